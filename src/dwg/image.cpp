@@ -1,0 +1,180 @@
+#include "dwg/image.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <array>
+
+namespace dwg::detail {
+namespace {
+
+struct DibHeader {
+    qint64 width = 0, height = 0;  // height < 0: rows stored top-down
+    int bpp = 0;
+    quint32 compression = 0;
+    qint64 headerSize = 0;
+    qint64 paletteEntries = 0;
+    int paletteEntrySize = 4;
+    std::array<quint32, 3> masks{0x00FF0000, 0x0000FF00, 0x000000FF};
+};
+
+constexpr quint32 kBiRgb = 0, kBiBitfields = 3;
+
+// Reads the header and the colour masks; returns false if the bytes do not
+// form a header we understand.
+bool parseHeader(const QByteArray &dib, DibHeader &h)
+{
+    if (dib.size() < 12)
+        return false;
+    const char *p = dib.constData();
+    h.headerSize = le32(p);
+    if (h.headerSize == 12) {  // old OS/2 core header
+        h.width = le16(p + 4);
+        h.height = qint16(le16(p + 6));
+        h.bpp = le16(p + 10);
+        h.paletteEntrySize = 3;
+        h.paletteEntries = h.bpp <= 8 ? (1 << h.bpp) : 0;
+        return true;
+    }
+    if (h.headerSize < 40 || dib.size() < 40)
+        return false;
+    h.width = qint32(le32(p + 4));
+    h.height = qint32(le32(p + 8));
+    h.bpp = le16(p + 14);
+    h.compression = le32(p + 16);
+    const quint32 used = le32(p + 32);
+    if (h.bpp > 8)
+        h.paletteEntries = used;          // optional table, skipped
+    else
+        h.paletteEntries = used ? used : (1 << h.bpp);
+    if (h.compression == kBiBitfields) {
+        if (dib.size() < 52)
+            return false;
+        for (int i = 0; i < 3; ++i)
+            h.masks[i] = le32(p + 40 + 4 * i);
+        if (h.headerSize == 40)
+            h.headerSize += 12;            // masks follow a plain header
+    }
+    return true;
+}
+
+int shiftOf(quint32 mask)
+{
+    int s = 0;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++s;
+    }
+    return s;
+}
+
+// Scales a masked channel to 0..255.
+int channel(quint32 pixel, quint32 mask)
+{
+    if (!mask)
+        return 0;
+    const quint32 max = mask >> shiftOf(mask);
+    return int(((pixel & mask) >> shiftOf(mask)) * 255 / max);
+}
+
+QRgb pixelAt(const char *row, qint64 x, const DibHeader &h, const QList<QRgb> &palette)
+{
+    const auto *r = reinterpret_cast<const uchar *>(row);
+    switch (h.bpp) {
+    case 1: return palette.value((r[x >> 3] >> (7 - (x & 7))) & 1);
+    case 4: return palette.value((r[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF);
+    case 8: return palette.value(r[x]);
+    case 24: return qRgb(r[3 * x + 2], r[3 * x + 1], r[3 * x]);
+    case 16: {
+        const quint32 v = le16(row + 2 * x);
+        if (h.compression != kBiBitfields)   // 5-5-5
+            return qRgb(((v >> 10) & 31) * 255 / 31, ((v >> 5) & 31) * 255 / 31, (v & 31) * 255 / 31);
+        return qRgb(channel(v, h.masks[0]), channel(v, h.masks[1]), channel(v, h.masks[2]));
+    }
+    default: {  // 32: the fourth byte is padding, not alpha
+        const quint32 v = le32(row + 4 * x);
+        return qRgb(channel(v, h.masks[0]), channel(v, h.masks[1]), channel(v, h.masks[2]));
+    }
+    }
+}
+
+} // namespace
+
+QSize dibSize(const QByteArray &dib)
+{
+    DibHeader h;
+    if (!parseHeader(dib, h))
+        return {};
+    return QSize(int(qBound<qint64>(-1, h.width, kMaxPreviewSide + 1)),
+                 int(qBound<qint64>(-1, qAbs(h.height), kMaxPreviewSide + 1)));
+}
+
+QImage decodeDib(const QByteArray &dib, const Source &src)
+{
+    DibHeader h;
+    if (!parseHeader(dib, h))
+        src.fail(QStringLiteral("the preview bitmap header is damaged"));
+    if (h.width <= 0 || h.height == 0 || h.width > kMaxPreviewSide || qAbs(h.height) > kMaxPreviewSide)
+        src.fail(QStringLiteral("the preview bitmap has an impossible size (%1 x %2)").arg(h.width).arg(h.height));
+    static const QList<int> depths{1, 4, 8, 16, 24, 32};
+    if (!depths.contains(h.bpp))
+        src.fail(QStringLiteral("the preview bitmap has an unknown colour depth (%1 bits)").arg(h.bpp));
+    if (h.compression != kBiRgb && !(h.compression == kBiBitfields && (h.bpp == 16 || h.bpp == 32)))
+        src.fail(QStringLiteral("the preview bitmap uses a compression Quorvel does not read (%1)").arg(h.compression));
+
+    const qint64 rows = qAbs(h.height);
+    const qint64 stride = ((h.width * h.bpp + 31) / 32) * 4;
+    const qint64 paletteOffset = h.headerSize;
+    const qint64 pixelOffset = paletteOffset + h.paletteEntries * h.paletteEntrySize;
+    if (h.paletteEntries > 1 << 16 || pixelOffset > dib.size() || stride * rows > dib.size() - pixelOffset)
+        src.fail(QStringLiteral("the preview bitmap is cut short"));
+
+    QList<QRgb> palette;
+    for (qint64 i = 0; h.bpp <= 8 && i < h.paletteEntries; ++i) {
+        const auto *e = reinterpret_cast<const uchar *>(dib.constData() + paletteOffset + i * h.paletteEntrySize);
+        palette.append(qRgb(e[2], e[1], e[0]));
+    }
+
+    QImage image(int(h.width), int(rows), QImage::Format_RGB32);
+    if (image.isNull())
+        src.fail(QStringLiteral("not enough memory for the preview bitmap"));
+    for (qint64 y = 0; y < rows; ++y) {
+        const qint64 stored = h.height > 0 ? rows - 1 - y : y;
+        const char *row = dib.constData() + pixelOffset + stored * stride;
+        auto *out = reinterpret_cast<QRgb *>(image.scanLine(int(y)));
+        for (qint64 x = 0; x < h.width; ++x)
+            out[x] = pixelAt(row, x, h, palette);
+    }
+    return image;
+}
+
+QSize pngSize(const QByteArray &png)
+{
+    // Signature (8), IHDR length and type (8), then big-endian width, height.
+    if (png.size() < 24 || !png.startsWith("\x89PNG\r\n\x1a\n") || png.mid(12, 4) != "IHDR")
+        return {};
+    auto be32 = [&](int at) {
+        const auto *p = reinterpret_cast<const uchar *>(png.constData() + at);
+        return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
+    };
+    return QSize(int(qMin<quint32>(be32(16), kMaxPreviewSide + 1)),
+                 int(qMin<quint32>(be32(20), kMaxPreviewSide + 1)));
+}
+
+QImage decodePng(const QByteArray &png, const Source &src)
+{
+    const QSize size = pngSize(png);
+    if (!size.isValid() || size.isEmpty())
+        src.fail(QStringLiteral("the preview PNG image is damaged"));
+    if (size.width() > kMaxPreviewSide || size.height() > kMaxPreviewSide)
+        src.fail(QStringLiteral("the preview PNG image has an impossible size"));
+    QBuffer buffer;
+    buffer.setData(png);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    QImage image = reader.read();
+    if (image.isNull())
+        src.fail(QStringLiteral("the preview PNG image is damaged (%1)").arg(reader.errorString()));
+    return image;
+}
+
+} // namespace dwg::detail

@@ -1,0 +1,146 @@
+#include "dwg/source.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cstring>
+
+namespace dwg {
+
+Error::Error(const QString &message) : std::runtime_error(message.toStdString()) {}
+
+} // namespace dwg
+
+namespace dwg::detail {
+
+quint16 le16(const char *p)
+{
+    return quint16(quint8(p[0]) | quint8(p[1]) << 8);
+}
+
+quint32 le32(const char *p)
+{
+    return quint32(le16(p)) | quint32(le16(p + 2)) << 16;
+}
+
+quint64 le64(const char *p)
+{
+    return quint64(le32(p)) | quint64(le32(p + 4)) << 32;
+}
+
+Source::Source(const QString &path) : m_name(QDir::toNativeSeparators(path))
+{
+    if (path.isEmpty())
+        throw Error(QStringLiteral("No drawing file given"));
+    if (!QFileInfo(path).isFile())
+        fail(QStringLiteral("the file does not exist"));
+    m_file = std::make_unique<QFile>(path);
+    if (!m_file->open(QIODevice::ReadOnly))
+        fail(QStringLiteral("the file cannot be opened (%1)").arg(m_file->errorString()));
+    m_size = m_file->size();
+    detectRelease();
+}
+
+Source::Source(const QByteArray &data, const QString &name)
+    : m_name(name), m_data(data), m_size(data.size())
+{
+    detectRelease();
+}
+
+Source::~Source() = default;
+
+void Source::detectRelease()
+{
+    if (m_size == 0)
+        fail(QStringLiteral("the file is empty"));
+    if (m_size < 0x19)
+        fail(QStringLiteral("the file is too short to be a drawing"));
+    static const struct { const char *tag; Release release; } known[] = {
+        {"AC1012", Release::R13},   {"AC1014", Release::R14},   {"AC1015", Release::R2000},
+        {"AC1018", Release::R2004}, {"AC1021", Release::R2007}, {"AC1024", Release::R2010},
+        {"AC1027", Release::R2013}, {"AC1032", Release::R2018},
+    };
+    const QByteArray tag = read(0, 6, "the file header");
+    for (const auto &k : known) {
+        if (tag == k.tag) {
+            m_release = k.release;
+            return;
+        }
+    }
+    if (tag.startsWith("AC10"))
+        fail(QStringLiteral("drawing format %1 is not supported").arg(QString::fromLatin1(tag)));
+    fail(QStringLiteral("not a drawing file"));
+}
+
+bool Source::contains(qint64 offset, qint64 length) const
+{
+    return offset >= 0 && length >= 0 && offset <= m_size && length <= m_size - offset;
+}
+
+QByteArray Source::read(qint64 offset, qint64 length, const char *what) const
+{
+    if (!contains(offset, length))
+        fail(QStringLiteral("%1 lies beyond the end of the file (file cut short or damaged)")
+                 .arg(QLatin1String(what)));
+    if (!m_file)
+        return m_data.mid(offset, length);
+    QByteArray out(length, Qt::Uninitialized);
+    if (!m_file->seek(offset) || m_file->read(out.data(), length) != length)
+        fail(QStringLiteral("%1 cannot be read").arg(QLatin1String(what)));
+    return out;
+}
+
+quint32 Source::u32(qint64 offset, const char *what) const
+{
+    return le32(read(offset, 4, what).constData());
+}
+
+void Source::fail(const QString &fault) const
+{
+    throw Error(QStringLiteral("%1: %2").arg(m_name, fault));
+}
+
+void Source::noPreview(const QString &why) const
+{
+    throw NoPreview(QStringLiteral("%1: %2").arg(m_name, why));
+}
+
+const char *Cursor::need(qint64 n)
+{
+    if (n < 0 || n > remaining())
+        fail(QStringLiteral("%1 is cut short").arg(QLatin1String(m_what)));
+    const char *p = m_bytes.constData() + m_pos;
+    m_pos += n;
+    return p;
+}
+
+quint8 Cursor::rc() { return quint8(*need(1)); }
+quint16 Cursor::rs() { return le16(need(2)); }
+quint32 Cursor::rl() { return le32(need(4)); }
+quint64 Cursor::rll() { return le64(need(8)); }
+
+double Cursor::rd()
+{
+    const quint64 bits = rll();
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
+QByteArray Cursor::bytes(qint64 n)
+{
+    const char *p = need(n);
+    return QByteArray(p, n);
+}
+
+void Cursor::skip(qint64 n) { need(n); }
+
+void Cursor::seek(qsizetype pos)
+{
+    if (pos < 0 || pos > m_bytes.size())
+        fail(QStringLiteral("%1 points outside itself").arg(QLatin1String(m_what)));
+    m_pos = pos;
+}
+
+void Cursor::fail(const QString &fault) const { m_src.fail(fault); }
+
+} // namespace dwg::detail

@@ -1,0 +1,85 @@
+#pragma once
+// Bounded access to a drawing's bytes, shared by the readers. Every read is
+// checked against the size of the file before anything is allocated, and
+// every fault becomes a dwg::Error naming the file.
+#include "dwg/dwg.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <memory>
+#include <utility>
+
+namespace dwg::detail {
+
+enum class Release { R13, R14, R2000, R2004, R2007, R2010, R2013, R2018 };
+
+class Source {
+public:
+    // Opens a file for reading (shared, read-only).
+    explicit Source(const QString &path);
+    // Reads from memory; `name` is used in messages (fuzzing, benchmarks).
+    Source(const QByteArray &data, const QString &name);
+    ~Source();
+    Source(const Source &) = delete;
+    Source &operator=(const Source &) = delete;
+
+    qint64 size() const { return m_size; }
+    // Exactly `length` bytes at `offset`, or an Error ("cut short").
+    QByteArray read(qint64 offset, qint64 length, const char *what) const;
+    // Whether [offset, offset + length) lies inside the file.
+    bool contains(qint64 offset, qint64 length) const;
+    quint32 u32(qint64 offset, const char *what) const;
+    Release release() const { return m_release; }
+
+    [[noreturn]] void fail(const QString &fault) const;
+    [[noreturn]] void noPreview(const QString &why) const;
+
+private:
+    void detectRelease();
+
+    QString m_name;
+    std::unique_ptr<QFile> m_file;
+    QByteArray m_data;
+    qint64 m_size = 0;
+    Release m_release = Release::R13;
+};
+
+// A little-endian cursor over bytes already read; running past the end is
+// reported as `what` being cut short.
+class Cursor {
+public:
+    Cursor(const Source &src, QByteArray bytes, const char *what, qsizetype pos = 0)
+        : m_src(src), m_bytes(std::move(bytes)), m_what(what), m_pos(pos) {}
+
+    quint8 rc();
+    quint16 rs();
+    quint32 rl();
+    quint64 rll();
+    double rd();
+    QByteArray bytes(qint64 n);
+    void skip(qint64 n);
+    qsizetype pos() const { return m_pos; }
+    void seek(qsizetype pos);
+    qsizetype remaining() const { return m_bytes.size() - m_pos; }
+    bool atEnd() const { return m_pos >= m_bytes.size(); }
+    const Source &source() const { return m_src; }
+    [[noreturn]] void fail(const QString &fault) const;
+
+private:
+    const char *need(qint64 n);
+
+    const Source &m_src;
+    QByteArray m_bytes;
+    const char *m_what;
+    qsizetype m_pos;
+};
+
+quint16 le16(const char *p);
+quint32 le32(const char *p);
+quint64 le64(const char *p);
+
+// The readers over a source (the public functions open the file).
+QImage readPreview(const Source &src);
+Properties readProperties(const Source &src);
+
+} // namespace dwg::detail

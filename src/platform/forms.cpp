@@ -1,0 +1,98 @@
+#include "platform/forms.h"
+
+#include <QCloseEvent>
+
+namespace platform {
+namespace {
+std::map<std::type_index, Form *> &loaded()
+{
+    static std::map<std::type_index, Form *> m;
+    return m;
+}
+std::map<std::type_index, std::shared_ptr<void>> &states()
+{
+    static std::map<std::type_index, std::shared_ptr<void>> m;
+    return m;
+}
+std::function<void()> g_onAllUnloaded;
+} // namespace
+
+Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+bool Form::isLoaded() const
+{
+    for (const auto &[t, f] : loaded())
+        if (f == this)
+            return true;
+    return false;
+}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    if (!isLoaded()) {
+        event->accept();
+        return;
+    }
+    if (forms::unload(this))
+        event->accept();
+    else
+        event->ignore();
+}
+
+namespace forms {
+namespace detail {
+Form *lookup(std::type_index t)
+{
+    auto it = loaded().find(t);
+    return it == loaded().end() ? nullptr : it->second;
+}
+void remember(std::type_index t, Form *f) { loaded()[t] = f; }
+} // namespace detail
+
+bool unload(Form *f)
+{
+    auto &m = loaded();
+    auto it = std::find_if(m.begin(), m.end(), [f](const auto &p) { return p.second == f; });
+    if (it == m.end())
+        return true;
+    int cancel = 0;
+    f->Form_Unload(cancel);
+    if (cancel)
+        return false;
+    // Form_Unload may have touched the registry; find the entry again.
+    it = std::find_if(m.begin(), m.end(), [f](const auto &p) { return p.second == f; });
+    if (it != m.end())
+        m.erase(it);
+    f->hide();
+    f->Form_Terminate();
+    f->deleteLater();
+    if (m.empty() && g_onAllUnloaded)
+        g_onAllUnloaded();
+    return true;
+}
+
+int loadedCount() { return int(loaded().size()); }
+
+void unloadAll()
+{
+    while (!loaded().empty()) {
+        Form *f = loaded().begin()->second;
+        if (!unload(f)) {
+            // A refusing form is dropped anyway: the program is ending.
+            loaded().erase(loaded().begin());
+            f->deleteLater();
+        }
+    }
+}
+
+void setOnAllUnloaded(std::function<void()> fn) { g_onAllUnloaded = std::move(fn); }
+} // namespace forms
+
+std::shared_ptr<void> &detail::stateSlot(std::type_index t) { return states()[t]; }
+
+void resetStates() { states().clear(); }
+
+} // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+// A list box with a horizontal scroll extent that only grows, and the one
+// routine that fills list boxes with long labels and paths.
+#include <QListWidget>
+#include <QVariant>
+
+namespace platform {
+
+class ListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit ListBox(QWidget *parent = nullptr);
+
+    // Width in pixels the box scrolls over horizontally; emptying the box
+    // keeps it.
+    int horizontalExtent() const { return m_extent; }
+    void setHorizontalExtent(int pixels);
+
+    // Widest width so far, as the text of a whole number ("" at start).
+    QString Tag;
+
+protected:
+    void updateGeometries() override;
+
+private:
+    int m_extent = 0;
+};
+
+// Adds `text` as a new entry and widens the box's horizontal extent when the
+// text (plus a vertical scroll bar) is wider than every text added before.
+// Stores `itemData` on the entry when it is a number. Returns the entry's index.
+int AddItemWithExtent(ListBox *list, const QString &text, const QVariant &itemData = {});
+
+} // namespace platform

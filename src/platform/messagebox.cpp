@@ -1,0 +1,168 @@
+#include "platform/messagebox.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace platform {
+namespace {
+MessageBoxHandler g_box;
+InputBoxHandler g_input;
+FileDialogHandler g_file;
+
+QString titleOr(const QString &title)
+{
+    return title.isEmpty() ? QApplication::applicationName() : title;
+}
+
+QMessageBox::Icon iconOf(int buttons)
+{
+    switch (buttons & 0x70) {
+    case vbCritical: return QMessageBox::Critical;
+    case vbQuestion: return QMessageBox::Question;
+    case vbExclamation: return QMessageBox::Warning;
+    case vbInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+struct ButtonSet {
+    QList<QPair<QMessageBox::StandardButton, int>> buttons;
+};
+
+ButtonSet buttonsOf(int style)
+{
+    using B = QMessageBox;
+    switch (style & 0x7) {
+    case vbOKCancel: return {{{B::Ok, vbOK}, {B::Cancel, vbCancel}}};
+    case vbAbortRetryIgnore: return {{{B::Abort, vbAbort}, {B::Retry, vbRetry}, {B::Ignore, vbIgnore}}};
+    case vbYesNoCancel: return {{{B::Yes, vbYes}, {B::No, vbNo}, {B::Cancel, vbCancel}}};
+    case vbYesNo: return {{{B::Yes, vbYes}, {B::No, vbNo}}};
+    case vbRetryCancel: return {{{B::Retry, vbRetry}, {B::Cancel, vbCancel}}};
+    default: return {{{B::Ok, vbOK}}};
+    }
+}
+
+int realMessageBox(const MessageBoxCall &c)
+{
+    QMessageBox box(iconOf(c.buttons), titleOr(c.title), c.prompt);
+    const ButtonSet set = buttonsOf(c.buttons);
+    for (const auto &b : set.buttons)
+        box.addButton(b.first);
+    const int def = (c.buttons & vbDefaultButton3) ? 2 : (c.buttons & vbDefaultButton2) ? 1 : 0;
+    if (def < set.buttons.size())
+        box.setDefaultButton(set.buttons[def].first);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    const auto clicked = box.exec();
+    for (const auto &b : set.buttons)
+        if (b.first == clicked)
+            return b.second;
+    return set.buttons.size() == 1 ? vbOK : vbCancel;
+}
+
+// The answer a closed box gives: Cancel where there is one, else No, else OK.
+int cancellingAnswer(int style)
+{
+    switch (style & 0x7) {
+    case vbOKCancel: case vbYesNoCancel: case vbRetryCancel: return vbCancel;
+    case vbYesNo: return vbNo;
+    case vbAbortRetryIgnore: return vbAbort;
+    default: return vbOK;
+    }
+}
+
+ScriptedDialogs *g_scripted = nullptr;
+} // namespace
+
+int MessageBox(const QString &prompt, int buttons, const QString &title)
+{
+    const MessageBoxCall call{prompt, buttons, title};
+    return g_box ? g_box(call) : realMessageBox(call);
+}
+
+QString InputBox(const QString &prompt, const QString &title, const QString &def)
+{
+    if (g_input)
+        return g_input(prompt, title, def);
+    bool ok = false;
+    const QString text = QInputDialog::getText(nullptr, titleOr(title), prompt, QLineEdit::Normal, def, &ok);
+    return ok ? text : QString();
+}
+
+static QString fileDialog(const FileDialogCall &c)
+{
+    if (g_file)
+        return g_file(c);
+    return c.save ? QFileDialog::getSaveFileName(nullptr, c.title, c.folder, c.filter)
+                  : QFileDialog::getOpenFileName(nullptr, c.title, c.folder, c.filter);
+}
+
+QString GetOpenFileName(const QString &title, const QString &folder, const QString &filter)
+{
+    return fileDialog({false, title, folder, filter});
+}
+
+QString GetSaveFileName(const QString &title, const QString &folder, const QString &filter)
+{
+    return fileDialog({true, title, folder, filter});
+}
+
+void setMessageBoxHandler(MessageBoxHandler h) { g_box = std::move(h); }
+void setInputBoxHandler(InputBoxHandler h) { g_input = std::move(h); }
+void setFileDialogHandler(FileDialogHandler h) { g_file = std::move(h); }
+
+ScriptedDialogs::ScriptedDialogs()
+{
+    g_scripted = this;
+    setMessageBoxHandler([this](const MessageBoxCall &c) {
+        boxes.append(c);
+        return answers.isEmpty() ? cancellingAnswer(c.buttons) : answers.takeFirst();
+    });
+    setInputBoxHandler([this](const QString &prompt, const QString &, const QString &) {
+        inputPrompts.append(prompt);
+        return inputs.isEmpty() ? QString() : inputs.takeFirst();
+    });
+    setFileDialogHandler([this](const FileDialogCall &c) {
+        fileDialogs.append(c);
+        return files.isEmpty() ? QString() : files.takeFirst();
+    });
+}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    if (g_scripted == this) {
+        setMessageBoxHandler({});
+        setInputBoxHandler({});
+        setFileDialogHandler({});
+        g_scripted = nullptr;
+    }
+}
+
+QStringList ScriptedDialogs::prompts() const
+{
+    QStringList out;
+    for (const auto &b : boxes)
+        out << b.prompt;
+    return out;
+}
+
+QStringList ScriptedDialogs::titles() const
+{
+    QStringList out;
+    for (const auto &b : boxes)
+        out << b.title;
+    return out;
+}
+
+void ScriptedDialogs::clear()
+{
+    answers.clear();
+    inputs.clear();
+    files.clear();
+    boxes.clear();
+    fileDialogs.clear();
+    inputPrompts.clear();
+}
+
+} // namespace platform

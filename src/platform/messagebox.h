@@ -1,0 +1,72 @@
+#pragma once
+// Message boxes, input boxes and the common file dialog: the only modal
+// things in the program. Each goes through a replaceable handler so tests can
+// script the answers and record what was asked.
+#include <QString>
+#include <QStringList>
+#include <QList>
+
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+enum MsgBoxStyle {
+    vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64,
+    vbDefaultButton2 = 256, vbDefaultButton3 = 512,
+};
+enum MsgBoxResult { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+struct MessageBoxCall {
+    QString prompt;
+    int buttons = 0;
+    QString title;
+};
+
+// Shows a message box; `title` empty shows the application title.
+int MessageBox(const QString &prompt, int buttons = vbOKOnly, const QString &title = {});
+
+// A one-line input box; returns the text, or "" when cancelled.
+QString InputBox(const QString &prompt, const QString &title = {}, const QString &def = {});
+
+struct FileDialogCall {
+    bool save = false;
+    QString title, folder, filter;
+};
+// Returns the chosen path, or "" when cancelled.
+QString GetOpenFileName(const QString &title, const QString &folder, const QString &filter);
+QString GetSaveFileName(const QString &title, const QString &folder, const QString &filter);
+
+// Handlers; an empty function restores the real dialogs.
+using MessageBoxHandler = std::function<int(const MessageBoxCall &)>;
+using InputBoxHandler = std::function<QString(const QString &prompt, const QString &title, const QString &def)>;
+using FileDialogHandler = std::function<QString(const FileDialogCall &)>;
+void setMessageBoxHandler(MessageBoxHandler h);
+void setInputBoxHandler(InputBoxHandler h);
+void setFileDialogHandler(FileDialogHandler h);
+
+// Test double: records every box and answers from queues. A box with no
+// scripted answer gets the box's cancelling answer (Cancel, No, or OK).
+class ScriptedDialogs {
+public:
+    ScriptedDialogs();     // installs itself
+    ~ScriptedDialogs();    // restores the real dialogs
+    ScriptedDialogs(const ScriptedDialogs &) = delete;
+    ScriptedDialogs &operator=(const ScriptedDialogs &) = delete;
+
+    QList<int> answers;            // message-box answers, taken from the front
+    QStringList inputs;            // input-box answers
+    QStringList files;             // file-dialog answers
+    QList<MessageBoxCall> boxes;   // what was shown, in order
+    QList<FileDialogCall> fileDialogs;
+    QStringList inputPrompts;
+
+    QStringList prompts() const;
+    QStringList titles() const;
+    void clear();
+};
+
+} // namespace platform

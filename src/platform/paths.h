@@ -1,0 +1,28 @@
+#pragma once
+// Where the program's files live.
+#include <QString>
+
+namespace platform {
+
+// The executable's folder (the build copies the assets there).
+QString appPath();
+void setAppPath(const QString &path);   // tests point it at a folder of their own
+
+// The user's private data folder (mode 0700), created on first use: home of
+// "<user>.ini", "<user>.lst" and "<user>.crt".
+QString userDataPath();
+void setUserDataPath(const QString &path);   // tests
+
+// The logged-in account's name, made safe for a file name; "User" if empty.
+QString userName();
+void setUserName(const QString &name);   // tests; a null string restores the account
+
+// Joins a folder and a name with exactly one separator.
+QString joinPath(const QString &folder, const QString &name);
+
+// `path` itself when it exists; otherwise the entry of its folder whose name
+// matches ignoring letter case ("quorvel.ini" and "Quorvel.ini" are one file);
+// otherwise `path` unchanged.
+QString resolveCaseInsensitive(const QString &path);
+
+} // namespace platform

@@ -1,0 +1,194 @@
+#include "platform/profile.h"
+
+#include "platform/paths.h"
+#include "platform/textfile.h"
+
+#include <QFile>
+
+#include <optional>
+
+namespace platform {
+namespace {
+
+struct Ini {
+    QStringList lines;
+};
+
+Ini load(const QString &file)
+{
+    return Ini{readLines(resolveCaseInsensitive(file))};
+}
+
+// "[name]" with blanks around allowed; returns the name or nothing.
+std::optional<QString> sectionName(const QString &line)
+{
+    const QString t = line.trimmed();
+    if (!t.startsWith(QLatin1Char('[')))
+        return std::nullopt;
+    const qsizetype close = t.indexOf(QLatin1Char(']'));
+    if (close < 0)
+        return std::nullopt;
+    return t.mid(1, close - 1).trimmed();
+}
+
+bool isComment(const QString &line)
+{
+    const QString t = line.trimmed();
+    return t.startsWith(QLatin1Char(';'));
+}
+
+QString keyOf(const QString &line)
+{
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    return (eq < 0 ? line : line.left(eq)).trimmed();
+}
+
+// Line range [first, end) of the first section of that name; first = header.
+struct Range { qsizetype header = -1, end = -1; };
+
+Range findSection(const Ini &ini, const QString &section)
+{
+    Range r;
+    for (qsizetype i = 0; i < ini.lines.size(); ++i) {
+        const auto name = sectionName(ini.lines[i]);
+        if (!name)
+            continue;
+        if (r.header >= 0) {
+            r.end = i;
+            return r;
+        }
+        if (name->compare(section.trimmed(), Qt::CaseInsensitive) == 0)
+            r.header = i;
+    }
+    if (r.header >= 0)
+        r.end = ini.lines.size();
+    return r;
+}
+
+qsizetype findKey(const Ini &ini, const Range &r, const QString &key)
+{
+    for (qsizetype i = r.header + 1; i < r.end; ++i) {
+        const QString &l = ini.lines[i];
+        if (isComment(l) || !l.contains(QLatin1Char('=')))
+            continue;
+        if (keyOf(l).compare(key.trimmed(), Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+// Index after the section's last entry, so new keys land at its end and the
+// blank lines and comments before the next section stay where they are.
+qsizetype sectionTail(const Ini &ini, const Range &r)
+{
+    qsizetype at = r.end;
+    while (at - 1 > r.header) {
+        const QString t = ini.lines[at - 1].trimmed();
+        if (!t.isEmpty() && !isComment(t))
+            break;
+        --at;
+    }
+    return at;
+}
+
+QString unquote(QString v)
+{
+    v = v.trimmed();
+    if (v.size() >= 2 && ((v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
+                          || (v.startsWith(QLatin1Char('\'')) && v.endsWith(QLatin1Char('\'')))))
+        v = v.mid(1, v.size() - 2);
+    return v;
+}
+
+std::optional<QString> lookup(const QString &section, const QString &key, const QString &file)
+{
+    const Ini ini = load(file);
+    const Range r = findSection(ini, section);
+    if (r.header < 0)
+        return std::nullopt;
+    const qsizetype k = findKey(ini, r, key);
+    if (k < 0)
+        return std::nullopt;
+    const QString &l = ini.lines[k];
+    return unquote(l.mid(l.indexOf(QLatin1Char('=')) + 1));
+}
+
+bool save(const Ini &ini, const QString &file)
+{
+    QByteArray data;
+    for (const QString &l : ini.lines)
+        data += l.toUtf8() + "\r\n";
+    return writeFileAtomic(resolveCaseInsensitive(file), data);
+}
+
+// The section's header index, appending the section when the file lacks it.
+Range ensureSection(Ini &ini, const QString &section)
+{
+    Range r = findSection(ini, section);
+    if (r.header < 0) {
+        ini.lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
+        r = Range{ini.lines.size() - 1, ini.lines.size()};
+    }
+    return r;
+}
+
+} // namespace
+
+QString GetPrivateProfileString(const QString &section, const QString &key,
+                                const QString &def, const QString &file)
+{
+    return lookup(section, key, file).value_or(def);
+}
+
+int GetPrivateProfileInt(const QString &section, const QString &key, int def,
+                         const QString &file)
+{
+    const auto v = lookup(section, key, file);
+    if (!v || v->isEmpty())
+        return def;
+    // The number the value begins with; no digits read as 0.
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < v->size() && (v->at(i) == QLatin1Char('-') || v->at(i) == QLatin1Char('+')))
+        negative = v->at(i++) == QLatin1Char('-');
+    long long n = 0;
+    for (; i < v->size() && v->at(i).isDigit() && v->at(i).unicode() < 128; ++i) {
+        n = n * 10 + (v->at(i).unicode() - '0');
+        if (n > 0x7fffffffLL)
+            n = 0x7fffffffLL;
+    }
+    return static_cast<int>(negative ? -n : n);
+}
+
+bool WritePrivateProfileString(const QString &section, const QString &key,
+                               const QString &value, const QString &file)
+{
+    Ini ini = load(file);
+    const Range r = ensureSection(ini, section);
+    const qsizetype k = findKey(ini, r, key);
+    if (k >= 0) {
+        // Keep the stored spelling of the key.
+        ini.lines[k] = keyOf(ini.lines[k]) + QLatin1Char('=') + value;
+    } else {
+        ini.lines.insert(sectionTail(ini, r), key + QLatin1Char('=') + value);
+    }
+    return save(ini, file);
+}
+
+bool WritePrivateProfileSection(const QString &section, const QString &text,
+                                const QString &file)
+{
+    Ini ini = load(file);
+    const Range r = ensureSection(ini, section);
+    const qsizetype tail = sectionTail(ini, r);
+    ini.lines.remove(r.header + 1, tail - r.header - 1);
+    QStringList entries = text.split(QChar(u'\0'));
+    qsizetype at = r.header + 1;
+    for (const QString &e : entries) {
+        if (!e.isEmpty())
+            ini.lines.insert(at++, e);
+    }
+    return save(ini, file);
+}
+
+} // namespace platform

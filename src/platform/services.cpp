@@ -1,0 +1,57 @@
+#include "platform/services.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QProcess>
+#include <QUrl>
+#include <QWidget>
+
+namespace platform {
+namespace {
+int g_busyDepth = 0;
+}
+
+void setBusy(bool busy)
+{
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ++g_busyDepth;
+        return;
+    }
+    // Setting the arrow back clears every busy request, as the handlers expect.
+    while (g_busyDepth > 0) {
+        QApplication::restoreOverrideCursor();
+        --g_busyDepth;
+    }
+}
+
+void SetAlwaysOnTop(QWidget *window, bool onTop)
+{
+    if (!window || isAlwaysOnTop(window) == onTop)
+        return;
+    const bool visible = window->isVisible();
+    const QRect geometry = window->geometry();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    // Changing a window flag hides a shown window; put it back where it was.
+    if (visible) {
+        window->setGeometry(geometry);
+        window->show();
+    }
+}
+
+bool isAlwaysOnTop(const QWidget *window)
+{
+    return window && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+bool startProgram(const QString &program, const QStringList &args)
+{
+    return QProcess::startDetached(program, args);
+}
+
+bool showFolder(const QString &folder)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+} // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+// Small desktop services: busy pointer, always-on-top, starting programs,
+// form geometry in twips.
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace platform {
+
+// Geometry of the form designs is in twips: 15 twips = 1 pixel.
+constexpr int twips(int t) { return t / 15; }
+constexpr int toTwips(int px) { return px * 15; }
+inline QRect twipsRect(int left, int top, int width, int height)
+{
+    return QRect(twips(left), twips(top), twips(width), twips(height));
+}
+
+// The hourglass pointer, on until set back with false.
+void setBusy(bool busy);
+class BusyCursor {
+public:
+    BusyCursor() { setBusy(true); }
+    ~BusyCursor() { setBusy(false); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+// Pins a window above all others or releases it; position and size stay.
+void SetAlwaysOnTop(QWidget *window, bool onTop);
+bool isAlwaysOnTop(const QWidget *window);
+
+// Starts a program with an argument list, never through a shell; not waited for.
+bool startProgram(const QString &program, const QStringList &args = {});
+// Shows a folder in the desktop's file manager.
+bool showFolder(const QString &folder);
+
+} // namespace platform

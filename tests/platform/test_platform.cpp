@@ -1,0 +1,196 @@
+// Text files, list boxes, forms and the scripted dialogs.
+#include "platform/forms.h"
+#include "platform/listbox.h"
+#include "platform/messagebox.h"
+#include "platform/paths.h"
+#include "platform/services.h"
+#include "platform/textfile.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace platform;
+
+namespace {
+struct Counts { int loads = 0, unloads = 0; QString kept; };
+
+class Probe : public Form {
+public:
+    Probe() { label = new QLabel(QStringLiteral("design"), this); }
+    void Form_Load() override { ++state<Counts>().loads; }
+    void Form_Unload(int &cancel) override
+    {
+        ++state<Counts>().unloads;
+        cancel = refuse;
+    }
+    QLabel *label;
+    int refuse = 0;
+};
+} // namespace
+
+class TestPlatform : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+
+private slots:
+    void readsLinesWithEitherEnding()
+    {
+        const QString f = dir.filePath("a.lst");
+        QFile out(f);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("C:\\a.dwg;A\r\n/b.dwg;B\n\r\nlast;x");
+        out.close();
+        QCOMPARE(readLines(f), QStringList({"C:\\a.dwg;A", "/b.dwg;B", "", "last;x"}));
+        bool ok = true;
+        QVERIFY(readLines(dir.filePath("none"), &ok).isEmpty());
+        QVERIFY(!ok);
+    }
+
+    void writesAtomicallyWithCrLf()
+    {
+        const QString f = dir.filePath("b.lst");
+        QVERIFY(writeLines(f, {"one;1", QStringLiteral("caf\u00e9;2")}, dir.filePath("b.ls$")));
+        QFile in(f);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(in.readAll(), QByteArray("one;1\r\ncaf\xc3\xa9;2\r\n"));
+        QVERIFY(!QFile::exists(dir.filePath("b.ls$")));
+        // A rewrite that cannot complete leaves the list as it was.
+        QVERIFY(!writeLines(f, {"x"}, dir.filePath("missing/b.ls$")));
+        QCOMPARE(readLines(f).size(), 2);
+    }
+
+    void createIfAbsentNeverEmpties()
+    {
+        const QString f = dir.filePath("u.crt");
+        QVERIFY(createIfAbsent(f));
+        QVERIFY(appendLine(f, "/d/one.dwg"));
+        QVERIFY(createIfAbsent(f));
+        QCOMPARE(readLines(f), QStringList({"/d/one.dwg"}));
+    }
+
+    void userNameFallsBackAndIsSafe_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << "" << "User";
+        QTest::newRow("slashes") << "a/b\\c" << "a_b_c";
+        QTest::newRow("leading dots") << "..hidden" << "hidden";
+        QTest::newRow("only dots") << ".." << "User";
+    }
+    void userNameFallsBackAndIsSafe()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, expected);
+        setUserName(given);
+        QCOMPARE(userName(), expected);
+        setUserName(QString());
+        QVERIFY(!userName().isEmpty());
+    }
+
+    void userFolderIsPrivate()
+    {
+        const QString p = dir.filePath("private");
+        setUserDataPath(p);
+        QCOMPARE(userDataPath(), p);
+        QCOMPARE(QFile::permissions(p) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
+                 QFileDevice::Permissions());
+    }
+
+    void extentFollowsWidestText()
+    {
+        ListBox list;
+        list.resize(60, 100);
+        list.show();
+        const int bar = list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list);
+        const QFontMetrics fm = list.fontMetrics();
+        const QString narrow = "ab", wide = "a much wider text than the box", middle = "medium text";
+        QCOMPARE(AddItemWithExtent(&list, narrow), 0);
+        QCOMPARE(list.horizontalExtent(), fm.horizontalAdvance(narrow) + bar);
+        QCOMPARE(AddItemWithExtent(&list, wide), 1);
+        const int widest = fm.horizontalAdvance(wide) + bar;
+        QCOMPARE(list.horizontalExtent(), widest);
+        QCOMPARE(AddItemWithExtent(&list, middle), 2);
+        QCOMPARE(list.Tag, QString::number(widest));
+        QVERIFY(list.horizontalScrollBar()->maximum() > 0);
+        // Emptying the box keeps the widest extent.
+        list.clear();
+        QCOMPARE(AddItemWithExtent(&list, QString()), 0);
+        QCOMPARE(list.horizontalExtent(), widest);
+        QCOMPARE(list.Tag, QString::number(widest));
+        AddItemWithExtent(&list, "x", 42);
+        QCOMPARE(list.item(1)->data(Qt::UserRole).toInt(), 42);
+    }
+
+    void formsLoadOnTouchAndUnloadDestroysControls()
+    {
+        resetStates();
+        QVERIFY(forms::find<Probe>() == nullptr);
+        Probe *p = forms::get<Probe>();
+        QCOMPARE(state<Counts>().loads, 1);
+        QCOMPARE(forms::get<Probe>(), p);
+        p->label->setText("changed");
+        state<Counts>().kept = "survives";
+        QPointer<QLabel> label = p->label;
+        QVERIFY(forms::unload<Probe>());
+        QVERIFY(forms::find<Probe>() == nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(label.isNull());
+        QCOMPARE(forms::get<Probe>()->label->text(), QStringLiteral("design"));
+        QCOMPARE(state<Counts>().loads, 2);
+        QCOMPARE(state<Counts>().kept, QStringLiteral("survives"));
+        // Unloading what is not loaded does nothing; a refusal keeps it.
+        forms::get<Probe>()->refuse = 1;
+        QVERIFY(!forms::unload<Probe>());
+        QVERIFY(forms::find<Probe>() != nullptr);
+        forms::find<Probe>()->refuse = 0;
+        forms::find<Probe>()->close();
+        QVERIFY(forms::find<Probe>() == nullptr);
+        QVERIFY(forms::unload<Probe>());
+        QCOMPARE(state<Counts>().unloads, 3);
+    }
+
+    void scriptedDialogsRecordAndAnswer()
+    {
+        ScriptedDialogs d;
+        d.answers << vbYes;
+        QCOMPARE(MessageBox("Start it?", vbYesNo | vbQuestion, "Title"), int(vbYes));
+        QCOMPARE(MessageBox("Again?", vbYesNo), int(vbNo));   // nothing scripted: No
+        QCOMPARE(MessageBox("Note", vbOKOnly), int(vbOK));
+        QCOMPARE(d.prompts(), QStringList({"Start it?", "Again?", "Note"}));
+        QCOMPARE(d.boxes[0].buttons, vbYesNo | vbQuestion);
+        QCOMPARE(d.titles()[0], QStringLiteral("Title"));
+        d.files << "/tmp/log.csv";
+        QCOMPARE(GetSaveFileName("Log", "/tmp", "*.csv"), QStringLiteral("/tmp/log.csv"));
+        QVERIFY(d.fileDialogs[0].save);
+        QCOMPARE(InputBox("Name?"), QString());
+    }
+
+    void alwaysOnTopKeepsGeometryAndVisibility()
+    {
+        QWidget w;
+        w.setGeometry(100, 120, 300, 200);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        SetAlwaysOnTop(&w, true);
+        QVERIFY(isAlwaysOnTop(&w));
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.size(), QSize(300, 200));
+        SetAlwaysOnTop(&w, true);   // harmless twice
+        SetAlwaysOnTop(&w, false);
+        QVERIFY(!isAlwaysOnTop(&w));
+        QVERIFY(w.isVisible());
+    }
+
+    void twipsConvert()
+    {
+        QCOMPARE(twips(6500), 433);
+        QCOMPARE(twipsRect(1000, 1000, 6500, 6500), QRect(66, 66, 433, 433));
+    }
+};
+
+QTEST_MAIN(TestPlatform)
+#include "test_platform.moc"
