@@ -104,8 +104,8 @@ QSize dibSize(const QByteArray &dib)
     DibHeader h;
     if (!parseHeader(dib, h))
         return {};
-    return QSize(int(qBound<qint64>(-1, h.width, kMaxPreviewSide + 1)),
-                 int(qBound<qint64>(-1, qAbs(h.height), kMaxPreviewSide + 1)));
+    const qint64 limit = kMaxPreviewSide + 1;
+    return QSize(int(qBound(qint64(-1), h.width, limit)), int(qBound(qint64(-1), qAbs(h.height), limit)));
 }
 
 QImage decodeDib(const QByteArray &dib, const Source &src)

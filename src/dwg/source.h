@@ -79,7 +79,8 @@ quint32 le32(const char *p);
 quint64 le64(const char *p);
 
 // The readers over a source (the public functions open the file).
-QImage readPreview(const Source &src);
+// `code` receives the chosen entry's kind: 2 = BMP, 6 = PNG.
+QImage readPreview(const Source &src, int *code = nullptr);
 Properties readProperties(const Source &src);
 
 } // namespace dwg::detail

@@ -1,0 +1,15 @@
+#pragma once
+// Decoding the strings stored in drawings.
+#include <QByteArray>
+#include <QString>
+
+namespace dwg::detail {
+
+// 8-bit text in one of the drawings' code page numbers (the RS at 0x13, or
+// the byte before each DWGPROPS string). Unknown numbers read as
+// Windows-1252, the usual one.
+QString decodeCodePage(const QByteArray &bytes, int codePage);
+// The code page number of an encoding name, for writers (30 when unknown).
+int codePageNumber(const QByteArray &encoding);
+
+} // namespace dwg::detail
