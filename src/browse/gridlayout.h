@@ -1,0 +1,13 @@
+#pragma once
+// Where the twenty cells sit inside the grid frame: fixed fractions of the
+// frame's size. The column and row offsets are deliberately not even; they
+// are the values the grid has always been laid out with.
+#include <QRect>
+#include <QSize>
+
+namespace browse {
+
+// Cell n (1 to 20, along the rows) in a frame of `frame` pixels.
+QRect gridCellRect(int cell, QSize frame);
+
+} // namespace browse

@@ -1,0 +1,189 @@
+#include "browse/paging.h"
+
+#include <cmath>
+
+namespace browse {
+
+namespace {
+// The page number never runs past the last page.
+void clampPage(PageState &s)
+{
+    if (s.panenbr > s.groups)
+        s.panenbr = s.groups;
+}
+} // namespace
+
+double pagesFor(int lines)
+{
+    return std::ceil(lines / double(kCells));
+}
+
+QString pageCaption(const QString &library, double page, double pages)
+{
+    return QStringLiteral("%1   Page %2 of %3")
+        .arg(library.toUpper(), QString::number(page, 'f', 0), QString::number(pages, 'f', 0));
+}
+
+Location locate(int line)
+{
+    if (line <= 0)
+        return {};
+    const int page = (line - 1) / kCells + 1;
+    const int first = kCells * (page - 1) + 1;
+    return {page, first, line - first + 1};
+}
+
+int lineOfCell(const PageState &s, int cell)
+{
+    return int(s.panenbr - 1) * kCells + cell;
+}
+
+void finishLoad(PageState &s, Buttons &b, int lines, LoadKind kind)
+{
+    const bool emptyAtStartUp = kind == LoadKind::StartUp && lines == 0;
+    s.ctr = (lines > kCells || emptyAtStartUp) ? lines : kCells;
+    s.groups = pagesFor(s.ctr);
+    s.panenbr = 1;
+    s.grouplib = 1;
+    s.start = 1;
+    b.previous = false;
+    b.next = lines > kCells;
+}
+
+int cellsShownAfterLoad(int lines, LoadKind kind)
+{
+    if (kind == LoadKind::StartUp && lines == 0)
+        return kCells;
+    return lines < kCells ? lines : kCells;
+}
+
+bool beginNext(PageState &s, Buttons &b, bool *clearFirst)
+{
+    if (s.grouplib == s.groups)
+        b.next = false;
+    if (s.grouplib > s.groups) {
+        s.grouplib = int(std::round(s.groups));
+        b.next = false;
+    }
+    if (s.start <= 1)
+        b.previous = false;
+    if (s.start <= 0)
+        s.start = 1;
+    if (s.emode == 1)
+        return false;
+    s.panenbr += 1;
+    if (s.panenbr <= 0)
+        s.panenbr = 1;
+    b.previous = true;
+    s.start += kCells;
+    // Leaving page 1 the cells are refilled in place, not emptied first.
+    *clearFirst = s.grouplib > 1 && s.grouplib <= s.groups;
+    return true;
+}
+
+void endNext(PageState &s, Buttons &b)
+{
+    s.grouplib += 1;
+    if (s.grouplib >= s.groups)
+        b.next = false;
+    if (s.grouplib > s.groups)
+        s.grouplib = int(s.groups);
+    clampPage(s);
+}
+
+bool beginPrevious(PageState &s, Buttons &b)
+{
+    b.previous = s.start > 1;
+    if (s.start < 0) {
+        s.start = 1;
+        s.grouplib = 1;
+        b.previous = false;
+    }
+    if (s.emode == 1)
+        return false;
+    s.panenbr -= 1;
+    if (s.panenbr <= 0)
+        s.panenbr = 1;
+    s.grouplib -= 1;
+    if (s.groups <= s.grouplib || s.panenbr < s.groups)
+        b.next = true;
+    s.start -= kCells;
+    return true;
+}
+
+void endPrevious(PageState &s, Buttons &b)
+{
+    if (s.start <= 1) {
+        b.previous = false;
+        b.next = true;
+        s.grouplib = 1;
+    }
+    clampPage(s);
+}
+
+int firstHiddenCell(int found)
+{
+    return (found > 0 && found < kCells) ? found + 1 : kCells + 1;
+}
+
+Step beginStep(PageState &s, Buttons &b, bool forward)
+{
+    s.dtn += 1;   // in both directions: the target is counted from the next line
+    int t = s.start + s.dtn - 1;
+    if (t == 0)
+        t = 1;
+    if (t == 1)
+        b.previous = false;
+    else if (t > 1)
+        b.previous = true;
+    if (t == s.ctr)
+        b.next = false;
+    else if (t < s.ctr)
+        b.next = true;
+    if (!forward)
+        t -= 1;
+    return {t, forward ? t - 1 : t - 2};
+}
+
+void endStepForward(PageState &s, Buttons &b, const Step &step, int listCount)
+{
+    if (step.target == listCount)
+        b.next = false;
+    if (s.grouplib > s.groups) {
+        s.grouplib = int(s.groups);
+        b.next = false;
+    }
+}
+
+Location selectRow(PageState &s, int row)
+{
+    const Location at = locate(row + 1);
+    s.panenbr = at.page;
+    s.grouplib = at.page;
+    s.start = at.first;
+    return at;
+}
+
+void listButtons(PageState &s, Buttons &b, int line)
+{
+    b.previous = s.start != 1 || (s.emode == 1 && s.dtn > 1);
+    if (s.panenbr == s.groups)
+        b.next = false;
+    else if (s.panenbr < s.groups)
+        b.next = true;
+    if (s.emode == 1 && s.dtn < kCells)
+        b.next = true;
+    if (line == s.ctr)
+        b.next = false;
+    clampPage(s);
+}
+
+void enlargeButtons(const PageState &s, Buttons &b)
+{
+    if (s.dtn > 1)
+        b.previous = true;
+    if (s.dtn < kCells)
+        b.next = true;
+}
+
+} // namespace browse
