@@ -1,0 +1,290 @@
+#include "platform/filelists.h"
+
+#include "platform/messagebox.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalBlocker>
+#include <QStorageInfo>
+#include <QStyle>
+
+namespace platform {
+namespace {
+
+QString cleanAbsolute(const QString &path)
+{
+    return QDir::cleanPath(QDir(QDir::currentPath()).absoluteFilePath(path));
+}
+
+bool isAncestorOrSelf(const QString &folder, const QString &path)
+{
+    if (folder == QLatin1String("/") || folder == path)
+        return true;
+    return path.startsWith(folder + QLatin1Char('/'));
+}
+
+bool nameLess(const QString &a, const QString &b)
+{
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+}
+
+// System trees that are mounted but hold no user's folders.
+bool isSystemMount(const QString &root)
+{
+    for (const char *sys : {"/proc", "/sys", "/dev", "/run"})
+        if (isAncestorOrSelf(QLatin1String(sys), root))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// ---- DriveListBox ----
+
+DriveListBox::DriveListBox(QWidget *parent) : QComboBox(parent)
+{
+    fill(mountedDrives(), driveOf(QDir::currentPath(), mountedDrives()));
+    connect(this, &QComboBox::currentIndexChanged, this, &DriveListBox::chooseRow);
+}
+
+QString DriveListBox::drive() const { return m_drive; }
+
+QStringList DriveListBox::drives() const
+{
+    QStringList out;
+    for (int i = 0; i < count(); ++i)
+        out << itemData(i).toString();
+    return out;
+}
+
+void DriveListBox::setDrive(const QString &path)
+{
+    const QString d = driveOf(cleanAbsolute(path), drives());
+    const int row = findData(d);
+    if (row >= 0)
+        setCurrentIndex(row);
+}
+
+void DriveListBox::setDrives(const QStringList &roots) { fill(roots, m_drive); }
+
+void DriveListBox::refresh() { fill(mountedDrives(), m_drive); }
+
+void DriveListBox::fill(const QStringList &roots, const QString &keep)
+{
+    const QSignalBlocker block(this);
+    clear();
+    const QIcon icon = style()->standardIcon(QStyle::SP_DriveHDIcon);
+    for (const QString &r : roots)
+        addItem(icon, r, r);
+    int row = findData(keep);
+    if (row < 0)
+        row = findData(QStringLiteral("/"));
+    if (row < 0 && count() > 0)
+        row = 0;
+    setCurrentIndex(row);
+    m_drive = row >= 0 ? itemData(row).toString() : QString();
+}
+
+void DriveListBox::chooseRow(int row)
+{
+    const QString d = row >= 0 ? itemData(row).toString() : QString();
+    if (d == m_drive)
+        return;
+    m_drive = d;
+    emit driveChanged(d);
+}
+
+QStringList DriveListBox::mountedDrives()
+{
+    QStringList roots;
+    for (const QStorageInfo &v : QStorageInfo::mountedVolumes()) {
+        const QString root = QDir::cleanPath(v.rootPath());
+        if (!isSystemMount(root) && QFileInfo(root).isDir() && !roots.contains(root))
+            roots << root;
+    }
+    roots.removeAll(QStringLiteral("/"));
+    std::sort(roots.begin(), roots.end(), nameLess);
+    roots.prepend(QStringLiteral("/"));
+    return roots;
+}
+
+QString DriveListBox::driveOf(const QString &path, const QStringList &drives)
+{
+    QString best;
+    for (const QString &d : drives)
+        if (isAncestorOrSelf(d, path) && d.size() > best.size())
+            best = d;
+    return best;
+}
+
+// ---- DirListBox ----
+
+DirListBox::DirListBox(QWidget *parent) : QTreeWidget(parent)
+{
+    setHeaderHidden(true);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setIndentation(12);
+    setUniformRowHeights(true);
+    connect(this, &QTreeWidget::itemActivated, this, &DirListBox::open);
+    m_path = QDir::cleanPath(QDir::currentPath());
+    rebuild();
+}
+
+bool DirListBox::setPath(const QString &folder)
+{
+    const QString p = cleanAbsolute(folder);
+    const QFileInfo fi(p);
+    if (folder.isEmpty() || !fi.isDir() || !fi.isReadable() || !fi.isExecutable())
+        return false;
+    if (p == m_path)
+        return true;
+    m_path = p;
+    rebuild();
+    emit pathChanged(m_path);
+    return true;
+}
+
+void DirListBox::refresh() { rebuild(); }
+
+QStringList DirListBox::subfolders() const
+{
+    QStringList out;
+    const QDir dir(m_path);
+    QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(names.begin(), names.end(), nameLess);
+    for (const QString &n : names)
+        out << dir.filePath(n);
+    return out;
+}
+
+QStringList DirListBox::entries() const
+{
+    QStringList out;
+    for (QTreeWidgetItemIterator it(const_cast<DirListBox *>(this)); *it; ++it)
+        out << (*it)->data(0, Qt::UserRole).toString();
+    return out;
+}
+
+void DirListBox::rebuild()
+{
+    clear();
+    const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    auto makeItem = [](QTreeWidgetItem *item, const QString &path, const QIcon &icon) {
+        const QString name = path == QLatin1String("/") ? path : QFileInfo(path).fileName();
+        item->setText(0, name);
+        item->setIcon(0, icon);
+        item->setData(0, Qt::UserRole, path);
+        item->setToolTip(0, path);
+        return item;
+    };
+    // The chain from the root down to the folder itself, each one opened.
+    QStringList chain;
+    for (QString p = m_path; ; p = QFileInfo(p).path()) {
+        chain.prepend(p);
+        if (p == QLatin1String("/") || QFileInfo(p).path() == p)
+            break;
+    }
+    QTreeWidgetItem *parent = makeItem(new QTreeWidgetItem(this), chain.first(), openIcon);
+    for (int i = 1; i < chain.size(); ++i)
+        parent = makeItem(new QTreeWidgetItem(parent), chain[i], openIcon);
+    for (const QString &sub : subfolders())
+        makeItem(new QTreeWidgetItem(parent), sub, closedIcon);
+    expandAll();
+    setCurrentItem(parent);
+}
+
+void DirListBox::open(QTreeWidgetItem *item)
+{
+    if (item)
+        setPath(item->data(0, Qt::UserRole).toString());
+}
+
+QString DirListBox::currentFolderOn(const QString &drive, const QStringList &drives)
+{
+    const QString cwd = QDir::cleanPath(QDir::currentPath());
+    return DriveListBox::driveOf(cwd, drives) == drive ? cwd : drive;
+}
+
+// ---- FileListBox ----
+
+FileListBox::FileListBox(QWidget *parent)
+    : QListWidget(parent), m_path(QDir::cleanPath(QDir::currentPath())), m_pattern(QStringLiteral("*.*"))
+{
+    refresh();
+}
+
+bool FileListBox::setPath(const QString &folder)
+{
+    const QString p = cleanAbsolute(folder);
+    const QFileInfo fi(p);
+    if (folder.isEmpty() || !fi.isDir() || !fi.isReadable())
+        return false;
+    if (p == m_path)
+        return true;
+    m_path = p;
+    refresh();
+    emit pathChanged(m_path);
+    return true;
+}
+
+void FileListBox::setPattern(const QString &pattern)
+{
+    if (pattern == m_pattern)
+        return;
+    m_pattern = pattern;
+    refresh();
+}
+
+void FileListBox::refresh()
+{
+    QStringList filters;
+    for (const QString &p : m_pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString t = p.trimmed();
+        filters << (t == QLatin1String("*.*") ? QStringLiteral("*") : t);
+    }
+    if (filters.isEmpty())
+        filters << QStringLiteral("*");
+    QStringList names = QDir(m_path).entryList(filters, QDir::Files);
+    std::sort(names.begin(), names.end(), nameLess);
+    clear();
+    addItems(names);
+}
+
+QString FileListBox::fileName() const
+{
+    const QListWidgetItem *item = currentItem();
+    return item ? item->text() : QString();
+}
+
+QStringList FileListBox::selectedFileNames() const
+{
+    QStringList out;
+    for (int i = 0; i < count(); ++i)
+        if (item(i)->isSelected())
+            out << item(i)->text();
+    return out;
+}
+
+QStringList FileListBox::fileNames() const
+{
+    QStringList out;
+    for (int i = 0; i < count(); ++i)
+        out << item(i)->text();
+    return out;
+}
+
+// ---- the shared drive handler ----
+
+bool followDrive(DriveListBox *drive, DirListBox *dir)
+{
+    const QString target = DirListBox::currentFolderOn(drive->drive(), drive->drives());
+    if (dir->setPath(target))
+        return true;
+    MessageBox(QStringLiteral("Error Reading Drive"), vbCritical | vbOKOnly, QStringLiteral("Drive Error"));
+    return false;
+}
+
+} // namespace platform
