@@ -3,46 +3,110 @@
 #include "platform/textfile.h"
 
 #include <QFile>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 namespace browse {
 namespace {
 
-// The decoded text of a list file, walked line by line without copying.
-// Lines end with LF or CR LF; a last line without an ending still counts.
+constexpr int kChunk = 16 * 1024;
+
+// Whether the bytes are UTF-8, checked in small pieces so a big list costs
+// no big buffer (the common, all-ASCII case needs no decoding at all).
+bool isUtf8(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        // A piece never ends inside a character: continuation bytes stay
+        // with the byte that starts them.
+        qsizetype end = qMin<qsizetype>(at + kChunk, bytes.size());
+        while (end < bytes.size() && (bytes[end] & 0xC0) == 0x80)
+            ++end;
+        const QByteArrayView piece = bytes.sliced(at, end - at);
+        at = end;
+        if (std::all_of(piece.begin(), piece.end(), [](char c) { return (c & 0x80) == 0; }))
+            continue;
+        const QString decoded = utf8.decode(piece);
+        if (utf8.hasError())
+            return false;
+    }
+    return true;
+}
+
+// Splits at the last ";" and decodes the two parts. ";" is one byte in
+// UTF-8, so the split can be made before decoding.
+ListEntry splitUtf8(QByteArrayView line)
+{
+    const qsizetype semi = line.lastIndexOf(';');
+    if (semi < 0)
+        return {QString::fromUtf8(line), QString()};
+    return {QString::fromUtf8(line.first(semi)), QString::fromUtf8(line.sliced(semi + 1))};
+}
+
+// Calls fn(number, line) for each non-empty line, numbered from 1, until fn
+// returns false. Lines end with LF or CR LF; a last line without an ending
+// still counts.
+template <class Text, class Fn> void forEachLine(Text all, char16_t lf, Fn fn)
+{
+    qsizetype from = 0;
+    int number = 0;
+    while (from < all.size()) {
+        qsizetype end = all.indexOf(lf, from);
+        if (end < 0)
+            end = all.size();
+        Text line = all.sliced(from, end - from);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        from = end + 1;
+        if (!line.isEmpty() && !fn(++number, line))
+            return;
+    }
+}
+
+// A list file opened for one walk through its drawings. The file is mapped,
+// not copied; a list saved in the Windows code page is decoded whole.
 class ListText {
 public:
-    bool load(const QString &path)
+    bool open(const QString &path)
     {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
+        m_file.setFileName(path);
+        if (!m_file.open(QIODevice::ReadOnly))
             return false;
-        m_text = platform::decodeText(f.readAll());
-        if (m_text.startsWith(QChar(0xFEFF)))
-            m_text.remove(0, 1);
+        if (m_file.size() > 0) {
+            if (uchar *p = m_file.map(0, m_file.size()))
+                m_bytes = QByteArrayView(p, m_file.size());
+            else
+                m_bytes = m_copy = m_file.readAll();
+        }
+        if (m_bytes.startsWith("\xEF\xBB\xBF"))
+            m_bytes = m_bytes.sliced(3);
+        m_utf8 = isUtf8(m_bytes);
+        if (!m_utf8)
+            m_text = platform::decodeText(m_bytes.toByteArray());
         return true;
     }
 
-    // Calls fn(number, line) for each non-empty line, numbered from 1,
-    // until fn returns false.
+    // fn(number, entry-maker): the entry is only built when asked for.
     template <class Fn> void forEachDrawing(Fn fn) const
     {
-        const QStringView all(m_text);
-        qsizetype from = 0;
-        int number = 0;
-        while (from < all.size()) {
-            qsizetype end = all.indexOf(QLatin1Char('\n'), from);
-            if (end < 0)
-                end = all.size();
-            QStringView line = all.mid(from, end - from);
-            if (line.endsWith(QLatin1Char('\r')))
-                line.chop(1);
-            from = end + 1;
-            if (!line.isEmpty() && !fn(++number, line))
-                return;
+        if (m_utf8) {
+            forEachLine(m_bytes, '\n', [&](int n, QByteArrayView line) {
+                return fn(n, [line] { return splitUtf8(line); });
+            });
+        } else {
+            forEachLine(QStringView(m_text), u'\n', [&](int n, QStringView line) {
+                return fn(n, [line] { return splitListLine(line); });
+            });
         }
     }
 
 private:
+    QFile m_file;
+    QByteArray m_copy;
+    QByteArrayView m_bytes;
+    bool m_utf8 = true;
     QString m_text;
 };
 
@@ -53,18 +117,18 @@ ListEntry splitListLine(QStringView line)
     const qsizetype semi = line.lastIndexOf(QLatin1Char(';'));
     if (semi < 0)
         return {line.toString(), QString()};
-    return {line.left(semi).toString(), line.mid(semi + 1).toString()};
+    return {line.first(semi).toString(), line.sliced(semi + 1).toString()};
 }
 
 QList<ListEntry> readList(const QString &path, bool *ok)
 {
     ListText text;
-    const bool read = text.load(path);
+    const bool opened = text.open(path);
     if (ok)
-        *ok = read;
+        *ok = opened;
     QList<ListEntry> entries;
-    text.forEachDrawing([&](int, QStringView line) {
-        entries.append(splitListLine(line));
+    text.forEachDrawing([&](int, auto entry) {
+        entries.append(entry());
         return true;
     });
     return entries;
@@ -74,12 +138,12 @@ ListSlice readSlice(const QString &path, int first, int count)
 {
     ListSlice slice;
     ListText text;
-    slice.ok = text.load(path);
+    slice.ok = text.open(path);
     const qint64 last = qint64(first) + count - 1;
-    text.forEachDrawing([&](int number, QStringView line) {
+    text.forEachDrawing([&](int number, auto entry) {
         slice.total = number;
         if (number >= first && number <= last)
-            slice.entries.append(splitListLine(line));
+            slice.entries.append(entry());
         return true;
     });
     return slice;

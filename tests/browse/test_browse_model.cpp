@@ -82,6 +82,17 @@ private slots:
         const QString ansi = writeFile(dir, "ansi.lst", "/caf\xE9.dwg;Caf\xE9\r\n");
         QCOMPARE(readList(ansi), (QList<ListEntry>{{QStringLiteral("/caf\u00e9.dwg"), QStringLiteral("Caf\u00e9")}}));
 
+        // A long UTF-8 list: characters that straddle the reader's pieces
+        // still decode as UTF-8.
+        QByteArray utf8;
+        for (int i = 0; i < 3000; ++i)
+            utf8 += "/\xC3\xA9\xC3\xA9.dwg;\xC3\xA9\r\n";
+        const QList<ListEntry> long8 = readList(writeFile(dir, "utf8.lst", utf8));
+        QCOMPARE(long8.size(), 3000);
+        QVERIFY(std::all_of(long8.begin(), long8.end(), [](const ListEntry &e) {
+            return e == ListEntry{QStringLiteral("/\u00e9\u00e9.dwg"), QStringLiteral("\u00e9")};
+        }));
+
         readList(dir.filePath("missing.lst"), &ok);
         QVERIFY(!ok);
     }
