@@ -1,0 +1,81 @@
+#include "insert/blockcommand.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace insert {
+
+QString blockName(const QString &path)
+{
+    const qsizetype cut = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    QString name = path.mid(cut + 1).toUpper();
+    for (int i = 0; i < 2; ++i) {
+        const qsizetype at = name.indexOf(QStringLiteral(".DWG"));
+        if (at >= 0)
+            name.remove(at, 4);
+    }
+    return name;
+}
+
+std::optional<double> parseNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    double v = QLocale::c().toDouble(t, &ok);
+    if (!ok)
+        v = QLocale::system().toDouble(t, &ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<double> typedScale(const QString &text)
+{
+    const auto v = parseNumber(text);
+    if (!v || *v < 0)
+        return std::nullopt;
+    return *v == 0 ? 1.0 : *v;
+}
+
+std::optional<double> drawingScale(const QString &propertyText)
+{
+    const QString scale = propertyText.mid(propertyText.lastIndexOf(QLatin1Char('=')) + 1).trimmed();
+    if (scale.isEmpty())
+        return 1.0;
+    const auto v = parseNumber(scale);
+    if (!v || *v <= 0)
+        return std::nullopt;
+    return v;
+}
+
+std::optional<double> autoScaleFactor(double dimscale, double drawingScale)
+{
+    const double factor = (dimscale == 0 ? 1.0 : dimscale) / drawingScale;
+    if (!std::isfinite(factor) || factor <= 0)
+        return std::nullopt;
+    return factor;
+}
+
+QString lispInsertCommand(const QString &path, double scale)
+{
+    const QString s = cad::lispString(cad::number(scale));
+    return QStringLiteral("(command \"_.-insert\" ") + cad::lispString(path) + cad::lispString(QStringLiteral("X"))
+        + s + cad::lispString(QStringLiteral("Y")) + s + cad::lispString(QStringLiteral("Z")) + s
+        + QStringLiteral(")\r");
+}
+
+QString explodeMarker(const QString &path)
+{
+    // A "*" inside a file name is part of the name: nothing is cut.
+    return path.startsWith(QLatin1Char('*')) ? path : QLatin1Char('*') + path;
+}
+
+QString explodedInsertCommand(const QString &path, const cad::Point &at, double scale)
+{
+    const QChar cr(u'\r');
+    return QStringLiteral("_.-insert") + cr + cad::macroPath(explodeMarker(path)) + cr
+        + cad::pointText(at.x, at.y, at.z) + cr + cad::number(scale) + cr;
+}
+
+} // namespace insert

@@ -1,0 +1,47 @@
+#pragma once
+// The texts of a block insertion: the name compared with the drawing's
+// external references, the scale, and the insert command in its two forms.
+// Every text read from a file or typed goes through the escaping helpers of
+// cad/commandtext.h, so no path can end the command or start another.
+#include "cad/cad.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace insert {
+
+// The block name a drawing file gets: its file name (after the last "/" or
+// "\"), upper-cased, with the first two ".DWG" taken out ("A.DWG.DWG" -> "A").
+QString blockName(const QString &path);
+
+// A scale as typed or stored: a number with "." (or the locale's decimal
+// separator). Empty when it is not a number or not finite.
+std::optional<double> parseNumber(const QString &text);
+
+// The typed scale of a block insertion: 0 means full size (1); a text that
+// is not a positive number gives nothing.
+std::optional<double> typedScale(const QString &text);
+
+// The drawing's own scale from its first stored property ("Scale=48" -> 48,
+// the part after the last "="); none stored counts as 1. Not a positive
+// number gives nothing.
+std::optional<double> drawingScale(const QString &propertyText);
+
+// The AutoScale factor: DIMSCALE (0 counts as 1) over the drawing scale.
+std::optional<double> autoScaleFactor(double dimscale, double drawingScale);
+
+// One block, the user picks the insertion point in the CAD program:
+// (command "_.-insert" "PATH""X""s""Y""s""Z""s") and a carriage return.
+QString lispInsertCommand(const QString &path, double scale);
+
+// Exploded at a picked point: _.-insert, "*PATH", the point, the scale, each
+// ended by a carriage return. Throws cad::Error when the path cannot be sent
+// in this form (a double quote or a control character).
+QString explodedInsertCommand(const QString &path, const cad::Point &at, double scale);
+
+// The path as the exploded command names it: "*" in front, once; the rest
+// of the path is kept whole.
+QString explodeMarker(const QString &path);
+
+} // namespace insert

@@ -1,0 +1,191 @@
+#include "insert/blockinsert.h"
+
+#include "insert/blockcommand.h"
+#include "insert/connectacad.h"
+#include "platform/messagebox.h"
+
+#include <QWidget>
+
+namespace insert {
+namespace {
+
+const QString kFiledia = QStringLiteral("Filedia");
+const QString kScaleTitle = QStringLiteral("Invalid Scale");
+
+// Everything the command needs that can be checked before the CAD program
+// is touched: a refusal then leaves FILEDIA alone and the user is not asked
+// for a point that would be thrown away.
+struct Prepared {
+    double scale = 1;          // typed scale, or the drawing's own for AutoScale
+};
+
+std::optional<Prepared> refuse(const BlockInputs &in, QWidget *window, const QString &prompt, const QString &title)
+{
+    window->show();
+    in.hooks.show(prompt, platform::vbOKOnly | platform::vbExclamation, title);
+    return std::nullopt;
+}
+
+std::optional<Prepared> prepare(const BlockInputs &in, QWidget *window)
+{
+    if (in.explode) {
+        try {
+            cad::macroPath(explodeMarker(in.path));
+        } catch (const cad::Error &e) {
+            return refuse(in, window, e.message(), QStringLiteral("Cannot Insert Drawing"));
+        }
+    }
+    if (!in.autoScale) {
+        if (const auto s = typedScale(in.typedScale))
+            return Prepared{*s};
+        return refuse(in, window,
+                      QStringLiteral("The scale \"%1\" is not a positive number.\r\nType a scale such as 1 or 0.5.")
+                          .arg(in.typedScale),
+                      kScaleTitle);
+    }
+    QString property;
+    try {
+        property = in.propertyText ? in.propertyText(in.path) : QString();
+    } catch (const std::exception &e) {
+        return refuse(in, window,
+                      QStringLiteral("The scale stored in %1 could not be read:\r\n%2").arg(in.path, QString::fromUtf8(e.what())),
+                      kScaleTitle);
+    }
+    if (const auto s = drawingScale(property))
+        return Prepared{*s};
+    return refuse(in, window,
+                  QStringLiteral("The scale stored in %1 (\"%2\") is not a positive number.\r\nNothing was inserted.")
+                      .arg(in.path, property),
+                  kScaleTitle);
+}
+
+std::optional<cad::Document> activeDocument(cad::Application &app)
+{
+    try {
+        cad::Document doc = app.ActiveDocument();
+        app.setVisible(true);
+        return doc;
+    } catch (const cad::Error &) {
+        return std::nullopt;
+    }
+}
+
+bool xrefClash(const cad::Document &doc, const QString &name)
+{
+    try {
+        for (const cad::Block &b : doc.Blocks()) {
+            if (b.IsXRef && b.Name.toUpper() == name)
+                return true;
+        }
+    } catch (const cad::Error &) {
+    }
+    return false;
+}
+
+// Point, scale and command: a failure here ends the insertion, no message.
+bool sendCommand(const BlockInputs &in, const cad::Document &doc, const Prepared &p)
+{
+    try {
+        cad::Point at;
+        if (in.explode)
+            at = doc.Utility().GetPoint(QStringLiteral("Specify insertion point: "));
+        double scale = p.scale;
+        if (in.autoScale) {
+            bool ok = false;
+            const double dimscale = doc.GetVariable(QStringLiteral("dimscale")).toDouble(&ok);
+            const auto factor = ok ? autoScaleFactor(dimscale, p.scale) : std::nullopt;
+            if (!factor)
+                return false;
+            scale = *factor;
+            if (in.showFactor)
+                in.showFactor(cad::number(scale));
+        }
+        doc.SendCommand(in.explode ? explodedInsertCommand(in.path, at, scale) : lispInsertCommand(in.path, scale));
+        return true;
+    } catch (const cad::Error &) {
+        return false;
+    }
+}
+
+} // namespace
+
+void Filedia::switchOff(const cad::Document &doc, bool fds)
+{
+    m_doc = doc;
+    try {
+        if (fds)
+            doc.SetVariable(QStringLiteral("filedia"), 1);
+    } catch (const cad::Error &) {
+    }
+    try {
+        m_value = doc.GetVariable(QStringLiteral("filedia"));
+        m_saved = true;
+    } catch (const cad::Error &) {
+    }
+    try {
+        doc.SetVariable(kFiledia, 0);
+    } catch (const cad::Error &) {
+    }
+}
+
+void Filedia::restore() const
+{
+    if (!m_saved)
+        return;
+    try {
+        m_doc->SetVariable(kFiledia, m_value);
+    } catch (const cad::Error &) {
+    }
+}
+
+void Filedia::finish(bool fds, const std::function<void()> &windowStep)
+{
+    restore();
+    windowStep();
+    if (!m_saved)
+        return;
+    restore();
+    try {
+        if (fds)
+            m_doc->SetVariable(kFiledia, 1);
+    } catch (const cad::Error &) {
+    }
+}
+
+BlockEnd insertBlock(const BlockInputs &in, QWidget *window, Filedia &filedia)
+{
+    window->hide();
+    Connection c = recheckAcad(window, window, in.hooks);
+    std::optional<cad::Document> doc = c.app ? activeDocument(*c.app) : std::nullopt;
+    if (c.app && !doc) {
+        // No drawing to insert into: answered as if the program had gone.
+        c = askAndStart(window, window, in.hooks);
+        doc = c.app ? activeDocument(*c.app) : std::nullopt;
+        if (c.app && !doc)
+            return BlockEnd::Failed;
+    }
+    if (c.outcome == Reached::Declined)
+        return BlockEnd::Declined;
+    if (c.outcome == Reached::Failed)
+        return BlockEnd::LaunchFailed;
+    try {
+        activateCadWindow(*c.app, c.app->Caption());
+    } catch (const cad::Error &) {
+    }
+    if (in.nameCheck && xrefClash(*doc, blockName(in.path))) {
+        window->show();
+        in.hooks.show(blockName(in.path) + QStringLiteral(" Already Exists as an Xref in this Drawing!"),
+                      platform::vbOKOnly | platform::vbInformation, QStringLiteral("Can't Insert Block if Xref Exists!"));
+        return BlockEnd::Clash;
+    }
+    const std::optional<Prepared> p = prepare(in, window);
+    if (!p)
+        return BlockEnd::Refused;
+    filedia.switchOff(*doc, in.fds);
+    if (!sendCommand(in, *doc, *p))
+        return BlockEnd::Failed;
+    filedia.restore();
+    return BlockEnd::Sent;
+}
+
+} // namespace insert

@@ -1,0 +1,69 @@
+#pragma once
+// The block insertion: sends the CAD program the insert command for one
+// drawing, typed-scale or AutoScale, as one block or exploded at a picked
+// point, with FILEDIA switched off around the command. Callers (the main
+// window, its cells, the search window) give their own inputs and window
+// and run the final stage themselves with Filedia::finish.
+#include "cad/cad.h"
+#include "insert/connectacad.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace insert {
+
+struct BlockInputs {
+    QString path;               // the drawing, as the file system names it
+    bool nameCheck = false;     // `XBcheck` not 0: refuse a name an external reference has
+    bool fds = false;           // `fds` 1: FILEDIA 1 before it is saved (and after the run)
+    bool autoScale = false;     // AutoScale box
+    bool explode = false;       // Explode box
+    QString typedScale;         // the XYZ scale box's text
+    // Receives the AutoScale factor as text (the caller's scale box).
+    std::function<void(const QString &)> showFactor;
+    // The drawing's first stored property ("Scale=48"); throws on an
+    // unreadable drawing. Only asked for AutoScale.
+    std::function<QString(const QString &path)> propertyText;
+    // Run around each message box (a pinned window releases its pin).
+    MessageHooks hooks;
+};
+
+// FILEDIA as the block insertion left it, for the final stage to restore.
+class Filedia {
+public:
+    // The value before the insertion, when it was read and FILEDIA set to 0.
+    bool saved() const { return m_saved; }
+    // The final stage: FILEDIA back before and after `windowStep` (which
+    // shows or hides the caller's window), then 1 when `fds`. Every call
+    // that fails is passed over.
+    void finish(bool fds, const std::function<void()> &windowStep);
+
+    // Used by the insertion itself.
+    void switchOff(const cad::Document &doc, bool fds);
+    void restore() const;
+
+private:
+    std::optional<cad::Document> m_doc;
+    QVariant m_value;
+    bool m_saved = false;
+};
+
+enum class BlockEnd {
+    Sent,          // the insert command went to the CAD program
+    Declined,      // No to the question about starting the CAD program
+    LaunchFailed,  // the CAD program could not be started (already told)
+    Clash,         // an external reference has the drawing's name (already told)
+    Refused,       // a path or scale that cannot be sent (already told)
+    Failed,        // the CAD program failed a call, or the user cancelled the pick
+};
+
+// Hides `window` first; shows it before any message. Ends with FILEDIA as
+// `filedia` records; the caller then runs filedia.finish().
+BlockEnd insertBlock(const BlockInputs &in, QWidget *window, Filedia &filedia);
+
+} // namespace insert

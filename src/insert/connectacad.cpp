@@ -1,0 +1,163 @@
+#include "insert/connectacad.h"
+
+#include "insert/loadacad.h"
+#include "platform/messagebox.h"
+#include "platform/services.h"
+
+#include <QWidget>
+
+namespace insert {
+namespace {
+
+const QString kNotLoaded = QStringLiteral("AutoCAD is Not Loaded\r\nWould You Like to Load AutoCAD Now?");
+const QString kNotLoadedTitle = QStringLiteral("AutoCAD Not Loaded");
+
+WindowActivator g_activator;
+
+void hideWindow(QWidget *w)
+{
+    if (w)
+        w->hide();
+}
+
+void showWindow(QWidget *w)
+{
+    if (w)
+        w->show();
+}
+
+std::optional<cad::Application> tryCreate(const QString &progId)
+{
+    try {
+        return cad::createInstance(progId);
+    } catch (const cad::Error &) {
+        return std::nullopt;
+    }
+}
+
+std::optional<cad::Application> startFirst(const QStringList &progIds)
+{
+    platform::BusyCursor busy;
+    for (const QString &id : progIds) {
+        if (auto app = tryCreate(id))
+            return app;
+    }
+    return std::nullopt;
+}
+
+Connection failed(const QString &text, QWidget *window)
+{
+    platform::setBusy(false);
+    platform::MessageBox(text, platform::vbOKOnly | platform::vbCritical);
+    showWindow(window);
+    return {};
+}
+
+bool isVersion16(const cad::Application &app)
+{
+    try {
+        return app.Version().startsWith(QStringLiteral("16.0"), Qt::CaseInsensitive);
+    } catch (const cad::Error &) {
+        return false;
+    }
+}
+
+// Each step is skipped when it fails: the program may be gone meanwhile.
+void activate(cad::Application &app)
+{
+    try {
+        const auto again = runningCad();
+        if (again)
+            activateCadWindow(*again, again->Caption());
+    } catch (const cad::Error &) {
+    }
+    if (auto again = runningCad())
+        app = *again;
+}
+
+} // namespace
+
+QStringList versionedProgIds()
+{
+    QStringList ids;
+    for (int v = 20; v >= 15; --v)
+        ids << kRunningProgId + QLatin1Char('.') + QString::number(v);
+    return ids;
+}
+
+QString launchFailedText()
+{
+    return QStringLiteral("Could not launch AutoCAD! Please try loading AutoCAD first.");
+}
+
+void setWindowActivator(WindowActivator activator)
+{
+    g_activator = std::move(activator);
+}
+
+void activateCadWindow(const cad::Application &app, const QString &title)
+{
+    if (g_activator)
+        g_activator(app, title);
+}
+
+std::optional<cad::Application> runningCad()
+{
+    try {
+        return cad::runningInstance(kRunningProgId);
+    } catch (const cad::Error &) {
+        return std::nullopt;
+    }
+}
+
+Connection ConnectAcad(const ConnectSpec &spec)
+{
+    auto app = runningCad();
+    if (!app) {
+        if (platform::MessageBox(kNotLoaded + QStringLiteral("\r\n\r\n"), platform::vbYesNo, kNotLoadedTitle)
+            != platform::vbYes)
+            return {Reached::Declined, std::nullopt};
+        hideWindow(spec.window);
+        { LoadingWindow loading; } // put up and taken down before the starts
+        app = startFirst(spec.progIds);
+        if (!app)
+            return failed(spec.failureText, spec.window);
+    }
+    if (spec.activate && !isVersion16(*app))
+        activate(*app);
+    return {Reached::Connected, app};
+}
+
+int MessageHooks::show(const QString &prompt, int buttons, const QString &title) const
+{
+    if (before)
+        before();
+    const int answer = platform::MessageBox(prompt, buttons, title);
+    if (after)
+        after();
+    return answer;
+}
+
+Connection recheckAcad(QWidget *hide, QWidget *window, const MessageHooks &hooks)
+{
+    if (auto app = runningCad())
+        return {Reached::Connected, app};
+    return askAndStart(hide, window, hooks);
+}
+
+Connection askAndStart(QWidget *hide, QWidget *window, const MessageHooks &hooks)
+{
+    if (hooks.show(kNotLoaded, platform::vbYesNo, kNotLoadedTitle) != platform::vbYes)
+        return {Reached::Declined, std::nullopt};
+    hideWindow(hide);
+    std::optional<cad::Application> app;
+    {
+        LoadingWindow loading; // stays up while the program starts
+        app = startFirst({kRunningProgId});
+    }
+    if (!app)
+        return failed(launchFailedText(), window);
+    return {Reached::Connected, app};
+}
+
+} // namespace insert

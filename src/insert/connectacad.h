@@ -1,0 +1,72 @@
+#pragma once
+// Finding the running CAD program or, with the user's consent, starting it
+// (ConnectAcad), and the later re-check that asks once more when it has gone.
+// Shared by every insertion routine; each caller gives its own window, the
+// programmatic names it tries and its failure text.
+#include "cad/cad.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace insert {
+
+inline const QString kRunningProgId = QStringLiteral("AutoCAD.Application");
+
+// "AutoCAD.Application.20" down to "AutoCAD.Application.15".
+QStringList versionedProgIds();
+
+QString launchFailedText(); // "Could not launch AutoCAD! Please try loading AutoCAD first."
+
+// Run around a message box: a pinned window releases its pin before and may
+// pin itself again after.
+struct MessageHooks {
+    std::function<void()> before;
+    std::function<void()> after;
+    int show(const QString &prompt, int buttons, const QString &title = {}) const;
+};
+
+struct ConnectSpec {
+    QWidget *window = nullptr;                    // hidden while the CAD program starts
+    QStringList progIds = versionedProgIds();     // tried in order after Yes
+    QString failureText = launchFailedText();
+    bool activate = true;                         // `acadver` not 0: bring the CAD window forward
+};
+
+enum class Reached { Connected, Declined, Failed };
+
+struct Connection {
+    Reached outcome = Reached::Failed;
+    std::optional<cad::Application> app;          // set when Connected
+};
+
+// Lookup, the first question, the versioned starts with the loading window,
+// the version test and the window activation. Failed has already told the
+// user and shown `window` again.
+Connection ConnectAcad(const ConnectSpec &spec);
+
+// The running CAD program, or nothing.
+std::optional<cad::Application> runningCad();
+
+// The second question ("AutoCAD is Not Loaded ... Now?"); on Yes `hide` is
+// hidden and the program started without a version while the loading window
+// is up. A start that fails then is told to the user and gives Failed, with
+// `window` shown again.
+Connection askAndStart(QWidget *hide, QWidget *window, const MessageHooks &hooks = {});
+
+// The re-check: the running CAD program, or askAndStart when it has gone.
+Connection recheckAcad(QWidget *hide, QWidget *window, const MessageHooks &hooks = {});
+
+// Brings the CAD program's main window, known by its title, to the front.
+// The desktop lets no program raise another's window by itself, so this is
+// done by the activator installed here (none by default: the title is read
+// and nothing else happens). Tests install one to see the requests.
+using WindowActivator = std::function<void(const cad::Application &app, const QString &title)>;
+void setWindowActivator(WindowActivator activator);
+void activateCadWindow(const cad::Application &app, const QString &title);
+
+} // namespace insert

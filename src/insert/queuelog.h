@@ -1,0 +1,37 @@
+#pragma once
+// The two small files the insertion routines write: the user's drawing
+// queue ("<user>.crt", one drawing path a line) and the activity log (a CSV
+// file: three header lines when new, then one record per insertion).
+#include <QDateTime>
+#include <QString>
+
+namespace insert {
+
+// "<user>.crt" in the user's private data folder.
+QString queueFilePath(const QString &user);
+
+// Adds `path` as one line at the end of the user's queue, creating the file
+// when it is absent; never rewrites what is there. False on failure.
+bool appendToQueue(const QString &user, const QString &path);
+
+// A CSV field: as it is, or in double quotes (inner quotes doubled) when it
+// holds a comma, a double quote or a line break.
+QString csvField(const QString &text);
+
+// The date and time as the log shows them: the locale's short date, a
+// blank and its time with seconds; at midnight exactly the date alone.
+QString logDateTime(const QDateTime &when);
+
+// One record: date and time, user, drawing, method, each followed by ",".
+QString logRecord(const QDateTime &when, const QString &user, const QString &drawing, const QString &method);
+
+// Appends `record` to the log at `logFile`; a new or empty file gets the
+// header lines first. Nothing is ever truncated. A blank or relative path,
+// or a file that cannot be opened, writes nothing (false).
+bool appendToLog(const QString &logFile, const QString &record);
+
+// The log step of an insertion: when `writeLog` is 1 the record for now.
+void logInsertion(int writeLog, const QString &logFile, const QString &user, const QString &drawing,
+                  const QString &method);
+
+} // namespace insert
