@@ -1,9 +1,11 @@
 // The browsing model without a window: list-file reading, page arithmetic,
 // the grid's cell placement and the proportional resizer.
+#include "browse/drawinglist.h"
 #include "browse/gridlayout.h"
 #include "browse/listfile.h"
 #include "browse/paging.h"
 #include "browse/resizer.h"
+#include "platform/listbox.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -280,6 +282,24 @@ private slots:
             QVERIFY2(qAbs(r.left() - lefts[(n - 1) % 5]) <= 1, qPrintable(QString::number(n)));
             QVERIFY2(qAbs(r.top() - tops[(n - 1) / 5]) <= 1, qPrintable(QString::number(n)));
         }
+    }
+
+    void drawingListExtentOnlyGrows()
+    {
+        platform::ListBox list;
+        fillDrawingList(&list, {"short", QString(60, 'W'), "mid label"});
+        QCOMPARE(list.count(), 3);
+        QCOMPARE(list.item(1)->text(), QString(60, 'W'));
+        const int wide = list.Tag.toInt();
+        QVERIFY(wide > list.fontMetrics().horizontalAdvance(QString(50, 'W')));
+        QCOMPARE(list.horizontalExtent(), wide);
+        // Emptied and refilled with a shorter library: the wider range stays.
+        list.clear();
+        fillDrawingList(&list, {"x"});
+        QCOMPARE(list.Tag.toInt(), wide);
+        QCOMPARE(list.horizontalExtent(), wide);
+        fillDrawingList(&list, {QString(90, 'W')});
+        QVERIFY(list.Tag.toInt() > wide);
     }
 
     void resizerKeepsNamedControlsInProportion()
