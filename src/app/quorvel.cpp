@@ -1,15 +1,287 @@
+// The main window's frame: its controls at their design places, the wiring
+// of handlers by name, the default and cancel keys.
 #include "app/quorvel.h"
 
+#include "platform/forms.h"
 #include "platform/services.h"
+
+#include <QKeyEvent>
+#include <QMetaMethod>
+
+using platform::twipsRect;
+
+namespace {
+const QColor kGrey(128, 128, 128);
+const QColor kCream(254, 252, 240);
+const QColor kPanelFace(240, 240, 240);
+
+template <class W> W *make(QWidget *parent, const char *name, int l, int t, int w, int h)
+{
+    auto *c = new W(parent);
+    c->setObjectName(QLatin1String(name));
+    c->setGeometry(twipsRect(l, t, w, h));
+    return c;
+}
+
+void setBack(QWidget *w, const QColor &back, const QColor &fore = QColor())
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Base, back);
+    pal.setColor(QPalette::Window, back);
+    pal.setColor(QPalette::Button, back);
+    if (fore.isValid()) {
+        pal.setColor(QPalette::Text, fore);
+        pal.setColor(QPalette::WindowText, fore);
+    }
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+QFont verdana(qreal pt, bool bold = false)
+{
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSizeF(pt);
+    f.setBold(bold);
+    return f;
+}
+} // namespace
 
 Quorvel::Quorvel()
 {
     setObjectName(QStringLiteral("Quorvel"));
-    setWindowTitle(QStringLiteral("Quorvel"));
+    setWindowTitle(QStringLiteral("Quorvel Version 3.5.3"));
+    setWindowIcon(QIcon(images::logo(64)));
+    setFont(verdana(8.25));
+    setBack(this, kGrey);
+    resize(twipsRect(0, 0, 10455, 8550).size());
+
+    buildFrames();
+    buildGrid();
+    buildRibbon();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(10);
+    connect(Timer1, &QTimer::timeout, this, &Quorvel::Timer1_Timer);
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(5);
+    CommonDialog1 = new QObject(this);
+    CommonDialog1->setObjectName(QStringLiteral("CommonDialog1"));
+
+    m_default = Command11;
+    Resizer1 = new Resizer(this, size());
+    Resizer1->setObjectName(QStringLiteral("Resizer1"));
+    Resizer1->recordDesign();
+    setupHover();
+    wireByName();
 }
 
-void Quorvel::Form_Load()
+Quorvel::~Quorvel() = default;
+
+QuorvelState &Quorvel::vars() { return platform::state<QuorvelState>(); }
+
+void Quorvel::buildFrames()
 {
-    setGeometry(platform::twipsRect(1000, 1000, 6500, 6500));
-    show();
+    Frame9 = make<QGroupBox>(this, "Frame9", 9240, 6740, 1095, 1460);
+    Frame9->setFont(verdana(8.25, true));
+    Command5 = make<GraphicButton>(Frame9, "Command5", 120, 180, 795, 1155);
+    Command5->setText(QStringLiteral("&Print Library"));
+    Command5->setToolTip(QStringLiteral("Batch Print Libraries"));
+
+    StatusBar1 = make<StatusBar>(this, "StatusBar1", 0, 8220, 10455, 330);
+
+    Frame4 = make<QGroupBox>(this, "Frame4", 3120, 1920, 7215, 4815);
+    Frame4->setFont(verdana(9, true));
+    Frame4->setTitle(QStringLiteral("Details/Symbols"));
+
+    Frame1 = make<QGroupBox>(this, "Frame1", 120, 1920, 2895, 6255);
+    Frame1->setFont(verdana(9, true));
+    Frame1->setTitle(QStringLiteral("Drawing Label"));
+    // Created bottom-most first: Command17 lies beneath List1.
+    Command17 = make<QPushButton>(Frame1, "Command17", 780, 1560, 855, 795);
+    Command17->setText(QStringLiteral("Command17"));
+    connect(Command17, &QPushButton::clicked, this, &Quorvel::Command17_Click);
+    List1 = make<platform::ListBox>(Frame1, "List1", 120, 285, 2655, 5775);
+    List1->setFont(verdana(8.25));
+    setBack(List1, kGrey, Qt::white);
+    Command6 = make<QPushButton>(Frame1, "Command6", 720, 4440, 1095, 855);
+    Command6->setText(QStringLiteral("Command6"));
+    Command6->hide();
+
+    Frame5 = make<QGroupBox>(this, "Frame5", 5640, 9540, 3495, 1215);
+    Frame5->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    Frame5->hide();
+    Command7 = make<GraphicButton>(Frame5, "Command7", 180, 300, 855, 735);
+    Command7->setText(QStringLiteral("&Print Lib"));
+    Command7->setToolTip(QStringLiteral("Print Library"));
+    Command7->hide();
+    Label2 = make<QLabel>(Frame5, "Label2", 1320, 360, 975, 375);
+    Label2->setText(QStringLiteral("Label2"));
+    Label2->setFont(verdana(6.75));
+    Label2->setAlignment(Qt::AlignCenter);
+
+    Frame2 = make<QGroupBox>(this, "Frame2", 3120, 6720, 6015, 1455);
+    Frame2->setFont(verdana(9, true));
+    Frame2->setTitle(QStringLiteral("Drawing Information"));
+    Text1 = make<QPlainTextEdit>(Frame2, "Text1", 120, 240, 5835, 1065);
+    Text1->setFont(verdana(6.75));
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setToolTip(QStringLiteral("Drawing comments"));
+    setBack(Text1, kCream);
+}
+
+void Quorvel::buildGrid()
+{
+    // Bottom-most first, so Frame8 ends on top of the cells and Labelx
+    // beneath them.
+    Labelx = make<QLabel>(Frame4, "Labelx", 1200, 2160, 4095, 855);
+    Labelx->setFont(verdana(12, true));
+    Labelx->setAlignment(Qt::AlignCenter);
+    Labelx->setWordWrap(true);
+    Labelx->setText(QStringLiteral(
+        "Select a Library to Load or Create a New Library using the Settings Tab-Library button"));
+    for (int n = 1; n <= 20; ++n) {
+        const int c = (n - 1) % 5, r = (n - 1) / 5;
+        auto *w = make<QFrame>(Frame4, "", 120 + 1200 * c, 360 + 1080 * r, 1215, 1095);
+        w->setObjectName(QStringLiteral("DwgThumbnail%1").arg(n));
+        w->setFrameShape(QFrame::Box);
+        setBack(w, Qt::black);
+        m_cellWidgets[std::size_t(n - 1)] = w;
+    }
+    Frame8 = make<QGroupBox>(Frame4, "Frame8", 0, 0, 7215, 4815);
+    Frame8->setFont(verdana(9, true));
+    Frame8->setTitle(QStringLiteral("Enlarge Mode"));
+    setBack(Frame8, kGrey);
+    Picture6 = make<PictureBox>(Frame8, "Picture6", 120, 240, 6975, 4455);
+    Picture6->setBackColor(Qt::black);
+    m_viewer = make<QWidget>(Picture6, "DwgViewX1", 0, 0, 6975, 4455);
+}
+
+QWidget *Quorvel::cellWidget(int n) const { return m_cellWidgets[std::size_t(n - 1)]; }
+QWidget *Quorvel::viewerWidget() const { return m_viewer; }
+
+void Quorvel::setGridCaption()
+{
+    const QuorvelState &v = vars();
+    Frame4->setTitle(Combo1->currentText().toUpper() + QStringLiteral("   Page ")
+                     + QString::number(v.panenbr) + QStringLiteral(" of ") + QString::number(v.groups));
+}
+
+void Quorvel::setBold(QWidget *w, bool on)
+{
+    QFont f = w->font();
+    f.setBold(on);
+    w->setFont(f);
+}
+
+void Quorvel::setPicture(QWidget *control, const ImageList &list, int index)
+{
+    const QPixmap pm = list.image(index);
+    if (auto *b = qobject_cast<GraphicButton *>(control))
+        b->setPicture(pm, list.tag(index));
+    else if (auto *p = qobject_cast<PictureBox *>(control)) {
+        p->setPicture(pm);
+        p->setPictureTag(list.tag(index));
+    }
+}
+
+QString Quorvel::pictureTag(const QWidget *control)
+{
+    if (auto *b = qobject_cast<const GraphicButton *>(control))
+        return b->pictureTag();
+    if (auto *p = qobject_cast<const PictureBox *>(control))
+        return p->pictureTag();
+    return {};
+}
+
+// Connects every control to the handler named after it, when that handler
+// exists: `<name>_Click` for a click (a check box's change of value, an
+// option button becoming selected, a list's change of selection, a combo
+// box's pick), `<name>_DblClick` for a double-click. Then lets each area
+// add its own wiring.
+void Quorvel::wireByName()
+{
+    const QMetaObject *mo = metaObject();
+    auto handler = [mo](const QString &name) -> QMetaMethod {
+        const int i = mo->indexOfMethod(QMetaObject::normalizedSignature((name + QStringLiteral("()")).toLatin1()));
+        return i < 0 ? QMetaMethod() : mo->method(i);
+    };
+    const auto controls = findChildren<QObject *>();
+    for (QObject *c : controls) {
+        const QString name = c->objectName();
+        if (name.isEmpty())
+            continue;
+        const QMetaMethod click = handler(name + QStringLiteral("_Click"));
+        const QMetaMethod dbl = handler(name + QStringLiteral("_DblClick"));
+        auto run = [this](const QMetaMethod &m) { return [this, m] { m.invoke(this); }; };
+        if (click.isValid()) {
+            if (auto *cb = qobject_cast<QCheckBox *>(c))
+                connect(cb, &QCheckBox::stateChanged, this, run(click));
+            else if (auto *rb = qobject_cast<QRadioButton *>(c))
+                connect(rb, &QRadioButton::toggled, this, [this, click](bool on) { if (on) click.invoke(this); });
+            else if (c == Command17)
+                ;   // connected directly in the constructor
+            else if (auto *b = qobject_cast<QAbstractButton *>(c))
+                connect(b, &QAbstractButton::clicked, this, run(click));
+            else if (auto *lb = qobject_cast<platform::ListBox *>(c))
+                connect(lb, &QListWidget::currentRowChanged, this, run(click));
+            else if (auto *combo = qobject_cast<QComboBox *>(c))
+                connect(combo, &QComboBox::activated, this, run(click));
+            else if (auto *pb = qobject_cast<PictureBox *>(c))
+                connect(pb, &PictureBox::clicked, this, run(click));
+            else if (c->metaObject()->indexOfSignal("clicked()") >= 0)
+                connect(c, SIGNAL(clicked()), this, SLOT(wiredClick()));
+        }
+        if (dbl.isValid()) {
+            if (auto *lb = qobject_cast<platform::ListBox *>(c))
+                connect(lb, &QListWidget::itemDoubleClicked, this, run(dbl));
+            else if (auto *pb = qobject_cast<PictureBox *>(c))
+                connect(pb, &PictureBox::doubleClicked, this, run(dbl));
+            else if (c->metaObject()->indexOfSignal("doubleClicked()") >= 0)
+                connect(c, SIGNAL(doubleClicked()), this, SLOT(wiredDblClick()));
+        }
+    }
+    for (const char *hook : {"wireBrowsing()", "wireInsertion()", "wireWindowOpening()", "wireCells()"}) {
+        const int i = mo->indexOfMethod(hook);
+        if (i >= 0)
+            mo->method(i).invoke(this);
+    }
+}
+
+// Click and double-click of controls whose signals are only known by name
+// (the drawing cells): the handler is found from the sender's name.
+void Quorvel::wiredClick() { invokeHandler(sender(), "_Click"); }
+void Quorvel::wiredDblClick() { invokeHandler(sender(), "_DblClick"); }
+
+void Quorvel::invokeHandler(QObject *control, const char *suffix)
+{
+    if (!control)
+        return;
+    const QByteArray sig = control->objectName().toLatin1() + suffix + "()";
+    const int i = metaObject()->indexOfMethod(sig);
+    if (i >= 0)
+        metaObject()->method(i).invoke(this);
+}
+
+void Quorvel::resizeEvent(QResizeEvent *e)
+{
+    platform::Form::resizeEvent(e);
+    Form_Resize();
+}
+
+// Enter clicks the default button, Esc the cancel button, as in a dialog.
+void Quorvel::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        Command17->click();
+        return;
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (m_default && m_default->isEnabled() && !m_default->isHidden())
+            m_default->click();
+        return;
+    }
+    platform::Form::keyPressEvent(e);
 }

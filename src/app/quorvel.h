@@ -1,10 +1,224 @@
 #pragma once
+// The main window: ribbon, drawing list, thumbnail grid, comments box and
+// status bar. Its controls are public members named as the designer named
+// them (objectName too, so tests find them with findChild); its window-level
+// variables live in QuorvelState (vars()), which survives an unload.
+//
+// Handlers are wired by name: a method `<control>_Click` (or `_DblClick`)
+// declared under `public slots:` (or Q_INVOKABLE) is connected to its control
+// when the window is built, so each area only declares and defines its own
+// handlers. An area that needs more wiring declares a slot `wire<Area>()`
+// (wireBrowsing, wireInsertion, wireWindowOpening, wireCells); the window
+// calls it at the end of its construction.
+#include "app/images.h"
+#include "app/quorvel_state.h"
+#include "app/ribbon_widgets.h"
 #include "platform/forms.h"
+#include "platform/listbox.h"
 
-// The main window.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <array>
+
+class DwgThumbnail;
+class DwgViewX;
+
 class Quorvel : public platform::Form {
     Q_OBJECT
 public:
     Quorvel();
+    ~Quorvel() override;
+
+    // The window-level variables (same object as platform::state<QuorvelState>()).
+    static QuorvelState &vars();
+
+    // ---- controls (design names) ----
+    // Top-level containers
+    QGroupBox *Frame9 = nullptr;
+    StatusBar *StatusBar1 = nullptr;
+    QGroupBox *Frame4 = nullptr;
+    QGroupBox *Frame1 = nullptr;
+    QGroupBox *Frame5 = nullptr;   // never shown
+    QGroupBox *Frame2 = nullptr;
+    PictureBox *Picture7 = nullptr;   // the ribbon strip
+
+    // Frame1: drawing list
+    QPushButton *Command6 = nullptr;    // hidden; Click does nothing
+    platform::ListBox *List1 = nullptr;
+    QPushButton *Command17 = nullptr;   // cancel button (Esc), under List1
+
+    // Frame4: thumbnail grid and Enlarge Mode
+    QGroupBox *Frame8 = nullptr;
+    QLabel *Labelx = nullptr;
+    // DwgThumbnail1 .. DwgThumbnail20; cells[n - 1] is DwgThumbnail<n>.
+    std::array<DwgThumbnail *, 20> cells{};
+    DwgThumbnail *cell(int n) const { return cells[std::size_t(n - 1)]; }
+    // The QWidget of cell n (objectName "DwgThumbnail<n>").
+    QWidget *cellWidget(int n) const;
+    PictureBox *Picture6 = nullptr;
+    DwgViewX *DwgViewX1 = nullptr;
+    QWidget *viewerWidget() const;
+    QTimer *Timer1 = nullptr;   // 10 ms, one tick: restores the placement and shows the window
+    QTimer *Timer2 = nullptr;   // never enabled
+    Resizer *Resizer1 = nullptr;
+    QObject *CommonDialog1 = nullptr;   // not used by the main window
+
+    // Frame2: drawing information
+    QPlainTextEdit *Text1 = nullptr;
+    const ImageList ImageList1{1};
+    const ImageList ImageList2{2};
+    const ImageList ImageList3{3};
+    const ImageList ImageList4{4};
+
+    // Frame9 / Frame5
+    GraphicButton *Command5 = nullptr;   // "&Print Library"
+    GraphicButton *Command7 = nullptr;   // "&Print Lib", hidden
+    QLabel *Label2 = nullptr;
+
+    // The ribbon (children of Picture7)
+    PictureBox *Picture5 = nullptr;    // Main tab
+    PictureBox *Picture9 = nullptr;    // Settings tab
+    PictureBox *Picture13 = nullptr;   // "Always on top" strip
+    PictureBox *Picture8 = nullptr;    // Libraries panel
+    PictureBox *Picture3 = nullptr;    // Enlarge Mode Tools panel
+    PictureBox *Picture10 = nullptr;   // dark square behind the help icon
+    PictureBox *Picture4 = nullptr;    // Insertion Modes panel
+    PictureBox *Picture2 = nullptr;    // Search panel
+    PictureBox *Picture14 = nullptr;   // Settings panel (hidden at design)
+    QLabel *Image1 = nullptr;
+
+    // Libraries panel
+    PictureBox *Picture11 = nullptr;   // logo; double-click: About
+    GraphicButton *Command2 = nullptr;   // "&Previous"
+    QComboBox *Combo1 = nullptr;       // library box
+    GraphicButton *Command3 = nullptr;   // "&Next"
+
+    // Enlarge Mode Tools panel
+    GraphicButton *Command12 = nullptr;  // Enlarge Mode on/off
+    GraphicButton *Command13 = nullptr;  // Pan
+    GraphicButton *Command15 = nullptr;  // Zoom Window
+    GraphicButton *Command21 = nullptr;  // Zoom Extents
+    GraphicButton *Command14 = nullptr;  // Layers
+    GraphicButton *Command16 = nullptr;  // Zoom In
+    GraphicButton *Command22 = nullptr;  // Zoom Out
+    GraphicButton *Command18 = nullptr;  // Batch Print Libraries
+    GraphicButton *Command10 = nullptr;  // Print
+
+    // Help
+    PictureBox *Picture12 = nullptr;
+
+    // Insertion Modes panel
+    GraphicButton *Command11 = nullptr;  // Insert (default button: Enter)
+    QRadioButton *Option1 = nullptr;   // "As Block"
+    QRadioButton *Option2 = nullptr;   // "As Xref"
+    QRadioButton *Option3 = nullptr;   // "Open/Copy"
+    QRadioButton *Option4 = nullptr;   // "Add Queue"
+    QCheckBox *Check4 = nullptr;       // "&Explode"
+    QCheckBox *Check1 = nullptr;       // "AutoScale"
+    QLabel *Label1 = nullptr;          // "XYZ:"
+    QLineEdit *x = nullptr;            // block scale
+    GraphicButton *Command24 = nullptr;  // "&View" (queue), hidden
+
+    // Search panel
+    PictureBox *Picture1 = nullptr;    // coloured border of the Search button
+    GraphicButton *Command4 = nullptr;   // "&Search"
+
+    // Settings panel
+    GraphicButton *Command1 = nullptr;   // "&Library"
+    GraphicButton *Command9 = nullptr;   // "&Options"
+    GraphicButton *Command8 = nullptr;   // "&My Lib"
+
+    // Always on top
+    QCheckBox *Check2 = nullptr;
+
+    // The button Enter clicks (Command11 at load; the batch print window's
+    // Close makes it Command6). Null: Enter does nothing.
+    QAbstractButton *defaultButton() const { return m_default; }
+    void setDefaultButton(QAbstractButton *b) { m_default = b; }
+
+    // Frame4's caption: the library box's text in capitals, "   Page n of m".
+    void setGridCaption();
+    // The bold caption that marks the selected insert mode.
+    static void setBold(QWidget *w, bool on);
+    // Gives a graphical button or picture box image `index` of `list`.
+    static void setPicture(QWidget *control, const ImageList &list, int index);
+    // "list:index" of the image a button or picture box shows ("3:15").
+    static QString pictureTag(const QWidget *control);
+
+    // ---- form events ----
     void Form_Load() override;
+    void Form_Unload(int &cancel) override;
+    void Form_Terminate() override;
+    void Form_Resize();
+
+public slots:
+    // ---- start-up, placement, ribbon, toggles, insert modes ----
+    void Timer1_Timer();
+    void Command17_Click();
+    void Picture5_Click();
+    void Picture9_Click();
+    void Check1_Click();
+    void Check2_Click();
+    void Check4_Click();
+    void Picture13_Click();
+    void x_KeyUp();
+    void Option1_Click();
+    void Option2_Click();
+    void Option3_Click();
+    void Option4_Click();
+    void Command24_Click();
+
+    // --- browsing ---
+
+    // --- insertion ---
+
+    // --- window-opening buttons ---
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
+    void wiredClick();
+    void wiredDblClick();
+
+private:
+    void invokeHandler(QObject *control, const char *suffix);
+    void buildFrames();
+    void buildGrid();
+    void buildRibbon();
+    void buildLibrariesPanel();
+    void buildToolsPanel();
+    void buildInsertPanel();
+    void buildSearchAndSettings();
+    void wireByName();
+    void setupHover();
+    void hover(QObject *source);
+    void applyInsertMode(int mode);
+    QRadioButton *modeButton(int mode) const;   // 0 As Block .. 3 Add Queue
+    static bool queueWindowAvailable();
+    static QRect placementFromStore();
+    bool pairFor(const QString &name, int &list, int &normal, int &highlighted) const;
+    void zoomViewerExtents();
+    void unloadForm(const char *className);
+    void readSharedOptions(const QString &shared);
+    void prepareUserIni();
+    int restoreUserOptions();
+    void loadLastLibrary(bool lastWasEmpty);
+    bool loadLibraryAtStart();
+    void setViewerFontPath(const QString &folder);
+
+    QAbstractButton *m_default = nullptr;
+    std::array<QWidget *, 20> m_cellWidgets{};
+    QWidget *m_viewer = nullptr;
 };

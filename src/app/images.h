@@ -1,0 +1,32 @@
+#pragma once
+// The main window's image lists. Every picture is drawn here in code, so the
+// program carries no artwork from elsewhere; an image is taken by its
+// one-based index, as the image-list controls number them.
+#include <QColor>
+#include <QPixmap>
+#include <QString>
+
+class ImageList {
+public:
+    // `list` is 1, 2, 3 or 4 (ImageList1 .. ImageList4).
+    explicit ImageList(int list) : m_list(list) {}
+    int list() const { return m_list; }
+    int count() const;
+    // Image `index` (1-based); a null pixmap for an index out of range.
+    QPixmap image(int index) const;
+    // "3:15" style name used as a picture tag.
+    QString tag(int index) const;
+
+private:
+    int m_list;
+};
+
+namespace images {
+// The ribbon's panels: a light panel under a dark top bar, the group name
+// along the bottom edge.
+void paintPanel(class QPainter &p, const class QRect &r, const QString &title);
+// The program's logo and window icon.
+QPixmap logo(int size);
+// Grey strip with light lettering ("Always on top").
+void paintStrip(class QPainter &p, const class QRect &r, const QString &text);
+} // namespace images

@@ -1,0 +1,94 @@
+// The window's placement: restored by the first tick of Timer1, saved when
+// the window closes (unless minimised); Esc closes through Command17.
+#include "app/quorvel.h"
+
+#include "platform/forms.h"
+#include "platform/registry.h"
+#include "platform/services.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+struct Key {
+    const char *name;
+    int def;   // twips
+};
+const Key kLeft{"MainLeft", 1000}, kTop{"MainTop", 1000}, kWidth{"MainWidth", 6500}, kHeight{"MainHeight", 6500};
+
+// A stored value in twips; its default when absent or not a whole number.
+int storedTwips(const Key &k)
+{
+    bool ok = false;
+    const int v = platform::GetSetting(QLatin1String(k.name), QString::number(k.def)).trimmed().toInt(&ok);
+    return ok ? v : k.def;
+}
+} // namespace
+
+// Where the window goes: the stored rectangle (position of the frame, size
+// of the client area), with two repairs. A width or height that is not
+// positive takes its default. A rectangle that shows less than a corner of
+// 100 x 50 pixels on every screen is moved to the default position on the
+// primary screen, shrunk to fit it where needed.
+QRect Quorvel::placementFromStore()
+{
+    int w = storedTwips(kWidth), h = storedTwips(kHeight);
+    if (w <= 0)
+        w = kWidth.def;
+    if (h <= 0)
+        h = kHeight.def;
+    QRect r(platform::twips(storedTwips(kLeft)), platform::twips(storedTwips(kTop)),
+            std::max(1, platform::twips(w)), std::max(1, platform::twips(h)));
+    const auto screens = QGuiApplication::screens();
+    for (const QScreen *s : screens) {
+        const QRect seen = s->availableGeometry().intersected(r);
+        if (seen.width() >= std::min(100, r.width()) && seen.height() >= std::min(50, r.height()))
+            return r;
+    }
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return r;
+    const QRect avail = primary->availableGeometry();
+    r.setSize(r.size().boundedTo(avail.size() - QSize(platform::twips(kLeft.def), platform::twips(kTop.def))));
+    r.moveTopLeft(avail.topLeft() + QPoint(platform::twips(kLeft.def), platform::twips(kTop.def)));
+    return r;
+}
+
+void Quorvel::Timer1_Timer()
+{
+    if (!Timer1->isActive())
+        return;
+    const QRect r = placementFromStore();
+    move(r.topLeft());
+    resize(r.size());
+    Timer1->stop();
+    show();
+}
+
+void Quorvel::Form_Unload(int &cancel)
+{
+    Q_UNUSED(cancel);
+    if (!isMinimized()) {
+        const QPoint at = pos();
+        platform::SaveSetting(QStringLiteral("MainLeft"), QString::number(platform::toTwips(at.x())));
+        platform::SaveSetting(QStringLiteral("MainTop"), QString::number(platform::toTwips(at.y())));
+        platform::SaveSetting(QStringLiteral("MainWidth"), QString::number(platform::toTwips(width())));
+        platform::SaveSetting(QStringLiteral("MainHeight"), QString::number(platform::toTwips(height())));
+    }
+    unloadForm("PrintLib");
+}
+
+void Quorvel::Form_Terminate() { unloadForm("PrintLib"); }
+
+void Quorvel::Command17_Click() { platform::forms::unload(this); }
+
+// In Enlarge Mode the enlarged drawing is fitted to the viewer again.
+void Quorvel::Form_Resize()
+{
+    if (vars().emode != 1 || !viewerWidget())
+        return;
+    zoomViewerExtents();
+    viewerWidget()->show();
+}
+
+void Quorvel::zoomViewerExtents() {}

@@ -1,0 +1,53 @@
+#pragma once
+// The main window's window-level variables. They live outside the window so
+// they keep their values when the window is unloaded and loaded again (the
+// library editor does that); reach them with Quorvel::vars() or
+// platform::state<QuorvelState>().
+#include <QString>
+
+#include <array>
+#include <memory>
+
+class DwgPropsX;
+
+struct QuorvelState {
+    // Folders and files
+    QString QVLpath;      // master libraries folder
+    QString lpusername;   // the user's name ("User" when empty)
+    QString tfolder;      // folder of the per-user files (the user's private data folder)
+    QString tfile;        // personal library list: tfolder/<user>.lst
+    QString tmpini;       // per-user settings file: tfolder/<user>.ini
+    QString Fontpath;     // font folder handed to the viewer
+    QString LogFile;      // activity log path
+    QString libname2;     // library the search window opens with
+
+    // Options read at start-up or set by the options dialog
+    int XBcheck = 0;      // not 0: name-clash tests before inserting
+    int fds = 0;          // 1: FILEDIA left at 1 after a block insertion
+    int acadver = 0;      // not 0: bring the CAD program's window to the front
+    int WriteLog = 0;     // 1: append to the activity log
+    int AOT = 0;          // 1: always on top
+    int RibSet = 0;       // ribbon tab: 0 Main, 2 Settings
+    int xmode = 0;        // 1 from a start-up in As Block mode until AutoScale/As Block is clicked
+    int ShopCart = 0;     // 1 in Add Queue mode
+    int ViewCart = 0;     // 1 when the queue window was opened by the View button
+
+    // Page state of the loaded library
+    QString library;      // path of the loaded list file
+    int ctr = 0;          // lines of the list (20 after a list of 20 lines or fewer)
+    double groups = 0;    // pages
+    int start = 0;        // list line shown in cell 1
+    double panenbr = 0;   // page shown
+    int grouplib = 0;     // page counter of the Next button
+    int fwdctr = 0;
+    int bwdctr = 0;
+    int dtn = 0;          // selected cell, 1 to 20
+    int emode = 0;        // 1 in Enlarge Mode
+    int failure = 0;      // 1 while a cell is given the placeholder
+    QString vvdwg;        // path of the selected drawing
+    std::array<QString, 20> xyz;   // xyz[n - 1] is the drawing path of cell n (xyz1..xyz20)
+    QString &xyzOf(int cell) { return xyz[std::size_t(cell - 1)]; }
+
+    // Drawing-properties reader, created on first use by the insertion.
+    std::shared_ptr<DwgPropsX> o;
+};

@@ -1,0 +1,171 @@
+// The option toggles (AutoScale, always on top, Explode, the scale box) and
+// the four insert-mode buttons. Each change is written to the per-user
+// settings file at once.
+#include "app/quorvel.h"
+
+#include "platform/profile.h"
+#include "platform/services.h"
+
+#include <QApplication>
+
+namespace {
+const QColor kCream(254, 252, 240);   // &HF0FCFE
+
+void writeSetting(const char *key, const QString &value)
+{
+    platform::WritePrivateProfileString(QStringLiteral("settings"), QLatin1String(key), value,
+                                        Quorvel::vars().tmpini);
+}
+
+void writeFlag(const char *key, bool on) { writeSetting(key, on ? QStringLiteral("1") : QStringLiteral("0")); }
+
+// The scale box's background: cream while it can be typed in, the button
+// face while AutoScale or another mode takes it out of use.
+void setScaleBack(QLineEdit *x, bool cream)
+{
+    QPalette pal = x->palette();
+    pal.setColor(QPalette::Base, cream ? kCream : QApplication::palette().color(QPalette::Button));
+    x->setPalette(pal);
+}
+} // namespace
+
+void Quorvel::Check1_Click()
+{
+    if (Check1->isChecked()) {
+        x->setEnabled(false);
+        Label1->setEnabled(false);
+        setScaleBack(x, false);
+        writeFlag("AutoScale", true);
+    }
+    if (!Check1->isChecked()) {
+        x->setEnabled(true);
+        Label1->setEnabled(true);
+        setScaleBack(x, true);
+        writeFlag("AutoScale", false);
+    }
+    QuorvelState &v = vars();
+    if (v.xmode == 1) {
+        x->setEnabled(false);
+        v.xmode = 0;
+    }
+}
+
+void Quorvel::Check2_Click()
+{
+    QuorvelState &v = vars();
+    if (Check2->isChecked()) {
+        v.AOT = 1;
+        platform::SetAlwaysOnTop(this, true);
+        writeFlag("AOT", true);
+    }
+    if (!Check2->isChecked()) {
+        v.AOT = 0;
+        platform::SetAlwaysOnTop(this, false);
+        writeFlag("AOT", false);
+    }
+}
+
+void Quorvel::Check4_Click()
+{
+    if (Check4->isChecked())
+        writeFlag("XPmode", true);
+    if (!Check4->isChecked())
+        writeFlag("XPmode", false);
+}
+
+void Quorvel::Picture13_Click() { Check2->setChecked(!Check2->isChecked()); }
+
+void Quorvel::x_KeyUp() { writeSetting("XYZ", x->text()); }
+
+// ---- insert modes ----
+
+namespace {
+struct Mode {
+    const char *caption;
+    int image;   // ImageList1
+    const char *tip;
+};
+// Indexed by the stored "insertmode": 0 As Block, 1 As Xref, 2 Open/Copy, 3 Add Queue.
+const Mode kModes[4] = {
+    {"&Insert", 18, "Insert as Block"},
+    {"&Xref", 17, "Insert Drawing as Xref"},
+    {"&Open", 19, "Open Selected File or Copy File then Open"},
+    {"&Add", 20, "Add to Drawing Queue"},
+};
+} // namespace
+
+QRadioButton *Quorvel::modeButton(int mode) const
+{
+    QRadioButton *const buttons[4] = {Option1, Option2, Option3, Option4};
+    return mode >= 0 && mode < 4 ? buttons[mode] : nullptr;
+}
+
+// The work of an option button that has just been selected.
+void Quorvel::applyInsertMode(int mode)
+{
+    QuorvelState &v = vars();
+    for (int m = 0; m < 4; ++m)
+        setBold(modeButton(m), m == mode);
+    const bool block = mode == 0;
+    Check1->setEnabled(block);
+    Check4->setEnabled(block);
+    Label1->setEnabled(block);
+    Command24->setVisible(mode == 3 && queueWindowAvailable());
+    if (mode != 3)
+        v.ShopCart = 0;
+    x->setEnabled(block);
+    if (block)
+        setScaleBack(x, true);
+    const Mode &m = kModes[mode];
+    Command11->setText(QLatin1String(m.caption));
+    setPicture(Command11, ImageList1, m.image);
+    Command11->setToolTip(QLatin1String(m.tip));
+    writeSetting("insertmode", QString::number(mode));
+    if (mode == 3)
+        v.ShopCart = 1;
+}
+
+void Quorvel::Option1_Click()
+{
+    if (Option1->isChecked())
+        applyInsertMode(0);
+    // These two run also when As Block was not selected.
+    if (Check1->isChecked()) {
+        x->setEnabled(false);
+        setScaleBack(x, false);
+        Label1->setEnabled(false);
+    }
+    QuorvelState &v = vars();
+    if (v.xmode == 1) {
+        x->setEnabled(false);
+        v.xmode = 0;
+    }
+}
+
+void Quorvel::Option2_Click()
+{
+    if (Option2->isChecked())
+        applyInsertMode(1);
+}
+
+void Quorvel::Option3_Click()
+{
+    if (Option3->isChecked())
+        applyInsertMode(2);
+}
+
+void Quorvel::Option4_Click()
+{
+    if (Option4->isChecked())
+        applyInsertMode(3);
+}
+
+// The drawing queue window comes with a later part of the program; until it
+// is there the View button stays hidden and does nothing.
+bool Quorvel::queueWindowAvailable() { return false; }
+
+void Quorvel::Command24_Click()
+{
+    if (vars().ShopCart != 1 || !queueWindowAvailable())
+        return;
+}

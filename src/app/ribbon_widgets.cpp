@@ -1,0 +1,214 @@
+#include "app/ribbon_widgets.h"
+
+#include <QDateTime>
+#include <QEvent>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTimer>
+
+#include <algorithm>
+
+// ---- PictureBox ----
+
+PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void PictureBox::setPicture(const QPixmap &picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void PictureBox::setBackColor(const QColor &c)
+{
+    m_back = c;
+    update();
+}
+
+void PictureBox::setStretch(bool on)
+{
+    m_stretch = on;
+    update();
+}
+
+void PictureBox::setPainter(std::function<void(QPainter &, const QRect &)> fn)
+{
+    m_painter = std::move(fn);
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (m_back.isValid())
+        p.fillRect(rect(), m_back);
+    if (m_painter)
+        m_painter(p, rect());
+    if (m_picture.isNull())
+        return;
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_stretch)
+        p.drawPixmap(rect(), m_picture);
+    else
+        p.drawPixmap(0, 0, m_picture);
+}
+
+void PictureBox::mousePressEvent(QMouseEvent *e)
+{
+    m_pressed = e->button() == Qt::LeftButton;
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent *e)
+{
+    const bool click = m_pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    m_pressed = false;
+    if (click)
+        emit clicked();
+}
+
+void PictureBox::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton)
+        emit doubleClicked();
+}
+
+// ---- StatusBar ----
+
+StatusBar::StatusBar(QWidget *parent) : QStatusBar(parent)
+{
+    setSizeGripEnabled(false);
+    const int stretch[4] = {0, 0, 1, 1};
+    for (int i = 0; i < 4; ++i) {
+        m_panels[i] = new QLabel(this);
+        m_panels[i]->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        m_panels[i]->setFrameShape(QFrame::Panel);
+        m_panels[i]->setFrameShadow(QFrame::Sunken);
+        m_panels[i]->setContentsMargins(4, 0, 4, 0);
+        addWidget(m_panels[i], stretch[i]);
+    }
+    m_clock = new QTimer(this);
+    connect(m_clock, &QTimer::timeout, this, &StatusBar::tick);
+    m_clock->start(1000);
+    tick();
+}
+
+void StatusBar::tick()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QLocale locale;
+    m_panels[0]->setText(locale.toString(now.date(), QLocale::ShortFormat));
+    m_panels[1]->setText(locale.toString(now.time(), QLocale::ShortFormat));
+}
+
+// ---- Resizer ----
+
+Resizer::Resizer(QWidget *window, QSize designClient)
+    : QObject(window), m_window(window), m_design(designClient)
+{
+    window->installEventFilter(this);
+}
+
+void Resizer::recordDesign()
+{
+    m_controls.clear();
+    const auto children = m_window->findChildren<QWidget *>();
+    for (QWidget *w : children) {
+        // Inner parts of compound widgets (list viewports, scroll bars) follow
+        // their owner; only the designed controls are scaled.
+        if (w->objectName().isEmpty() || w->isWindow())
+            continue;
+        m_controls.append({w, w->geometry(), w->font().pointSizeF()});
+    }
+}
+
+void Resizer::apply()
+{
+    if (m_design.isEmpty())
+        return;
+    const double sx = double(m_window->width()) / m_design.width();
+    const double sy = double(m_window->height()) / m_design.height();
+    // Type follows the smaller ratio but stays readable in a small window.
+    const double sf = std::clamp(std::min(sx, sy), 0.8, 1.6);
+    for (const Design &d : std::as_const(m_controls)) {
+        if (!d.widget)
+            continue;
+        const QRect r = d.rect;
+        const int left = qRound(r.left() * sx), top = qRound(r.top() * sy);
+        const int right = qRound((r.left() + r.width()) * sx);
+        const int bottom = qRound((r.top() + r.height()) * sy);
+        d.widget->setGeometry(left, top, std::max(1, right - left), std::max(1, bottom - top));
+        // Only the size is scaled: bold and colour stay as the handlers set them.
+        if (d.pointSize > 0) {
+            QFont f = d.widget->font();
+            f.setPointSizeF(d.pointSize * sf);
+            d.widget->setFont(f);
+        }
+    }
+}
+
+bool Resizer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::Resize) {
+        apply();
+        emit AfterResize();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// ---- GraphicButton ----
+
+GraphicButton::GraphicButton(QWidget *parent) : QToolButton(parent)
+{
+    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void GraphicButton::setPicture(const QPixmap &picture, const QString &tag)
+{
+    m_tag = tag;
+    setIconSize(picture.deviceIndependentSize().toSize());
+    setIcon(QIcon(picture));
+}
+
+void GraphicButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    QStyleOptionButton face;
+    face.initFrom(this);
+    face.features = QStyleOptionButton::None;
+    if (isDown())
+        face.state |= QStyle::State_Sunken;
+    else
+        face.state |= QStyle::State_Raised;
+    style()->drawControl(QStyle::CE_PushButtonBevel, &face, &p, this);
+
+    const int shift = isDown() ? 1 : 0;
+    QRect inner = rect().adjusted(3 + shift, 3 + shift, -3 + shift, -3 + shift);
+    const QString caption = text();
+    QRect textRect;
+    if (!caption.isEmpty()) {
+        const QFontMetrics fm(font());
+        const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic;
+        const QRect need = fm.boundingRect(inner, flags, caption);
+        const int h = std::min(need.height(), inner.height());
+        textRect = QRect(inner.left(), inner.bottom() - h + 1, inner.width(), h);
+        inner.setBottom(textRect.top() - 1);
+        style()->drawItemText(&p, textRect, flags, palette(), isEnabled(), caption, QPalette::ButtonText);
+    }
+    if (icon().isNull() || inner.height() < 4)
+        return;
+    // The picture at its own size, or smaller when the button is smaller.
+    QSize s = iconSize().scaled(inner.size(), Qt::KeepAspectRatio);
+    if (s.width() > iconSize().width())
+        s = iconSize();
+    const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+    const QPixmap pm = icon().pixmap(s, devicePixelRatio(), mode);
+    const QRect target(QPoint(inner.center().x() - s.width() / 2 + 1, inner.center().y() - s.height() / 2 + 1), s);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(target, pm);
+}

@@ -1,0 +1,120 @@
+#pragma once
+// Small widgets of the main window's frame: the picture box (panels, tabs,
+// logo, help icon), the status bar with its four panels and the resizer that
+// keeps the controls in proportion with the window.
+#include <QList>
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+#include <QRect>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QWidget>
+
+#include <functional>
+
+class QTimer;
+
+// A picture box: a background colour, an optional picture drawn at its top
+// left corner (or scaled to fit, for the small tab and icon boxes), and
+// click / double-click signals.
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget *parent = nullptr);
+
+    void setPicture(const QPixmap &picture);
+    QPixmap picture() const { return m_picture; }
+    // Which image of which list the box shows, for tests and hover logic.
+    void setPictureTag(const QString &tag) { m_tag = tag; }
+    QString pictureTag() const { return m_tag; }
+
+    void setBackColor(const QColor &c);
+    QColor backColor() const { return m_back; }
+    // Scale the picture to the box instead of showing it at its own size.
+    void setStretch(bool on);
+    // Paints the box in place of a picture (the ribbon panels draw
+    // themselves at whatever size the window gives them).
+    void setPainter(std::function<void(QPainter &, const QRect &)> fn);
+
+signals:
+    void clicked();
+    void doubleClicked();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+
+private:
+    QPixmap m_picture;
+    QString m_tag;
+    QColor m_back;
+    bool m_stretch = false;
+    bool m_pressed = false;
+    std::function<void(QPainter &, const QRect &)> m_painter;
+};
+
+// A graphical button: a button face with its picture centred above its
+// caption (wrapped to the button's width); the picture shrinks with the
+// button when the window is made smaller.
+class GraphicButton : public QToolButton {
+    Q_OBJECT
+public:
+    explicit GraphicButton(QWidget *parent = nullptr);
+    // Which image of which list the button shows ("3:15"), for tests and
+    // the hover logic.
+    void setPicture(const QPixmap &picture, const QString &tag);
+    QString pictureTag() const { return m_tag; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QString m_tag;
+};
+
+// Status bar with four panels: 1 the date, 2 the time (both kept current by
+// the bar itself), 3 and 4 free text.
+class StatusBar : public QStatusBar {
+    Q_OBJECT
+public:
+    explicit StatusBar(QWidget *parent = nullptr);
+    // Panel 1 to 4.
+    QLabel *Panels(int n) const { return m_panels[n - 1]; }
+    QString panelText(int n) const { return Panels(n)->text(); }
+    void setPanelText(int n, const QString &text) { Panels(n)->setText(text); }
+
+private:
+    void tick();
+    QLabel *m_panels[4] = {};
+    QTimer *m_clock = nullptr;
+};
+
+// Keeps every control of a window at its design proportions: geometry is
+// recorded once (design, in client pixels) and scaled by the client area's
+// width and height ratios on each resize. Emits AfterResize once a resize is
+// finished.
+class Resizer : public QObject {
+    Q_OBJECT
+public:
+    Resizer(QWidget *window, QSize designClient);
+    // Records every descendant's current geometry as its design geometry.
+    void recordDesign();
+    // Scales the recorded controls to the window's current client size.
+    void apply();
+    QSize designClient() const { return m_design; }
+
+signals:
+    void AfterResize();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *m_window;
+    QSize m_design;
+    struct Design { QPointer<QWidget> widget; QRect rect; qreal pointSize; };
+    QList<Design> m_controls;
+};
