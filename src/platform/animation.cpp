@@ -47,10 +47,12 @@ private:
             const QByteArray id = tag(at);
             const qint64 size = u32(at + 4);
             const qint64 body = at + 8;
-            if (body + size > end)
-                return; // cut short: keep what was whole
-            if (id == "LIST" && size >= 4)
-                list(tag(body), body + 4, body + size);
+            // A list cut short is read as far as it goes; a chunk cut short
+            // ends the walk (frames are only taken whole).
+            if (id == "LIST" && size >= 4 && body + 4 <= end)
+                list(tag(body), body + 4, qMin(body + size, end));
+            else if (body + size > end)
+                return;
             else
                 leaf(id, body, size);
             at = body + size + (size & 1);

@@ -1,0 +1,296 @@
+// The texts a block insertion sends and the two files the insertion writes.
+#include "cad/error.h"
+#include "insert/blockcommand.h"
+#include "insert/queuelog.h"
+#include "platform/paths.h"
+#include "platform/textfile.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace insert;
+
+class TestInsertTexts : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void blockNames_data();
+    void blockNames();
+    void scales_data();
+    void scales();
+    void autoScaleFactor_data();
+    void autoScaleFactor();
+    void lispCommand_data();
+    void lispCommand();
+    void explodedCommand_data();
+    void explodedCommand();
+    void explodedCommandRefusesUnsafePaths_data();
+    void explodedCommandRefusesUnsafePaths();
+    void numbersIgnoreTheLocale();
+
+    void queueAppendsAndNeverRewrites();
+    void logHeaderOnlyForANewOrEmptyFile();
+    void logKeepsAnExistingFile();
+    void logQuotesFieldsAsCsv();
+    void logIgnoresBlankOrRelativePaths();
+    void logOnlyWhenSwitchedOn();
+    void logDateTimeOmitsMidnight();
+
+private:
+    QTemporaryDir *m_dir = nullptr;
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+};
+
+void TestInsertTexts::init()
+{
+    m_dir = new QTemporaryDir;
+    platform::setUserDataPath(m_dir->path());
+    QLocale::setDefault(QLocale::c());
+}
+
+void TestInsertTexts::cleanup()
+{
+    delete m_dir;
+    m_dir = nullptr;
+}
+
+void TestInsertTexts::blockNames_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("folder and extension") << "/lib/Door.dwg" << "DOOR";
+    QTest::newRow("windows path") << "C:\\Lib\\Door.dwg" << "DOOR";
+    QTest::newRow("no folder") << "door.DWG" << "DOOR";
+    QTest::newRow("two extensions") << "/lib/A.DWG.DWG" << "A";
+    QTest::newRow("a third stays") << "/lib/a.dwg.dwg.dwg" << "A.DWG";
+    QTest::newRow("inside the name") << "/lib/MY.DWGX.dwg" << "MYX";
+    QTest::newRow("backslash in a file name") << "/lib/a\\b.dwg" << "B";
+}
+
+void TestInsertTexts::blockNames()
+{
+    QFETCH(QString, path);
+    QTEST(blockName(path), "name");
+}
+
+void TestInsertTexts::scales_data()
+{
+    QTest::addColumn<bool>("typed");      // typed scale or a stored property
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("scale");    // 0: refused
+    QTest::newRow("typed 1.00") << true << "1.00" << 1.0;
+    QTest::newRow("typed 0 means full size") << true << "0" << 1.0;
+    QTest::newRow("typed 0.00") << true << "0.00" << 1.0;
+    QTest::newRow("typed 2.5") << true << " 2.5 " << 2.5;
+    QTest::newRow("typed empty") << true << "" << 0.0;
+    QTest::newRow("typed word") << true << "abc" << 0.0;
+    QTest::newRow("typed negative") << true << "-2" << 0.0;
+    QTest::newRow("typed two numbers") << true << "1 2" << 0.0;
+    QTest::newRow("typed command") << true << "1\r_.erase" << 0.0;
+    QTest::newRow("typed infinite") << true << "inf" << 0.0;
+    QTest::newRow("typed nan") << true << "nan" << 0.0;
+    QTest::newRow("stored Scale=48") << false << "Scale=48" << 48.0;
+    QTest::newRow("stored after the last =") << false << "a=b=96" << 96.0;
+    QTest::newRow("stored none") << false << "" << 1.0;
+    QTest::newRow("stored empty value") << false << "Scale=" << 1.0;
+    QTest::newRow("stored 0.125") << false << "Scale=0.125" << 0.125;
+    QTest::newRow("stored word") << false << "Scale=abc" << 0.0;
+    QTest::newRow("stored zero") << false << "Scale=0" << 0.0;
+    QTest::newRow("stored negative") << false << "Scale=-4" << 0.0;
+    QTest::newRow("stored architectural") << false << "Scale=1/4\"=1'" << 0.0;
+}
+
+void TestInsertTexts::scales()
+{
+    QFETCH(bool, typed);
+    QFETCH(QString, text);
+    QFETCH(double, scale);
+    const auto got = typed ? typedScale(text) : drawingScale(text);
+    if (scale == 0) {
+        QVERIFY2(!got, qPrintable(QString::number(got.value_or(0))));
+    } else {
+        QVERIFY(got);
+        QCOMPARE(*got, scale);
+    }
+}
+
+void TestInsertTexts::autoScaleFactor_data()
+{
+    QTest::addColumn<double>("dimscale");
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<double>("factor");
+    QTest::newRow("equal") << 48.0 << 48.0 << 1.0;
+    QTest::newRow("half") << 48.0 << 96.0 << 0.5;
+    QTest::newRow("no stored scale") << 48.0 << 1.0 << 48.0;
+    QTest::newRow("dimscale 0 counts as 1") << 0.0 << 1.0 << 1.0;
+    QTest::newRow("dimscale 0 over 4") << 0.0 << 4.0 << 0.25;
+    QTest::newRow("negative refused") << -48.0 << 1.0 << -1.0;
+}
+
+void TestInsertTexts::autoScaleFactor()
+{
+    QFETCH(double, dimscale);
+    QFETCH(double, stored);
+    QTEST(insert::autoScaleFactor(dimscale, stored).value_or(-1), "factor");
+}
+
+void TestInsertTexts::lispCommand_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QString>("command");
+    QTest::newRow("plain") << "/lib/Door.dwg" << 1.0
+                           << "(command \"_.-insert\" \"/lib/Door.dwg\"\"X\"\"1\"\"Y\"\"1\"\"Z\"\"1\")\r";
+    QTest::newRow("scale 0.5") << "/lib/Door.dwg" << 0.5
+                               << "(command \"_.-insert\" \"/lib/Door.dwg\"\"X\"\"0.5\"\"Y\"\"0.5\"\"Z\"\"0.5\")\r";
+    QTest::newRow("blank and semicolon") << "/my lib/a;b.dwg" << 2.0
+                                         << "(command \"_.-insert\" \"/my lib/a;b.dwg\"\"X\"\"2\"\"Y\"\"2\"\"Z\"\"2\")\r";
+    QTest::newRow("quote and backslash escaped")
+        << "/lib/a\"b\\c.dwg" << 1.0 << "(command \"_.-insert\" \"/lib/a\\\"b\\\\c.dwg\"\"X\"\"1\"\"Y\"\"1\"\"Z\"\"1\")\r";
+    QTest::newRow("a quote cannot close the string")
+        << "/lib/x\")(command \"_.erase" << 1.0
+        << "(command \"_.-insert\" \"/lib/x\\\")(command \\\"_.erase\"\"X\"\"1\"\"Y\"\"1\"\"Z\"\"1\")\r";
+}
+
+void TestInsertTexts::lispCommand()
+{
+    QFETCH(QString, path);
+    QFETCH(double, scale);
+    QTEST(lispInsertCommand(path, scale), "command");
+}
+
+void TestInsertTexts::explodedCommand_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("command");
+    QTest::newRow("plain") << "/lib/Door.dwg" << "_.-insert\r*/lib/Door.dwg\r1.5,-2,0\r2\r";
+    QTest::newRow("blank quoted") << "/my lib/Door.dwg" << "_.-insert\r\"*/my lib/Door.dwg\"\r1.5,-2,0\r2\r";
+    QTest::newRow("semicolon and backslash kept") << "/lib/a;b\\c.dwg" << "_.-insert\r*/lib/a;b\\c.dwg\r1.5,-2,0\r2\r";
+    QTest::newRow("star inside a name kept") << "/lib/a*b.dwg" << "_.-insert\r*/lib/a*b.dwg\r1.5,-2,0\r2\r";
+}
+
+void TestInsertTexts::explodedCommand()
+{
+    QFETCH(QString, path);
+    QTEST(explodedInsertCommand(path, cad::Point{1.5, -2, 0}, 2), "command");
+}
+
+void TestInsertTexts::explodedCommandRefusesUnsafePaths_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("double quote") << "/lib/a\"b.dwg";
+    QTest::newRow("carriage return") << "/lib/a\r_.erase\r.dwg";
+    QTest::newRow("line feed") << "/lib/a\nb.dwg";
+    QTest::newRow("tab") << "/lib/a\tb.dwg";
+}
+
+void TestInsertTexts::explodedCommandRefusesUnsafePaths()
+{
+    QFETCH(QString, path);
+    QVERIFY_THROWS_EXCEPTION(cad::Error, explodedInsertCommand(path, {}, 1));
+}
+
+void TestInsertTexts::numbersIgnoreTheLocale()
+{
+    QLocale::setDefault(QLocale(QLocale::German));
+    QCOMPARE(lispInsertCommand(QStringLiteral("/a.dwg"), 0.25),
+             QStringLiteral("(command \"_.-insert\" \"/a.dwg\"\"X\"\"0.25\"\"Y\"\"0.25\"\"Z\"\"0.25\")\r"));
+    QCOMPARE(explodedInsertCommand(QStringLiteral("/a.dwg"), {1.25, 2.5, 0}, 0.5),
+             QStringLiteral("_.-insert\r*/a.dwg\r1.25,2.5,0\r0.5\r"));
+}
+
+void TestInsertTexts::queueAppendsAndNeverRewrites()
+{
+    const QString file = queueFilePath(QStringLiteral("ann"));
+    QCOMPARE(file, path(QStringLiteral("ann.crt")));
+    QVERIFY(platform::writeLines(file, {QStringLiteral("/old/one.dwg")}));
+    QVERIFY(appendToQueue(QStringLiteral("ann"), QStringLiteral("/lib/a;b.dwg")));
+    QVERIFY(appendToQueue(QStringLiteral("ann"), QStringLiteral("/my lib/c.dwg")));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("/old/one.dwg\r\n/lib/a;b.dwg\r\n/my lib/c.dwg\r\n"));
+    // Another user has a queue of their own.
+    QVERIFY(appendToQueue(QStringLiteral("bob"), QStringLiteral("/x.dwg")));
+    QCOMPARE(platform::readLines(path(QStringLiteral("bob.crt"))), QStringList{QStringLiteral("/x.dwg")});
+}
+
+void TestInsertTexts::logHeaderOnlyForANewOrEmptyFile()
+{
+    const QString log = path(QStringLiteral("log.csv"));
+    QVERIFY(appendToLog(log, QStringLiteral("r1,")));
+    QVERIFY(appendToLog(log, QStringLiteral("r2,")));
+    const QByteArray expected("Quorvel Log File,\r\nDate:,Login:,DWG:,Method:,\r\n\r\nr1,\r\nr2,\r\n");
+    QFile f(log);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), expected);
+    f.close();
+    // Deleted: made again with its header. Emptied: the header comes back.
+    for (bool remove : {true, false}) {
+        if (remove)
+            QVERIFY(QFile::remove(log));
+        else
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.close();
+        QVERIFY(appendToLog(log, QStringLiteral("r3,")));
+        QCOMPARE(platform::readLines(log).mid(0, 4),
+                 (QStringList{"Quorvel Log File,", "Date:,Login:,DWG:,Method:,", "", "r3,"}));
+    }
+}
+
+void TestInsertTexts::logKeepsAnExistingFile()
+{
+    const QString log = path(QStringLiteral("log.csv"));
+    QVERIFY(platform::writeLines(log, {QStringLiteral("kept line")}));
+    QVERIFY(appendToLog(log, QStringLiteral("new,")));
+    QCOMPARE(platform::readLines(log), (QStringList{"kept line", "new,"}));
+}
+
+void TestInsertTexts::logQuotesFieldsAsCsv()
+{
+    const QDateTime when(QDate(2024, 3, 5), QTime(14, 7, 9));
+    const QString date = logDateTime(when);
+    QCOMPARE(logRecord(when, QStringLiteral("ann"), QStringLiteral("/lib/door.dwg"), QStringLiteral("Insert as Block")),
+             date + QStringLiteral(",ann,/lib/door.dwg,Insert as Block,"));
+    QCOMPARE(logRecord(when, QStringLiteral("ann"), QStringLiteral("/lib/a,b \"c\".dwg"), QStringLiteral("Open/Copy")),
+             date + QStringLiteral(",ann,\"/lib/a,b \"\"c\"\".dwg\",Open/Copy,"));
+    QCOMPARE(csvField(QStringLiteral("a\r\nb")), QStringLiteral("\"a\r\nb\""));
+    QCOMPARE(csvField(QStringLiteral("a;b c")), QStringLiteral("a;b c"));
+}
+
+void TestInsertTexts::logIgnoresBlankOrRelativePaths()
+{
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(m_dir->path());
+    for (const QString &bad : {QString(), QStringLiteral(" "), QStringLiteral("log.csv")})
+        QVERIFY(!appendToLog(bad, QStringLiteral("r,")));
+    QVERIFY(!appendToLog(path(QStringLiteral("no/such/folder/log.csv")), QStringLiteral("r,")));
+    QDir::setCurrent(cwd);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestInsertTexts::logOnlyWhenSwitchedOn()
+{
+    const QString log = path(QStringLiteral("log.csv"));
+    logInsertion(0, log, QStringLiteral("ann"), QStringLiteral("/a.dwg"), QStringLiteral("Insert as Block"));
+    QVERIFY(!QFile::exists(log));
+    logInsertion(1, log, QStringLiteral("ann"), QStringLiteral("/a.dwg"), QStringLiteral("Insert as Block"));
+    const QStringList lines = platform::readLines(log);
+    QCOMPARE(lines.size(), 4);
+    QVERIFY(lines[3].endsWith(QStringLiteral(",ann,/a.dwg,Insert as Block,")));
+}
+
+void TestInsertTexts::logDateTimeOmitsMidnight()
+{
+    const QDate day(2024, 3, 5);
+    QCOMPARE(logDateTime(QDateTime(day, QTime(0, 0))), QLocale::system().toString(day, QLocale::ShortFormat));
+    const QString afternoon = logDateTime(QDateTime(day, QTime(14, 7, 9)));
+    QVERIFY2(afternoon.contains(QStringLiteral(":07:09")), qPrintable(afternoon));
+    QVERIFY(afternoon.startsWith(QLocale::system().toString(day, QLocale::ShortFormat) + QLatin1Char(' ')));
+}
+
+QTEST_GUILESS_MAIN(TestInsertTexts)
+#include "test_insert_texts.moc"
