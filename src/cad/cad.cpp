@@ -1,0 +1,236 @@
+#include "cad/cad.h"
+
+#include "cad/classregistry.h"
+#include "cad/connection.h"
+#include "cad/endpoint.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTimer>
+
+#include <climits>
+#include <limits>
+#include <csignal>
+
+namespace cad {
+namespace {
+
+int g_startTimeout = 120000;
+int g_callTimeout = 60000;
+QString g_socketPath;
+
+const QString kDoc = QStringLiteral("doc");
+
+QJsonValue toJson(const QVariant &value)
+{
+    return QJsonValue::fromVariant(value);
+}
+
+QVariant fromJson(const QJsonValue &value)
+{
+    if (value.isDouble()) {
+        const double d = value.toDouble();
+        const qint64 i = value.toInteger(std::numeric_limits<qint64>::min());
+        if (i != std::numeric_limits<qint64>::min() && i >= INT_MIN && i <= INT_MAX && d == double(i))
+            return int(i);
+        return d;
+    }
+    return value.toVariant();
+}
+
+qint64 documentId(const QJsonValue &result)
+{
+    return result.toObject().value(kDoc).toInteger();
+}
+
+// Waits `ms` milliseconds without taking user input.
+void pause(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+qint64 startProgram(const QString &progId, const ClassEntry &entry)
+{
+    if (!QFileInfo(entry.program).isExecutable())
+        throw Error(QStringLiteral("Cannot create the object %1: the program %2 is missing.").arg(progId, entry.program));
+    QProcess process;
+    process.setProgram(entry.program);
+    // --automation: started for a client, so it stays hidden until made visible.
+    process.setArguments(entry.arguments + QStringList{QStringLiteral("--automation")});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORVEL_CAD_SOCKET"), socketPath());
+    process.setProcessEnvironment(env);
+    qint64 pid = 0;
+    if (!process.startDetached(&pid))
+        throw Error(QStringLiteral("Cannot create the object %1: %2 does not start.").arg(progId, entry.program));
+    return pid;
+}
+
+// Polls the socket until the started program answers, it ends, or the
+// start limit passes; a program that never answered is ended.
+std::shared_ptr<Connection> awaitStart(const QString &progId, qint64 pid)
+{
+    const QDeadlineTimer deadline(g_startTimeout > 0 ? g_startTimeout : QDeadlineTimer::Forever);
+    while (true) {
+        try {
+            const qint64 left = deadline.isForever() ? g_callTimeout : qMax<qint64>(1, deadline.remainingTime());
+            return Connection::open(socketPath(), int(qMin<qint64>(left, g_callTimeout > 0 ? g_callTimeout : left)));
+        } catch (const Error &) {
+        }
+        if (!processRunning(pid))
+            throw Error(QStringLiteral("Cannot create the object %1: the program ended before it answered.").arg(progId));
+        if (deadline.hasExpired()) {
+            ::kill(pid_t(pid), SIGTERM);
+            throw Error(QStringLiteral("Cannot create the object %1: the program did not answer within %2 seconds.")
+                            .arg(progId)
+                            .arg(g_startTimeout / 1000.0));
+        }
+        pause(50);
+    }
+}
+
+} // namespace
+
+Application::Application(std::shared_ptr<Connection> connection) : m_connection(std::move(connection)) {}
+
+QString Application::Version() const
+{
+    return m_connection->call(QStringLiteral("Application.Version")).toString();
+}
+
+QString Application::Caption() const
+{
+    return m_connection->call(QStringLiteral("Application.Caption")).toString();
+}
+
+bool Application::Visible() const
+{
+    return m_connection->call(QStringLiteral("Application.Visible")).toBool();
+}
+
+void Application::setVisible(bool visible)
+{
+    m_connection->call(QStringLiteral("Application.Visible"), {visible});
+}
+
+Document Application::ActiveDocument() const
+{
+    return Document(m_connection, documentId(m_connection->call(QStringLiteral("Application.ActiveDocument"))));
+}
+
+Documents Application::Documents() const
+{
+    return cad::Documents(m_connection);
+}
+
+Documents::Documents(std::shared_ptr<Connection> connection) : m_connection(std::move(connection)) {}
+
+Document Documents::Open(const QString &path) const
+{
+    return Document(m_connection, documentId(m_connection->call(QStringLiteral("Documents.Open"), {path})));
+}
+
+Document Documents::Add() const
+{
+    return Document(m_connection, documentId(m_connection->call(QStringLiteral("Documents.Add"))));
+}
+
+Utility::Utility(std::shared_ptr<Connection> connection, qint64 document)
+    : m_connection(std::move(connection)), m_document(document)
+{
+}
+
+Point Utility::GetPoint(const QString &prompt) const
+{
+    const QJsonArray xyz = m_connection
+                               ->call(QStringLiteral("Utility.GetPoint"), {QJsonValue(), prompt}, m_document,
+                                      Connection::Wait::ForUser)
+                               .toArray();
+    return Point{xyz.at(0).toDouble(), xyz.at(1).toDouble(), xyz.at(2).toDouble()};
+}
+
+QString Utility::GetString(bool allowSpaces, const QString &prompt) const
+{
+    return m_connection
+        ->call(QStringLiteral("Utility.GetString"), {allowSpaces, prompt}, m_document, Connection::Wait::ForUser)
+        .toString();
+}
+
+Document::Document(std::shared_ptr<Connection> connection, qint64 id) : m_connection(std::move(connection)), m_id(id) {}
+
+QList<Block> Document::Blocks() const
+{
+    QList<Block> blocks;
+    const QJsonArray table = m_connection->call(QStringLiteral("Document.Blocks"), {}, m_id).toArray();
+    for (const QJsonValue &v : table) {
+        const QJsonObject b = v.toObject();
+        blocks.append(Block{b.value(QStringLiteral("Name")).toString(), b.value(QStringLiteral("IsLayout")).toBool(),
+                            b.value(QStringLiteral("IsXRef")).toBool()});
+    }
+    return blocks;
+}
+
+QVariant Document::GetVariable(const QString &name) const
+{
+    return fromJson(m_connection->call(QStringLiteral("Document.GetVariable"), {name}, m_id));
+}
+
+void Document::SetVariable(const QString &name, const QVariant &value) const
+{
+    m_connection->call(QStringLiteral("Document.SetVariable"), {name, toJson(value)}, m_id);
+}
+
+void Document::SendCommand(const QString &text) const
+{
+    m_connection->call(QStringLiteral("Document.SendCommand"), {text}, m_id);
+}
+
+Utility Document::Utility() const
+{
+    return cad::Utility(m_connection, m_id);
+}
+
+Application Document::Application() const
+{
+    return cad::Application(m_connection);
+}
+
+void Document::Close(bool saveChanges, const QString &fileName) const
+{
+    m_connection->call(QStringLiteral("Document.Close"), {saveChanges, fileName}, m_id);
+}
+
+Application runningInstance(const QString &progId)
+{
+    Q_UNUSED(progId) // one CAD program per user answers every name
+    return Application(Connection::open(socketPath(), g_callTimeout));
+}
+
+Application createInstance(const QString &progId)
+{
+    const std::optional<ClassEntry> entry = findClass(progId);
+    if (!entry)
+        throw Error(QStringLiteral("Cannot create the object %1: that name is not registered.").arg(progId));
+    const qint64 pid = startProgram(progId, *entry);
+    return Application(awaitStart(progId, pid));
+}
+
+void setStartTimeout(int ms) { g_startTimeout = ms; }
+int startTimeout() { return g_startTimeout; }
+void setCallTimeout(int ms) { g_callTimeout = ms; }
+int callTimeout() { return g_callTimeout; }
+
+void setSocketPath(const QString &path) { g_socketPath = path; }
+
+QString socketPath()
+{
+    return g_socketPath.isEmpty() ? defaultSocketPath() : g_socketPath;
+}
+
+} // namespace cad

@@ -1,0 +1,65 @@
+#include "cad/classregistry.h"
+
+#include "cad/error.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
+
+namespace cad {
+namespace {
+
+QString g_registryFile;
+
+const QString kProgram = QStringLiteral("program");
+const QString kArgCount = QStringLiteral("args");
+
+QString argKey(int i) { return QStringLiteral("arg%1").arg(i); }
+
+// An initialisation file holds one value a line.
+bool fitsOneLine(const QString &value)
+{
+    return !value.contains(QLatin1Char('\r')) && !value.contains(QLatin1Char('\n'))
+        && !value.contains(QChar(0));
+}
+
+} // namespace
+
+void setClassRegistryFile(const QString &file) { g_registryFile = file; }
+
+QString classRegistryFile()
+{
+    if (!g_registryFile.isEmpty())
+        return g_registryFile;
+    return platform::joinPath(platform::userDataPath(), QStringLiteral("cadclasses.ini"));
+}
+
+std::optional<ClassEntry> findClass(const QString &progId)
+{
+    const QString file = classRegistryFile();
+    ClassEntry entry;
+    entry.program = platform::GetPrivateProfileString(progId, kProgram, QString(), file);
+    if (entry.program.isEmpty())
+        return std::nullopt;
+    const int count = platform::GetPrivateProfileInt(progId, kArgCount, 0, file);
+    for (int i = 1; i <= count; ++i)
+        entry.arguments << platform::GetPrivateProfileString(progId, argKey(i), QString(), file);
+    return entry;
+}
+
+void registerClass(const QString &progId, const ClassEntry &entry)
+{
+    QStringList lines{kProgram + QLatin1Char('=') + entry.program,
+                      kArgCount + QLatin1Char('=') + QString::number(entry.arguments.size())};
+    for (int i = 0; i < entry.arguments.size(); ++i)
+        lines << argKey(i + 1) + QLatin1Char('=') + entry.arguments.at(i);
+    bool ok = fitsOneLine(progId) && !progId.contains(QLatin1Char(']'));
+    for (const QString &line : lines)
+        ok = ok && fitsOneLine(line);
+    if (!ok)
+        throw Error(QStringLiteral("The class %1 cannot be registered: a value holds a line break.").arg(progId));
+    // One write of the whole section, so a reader never sees half an entry.
+    const QString text = lines.join(QChar(0)) + QChar(0);
+    if (!platform::WritePrivateProfileSection(progId, text, classRegistryFile()))
+        throw Error(QStringLiteral("The class registry %1 cannot be written.").arg(classRegistryFile()));
+}
+
+} // namespace cad

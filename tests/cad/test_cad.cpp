@@ -1,0 +1,516 @@
+// The CAD client driving a real headless quorvel-cad process.
+#include "support/cad_host.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <QtTest>
+
+using cadtest::CadHost;
+
+namespace {
+
+const QString kProgId = QStringLiteral("AutoCAD.Application");
+
+// The block insert of the Lisp form: path and the three scales; the
+// insertion point is left to the user.
+QString lispInsert(const QString &path)
+{
+    return QStringLiteral("(command \"_.-insert\" ") + cad::lispString(path)
+         + QStringLiteral("\"X\"\"1\"\"Y\"\"1\"\"Z\"\"1\")\r");
+}
+
+bool hasBlock(const cad::Document &doc, const QString &name, bool xref)
+{
+    for (const cad::Block &b : doc.Blocks()) {
+        if (b.Name.compare(name, Qt::CaseInsensitive) == 0 && b.IsXRef == xref && !b.IsLayout)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestCad : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { cad::setStartTimeout(20000); }
+
+    // --- command texts ---------------------------------------------------
+
+    void lispString_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "C:/Lib/Door.dwg" << "\"C:/Lib/Door.dwg\"";
+        QTest::newRow("blank") << "C:/My Lib/Door.dwg" << "\"C:/My Lib/Door.dwg\"";
+        QTest::newRow("quote") << "a\"b" << "\"a\\\"b\"";
+        QTest::newRow("backslash") << "\\\\server\\Lib" << "\"\\\\\\\\server\\\\Lib\"";
+        QTest::newRow("command breakout") << "x\" \"_.erase" << "\"x\\\" \\\"_.erase\"";
+    }
+    void lispString()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(cad::lispString(text), expected);
+    }
+
+    void macroItem_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected"); // null: refused
+        QTest::newRow("plain") << "C:/Lib/Door.dwg" << "C:/Lib/Door.dwg";
+        QTest::newRow("blank") << "*C:/My Lib/Door.dwg" << "\"*C:/My Lib/Door.dwg\"";
+        QTest::newRow("empty answer") << "" << "";
+        QTest::newRow("backslash") << "C:\\Lib\\Door.dwg" << "C:\\Lib\\Door.dwg";
+        QTest::newRow("quote") << "C:/a\"b.dwg" << QString();
+        QTest::newRow("CR") << "C:/a\r_.erase" << QString();
+        QTest::newRow("LF") << "1\n2" << QString();
+        QTest::newRow("tab") << "1\t2" << QString();
+        QTest::newRow("other control") << QString("a") + QChar(1) << QString();
+        QTest::newRow("DEL") << QString("a") + QChar(0x7f) << QString();
+    }
+    void macroItem()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        if (expected.isNull()) {
+            QVERIFY_THROWS_EXCEPTION(cad::Error, cad::macroPath(text));
+            return;
+        }
+        QCOMPARE(cad::macroItem(text), expected);
+    }
+
+    void number_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("half") << 0.5 << "0.5";
+        QTest::newRow("whole") << 48.0 << "48";
+        QTest::newRow("typed 12.50") << 12.5 << "12.5";
+        QTest::newRow("zero") << 0.0 << "0";
+        QTest::newRow("negative zero") << -0.0 << "0";
+        QTest::newRow("third") << 1.0 / 3 << "0.333333333333333";
+        QTest::newRow("negative") << -2.25 << "-2.25";
+    }
+    void number()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, expected);
+        const QLocale saved;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); // decimal comma
+        QCOMPARE(cad::number(value), expected);
+        QLocale::setDefault(saved);
+    }
+    void numberRefusesNonFinite()
+    {
+        QVERIFY_THROWS_EXCEPTION(cad::Error, cad::number(std::numeric_limits<double>::quiet_NaN()));
+        QVERIFY_THROWS_EXCEPTION(cad::Error, cad::number(std::numeric_limits<double>::infinity()));
+        QCOMPARE(cad::pointText(10, 20.5, 0), QStringLiteral("10,20.5,0"));
+    }
+
+    // --- finding and starting the program ----------------------------------
+
+    void runningInstanceFailsWhenNoneRuns()
+    {
+        CadHost host;
+        QVERIFY_THROWS_EXCEPTION(cad::Error, cad::runningInstance(kProgId));
+    }
+
+    void runningInstanceReachesTheProgram()
+    {
+        CadHost host;
+        QVERIFY(host.start({"--cad-version", "16.0s (LMS Tech)"}));
+        cad::Application app = cad::runningInstance(kProgId);
+        QCOMPARE(app.Version(), QStringLiteral("16.0s (LMS Tech)"));
+        QCOMPARE(app.Caption(), QStringLiteral("Quorvel CAD - [Drawing1.dwg]"));
+        QVERIFY(app.Visible()); // started by the user, not for a client
+    }
+
+    void createInstanceByRegisteredName()
+    {
+        CadHost host;
+        host.registerAs(QStringLiteral("AutoCAD.Application.16"), {"--cad-version", "16.2"});
+        QVERIFY_THROWS_EXCEPTION(cad::Error, cad::runningInstance(kProgId));
+        cad::Application app = cad::createInstance(QStringLiteral("autocad.application.16")); // any letter case
+        QCOMPARE(app.Version(), QStringLiteral("16.2"));
+        QVERIFY(!app.Visible()); // a new instance stays hidden until told
+        app.setVisible(true);
+        QVERIFY(cad::runningInstance(kProgId).Visible());
+    }
+
+    void createInstanceByUnregisteredNameFails()
+    {
+        CadHost host;
+        host.registerAs(QStringLiteral("AutoCAD.Application.16"));
+        try {
+            cad::createInstance(QStringLiteral("AutoCAD.Application.19"));
+            QFAIL("created an unregistered name");
+        } catch (const cad::Error &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("AutoCAD.Application.19")), qPrintable(e.message()));
+        }
+        QVERIFY(host.events("start").isEmpty()); // nothing was started
+    }
+
+    void createInstanceFailsWhenTheStartGoesWrong_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<bool>("waitsForTheLimit");
+        QTest::newRow("never answers") << "hang" << true;
+        QTest::newRow("ends at once") << "exit" << false;
+    }
+    void createInstanceFailsWhenTheStartGoesWrong()
+    {
+        QFETCH(QString, start);
+        QFETCH(bool, waitsForTheLimit);
+        CadHost host;
+        host.script()["start"] = start;
+        host.registerAs(kProgId);
+        cad::setStartTimeout(1500);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY_THROWS_EXCEPTION(cad::Error, cad::createInstance(kProgId));
+        QCOMPARE(clock.elapsed() >= 1500, waitsForTheLimit);
+        QTRY_COMPARE(host.events("start").size(), 1);
+        // A program that never answered is not left behind.
+        const qint64 pid = host.events("start").at(0).value("pid").toInteger();
+        QTRY_VERIFY(!cad::processRunning(pid));
+    }
+
+    void registerWritesTheProgramsOwnEntries()
+    {
+        CadHost host;
+        QProcess reg;
+        reg.start(CadHost::program(), {"--register", "--registry", cad::classRegistryFile()});
+        QVERIFY(reg.waitForFinished(10000));
+        QCOMPARE(reg.exitCode(), 0);
+        for (const QString &name : {kProgId, QStringLiteral("AutoCAD.Application.20")}) {
+            const std::optional<cad::ClassEntry> e = cad::findClass(name);
+            QVERIFY2(e, qPrintable(name));
+            QCOMPARE(QFileInfo(e->program).canonicalFilePath(), QFileInfo(CadHost::program()).canonicalFilePath());
+        }
+        QVERIFY(!cad::findClass(QStringLiteral("AutoCAD.Application.19")));
+        // The registered program (with a window, offscreen here) answers.
+        QCOMPARE(cad::createInstance(QStringLiteral("AutoCAD.Application.20")).Version(), QStringLiteral("20.0"));
+    }
+
+    void theSocketIsPrivate()
+    {
+        CadHost host;
+        QVERIFY(host.start());
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                        | QFile::WriteOther | QFile::ExeOther;
+        const QFileInfo folder(QFileInfo(host.socketPath()).path());
+        QCOMPARE(folder.permissions() & others, QFile::Permissions());
+        QVERIFY(folder.permissions().testFlags(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QCOMPARE(QFileInfo(host.socketPath()).permissions() & others, QFile::Permissions());
+    }
+
+    // --- members ---------------------------------------------------------
+
+    void variablesIgnoreLetterCase_data()
+    {
+        QTest::addColumn<QString>("setName");
+        QTest::addColumn<QString>("getName");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("filedia off") << "Filedia" << "filedia" << QVariant(0);
+        QTest::newRow("filedia on") << "FILEDIA" << "FileDia" << QVariant(1);
+        QTest::newRow("dimscale") << "dimscale" << "DIMSCALE" << QVariant(48.5);
+        QTest::newRow("any other") << "Cmdecho" << "CMDECHO" << QVariant(0);
+    }
+    void variablesIgnoreLetterCase()
+    {
+        QFETCH(QString, setName);
+        QFETCH(QString, getName);
+        QFETCH(QVariant, value);
+        CadHost host;
+        QVERIFY(host.start());
+        const cad::Document doc = host.app().ActiveDocument();
+        doc.SetVariable(setName, value);
+        const QVariant got = doc.GetVariable(getName);
+        QCOMPARE(got, value);
+        QCOMPARE(got.typeId(), value.typeId());
+    }
+
+    void variablesStartAsAFreshProgramHasThem()
+    {
+        CadHost host;
+        QVERIFY(host.start());
+        const cad::Document doc = host.app().ActiveDocument();
+        QCOMPARE(doc.GetVariable("filedia"), QVariant(1));
+        QCOMPARE(doc.GetVariable("dimscale").toDouble(), 1.0);
+        QCOMPARE(doc.GetVariable("SDI"), QVariant(0));
+        QVERIFY_THROWS_EXCEPTION(cad::Error, doc.GetVariable("NOSUCHVARIABLE"));
+        QVERIFY_THROWS_EXCEPTION(cad::Error, doc.SetVariable("FILEDIA", 5));
+        QVERIFY_THROWS_EXCEPTION(cad::Error, doc.SetVariable("FILEDIA", QStringLiteral("0")));
+        QCOMPARE(doc.GetVariable("filedia"), QVariant(1));
+    }
+
+    void blocksOfANewDrawingAreTheLayouts()
+    {
+        CadHost host;
+        QVERIFY(host.start());
+        const QList<cad::Block> blocks = host.app().ActiveDocument().Blocks();
+        QCOMPARE(blocks.size(), 2);
+        QCOMPARE(blocks.at(0).Name, QStringLiteral("*Model_Space"));
+        QCOMPARE(blocks.at(1).Name, QStringLiteral("*Paper_Space"));
+        for (const cad::Block &b : blocks)
+            QVERIFY(b.IsLayout && !b.IsXRef);
+    }
+
+    void lispInsertAddsTheBlock()
+    {
+        CadHost host;
+        host.script()["input"] = QJsonArray{cadtest::point(1, 2, 0), cadtest::text("")}; // point, rotation
+        QVERIFY(host.start());
+        const cad::Document doc = host.app().ActiveDocument();
+        doc.SendCommand(lispInsert("C:/Lib/Door.dwg"));
+        QVERIFY(hasBlock(doc, "Door", false));
+        const QJsonObject e = host.events("command").value(0);
+        QCOMPARE(e.value("result").toString(), QStringLiteral("done"));
+        QCOMPARE(e.value("input").toArray().first().toString(), QStringLiteral("C:/Lib/Door.dwg"));
+    }
+
+    void macroExplodedInsertAddsNoBlock()
+    {
+        CadHost host;
+        host.script()["input"] = QJsonArray{cadtest::text("")}; // rotation
+        QVERIFY(host.start());
+        const cad::Document doc = host.app().ActiveDocument();
+        doc.SendCommand(QStringLiteral("_.-insert\r") + cad::macroPath("*C:/My Lib/Door.dwg")
+                        + QStringLiteral("\r1,2,0\r1\r"));
+        QCOMPARE(doc.Blocks().size(), 2);
+        const QJsonObject e = host.events("command").value(0);
+        QCOMPARE(e.value("result").toString(), QStringLiteral("done"));
+        QCOMPARE(e.value("input").toArray(), (QJsonArray{"*C:/My Lib/Door.dwg", "1,2,0", "1", ""}));
+    }
+
+    void xrefAddsAnExternalReference_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QJsonArray>("input");
+        QTest::newRow("lisp attach, all typed")
+            << "(command \"._xref\" \"Attach\"\"C:/Lib/Grid.dwg\"\"X\"\"1.00\"\"Y\"\"1.00\"\"Z\"\"1.00\"\"R\"\"0.00\")\r"
+            << QJsonArray{cadtest::point(0, 0, 0)};
+        QTest::newRow("lisp overlay, all prompted")
+            << "(command \"._xref\" \"Overlay\"\"C:/Lib/Grid.dwg\")\r"
+            << QJsonArray{cadtest::point(0, 0, 0), cadtest::text("2"), cadtest::text(""), cadtest::text("")};
+        QTest::newRow("macro attach, nothing prompted")
+            << "._xref\rAttach\rC:/Lib/Grid.dwg\r10,20.5,0\rXYZ\r1\r1\r1\r0\r" << QJsonArray{};
+    }
+    void xrefAddsAnExternalReference()
+    {
+        QFETCH(QString, command);
+        QFETCH(QJsonArray, input);
+        CadHost host;
+        host.script()["input"] = input;
+        QVERIFY(host.start());
+        const cad::Document doc = host.app().ActiveDocument();
+        doc.SendCommand(command);
+        QVERIFY(hasBlock(doc, "Grid", true));
+        QCOMPARE(host.events("command").value(0).value("result").toString(), QStringLiteral("done"));
+    }
+
+    void getPointAndGetString()
+    {
+        CadHost host;
+        host.script()["input"] = QJsonArray{cadtest::point(1.5, -2, 3), cadtest::cancel(), cadtest::text("2 3"),
+                                            cadtest::text("a b")};
+        QVERIFY(host.start());
+        const cad::Utility u = host.app().ActiveDocument().Utility();
+        const cad::Point p = u.GetPoint(QStringLiteral("Specify insertion point: "));
+        QCOMPARE(p.x, 1.5);
+        QCOMPARE(p.y, -2.0);
+        QCOMPARE(p.z, 3.0);
+        QVERIFY_THROWS_EXCEPTION(cad::Error, u.GetPoint(QStringLiteral("Specify insertion point: "))); // cancelled
+        QCOMPARE(u.GetString(false, QStringLiteral("Enter X Scale Factor <1>:")), QStringLiteral("2")); // blank = Enter
+        QCOMPARE(u.GetString(true, QStringLiteral("Name:")), QStringLiteral("a b"));
+        QVERIFY_THROWS_EXCEPTION(cad::Error, u.GetPoint(QStringLiteral("nothing scripted: ")));
+        const QList<cadtest::Call> calls = host.calls("Utility.GetPoint");
+        QCOMPARE(calls.at(0).args, (QJsonArray{QJsonValue(), "Specify insertion point: "}));
+    }
+
+    void activeDocumentFailsWithNoDrawingOpen()
+    {
+        CadHost host;
+        host.script()["drawings"] = QJsonArray{};
+        QVERIFY(host.start());
+        cad::Application app = host.app();
+        QVERIFY_THROWS_EXCEPTION(cad::Error, app.ActiveDocument());
+        app.Documents().Add();
+        QCOMPARE(app.ActiveDocument().GetVariable("filedia"), QVariant(1));
+    }
+
+    void documentsOpenAddAndClose()
+    {
+        QTemporaryFile drawing(QDir::tempPath() + "/XXXXXX-Door.dwg");
+        QVERIFY(drawing.open());
+        CadHost host;
+        QVERIFY(host.start());
+        cad::Application app = host.app();
+        QVERIFY_THROWS_EXCEPTION(cad::Error, app.Documents().Open(drawing.fileName() + ".missing"));
+        const cad::Document opened = app.ActiveDocument().Application().Documents().Open(drawing.fileName());
+        const QString name = QFileInfo(drawing.fileName()).fileName();
+        QCOMPARE(cad::testing::hostState(app).value("active").toString(), name);
+        app.Documents().Add();
+        opened.Close(false, drawing.fileName());
+        QVERIFY_THROWS_EXCEPTION(cad::Error, opened.GetVariable("filedia")); // closed
+        QCOMPARE(cad::testing::hostState(app).value("documents").toArray(), (QJsonArray{"Drawing1.dwg", "Drawing2.dwg"}));
+        // A single-drawing program replaces its drawing.
+        app.ActiveDocument().SetVariable("SDI", 1);
+        app.Documents().Open(drawing.fileName());
+        QCOMPARE(cad::testing::hostState(app).value("documents").toArray(), (QJsonArray{"Drawing1.dwg", name}));
+    }
+
+    void sendCommandReturnsBeforeTheCommandEnds()
+    {
+        CadHost host; // nothing scripted: the command waits for the user
+        QVERIFY(host.start());
+        cad::Application app = host.app();
+        const cad::Document doc = app.ActiveDocument();
+        doc.SendCommand(lispInsert("C:/Lib/Door.dwg"));
+        QJsonObject state = cad::testing::hostState(app);
+        QCOMPARE(state.value("command").toString(), QStringLiteral("_.-insert"));
+        QVERIFY(state.value("prompt").toString().startsWith(QStringLiteral("Specify insertion point")));
+        QVERIFY(!hasBlock(doc, "Door", false));
+        doc.SetVariable("Filedia", 1); // other calls go on meanwhile
+
+        cad::testing::typeInput(app, "0,0,0");
+        cad::testing::typeInput(app, ""); // rotation <0>
+        QVERIFY(hasBlock(doc, "Door", false));
+        state = cad::testing::hostState(app);
+        QCOMPARE(state.value("command").toString(), QString());
+        QVERIFY(host.events("prompt").size() >= 2);
+    }
+
+    void aPromptWhileACommandWaitsIsRefused()
+    {
+        CadHost host;
+        QVERIFY(host.start());
+        cad::Application app = host.app();
+        const cad::Document doc = app.ActiveDocument();
+        doc.SendCommand(lispInsert("C:/Lib/Door.dwg"));
+        QVERIFY_THROWS_EXCEPTION(cad::Error, doc.Utility().GetPoint("Specify insertion point: "));
+        cad::testing::cancelInput(app); // Esc ends the waiting command
+        QCOMPARE(host.events("command").value(0).value("result").toString(), QStringLiteral("cancelled"));
+        QVERIFY(!hasBlock(doc, "Door", false));
+    }
+
+    // A path the user cannot control reaches the command as one answer.
+    void anEscapedPathIsOneArgument_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("blank") << "C:/My Lib/Door 1.dwg";
+        QTest::newRow("quote") << "C:/Lib/Door\"1.dwg";
+        QTest::newRow("backslash") << "C:\\Lib\\Door.dwg";
+        QTest::newRow("second command") << "C:/x\" \"_.erase\" \"all\")\r(command \"_.qsave";
+        QTest::newRow("line break") << "C:/Lib/a\r_.erase\rall\r";
+    }
+    void anEscapedPathIsOneArgument()
+    {
+        QFETCH(QString, path);
+        CadHost host;
+        host.script()["input"] = QJsonArray{cadtest::point(0, 0, 0), cadtest::text("")};
+        QVERIFY(host.start());
+        host.app().ActiveDocument().SendCommand(lispInsert(path));
+        const QList<QJsonObject> commands = host.events("command");
+        QCOMPARE(commands.size(), 1);
+        QCOMPARE(commands.at(0).value("result").toString(), QStringLiteral("done"));
+        QCOMPARE(commands.at(0).value("input").toArray().at(0).toString(), path);
+    }
+
+    void aBlankInAQuotedMacroPathStaysInOneArgument()
+    {
+        CadHost host;
+        host.script()["input"] = QJsonArray{cadtest::text("")};
+        QVERIFY(host.start());
+        const QString path = QStringLiteral("C:/My Lib/Door 1.dwg");
+        host.app().ActiveDocument().SendCommand("._xref\rAttach\r" + cad::macroPath(path) + "\r0,0,0\rXYZ\r1\r1\r1\r");
+        const QList<QJsonObject> commands = host.events("command");
+        QCOMPARE(commands.size(), 1);
+        QCOMPARE(commands.at(0).value("input").toArray().at(1).toString(), path);
+    }
+
+    // The stand-in reads texts as the real command line does, so an
+    // unescaped quote shows up as the fault it is.
+    void anUnescapedQuoteWouldStartAnotherCommand()
+    {
+        CadHost host;
+        QVERIFY(host.start());
+        host.app().ActiveDocument().SendCommand(
+            "(command \"_.-insert\" \"C:/x\" \"_.qsave\" \"y.dwg\" \"0,0\" \"1\" \"1\" \"0\")\r");
+        const QList<QJsonObject> commands = host.events("command");
+        QVERIFY(commands.size() >= 1);
+        QCOMPARE(commands.at(0).value("input").toArray().at(0).toString(), QStringLiteral("C:/x"));
+    }
+
+    void everyCallIsRecordedInOrder()
+    {
+        CadHost host;
+        QVERIFY(host.start());
+        const cad::Document doc = host.app().ActiveDocument();
+        const QString text = lispInsert("C:/Lib/Door.dwg");
+        doc.SetVariable("filedia", 1);
+        const QVariant saved = doc.GetVariable("filedia");
+        doc.SetVariable("Filedia", 0);
+        doc.SendCommand(text);
+        doc.SetVariable("Filedia", saved);
+
+        QStringList seen;
+        for (const cadtest::Call &c : host.calls()) {
+            if (c.member.startsWith("Document."))
+                seen << c.member + ' ' + QString::fromUtf8(QJsonDocument(c.args).toJson(QJsonDocument::Compact));
+        }
+        QCOMPARE(seen, (QStringList{"Document.SetVariable [\"filedia\",1]", "Document.GetVariable [\"filedia\"]",
+                                    "Document.SetVariable [\"Filedia\",0]",
+                                    "Document.SendCommand " + QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact)),
+                                    "Document.SetVariable [\"Filedia\",1]"}));
+        QCOMPARE(host.calls("Document.SendCommand").at(0).args.at(0).toString(), text); // byte for byte
+    }
+
+    void anInjectedFailureHitsOnlyItsMember()
+    {
+        CadHost host;
+        host.script()["fail"] = QJsonArray{QJsonObject{
+            {"member", "Document.GetVariable"}, {"arg", "dimscale"}, {"message", "DIMSCALE unreadable"}, {"times", 1}}};
+        QVERIFY(host.start());
+        const cad::Document doc = host.app().ActiveDocument();
+        try {
+            doc.GetVariable("DimScale");
+            QFAIL("no failure");
+        } catch (const cad::Error &e) {
+            QCOMPARE(e.message(), QStringLiteral("DIMSCALE unreadable"));
+        }
+        QCOMPARE(doc.GetVariable("filedia"), QVariant(1));
+        QCOMPARE(doc.GetVariable("dimscale").toDouble(), 1.0); // only once
+    }
+
+    void dwgpropsAndQsaveAreCarriedOut()
+    {
+        CadHost host;
+        QVERIFY(host.start());
+        const cad::Document doc = host.app().ActiveDocument();
+        doc.SendCommand(".DWGPROPS\r");
+        doc.SendCommand(".qsave\r");
+        const QList<QJsonObject> commands = host.events("command");
+        QCOMPARE(commands.size(), 2);
+        QCOMPARE(commands.at(0).value("name").toString(), QStringLiteral(".DWGPROPS"));
+        QCOMPARE(commands.at(1).value("name").toString(), QStringLiteral(".qsave"));
+        for (const QJsonObject &c : commands)
+            QCOMPARE(c.value("result").toString(), QStringLiteral("done"));
+    }
+
+    void aProgramThatEndsFailsTheCall()
+    {
+        CadHost host;
+        QVERIFY(host.start());
+        cad::Application app = host.app();
+        cad::testing::quitHost(app);
+        QVERIFY_THROWS_EXCEPTION(cad::Error, app.Version());
+        QVERIFY_THROWS_EXCEPTION(cad::Error, cad::runningInstance(kProgId));
+    }
+};
+
+QTEST_MAIN(TestCad)
+#include "test_cad.moc"
