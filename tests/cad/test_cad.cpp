@@ -35,7 +35,11 @@ class TestCad : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { cad::setStartTimeout(20000); }
+    void init()
+    {
+        cad::setStartTimeout(20000);
+        cad::setCallTimeout(60000);
+    }
 
     // --- command texts ---------------------------------------------------
 
@@ -484,6 +488,21 @@ private slots:
         }
         QCOMPARE(doc.GetVariable("filedia"), QVariant(1));
         QCOMPARE(doc.GetVariable("dimscale").toDouble(), 1.0); // only once
+    }
+
+    void aCallWithoutAnswerFailsAfterTheCallLimit()
+    {
+        CadHost host;
+        host.script()["fail"] = QJsonArray{QJsonObject{{"member", "Document.Blocks"}, {"hang", true}, {"times", 1}}};
+        QVERIFY(host.start());
+        const cad::Document doc = host.app().ActiveDocument();
+        cad::setCallTimeout(500);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY_THROWS_EXCEPTION(cad::Error, doc.Blocks());
+        QVERIFY(clock.elapsed() >= 500);
+        cad::setCallTimeout(60000);
+        QCOMPARE(doc.Blocks().size(), 2); // the connection still serves
     }
 
     void dwgpropsAndQsaveAreCarriedOut()

@@ -141,8 +141,11 @@ void Server::dispatch(const Request &r)
         record.insert(QStringLiteral("target"), r.target);
     m_log->write(record);
     for (FailRule &rule : m_failures) {
-        if (rule.matches(r.member, r.args))
-            return fail(r, rule.message);
+        if (!rule.matches(r.member, r.args))
+            continue;
+        if (!rule.hang)
+            fail(r, rule.message);
+        return; // a hanging call is never answered
     }
     for (const Entry &e : kAutomation) {
         if (r.member == QLatin1String(e.member))
@@ -153,18 +156,19 @@ void Server::dispatch(const Request &r)
 
 void Server::reply(const Request &r, const QJsonValue &result)
 {
-    if (!r.socket)
-        return;
-    const QJsonObject o{{QStringLiteral("id"), r.id}, {QStringLiteral("result"), result}};
-    r.socket->write(QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n');
-    r.socket->flush();
+    answer(r, QStringLiteral("result"), result);
 }
 
 void Server::fail(const Request &r, const QString &message)
 {
+    answer(r, QStringLiteral("error"), message);
+}
+
+void Server::answer(const Request &r, const QString &key, const QJsonValue &value)
+{
     if (!r.socket)
         return;
-    const QJsonObject o{{QStringLiteral("id"), r.id}, {QStringLiteral("error"), message}};
+    const QJsonObject o{{QStringLiteral("id"), r.id}, {key, value}};
     r.socket->write(QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n');
     r.socket->flush();
 }

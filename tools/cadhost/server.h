@@ -55,6 +55,7 @@ private:
     void dispatch(const Request &r);
     void reply(const Request &r, const QJsonValue &result);
     void fail(const Request &r, const QString &message);
+    void answer(const Request &r, const QString &key, const QJsonValue &value);
     Drawing *target(const Request &r);
     CommandLine::QueryDone answerWhenDone(const Request &r);
     void answerLater(const Request &r, const QString &rejection);
