@@ -1,0 +1,165 @@
+#include "app/helpwindow.h"
+
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QSplitter>
+#include <QStyle>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QString chmScheme = QStringLiteral("chm");
+
+// Pages are addressed as "chm:/<path inside the help file>", so relative
+// links and pictures resolve against the page that holds them.
+QUrl pageUrl(const QString &local)
+{
+    QUrl url(local.trimmed());
+    QString path = url.path();
+    if (!path.startsWith(QLatin1Char('/')))
+        path.prepend(QLatin1Char('/'));
+    url.setScheme(chmScheme);
+    url.setPath(path);
+    return url;
+}
+
+QString pagePath(const QUrl &url) { return url.path().toLower(); }
+} // namespace
+
+HelpBrowser::HelpBrowser(const ChmFile *chm, QWidget *parent) : QTextBrowser(parent), m_chm(chm)
+{
+    // Links into the help file open here; any other link goes to the
+    // desktop's own handler.
+    setOpenLinks(false);
+    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {
+        if (url.scheme() == chmScheme)
+            setSource(url);
+        else
+            QDesktopServices::openUrl(url);
+    });
+}
+
+QVariant HelpBrowser::loadResource(int type, const QUrl &name)
+{
+    Q_UNUSED(type);
+    // Only what the help file holds: nothing is fetched from elsewhere.
+    if (name.scheme() != chmScheme || name.path().isEmpty())
+        return {};
+    bool ok = false;
+    const QByteArray data = m_chm->read(name.path(), &ok);
+    return ok ? QVariant(data) : QVariant();
+}
+
+HtmlHelpWindow::HtmlHelpWindow() : QWidget(nullptr, Qt::Window)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setObjectName(QStringLiteral("HtmlHelpWindow"));
+    setWindowTitle(QStringLiteral("Quorvel Help"));
+    resize(900, 640);
+
+    auto *tools = new QHBoxLayout;
+    auto makeButton = [this, tools](const QString &name, const QString &text, QStyle::StandardPixmap icon) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(name);
+        b->setText(text);
+        b->setIcon(style()->standardIcon(icon));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setAutoRaise(true);
+        tools->addWidget(b);
+        return b;
+    };
+    m_back = makeButton(QStringLiteral("Back"), QStringLiteral("&Back"), QStyle::SP_ArrowBack);
+    m_forward = makeButton(QStringLiteral("Forward"), QStringLiteral("&Forward"), QStyle::SP_ArrowForward);
+    m_home = makeButton(QStringLiteral("Home"), QStringLiteral("&Home"), QStyle::SP_DirHomeIcon);
+    tools->addStretch();
+
+    m_contents = new QTreeWidget(this);
+    m_contents->setObjectName(QStringLiteral("Contents"));
+    m_contents->setHeaderLabel(QStringLiteral("Contents"));
+    m_browser = new HelpBrowser(&m_chm, this);
+    m_browser->setObjectName(QStringLiteral("Page"));
+
+    auto *split = new QSplitter(this);
+    split->addWidget(m_contents);
+    split->addWidget(m_browser);
+    split->setStretchFactor(1, 1);
+    split->setSizes({280, 620});
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(tools);
+    layout->addWidget(split, 1);
+
+    m_back->setEnabled(false);
+    m_forward->setEnabled(false);
+    connect(m_back, &QToolButton::clicked, m_browser, &QTextBrowser::backward);
+    connect(m_forward, &QToolButton::clicked, m_browser, &QTextBrowser::forward);
+    connect(m_home, &QToolButton::clicked, this, [this] { showPage(firstPage()); });
+    connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QWidget::setEnabled);
+    connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QWidget::setEnabled);
+    connect(m_browser, &QTextBrowser::sourceChanged, this, &HtmlHelpWindow::syncContents);
+    connect(m_contents, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        const QString local = item->data(0, Qt::UserRole).toString();
+        if (!local.isEmpty())
+            showPage(local);
+    });
+}
+
+bool HtmlHelpWindow::openFile(const QString &path)
+{
+    if (!m_chm.open(path))
+        return false;
+    if (!m_chm.title().isEmpty())
+        setWindowTitle(m_chm.title());
+    m_contents->clear();
+    bool ok = false;
+    const QByteArray toc = m_chm.read(m_chm.contentsFile(), &ok);
+    if (ok)
+        fillContents(parseContents(QString::fromUtf8(toc)), nullptr);
+    m_contents->expandAll();
+    return true;
+}
+
+QString HtmlHelpWindow::firstPage() const
+{
+    const QString topic = m_chm.defaultTopic();
+    return pageUrl(topic.isEmpty() ? QStringLiteral("index.html") : topic).path();
+}
+
+void HtmlHelpWindow::showContents()
+{
+    showPage(firstPage());
+    show();
+    raise();
+    activateWindow();
+}
+
+void HtmlHelpWindow::showPage(const QString &page) { m_browser->setSource(pageUrl(page)); }
+
+void HtmlHelpWindow::fillContents(const std::vector<HelpTopic> &topics, QTreeWidgetItem *parent)
+{
+    for (const HelpTopic &t : topics) {
+        auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_contents);
+        item->setText(0, t.name);
+        item->setData(0, Qt::UserRole, t.local.isEmpty() ? QString() : pageUrl(t.local).toString());
+        const auto icon = t.children.empty() ? QStyle::SP_FileIcon : QStyle::SP_DirOpenIcon;
+        item->setIcon(0, style()->standardIcon(icon));
+        fillContents(t.children, item);
+    }
+}
+
+// Marks the contents entry of the page on show, so the reader sees where
+// a followed link led.
+void HtmlHelpWindow::syncContents(const QUrl &url)
+{
+    const QString page = pagePath(url);
+    for (QTreeWidgetItemIterator it(m_contents); *it; ++it) {
+        if (pagePath(QUrl((*it)->data(0, Qt::UserRole).toString())) == page) {
+            m_contents->setCurrentItem(*it);
+            return;
+        }
+    }
+}
