@@ -123,7 +123,9 @@ Connection ConnectAcad(const ConnectSpec &spec)
         if (!app)
             return failed(spec.failureText, spec.window);
     }
-    if (spec.activate && !isVersion16(*app))
+    // The version is read whatever `activate` says, as the CAD program sees it.
+    const bool version16 = isVersion16(*app);
+    if (spec.activate && !version16)
         activate(*app);
     return {Reached::Connected, app};
 }

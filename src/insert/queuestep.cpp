@@ -1,0 +1,43 @@
+#include "insert/queuestep.h"
+
+#include "insert/queuelog.h"
+#include "platform/messagebox.h"
+
+namespace insert {
+
+QueueTexts insertButtonQueueTexts()
+{
+    return {QStringLiteral("to the Drawing Queue"), QStringLiteral("Please Select a File to add to Drawing Queue!")};
+}
+
+QueueTexts cellQueueTexts()
+{
+    return {QStringLiteral("to the Drawing  Queue"), QStringLiteral("Please Select a File to add to the Drawing Queue!")};
+}
+
+bool queueDrawing(const QString &user, const QString &path, const QueueTexts &texts)
+{
+    using namespace platform;
+    if (path.size() <= 1) {
+        MessageBox(QStringLiteral("No Files Selected for the Drawing Queue"), vbOKOnly | vbInformation,
+                   texts.nothingTitle);
+        return false;
+    }
+    // One path a line: a line break would turn one drawing into two.
+    if (path.contains(QLatin1Char('\n')) || path.contains(QLatin1Char('\r'))) {
+        MessageBox(QStringLiteral("%1 holds a line break and cannot be added to the Drawing Queue.").arg(path),
+                   vbOKOnly | vbExclamation, QStringLiteral("Drawing Queue"));
+        return false;
+    }
+    if (!appendToQueue(user, path)) {
+        MessageBox(QStringLiteral("Could not add %1 to the Drawing Queue: the queue file %2 cannot be written.")
+                       .arg(path, queueFilePath(user)),
+                   vbOKOnly | vbExclamation, QStringLiteral("Drawing Queue"));
+        return false;
+    }
+    MessageBox(QStringLiteral("Added: ") + path + QStringLiteral("\r\n") + texts.addedSecondLine, vbOKOnly | vbInformation,
+               QStringLiteral("File Added to Queue"));
+    return true;
+}
+
+} // namespace insert
