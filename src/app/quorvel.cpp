@@ -70,9 +70,12 @@ Quorvel::Quorvel()
     CommonDialog1->setObjectName(QStringLiteral("CommonDialog1"));
 
     m_default = Command11;
-    Resizer1 = new Resizer(this, size());
-    Resizer1->setObjectName(QStringLiteral("Resizer1"));
-    Resizer1->recordDesign();
+    stackControls();
+    Resizer1 = new browse::Resizer(this);
+    Resizer1->capture();
+    for (QWidget *w : findChildren<QWidget *>())
+        if (!w->objectName().isEmpty())
+            m_designFonts.append({w, w->font().pointSizeF()});
     setupHover();
     wireByName();
 }
@@ -198,7 +201,8 @@ QString Quorvel::pictureTag(const QWidget *control)
 // Connects every control to the handler named after it, when that handler
 // exists: `<name>_Click` for a click (a check box's change of value, an
 // option button becoming selected, a list's change of selection, a combo
-// box's pick), `<name>_DblClick` for a double-click. Then lets each area
+// box's pick), `<name>_DblClick` for a double-click, `<name>_AfterResize`
+// for the resizer. Then lets each area
 // add its own wiring.
 void Quorvel::wireByName()
 {
@@ -233,6 +237,9 @@ void Quorvel::wireByName()
             else if (c->metaObject()->indexOfSignal("clicked()") >= 0)
                 connect(c, SIGNAL(clicked()), this, SLOT(wiredClick()));
         }
+        const QMetaMethod after = handler(name + QStringLiteral("_AfterResize"));
+        if (after.isValid() && c->metaObject()->indexOfSignal("AfterResize()") >= 0)
+            connect(c, SIGNAL(AfterResize()), this, SLOT(wiredAfterResize()));
         if (dbl.isValid()) {
             if (auto *lb = qobject_cast<platform::ListBox *>(c))
                 connect(lb, &QListWidget::itemDoubleClicked, this, run(dbl));
@@ -253,6 +260,7 @@ void Quorvel::wireByName()
 // (the drawing cells): the handler is found from the sender's name.
 void Quorvel::wiredClick() { invokeHandler(sender(), "_Click"); }
 void Quorvel::wiredDblClick() { invokeHandler(sender(), "_DblClick"); }
+void Quorvel::wiredAfterResize() { invokeHandler(sender(), "_AfterResize"); }
 
 void Quorvel::invokeHandler(QObject *control, const char *suffix)
 {
@@ -267,7 +275,37 @@ void Quorvel::invokeHandler(QObject *control, const char *suffix)
 void Quorvel::resizeEvent(QResizeEvent *e)
 {
     platform::Form::resizeEvent(e);
+    scaleFonts();
     Form_Resize();
+}
+
+// The controls shrink and grow with the window (Resizer1); their type does
+// too, by the smaller of the two ratios, but never below a readable size.
+void Quorvel::scaleFonts()
+{
+    if (!Resizer1)
+        return;
+    const QSize design = twipsRect(0, 0, 10455, 8550).size();
+    const double ratio = std::min(double(width()) / design.width(), double(height()) / design.height());
+    const double scale = std::clamp(ratio, 0.8, 1.5);
+    for (const auto &[w, pt] : std::as_const(m_designFonts)) {
+        if (!w || pt <= 0)
+            continue;
+        QFont f = w->font();   // keeps bold as the handlers set it
+        f.setPointSizeF(pt * scale);
+        w->setFont(f);
+    }
+}
+
+// Stacking order of the layout: within each container the control listed
+// first in the design lies on top.
+void Quorvel::stackControls()
+{
+    for (QWidget *w : {static_cast<QWidget *>(Picture7), static_cast<QWidget *>(Frame2),
+                       static_cast<QWidget *>(Frame5), static_cast<QWidget *>(Frame1),
+                       static_cast<QWidget *>(Frame4), static_cast<QWidget *>(StatusBar1),
+                       static_cast<QWidget *>(Frame9)})
+        w->raise();
 }
 
 // Enter clicks the default button, Esc the cancel button, as in a dialog.

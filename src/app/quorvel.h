@@ -13,6 +13,7 @@
 #include "app/images.h"
 #include "app/quorvel_state.h"
 #include "app/ribbon_widgets.h"
+#include "browse/resizer.h"
 #include "platform/forms.h"
 #include "platform/listbox.h"
 
@@ -69,7 +70,7 @@ public:
     QWidget *viewerWidget() const;
     QTimer *Timer1 = nullptr;   // 10 ms, one tick: restores the placement and shows the window
     QTimer *Timer2 = nullptr;   // never enabled
-    Resizer *Resizer1 = nullptr;
+    browse::Resizer *Resizer1 = nullptr;
     QObject *CommonDialog1 = nullptr;   // not used by the main window
 
     // Frame2: drawing information
@@ -191,6 +192,7 @@ protected:
 private slots:
     void wiredClick();
     void wiredDblClick();
+    void wiredAfterResize();
 
 private:
     void invokeHandler(QObject *control, const char *suffix);
@@ -210,6 +212,8 @@ private:
     static QRect placementFromStore();
     bool pairFor(const QString &name, int &list, int &normal, int &highlighted) const;
     void zoomViewerExtents();
+    void scaleFonts();
+    void stackControls();
     void unloadForm(const char *className);
     void readSharedOptions(const QString &shared);
     void prepareUserIni();
@@ -221,4 +225,6 @@ private:
     QAbstractButton *m_default = nullptr;
     std::array<QWidget *, 20> m_cellWidgets{};
     QWidget *m_viewer = nullptr;
+    // Design point sizes of the controls; type follows the window's size.
+    QList<QPair<QPointer<QWidget>, qreal>> m_designFonts;
 };

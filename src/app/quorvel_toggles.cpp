@@ -11,8 +11,12 @@
 namespace {
 const QColor kCream(254, 252, 240);   // &HF0FCFE
 
+// Before start-up has named the per-user file (queue-only mode selects Add
+// Queue that early) there is nothing to write to.
 void writeSetting(const char *key, const QString &value)
 {
+    if (Quorvel::vars().tmpini.isEmpty())
+        return;
     platform::WritePrivateProfileString(QStringLiteral("settings"), QLatin1String(key), value,
                                         Quorvel::vars().tmpini);
 }

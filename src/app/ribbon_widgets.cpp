@@ -105,61 +105,6 @@ void StatusBar::tick()
     m_panels[1]->setText(locale.toString(now.time(), QLocale::ShortFormat));
 }
 
-// ---- Resizer ----
-
-Resizer::Resizer(QWidget *window, QSize designClient)
-    : QObject(window), m_window(window), m_design(designClient)
-{
-    window->installEventFilter(this);
-}
-
-void Resizer::recordDesign()
-{
-    m_controls.clear();
-    const auto children = m_window->findChildren<QWidget *>();
-    for (QWidget *w : children) {
-        // Inner parts of compound widgets (list viewports, scroll bars) follow
-        // their owner; only the designed controls are scaled.
-        if (w->objectName().isEmpty() || w->isWindow())
-            continue;
-        m_controls.append({w, w->geometry(), w->font().pointSizeF()});
-    }
-}
-
-void Resizer::apply()
-{
-    if (m_design.isEmpty())
-        return;
-    const double sx = double(m_window->width()) / m_design.width();
-    const double sy = double(m_window->height()) / m_design.height();
-    // Type follows the smaller ratio but stays readable in a small window.
-    const double sf = std::clamp(std::min(sx, sy), 0.8, 1.6);
-    for (const Design &d : std::as_const(m_controls)) {
-        if (!d.widget)
-            continue;
-        const QRect r = d.rect;
-        const int left = qRound(r.left() * sx), top = qRound(r.top() * sy);
-        const int right = qRound((r.left() + r.width()) * sx);
-        const int bottom = qRound((r.top() + r.height()) * sy);
-        d.widget->setGeometry(left, top, std::max(1, right - left), std::max(1, bottom - top));
-        // Only the size is scaled: bold and colour stay as the handlers set them.
-        if (d.pointSize > 0) {
-            QFont f = d.widget->font();
-            f.setPointSizeF(d.pointSize * sf);
-            d.widget->setFont(f);
-        }
-    }
-}
-
-bool Resizer::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_window && event->type() == QEvent::Resize) {
-        apply();
-        emit AfterResize();
-    }
-    return QObject::eventFilter(watched, event);
-}
-
 // ---- GraphicButton ----
 
 GraphicButton::GraphicButton(QWidget *parent) : QToolButton(parent)

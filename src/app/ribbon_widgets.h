@@ -1,11 +1,9 @@
 #pragma once
 // Small widgets of the main window's frame: the picture box (panels, tabs,
-// logo, help icon), the status bar with its four panels and the resizer that
-// keeps the controls in proportion with the window.
-#include <QList>
+// logo, help icon), the graphical button and the status bar with its four
+// panels.
 #include <QLabel>
 #include <QPixmap>
-#include <QPointer>
 #include <QRect>
 #include <QStatusBar>
 #include <QToolButton>
@@ -90,31 +88,4 @@ private:
     void tick();
     QLabel *m_panels[4] = {};
     QTimer *m_clock = nullptr;
-};
-
-// Keeps every control of a window at its design proportions: geometry is
-// recorded once (design, in client pixels) and scaled by the client area's
-// width and height ratios on each resize. Emits AfterResize once a resize is
-// finished.
-class Resizer : public QObject {
-    Q_OBJECT
-public:
-    Resizer(QWidget *window, QSize designClient);
-    // Records every descendant's current geometry as its design geometry.
-    void recordDesign();
-    // Scales the recorded controls to the window's current client size.
-    void apply();
-    QSize designClient() const { return m_design; }
-
-signals:
-    void AfterResize();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    QWidget *m_window;
-    QSize m_design;
-    struct Design { QPointer<QWidget> widget; QRect rect; qreal pointSize; };
-    QList<Design> m_controls;
 };

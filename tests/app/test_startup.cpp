@@ -1,0 +1,294 @@
+// Start-up of the main window on a fresh installation, on stored per-user
+// settings and on a master folder that cannot be written.
+#include "../support/appenv.h"
+
+#include "app/quorvel.h"
+#include "platform/messagebox.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
+#include "platform/services.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+// "section/key=value" for every entry of an ini file, in file order.
+QStringList entries(const QString &path)
+{
+    QStringList out;
+    QString section;
+    for (const QString &line : AppEnv::lines(path)) {
+        const QString t = line.trimmed();
+        if (t.isEmpty())
+            continue;
+        if (t.startsWith(QLatin1Char('[')))
+            section = t.mid(1, t.indexOf(QLatin1Char(']')) - 1);
+        else
+            out << section + QLatin1Char('/') + t;
+    }
+    return out;
+}
+
+QStringList comboItems(const QComboBox *c)
+{
+    QStringList out;
+    for (int i = 0; i < c->count(); ++i)
+        out << c->itemText(i);
+    return out;
+}
+
+int checkedMode(const Quorvel *q)
+{
+    const QRadioButton *b[4] = {q->Option1, q->Option2, q->Option3, q->Option4};
+    for (int i = 0; i < 4; ++i)
+        if (b[i]->isChecked())
+            return i;
+    return -1;
+}
+
+int boldMode(const Quorvel *q)
+{
+    const QRadioButton *b[4] = {q->Option1, q->Option2, q->Option3, q->Option4};
+    int found = -1;
+    for (int i = 0; i < 4; ++i)
+        if (b[i]->font().bold())
+            found = found == -1 ? i : -2;   // -2: more than one in bold
+    return found;
+}
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+    platform::ScriptedDialogs *dialogs = nullptr;
+
+private slots:
+    void init() { dialogs = new platform::ScriptedDialogs; }
+    void cleanup()
+    {
+        delete dialogs;
+        dialogs = nullptr;
+    }
+
+    void freshInstallation()
+    {
+        AppEnv env(QStringLiteral("jsmith"));
+        env.writeIndex({QStringLiteral("Doors"), QStringLiteral("Windows")});
+        QVERIFY(!QFile::exists(env.userIni()));
+        Quorvel *q = env.startMain();
+        QVERIFY(q->isVisible());
+
+        // The application folder became the master folder, written back alone.
+        const QString app = platform::appPath();
+        QCOMPARE(Quorvel::vars().QVLpath, app);
+        QVERIFY(entries(env.appIni()).contains(QStringLiteral("Path/QVLpath=") + app));
+        QCOMPARE(platform::GetPrivateProfileString("Path", "QVLpath", "", env.appIni()), app);
+
+        // The user's own files, with exactly the first start's content.
+        QVERIFY(QFile::exists(env.userList()));
+        QCOMPARE(QFileInfo(env.userList()).size(), 0);
+        QCOMPARE(entries(env.userIni()), QStringList({
+            "LibLoad/LastLoad=", "LibLoad/del=0",
+            "Settings/ProjectPath=", "Settings/Insertmode=1", "Settings/AOT=1",
+            "Settings/DWGPROPS=1", "Settings/AutoScale=1", "Settings/RibSet=0"}));
+        QVERIFY(!QFile::exists(QDir(app).filePath("$write.tmp")));
+
+        // The library box: the personal library, then the index.
+        QCOMPARE(comboItems(q->Combo1), QStringList({"jsmith", "Doors", "Windows"}));
+        QCOMPARE(q->Combo1->currentText(), QString());
+        QCOMPARE(q->StatusBar1->panelText(4), QStringLiteral("MyLib Name: jsmith"));
+
+        // No library: the cells hidden, the prompt shown.
+        QVERIFY(q->Labelx->isVisible());
+        for (int n = 1; n <= 20; ++n)
+            QVERIFY2(!q->cellWidget(n)->isVisible(), qPrintable(QString::number(n)));
+        QVERIFY(!q->Frame8->isVisible());
+        QVERIFY(!q->Command2->isEnabled());
+        QVERIFY(!q->Command3->isEnabled());
+
+        // New-user options: As Xref, AutoScale, pinned, Main tab.
+        QCOMPARE(checkedMode(q), 1);
+        QCOMPARE(boldMode(q), 1);
+        QVERIFY(q->Check1->isChecked());
+        QVERIFY(q->Check2->isChecked());
+        QVERIFY(platform::isAlwaysOnTop(q));
+        QCOMPARE(Quorvel::vars().AOT, 1);
+        QVERIFY(q->Picture3->isVisible());
+        QVERIFY(!q->Picture14->isVisible());
+        QVERIFY(q->Command1->isEnabled() && q->Command9->isEnabled() && q->Command7->isEnabled());
+        QVERIFY(dialogs->boxes.isEmpty());
+    }
+
+    void secondStartKeepsFilesAndLastLibraryName()
+    {
+        AppEnv env(QStringLiteral("jsmith"));
+        env.startMain();
+        env.setUserSetting("LibLoad", "LastLoad", "JSMITH");
+        platform::forms::unloadAll();
+        AppEnv::settle();
+        Quorvel *q = env.startMain();
+        // The personal library is named in any letter case; "del" stays 0.
+        QCOMPARE(Quorvel::vars().library, env.userList());
+        QCOMPARE(q->Combo1->currentText(), QStringLiteral("JSMITH"));
+        QCOMPARE(env.userSetting("LibLoad", "del"), QStringLiteral("0"));
+        QCOMPARE(comboItems(q->Combo1), QStringList({"jsmith"}));   // no index
+    }
+
+    void storedUserSettings_data()
+    {
+        QTest::addColumn<QStringList>("stored");      // "section/key=value" in the user's file
+        QTest::addColumn<bool>("cartOnly");
+        QTest::addColumn<int>("mode");                // option selected, -1 none
+        QTest::addColumn<int>("bold");
+        QTest::addColumn<QString>("insertCaption");
+        QTest::addColumn<QString>("insertPicture");
+        QTest::addColumn<bool>("check1Enabled");
+        QTest::addColumn<bool>("check1");
+        QTest::addColumn<bool>("check4Enabled");
+        QTest::addColumn<bool>("check4");
+        QTest::addColumn<bool>("xEnabled");
+        QTest::addColumn<QString>("xText");
+        QTest::addColumn<bool>("pinned");
+        QTest::addColumn<int>("ribSet");
+        QTest::addColumn<bool>("settingsTab");
+
+        const QStringList base = {"Settings/AOT=0", "Settings/autoscale=0"};
+        QTest::newRow("block, typed scale")
+            << (base + QStringList{"Settings/insertmode=0", "Settings/XYZ=48"}) << false << 0 << 0
+            << "&Insert" << "1:18" << true << false << true << false << true << "48" << false << 0 << false;
+        QTest::newRow("block, AutoScale") << QStringList{"Settings/AOT=0", "Settings/insertmode=0"} << false
+            << 0 << 0 << "&Insert" << "1:18" << true << true << true << false << false << "1" << false << 0 << false;
+        QTest::newRow("xref") << (base + QStringList{"Settings/insertmode=1"}) << false << 1 << 1
+            << "&Xref" << "1:17" << false << false << false << false << false << "1" << false << 0 << false;
+        QTest::newRow("open/copy") << (base + QStringList{"Settings/insertmode=2"}) << false << 2 << 2
+            << "&Open" << "1:19" << false << false << false << false << false << "1" << false << 0 << false;
+        QTest::newRow("queue") << (base + QStringList{"Settings/insertmode=3"}) << false << 3 << 3
+            << "&Add" << "1:20" << false << false << false << false << false << "1" << false << 0 << false;
+        // An unknown mode changes nothing: the design's Open/Copy stays, with
+        // the design's Insert button.
+        QTest::newRow("unknown mode") << (base + QStringList{"Settings/insertmode=7"}) << false << 2 << 2
+            << "&Insert" << "3:15" << true << false << false << false << false << "1" << false << 0 << false;
+        QTest::newRow("queue only, xref stored") << (base + QStringList{"Settings/insertmode=1"}) << true
+            << 1 << 1 << "&Xref" << "1:17" << false << false << false << false << false << "1" << false << 0 << false;
+        QTest::newRow("AOT absent") << QStringList{"Settings/autoscale=0", "Settings/insertmode=1"} << false
+            << 1 << 1 << "&Xref" << "1:17" << false << false << false << false << false << "1" << true << 0 << false;
+        QTest::newRow("settings tab") << (base + QStringList{"Settings/insertmode=1", "settings/RibSet=2"})
+            << false << 1 << 1 << "&Xref" << "1:17" << false << false << false << false << false << "1"
+            << false << 2 << true;
+        QTest::newRow("unknown tab") << (base + QStringList{"Settings/insertmode=1", "settings/RibSet=5"})
+            << false << 1 << 1 << "&Xref" << "1:17" << false << false << false << false << false << "1"
+            << false << 5 << false;
+        QTest::newRow("half scale, explode") << (base + QStringList{"Settings/insertmode=1", "settings/XYZ=0.5",
+                                                                    "settings/XPmode=1"})
+            << false << 1 << 1 << "&Xref" << "1:17" << false << false << false << true << false << "0.5"
+            << false << 0 << false;
+    }
+
+    void storedUserSettings()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(bool, cartOnly);
+        AppEnv env;
+        for (const QString &e : stored) {
+            const QString section = e.section('/', 0, 0), rest = e.section('/', 1);
+            env.setUserSetting(section, rest.section('=', 0, 0), rest.section('=', 1));
+        }
+        if (cartOnly)
+            platform::WritePrivateProfileString("ShopCart", "CartOnly", "1", env.sharedIni());
+        Quorvel *q = env.startMain();
+
+        QTEST(checkedMode(q), "mode");
+        QTEST(boldMode(q), "bold");
+        QTEST(q->Command11->text(), "insertCaption");
+        QTEST(Quorvel::pictureTag(q->Command11), "insertPicture");
+        QTEST(q->Check1->isEnabled(), "check1Enabled");
+        QTEST(q->Check1->isChecked(), "check1");
+        QTEST(q->Check4->isEnabled(), "check4Enabled");
+        QTEST(q->Check4->isChecked(), "check4");
+        QTEST(q->x->isEnabled(), "xEnabled");
+        QTEST(q->x->text(), "xText");
+        QTEST(platform::isAlwaysOnTop(q), "pinned");
+        QTEST(q->Check2->isChecked(), "pinned");
+        QTEST(Quorvel::vars().RibSet, "ribSet");
+        QTEST(q->Picture14->isVisible(), "settingsTab");
+        QCOMPARE(q->Picture3->isVisible(), !q->Picture14->isVisible());
+        QCOMPARE(Quorvel::vars().ShopCart, checkedMode(q) == 3 ? 1 : 0);
+        // Queue-only mode locks the other three modes.
+        for (QRadioButton *b : {q->Option1, q->Option2, q->Option3})
+            QCOMPARE(b->isEnabled(), !cartOnly);
+        // The View button waits for the queue window.
+        QVERIFY(!q->Command24->isVisible());
+        // A stored "AOT" is kept; an absent one becomes "1".
+        const bool aotStored = stored.filter("AOT").size() > 0;
+        QCOMPARE(env.userSetting("Settings", "AOT"), aotStored ? QStringLiteral("0") : QStringLiteral("1"));
+        QCOMPARE(env.userSetting("Settings", "DWGPROPS"), QStringLiteral("1"));
+    }
+
+    // The design state's Open/Copy is not re-selected, so the stored mode 2
+    // is applied to the Insert button by the last step alone.
+    void openCopyKeepsDesignTooltip()
+    {
+        AppEnv env;
+        env.setUserSetting("Settings", "insertmode", "2");
+        Quorvel *q = env.startMain();
+        QCOMPARE(q->Command11->toolTip(), QStringLiteral("Insert/Attach Selected"));
+        QVERIFY(q->Option3->font().bold());
+        QVERIFY(!q->Check4->isEnabled());
+    }
+
+    void unwritableMasterFolder()
+    {
+        AppEnv env;
+        // A folder below a regular file can be created by nobody, root included.
+        const QString blocker = QDir(env.tempDir()).filePath("plain-file");
+        QFile f(blocker);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        env.setMaster(blocker + "/libraries");
+        Quorvel *q = env.startMain();
+        QVERIFY(q->isVisible());
+        QVERIFY(!q->Command1->isEnabled());
+        QVERIFY(!q->Command7->isEnabled());
+        QVERIFY(!q->Command9->isEnabled());
+        QVERIFY(q->Command8->isEnabled());
+        // Defaults from the missing shared file: only the personal library.
+        QCOMPARE(comboItems(q->Combo1), QStringList({env.user()}));
+        QCOMPARE(Quorvel::vars().fds, 1);
+        QVERIFY(q->Labelx->isVisible());
+        QVERIFY(dialogs->boxes.isEmpty());
+    }
+
+    void sharedOptions()
+    {
+        AppEnv env;
+        const QString s = env.sharedIni();
+        platform::WritePrivateProfileString("libload", "xbcheck", "1", s);
+        platform::WritePrivateProfileString("libload", "fds", "0", s);
+        platform::WritePrivateProfileString("acadver", "2002", "1", s);
+        platform::WritePrivateProfileString("FileLog", "WriteLog", "1", s);
+        platform::WritePrivateProfileString("FileLog", "LogPath", "/var/log/q.csv", s);
+        platform::WritePrivateProfileString("Printing", "Fontpath", "/fonts/here", s);
+        env.startMain();
+        const QuorvelState &v = Quorvel::vars();
+        QCOMPARE(v.XBcheck, 1);
+        QCOMPARE(v.fds, 0);
+        QCOMPARE(v.acadver, 1);
+        QCOMPARE(v.WriteLog, 1);
+        QCOMPARE(v.LogFile, QStringLiteral("/var/log/q.csv"));
+        QCOMPARE(v.Fontpath, QStringLiteral("/fonts/here"));
+
+        // A value other than 0 or 1 leaves acadver as it was; so does a
+        // switched-off log (WriteLog and LogFile keep their values).
+        platform::WritePrivateProfileString("acadver", "2002", "7", s);
+        platform::WritePrivateProfileString("FileLog", "WriteLog", "0", s);
+        platform::forms::unloadAll();
+        AppEnv::settle();
+        env.startMain();
+        QCOMPARE(v.acadver, 1);
+        QCOMPARE(v.WriteLog, 1);
+        QCOMPARE(v.LogFile, QStringLiteral("/var/log/q.csv"));
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"
