@@ -55,6 +55,7 @@ QJsonObject Connection::awaitReply(qint64 id, int timeoutMs)
     QEventLoop loop;
     QTimer limit;
     limit.setSingleShot(true);
+    limit.setTimerType(Qt::PreciseTimer); // a coarse timer may end the wait early
     QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
     QObject::connect(&m_socket, &QLocalSocket::readyRead, &loop, [this, &loop, id] {
         readReplies();
@@ -81,7 +82,8 @@ QJsonObject Connection::awaitReply(qint64 id, int timeoutMs)
 
 void Connection::readReplies()
 {
-    m_buffer += m_socket.readAll();
+    if (m_socket.bytesAvailable() > 0)
+        m_buffer += m_socket.readAll();
     qsizetype end;
     while ((end = m_buffer.indexOf('\n')) >= 0) {
         const QJsonObject reply = QJsonDocument::fromJson(m_buffer.left(end)).object();
