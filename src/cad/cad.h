@@ -92,8 +92,8 @@ class Document {
 public:
     // The block table in the CAD program's order.
     QList<Block> Blocks() const;
-    // A system variable; names ignore letter case. Integers come back as
-    // int, reals as double, texts as QString.
+    // A system variable; names ignore letter case. Whole numbers come back
+    // as int, other numbers as double, texts as QString.
     QVariant GetVariable(const QString &name) const;
     void SetVariable(const QString &name, const QVariant &value) const;
     // Types `text` into the command line. Returns once the CAD program has

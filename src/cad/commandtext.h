@@ -8,11 +8,13 @@
 
 namespace cad {
 
-// A Lisp string literal: `text` inside double quotes, with \ and " escaped.
+// A Lisp string literal: `text` inside double quotes, with \ and " escaped,
+// and line ends and other control characters written as escapes (\r, \n,
+// \t, \ooo), so the text holds no character that the command line acts on.
 QString lispString(const QString &text);
 
 // The bare Lisp symbol that leaves an answer to the user.
-inline constexpr char16_t lispPause[] = u"pause";
+inline QString lispPause() { return QStringLiteral("pause"); }
 
 // One item (path or answer) of the macro form, where a blank or a carriage
 // return ends the item. A text holding a blank is wrapped in double quotes;

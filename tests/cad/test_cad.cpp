@@ -52,6 +52,7 @@ private slots:
         QTest::newRow("quote") << "a\"b" << "\"a\\\"b\"";
         QTest::newRow("backslash") << "\\\\server\\Lib" << "\"\\\\\\\\server\\\\Lib\"";
         QTest::newRow("command breakout") << "x\" \"_.erase" << "\"x\\\" \\\"_.erase\"";
+        QTest::newRow("control characters") << QString("a\rb\nc\td") + QChar(1) << "\"a\\rb\\nc\\td\\001\"";
     }
     void lispString()
     {
@@ -410,6 +411,7 @@ private slots:
         QTest::newRow("backslash") << "C:\\Lib\\Door.dwg";
         QTest::newRow("second command") << "C:/x\" \"_.erase\" \"all\")\r(command \"_.qsave";
         QTest::newRow("line break") << "C:/Lib/a\r_.erase\rall\r";
+        QTest::newRow("control characters") << QString("C:/Lib/a\t\n") + QChar(1) + QChar(27) + "b.dwg";
     }
     void anEscapedPathIsOneArgument()
     {

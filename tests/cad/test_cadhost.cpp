@@ -68,6 +68,8 @@ private slots:
         QTest::newRow("insert") << "(command \"_.-insert\" \"C:/a.dwg\"\"X\"\"1\")\rrest"
                                 << QStringList{"_.-insert", "C:/a.dwg", "X", "1"} << 39;
         QTest::newRow("escapes") << "(command \"a\\\"b\" \"c\\\\d\")" << QStringList{"a\"b", "c\\d"} << 23;
+        QTest::newRow("control escapes") << "(command \"\\r\\n\\t\\e\\0018\")"
+                                         << QStringList{QString("\r\n\t") + QChar(27) + QChar(1) + "8"} << 25;
         QTest::newRow("pause") << "(command \"._xref\" \"Attach\"\"p\"pause\"X\"pause pause\"0\")\r"
                                << QStringList{"._xref", "Attach", "p", "<pause>", "X", "<pause>", "<pause>", "0"} << 53;
         QTest::newRow("blank and CR inside a string") << "(command \"a b\rc\")"

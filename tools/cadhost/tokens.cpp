@@ -13,6 +13,29 @@ bool endsSymbol(QChar c)
     return isSpace(c) || c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char('"');
 }
 
+bool isOctal(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('7'); }
+
+// The character of the escape whose letter is at `pos`, which is left on
+// the escape's last character.
+QChar readEscape(const QString &in, qsizetype &pos)
+{
+    const QChar c = in.at(pos);
+    switch (c.unicode()) {
+    case 'n': return QLatin1Char('\n');
+    case 'r': return QLatin1Char('\r');
+    case 't': return QLatin1Char('\t');
+    case 'e': return QChar(27);
+    default: break;
+    }
+    if (!isOctal(c))
+        return c; // \\, \" and anything else: the character itself
+    int code = 0;
+    for (int i = 0; i < 3 && pos < in.size() && isOctal(in.at(pos)); ++i, ++pos)
+        code = code * 8 + in.at(pos).digitValue();
+    --pos;
+    return QChar(code);
+}
+
 // Reads a string literal whose opening quote is at `pos`; AutoLISP escapes.
 bool readString(const QString &in, qsizetype &pos, QString *out)
 {
@@ -22,16 +45,8 @@ bool readString(const QString &in, qsizetype &pos, QString *out)
             ++pos;
             return true;
         }
-        if (c == QLatin1Char('\\') && pos + 1 < in.size()) {
-            c = in.at(++pos);
-            switch (c.unicode()) {
-            case 'n': c = QLatin1Char('\n'); break;
-            case 'r': c = QLatin1Char('\r'); break;
-            case 't': c = QLatin1Char('\t'); break;
-            case 'e': c = QChar(27); break;
-            default: break; // \\ and \" and anything else: the character itself
-            }
-        }
+        if (c == QLatin1Char('\\') && pos + 1 < in.size())
+            c = readEscape(in, ++pos);
         *out += c;
     }
     return false;
