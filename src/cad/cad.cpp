@@ -4,7 +4,6 @@
 #include "cad/connection.h"
 #include "cad/endpoint.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -13,8 +12,8 @@
 #include <QTimer>
 
 #include <climits>
-#include <limits>
 #include <csignal>
+#include <limits>
 
 namespace cad {
 namespace {
@@ -72,6 +71,15 @@ qint64 startProgram(const QString &progId, const ClassEntry &entry)
     return pid;
 }
 
+// How long one look at the socket may wait for the handshake's answer.
+int handshakeLimit(const QDeadlineTimer &deadline)
+{
+    if (deadline.isForever())
+        return g_callTimeout;
+    const int left = int(qMax<qint64>(1, deadline.remainingTime()));
+    return g_callTimeout > 0 ? qMin(left, g_callTimeout) : left;
+}
+
 // Polls the socket until the started program answers, it ends, or the
 // start limit passes; a program that never answered is ended.
 std::shared_ptr<Connection> awaitStart(const QString &progId, qint64 pid)
@@ -79,8 +87,7 @@ std::shared_ptr<Connection> awaitStart(const QString &progId, qint64 pid)
     const QDeadlineTimer deadline(g_startTimeout > 0 ? g_startTimeout : QDeadlineTimer::Forever);
     while (true) {
         try {
-            const qint64 left = deadline.isForever() ? g_callTimeout : qMax<qint64>(1, deadline.remainingTime());
-            return Connection::open(socketPath(), int(qMin<qint64>(left, g_callTimeout > 0 ? g_callTimeout : left)));
+            return Connection::open(socketPath(), handshakeLimit(deadline));
         } catch (const Error &) {
         }
         if (!processRunning(pid))

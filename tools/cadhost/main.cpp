@@ -102,7 +102,9 @@ int main(int argc, char *argv[])
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
-    const bool windowless = args.contains(QStringLiteral("--headless")) || args.contains(QStringLiteral("--register"));
+    bool windowless = false;
+    for (const char *option : {"--headless", "--register", "--help", "-h"})
+        windowless = windowless || args.contains(QLatin1String(option));
     std::unique_ptr<QCoreApplication> app(windowless ? new QCoreApplication(argc, argv) : new QApplication(argc, argv));
     // The class registry lives in Quorvel's own data folder.
     QCoreApplication::setApplicationName(QStringLiteral("Quorvel"));
