@@ -1,0 +1,69 @@
+#pragma once
+// One thumbnail cell: shows the preview stored in a drawing, scaled to the
+// cell with its aspect ratio kept, on the cell's bitmap background colour.
+// Previews come from the shared cache, so showing a drawing again is free.
+#include "dwg/dwg.h"
+
+#include <QImage>
+#include <QWidget>
+
+class DwgThumbnail : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString DwgFileName READ DwgFileName WRITE setDwgFileName)
+    Q_PROPERTY(quint32 BitmapBackColor READ BitmapBackColor WRITE setBitmapBackColor)
+    Q_PROPERTY(quint32 BackColor READ BackColor WRITE setBackColor)
+    Q_PROPERTY(int StretchBltMode READ StretchBltMode WRITE setStretchBltMode)
+    Q_PROPERTY(bool HasFocusRect READ HasFocusRect WRITE setHasFocusRect)
+
+public:
+    explicit DwgThumbnail(QWidget *parent = nullptr);
+
+    QString DwgFileName() const { return m_fileName; }
+    // "" clears the cell. A drawing that cannot be read raises dwg::Error
+    // and leaves the cell empty; a valid drawing without a stored image
+    // shows the "no preview" picture and raises nothing.
+    void setDwgFileName(const QString &path);
+
+    // Colours are OLE colours (0x00BBGGRR), as the cells pass them.
+    quint32 BitmapBackColor() const { return m_bitmapBackColor; }
+    void setBitmapBackColor(quint32 color);
+    quint32 BackColor() const { return m_backColor; }
+    void setBackColor(quint32 color);
+    int StretchBltMode() const { return m_stretchMode; }
+    void setStretchBltMode(int mode);
+    bool HasFocusRect() const { return m_hasFocusRect; }
+    void setHasFocusRect(bool on);
+
+    // Whether the cell shows the "no preview" picture.
+    bool showsNoPreview() const { return m_noPreview; }
+    // The preview shown (null when none or "no preview").
+    QImage preview() const { return m_image; }
+    // Where the picture is drawn inside the cell.
+    QRect pictureRect() const;
+
+signals:
+    void clicked();
+    void doubleClicked();
+    void gotFocus();
+    void lostFocus();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void changed();
+
+    QString m_fileName;
+    QImage m_image;
+    QImage m_scaled;            // m_image fitted to the cell, made on demand
+    bool m_noPreview = false;
+    quint32 m_bitmapBackColor = 0;
+    quint32 m_backColor = 0;
+    int m_stretchMode = 2;
+    bool m_hasFocusRect = true;
+};

@@ -1,0 +1,227 @@
+#include "dwg/dwgviewx.h"
+
+#include "dwg/previewcache.h"
+#include "dwg/render.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRubberBand>
+#include <QVBoxLayout>
+
+namespace {
+constexpr qreal kZoomStep = 1.5;
+constexpr qreal kMinScale = 0.02, kMaxScale = 64;
+const QColor kViewBackground(24, 28, 34);
+}
+
+DwgViewX::DwgViewX(QWidget *parent) : QWidget(parent), m_band(new QRubberBand(QRubberBand::Rectangle, this))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::OpenHandCursor);
+}
+
+void DwgViewX::setDrawingFile(const QString &path)
+{
+    m_fileName.clear();
+    m_image = {};
+    m_noPreview = false;
+    update();
+    if (!path.isEmpty()) {
+        try {
+            m_image = dwg::cachedPreview(path);
+        } catch (const dwg::NoPreview &) {
+            m_noPreview = true;
+        }
+        m_fileName = path;
+    }
+    ZoomExtents();
+}
+
+bool DwgViewX::invoke(int dispatchId)
+{
+    switch (dispatchId) {
+    case DispZoomExtents: ZoomExtents(); return true;
+    case DispZoomIn: ZoomIn(); return true;
+    case DispZoomOut: ZoomOut(); return true;
+    case DispZoomWindow: ZoomWindow(); return true;
+    case DispPan: Pan(); return true;
+    case DispLayers: Layers(); return true;
+    case DispPrint: Print(); return true;
+    default: return false;
+    }
+}
+
+QRectF DwgViewX::imageRect() const
+{
+    return QRectF(m_offset, QSizeF(m_image.size()) * m_scale);
+}
+
+void DwgViewX::ZoomExtents()
+{
+    m_atExtents = true;
+    if (m_image.isNull() || width() <= 0 || height() <= 0) {
+        update();
+        return;
+    }
+    const QSizeF fitted = QSizeF(m_image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
+    m_scale = fitted.width() / m_image.width();
+    m_offset = QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2);
+    update();
+}
+
+void DwgViewX::ZoomIn() { zoomAbout(QRectF(rect()).center(), kZoomStep); }
+
+void DwgViewX::ZoomOut() { zoomAbout(QRectF(rect()).center(), 1 / kZoomStep); }
+
+void DwgViewX::ZoomWindow()
+{
+    m_tool = Tool::ZoomWindow;
+    setCursor(Qt::CrossCursor);
+}
+
+void DwgViewX::Pan()
+{
+    m_tool = Tool::Pan;
+    setCursor(Qt::OpenHandCursor);
+}
+
+// Keeps the image point under `anchor` where it is.
+void DwgViewX::zoomAbout(QPointF anchor, qreal factor)
+{
+    if (m_image.isNull())
+        return;
+    const qreal scale = qBound(kMinScale, m_scale * factor, kMaxScale);
+    m_offset = anchor - (anchor - m_offset) * (scale / m_scale);
+    m_scale = scale;
+    m_atExtents = false;
+    update();
+}
+
+void DwgViewX::zoomTo(const QRectF &area)
+{
+    if (m_image.isNull() || area.width() < 3 || area.height() < 3)
+        return;
+    const qreal factor = qMin(width() / area.width(), height() / area.height());
+    const QPointF shift = QRectF(rect()).center() - area.center();
+    m_offset += shift;
+    zoomAbout(QRectF(rect()).center(), factor);
+}
+
+void DwgViewX::Layers()
+{
+    if (!m_layers) {
+        m_layers = new QDialog(this);
+        m_layers->setObjectName(QStringLiteral("layersDialog"));
+        m_layers->setWindowTitle(QStringLiteral("Layers"));
+        m_layers->setAttribute(Qt::WA_DeleteOnClose);
+        auto *layout = new QVBoxLayout(m_layers);
+        auto *text = new QLabel(QStringLiteral("Layers are not available for this drawing.\n"
+                                               "The viewer shows the preview image stored in the drawing file, "
+                                               "which has no layers."),
+                                m_layers);
+        text->setObjectName(QStringLiteral("layersText"));
+        text->setWordWrap(true);
+        layout->addWidget(text);
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, m_layers);
+        connect(buttons, &QDialogButtonBox::accepted, m_layers, &QDialog::close);
+        layout->addWidget(buttons);
+    }
+    m_layers->show();
+    m_layers->raise();
+}
+
+void DwgViewX::Print()
+{
+    QPrinter printer;
+    printer.setDocName(m_fileName);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        printTo(&printer);
+}
+
+void DwgViewX::printTo(QPagedPaintDevice *device) const
+{
+    QPainter p(device);
+    const QRect page = p.viewport();
+    if (m_noPreview || m_image.isNull()) {
+        p.drawImage(page.topLeft(), dwg::noPreviewPicture(QSize(page.width(), page.width() * 5 / 8), m_fileName, Qt::white));
+        return;
+    }
+    const QSize fitted = m_image.size().scaled(page.size(), Qt::KeepAspectRatio);
+    p.drawImage(QRect(page.topLeft(), fitted), m_image);
+}
+
+void DwgViewX::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), kViewBackground);
+    if (m_noPreview) {
+        p.drawImage(0, 0, dwg::noPreviewPicture(size(), m_fileName, kViewBackground));
+        return;
+    }
+    if (m_image.isNull())
+        return;
+    p.setRenderHint(QPainter::SmoothPixmapTransform, m_scale < 4);
+    p.drawImage(imageRect(), m_image);
+}
+
+void DwgViewX::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_dragging = true;
+    m_dragStart = event->position().toPoint();
+    m_offsetAtDrag = m_offset;
+    if (m_tool == Tool::ZoomWindow) {
+        m_band->setGeometry(QRect(m_dragStart, QSize()));
+        m_band->show();
+    } else {
+        setCursor(Qt::ClosedHandCursor);
+    }
+}
+
+void DwgViewX::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_dragging)
+        return;
+    const QPoint at = event->position().toPoint();
+    if (m_tool == Tool::ZoomWindow) {
+        m_band->setGeometry(QRect(m_dragStart, at).normalized());
+        return;
+    }
+    m_offset = m_offsetAtDrag + (at - m_dragStart);
+    m_atExtents = false;
+    update();
+}
+
+void DwgViewX::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_dragging || event->button() != Qt::LeftButton)
+        return;
+    m_dragging = false;
+    if (m_tool == Tool::ZoomWindow) {
+        m_band->hide();
+        zoomTo(QRectF(QRect(m_dragStart, event->position().toPoint()).normalized()));
+        Pan();   // one window per request, as CAD programs do
+        return;
+    }
+    setCursor(Qt::OpenHandCursor);
+}
+
+void DwgViewX::wheelEvent(QWheelEvent *event)
+{
+    if (event->angleDelta().y() != 0)
+        zoomAbout(event->position(), event->angleDelta().y() > 0 ? kZoomStep : 1 / kZoomStep);
+}
+
+void DwgViewX::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_atExtents)
+        ZoomExtents();
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The enlarged viewer: shows the drawing's stored preview large, with zoom
+// extents / in / out / window, pan by dragging, a layers dialog and print.
+// Vector rendering of the drawing's entities is not part of Quorvel.
+#include "dwg/dwg.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <QDialog>
+class QPagedPaintDevice;
+class QRubberBand;
+
+class DwgViewX : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString DrawingFile READ DrawingFile WRITE setDrawingFile)   // dispatch id 1
+    Q_PROPERTY(QString FontPath READ FontPath WRITE setFontPath)            // dispatch id 2
+
+public:
+    // The methods' dispatch ids, for callers that name them by number.
+    enum DispatchId {
+        DispDrawingFile = 1, DispFontPath = 2, DispZoomExtents = 24, DispZoomIn = 25,
+        DispZoomOut = 26, DispZoomWindow = 29, DispPan = 30, DispLayers = 33, DispPrint = 35,
+    };
+    enum class Tool { Pan, ZoomWindow };
+
+    explicit DwgViewX(QWidget *parent = nullptr);
+
+    QString DrawingFile() const { return m_fileName; }
+    // Shows `path` at its extents; raises dwg::Error when the drawing
+    // cannot be opened ("" clears the view). A drawing without a stored
+    // image shows "no preview".
+    void setDrawingFile(const QString &path);
+    // Where the fonts for drawing text live; kept for the callers.
+    QString FontPath() const { return m_fontPath; }
+    void setFontPath(const QString &folder) { m_fontPath = folder; }
+
+    // Runs the method with that dispatch id; false for an unknown one.
+    bool invoke(int dispatchId);
+
+    bool showsNoPreview() const { return m_noPreview; }
+    Tool tool() const { return m_tool; }
+    qreal zoom() const { return m_scale; }
+    // Where the whole image lies in widget coordinates at the current view.
+    QRectF imageRect() const;
+    // Renders the drawing fitted to one page.
+    void printTo(QPagedPaintDevice *device) const;
+    QDialog *layersDialog() const { return m_layers; }
+
+public slots:
+    void ZoomExtents();
+    void ZoomIn();
+    void ZoomOut();
+    // The next drag frames the part to show.
+    void ZoomWindow();
+    // Dragging pans the view (the default tool).
+    void Pan();
+    void Layers();
+    void Print();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void zoomAbout(QPointF anchor, qreal factor);
+    void zoomTo(const QRectF &widgetRect);
+
+    QString m_fileName, m_fontPath;
+    QImage m_image;
+    bool m_noPreview = false;
+    bool m_atExtents = true;
+    qreal m_scale = 1;
+    QPointF m_offset;           // widget position of the image's top-left
+    Tool m_tool = Tool::Pan;
+    QPoint m_dragStart;
+    QPointF m_offsetAtDrag;
+    bool m_dragging = false;
+    QRubberBand *m_band = nullptr;
+    QPointer<QDialog> m_layers;
+};
