@@ -179,6 +179,37 @@ public slots:
     void Command24_Click();
 
     // --- browsing ---
+    // Library box pick: the list and the first page of the chosen library.
+    void Combo1_Click();
+    void Combo1_DropDown();
+    // Start-up's load of the library used last; false when its list cannot
+    // be read (start-up then shows no library).
+    bool loadListAtStartUp();
+    // Drawing list: a selection turns the grid to the drawing's page and
+    // selects its cell; a double-click inserts the selected drawing.
+    void List1_Click();
+    void List1_DblClick();
+    void List1_GotFocus();
+    void List1_LostFocus();
+    void List1_MouseMove();
+    // Previous / Next: a page, or one drawing in Enlarge Mode.
+    void Command2_Click();
+    void Command3_Click();
+    // Enlarge Mode on and off, and the viewer's tools.
+    void Command12_Click();
+    void Command21_Click();   // Zoom Extents
+    void Command16_Click();   // Zoom In
+    void Command22_Click();   // Zoom Out
+    void Command15_Click();   // Zoom Window
+    void Command13_Click();   // Pan
+    void Command14_Click();   // Layers
+    void Command10_Click();   // Print
+    // The grid's own layout once the resizer has scaled the window.
+    void Resizer1_AfterResize();
+    // The cells' Click and GotFocus, cell 1 to 20 (src/cells).
+    void DwgThumbnail_Click(int cell);
+    void DwgThumbnail_GotFocus(int cell);
+    void wireBrowsing();
 
     // --- insertion ---
 

@@ -18,12 +18,6 @@ double pagesFor(int lines)
     return std::ceil(lines / double(kCells));
 }
 
-QString pageCaption(const QString &library, double page, double pages)
-{
-    return QStringLiteral("%1   Page %2 of %3")
-        .arg(library.toUpper(), QString::number(page, 'f', 0), QString::number(pages, 'f', 0));
-}
-
 Location locate(int line)
 {
     if (line <= 0)

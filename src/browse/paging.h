@@ -4,8 +4,6 @@
 // what the Previous and Next buttons allow. The main window keeps these
 // numbers in its window-level variables and binds them to its controls; the
 // arithmetic lives here so it can be checked without a window.
-#include <QString>
-
 namespace browse {
 
 constexpr int kCells = 20;   // five columns by four rows
@@ -27,9 +25,6 @@ struct Buttons {
 };
 
 double pagesFor(int lines);
-
-// "NAME   Page p of n": the library box's text in capitals, whole numbers.
-QString pageCaption(const QString &library, double page, double pages);
 
 // Where line n (numbered from 1) is shown: its page, the page's first line
 // and its cell. Line 0 (nothing selected) gives page 1 and cell 0.

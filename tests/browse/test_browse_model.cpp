@@ -264,12 +264,6 @@ private slots:
         QCOMPARE(b, (Buttons{true, true}));
     }
 
-    void captionNamesLibraryAndPage()
-    {
-        QCOMPARE(pageCaption("Doors", 1, 3), QStringLiteral("DOORS   Page 1 of 3"));
-        QCOMPARE(pageCaption("jsmith", 1, 0), QStringLiteral("JSMITH   Page 1 of 0"));
-    }
-
     void cellsTakeTheirFractionsOfTheFrame()
     {
         // In the frame's design size (twips) the grid lands where it always did.
