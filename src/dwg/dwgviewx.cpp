@@ -206,7 +206,7 @@ void DwgViewX::mouseReleaseEvent(QMouseEvent *event)
     m_dragging = false;
     if (m_tool == Tool::ZoomWindow) {
         m_band->hide();
-        zoomTo(QRectF(QRect(m_dragStart, event->position().toPoint()).normalized()));
+        zoomTo(QRectF(QPointF(m_dragStart), event->position()).normalized());
         Pan();   // one window per request, as CAD programs do
         return;
     }

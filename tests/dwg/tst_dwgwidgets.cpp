@@ -1,0 +1,241 @@
+// The three components offscreen: the thumbnail cell (no-preview picture,
+// failure, shared cache, fitting, stretch modes, signals), the viewer's zoom
+// and pan, and the properties object.
+#include "fixtures.h"
+
+#include "dwg/dwgpropsx.h"
+#include "dwg/dwgthumbnail.h"
+#include "dwg/dwgviewx.h"
+#include "dwg/previewcache.h"
+#include "dwg/render.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kProps = QStringLiteral("r2010_tika_custom_props.dwg");   // BMP 256x113
+const QString kNoImage = QStringLiteral("r2000_polyline2d_nopreviewimage.dwg");
+
+QString truncatedCopy(const QTemporaryDir &dir)
+{
+    QFile in(fixturePath(kProps));
+    in.open(QIODevice::ReadOnly);
+    const QString path = dir.filePath(QStringLiteral("cut.dwg"));
+    QFile out(path);
+    out.open(QIODevice::WriteOnly);
+    out.write(in.read(2000));   // the preview block is cut off
+    return path;
+}
+
+} // namespace
+
+class TestDwgWidgets : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { dwg::PreviewCache::instance().clear(); }
+    void thumbnailShowsPreviewFitted();
+    void thumbnailNoPreview();
+    void thumbnailRaisesForUnreadable();
+    void thumbnailCache();
+    void stretchModesKeepLines();
+    void thumbnailSignals();
+    void viewerZoom();
+    void viewerPanAndWindow();
+    void viewerLayersAndFailures();
+    void propertiesObject();
+};
+
+void TestDwgWidgets::thumbnailShowsPreviewFitted()
+{
+    DwgThumbnail cell;
+    cell.resize(204, 204);
+    cell.setDwgFileName(fixturePath(kProps));
+    QCOMPARE(cell.DwgFileName(), fixturePath(kProps));
+    QVERIFY(!cell.showsNoPreview());
+    const QRect r = cell.pictureRect();
+    QCOMPARE(r.width(), 200);
+    QVERIFY(qAbs(r.height() - 200 * 113 / 256) <= 1);
+    QCOMPARE(r.center().y(), cell.rect().center().y());
+
+    // Around the picture: the bitmap background, black or the selected cell's white.
+    QCOMPARE(QColor(cell.grab().toImage().pixel(100, 5)), QColor(Qt::black));
+    cell.setBitmapBackColor(0xFFFFFF);
+    QCOMPARE(QColor(cell.grab().toImage().pixel(100, 5)), QColor(Qt::white));
+}
+
+void TestDwgWidgets::thumbnailNoPreview()
+{
+    DwgThumbnail cell;
+    cell.resize(200, 150);
+    cell.setDwgFileName(fixturePath(kNoImage));   // raises nothing
+    QVERIFY(cell.showsNoPreview());
+    QCOMPARE(cell.DwgFileName(), fixturePath(kNoImage));
+    const QImage shot = cell.grab().toImage();
+    const QRgb background = shot.pixel(100, 10);
+    int ink = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            ink += shot.pixel(x, y) != background;
+    QVERIFY2(ink > 100, "the no-preview picture draws its text");
+    cell.setDwgFileName(fixturePath(kProps));
+    QVERIFY(!cell.showsNoPreview());
+}
+
+void TestDwgWidgets::thumbnailRaisesForUnreadable()
+{
+    QTemporaryDir dir;
+    DwgThumbnail cell;
+    cell.setDwgFileName(fixturePath(kProps));
+    for (const QString &bad : {truncatedCopy(dir), dir.filePath(QStringLiteral("missing.dwg"))}) {
+        QVERIFY_THROWS_EXCEPTION(dwg::Error, cell.setDwgFileName(bad));
+        QVERIFY(cell.DwgFileName().isEmpty());
+        QVERIFY(cell.preview().isNull());
+        QVERIFY(!cell.showsNoPreview());
+    }
+    cell.setDwgFileName(QString());   // "" clears, no error
+    QVERIFY(cell.preview().isNull());
+}
+
+// Twenty cells and a dialog showing the same drawings read each file once;
+// a changed file is read again.
+void TestDwgWidgets::thumbnailCache()
+{
+    auto &cache = dwg::PreviewCache::instance();
+    DwgThumbnail a, b;
+    a.setDwgFileName(fixturePath(kProps));
+    b.setDwgFileName(fixturePath(kProps));
+    a.setDwgFileName(fixturePath(kNoImage));
+    b.setDwgFileName(fixturePath(kNoImage));
+    QCOMPARE(cache.misses(), 2);
+    QCOMPARE(cache.hits(), 2);
+    QVERIFY(b.showsNoPreview());   // remembered as "no preview", not as an image
+
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("copy.dwg"));
+    QVERIFY(QFile::copy(fixturePath(kProps), copy));
+    a.setDwgFileName(copy);
+    QFile f(copy);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    f.resize(1500);   // now damaged: must not come back from the cache
+    f.close();
+    QVERIFY_THROWS_EXCEPTION(dwg::Error, b.setDwgFileName(copy));
+    QVERIFY_THROWS_EXCEPTION(dwg::Error, b.setDwgFileName(copy));
+    QCOMPARE(cache.misses(), 4);
+}
+
+// A one-pixel line shrunk four times survives in the mode that keeps its
+// colour and vanishes in the other.
+void TestDwgWidgets::stretchModesKeepLines()
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    for (int x = 0; x < 64; ++x)
+        image.setPixel(x, 33, qRgb(255, 255, 255));
+    const QImage light = dwg::stretch(image, QSize(16, 16), 2);
+    const QImage dark = dwg::stretch(image, QSize(16, 16), 1);
+    QCOMPARE(QColor(light.pixel(5, 8)), QColor(Qt::white));
+    QCOMPARE(QColor(dark.pixel(5, 8)), QColor(Qt::black));
+    QCOMPARE(dwg::fromOleColor(0x0000FF), QColor(Qt::red));   // OLE colours are BGR
+}
+
+void TestDwgWidgets::thumbnailSignals()
+{
+    DwgThumbnail cell;
+    cell.resize(100, 80);
+    cell.show();
+    QSignalSpy clicked(&cell, &DwgThumbnail::clicked), doubled(&cell, &DwgThumbnail::doubleClicked);
+    QTest::mouseClick(&cell, Qt::LeftButton);
+    QTest::mouseDClick(&cell, Qt::LeftButton);
+    QVERIFY(clicked.count() >= 1);
+    QCOMPARE(doubled.count(), 1);
+    QVERIFY(cell.HasFocusRect());
+    QCOMPARE(cell.property("StretchBltMode").toInt(), 2);
+    QVERIFY(cell.setProperty("StretchBltMode", 1));
+    QCOMPARE(cell.StretchBltMode(), 1);
+}
+
+void TestDwgWidgets::viewerZoom()
+{
+    DwgViewX view;
+    view.resize(400, 300);
+    view.show();
+    view.setDrawingFile(fixturePath(kProps));
+    const QRectF extents = view.imageRect();
+    QCOMPARE(extents.width(), 400.0);                      // wide image: fills the width
+    QCOMPARE(extents.center(), QRectF(view.rect()).center());
+
+    QVERIFY(view.invoke(DwgViewX::DispZoomIn));
+    QCOMPARE(view.imageRect().width(), 600.0);
+    QCOMPARE(view.imageRect().center(), extents.center()); // about the middle
+    view.ZoomOut();
+    view.ZoomOut();
+    QVERIFY(view.imageRect().width() < 400);
+    view.ZoomExtents();
+    QCOMPARE(view.imageRect(), extents);
+    view.resize(800, 600);                                 // stays at extents
+    QCOMPARE(view.imageRect().width(), 800.0);
+}
+
+void TestDwgWidgets::viewerPanAndWindow()
+{
+    DwgViewX view;
+    view.resize(400, 300);
+    view.show();
+    view.setDrawingFile(fixturePath(kProps));
+    const QRectF before = view.imageRect();
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(&view, QPoint(130, 80));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(130, 80));
+    QCOMPARE(view.imageRect(), before.translated(30, -20));
+
+    view.ZoomExtents();
+    view.invoke(DwgViewX::DispZoomWindow);
+    QCOMPARE(view.tool(), DwgViewX::Tool::ZoomWindow);
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(&view, QPoint(200, 175));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(200, 175));
+    QCOMPARE(view.zoom(), before.width() / 256 * 4);      // a quarter of the width fills it
+    QCOMPARE(view.tool(), DwgViewX::Tool::Pan);
+}
+
+void TestDwgWidgets::viewerLayersAndFailures()
+{
+    DwgViewX view;
+    view.setFontPath(QStringLiteral("/fonts"));
+    QCOMPARE(view.property("FontPath").toString(), QStringLiteral("/fonts"));
+    view.ZoomExtents();                                    // nothing loaded: still fine
+    view.Layers();
+    QVERIFY(view.layersDialog() && view.layersDialog()->isVisible());
+    QVERIFY(view.layersDialog()->findChild<QLabel *>(QStringLiteral("layersText"))->text()
+                .contains(QLatin1String("not available")));
+
+    QTemporaryDir dir;
+    QVERIFY_THROWS_EXCEPTION(dwg::Error, view.setDrawingFile(truncatedCopy(dir)));
+    QVERIFY(view.DrawingFile().isEmpty());
+    view.setDrawingFile(fixturePath(kNoImage));
+    QVERIFY(view.showsNoPreview());
+}
+
+void TestDwgWidgets::propertiesObject()
+{
+    DwgPropsX o;
+    QVERIFY_THROWS_EXCEPTION(dwg::Error, o.Comments());    // nothing loaded yet
+    o.LoadDwg(fixturePath(kProps));
+    QVERIFY(o.Comments().startsWith(QLatin1String("Lorem ipsum")));
+    QCOMPARE(o.Keywords(), QStringLiteral("Pangram, fox, dog"));
+    QCOMPARE(o.PropertyCount(), 2);
+    QCOMPARE(o.PropertyText(0), QStringLiteral("customprop1=valueforcustomprop1"));
+    QVERIFY_THROWS_EXCEPTION(dwg::Error, o.PropertyText(2));
+
+    QTemporaryDir dir;
+    QVERIFY_THROWS_EXCEPTION(dwg::Error, o.LoadDwg(dir.filePath(QStringLiteral("missing.dwg"))));
+    QVERIFY_THROWS_EXCEPTION(dwg::Error, o.Keywords());    // the old drawing is gone
+    o.LoadDwg(fixturePath(QStringLiteral("r14_ixmilia.dwg")));
+    QCOMPARE(o.Comments(), QString());                     // R14: no properties, no error
+    QCOMPARE(o.PropertyCount(), 0);
+}
+
+QTEST_MAIN(TestDwgWidgets)
+#include "tst_dwgwidgets.moc"
