@@ -212,6 +212,15 @@ public slots:
     void wireBrowsing();
 
     // --- insertion ---
+    // Insert button: the insertion routine on the selected drawing (vvdwg).
+    void Command11_Click();
+    // The insertion routine on `path` in the insert mode selected here;
+    // `cellTexts` gives the queue messages the wording of cells 2 to 20.
+    void InsertDrawing(const QString &path, bool cellTexts = false);
+    // Double-click of cell `cell` (1 to 20): inserts the cell's own drawing
+    // (xyz<cell>); the drawing list's double-click runs it too.
+    void DwgThumbnail_DblClick(int cell);
+    void wireInsertion();
 
     // --- window-opening buttons ---
 

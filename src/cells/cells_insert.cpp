@@ -1,0 +1,47 @@
+// A cell's double-click: the insertion routine on the cell's own drawing,
+// so one request queues, scales, inserts and logs one drawing.
+#include "app/quorvel.h"
+#include "browse/listfile.h"
+#include "dwg/dwgthumbnail.h"
+#include "platform/messagebox.h"
+#include "platform/paths.h"
+
+#include <QDir>
+
+namespace {
+
+bool isPlaceholder(const QString &path)
+{
+    return QDir::cleanPath(path) == QDir::cleanPath(platform::joinPath(platform::appPath(), QStringLiteral("failed.dwg")));
+}
+
+// The drawing the library lists for a cell, which the cell could not show.
+QString listedDrawing(int cell)
+{
+    const QuorvelState &v = Quorvel::vars();
+    const browse::ListSlice slice = browse::readSlice(v.library, v.start + cell - 1, 1);
+    if (slice.ok && !slice.entries.isEmpty())
+        return slice.entries.first().path;
+    return QStringLiteral("the drawing of cell %1").arg(cell);
+}
+
+} // namespace
+
+void Quorvel::wireInsertion()
+{
+    for (int n = 1; n <= 20; ++n)
+        connect(cell(n), &DwgThumbnail::doubleClicked, this, [this, n] { DwgThumbnail_DblClick(n); });
+}
+
+void Quorvel::DwgThumbnail_DblClick(int cell)
+{
+    const QString path = vars().xyzOf(cell);
+    // The placeholder stands for a drawing that could not be read: it is
+    // never queued, inserted, attached or opened in that drawing's place.
+    if (isPlaceholder(path)) {
+        platform::MessageBox(QStringLiteral("The drawing could not be loaded:\r\n") + listedDrawing(cell),
+                             platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Drawing Not Loaded"));
+        return;
+    }
+    InsertDrawing(path, cell != 1);
+}

@@ -1,0 +1,712 @@
+// The insertion routine run from the real main window against a headless
+// stand-in CAD program: what the user is told, what the CAD program
+// receives, which window is left on screen, and what the log and the queue
+// file gain.
+#include "../support/appenv.h"
+#include "../support/cad_host.h"
+#include "app/quorvel.h"
+#include "insert/connectacad.h"
+#include "insert/loadacad.h"
+#include "mkdwg.h"
+#include "platform/animation.h"
+#include "platform/forms.h"
+#include "platform/messagebox.h"
+#include "platform/paths.h"
+#include "platform/services.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QtTest>
+
+#include <memory>
+
+using platform::ScriptedDialogs;
+
+namespace {
+
+enum Cad { Running, Declined, Started, NoVersion };
+enum Mode { Block, Queue, Xref, Open };
+
+const QString kQuestion1 = QStringLiteral("AutoCAD Not Loaded|AutoCAD is Not Loaded\r\nWould You Like to Load AutoCAD Now?\r\n\r\n|4");
+const QString kQuestion2 = QStringLiteral("AutoCAD Not Loaded|AutoCAD is Not Loaded\r\nWould You Like to Load AutoCAD Now?|4");
+const QString kLaunchFailed = QStringLiteral("|Could not launch AutoCAD! Please try loading AutoCAD first.|16");
+
+QString call(const QString &member, const QJsonArray &args = {})
+{
+    return member + QLatin1Char(' ') + QString::fromUtf8(QJsonDocument(args).toJson(QJsonDocument::Compact));
+}
+
+QString lisp(const QString &path, const QString &scale)
+{
+    return QStringLiteral("(command \"_.-insert\" \"%1\"\"X\"\"%2\"\"Y\"\"%2\"\"Z\"\"%2\")\r").arg(path, scale);
+}
+
+// Counts how often a window of the given name is shown.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(const QString &name) : m_name(name) { qApp->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && o->objectName() == m_name)
+            ++count;
+        return false;
+    }
+
+private:
+    QString m_name;
+};
+
+} // namespace
+
+class TestInsert : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void runs_data();
+    void runs();
+    void versionsTriedNewestFirst();
+    void activationByVersionAndAcadver_data();
+    void activationByVersionAndAcadver();
+    void nameClash_data();
+    void nameClash();
+    void scales_data();
+    void scales();
+    void awkwardPaths_data();
+    void awkwardPaths();
+    void failuresEndCleanlyAndLogNothing_data();
+    void failuresEndCleanlyAndLogNothing();
+    void fdsDecidesFiledia_data();
+    void fdsDecidesFiledia();
+    void emptyPathRefusedBeforeContact_data();
+    void emptyPathRefusedBeforeContact();
+    void xrefAndOpenStopAfterConnection_data();
+    void xrefAndOpenStopAfterConnection();
+    void cellUsesItsOwnDrawing_data();
+    void cellUsesItsOwnDrawing();
+    void placeholderIsNeverInserted_data();
+    void placeholderIsNeverInserted();
+    void cellDoubleClickIsWired();
+    void loadingWindow();
+
+private:
+    // Options of the run; the drawing is made with its stored scale.
+    void setMode(Mode mode);
+    void setBlockOptions(bool explode, bool autoScale, const QString &scale = QStringLiteral("1.00"));
+    QString makeDrawing(const QString &name, const QString &storedScale = {});
+    bool startCad(Cad state, const QJsonObject &script = {});
+    QStringList boxes() const;
+    QStringList automationCalls() const;
+    QList<QJsonObject> commands() const { return m_host->events(QStringLiteral("command")); }
+    QStringList logRecords() const;
+    QStringList queue() const { return AppEnv::lines(m_env->userDir() + QStringLiteral("/tester.crt")); }
+    QStringList blockCalls(const QString &command, int filedia, bool explode, bool autoScale) const;
+
+    std::unique_ptr<AppEnv> m_env;
+    std::unique_ptr<cadtest::CadHost> m_host;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    Quorvel *q = nullptr;
+    QStringList m_activated;
+};
+
+void TestInsert::init()
+{
+    m_env = std::make_unique<AppEnv>();
+    m_host = std::make_unique<cadtest::CadHost>();
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_activated.clear();
+    insert::setWindowActivator([this](const cad::Application &, const QString &title) { m_activated << title; });
+    q = m_env->startMain();
+    QVERIFY(q && q->isVisible());
+    QuorvelState &v = Quorvel::vars();
+    v.XBcheck = 0;
+    v.fds = 0;
+    v.acadver = 0;
+    v.WriteLog = 1;
+    v.LogFile = m_env->tempDir() + QStringLiteral("/log.csv");
+}
+
+void TestInsert::cleanup()
+{
+    insert::setWindowActivator({});
+    m_dialogs.reset();
+    m_host.reset();
+    m_env.reset();
+    q = nullptr;
+}
+
+void TestInsert::setMode(Mode mode)
+{
+    QRadioButton *buttons[] = {q->Option1, q->Option4, q->Option2, q->Option3};
+    buttons[mode]->setChecked(true);
+    QCOMPARE(Quorvel::vars().ShopCart, mode == Queue ? 1 : 0);
+}
+
+void TestInsert::setBlockOptions(bool explode, bool autoScale, const QString &scale)
+{
+    setMode(Block);
+    q->Check4->setChecked(explode);
+    q->Check1->setChecked(autoScale);
+    q->x->setText(scale);
+}
+
+QString TestInsert::makeDrawing(const QString &name, const QString &storedScale)
+{
+    mkdwg::Drawing d;
+    if (!storedScale.isNull())
+        d.properties.custom = {{QStringLiteral("Scale"), storedScale}};
+    const QString path = m_env->tempDir() + QLatin1Char('/') + name;
+    mkdwg::write(path, d);
+    return path;
+}
+
+// Running: started by the user before the run. Started: registered under
+// the newest version, so the run starts it. Declined and NoVersion: nothing
+// runs; the script's answer to the first question decides.
+bool TestInsert::startCad(Cad state, const QJsonObject &script)
+{
+    m_host->script() = script;
+    switch (state) {
+    case Running:
+        return m_host->start();
+    case Started:
+        m_host->registerAs(QStringLiteral("AutoCAD.Application.20"));
+        m_dialogs->answers << platform::vbYes;
+        return true;
+    case Declined:
+        m_dialogs->answers << platform::vbNo;
+        return true;
+    case NoVersion:
+        m_dialogs->answers << platform::vbYes;
+        return true;
+    }
+    return false;
+}
+
+QStringList TestInsert::boxes() const
+{
+    QStringList out;
+    for (const auto &b : m_dialogs->boxes)
+        out << b.title + QLatin1Char('|') + b.prompt + QLatin1Char('|') + QString::number(b.buttons);
+    return out;
+}
+
+QStringList TestInsert::automationCalls() const
+{
+    QStringList out;
+    for (const auto &c : m_host->calls())
+        out << call(c.member, c.args);
+    return out;
+}
+
+QStringList TestInsert::logRecords() const
+{
+    const QStringList lines = AppEnv::lines(Quorvel::vars().LogFile);
+    if (lines.isEmpty())
+        return {};
+    return lines.mid(3);
+}
+
+// What a block insertion sends when every call succeeds: the version test of
+// the connection, the document, the activation, FILEDIA off, the pick, the
+// DIMSCALE, the command, and FILEDIA back three times.
+QStringList TestInsert::blockCalls(const QString &command, int filedia, bool explode, bool autoScale) const
+{
+    QStringList calls{call("Application.Version"), call("Application.ActiveDocument"), call("Application.Visible", {true}),
+                      call("Application.Caption"), call("Document.GetVariable", {"filedia"}),
+                      call("Document.SetVariable", {"Filedia", 0})};
+    if (explode)
+        calls << call("Utility.GetPoint", {QJsonValue(), "Specify insertion point: "});
+    if (autoScale)
+        calls << call("Document.GetVariable", {"dimscale"});
+    calls << call("Document.SendCommand", {command});
+    for (int i = 0; i < 3; ++i)
+        calls << call("Document.SetVariable", {"Filedia", filedia});
+    return calls;
+}
+
+void TestInsert::runs_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("cad");
+    QTest::addColumn<bool>("explode");
+    QTest::addColumn<bool>("autoScale");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("sent");        // the insert command reached the CAD program
+    QTest::addColumn<int>("loadingShown"); // times the loading window was shown
+
+    const QStringList none;
+    for (bool explode : {false, true}) {
+        for (bool autoScale : {false, true}) {
+            const QByteArray tag = QByteArray(explode ? " explode" : "") + (autoScale ? " autoscale" : "");
+            QTest::newRow("block running" + tag) << int(Block) << int(Running) << explode << autoScale << none << true << 0;
+            QTest::newRow("block started" + tag)
+                << int(Block) << int(Started) << explode << autoScale << QStringList{kQuestion1} << true << 1;
+            QTest::newRow("block declined" + tag)
+                << int(Block) << int(Declined) << explode << autoScale << QStringList{kQuestion1} << false << 0;
+            QTest::newRow("block no version" + tag)
+                << int(Block) << int(NoVersion) << explode << autoScale << QStringList{kQuestion1, kLaunchFailed} << false << 1;
+        }
+    }
+    // Queue mode never asks about the CAD program, whatever runs.
+    const QStringList added{QStringLiteral("File Added to Queue|Added: %1\r\nto the Drawing Queue|64")};
+    QTest::newRow("queue running") << int(Queue) << int(Running) << false << false << added << false << 0;
+    QTest::newRow("queue not running") << int(Queue) << int(NoVersion) << false << false << added << false << 0;
+}
+
+void TestInsert::runs()
+{
+    QFETCH(int, mode);
+    QFETCH(int, cad);
+    QFETCH(bool, explode);
+    QFETCH(bool, autoScale);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, sent);
+    QFETCH(int, loadingShown);
+
+    const QString path = makeDrawing(QStringLiteral("Door.dwg"), QStringLiteral("96"));
+    QJsonObject script{{"variables", QJsonObject{{"DIMSCALE", 48}}}};
+    script["input"] = QJsonArray{cadtest::point(1.5, 2, 0), cadtest::text(QString())};
+    QVERIFY(startCad(Cad(cad), script));
+    if (mode == Queue)
+        m_dialogs->answers.clear();
+    setBlockOptions(explode, autoScale);
+    setMode(Mode(mode));
+    Quorvel::vars().vvdwg = path;
+    ShowCounter loading(QStringLiteral("LoadAcad"));
+
+    q->Command11->click();
+
+    for (QString &m : messages)
+        m = m.arg(path);
+    QCOMPARE(boxes(), messages);
+    QCOMPARE(loading.count, loadingShown);
+    QVERIFY(!platform::forms::find<LoadAcad>());
+    QVERIFY(q->isVisible());
+    QCOMPARE(Quorvel::vars().vvdwg, path);
+    QCOMPARE(queue(), mode == Queue ? QStringList{path} : QStringList());
+    if (!sent) {
+        QCOMPARE(logRecords(), QStringList());
+        if (cad == Running)
+            QCOMPARE(automationCalls(), QStringList());
+        return;
+    }
+    const QString scale = autoScale ? QStringLiteral("0.5") : QStringLiteral("1");
+    const QString command = explode ? QStringLiteral("_.-insert\r*%1\r1.5,2,0\r%2\r").arg(path, scale) : lisp(path, scale);
+    QCOMPARE(automationCalls(), blockCalls(command, 1, explode, autoScale));
+    QCOMPARE(q->x->text(), autoScale ? QStringLiteral("0.5") : QStringLiteral("1.00"));
+    // The stand-in read the text as one insert command and completed it.
+    const auto cmds = commands();
+    QCOMPARE(cmds.size(), 1);
+    QCOMPARE(cmds[0].value("name").toString(), QStringLiteral("_.-insert"));
+    QCOMPARE(cmds[0].value("input").toArray().at(0).toString(), explode ? QLatin1Char('*') + path : path);
+    QCOMPARE(cmds[0].value("result").toString(), QStringLiteral("done"));
+    const QStringList log = logRecords();
+    QCOMPARE(log.size(), 1);
+    QVERIFY2(log[0].endsWith(QStringLiteral(",tester,%1,Insert as Block,").arg(path)), qPrintable(log[0]));
+}
+
+void TestInsert::versionsTriedNewestFirst()
+{
+    const QString path = makeDrawing(QStringLiteral("Door.dwg"));
+    m_host->registerAs(QStringLiteral("AutoCAD.Application.16"), {"--cad-version", "16.0"});
+    m_host->registerAs(QStringLiteral("AutoCAD.Application.18"), {"--cad-version", "18.0"});
+    m_dialogs->answers << platform::vbYes;
+    setBlockOptions(false, false);
+    Quorvel::vars().vvdwg = path;
+    q->Command11_Click();
+    QCOMPARE(m_host->app().Version(), QStringLiteral("18.0"));
+    QCOMPARE(m_host->events(QStringLiteral("start")).size(), 1);
+    QCOMPARE(m_host->calls(QStringLiteral("Document.SendCommand")).size(), 1);
+}
+
+void TestInsert::activationByVersionAndAcadver_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<int>("acadver");
+    QTest::addColumn<bool>("activated");
+    QTest::newRow("16.0") << "16.0" << 1 << false;
+    QTest::newRow("16.0 and more") << "16.0s (LMS Tech)" << 1 << false;
+    QTest::newRow("16.1") << "16.1" << 1 << true;
+    QTest::newRow("15.0") << "15.0" << 1 << true;
+    QTest::newRow("17.0") << "17.0" << 1 << true;
+    QTest::newRow("16.0 further on") << "R16.0" << 1 << true;
+    QTest::newRow("acadver 0") << "17.0" << 0 << false;
+}
+
+// In xref mode the run ends after the connection stage, so only the
+// connection's own activation can happen.
+void TestInsert::activationByVersionAndAcadver()
+{
+    QFETCH(QString, version);
+    QFETCH(int, acadver);
+    QFETCH(bool, activated);
+    QVERIFY(m_host->start({"--cad-version", version}));
+    Quorvel::vars().acadver = acadver;
+    Quorvel::vars().vvdwg = makeDrawing(QStringLiteral("Door.dwg"));
+    setMode(Xref);
+    q->Command11_Click();
+    QCOMPARE(m_activated, activated ? QStringList{QStringLiteral("Quorvel CAD - [Drawing1.dwg]")} : QStringList());
+    QCOMPARE(m_host->calls(QStringLiteral("Application.Caption")).size(), activated ? 1 : 0);
+}
+
+void TestInsert::nameClash_data()
+{
+    QTest::addColumn<int>("xbcheck");
+    QTest::addColumn<QJsonArray>("blocks");
+    QTest::addColumn<bool>("clash");
+    const QJsonObject xref{{"name", "door"}, {"xref", true}};
+    QTest::newRow("xref of that name") << 1 << QJsonArray{QJsonObject{{"name", "A"}}, xref} << true;
+    QTest::newRow("ordinary block of that name") << 1 << QJsonArray{QJsonObject{{"name", "DOOR"}}} << false;
+    QTest::newRow("xref of another name") << 1 << QJsonArray{QJsonObject{{"name", "DOOR2"}, {"xref", true}}} << false;
+    QTest::newRow("checking off") << 0 << QJsonArray{xref} << false;
+}
+
+void TestInsert::nameClash()
+{
+    QFETCH(int, xbcheck);
+    QFETCH(QJsonArray, blocks);
+    QFETCH(bool, clash);
+    QVERIFY(startCad(Running, {{"blocks", blocks}, {"input", QJsonArray{cadtest::point(0, 0, 0), cadtest::text({})}}}));
+    Quorvel::vars().XBcheck = xbcheck;
+    Quorvel::vars().vvdwg = makeDrawing(QStringLiteral("Door.DWG"));
+    setBlockOptions(false, false);
+    q->Command11_Click();
+
+    QCOMPARE(m_host->calls(QStringLiteral("Document.Blocks")).size(), xbcheck);
+    QVERIFY(q->isVisible());
+    if (!clash) {
+        QCOMPARE(m_host->calls(QStringLiteral("Document.SendCommand")).size(), 1);
+        QCOMPARE(logRecords().size(), 1);
+        return;
+    }
+    QCOMPARE(boxes(), QStringList{QStringLiteral(
+                          "Can't Insert Block if Xref Exists!|DOOR Already Exists as an Xref in this Drawing!|64")});
+    // Nothing is sent, FILEDIA is not touched, nothing is logged.
+    QCOMPARE(automationCalls(), (QStringList{call("Application.Version"), call("Application.ActiveDocument"),
+                                             call("Application.Visible", {true}), call("Application.Caption"),
+                                             call("Document.Blocks")}));
+    QCOMPARE(logRecords(), QStringList());
+}
+
+void TestInsert::scales_data()
+{
+    QTest::addColumn<bool>("autoScale");
+    QTest::addColumn<QJsonValue>("dimscale");
+    QTest::addColumn<QString>("stored");  // null: no stored scale
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("sentScale"); // empty: refused
+    QTest::newRow("48 over Scale=48") << true << QJsonValue(48) << "48" << "1.00" << "1";
+    QTest::newRow("48 over Scale=96") << true << QJsonValue(48) << "96" << "1.00" << "0.5";
+    QTest::newRow("48, no stored scale") << true << QJsonValue(48) << QString() << "1.00" << "48";
+    QTest::newRow("dimscale 0 counts as 1") << true << QJsonValue(0) << QString() << "1.00" << "1";
+    QTest::newRow("fractional dimscale") << true << QJsonValue(2.5) << "0.5" << "1.00" << "5";
+    QTest::newRow("stored scale not a number") << true << QJsonValue(48) << "1/4\"=1'" << "1.00" << "";
+    QTest::newRow("stored scale 0") << true << QJsonValue(48) << "0" << "1.00" << "";
+    QTest::newRow("typed 0 is full size") << false << QJsonValue(48) << QString() << "0.00" << "1";
+    QTest::newRow("typed 2.5") << false << QJsonValue(48) << QString() << "2.5" << "2.5";
+    QTest::newRow("typed empty") << false << QJsonValue(48) << QString() << "" << "";
+    QTest::newRow("typed negative") << false << QJsonValue(48) << QString() << "-1" << "";
+    QTest::newRow("typed with a command") << false << QJsonValue(48) << QString() << "1\")(command \"erase" << "";
+}
+
+void TestInsert::scales()
+{
+    QFETCH(bool, autoScale);
+    QFETCH(QJsonValue, dimscale);
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(QString, sentScale);
+    QVERIFY(startCad(Running, {{"variables", QJsonObject{{"DIMSCALE", dimscale}}},
+                               {"input", QJsonArray{cadtest::point(0, 0, 0), cadtest::text({})}}}));
+    const QString path = makeDrawing(QStringLiteral("Door.dwg"), stored);
+    Quorvel::vars().vvdwg = path;
+    setBlockOptions(false, autoScale, typed);
+    q->Command11_Click();
+
+    QVERIFY(q->isVisible());
+    if (!sentScale.isEmpty()) {
+        QCOMPARE(boxes(), QStringList());
+        QCOMPARE(automationCalls(), blockCalls(lisp(path, sentScale), 1, false, autoScale));
+        if (autoScale)
+            QCOMPARE(q->x->text(), sentScale);
+        return;
+    }
+    // Reported, not replaced: no FILEDIA change, no command, no record.
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(m_dialogs->boxes[0].title, QStringLiteral("Invalid Scale"));
+    QVERIFY(m_dialogs->boxes[0].prompt.contains(autoScale ? path : typed));
+    QCOMPARE(m_host->calls(QStringLiteral("Document.SetVariable")).size(), 0);
+    QCOMPARE(m_host->calls(QStringLiteral("Document.SendCommand")).size(), 0);
+    QCOMPARE(q->x->text(), typed);
+    QCOMPARE(logRecords(), QStringList());
+}
+
+void TestInsert::awkwardPaths_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("explode");
+    QTest::addColumn<bool>("refused");
+    for (bool explode : {false, true}) {
+        const QByteArray form = explode ? " exploded" : " one block";
+        QTest::newRow("blank" + form) << "Front Door.dwg" << explode << false;
+        QTest::newRow("backslash" + form) << "a\\b.dwg" << explode << false;
+        QTest::newRow("semicolon" + form) << "a;b.dwg" << explode << false;
+        QTest::newRow("lisp closing" + form) << "x\")(command \"_.erase.dwg" << explode << explode;
+        QTest::newRow("double quote" + form) << "say \"hi\".dwg" << explode << explode;
+    }
+}
+
+void TestInsert::awkwardPaths()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, explode);
+    QFETCH(bool, refused);
+    QVERIFY(startCad(Running, {{"input", QJsonArray{cadtest::point(1, 2, 0), cadtest::text({})}}}));
+    const QString path = makeDrawing(name);
+    Quorvel::vars().vvdwg = path;
+    setBlockOptions(explode, false);
+    q->Command11_Click();
+
+    QVERIFY(q->isVisible());
+    const auto cmds = commands();
+    if (refused) {
+        QCOMPARE(m_dialogs->boxes.size(), 1);
+        QCOMPARE(m_dialogs->boxes[0].title, QStringLiteral("Cannot Insert Drawing"));
+        QVERIFY(cmds.isEmpty());
+        QCOMPARE(m_host->calls(QStringLiteral("Document.SetVariable")).size(), 0);
+        QCOMPARE(logRecords(), QStringList());
+        return;
+    }
+    // One command, naming the whole path, carried out.
+    QCOMPARE(boxes(), QStringList());
+    QCOMPARE(cmds.size(), 1);
+    QCOMPARE(cmds[0].value("input").toArray().at(0).toString(), explode ? QLatin1Char('*') + path : path);
+    QCOMPARE(cmds[0].value("result").toString(), QStringLiteral("done"));
+    QCOMPARE(m_host->events(QStringLiteral("error")).size(), 0);
+    QCOMPARE(logRecords().size(), 1);
+}
+
+void TestInsert::failuresEndCleanlyAndLogNothing_data()
+{
+    QTest::addColumn<QJsonObject>("script");
+    QTest::addColumn<bool>("explode");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("filediaRestores");
+    const QJsonObject cancelPick{{"input", QJsonArray{cadtest::cancel()}}};
+    const QJsonObject refuseCommand{{"fail", QJsonArray{QJsonObject{{"member", "Document.SendCommand"}, {"message", "busy"}}}}};
+    const QJsonObject noDrawing{{"drawings", QJsonArray{}}};
+    QTest::newRow("pick cancelled") << cancelPick << true << QList<int>{} << QStringList{} << 2;
+    QTest::newRow("command refused") << refuseCommand << false << QList<int>{} << QStringList{} << 2;
+    QTest::newRow("no drawing, then No") << noDrawing << false << QList<int>{platform::vbNo} << QStringList{kQuestion2} << 0;
+}
+
+// A run that sent nothing ends through the final stage: FILEDIA restored
+// when it was switched off, the window shown, no log record.
+void TestInsert::failuresEndCleanlyAndLogNothing()
+{
+    QFETCH(QJsonObject, script);
+    QFETCH(bool, explode);
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, messages);
+    QFETCH(int, filediaRestores);
+    script["variables"] = QJsonObject{{"FILEDIA", 1}};
+    QVERIFY(startCad(Running, script));
+    m_dialogs->answers = answers;
+    Quorvel::vars().vvdwg = makeDrawing(QStringLiteral("Door.dwg"));
+    setBlockOptions(explode, false);
+    q->Command11_Click();
+
+    QCOMPARE(boxes(), messages);
+    QVERIFY(q->isVisible());
+    QCOMPARE(logRecords(), QStringList());
+    const auto sets = m_host->calls(QStringLiteral("Document.SetVariable"));
+    QCOMPARE(sets.size(), filediaRestores ? filediaRestores + 1 : 0);
+    for (int i = 1; i < sets.size(); ++i)
+        QCOMPARE(sets[i].args, (QJsonArray{"Filedia", 1}));
+}
+
+void TestInsert::fdsDecidesFiledia_data()
+{
+    QTest::addColumn<int>("fds");
+    QTest::addColumn<QStringList>("sets");
+    QTest::addColumn<int>("after");
+    const QString off = call("Document.SetVariable", {"Filedia", 0});
+    const QString back = call("Document.SetVariable", {"Filedia", 0});
+    QTest::newRow("fds 0: back to 0")
+        << 0 << QStringList{off, back, back, back} << 0;
+    QTest::newRow("fds 1: 1 before saving, 1 at the end")
+        << 1
+        << QStringList{call("Document.SetVariable", {"filedia", 1}), off, call("Document.SetVariable", {"Filedia", 1}),
+                       call("Document.SetVariable", {"Filedia", 1}), call("Document.SetVariable", {"Filedia", 1}),
+                       call("Document.SetVariable", {"Filedia", 1})}
+        << 1;
+}
+
+void TestInsert::fdsDecidesFiledia()
+{
+    QFETCH(int, fds);
+    QFETCH(QStringList, sets);
+    QFETCH(int, after);
+    QVERIFY(startCad(Running, {{"variables", QJsonObject{{"FILEDIA", 0}}},
+                               {"input", QJsonArray{cadtest::point(0, 0, 0), cadtest::text({})}}}));
+    Quorvel::vars().fds = fds;
+    Quorvel::vars().vvdwg = makeDrawing(QStringLiteral("Door.dwg"));
+    setBlockOptions(false, false);
+    q->Command11_Click();
+    QStringList got;
+    for (const auto &c : m_host->calls(QStringLiteral("Document.SetVariable")))
+        got << call(c.member, c.args);
+    QCOMPARE(got, sets);
+    QCOMPARE(m_host->app().ActiveDocument().GetVariable(QStringLiteral("FILEDIA")).toInt(), after);
+}
+
+void TestInsert::emptyPathRefusedBeforeContact_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("block") << int(Block);
+    QTest::newRow("xref") << int(Xref);
+    QTest::newRow("open") << int(Open);
+}
+
+void TestInsert::emptyPathRefusedBeforeContact()
+{
+    QFETCH(int, mode);
+    setMode(Mode(mode));
+    Quorvel::vars().vvdwg.clear();
+    q->Command11_Click();
+    QCOMPARE(boxes(), QStringList{QStringLiteral("No File Selected|Please Select a Drawing File|64")});
+    QVERIFY(q->isVisible());
+    QCOMPARE(logRecords(), QStringList());
+}
+
+void TestInsert::xrefAndOpenStopAfterConnection_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("cad");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("xref running") << int(Xref) << int(Running) << QStringList{};
+    QTest::newRow("open running") << int(Open) << int(Running) << QStringList{};
+    QTest::newRow("xref declined") << int(Xref) << int(Declined) << QStringList{kQuestion1};
+    QTest::newRow("open started") << int(Open) << int(Started) << QStringList{kQuestion1};
+}
+
+void TestInsert::xrefAndOpenStopAfterConnection()
+{
+    QFETCH(int, mode);
+    QFETCH(int, cad);
+    QFETCH(QStringList, messages);
+    QVERIFY(startCad(Cad(cad)));
+    Quorvel::vars().vvdwg = makeDrawing(QStringLiteral("Door.dwg"));
+    setMode(Mode(mode));
+    q->Command11_Click();
+    QCOMPARE(boxes(), messages);
+    QVERIFY(q->isVisible());
+    QCOMPARE(logRecords(), QStringList());
+    if (cad != Declined)
+        QCOMPARE(automationCalls(), QStringList{call("Application.Version")});
+}
+
+void TestInsert::cellUsesItsOwnDrawing_data()
+{
+    QTest::addColumn<int>("cell");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("secondLine");
+    QTest::newRow("cell 1 queue") << 1 << int(Queue) << "to the Drawing Queue";
+    QTest::newRow("cell 7 queue") << 7 << int(Queue) << "to the Drawing  Queue";
+    QTest::newRow("cell 12 block") << 12 << int(Block) << QString();
+    QTest::newRow("cell 20 block") << 20 << int(Block) << QString();
+}
+
+// The selected drawing (vvdwg) is another one: the cell queues, scales,
+// inserts and logs its own.
+void TestInsert::cellUsesItsOwnDrawing()
+{
+    QFETCH(int, cell);
+    QFETCH(int, mode);
+    QFETCH(QString, secondLine);
+    QVERIFY(startCad(Running, {{"variables", QJsonObject{{"DIMSCALE", 48}}},
+                               {"input", QJsonArray{cadtest::point(0, 0, 0), cadtest::text({})}}}));
+    QuorvelState &v = Quorvel::vars();
+    v.vvdwg = makeDrawing(QStringLiteral("Selected.dwg"), QStringLiteral("48"));
+    const QString own = makeDrawing(QStringLiteral("Own.dwg"), QStringLiteral("96"));
+    v.xyzOf(cell) = own;
+    setBlockOptions(false, true);
+    setMode(Mode(mode));
+    q->DwgThumbnail_DblClick(cell);
+
+    QCOMPARE(v.xyzOf(cell), own);
+    if (mode == Queue) {
+        QCOMPARE(queue(), QStringList{own});
+        QCOMPARE(boxes(), QStringList{QStringLiteral("File Added to Queue|Added: %1\r\n%2|64").arg(own, secondLine)});
+        return;
+    }
+    QCOMPARE(q->x->text(), QStringLiteral("0.5"));
+    QCOMPARE(m_host->calls(QStringLiteral("Document.SendCommand")).at(0).args.at(0).toString(), lisp(own, "0.5"));
+    QVERIFY(logRecords().value(0).endsWith(QStringLiteral(",tester,%1,Insert as Block,").arg(own)));
+}
+
+void TestInsert::placeholderIsNeverInserted_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("block") << int(Block);
+    QTest::newRow("queue") << int(Queue);
+    QTest::newRow("xref") << int(Xref);
+}
+
+void TestInsert::placeholderIsNeverInserted()
+{
+    QFETCH(int, mode);
+    QVERIFY(startCad(Running));
+    QuorvelState &v = Quorvel::vars();
+    const QString missing = m_env->tempDir() + QStringLiteral("/Gone.dwg");
+    v.library = m_env->writeList(QStringLiteral("Doors"), {QStringLiteral("/lib/a.dwg;A"), QStringLiteral("/lib/b.dwg;B"),
+                                                            missing + QStringLiteral(";Gone")});
+    v.start = 1;
+    v.xyzOf(3) = platform::joinPath(platform::appPath(), QStringLiteral("failed.dwg"));
+    v.vvdwg = missing;
+    setMode(Mode(mode));
+    q->DwgThumbnail_DblClick(3);
+
+    QCOMPARE(boxes(), QStringList{QStringLiteral("Drawing Not Loaded|The drawing could not be loaded:\r\n%1|48").arg(missing)});
+    QCOMPARE(automationCalls(), QStringList());
+    QCOMPARE(queue(), QStringList());
+    QCOMPARE(logRecords(), QStringList());
+}
+
+void TestInsert::cellDoubleClickIsWired()
+{
+    setMode(Queue);
+    const QString own = makeDrawing(QStringLiteral("Own.dwg"));
+    Quorvel::vars().xyzOf(5) = own;
+    QVERIFY(QMetaObject::invokeMethod(q->cellWidget(5), "doubleClicked"));
+    QCOMPARE(queue(), QStringList{own});
+}
+
+void TestInsert::loadingWindow()
+{
+    q->Check2->setChecked(false); // always-on-top off
+    LoadAcad *w = platform::forms::get<LoadAcad>();
+    QVERIFY(platform::isAlwaysOnTop(w));
+    QVERIFY(!w->isVisible());
+    QCOMPARE(w->windowTitle(), QStringLiteral("AutoCAD Load"));
+    QCOMPARE(w->Label1->text(), QStringLiteral("Loading AutoCAD..."));
+    QVERIFY(w->Animation1->frameCount() > 1);
+    QVERIFY(w->Animation1->isPlaying());
+    platform::forms::unload<LoadAcad>();
+    QVERIFY(!platform::forms::find<LoadAcad>());
+
+    // Without its clip the window shows an empty box and nothing fails.
+    QVERIFY(QFile::remove(LoadAcad::clipPath()));
+    w = platform::forms::get<LoadAcad>();
+    QCOMPARE(w->Animation1->frameCount(), 0);
+    platform::forms::unload<LoadAcad>();
+}
+
+QTEST_MAIN(TestInsert)
+#include "test_insert.moc"
