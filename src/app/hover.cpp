@@ -128,14 +128,18 @@ bool Quorvel::pairFor(const QString &name, int &list, int &normal, int &highligh
 
 void Quorvel::setupHover()
 {
+    // A mouse event over a control is that control's alone, as the rows
+    // expect: a move over a button or an option button never reaches the
+    // panel beneath (which would set the button back at once).
+    const auto controls = findChildren<QWidget *>();
+    for (QWidget *w : controls)
+        if (!w->objectName().isEmpty())
+            w->setAttribute(Qt::WA_NoMousePropagation);
     for (const Row &r : kRows) {
-        QWidget *w = r.source == objectName() ? this : findChild<QWidget *>(QLatin1String(r.source));
+        QWidget *w = findChild<QWidget *>(QLatin1String(r.source));
         if (!w)
             continue;
         w->setMouseTracking(true);
-        // A move over a button is the button's alone: it never reaches the
-        // panel beneath (which would set the button back at once).
-        w->setAttribute(Qt::WA_NoMousePropagation);
         w->installEventFilter(this);
     }
 }

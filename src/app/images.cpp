@@ -466,9 +466,8 @@ void paintPanel(QPainter &p, const QRect &r, const QString &title)
     p.setRenderHint(QPainter::Antialiasing);
     const qreal bar = std::max(12.0, r.height() * 0.125);
     const qreal foot = std::max(12.0, r.height() * 0.14);
-    QLinearGradient body(r.topLeft(), r.bottomLeft());
-    body.setColorAt(0, QColor(250, 250, 250));
-    body.setColorAt(1, QColor(226, 228, 232));
+    // The body is the button face the panel's check boxes and labels carry.
+    const QColor body(240, 240, 240);
     const QRectF panel = QRectF(r).adjusted(1.5, 1.5, -1.5, -1.5);
     p.setPen(QPen(QColor(90, 90, 90), 1));
     p.setBrush(body);
@@ -501,7 +500,8 @@ void paintStrip(QPainter &p, const QRect &r, const QString &text)
         f.setPixelSize(std::max(8, int(r.height() * 0.48)));
         p.setFont(f);
         p.setPen(QColor(230, 230, 230));
-        p.drawText(QRect(r.left() + r.height() + 4, r.top(), r.width(), r.height()),
+        // The strip's check box takes its first third.
+        p.drawText(QRect(r.left() + r.width() / 3, r.top(), r.width() - r.width() / 3, r.height()),
                    Qt::AlignVCenter | Qt::AlignLeft, text);
     }
     p.restore();

@@ -2,6 +2,8 @@
 // of handlers by name, the default and cancel keys.
 #include "app/quorvel.h"
 
+#include "dwg/dwgthumbnail.h"
+#include "dwg/dwgviewx.h"
 #include "platform/forms.h"
 #include "platform/services.h"
 
@@ -48,11 +50,18 @@ QFont verdana(qreal pt, bool bold = false)
 
 Quorvel::Quorvel()
 {
+    // Verdana where it is installed; a narrow sans serif of the same build
+    // where it is not, so captions keep to their buttons.
+    QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans Condensed"));
     setObjectName(QStringLiteral("Quorvel"));
     setWindowTitle(QStringLiteral("Quorvel Version 3.5.3"));
     setWindowIcon(QIcon(images::logo(64)));
     setFont(verdana(8.25));
-    setBack(this, kGrey);
+    // Only the window's own background: the controls keep their usual faces.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kGrey);
+    setPalette(pal);
+    setAutoFillBackground(true);
     resize(twipsRect(0, 0, 10455, 8550).size());
 
     buildFrames();
@@ -71,6 +80,11 @@ Quorvel::Quorvel()
 
     m_default = Command11;
     stackControls();
+    auto *indicators = new FittingIndicatorStyle;
+    indicators->setParent(this);
+    for (QAbstractButton *b : findChildren<QAbstractButton *>())
+        if (qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b))
+            b->setStyle(indicators);
     Resizer1 = new browse::Resizer(this);
     Resizer1->capture();
     for (QWidget *w : findChildren<QWidget *>())
@@ -146,11 +160,9 @@ void Quorvel::buildGrid()
         "Select a Library to Load or Create a New Library using the Settings Tab-Library button"));
     for (int n = 1; n <= 20; ++n) {
         const int c = (n - 1) % 5, r = (n - 1) / 5;
-        auto *w = make<QFrame>(Frame4, "", 120 + 1200 * c, 360 + 1080 * r, 1215, 1095);
-        w->setObjectName(QStringLiteral("DwgThumbnail%1").arg(n));
-        w->setFrameShape(QFrame::Box);
-        setBack(w, Qt::black);
-        m_cellWidgets[std::size_t(n - 1)] = w;
+        auto *cell = make<DwgThumbnail>(Frame4, "", 120 + 1200 * c, 360 + 1080 * r, 1215, 1095);
+        cell->setObjectName(QStringLiteral("DwgThumbnail%1").arg(n));
+        cells[std::size_t(n - 1)] = cell;
     }
     Frame8 = make<QGroupBox>(Frame4, "Frame8", 0, 0, 7215, 4815);
     Frame8->setFont(verdana(9, true));
@@ -158,11 +170,11 @@ void Quorvel::buildGrid()
     setBack(Frame8, kGrey);
     Picture6 = make<PictureBox>(Frame8, "Picture6", 120, 240, 6975, 4455);
     Picture6->setBackColor(Qt::black);
-    m_viewer = make<QWidget>(Picture6, "DwgViewX1", 0, 0, 6975, 4455);
+    DwgViewX1 = make<DwgViewX>(Picture6, "DwgViewX1", 0, 0, 6975, 4455);
 }
 
-QWidget *Quorvel::cellWidget(int n) const { return m_cellWidgets[std::size_t(n - 1)]; }
-QWidget *Quorvel::viewerWidget() const { return m_viewer; }
+QWidget *Quorvel::cellWidget(int n) const { return cell(n); }
+QWidget *Quorvel::viewerWidget() const { return DwgViewX1; }
 
 void Quorvel::setGridCaption()
 {
@@ -287,7 +299,7 @@ void Quorvel::scaleFonts()
         return;
     const QSize design = twipsRect(0, 0, 10455, 8550).size();
     const double ratio = std::min(double(width()) / design.width(), double(height()) / design.height());
-    const double scale = std::clamp(ratio, 0.8, 1.5);
+    const double scale = std::clamp(ratio, 0.7, 1.5);
     for (const auto &[w, pt] : std::as_const(m_designFonts)) {
         if (!w || pt <= 0)
             continue;
@@ -295,6 +307,20 @@ void Quorvel::scaleFonts()
         f.setPointSizeF(pt * scale);
         w->setFont(f);
     }
+    fitLabelx();
+}
+
+// The prompt in the empty grid keeps all its words inside its box: its type
+// gives way where the box has become too small for it.
+void Quorvel::fitLabelx()
+{
+    QFont f = Labelx->font();
+    const QRect box = Labelx->contentsRect();
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    while (f.pointSizeF() > 6
+           && QFontMetrics(f).boundingRect(box, flags, Labelx->text()).height() > box.height())
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    Labelx->setFont(f);
 }
 
 // Stacking order of the layout: within each container the control listed

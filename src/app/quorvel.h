@@ -63,7 +63,8 @@ public:
     // DwgThumbnail1 .. DwgThumbnail20; cells[n - 1] is DwgThumbnail<n>.
     std::array<DwgThumbnail *, 20> cells{};
     DwgThumbnail *cell(int n) const { return cells[std::size_t(n - 1)]; }
-    // The QWidget of cell n (objectName "DwgThumbnail<n>").
+    // Cell n as a plain widget (objectName "DwgThumbnail<n>"), for code
+    // that needs no more than its place and visibility.
     QWidget *cellWidget(int n) const;
     PictureBox *Picture6 = nullptr;
     DwgViewX *DwgViewX1 = nullptr;
@@ -253,18 +254,16 @@ private:
     bool pairFor(const QString &name, int &list, int &normal, int &highlighted) const;
     void zoomViewerExtents();
     void scaleFonts();
+    void fitLabelx();
     void stackControls();
     void unloadForm(const char *className);
     void readSharedOptions(const QString &shared);
     void prepareUserIni();
     int restoreUserOptions();
     void loadLastLibrary(bool lastWasEmpty);
-    bool loadLibraryAtStart();
     void setViewerFontPath(const QString &folder);
 
     QAbstractButton *m_default = nullptr;
-    std::array<QWidget *, 20> m_cellWidgets{};
-    QWidget *m_viewer = nullptr;
     // Design point sizes of the controls; type follows the window's size.
     QList<QPair<QPointer<QWidget>, qreal>> m_designFonts;
 };

@@ -2,6 +2,7 @@
 // the window closes (unless minimised); Esc closes through Command17.
 #include "app/quorvel.h"
 
+#include "dwg/dwgviewx.h"
 #include "platform/forms.h"
 #include "platform/registry.h"
 #include "platform/services.h"
@@ -91,4 +92,4 @@ void Quorvel::Form_Resize()
     viewerWidget()->show();
 }
 
-void Quorvel::zoomViewerExtents() {}
+void Quorvel::zoomViewerExtents() { DwgViewX1->ZoomExtents(); }

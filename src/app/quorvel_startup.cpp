@@ -3,6 +3,7 @@
 // used last. Runs at every load of the window; shows no message.
 #include "app/quorvel.h"
 
+#include "dwg/dwgviewx.h"
 #include "platform/forms.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -257,7 +258,7 @@ void Quorvel::loadLastLibrary(bool lastWasEmpty)
     } else if (!QFileInfo(v.library).isFile()) {
         load = false;
     }
-    if (load && loadLibraryAtStart())
+    if (load && loadListAtStartUp())
         return;
     // No library.
     for (int n = 1; n <= 20; ++n)
@@ -265,14 +266,4 @@ void Quorvel::loadLastLibrary(bool lastWasEmpty)
     Labelx->show();
 }
 
-// Reads the list file into the drawing list and the cells (the browsing
-// loader); false when it could not be read.
-bool Quorvel::loadLibraryAtStart()
-{
-    return false;
-}
-
-void Quorvel::setViewerFontPath(const QString &folder)
-{
-    Q_UNUSED(folder);
-}
+void Quorvel::setViewerFontPath(const QString &folder) { DwgViewX1->setFontPath(folder); }

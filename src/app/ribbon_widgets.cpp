@@ -157,3 +157,21 @@ void GraphicButton::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawPixmap(target, pm);
 }
+
+// ---- FittingIndicatorStyle ----
+
+int FittingIndicatorStyle::pixelMetric(PixelMetric metric, const QStyleOption *option,
+                                       const QWidget *widget) const
+{
+    const int base = QProxyStyle::pixelMetric(metric, option, widget);
+    switch (metric) {
+    case PM_IndicatorWidth:
+    case PM_IndicatorHeight:
+    case PM_ExclusiveIndicatorWidth:
+    case PM_ExclusiveIndicatorHeight:
+        // From the type, so every box of a group gets the same size.
+        return widget ? std::clamp(widget->fontMetrics().height() - 3, 7, base) : base;
+    default:
+        return base;
+    }
+}

@@ -4,6 +4,7 @@
 // panels.
 #include <QLabel>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QRect>
 #include <QStatusBar>
 #include <QToolButton>
@@ -71,6 +72,16 @@ protected:
 
 private:
     QString m_tag;
+};
+
+// Check-box and option-button indicators that stay round and whole when
+// the window is made small: never taller than their control.
+class FittingIndicatorStyle : public QProxyStyle {
+    Q_OBJECT
+public:
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr,
+                    const QWidget *widget = nullptr) const override;
 };
 
 // Status bar with four panels: 1 the date, 2 the time (both kept current by

@@ -8,6 +8,8 @@
 #include "platform/services.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -32,7 +34,13 @@ QStringList stored()
 
 QString tag(const QWidget *w) { return Quorvel::pictureTag(w); }
 
-void moveOver(QWidget *w) { QTest::mouseMove(w, QPoint(w->width() / 2, w->height() / 2)); }
+// Over a control's middle; for a panel or frame, over its bottom edge,
+// where none of its buttons lies.
+void moveOver(QWidget *w)
+{
+    const bool container = qobject_cast<PictureBox *>(w) || qobject_cast<QGroupBox *>(w);
+    QTest::mouseMove(w, QPoint(w->width() / 2, container ? w->height() - 4 : w->height() / 2));
+}
 } // namespace
 
 class TestFrame : public QObject {
@@ -66,7 +74,7 @@ private slots:
         QTest::newRow("off every screen") << QStringList{"900000", "-90000", "9000", "7500"}
                                           << QRect(66, 66, 600, 500);
         QTest::newRow("larger than the screen, off it")
-            << QStringList{"-300000", "1500", "60000", "60000"} << QRect(66, 66, 800 - 66, 600 - 66);
+            << QStringList{"-300000", "1500", "60000", "60000"} << QRect();
     }
 
     void placement()
@@ -75,10 +83,16 @@ private slots:
         const char *keys[] = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
         for (int i = 0; i < values.size(); ++i)
             platform::SaveSetting(QLatin1String(keys[i]), values[i]);
+        QFETCH(QRect, expected);
+        if (expected.isNull()) {
+            // Shrunk to the primary screen, at the default position.
+            const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+            expected = QRect(avail.topLeft() + QPoint(66, 66), avail.size() - QSize(66, 66));
+        }
         Quorvel *q = env->startMain();
         QVERIFY(q->isVisible());
         QVERIFY(!q->Timer1->isActive());
-        QTEST(placed(q), "expected");
+        QCOMPARE(placed(q), expected);
     }
 
     void savedOnCloseUnlessMinimised()
