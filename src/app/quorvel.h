@@ -224,6 +224,12 @@ public slots:
     void wireInsertion();
 
     // --- window-opening buttons ---
+    // Options, About (the two logo pictures) and Help (the help picture);
+    // the other openers are wired with the windows they open.
+    void Command9_Click();
+    void Picture11_DblClick();
+    void Picture2_DblClick();
+    void Picture12_Click();
 
 protected:
     void resizeEvent(QResizeEvent *e) override;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QStyle>
@@ -125,8 +126,11 @@ DirListBox::DirListBox(QWidget *parent) : QTreeWidget(parent)
     setHeaderHidden(true);
     setRootIsDecorated(false);
     setItemsExpandable(false);
-    setIndentation(12);
+    setIndentation(10);
     setUniformRowHeights(true);
+    // Long folder names scroll sideways instead of being cut.
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
     connect(this, &QTreeWidget::itemActivated, this, &DirListBox::open);
     m_path = QDir::cleanPath(QDir::currentPath());
     rebuild();

@@ -1,0 +1,383 @@
+// The options dialog and its font-folder picker, driven from the main
+// window's Options button: what the dialog shows for given settings, what Ok
+// writes and applies, and that Cancel and the close box change nothing.
+#include "../support/appenv.h"
+
+#include "app/fontpath.h"
+#include "app/help.h"
+#include "app/options.h"
+#include "app/quorvel.h"
+#include "dwg/dwgviewx.h"
+#include "platform/forms.h"
+#include "platform/messagebox.h"
+#include "platform/profile.h"
+#include "platform/services.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace platform;
+
+namespace {
+using Entries = QMap<QString, QString>;   // "section/key" in lower case -> value
+
+// Every entry of a settings file.
+Entries entries(const QString &file)
+{
+    Entries out;
+    QString section;
+    for (const QString &raw : AppEnv::lines(file)) {
+        const QString line = raw.trimmed();
+        if (line.startsWith('[') && line.endsWith(']'))
+            section = line.mid(1, line.size() - 2).toLower();
+        else if (line.contains('='))
+            out.insert(section + '/' + line.section('=', 0, 0).trimmed().toLower(), line.section('=', 1));
+    }
+    return out;
+}
+
+QByteArray bytes(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void write(const QString &file, const QString &section, const QString &key, const QString &value)
+{
+    QVERIFY(WritePrivateProfileString(section, key, value, file));
+}
+
+// What the main window holds that the dialog may change.
+struct MainSnapshot {
+    int fds, WriteLog;
+    QString Fontpath, LogFile;
+    QList<bool> modesEnabled, modesChecked;
+    bool operator==(const MainSnapshot &) const = default;
+};
+MainSnapshot snapshot(Quorvel *q)
+{
+    const QuorvelState &v = Quorvel::vars();
+    MainSnapshot s{v.fds, v.WriteLog, v.Fontpath, v.LogFile, {}, {}};
+    for (QRadioButton *b : {q->Option1, q->Option2, q->Option3, q->Option4}) {
+        s.modesEnabled << b->isEnabled();
+        s.modesChecked << b->isChecked();
+    }
+    return s;
+}
+} // namespace
+
+class TestOptions : public QObject {
+    Q_OBJECT
+
+    Options *open(Quorvel *q)
+    {
+        q->Command9->click();
+        auto *o = forms::find<Options>();
+        if (o)
+            AppEnv::settle();
+        return o;
+    }
+
+private slots:
+    void showsTheStoredSettings_data()
+    {
+        QTest::addColumn<QStringList>("keys");          // "section|key|value" in the settings file
+        QTest::addColumn<QString>("ticked");            // check boxes ticked, e.g. "1246"
+        QTest::addColumn<bool>("mandatory");            // Option2 selected
+        QTest::addColumn<bool>("copyChoice");           // Option1/Option2 enabled
+        QTest::addColumn<QString>("font");              // Text1; "<main>" = the main window's font folder
+        QTest::addColumn<QString>("log");
+        QTest::addColumn<bool>("logEnabled");           // Text2 and its Browse
+
+        QTest::newRow("nothing stored") << QStringList{} << "4" << false << false << "<main>" << "" << false;
+        QTest::newRow("everything on")
+            << QStringList{"Mylib|userlib|1", "masterxref|projectfolder|1", "masterxref|forcecopy|1",
+                           "libload|fds|1", "ShopCart|CartOnly|1", "printing|fontpath|/opt/fonts",
+                           "FileLog|WriteLog|1", "FileLog|LogPath|/var/log/q.csv"}
+            << "12456" << true << true << "/opt/fonts" << "/var/log/q.csv" << true;
+        QTest::newRow("read whatever the letter case")
+            << QStringList{"MYLIB|USERLIB|1", "Printing|Fontpath|/f", "libload|FDS|0"}
+            << "1" << false << false << "/f" << "" << false;
+        QTest::newRow("copy off keeps the mandatory choice")
+            << QStringList{"masterxref|projectfolder|0", "masterxref|forcecopy|1", "FileLog|LogPath|/l.csv"}
+            << "4" << true << false << "<main>" << "/l.csv" << false;
+        QTest::newRow("other values leave the design state")
+            << QStringList{"libload|fds|2", "ShopCart|CartOnly|7", "FileLog|WriteLog|3",
+                           "masterxref|projectfolder|5", "masterxref|forcecopy|4"}
+            << "" << false << true << "<main>" << "" << true;
+    }
+    void showsTheStoredSettings()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, ticked);
+        QFETCH(bool, mandatory);
+        QFETCH(bool, copyChoice);
+        QFETCH(QString, font);
+        QFETCH(QString, log);
+        QFETCH(bool, logEnabled);
+        AppEnv env;
+        for (const QString &k : keys) {
+            const QStringList p = k.split('|');
+            write(env.appIni(), p[0], p[1], p[2]);
+        }
+        Quorvel *q = env.startMain();
+        const QByteArray before = bytes(env.appIni());
+        Options *o = open(q);
+        QVERIFY(o && o->isVisible());
+        QVERIFY(!q->isVisible());
+        QCOMPARE(o->windowTitle(), QStringLiteral("Administrative Options"));
+
+        const QList<QPair<QChar, QCheckBox *>> boxes{
+            {'1', o->Check1}, {'2', o->Check2}, {'4', o->Check4}, {'5', o->Check5}, {'6', o->Check6}};
+        for (const auto &[digit, box] : boxes)
+            QVERIFY2(box->isChecked() == ticked.contains(digit), qPrintable(box->objectName()));
+        QCOMPARE(o->Option2->isChecked(), mandatory);
+        QCOMPARE(o->Option1->isChecked(), !mandatory);
+        QCOMPARE(o->Option1->isEnabled(), copyChoice);
+        QCOMPARE(o->Option2->isEnabled(), copyChoice);
+        QCOMPARE(o->Text1->text(), font == "<main>" ? Quorvel::vars().Fontpath : font);
+        QCOMPARE(o->Text2->text(), log);
+        QCOMPARE(o->Text2->isEnabled(), logEnabled);
+        QCOMPARE(o->Command2->isEnabled(), logEnabled);
+        // Opening reads; it writes nothing.
+        QCOMPARE(bytes(env.appIni()), before);
+    }
+
+    void okWritesTheOptionKeysAndAppliesThem()
+    {
+        AppEnv env;
+        Quorvel *q = env.startMain();
+        const Entries before = entries(env.appIni());
+        Options *o = open(q);
+        o->Check1->setChecked(true);
+        o->Check2->setChecked(true);
+        o->Option2->setChecked(true);
+        o->Check4->setChecked(false);
+        o->Check6->setChecked(true);
+        o->Text1->setText("/opt/cad fonts");
+        o->Check5->setChecked(true);
+        o->Text2->setText("/srv/logs/Quorvel_Log.csv");
+        QTest::keyClick(o, Qt::Key_Return);   // Ok is the default button
+
+        QVERIFY(!forms::find<Options>());
+        QVERIFY(q->isVisible());
+        QVERIFY(isAlwaysOnTop(q));           // a new user starts pinned
+        const Entries expected{{"mylib/userlib", "1"},
+                               {"masterxref/projectfolder", "1"},
+                               {"masterxref/forcecopy", "1"},
+                               {"libload/fds", "0"},
+                               {"shopcart/cartonly", "1"},
+                               {"printing/fontpath", "/opt/cad fonts"},
+                               {"filelog/writelog", "1"},
+                               {"filelog/logpath", "/srv/logs/Quorvel_Log.csv"}};
+        Entries after = entries(env.appIni());
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            QCOMPARE(after.take(it.key()), it.value());
+        // Nothing else changed.
+        Entries rest = before;
+        for (const QString &k : expected.keys())
+            rest.remove(k);
+        QCOMPARE(after, rest);
+
+        const QuorvelState &v = Quorvel::vars();
+        QCOMPARE(v.fds, 0);
+        QCOMPARE(v.Fontpath, QStringLiteral("/opt/cad fonts"));
+        if (q->DwgViewX1)   // the viewer takes the folder as well
+            QCOMPARE(q->DwgViewX1->FontPath(), QStringLiteral("/opt/cad fonts"));
+        QCOMPARE(v.WriteLog, 1);
+        QCOMPARE(v.LogFile, QStringLiteral("/srv/logs/Quorvel_Log.csv"));
+        // Queue only: Add Queue selected, the other modes off.
+        QVERIFY(q->Option4->isChecked());
+        QVERIFY(!q->Option1->isEnabled() && !q->Option2->isEnabled() && !q->Option3->isEnabled());
+        QCOMPARE(env.userSetting("Settings", "Insertmode"), QStringLiteral("3"));
+    }
+
+    void okWithQueueOnlyOffEnablesTheModesAndKeepsTheSelection()
+    {
+        AppEnv env;
+        write(env.appIni(), "ShopCart", "CartOnly", "1");
+        write(env.appIni(), "FileLog", "LogPath", "/kept.csv");
+        Quorvel *q = env.startMain();
+        q->Option4->setChecked(true);
+        q->Option1->setEnabled(false);
+        Options *o = open(q);
+        o->Check6->setChecked(false);
+        o->Command11->click();
+        QVERIFY(q->Option1->isEnabled() && q->Option2->isEnabled() && q->Option3->isEnabled());
+        QVERIFY(q->Option4->isChecked());
+        const Entries after = entries(env.appIni());
+        QCOMPARE(after.value("shopcart/cartonly"), QStringLiteral("0"));
+        QCOMPARE(after.value("filelog/writelog"), QStringLiteral("0"));
+        QCOMPARE(after.value("filelog/logpath"), QStringLiteral("/kept.csv"));   // logging off keeps the path
+        QVERIFY(!after.contains("masterxref/forcecopy"));   // copying not allowed: no copy choice
+        QCOMPARE(Quorvel::vars().WriteLog, 0);
+    }
+
+    void startUpKeysGoWhereStartUpReadsThem()
+    {
+        AppEnv env;
+        const QString master = env.tempDir() + "/master";
+        QVERIFY(QDir().mkpath(master));
+        env.setMaster(master);
+        write(env.sharedIni(), "printing", "fontpath", "/shared/fonts");
+        write(env.appIni(), "printing", "fontpath", "/app/fonts");
+        Quorvel *q = env.startMain();
+        Options *o = open(q);
+        QCOMPARE(o->Text1->text(), QStringLiteral("/shared/fonts"));
+        o->Check1->setChecked(true);
+        o->Check6->setChecked(true);
+        o->Check4->setChecked(false);
+        o->Command11->click();
+        const Entries shared = entries(env.sharedIni());
+        const Entries app = entries(env.appIni());
+        QCOMPARE(shared.value("shopcart/cartonly"), QStringLiteral("1"));
+        QCOMPARE(shared.value("libload/fds"), QStringLiteral("0"));
+        QCOMPARE(shared.value("printing/fontpath"), QStringLiteral("/shared/fonts"));
+        QVERIFY(!app.contains("shopcart/cartonly"));
+        QCOMPARE(app.value("printing/fontpath"), QStringLiteral("/app/fonts"));
+        // The personal library and the xref dialog read their switches from the application file.
+        QCOMPARE(app.value("mylib/userlib"), QStringLiteral("1"));
+        QCOMPARE(app.value("masterxref/projectfolder"), QStringLiteral("0"));
+        QVERIFY(!shared.contains("mylib/userlib"));
+    }
+
+    void cancelAndCloseBoxChangeNothing_data()
+    {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("close box") << true;
+    }
+    void cancelAndCloseBoxChangeNothing()
+    {
+        QFETCH(bool, closeBox);
+        AppEnv env;
+        ScriptedDialogs dialogs;
+        write(env.appIni(), "FileLog", "WriteLog", "1");
+        write(env.appIni(), "FileLog", "LogPath", "/old.csv");
+        write(env.appIni(), "masterxref", "projectfolder", "1");
+        Quorvel *q = env.startMain();
+        const QByteArray file = bytes(env.appIni());
+        const MainSnapshot main = snapshot(q);
+        QCOMPARE(main.LogFile, QStringLiteral("/old.csv"));
+
+        Options *o = open(q);
+        // Change everything, the log file through its Browse and the fonts through the picker.
+        for (QCheckBox *box : {o->Check1, o->Check4, o->Check5, o->Check6})
+            box->setChecked(!box->isChecked());
+        o->Check5->setChecked(true);
+        o->Option2->setChecked(true);
+        dialogs.files << "/new/log.csv";
+        o->Command2->click();
+        QCOMPARE(o->Text2->text(), QStringLiteral("/new/log.csv"));
+        o->Command1->click();
+        auto *picker = forms::find<Fontpath>();
+        QVERIFY(picker);
+        picker->Text1->setText("/new/fonts");
+        picker->Command11->click();
+        QCOMPARE(o->Text1->text(), QStringLiteral("/new/fonts"));
+
+        if (closeBox)
+            o->close();
+        else
+            QTest::keyClick(o, Qt::Key_Escape);   // Cancel is the cancel button
+        AppEnv::settle();
+        QVERIFY(!forms::find<Options>());
+        QVERIFY(q->isVisible());
+        QCOMPARE(bytes(env.appIni()), file);
+        QVERIFY(snapshot(q) == main);
+    }
+
+    void logBrowseProposesTheLogNameAndIgnoresACancel()
+    {
+        AppEnv env;
+        ScriptedDialogs dialogs;
+        write(env.appIni(), "FileLog", "WriteLog", "1");
+        write(env.appIni(), "FileLog", "LogPath", "/somewhere/else.txt");
+        Options *o = open(env.startMain());
+        dialogs.files << "" << "/chosen/Quorvel_Log.csv";
+        o->Command2->click();                 // cancelled
+        QCOMPARE(o->Text2->text(), QStringLiteral("/somewhere/else.txt"));
+        o->Command2->click();
+        QCOMPARE(o->Text2->text(), QStringLiteral("/chosen/Quorvel_Log.csv"));
+        QCOMPARE(dialogs.fileDialogs.size(), 2);
+        const FileDialogCall &call = dialogs.fileDialogs[0];
+        QVERIFY(call.save);
+        QCOMPARE(call.title, QStringLiteral("Quorvel Log File:"));
+        QCOMPARE(call.folder, QStringLiteral("Quorvel_Log.csv"));
+        QVERIFY(call.filter.contains("*.csv"));
+        QCOMPARE(Quorvel::vars().LogFile, QStringLiteral("/somewhere/else.txt"));   // applied on Ok only
+    }
+
+    void fontPickerHandsTheFolderBackOnlyOnOk()
+    {
+        AppEnv env;
+        ScriptedDialogs dialogs;
+        const QString fonts = QDir::cleanPath(env.tempDir() + "/fonts");
+        QVERIFY(QDir().mkpath(fonts + "/cad"));
+        write(env.appIni(), "printing", "fontpath", "/typed/by/admin");
+        Options *o = open(env.startMain());
+
+        // The picker starts with the dialog's text while its lists show the current folder.
+        o->Command1->click();
+        auto *picker = forms::find<Fontpath>();
+        QVERIFY(picker && picker->isVisible());
+        QVERIFY(!o->isVisible());
+        QCOMPARE(picker->windowTitle(), QStringLiteral("Font Path"));
+        QCOMPARE(picker->Text1->text(), QStringLiteral("/typed/by/admin"));
+        QCOMPARE(picker->Dir1->path(), QDir::cleanPath(QDir::currentPath()));
+        picker->Command11->click();                       // Ok untouched: the same text back
+        QCOMPARE(o->Text1->text(), QStringLiteral("/typed/by/admin"));
+        QVERIFY(o->isVisible());
+
+        // Opening a folder fills the box; Cancel and the close box drop it.
+        for (int how = 0; how < 2; ++how) {
+            o->Command1->click();
+            picker = forms::find<Fontpath>();
+            QVERIFY(picker->Dir1->setPath(fonts + "/cad"));
+            QCOMPARE(picker->Text1->text(), fonts + "/cad");
+            if (how == 0)
+                QTest::keyClick(picker, Qt::Key_Escape);
+            else
+                picker->close();
+            AppEnv::settle();
+            QVERIFY(!forms::find<Fontpath>());
+            QVERIFY(o->isVisible());
+            QCOMPARE(o->Text1->text(), QStringLiteral("/typed/by/admin"));
+        }
+
+        // A drive that cannot be read: the message, and the box keeps its folder.
+        o->Command1->click();
+        picker = forms::find<Fontpath>();
+        QVERIFY(picker->Dir1->setPath(fonts));
+        picker->Drive1->setDrives({"/", fonts + "/cad", env.tempDir() + "/no-medium"});
+        picker->Drive1->setDrive(env.tempDir() + "/no-medium");
+        QCOMPARE(dialogs.titles(), QStringList{"Drive Error"});
+        QCOMPARE(dialogs.prompts(), QStringList{"Error Reading Drive"});
+        QCOMPARE(picker->Text1->text(), fonts);
+        picker->Drive1->setDrive(fonts + "/cad");         // a readable drive moves the lists and the box
+        QCOMPARE(picker->Text1->text(), fonts + "/cad");
+
+        // Typed by hand: handed back as typed, saved by the dialog's Ok.
+        picker->Text1->setText("/not/yet/there");
+        picker->Command11->click();
+        QCOMPARE(o->Text1->text(), QStringLiteral("/not/yet/there"));
+        QCOMPARE(GetPrivateProfileString("printing", "fontpath", "", env.appIni()), QStringLiteral("/typed/by/admin"));
+        o->Command11->click();
+        QCOMPARE(GetPrivateProfileString("printing", "fontpath", "", env.appIni()), QStringLiteral("/not/yet/there"));
+    }
+
+    void helpOpensTheHelpAndLeavesTheDialog()
+    {
+        AppEnv env;
+        Options *o = open(env.startMain());
+        o->Command6->click();
+        QVERIFY(Globals::helpViewerIfCreated());
+        QVERIFY(o->isVisible());
+        QVERIFY(forms::find<Options>());
+        Globals::releaseHelpViewer();
+    }
+};
+
+QTEST_MAIN(TestOptions)
+#include "test_options.moc"
