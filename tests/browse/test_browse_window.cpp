@@ -1,0 +1,502 @@
+// Library browsing in the real main window, offscreen: loading a library,
+// paging, the list and the cells selecting each other, the grid's layout
+// and Enlarge Mode. Lists and drawings are generated for each case.
+#include "../support/appenv.h"
+
+#include "app/quorvel.h"
+#include "dwg/dwgthumbnail.h"
+#include "dwg/dwgviewx.h"
+#include "mkdwg.h"
+#include "platform/messagebox.h"
+#include "platform/paths.h"
+#include "platform/services.h"
+#include "platform/textfile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+constexpr quint32 kWhite = 0xFFFFFF;
+
+// Drawing i: a preview of its own colour and the comment "Comment i".
+QString makeDrawing(const QString &folder, int i)
+{
+    mkdwg::Drawing d;
+    d.preview = QImage(64, 48, QImage::Format_RGB32);
+    d.preview.fill(QColor::fromHsv((i * 37) % 360, 200, 200));
+    d.properties.comments = QStringLiteral("Comment %1").arg(i);
+    const QString path = QDir(folder).filePath(QStringLiteral("d%1.dwg").arg(i));
+    mkdwg::write(path, d);
+    return path;
+}
+
+// Picks an entry of the library box as a user does (adding it when absent).
+void pick(Quorvel *q, const QString &text)
+{
+    int i = q->Combo1->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (i < 0) {
+        q->Combo1->addItem(text);
+        i = q->Combo1->count() - 1;
+    }
+    q->Combo1->setCurrentIndex(i);
+    emit q->Combo1->activated(i);
+}
+
+int visibleCells(const Quorvel *q)
+{
+    int n = 0;
+    for (int c = 1; c <= 20; ++c)
+        n += q->cellWidget(c)->isHidden() ? 0 : 1;
+    return n;
+}
+
+QStringList shown(const Quorvel *q)
+{
+    QStringList out;
+    for (int c = 1; c <= 20; ++c)
+        if (!q->cellWidget(c)->isHidden())
+            out << q->cell(c)->DwgFileName();
+    return out;
+}
+
+QStringList cellPaths()
+{
+    QStringList out;
+    for (const QString &p : Quorvel::vars().xyz)
+        out << p;
+    return out;
+}
+
+QList<int> highlighted(const Quorvel *q)
+{
+    QList<int> out;
+    for (int c = 1; c <= 20; ++c)
+        if (q->cell(c)->BitmapBackColor() == kWhite && q->cell(c)->BackColor() == kWhite)
+            out << c;
+    return out;
+}
+
+QString caption(const QString &name, int page, int pages)
+{
+    return QStringLiteral("%1   Page %2 of %3").arg(name.toUpper()).arg(page).arg(pages);
+}
+
+// Closes the modal dialog that the next call opens.
+void rejectNextModal()
+{
+    QTimer::singleShot(0, [] {
+        if (QWidget *w = QApplication::activeModalWidget())
+            QMetaObject::invokeMethod(w, "reject");
+    });
+}
+
+} // namespace
+
+class TestBrowseWindow : public QObject {
+    Q_OBJECT
+    QTemporaryDir drawings;
+    QStringList paths;   // paths[i - 1] is drawing i
+    AppEnv *env = nullptr;
+    platform::ScriptedDialogs *dialogs = nullptr;
+
+    // "path;Label i" for drawings first..last.
+    QStringList lines(int first, int last) const
+    {
+        QStringList out;
+        for (int i = first; i <= last; ++i)
+            out << paths[i - 1] + QStringLiteral(";Label %1").arg(i);
+        return out;
+    }
+    QStringList pathsOf(int first, int last) const { return paths.mid(first - 1, last - first + 1); }
+
+    Quorvel *loaded(int count, const QString &name = QStringLiteral("Doors"))
+    {
+        env->writeIndex({name});
+        env->writeList(name, lines(1, count));
+        Quorvel *q = env->startMain();
+        pick(q, name);
+        return q;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        for (int i = 1; i <= 60; ++i)
+            paths << makeDrawing(drawings.path(), i);
+    }
+    void init()
+    {
+        env = new AppEnv;
+        dialogs = new platform::ScriptedDialogs;
+    }
+    void cleanup()
+    {
+        delete dialogs;
+        delete env;
+    }
+
+    void loadShowsTheFirstPage_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("visible");
+        QTest::addColumn<bool>("next");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("ctr");
+        QTest::newRow("5") << 5 << 5 << false << 1 << 20;
+        QTest::newRow("20") << 20 << 20 << false << 1 << 20;
+        QTest::newRow("21") << 21 << 20 << true << 2 << 21;
+        QTest::newRow("41") << 41 << 20 << true << 3 << 41;
+        QTest::newRow("45") << 45 << 20 << true << 3 << 45;
+    }
+    void loadShowsTheFirstPage()
+    {
+        QFETCH(int, count);
+        QFETCH(int, visible);
+        Quorvel *q = loaded(count);
+        QVERIFY(dialogs->boxes.isEmpty());
+        QCOMPARE(visibleCells(q), visible);
+        QCOMPARE(shown(q), pathsOf(1, visible));
+        QCOMPARE(cellPaths().mid(0, visible), pathsOf(1, visible));
+        QCOMPARE(q->List1->count(), count);
+        QCOMPARE(q->List1->item(count - 1)->text(), QStringLiteral("Label %1").arg(count));
+        QVERIFY(!q->Command2->isEnabled());
+        QTEST(q->Command3->isEnabled(), "next");
+        QFETCH(int, pages);
+        QCOMPARE(q->Frame4->title(), caption("Doors", 1, pages));
+        QCOMPARE(q->StatusBar1->panelText(3), QStringLiteral("Total Files: %1").arg(count));
+        QTEST(Quorvel::vars().ctr, "ctr");
+        QCOMPARE(Quorvel::vars().groups, double(pages));
+        QCOMPARE(Quorvel::vars().start, 1);
+        QCOMPARE(env->userSetting("LibLoad", "LastLoad"), QStringLiteral("Doors"));
+    }
+
+    // An empty list, and a list file deleted after it was indexed: the
+    // critical message with the window unpinned while it shows, then an
+    // empty grid; the window is pinned again afterwards.
+    void missingOrEmptyListIsNotFound_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("empty list") << false;
+        QTest::newRow("deleted list") << true;
+    }
+    void missingOrEmptyListIsNotFound()
+    {
+        QFETCH(bool, deleted);
+        env->setUserSetting("Settings", "AOT", "1");
+        Quorvel *q = loaded(25);
+        QVERIFY(platform::isAlwaysOnTop(q));
+        const QString list = env->writeList("Windows", {});
+        env->writeIndex({"Doors", "Windows"});
+        if (deleted)
+            QFile::remove(list);
+        bool pinnedDuringBox = true;
+        platform::setMessageBoxHandler([&](const platform::MessageBoxCall &call) {
+            dialogs->boxes << call;
+            pinnedDuringBox = platform::isAlwaysOnTop(q);
+            return int(platform::vbOK);
+        });
+        pick(q, "Windows");
+        QCOMPARE(dialogs->titles(), QStringList{"Library Not Found!"});
+        QCOMPARE(dialogs->prompts(), QStringList{list + " Not Found!"});
+        QCOMPARE(dialogs->boxes.first().buttons, int(platform::vbCritical));
+        QVERIFY(!pinnedDuringBox);
+        QVERIFY(platform::isAlwaysOnTop(q));
+        QCOMPARE(env->userSetting("LibLoad", "LastLoad"), QStringLiteral("Windows"));
+        QCOMPARE(q->List1->count(), 0);
+        QCOMPARE(visibleCells(q), 0);
+        QVERIFY(!q->Command2->isEnabled() && !q->Command3->isEnabled());
+        QCOMPARE(q->Frame4->title(), list + " Not Found!");
+        QCOMPARE(q->StatusBar1->panelText(3), QStringLiteral("Total Files: 0"));
+        // A missing file keeps the earlier library's counts; an empty one
+        // counts its empty page.
+        QCOMPARE(Quorvel::vars().ctr, deleted ? 25 : 20);
+        QCOMPARE(Quorvel::vars().groups, deleted ? 2.0 : 1.0);
+    }
+
+    // Start-up loads the library used last without a message; an empty list
+    // there leaves every cell in view and counts no page.
+    void startUpLoadsTheLastLibrary_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("visible");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("21") << 21 << 20 << 2;
+        QTest::newRow("7") << 7 << 7 << 1;
+        QTest::newRow("empty") << 0 << 20 << 0;
+    }
+    void startUpLoadsTheLastLibrary()
+    {
+        QFETCH(int, count);
+        env->writeIndex({"Doors"});
+        env->writeList("Doors", lines(1, count));
+        env->setUserSetting("LibLoad", "LastLoad", "Doors");
+        env->setUserSetting("LibLoad", "del", "0");
+        Quorvel *q = env->startMain();
+        QVERIFY(dialogs->boxes.isEmpty());
+        QVERIFY(q->Labelx->isHidden());
+        QTEST(visibleCells(q), "visible");
+        QCOMPARE(cellPaths().mid(0, std::min(count, 20)), pathsOf(1, std::min(count, 20)));
+        QCOMPARE(q->Command3->isEnabled(), count > 20);
+        QFETCH(int, pages);
+        QCOMPARE(q->Frame4->title(), caption("Doors", 1, pages));
+        QCOMPARE(q->StatusBar1->panelText(3), QStringLiteral("Total Files: %1").arg(count));
+    }
+
+    void emptyPersonalLibraryAsksToCreateIt()
+    {
+        Quorvel *q = env->startMain();
+        pick(q, env->user());
+        QCOMPARE(dialogs->titles(), QStringList{"MyLib Missing"});
+        QCOMPARE(dialogs->prompts(),
+                 QStringList{"MyLibrary - tester - not found or created yet.\r\n"
+                             "Please select the Settings tab and the MyLib button to create your custom library"});
+        QCOMPARE(dialogs->boxes.first().buttons, int(platform::vbInformation));
+        QCOMPARE(visibleCells(q), 0);
+        QCOMPARE(q->Frame4->title(), caption("tester", 1, 1));
+    }
+
+    void personalLibraryIgnoresLetterCase()
+    {
+        delete dialogs;
+        delete env;
+        env = new AppEnv(QStringLiteral("jsmith"));
+        dialogs = new platform::ScriptedDialogs;
+        env->writeUserList(lines(1, 3));
+        Quorvel *q = env->startMain();
+        pick(q, "JSMITH");
+        QCOMPARE(Quorvel::vars().library, env->userList());
+        QCOMPARE(shown(q), pathsOf(1, 3));
+        QCOMPARE(q->Frame4->title(), caption("jsmith", 1, 1));
+        // A missing library whose name begins with the user's name is
+        // taken for the personal one.
+        pick(q, "jsmith-details");
+        QCOMPARE(dialogs->titles(), QStringList{"MyLib Missing"});
+    }
+
+    void pathHoldingSemicolonAndDeletedDrawing()
+    {
+        const QString folder = QDir(env->tempDir()).filePath("Lib;Old");
+        QDir().mkpath(folder);
+        const QString door = QDir(folder).filePath("Door.dwg");
+        QFile::copy(paths[0], door);
+        const QString gone = QDir(env->tempDir()).filePath("gone.dwg");
+        env->writeIndex({"Doors"});
+        env->writeList("Doors", {door + ";Single door", paths[1] + ";B", gone + ";Gone", paths[3] + ";D",
+                                 "", paths[4]});
+        Quorvel *q = env->startMain();
+        pick(q, "Doors");
+        QVERIFY(dialogs->boxes.isEmpty());
+        // The empty line is no drawing; a line without ";" is all path.
+        QCOMPARE(q->List1->count(), 5);
+        QCOMPARE(q->List1->item(0)->text(), QStringLiteral("Single door"));
+        QCOMPARE(q->List1->item(4)->text(), QString());
+        const QString failed = platform::joinPath(env->appDir(), "failed.dwg");
+        QCOMPARE(cellPaths().mid(0, 5), (QStringList{door, paths[1], failed, paths[3], paths[4]}));
+        QCOMPARE(q->cell(1)->DwgFileName(), door);
+        QCOMPARE(q->cell(3)->DwgFileName(), failed);
+        QVERIFY(!q->cell(3)->preview().isNull());   // the placeholder's own picture
+        QCOMPARE(Quorvel::vars().failure, 0);
+    }
+
+    void pagesForwardAndBackThroughFortyFive()
+    {
+        Quorvel *q = loaded(45);
+        QAbstractButton *next = q->Command3, *previous = q->Command2;
+        const struct {
+            QAbstractButton *button;
+            int first, last, page;
+            bool previous, next;
+        } steps[] = {
+            {next, 21, 40, 2, true, true},
+            {next, 41, 45, 3, true, false},
+            {previous, 21, 40, 2, true, true},
+            {previous, 1, 20, 1, false, true},
+        };
+        for (const auto &s : steps) {
+            QVERIFY(s.button->isEnabled());
+            QTest::mouseClick(s.button, Qt::LeftButton);
+            const QString at = QStringLiteral("page %1").arg(s.page);
+            QVERIFY2(shown(q) == pathsOf(s.first, s.last), qPrintable(at));
+            QVERIFY2(cellPaths().mid(0, s.last - s.first + 1) == pathsOf(s.first, s.last), qPrintable(at));
+            QCOMPARE(q->Frame4->title(), caption("Doors", s.page, 3));
+            QCOMPARE(Quorvel::vars().start, s.first);
+            QCOMPARE(q->Command2->isEnabled(), s.previous);
+            QCOMPARE(q->Command3->isEnabled(), s.next);
+        }
+    }
+
+    void pageTurnReadsTheListAfresh()
+    {
+        Quorvel *q = loaded(45);
+        QStringList edited = lines(1, 45);
+        edited[24] = paths[59] + QStringLiteral(";Replaced");
+        platform::writeLines(Quorvel::vars().library, edited);
+        QTest::mouseClick(q->Command3, Qt::LeftButton);
+        QCOMPARE(q->cell(5)->DwgFileName(), paths[59]);
+        QCOMPARE(Quorvel::vars().xyzOf(5), paths[59]);
+        // The list shows the labels it was loaded with until the next load.
+        QCOMPARE(q->List1->item(24)->text(), QStringLiteral("Label 25"));
+    }
+
+    void listSelectionTurnsToTheDrawingsPage()
+    {
+        Quorvel *q = loaded(45);
+        q->List1->setCurrentRow(44);
+        QCOMPARE(Quorvel::vars().start, 41);
+        QCOMPARE(Quorvel::vars().panenbr, 3.0);
+        QCOMPARE(Quorvel::vars().dtn, 5);
+        QCOMPARE(highlighted(q), QList<int>{5});
+        QCOMPARE(visibleCells(q), 5);
+        QCOMPARE(shown(q), pathsOf(41, 45));
+        QCOMPARE(q->Frame4->title(), caption("Doors", 3, 3));
+        QVERIFY(q->Command2->isEnabled());
+        QVERIFY(!q->Command3->isEnabled());
+        QCOMPARE(Quorvel::vars().vvdwg, paths[44]);
+        QCOMPARE(q->Text1->toPlainText(), "Drawing Name: " + paths[44] + "\n\nComment 45");
+        QVERIFY(q->Command12->isEnabled());
+
+        q->List1->setCurrentRow(20);   // line 21: page 2, cell 1
+        QCOMPARE(Quorvel::vars().start, 21);
+        QCOMPARE(highlighted(q), QList<int>{1});
+        QCOMPARE(visibleCells(q), 20);
+        QCOMPARE(q->Frame4->title(), caption("Doors", 2, 3));
+    }
+
+    void cellClickSelectsItsListLine()
+    {
+        Quorvel *q = loaded(45);
+        QTest::mouseClick(q->Command3, Qt::LeftButton);   // page 2
+        int listClicks = 0;
+        connect(q->List1, &QListWidget::currentRowChanged, this, [&] { ++listClicks; });
+        QTest::mouseClick(q->cell(7), Qt::LeftButton);
+        QCOMPARE(listClicks, 1);
+        QCOMPARE(q->List1->currentRow(), 26);
+        QCOMPARE(Quorvel::vars().dtn, 7);
+        QCOMPARE(highlighted(q), QList<int>{7});
+        QCOMPARE(Quorvel::vars().vvdwg, paths[26]);
+        QCOMPARE(q->Text1->toPlainText(), "Drawing Name: " + paths[26] + "\n\nComment 27");
+        QCOMPARE(q->cell(7)->StretchBltMode(), 1);
+        // The cell whose line is already selected selects nothing new.
+        QTest::mouseClick(q->cell(7), Qt::LeftButton);
+        QCOMPARE(listClicks, 1);
+        QCOMPARE(highlighted(q), QList<int>{7});
+        // The list losing the focus gives every cell stretch mode 2.
+        q->List1->setFocus();
+        q->Combo1->setFocus();
+        QCOMPARE(q->cell(7)->StretchBltMode(), 2);
+    }
+
+    void resizeKeepsTheGridFiveByFour()
+    {
+        Quorvel *q = loaded(20);
+        for (const QSize size : {QSize(1000, 800), QSize(600, 500), QSize(1400, 1000)}) {
+            q->resize(size);
+            const QSize frame = q->Frame4->size();
+            QVERIFY(frame.width() > size.width() / 2);   // the frame grew or shrank with the window
+            for (int n = 1; n <= 20; ++n) {
+                const QRect r = q->cellWidget(n)->geometry();
+                const int column = (n - 1) % 5, row = (n - 1) / 5;
+                const QRect first = q->cellWidget(1 + row * 5)->geometry();
+                const QRect top = q->cellWidget(1 + column)->geometry();
+                QCOMPARE(r.top(), first.top());      // one row
+                QCOMPARE(r.left(), top.left());      // one column
+                QVERIFY(qAbs(r.width() - frame.width() / 5.25) <= 1);
+                QVERIFY(qAbs(r.height() - frame.height() / 4.3) <= 1);
+                QVERIFY(QRect(QPoint(), frame).contains(r));
+            }
+            // Columns and rows in order, the grid spanning the frame.
+            QVERIFY(q->cellWidget(5)->geometry().right() > frame.width() * 0.95);
+            QVERIFY(q->cellWidget(16)->geometry().bottom() > frame.height() * 0.95);
+        }
+    }
+
+    void enlargeModeNeedsASelection()
+    {
+        Quorvel *q = loaded(5);
+        QTest::mouseClick(q->Command12, Qt::LeftButton);
+        QCOMPARE(dialogs->prompts(), QStringList{"Please Select a Drawing file before running Enlarge Mode"});
+        QCOMPARE(dialogs->titles(), QStringList{"Drawing File Not Selected"});
+        QCOMPARE(Quorvel::vars().emode, 0);
+        QVERIFY(q->Frame8->isHidden());
+    }
+
+    void enlargeModeWithADrawingThatFails()
+    {
+        env->writeIndex({"Doors"});
+        const QString broken = env->brokenDrawing();
+        env->writeList("Doors", {paths[0] + ";A", broken + ";Broken"});
+        Quorvel *q = env->startMain();
+        pick(q, "Doors");
+        QTest::mouseClick(q->cell(2), Qt::LeftButton);
+        QCOMPARE(Quorvel::vars().vvdwg, broken);
+        QTest::mouseClick(q->Command12, Qt::LeftButton);
+        QCOMPARE(dialogs->prompts(),
+                 QStringList{"Drawing Failed to Load: " + broken + "\r\nVerify the drawing exists or Run Recover."});
+        QCOMPARE(dialogs->titles(), QStringList{"Error Loading Drawing File"});
+        QCOMPARE(Quorvel::vars().emode, 0);
+        QVERIFY(q->Frame8->isHidden());
+        QVERIFY(q->Command2->isEnabled() && q->Command3->isEnabled() && q->Command12->isEnabled());
+    }
+
+    void enlargeModeStepsAndTools()
+    {
+        env->setUserSetting("Settings", "AOT", "1");
+        Quorvel *q = loaded(45);
+        q->List1->setCurrentRow(4);   // line 5
+        QTest::mouseClick(q->Command12, Qt::LeftButton);
+        QCOMPARE(Quorvel::vars().emode, 1);
+        QVERIFY(!q->Frame8->isHidden());
+        QCOMPARE(q->DwgViewX1->DrawingFile(), paths[4]);
+        QCOMPARE(q->Command12->toolTip(), QStringLiteral("Return to Thumbnail View"));
+
+        QTest::mouseClick(q->Command3, Qt::LeftButton);
+        QCOMPARE(q->List1->currentRow(), 5);
+        QCOMPARE(q->DwgViewX1->DrawingFile(), paths[5]);
+        QCOMPARE(Quorvel::vars().dtn, 6);
+        const QString captionAfterNext = q->Frame4->title();
+        QTest::mouseClick(q->Command2, Qt::LeftButton);
+        QTest::mouseClick(q->Command2, Qt::LeftButton);
+        QCOMPARE(q->List1->currentRow(), 3);
+        QCOMPARE(q->DwgViewX1->DrawingFile(), paths[3]);
+        QCOMPARE(captionAfterNext, caption("Doors", 1, 3));
+
+        // Stepping past the page shows the next page's drawing.
+        q->List1->setCurrentRow(19);
+        QTest::mouseClick(q->Command3, Qt::LeftButton);
+        QCOMPARE(q->DwgViewX1->DrawingFile(), paths[20]);
+        QCOMPARE(Quorvel::vars().start, 21);
+
+        // The tools act on the viewer.
+        const qreal fitted = q->DwgViewX1->zoom();
+        QTest::mouseClick(q->Command16, Qt::LeftButton);
+        QVERIFY(q->DwgViewX1->zoom() > fitted);
+        QTest::mouseClick(q->Command21, Qt::LeftButton);
+        QCOMPARE(q->DwgViewX1->zoom(), fitted);
+        QTest::mouseClick(q->Command22, Qt::LeftButton);
+        QVERIFY(q->DwgViewX1->zoom() < fitted);
+        QTest::mouseClick(q->Command15, Qt::LeftButton);
+        QCOMPARE(q->DwgViewX1->tool(), DwgViewX::Tool::ZoomWindow);
+        QTest::mouseClick(q->Command13, Qt::LeftButton);
+        QCOMPARE(q->DwgViewX1->tool(), DwgViewX::Tool::Pan);
+        QTest::mouseClick(q->Command14, Qt::LeftButton);
+        QVERIFY(q->DwgViewX1->layersDialog() && q->DwgViewX1->layersDialog()->isVisible());
+        QVERIFY(platform::isAlwaysOnTop(q));
+        rejectNextModal();
+        QTest::mouseClick(q->Command10, Qt::LeftButton);
+        QVERIFY(!platform::isAlwaysOnTop(q));   // printing leaves the window unpinned
+
+        // Off again: the grid is back and the viewer keeps its drawing.
+        QTest::mouseClick(q->Command12, Qt::LeftButton);
+        QCOMPARE(Quorvel::vars().emode, 0);
+        QVERIFY(q->Frame8->isHidden());
+        QCOMPARE(q->DwgViewX1->DrawingFile(), paths[20]);
+    }
+};
+
+QTEST_MAIN(TestBrowseWindow)
+#include "test_browse_window.moc"
