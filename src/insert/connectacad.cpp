@@ -123,7 +123,7 @@ Connection ConnectAcad(const ConnectSpec &spec)
         if (!app)
             return failed(spec.failureText, spec.window);
     }
-    // The version is read whatever `activate` says, as the CAD program sees it.
+    // Every connection tests the version; only `acadver` decides the activation.
     const bool version16 = isVersion16(*app);
     if (spec.activate && !version16)
         activate(*app);

@@ -1,5 +1,6 @@
 #include "insert/loadacad.h"
 
+#include "app/images.h"
 #include "platform/animation.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -7,6 +8,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QScreen>
 
@@ -16,6 +18,7 @@ LoadAcad::LoadAcad()
 {
     setObjectName(QStringLiteral("LoadAcad"));
     setWindowTitle(QStringLiteral("AutoCAD Load"));
+    setWindowIcon(QIcon(images::logo(64)));
     // A fixed dialog frame without minimise or maximise, kept off the taskbar.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);

@@ -504,6 +504,9 @@ void TestInsert::failuresEndCleanlyAndLogNothing_data()
     QTest::newRow("pick cancelled") << cancelPick << true << QList<int>{} << QStringList{} << 2;
     QTest::newRow("command refused") << refuseCommand << false << QList<int>{} << QStringList{} << 2;
     QTest::newRow("no drawing, then No") << noDrawing << false << QList<int>{platform::vbNo} << QStringList{kQuestion2} << 0;
+    // Yes starts the program without a version, which is not registered.
+    QTest::newRow("no drawing, then Yes")
+        << noDrawing << false << QList<int>{platform::vbYes} << QStringList{kQuestion2, kLaunchFailed} << 0;
 }
 
 // A run that sent nothing ends through the final stage: FILEDIA restored
