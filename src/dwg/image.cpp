@@ -76,24 +76,52 @@ int channel(quint32 pixel, quint32 mask)
     return int(((pixel & mask) >> shiftOf(mask)) * 255 / max);
 }
 
-QRgb pixelAt(const char *row, qint64 x, const DibHeader &h, const QList<QRgb> &palette)
+// Masked pixels (16 bits, or BITFIELDS): the general, slower path.
+QRgb maskedPixel(const char *row, qint64 x, const DibHeader &h)
 {
-    const auto *r = reinterpret_cast<const uchar *>(row);
-    switch (h.bpp) {
-    case 1: return palette.value((r[x >> 3] >> (7 - (x & 7))) & 1);
-    case 4: return palette.value((r[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF);
-    case 8: return palette.value(r[x]);
-    case 24: return qRgb(r[3 * x + 2], r[3 * x + 1], r[3 * x]);
-    case 16: {
+    if (h.bpp == 16) {
         const quint32 v = le16(row + 2 * x);
         if (h.compression != kBiBitfields)   // 5-5-5
             return qRgb(((v >> 10) & 31) * 255 / 31, ((v >> 5) & 31) * 255 / 31, (v & 31) * 255 / 31);
         return qRgb(channel(v, h.masks[0]), channel(v, h.masks[1]), channel(v, h.masks[2]));
     }
-    default: {  // 32: the fourth byte is padding, not alpha
-        const quint32 v = le32(row + 4 * x);
-        return qRgb(channel(v, h.masks[0]), channel(v, h.masks[1]), channel(v, h.masks[2]));
-    }
+    const quint32 v = le32(row + 4 * x);
+    return qRgb(channel(v, h.masks[0]), channel(v, h.masks[1]), channel(v, h.masks[2]));
+}
+
+// One row into 32-bit pixels. With BI_RGB the fourth byte of a 32-bit
+// pixel is padding, not alpha.
+void decodeRow(const char *row, QRgb *out, const DibHeader &h, const std::array<QRgb, 256> &lut)
+{
+    const auto *r = reinterpret_cast<const uchar *>(row);
+    const qint64 w = h.width;
+    switch (h.bpp) {
+    case 1:
+        for (qint64 x = 0; x < w; ++x)
+            out[x] = lut[(r[x >> 3] >> (7 - (x & 7))) & 1];
+        return;
+    case 4:
+        for (qint64 x = 0; x < w; ++x)
+            out[x] = lut[(r[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF];
+        return;
+    case 8:
+        for (qint64 x = 0; x < w; ++x)
+            out[x] = lut[r[x]];
+        return;
+    case 24:
+        for (qint64 x = 0; x < w; ++x)
+            out[x] = qRgb(r[3 * x + 2], r[3 * x + 1], r[3 * x]);
+        return;
+    case 32:
+        if (h.compression == kBiRgb) {
+            for (qint64 x = 0; x < w; ++x)
+                out[x] = qRgb(r[4 * x + 2], r[4 * x + 1], r[4 * x]);
+            return;
+        }
+        [[fallthrough]];
+    default:
+        for (qint64 x = 0; x < w; ++x)
+            out[x] = maskedPixel(row, x, h);
     }
 }
 
@@ -128,10 +156,11 @@ QImage decodeDib(const QByteArray &dib, const Source &src)
     if (h.paletteEntries > 1 << 16 || pixelOffset > dib.size() || stride * rows > dib.size() - pixelOffset)
         src.fail(QStringLiteral("the preview bitmap is cut short"));
 
-    QList<QRgb> palette;
-    for (qint64 i = 0; h.bpp <= 8 && i < h.paletteEntries; ++i) {
+    std::array<QRgb, 256> lut;   // indices past the palette show black
+    lut.fill(qRgb(0, 0, 0));
+    for (qint64 i = 0; h.bpp <= 8 && i < qMin<qint64>(h.paletteEntries, 256); ++i) {
         const auto *e = reinterpret_cast<const uchar *>(dib.constData() + paletteOffset + i * h.paletteEntrySize);
-        palette.append(qRgb(e[2], e[1], e[0]));
+        lut[size_t(i)] = qRgb(e[2], e[1], e[0]);
     }
 
     QImage image(int(h.width), int(rows), QImage::Format_RGB32);
@@ -140,9 +169,7 @@ QImage decodeDib(const QByteArray &dib, const Source &src)
     for (qint64 y = 0; y < rows; ++y) {
         const qint64 stored = h.height > 0 ? rows - 1 - y : y;
         const char *row = dib.constData() + pixelOffset + stored * stride;
-        auto *out = reinterpret_cast<QRgb *>(image.scanLine(int(y)));
-        for (qint64 x = 0; x < h.width; ++x)
-            out[x] = pixelAt(row, x, h, palette);
+        decodeRow(row, reinterpret_cast<QRgb *>(image.scanLine(int(y))), h, lut);
     }
     return image;
 }

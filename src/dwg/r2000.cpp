@@ -2,9 +2,10 @@
 
 #include "dwg/text.h"
 
-#include <QHash>
 #include <QStringEncoder>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace dwg::detail::r2000 {
 
@@ -49,18 +50,21 @@ qint64 locator(const Source &src, int number)
     src.fail(QStringLiteral("the drawing has no object map"));
 }
 
+// handle -> file offset, in handle order.
+using ObjectMap = std::vector<std::pair<quint64, qint64>>;
+
 // Blocks of a big-endian size (counting its own two bytes), pairs of
 // (handle delta, offset delta) restarting at 0 in each block, and a CRC;
 // a block of size 2 ends the map.
-QHash<quint64, qint64> readObjectMap(const Source &src)
+ObjectMap readObjectMap(const Source &src)
 {
     const qint64 start = locator(src, kObjectMapLocator);
-    QHash<quint64, qint64> map;
+    ObjectMap map;
     for (qint64 at = start;;) {
         const QByteArray sizeBytes = src.read(at, 2, "the object map");
         const int size = quint8(sizeBytes[0]) << 8 | quint8(sizeBytes[1]);
         if (size == 2)
-            return map;
+            break;
         if (size < 2)
             src.fail(QStringLiteral("the object map is damaged"));
         Cursor c(src, src.read(at + 2, size - 2, "the object map"), "the object map");
@@ -69,10 +73,15 @@ QHash<quint64, qint64> readObjectMap(const Source &src)
         while (!c.atEnd()) {
             handle += quint64(modularChar(c, false));
             offset += modularChar(c, true);
-            map.insert(handle, offset);
+            map.emplace_back(handle, offset);
         }
         at += size + 2;   // the block and its CRC
     }
+    // Written in handle order; sort only a map that is not.
+    const auto byHandle = [](const auto &a, const auto &b) { return a.first < b.first; };
+    if (!std::is_sorted(map.begin(), map.end(), byHandle))
+        std::stable_sort(map.begin(), map.end(), byHandle);
+    return map;
 }
 
 // The fields every non-entity object starts with.
@@ -91,10 +100,10 @@ public:
     // its type only, for objects other than dictionaries and xrecords).
     BitReader open(quint64 handle, Object &o) const
     {
-        const auto it = m_map.constFind(handle);
+        const auto it = find(handle);
         if (it == m_map.cend())
             m_src.fail(QStringLiteral("object %1 is missing from the object map").arg(handle, 0, 16));
-        qint64 size = 0, at = *it;
+        qint64 size = 0, at = it->second;
         for (int shift = 0;; shift += 15) {   // "modular short" size, in 2-byte units
             if (shift > 30)
                 m_src.fail(QStringLiteral("object %1 is damaged").arg(handle, 0, 16));
@@ -118,16 +127,19 @@ public:
         return r;
     }
 
-    QList<quint64> handles() const
-    {
-        QList<quint64> all = m_map.keys();
-        std::sort(all.begin(), all.end());
-        return all;
-    }
+    const ObjectMap &map() const { return m_map; }
+    bool has(quint64 handle) const { return find(handle) != m_map.cend(); }
 
 private:
+    ObjectMap::const_iterator find(quint64 handle) const
+    {
+        const auto it = std::lower_bound(m_map.cbegin(), m_map.cend(), handle,
+                                         [](const auto &entry, quint64 h) { return entry.first < h; });
+        return it != m_map.cend() && it->first == handle ? it : m_map.cend();
+    }
+
     const Source &m_src;
-    QHash<quint64, qint64> m_map;
+    ObjectMap m_map;
 };
 
 struct Dictionary {
@@ -164,18 +176,21 @@ Dictionary readDictionary(BitReader &r, const Object &o)
 // always, so the other objects are tried in handle order after it.
 Dictionary namedObjectDictionary(const Source &src, const Objects &objects)
 {
-    QList<quint64> order = objects.handles();
-    if (order.removeOne(kUsualDictionaryHandle))
-        order.prepend(kUsualDictionaryHandle);
-    for (quint64 handle : order) {
+    const auto ownerless = [&](quint64 handle) -> std::optional<Dictionary> {
         Object o;
         BitReader r = objects.open(handle, o);
         if (o.type != kDictionaryType)
-            continue;
+            return std::nullopt;
         const Dictionary d = readDictionary(r, o);
-        if (d.owner == 0)
-            return d;
-    }
+        return d.owner == 0 ? std::optional(d) : std::nullopt;
+    };
+    if (objects.has(kUsualDictionaryHandle))
+        if (const auto d = ownerless(kUsualDictionaryHandle))
+            return *d;
+    for (const auto &[handle, offset] : objects.map())
+        if (handle != kUsualDictionaryHandle)
+            if (const auto d = ownerless(handle))
+                return *d;
     src.fail(QStringLiteral("the named object dictionary is missing"));
 }
 

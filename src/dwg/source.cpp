@@ -1,7 +1,6 @@
 #include "dwg/source.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <cstring>
 
 namespace dwg {
@@ -31,11 +30,13 @@ Source::Source(const QString &path) : m_name(QDir::toNativeSeparators(path))
 {
     if (path.isEmpty())
         throw Error(QStringLiteral("No drawing file given"));
-    if (!QFileInfo(path).isFile())
-        fail(QStringLiteral("the file does not exist"));
     m_file = std::make_unique<QFile>(path);
-    if (!m_file->open(QIODevice::ReadOnly))
+    // Unbuffered: read() below keeps its own chunk.
+    if (!m_file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        if (!m_file->exists())
+            fail(QStringLiteral("the file does not exist"));
         fail(QStringLiteral("the file cannot be opened (%1)").arg(m_file->errorString()));
+    }
     m_size = m_file->size();
     detectRelease();
 }
@@ -81,12 +82,20 @@ QByteArray Source::read(qint64 offset, qint64 length, const char *what) const
     if (!contains(offset, length))
         fail(QStringLiteral("%1 lies beyond the end of the file (file cut short or damaged)")
                  .arg(QLatin1String(what)));
-    if (!m_file)
-        return m_data.mid(offset, length);
-    QByteArray out(length, Qt::Uninitialized);
-    if (!m_file->seek(offset) || m_file->read(out.data(), length) != length)
-        fail(QStringLiteral("%1 cannot be read").arg(QLatin1String(what)));
-    return out;
+    const auto inChunk = [&] { return offset >= m_dataOffset && offset + length <= m_dataOffset + m_data.size(); };
+    if (m_file && !inChunk()) {
+        // The readers make small reads near each other: one system call
+        // brings the 32 KiB around them (or the whole file when smaller).
+        constexpr qint64 kChunk = 32 * 1024;
+        const qint64 start = length >= kChunk ? offset : qMax<qint64>(0, offset - kChunk / 4) & ~qint64(4095);
+        const qint64 size = qMin(qMax(length + (offset - start), kChunk), m_size - start);
+        QByteArray chunk(size, Qt::Uninitialized);
+        if (!m_file->seek(start) || m_file->read(chunk.data(), size) != size)
+            fail(QStringLiteral("%1 cannot be read").arg(QLatin1String(what)));
+        m_data = chunk;
+        m_dataOffset = start;
+    }
+    return m_data.mid(offset - m_dataOffset, length);
 }
 
 quint32 Source::u32(qint64 offset, const char *what) const

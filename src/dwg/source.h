@@ -39,7 +39,8 @@ private:
 
     QString m_name;
     std::unique_ptr<QFile> m_file;
-    QByteArray m_data;
+    mutable QByteArray m_data;    // memory sources: all; files: the last chunk read
+    mutable qint64 m_dataOffset = 0;
     qint64 m_size = 0;
     Release m_release = Release::R13;
 };
