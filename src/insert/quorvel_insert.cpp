@@ -69,8 +69,11 @@ void Quorvel::Command11_Click()
     InsertDrawing(vars().vvdwg);
 }
 
-void Quorvel::InsertDrawing(const QString &path, bool cellTexts)
+void Quorvel::InsertDrawing(const QString &drawing, bool cellTexts)
 {
+    // The run's own copy: `drawing` may be a window variable that a page
+    // fill rewrites while the run waits for the CAD program.
+    const QString path = drawing;
     QuorvelState &v = vars();
     if (v.ShopCart == 1) {
         v.ViewCart = 0;
