@@ -14,6 +14,9 @@
 #include "app/quorvel_state.h"
 #include "app/ribbon_widgets.h"
 #include "browse/resizer.h"
+#include "dwg/dwgpropsx.h"
+#include "dwg/dwgthumbnail.h"
+#include "dwg/dwgviewx.h"
 #include "platform/forms.h"
 #include "platform/listbox.h"
 
@@ -29,9 +32,6 @@
 #include <QToolButton>
 
 #include <array>
-
-class DwgThumbnail;
-class DwgViewX;
 
 class Quorvel : public platform::Form {
     Q_OBJECT

@@ -130,6 +130,17 @@ private slots:
         QCOMPARE(none.count(), 0);
     }
 
+    void resizeRefitsEnlargedDrawing()
+    {
+        Quorvel *q = env->startMain();
+        q->DwgViewX1->hide();
+        q->resize(q->size() + QSize(40, 30));
+        QVERIFY(!q->DwgViewX1->isVisibleTo(q->Picture6));   // outside Enlarge Mode: nothing
+        Quorvel::vars().emode = 1;
+        q->resize(q->size() + QSize(40, 30));
+        QVERIFY(q->DwgViewX1->isVisibleTo(q->Picture6));
+    }
+
     // ---- ribbon tabs ----
 
     void ribbonTabs()

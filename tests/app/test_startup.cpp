@@ -134,6 +134,46 @@ private slots:
         QCOMPARE(comboItems(q->Combo1), QStringList({"jsmith"}));   // no index
     }
 
+    void lastLibraryLoadedOnceChosen()
+    {
+        AppEnv env;
+        env.writeIndex({QStringLiteral("Doors")});
+        QStringList lines;
+        for (int i = 1; i <= 7; ++i)
+            lines << env.drawing(QStringLiteral("d%1.dwg").arg(i)) + QStringLiteral(";Door %1").arg(i);
+        env.writeList(QStringLiteral("Doors"), lines);
+        env.startMain();   // first start: no library yet
+        env.setUserSetting("LibLoad", "LastLoad", "Doors");
+        auto restart = [&env] {
+            platform::forms::unloadAll();
+            AppEnv::settle();
+            return env.startMain();
+        };
+
+        Quorvel *q = restart();
+        QCOMPARE(q->List1->count(), 7);
+        for (int n = 1; n <= 20; ++n)
+            QCOMPARE(q->cellWidget(n)->isVisible(), n <= 7);
+        QVERIFY(!q->Labelx->isVisible());
+        QCOMPARE(q->Frame4->title(), QStringLiteral("DOORS   Page 1 of 1"));
+        QCOMPARE(q->StatusBar1->panelText(3), QStringLiteral("Total Files: 7"));
+        QCOMPARE(Quorvel::vars().xyzOf(1), lines[0].section(';', 0, 0));
+
+        // "del" = 1 skips loading once and is reset.
+        env.setUserSetting("LibLoad", "del", "1");
+        q = restart();
+        QVERIFY(q->Labelx->isVisible());
+        QCOMPARE(q->List1->count(), 0);
+        QCOMPARE(env.userSetting("LibLoad", "del"), QStringLiteral("0"));
+
+        // A last library whose list has gone: no library, no message.
+        QFile::remove(QDir(env.masterDir()).filePath("Doors.lst"));
+        q = restart();
+        QVERIFY(q->Labelx->isVisible());
+        QVERIFY(!q->cellWidget(1)->isVisible());
+        QVERIFY(dialogs->boxes.isEmpty());
+    }
+
     void storedUserSettings_data()
     {
         QTest::addColumn<QStringList>("stored");      // "section/key=value" in the user's file
