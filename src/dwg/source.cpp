@@ -82,20 +82,34 @@ QByteArray Source::read(qint64 offset, qint64 length, const char *what) const
     if (!contains(offset, length))
         fail(QStringLiteral("%1 lies beyond the end of the file (file cut short or damaged)")
                  .arg(QLatin1String(what)));
-    const auto inChunk = [&] { return offset >= m_dataOffset && offset + length <= m_dataOffset + m_data.size(); };
-    if (m_file && !inChunk()) {
-        // The readers make small reads near each other: one system call
-        // brings the 32 KiB around them (or the whole file when smaller).
-        constexpr qint64 kChunk = 32 * 1024;
-        const qint64 start = length >= kChunk ? offset : qMax<qint64>(0, offset - kChunk / 4) & ~qint64(4095);
-        const qint64 size = qMin(qMax(length + (offset - start), kChunk), m_size - start);
-        QByteArray chunk(size, Qt::Uninitialized);
-        if (!m_file->seek(start) || m_file->read(chunk.data(), size) != size)
-            fail(QStringLiteral("%1 cannot be read").arg(QLatin1String(what)));
-        m_data = chunk;
-        m_dataOffset = start;
+    if (!m_file)
+        return m_data.mid(offset, length);
+    const Chunk &chunk = chunkFor(offset, length, what);
+    return chunk.bytes.mid(offset - chunk.offset, length);
+}
+
+const Source::Chunk &Source::chunkFor(qint64 offset, qint64 length, const char *what) const
+{
+    for (int i = 0; i < 2; ++i) {
+        if (m_chunks[i].holds(offset, length)) {
+            m_older = 1 - i;
+            return m_chunks[i];
+        }
     }
-    return m_data.mid(offset - m_dataOffset, length);
+    // One system call brings the 32 KiB around a small read (or all that
+    // is left of a smaller file).
+    constexpr qint64 kChunk = 32 * 1024;
+    const qint64 start = length >= kChunk ? offset : qMax<qint64>(0, offset - kChunk / 4) & ~qint64(4095);
+    const qint64 size = qMin(qMax(length + (offset - start), kChunk), m_size - start);
+    Chunk &chunk = m_chunks[m_older];
+    chunk.bytes = QByteArray(size, Qt::Uninitialized);
+    chunk.offset = start;
+    if (!m_file->seek(start) || m_file->read(chunk.bytes.data(), size) != size) {
+        chunk.bytes.clear();
+        fail(QStringLiteral("%1 cannot be read").arg(QLatin1String(what)));
+    }
+    m_older = 1 - m_older;
+    return chunk;
 }
 
 quint32 Source::u32(qint64 offset, const char *what) const
@@ -113,16 +127,20 @@ void Source::noPreview(const QString &why) const
     throw NoPreview(QStringLiteral("%1: %2").arg(m_name, why));
 }
 
+void Cursor::cutShort() const
+{
+    fail(QStringLiteral("%1 is cut short").arg(QLatin1String(m_what)));
+}
+
 const char *Cursor::need(qint64 n)
 {
     if (n < 0 || n > remaining())
-        fail(QStringLiteral("%1 is cut short").arg(QLatin1String(m_what)));
+        cutShort();
     const char *p = m_bytes.constData() + m_pos;
     m_pos += n;
     return p;
 }
 
-quint8 Cursor::rc() { return quint8(*need(1)); }
 quint16 Cursor::rs() { return le16(need(2)); }
 quint32 Cursor::rl() { return le32(need(4)); }
 quint64 Cursor::rll() { return le64(need(8)); }

@@ -38,9 +38,22 @@ private:
     void detectRelease();
 
     QString m_name;
+    struct Chunk {
+        qint64 offset = 0;
+        QByteArray bytes;
+        bool holds(qint64 at, qint64 length) const
+        {
+            return at >= offset && at - offset + length <= bytes.size();
+        }
+    };
+    const Chunk &chunkFor(qint64 offset, qint64 length, const char *what) const;
+
     std::unique_ptr<QFile> m_file;
-    mutable QByteArray m_data;    // memory sources: all; files: the last chunk read
-    mutable qint64 m_dataOffset = 0;
+    QByteArray m_data;            // a memory source's bytes
+    // A file's two chunks read last: the readers go back and forth between
+    // the start of the file (header, preview) and one other place.
+    mutable Chunk m_chunks[2];
+    mutable int m_older = 0;
     qint64 m_size = 0;
     Release m_release = Release::R13;
 };
@@ -52,7 +65,12 @@ public:
     Cursor(const Source &src, QByteArray bytes, const char *what, qsizetype pos = 0)
         : m_src(src), m_bytes(std::move(bytes)), m_what(what), m_pos(pos) {}
 
-    quint8 rc();
+    quint8 rc()
+    {
+        if (m_pos >= m_bytes.size())
+            cutShort();
+        return quint8(m_bytes.constData()[m_pos++]);
+    }
     quint16 rs();
     quint32 rl();
     quint64 rll();
@@ -68,6 +86,7 @@ public:
 
 private:
     const char *need(qint64 n);
+    [[noreturn]] void cutShort() const;
 
     const Source &m_src;
     QByteArray m_bytes;

@@ -1,6 +1,8 @@
 #include "dwg/text.h"
 
 #include <QStringDecoder>
+#include <algorithm>
+#include <map>
 
 namespace dwg::detail {
 namespace {
@@ -35,12 +37,21 @@ const char *nameOf(int number)
 
 QString decodeCodePage(const QByteArray &bytes, int codePage)
 {
-    QStringDecoder decoder(nameOf(codePage));
-    if (!decoder.isValid())
-        decoder = QStringDecoder("windows-1252");
-    if (!decoder.isValid())
+    if (std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return quint8(c) < 0x80; }))
+        return QString::fromLatin1(bytes);   // plain ASCII reads the same in every code page
+    // Opening a converter is costly; each thread keeps those it used.
+    thread_local std::map<int, QStringDecoder> decoders;
+    auto it = decoders.find(codePage);
+    if (it == decoders.end()) {
+        QStringDecoder decoder(nameOf(codePage));
+        if (!decoder.isValid())
+            decoder = QStringDecoder("windows-1252");
+        it = decoders.emplace(codePage, std::move(decoder)).first;
+    }
+    if (!it->second.isValid())
         return QString::fromLatin1(bytes);
-    return decoder.decode(bytes);
+    it->second.resetState();
+    return it->second.decode(bytes);
 }
 
 int codePageNumber(const QByteArray &encoding)
