@@ -146,6 +146,7 @@ void Options::build()
     Text2 = named(new QLineEdit(Frame3), QStringLiteral("Text2"));
     QFont sans(QStringLiteral("MS Sans Serif"));
     sans.setPointSizeF(8.25);
+    sans.setBold(false);
     Command2 = pictureButton(Frame3, QStringLiteral("Command2"), QStringLiteral("B&rowse..."), QStyle::SP_DialogSaveButton);
 
     Frame2 = named(new QGroupBox(this), QStringLiteral("Frame2"));

@@ -11,6 +11,7 @@
 #include "platform/forms.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
+#include "platform/profile.h"
 #include "platform/services.h"
 
 #include <QDir>
@@ -198,6 +199,9 @@ private slots:
         AppEnv env;
         const QString dir = QDir::tempPath() + "/quorvel-shots";
         QVERIFY(QDir().mkpath(dir));
+        WritePrivateProfileString("printing", "fontpath", "/opt/quorvel/fonts", env.appIni());
+        WritePrivateProfileString("FileLog", "WriteLog", "1", env.appIni());
+        WritePrivateProfileString("FileLog", "LogPath", "/srv/cad/Quorvel_Log.csv", env.appIni());
         Quorvel *q = env.startMain();
         q->Command9->click();
         Options *o = forms::find<Options>();

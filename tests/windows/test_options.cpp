@@ -183,8 +183,7 @@ private slots:
         const QuorvelState &v = Quorvel::vars();
         QCOMPARE(v.fds, 0);
         QCOMPARE(v.Fontpath, QStringLiteral("/opt/cad fonts"));
-        if (q->DwgViewX1)   // the viewer takes the folder as well
-            QCOMPARE(q->DwgViewX1->FontPath(), QStringLiteral("/opt/cad fonts"));
+        QCOMPARE(q->DwgViewX1->FontPath(), QStringLiteral("/opt/cad fonts"));
         QCOMPARE(v.WriteLog, 1);
         QCOMPARE(v.LogFile, QStringLiteral("/srv/logs/Quorvel_Log.csv"));
         // Queue only: Add Queue selected, the other modes off.
