@@ -179,15 +179,7 @@ void Quorvel::hover(QObject *source)
         case Act::BoldOff: setBold(findChild<QWidget *>(QLatin1String(s.target)), false); break;
         case Act::Orange: Picture1->setBackColor(QColor(255, 128, 0)); break;
         case Act::Grey: Picture1->setBackColor(QColor(128, 128, 128)); break;
-        case Act::Tabs:
-            if (ribSet == 0) {
-                setPicture(Picture9, ImageList4, 11);
-                setPicture(Picture5, ImageList4, 3);
-            } else if (ribSet == 2) {
-                setPicture(Picture9, ImageList4, 10);
-                setPicture(Picture5, ImageList4, 4);
-            }
-            break;
+        case Act::Tabs: showTabPictures(ribSet); break;
         case Act::MainTabHover:
             if (ribSet == 2)
                 setPicture(Picture5, ImageList4, 5);

@@ -2,6 +2,8 @@
 // of handlers by name, the default and cancel keys.
 #include "app/quorvel.h"
 
+#include "app/ribbon_build.h"
+
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
 #include "platform/forms.h"
@@ -10,43 +12,7 @@
 #include <QKeyEvent>
 #include <QMetaMethod>
 
-using platform::twipsRect;
-
-namespace {
-const QColor kGrey(128, 128, 128);
-const QColor kCream(254, 252, 240);
-const QColor kPanelFace(240, 240, 240);
-
-template <class W> W *make(QWidget *parent, const char *name, int l, int t, int w, int h)
-{
-    auto *c = new W(parent);
-    c->setObjectName(QLatin1String(name));
-    c->setGeometry(twipsRect(l, t, w, h));
-    return c;
-}
-
-void setBack(QWidget *w, const QColor &back, const QColor &fore = QColor())
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Base, back);
-    pal.setColor(QPalette::Window, back);
-    pal.setColor(QPalette::Button, back);
-    if (fore.isValid()) {
-        pal.setColor(QPalette::Text, fore);
-        pal.setColor(QPalette::WindowText, fore);
-    }
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
-
-QFont verdana(qreal pt, bool bold = false)
-{
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(pt);
-    f.setBold(bold);
-    return f;
-}
-} // namespace
+using namespace layout;
 
 Quorvel::Quorvel()
 {
@@ -62,7 +28,7 @@ Quorvel::Quorvel()
     pal.setColor(QPalette::Window, kGrey);
     setPalette(pal);
     setAutoFillBackground(true);
-    resize(twipsRect(0, 0, 10455, 8550).size());
+    resize(designClient());
 
     buildFrames();
     buildGrid();
@@ -297,7 +263,7 @@ void Quorvel::scaleFonts()
 {
     if (!Resizer1)
         return;
-    const QSize design = twipsRect(0, 0, 10455, 8550).size();
+    const QSize design = designClient();
     const double ratio = std::min(double(width()) / design.width(), double(height()) / design.height());
     const double scale = std::clamp(ratio, 0.7, 1.5);
     for (const auto &[w, pt] : std::as_const(m_designFonts)) {

@@ -254,6 +254,8 @@ private:
     void setupHover();
     void hover(QObject *source);
     void applyInsertMode(int mode);
+    void selectTab(int ribSet);
+    void showTabPictures(int ribSet);
     QRadioButton *modeButton(int mode) const;   // 0 As Block .. 3 Add Queue
     static bool queueWindowAvailable();
     static QRect placementFromStore();

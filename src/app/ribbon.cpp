@@ -2,26 +2,16 @@
 // panel, the search and help pictures, and the always-on-top strip.
 #include "app/quorvel.h"
 
+#include "app/ribbon_build.h"
+
 #include "platform/profile.h"
 #include "platform/services.h"
 
 #include <QPainter>
 
-using platform::twipsRect;
+using namespace layout;
 
 namespace {
-const QColor kGrey(128, 128, 128);
-const QColor kCream(254, 252, 240);
-const QColor kPanelFace(240, 240, 240);
-
-template <class W> W *make(QWidget *parent, const char *name, int l, int t, int w, int h)
-{
-    auto *c = new W(parent);
-    c->setObjectName(QLatin1String(name));
-    c->setGeometry(twipsRect(l, t, w, h));
-    return c;
-}
-
 PictureBox *panel(QWidget *parent, const char *name, int l, int t, int w, int h, const QString &title)
 {
     auto *p = make<PictureBox>(parent, name, l, t, w, h);
@@ -38,14 +28,6 @@ GraphicButton *button(QWidget *parent, const char *name, int l, int t, int w, in
     return b;
 }
 
-void faceColour(QWidget *w, const QColor &c)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, c);
-    pal.setColor(QPalette::Base, c);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
 } // namespace
 
 void Quorvel::buildRibbon()
@@ -55,7 +37,7 @@ void Quorvel::buildRibbon()
 
     // Bottom-most first: the first panels created lie beneath the later ones.
     Image1 = make<QLabel>(Picture7, "Image1", 8600, -15, 1455, 360);
-    faceColour(Image1, QColor(48, 48, 52));
+    setBack(Image1, QColor(48, 48, 52));
     buildSearchAndSettings();
     buildInsertPanel();
 
@@ -75,7 +57,7 @@ void Quorvel::buildRibbon()
     });
     Check2 = make<QCheckBox>(Picture13, "Check2", 360, 80, 195, 180);
     Check2->setToolTip(QStringLiteral("Set Quorvel dialog to be always on top"));
-    faceColour(Check2, kGrey);
+    setBack(Check2, kGrey);
 
     Picture9 = make<PictureBox>(Picture7, "Picture9", 4380, 20, 810, 315);
     Picture9->setStretch(true);
@@ -100,7 +82,7 @@ void Quorvel::buildLibrariesPanel()
     Combo1->setInsertPolicy(QComboBox::NoInsert);
     Combo1->setEditText(QStringLiteral("Combo1"));
     Combo1->setToolTip(QStringLiteral("Library List"));
-    faceColour(Combo1, kCream);
+    setBack(Combo1, kCream);
     Command3 = button(Picture8, "Command3", 1740, 540, 975, 495, QStringLiteral("&Next"),
                       QStringLiteral("Next Panel"));
     setPicture(Command3, ImageList3, 4);
@@ -149,18 +131,18 @@ void Quorvel::buildInsertPanel()
     Option3->setChecked(true);
     Check4 = make<QCheckBox>(Picture4, "Check4", 2580, 600, 1095, 255);
     Check4->setText(QStringLiteral("&Explode"));
-    faceColour(Check4, kPanelFace);
+    setBack(Check4, kPanelFace);
     Check1 = make<QCheckBox>(Picture4, "Check1", 2580, 840, 1215, 255);
     Check1->setText(QStringLiteral("AutoScale"));
-    faceColour(Check1, kPanelFace);
+    setBack(Check1, kPanelFace);
     Label1 = make<QLabel>(Picture4, "Label1", 2520, 1170, 450, 255);
     Label1->setText(QStringLiteral("XYZ:"));
-    faceColour(Label1, kPanelFace);
+    setBack(Label1, kPanelFace);
     x = make<QLineEdit>(Picture4, "x", 3030, 1140, 585, 285);
     x->setText(QStringLiteral("1.00"));
     x->setEnabled(false);
     x->installEventFilter(this);
-    faceColour(x, kCream);
+    setBack(x, kCream);
 }
 
 void Quorvel::buildSearchAndSettings()
@@ -198,22 +180,27 @@ void writeRibSet(int value)
 }
 } // namespace
 
-void Quorvel::Picture5_Click()
+// The tab pictures for a RibSet value: 0 the Main tab selected, 2 the
+// Settings tab; any other value changes nothing.
+void Quorvel::showTabPictures(int ribSet)
 {
-    setPicture(Picture9, ImageList4, 11);
-    setPicture(Picture5, ImageList4, 3);
-    vars().RibSet = 0;
-    Picture14->hide();
-    Picture3->show();
-    writeRibSet(0);
+    if (ribSet != 0 && ribSet != 2)
+        return;
+    const bool settings = ribSet == 2;
+    setPicture(Picture9, ImageList4, settings ? 10 : 11);
+    setPicture(Picture5, ImageList4, settings ? 4 : 3);
 }
 
-void Quorvel::Picture9_Click()
+// Selecting a tab, clicked or restored at start-up: its pictures, RibSet,
+// which middle panel shows, and the value remembered for the next start.
+void Quorvel::selectTab(int ribSet)
 {
-    setPicture(Picture9, ImageList4, 10);
-    setPicture(Picture5, ImageList4, 4);
-    vars().RibSet = 2;
-    Picture14->show();
-    Picture3->hide();
-    writeRibSet(2);
+    showTabPictures(ribSet);
+    vars().RibSet = ribSet;
+    Picture14->setVisible(ribSet == 2);
+    Picture3->setVisible(ribSet != 2);
+    writeRibSet(ribSet);
 }
+
+void Quorvel::Picture5_Click() { selectTab(0); }
+void Quorvel::Picture9_Click() { selectTab(2); }

@@ -375,6 +375,14 @@ private slots:
         const QString size = qEnvironmentVariable("QUORVEL_SCREENSHOT_SIZE");
         if (!size.isEmpty())
             store(1000, 1000, size.section('x', 0, 0).toInt(), size.section('x', 1, 1).toInt());
+        if (qEnvironmentVariableIsSet("QUORVEL_SCREENSHOT_LIBRARY")) {
+            QStringList lines;
+            for (int i = 1; i <= 23; ++i)
+                lines << env->drawing(QStringLiteral("d%1.dwg").arg(i)) + QStringLiteral(";Door %1").arg(i);
+            env->writeList(QStringLiteral("Doors"), lines);
+            env->setUserSetting("LibLoad", "LastLoad", "Doors");
+            env->setUserSetting("LibLoad", "del", "0");
+        }
         Quorvel *q = env->startMain();
         if (qEnvironmentVariableIsSet("QUORVEL_SCREENSHOT_SETTINGS"))
             q->Picture9_Click();
