@@ -192,7 +192,11 @@ QImage decodePng(const QByteArray &png, const Source &src)
     const QSize size = pngSize(png);
     if (!size.isValid() || size.isEmpty())
         src.fail(QStringLiteral("the preview PNG image is damaged"));
-    if (size.width() > kMaxPreviewSide || size.height() > kMaxPreviewSide)
+    // Deflate packs at most about 1032:1, and a pixel takes at least one bit:
+    // a header claiming more pixels than the data can hold is forged.
+    constexpr qint64 kMaxPixelsPerByte = 8 * 1032;
+    if (size.width() > kMaxPreviewSide || size.height() > kMaxPreviewSide
+        || qint64(size.width()) * size.height() > kMaxPixelsPerByte * png.size())
         src.fail(QStringLiteral("the preview PNG image has an impossible size"));
     QBuffer buffer;
     buffer.setData(png);

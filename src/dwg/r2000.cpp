@@ -113,6 +113,11 @@ public:
             if (!(w & 0x8000))
                 break;
         }
+        // Objects do not overlap, so a sound map never reads more than the
+        // file; a forged one pointing many handles at big objects would.
+        m_budget -= size;
+        if (m_budget < 0)
+            m_src.fail(QStringLiteral("the object map is damaged"));
         BitReader r(m_src, m_src.read(at, size, "an object"), "an object");
         o.type = r.bs();
         if (o.type != kDictionaryType && o.type != kXRecordType)
@@ -140,6 +145,7 @@ private:
 
     const Source &m_src;
     ObjectMap m_map;
+    mutable qint64 m_budget = 2 * m_src.size();
 };
 
 struct Dictionary {

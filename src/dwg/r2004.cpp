@@ -187,12 +187,15 @@ std::optional<QByteArray> Container::section(const char *name) const
     if (d->size > quint64(m_src.size()))
         m_src.fail(QStringLiteral("section %1 claims more bytes than the file holds").arg(QLatin1String(name)));
     QByteArray out(qsizetype(d->size), '\0');   // pages of zeros are not stored
+    // Pages do not overlap: listing more bytes than the file holds is damage
+    // (and would repeat the same work many times over).
+    qint64 budget = m_src.size();
     for (const PageRef &ref : d->pages)
-        copyPage(*d, ref, out);
+        copyPage(*d, ref, out, budget);
     return out;
 }
 
-void Container::copyPage(const Descriptor &d, const PageRef &ref, QByteArray &out) const
+void Container::copyPage(const Descriptor &d, const PageRef &ref, QByteArray &out, qint64 &budget) const
 {
     const QString name = QString::fromLatin1(d.name);
     auto damaged = [&] { m_src.fail(QStringLiteral("a page of section %1 is damaged").arg(name)); };
@@ -209,6 +212,9 @@ void Container::copyPage(const Descriptor &d, const PageRef &ref, QByteArray &ou
     if (type != kDataPageType || id != d.id || start != ref.start || start > quint64(out.size())
         || dataSize > page->size)
         damaged();
+    budget -= dataSize;
+    if (budget < 0)
+        m_src.fail(QStringLiteral("the section map is damaged"));
     const QByteArray data = m_src.read(page->address + kDataHeaderSize, dataSize, "a data page");
     putLe32(header, 0x18, 0);
     if (pageChecksum(0, data.constData(), data.size()) != dataSum

@@ -52,7 +52,9 @@ private:
     QByteArray systemPage(qint64 address, quint32 type, const char *what) const;
     void readPageMap(const QByteArray &map, qint32 mapId, qint64 mapAddress);
     void readSectionMap(const QByteArray &map);
-    void copyPage(const Descriptor &d, const PageRef &ref, QByteArray &out) const;
+    // `budget`: bytes the section may still read; sound pages do not
+    // overlap, so a section never reads more than the file holds.
+    void copyPage(const Descriptor &d, const PageRef &ref, QByteArray &out, qint64 &budget) const;
     const Descriptor *find(const char *name) const;
 
     const Source &m_src;
