@@ -46,6 +46,7 @@ private slots:
     void roundTrip();
     void withoutPreview_data() { roundTrip_data(); }
     void withoutPreview();
+    void metafileAndProtected();
     void demoLibrary();
 };
 
@@ -91,6 +92,29 @@ void TestMkdwg::withoutPreview()
     mkdwg::write(path, d);
     QVERIFY_THROWS_EXCEPTION(dwg::NoPreview, dwg::readPreview(path));
     QCOMPARE(dwg::readProperties(path), dwg::Properties());
+}
+
+// A block holding only a metafile, and a drawing whose preview and
+// properties are password-protected: valid drawings, so "no preview" and
+// no properties rather than failures.
+void TestMkdwg::metafileAndProtected()
+{
+    mkdwg::Drawing d;
+    d.format = mkdwg::Format::R2000;
+    d.preview = sampleImage();
+    QByteArray bytes = mkdwg::build(d);
+    const qsizetype imageCode = 0x60 + 16 + 4 + 1 + 9;   // second table entry
+    QCOMPARE(int(bytes[imageCode]), 2);
+    bytes[imageCode] = 3;
+    QVERIFY_THROWS_EXCEPTION(dwg::NoPreview, dwg::detail::readPreview(dwg::detail::Source(bytes, QStringLiteral("m.dwg"))));
+
+    d.format = mkdwg::Format::R2004;
+    d.properties = sampleProperties(1);
+    bytes = mkdwg::build(d);
+    bytes[0x18] = 2;   // preview and properties encrypted
+    const dwg::detail::Source src(bytes, QStringLiteral("p.dwg"));
+    QVERIFY_THROWS_EXCEPTION(dwg::NoPreview, dwg::detail::readPreview(src));
+    QCOMPARE(dwg::detail::readProperties(src), dwg::Properties());
 }
 
 // Every demo drawing reads back with its preview and properties, the list
