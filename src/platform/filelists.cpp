@@ -17,6 +17,17 @@ QString cleanAbsolute(const QString &path)
     return QDir::cleanPath(QDir(QDir::currentPath()).absoluteFilePath(path));
 }
 
+// The folder as the lists show it (absolute, clean) when it exists and its
+// entries can be read; "" otherwise.
+QString listableFolder(const QString &folder)
+{
+    if (folder.isEmpty())
+        return {};
+    const QString p = cleanAbsolute(folder);
+    const QFileInfo fi(p);
+    return fi.isDir() && fi.isReadable() && fi.isExecutable() ? p : QString();
+}
+
 bool isAncestorOrSelf(const QString &folder, const QString &path)
 {
     if (folder == QLatin1String("/") || folder == path)
@@ -138,12 +149,9 @@ DirListBox::DirListBox(QWidget *parent) : QTreeWidget(parent)
 
 bool DirListBox::setPath(const QString &folder)
 {
-    const QString p = cleanAbsolute(folder);
-    const QFileInfo fi(p);
-    if (folder.isEmpty() || !fi.isDir() || !fi.isReadable() || !fi.isExecutable())
-        return false;
-    if (p == m_path)
-        return true;
+    const QString p = listableFolder(folder);
+    if (p.isEmpty() || p == m_path)
+        return !p.isEmpty();
     m_path = p;
     rebuild();
     emit pathChanged(m_path);
@@ -222,12 +230,9 @@ FileListBox::FileListBox(QWidget *parent)
 
 bool FileListBox::setPath(const QString &folder)
 {
-    const QString p = cleanAbsolute(folder);
-    const QFileInfo fi(p);
-    if (folder.isEmpty() || !fi.isDir() || !fi.isReadable())
-        return false;
-    if (p == m_path)
-        return true;
+    const QString p = listableFolder(folder);
+    if (p.isEmpty() || p == m_path)
+        return !p.isEmpty();
     m_path = p;
     refresh();
     emit pathChanged(m_path);
