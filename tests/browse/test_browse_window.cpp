@@ -391,6 +391,18 @@ private slots:
         QCOMPARE(q->cell(7)->StretchBltMode(), 2);
     }
 
+    // The list's double-click inserts the selected drawing through cell 1;
+    // in Add Queue mode that puts it in the user's queue file.
+    void listDoubleClickInsertsTheSelectedDrawing()
+    {
+        Quorvel *q = loaded(45);
+        q->Option4->setChecked(true);
+        q->List1->setCurrentRow(29);
+        emit q->List1->itemDoubleClicked(q->List1->currentItem());
+        QCOMPARE(Quorvel::vars().xyzOf(1), paths[29]);
+        QCOMPARE(AppEnv::lines(platform::joinPath(env->userDir(), "tester.crt")), QStringList{paths[29]});
+    }
+
     void resizeKeepsTheGridFiveByFour()
     {
         Quorvel *q = loaded(20);
