@@ -29,6 +29,24 @@ inline QString fixturePath(const QString &name)
     return QDir(fixturesDir()).filePath(name);
 }
 
+inline QByteArray fixtureBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Data rows "file" (full path) and "expected" (the checker's object), one
+// for each of the twelve drawings.
+inline void addFixtureRows()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QJsonObject>("expected");
+    const QJsonObject all = expectedFixtures();
+    QVERIFY2(all.size() == 12, qPrintable(fixturesDir()));
+    for (auto it = all.begin(); it != all.end(); ++it)
+        QTest::newRow(qPrintable(it.key())) << fixturePath(it.key()) << it.value().toObject();
+}
+
 // The properties the checker read, as dwg::Properties: the summary
 // information of R2004 and later, the DWGPROPS record of R2000.
 inline dwg::Properties expectedProperties(const QJsonObject &o)

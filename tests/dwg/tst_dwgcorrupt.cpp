@@ -70,21 +70,14 @@ private slots:
 
 void TestDwgCorrupt::damaged_data()
 {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QJsonObject>("expected");
-    const QJsonObject all = expectedFixtures();
-    QVERIFY(!all.isEmpty());
-    for (auto it = all.begin(); it != all.end(); ++it)
-        QTest::newRow(qPrintable(it.key())) << fixturePath(it.key()) << it.value().toObject();
+    addFixtureRows();
 }
 
 void TestDwgCorrupt::damaged()
 {
     QFETCH(QString, file);
     QFETCH(QJsonObject, expected);
-    QFile f(file);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QByteArray bytes = f.readAll();
+    const QByteArray bytes = fixtureBytes(file);
     const Outcome original = readBoth(bytes);
     QVERIFY(original.ok);
 

@@ -30,12 +30,7 @@ void TestDwgReaders::keyStream()
 
 void TestDwgReaders::preview_data()
 {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QJsonObject>("expected");
-    const QJsonObject all = expectedFixtures();
-    QVERIFY2(all.size() == 12, qPrintable(fixturesDir()));
-    for (auto it = all.begin(); it != all.end(); ++it)
-        QTest::newRow(qPrintable(it.key())) << fixturePath(it.key()) << it.value().toObject();
+    addFixtureRows();
 }
 
 // The largest stored image, of the kind and size the checker saw; a block
@@ -69,9 +64,7 @@ void TestDwgReaders::bitmapMatchesQtDecoder()
 {
     QFETCH(QString, file);
     QFETCH(QJsonObject, expected);
-    QFile f(file);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QByteArray all = f.readAll();
+    const QByteArray all = fixtureBytes(file);
     for (const QJsonValue &v : expected.value(QLatin1String("preview_images")).toArray()) {
         if (v[QLatin1String("code")].toInt() != 2)
             continue;
@@ -109,9 +102,7 @@ void TestDwgReaders::properties()
 void TestDwgReaders::summaryShortcutIsNotTrusted()
 {
     const QString name = QStringLiteral("r2004_tika_props.dwg");
-    QFile f(fixturePath(name));
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QByteArray bytes = f.readAll();
+    QByteArray bytes = fixtureBytes(fixturePath(name));
     const quint32 bogus = 0x100;
     std::memcpy(bytes.data() + 0x20, &bogus, 4);
     const dwg::detail::Source src(bytes, name);

@@ -20,13 +20,18 @@ const QString kNoImage = QStringLiteral("r2000_polyline2d_nopreviewimage.dwg");
 
 QString truncatedCopy(const QTemporaryDir &dir)
 {
-    QFile in(fixturePath(kProps));
-    in.open(QIODevice::ReadOnly);
     const QString path = dir.filePath(QStringLiteral("cut.dwg"));
     QFile out(path);
     out.open(QIODevice::WriteOnly);
-    out.write(in.read(2000));   // the preview block is cut off
+    out.write(fixtureBytes(fixturePath(kProps)).left(2000));   // the preview block is cut off
     return path;
+}
+
+void drag(QWidget *w, QPoint from, QPoint to)
+{
+    QTest::mousePress(w, Qt::LeftButton, {}, from);
+    QTest::mouseMove(w, to);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, to);
 }
 
 } // namespace
@@ -185,17 +190,13 @@ void TestDwgWidgets::viewerPanAndWindow()
     view.show();
     view.setDrawingFile(fixturePath(kProps));
     const QRectF before = view.imageRect();
-    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(100, 100));
-    QTest::mouseMove(&view, QPoint(130, 80));
-    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(130, 80));
+    drag(&view, QPoint(100, 100), QPoint(130, 80));
     QCOMPARE(view.imageRect(), before.translated(30, -20));
 
     view.ZoomExtents();
     view.invoke(DwgViewX::DispZoomWindow);
     QCOMPARE(view.tool(), DwgViewX::Tool::ZoomWindow);
-    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(100, 100));
-    QTest::mouseMove(&view, QPoint(200, 175));
-    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(200, 175));
+    drag(&view, QPoint(100, 100), QPoint(200, 175));
     QCOMPARE(view.zoom(), before.width() / 256 * 4);      // a quarter of the width fills it
     QCOMPARE(view.tool(), DwgViewX::Tool::Pan);
 }
