@@ -65,8 +65,20 @@ void releaseHelpViewer() { viewerSlot().reset(); }
 
 QString helpFilePath() { return platform::joinPath(platform::appPath(), QStringLiteral("Quorvel.chm")); }
 
+namespace {
+QString &appHelpFileSlot()
+{
+    static QString file;
+    return file;
+}
+} // namespace
+
+void setAppHelpFile(const QString &path) { appHelpFileSlot() = path; }
+QString appHelpFile() { return appHelpFileSlot(); }
+
 void ShowHelpContents()
 {
+    setAppHelpFile(helpFilePath());
     HTMLHelpViewer &viewer = Globals::HelpViewer();
     viewer.HelpFile = helpFilePath();
     viewer.ShowContents();

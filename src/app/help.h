@@ -40,6 +40,11 @@ void releaseHelpViewer();
 // The help file's path: the application folder & "/Quorvel.chm".
 QString helpFilePath();
 
+// The application's help-file setting (start-up and every Help click set
+// it). Setting it creates no viewer: that waits for the first Help click.
+void setAppHelpFile(const QString &path);
+QString appHelpFile();
+
 // The handler of every Help button and picture: opens the help file at its
 // contents. The window holding the button is left as it is.
 void ShowHelpContents();

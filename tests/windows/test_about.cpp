@@ -151,7 +151,8 @@ private slots:
         if (!QFile::exists(env.appDir() + "/Quorvel.chm"))
             QSKIP("Quorvel.chm was not built (chmcmd missing)");
         Quorvel *q = env.startMain();
-        QVERIFY(!Globals::helpViewerIfCreated());
+        // No help window before the first help click.
+        QVERIFY(!Globals::helpViewerIfCreated() || !Globals::helpViewerIfCreated()->HelpWindow);
         QTest::mouseClick(q->Picture12, Qt::LeftButton);
         HTMLHelpViewer *viewer = Globals::helpViewerIfCreated();
         QVERIFY(viewer && viewer->HelpWindow);

@@ -160,6 +160,7 @@ private slots:
         HTMLHelpViewer *viewer = Globals::helpViewerIfCreated();
         QVERIFY(viewer);
         QCOMPARE(viewer->HelpFile, builtHelp());
+        QCOMPARE(appHelpFile(), builtHelp());
         QPointer<HtmlHelpWindow> first = viewer->HelpWindow;
         QVERIFY(first && first->isVisible());
         QCOMPARE(first->browser()->source().path(), QStringLiteral("/index.html"));
