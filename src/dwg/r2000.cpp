@@ -10,6 +10,7 @@
 namespace dwg::detail::r2000 {
 
 const char kCookie[] = "DWGPROPS COOKIE";
+constexpr qint64 kCodePage = 0x13;
 
 namespace {
 
@@ -229,8 +230,9 @@ bool isString(int code)
     return (code >= 1 && code <= 9) || (code >= 300 && code <= 309);
 }
 
-// Group-coded records: strings are RS length, RC code page, bytes.
-Properties parseDwgProps(Cursor &c)
+// Group-coded records: strings are RS length, RC code page, bytes. A code
+// page number we do not know reads as the drawing's own.
+Properties parseDwgProps(Cursor &c, int drawingCodePage)
 {
     Properties p;
     bool cookieSeen = false;
@@ -242,7 +244,8 @@ Properties parseDwgProps(Cursor &c)
             const QByteArray raw = c.bytes(n);
             if (!cookieSeen && (code != 1 || raw != kCookie))
                 c.fail(QStringLiteral("the drawing properties record is damaged"));
-            assign(p, code, decodeCodePage(raw, codePage), cookieSeen);
+            const int page = isKnownCodePage(codePage) ? codePage : drawingCodePage;
+            assign(p, code, decodeCodePage(raw, page), cookieSeen);
         } else if (code >= 40 && code <= 42) {
             c.skip(8);   // editing time, created, modified
         } else if (code == 90) {
@@ -277,7 +280,7 @@ Properties readProperties(const Source &src)
     for (quint32 i = 0; i < size; ++i)
         data[i] = char(r.rc());
     Cursor c(src, data, "the drawing properties record");
-    return parseDwgProps(c);
+    return parseDwgProps(c, le16(src.read(kCodePage, 2, "the file header").constData()));
 }
 
 QByteArray writeDwgProps(const Properties &p)

@@ -35,6 +35,12 @@ const char *nameOf(int number)
 
 } // namespace
 
+bool isKnownCodePage(int codePage)
+{
+    return std::any_of(std::begin(kCodePages), std::end(kCodePages),
+                       [&](const CodePage &c) { return c.number == codePage; });
+}
+
 QString decodeCodePage(const QByteArray &bytes, int codePage)
 {
     if (std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return quint8(c) < 0x80; }))
@@ -52,14 +58,6 @@ QString decodeCodePage(const QByteArray &bytes, int codePage)
         return QString::fromLatin1(bytes);
     it->second.resetState();
     return it->second.decode(bytes);
-}
-
-int codePageNumber(const QByteArray &encoding)
-{
-    for (const CodePage &c : kCodePages)
-        if (encoding.compare(c.name, Qt::CaseInsensitive) == 0)
-            return c.number;
-    return 30;
 }
 
 } // namespace dwg::detail

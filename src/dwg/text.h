@@ -9,7 +9,6 @@ namespace dwg::detail {
 // the byte before each DWGPROPS string). Unknown numbers read as
 // Windows-1252, the usual one.
 QString decodeCodePage(const QByteArray &bytes, int codePage);
-// The code page number of an encoding name, for writers (30 when unknown).
-int codePageNumber(const QByteArray &encoding);
+bool isKnownCodePage(int codePage);
 
 } // namespace dwg::detail

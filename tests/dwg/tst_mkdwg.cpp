@@ -47,6 +47,7 @@ private slots:
     void withoutPreview_data() { roundTrip_data(); }
     void withoutPreview();
     void metafileAndProtected();
+    void drawingCodePage();
     void demoLibrary();
 };
 
@@ -115,6 +116,19 @@ void TestMkdwg::metafileAndProtected()
     const dwg::detail::Source src(bytes, QStringLiteral("p.dwg"));
     QVERIFY_THROWS_EXCEPTION(dwg::NoPreview, dwg::detail::readPreview(src));
     QCOMPARE(dwg::detail::readProperties(src), dwg::Properties());
+}
+
+// R2004 strings are read in the code page the drawing names at 0x13: the
+// same bytes read as Cyrillic once the drawing says Windows-1251.
+void TestMkdwg::drawingCodePage()
+{
+    mkdwg::Drawing d;
+    d.properties = sampleProperties(0);
+    QByteArray bytes = mkdwg::build(d);
+    bytes[0x13] = 29;
+    const dwg::Properties p = dwg::detail::readProperties(dwg::detail::Source(bytes, QStringLiteral("c.dwg")));
+    QCOMPARE(p.author, QStringLiteral("J\u0446rg M\u044cller"));
+    QCOMPARE(p.title, d.properties.title);
 }
 
 // Every demo drawing reads back with its preview and properties, the list
