@@ -3,6 +3,8 @@
 // used last. Runs at every load of the window; shows no message.
 #include "app/quorvel.h"
 
+#include "app/help.h"
+
 #include "dwg/dwgviewx.h"
 #include "platform/forms.h"
 #include "platform/paths.h"
@@ -73,7 +75,7 @@ void Quorvel::Form_Load()
         WritePrivateProfileString(QStringLiteral("Path"), QStringLiteral("QVLpath"), app, appIni());
     }
     // 2. Help file.
-    qApp->setProperty("HelpFile", platform::joinPath(app, QStringLiteral("Quorvel.chm")));
+    Globals::HelpViewer().HelpFile = helpFilePath();
     // 3-5.
     hide();
     platform::setBusy(true);

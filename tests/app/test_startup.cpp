@@ -124,6 +124,7 @@ private slots:
         AppEnv env(QStringLiteral("jsmith"));
         env.startMain();
         env.setUserSetting("LibLoad", "LastLoad", "JSMITH");
+        env.writeUserList({QStringLiteral("/d/a.dwg;A")});
         platform::forms::unloadAll();
         AppEnv::settle();
         Quorvel *q = env.startMain();
@@ -132,6 +133,9 @@ private slots:
         QCOMPARE(q->Combo1->currentText(), QStringLiteral("JSMITH"));
         QCOMPARE(env.userSetting("LibLoad", "del"), QStringLiteral("0"));
         QCOMPARE(comboItems(q->Combo1), QStringList({"jsmith"}));   // no index
+        // The user's own files are created only when really absent.
+        QCOMPARE(AppEnv::lines(env.userList()), QStringList({"/d/a.dwg;A"}));
+        QCOMPARE(env.userSetting("Settings", "DWGPROPS"), QStringLiteral("1"));
     }
 
     void lastLibraryLoadedOnceChosen()
@@ -306,7 +310,9 @@ private slots:
         platform::WritePrivateProfileString("libload", "fds", "0", s);
         platform::WritePrivateProfileString("acadver", "2002", "1", s);
         platform::WritePrivateProfileString("FileLog", "WriteLog", "1", s);
-        platform::WritePrivateProfileString("FileLog", "LogPath", "/var/log/q.csv", s);
+        // A long path comes back whole.
+        const QString logPath = "/var/log/" + QString(300, 'l') + "/q.csv";
+        platform::WritePrivateProfileString("FileLog", "LogPath", logPath, s);
         platform::WritePrivateProfileString("Printing", "Fontpath", "/fonts/here", s);
         env.startMain();
         const QuorvelState &v = Quorvel::vars();
@@ -314,7 +320,7 @@ private slots:
         QCOMPARE(v.fds, 0);
         QCOMPARE(v.acadver, 1);
         QCOMPARE(v.WriteLog, 1);
-        QCOMPARE(v.LogFile, QStringLiteral("/var/log/q.csv"));
+        QCOMPARE(v.LogFile, logPath);
         QCOMPARE(v.Fontpath, QStringLiteral("/fonts/here"));
 
         // A value other than 0 or 1 leaves acadver as it was; so does a
@@ -326,7 +332,7 @@ private slots:
         env.startMain();
         QCOMPARE(v.acadver, 1);
         QCOMPARE(v.WriteLog, 1);
-        QCOMPARE(v.LogFile, QStringLiteral("/var/log/q.csv"));
+        QCOMPARE(v.LogFile, logPath);
     }
 };
 
