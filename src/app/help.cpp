@@ -1,8 +1,10 @@
 #include "app/help.h"
 
 #include "app/helpwindow.h"
+#include "app/quorvel.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
+#include "platform/services.h"
 
 #include <QCoreApplication>
 
@@ -14,6 +16,13 @@ std::unique_ptr<HTMLHelpViewer> &viewerSlot()
     static std::unique_ptr<HTMLHelpViewer> viewer;
     return viewer;
 }
+
+// While Quorvel's windows stay on top of others, the help window does too,
+// or it would open behind the window whose Help button was pressed.
+void keepBesidePinnedWindows(QWidget *help)
+{
+    platform::SetAlwaysOnTop(help, Quorvel::vars().AOT == 1);
+}
 } // namespace
 
 HTMLHelpViewer::~HTMLHelpViewer() { Unload(); }
@@ -21,6 +30,7 @@ HTMLHelpViewer::~HTMLHelpViewer() { Unload(); }
 void HTMLHelpViewer::ShowContents()
 {
     if (HelpWindow && HelpWindow->fileName() == HelpFile) {
+        keepBesidePinnedWindows(HelpWindow);
         HelpWindow->showContents();
         return;
     }
@@ -33,6 +43,7 @@ void HTMLHelpViewer::ShowContents()
     }
     Unload();   // a window on another file gives way to the new one
     HelpWindow = window.release();
+    keepBesidePinnedWindows(HelpWindow);
     HelpWindow->showContents();
 }
 

@@ -158,6 +158,8 @@ private slots:
         QVERIFY(viewer && viewer->HelpWindow);
         QPointer<HtmlHelpWindow> window = viewer->HelpWindow;
         QVERIFY(q->isVisible() && q->isEnabled());
+        // Quorvel stays on top (a new user's setting): the help window does too.
+        QVERIFY(isAlwaysOnTop(q) && isAlwaysOnTop(window));
         QCOMPARE(viewer->HelpFile, env.appDir() + "/Quorvel.chm");
 
         q->Command9->click();

@@ -127,6 +127,7 @@ private slots:
         QVERIFY(o && o->isVisible());
         QVERIFY(!q->isVisible());
         QCOMPARE(o->windowTitle(), QStringLiteral("Administrative Options"));
+        QVERIFY(isAlwaysOnTop(o));   // pinned like the main window of a new user
 
         const QList<QPair<QChar, QCheckBox *>> boxes{
             {'1', o->Check1}, {'2', o->Check2}, {'4', o->Check4}, {'5', o->Check5}, {'6', o->Check6}};
