@@ -77,10 +77,16 @@ void TestMkdwg::roundTrip()
     d.dictionaryHandle = dictionary;
     mkdwg::write(path, d);
 
-    dwg::Properties expected = d.properties;
+    const dwg::Properties expected = d.properties;
     QCOMPARE(dwg::readProperties(path), expected);
     const QImage preview = dwg::readPreview(path);
     QCOMPARE(preview.convertToFormat(QImage::Format_RGB32), sampleImage());
+
+    // Several images: the largest is shown, wherever it stands.
+    d.preview = sampleImage().scaled(60, 35);
+    d.morePreviews = {sampleImage(), sampleImage().scaled(90, 50)};
+    mkdwg::write(path, d);
+    QCOMPARE(dwg::readPreview(path).convertToFormat(QImage::Format_RGB32), sampleImage());
 }
 
 void TestMkdwg::withoutPreview()

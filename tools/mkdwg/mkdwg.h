@@ -17,6 +17,7 @@ enum class Format { R2000, R2004, R2018 };
 struct Drawing {
     Format format = Format::R2004;
     QImage preview;                 // a null image stores a block without one
+    QList<QImage> morePreviews;     // further images after it, as some writers store
     dwg::Properties properties;     // R2000 keeps at most ten custom ones
     quint64 dictionaryHandle = 0xC; // R2000: where the named object dictionary lives
 };

@@ -86,8 +86,9 @@ QByteArray png(const QImage &image)
 QByteArray previewBlock(const Drawing &d, qint64 at)
 {
     QList<QPair<int, QByteArray>> entries{{1, QByteArray(80, '\0')}};
-    if (!d.preview.isNull())
-        entries.append(d.format == Format::R2018 ? qMakePair(6, png(d.preview)) : qMakePair(2, dib(d.preview)));
+    for (const QImage &image : QList<QImage>{d.preview} + d.morePreviews)
+        if (!image.isNull())
+            entries.append(d.format == Format::R2018 ? qMakePair(6, png(image)) : qMakePair(2, dib(image)));
     QByteArray table, data;
     qint64 start = at + 20 + 1 + 9 * entries.size();
     for (const auto &[code, bytes] : entries) {
