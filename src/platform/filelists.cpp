@@ -56,7 +56,8 @@ bool isSystemMount(const QString &root)
 
 DriveListBox::DriveListBox(QWidget *parent) : QComboBox(parent)
 {
-    fill(mountedDrives(), driveOf(QDir::currentPath(), mountedDrives()));
+    const QStringList roots = mountedDrives();
+    fill(roots, driveOf(QDir::cleanPath(QDir::currentPath()), roots));
     connect(this, &QComboBox::currentIndexChanged, this, &DriveListBox::chooseRow);
 }
 
