@@ -69,7 +69,9 @@ void Quorvel::Timer1_Timer()
 void Quorvel::Form_Unload(int &cancel)
 {
     Q_UNUSED(cancel);
-    if (!isMinimized()) {
+    // A minimised window, or one closed before its first tick placed it,
+    // has no placement worth keeping: the stored one stays.
+    if (!isMinimized() && !Timer1->isActive()) {
         const QPoint at = pos();
         platform::SaveSetting(QStringLiteral("MainLeft"), QString::number(platform::toTwips(at.x())));
         platform::SaveSetting(QStringLiteral("MainTop"), QString::number(platform::toTwips(at.y())));

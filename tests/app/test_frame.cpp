@@ -114,6 +114,11 @@ private slots:
         AppEnv::settle();
         QVERIFY(!platform::forms::find<Quorvel>());
         QCOMPARE(stored(), QStringList({"1800", "1200", "9600", "7800"}));
+
+        // Unloaded before its first tick placed it: nothing saved either.
+        platform::forms::get<Quorvel>();
+        platform::forms::unloadAll();
+        QCOMPARE(stored(), QStringList({"1800", "1200", "9600", "7800"}));
     }
 
     void enterClicksDefaultButton()
@@ -370,17 +375,12 @@ private slots:
         if (out.isEmpty())
             QSKIP("set QUORVEL_SCREENSHOT to a file name");
         delete env;
-        env = new AppEnv(QStringLiteral("jsmith"));
-        env->writeIndex({QStringLiteral("Doors"), QStringLiteral("Windows")});
+        env = new AppEnv(QStringLiteral("jsmith"));   // the shipped assets, demo index included
         const QString size = qEnvironmentVariable("QUORVEL_SCREENSHOT_SIZE");
         if (!size.isEmpty())
             store(1000, 1000, size.section('x', 0, 0).toInt(), size.section('x', 1, 1).toInt());
-        if (qEnvironmentVariableIsSet("QUORVEL_SCREENSHOT_LIBRARY")) {
-            QStringList lines;
-            for (int i = 1; i <= 23; ++i)
-                lines << env->drawing(QStringLiteral("d%1.dwg").arg(i)) + QStringLiteral(";Door %1").arg(i);
-            env->writeList(QStringLiteral("Doors"), lines);
-            env->setUserSetting("LibLoad", "LastLoad", "Doors");
+        if (qEnvironmentVariableIsSet("QUORVEL_SCREENSHOT_LIBRARY")) {   // the demo library shown
+            env->setUserSetting("LibLoad", "LastLoad", "Demo Details");
             env->setUserSetting("LibLoad", "del", "0");
         }
         Quorvel *q = env->startMain();

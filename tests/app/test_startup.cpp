@@ -122,6 +122,7 @@ private slots:
     void secondStartKeepsFilesAndLastLibraryName()
     {
         AppEnv env(QStringLiteral("jsmith"));
+        env.writeIndex({});   // the shipped demo index emptied
         env.startMain();
         env.setUserSetting("LibLoad", "LastLoad", "JSMITH");
         env.writeUserList({QStringLiteral("/d/a.dwg;A")});
