@@ -75,7 +75,7 @@ void Quorvel::Form_Load()
         WritePrivateProfileString(QStringLiteral("Path"), QStringLiteral("QVLpath"), app, appIni());
     }
     // 2. Help file.
-    Globals::HelpViewer().HelpFile = helpFilePath();
+    setAppHelpFile(helpFilePath());
     // 3-5.
     hide();
     platform::setBusy(true);
