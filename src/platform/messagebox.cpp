@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -44,8 +45,22 @@ ButtonSet buttonsOf(int style)
     }
 }
 
+// Nobody can answer a dialog on the offscreen platform (tests, scripted
+// runs): say what was asked and take the cancelling answer instead of waiting
+// for ever.
+bool unattended()
+{
+    return QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
+int cancellingAnswer(int style);
+
 int realMessageBox(const MessageBoxCall &c)
 {
+    if (unattended()) {
+        qWarning("Unanswered message box \"%s\": %s", qPrintable(c.title), qPrintable(c.prompt));
+        return cancellingAnswer(c.buttons);
+    }
     QMessageBox box(iconOf(c.buttons), titleOr(c.title), c.prompt);
     const ButtonSet set = buttonsOf(c.buttons);
     for (const auto &b : set.buttons)
@@ -85,6 +100,8 @@ QString InputBox(const QString &prompt, const QString &title, const QString &def
 {
     if (g_input)
         return g_input(prompt, title, def);
+    if (unattended())
+        return QString();
     bool ok = false;
     const QString text = QInputDialog::getText(nullptr, titleOr(title), prompt, QLineEdit::Normal, def, &ok);
     return ok ? text : QString();
@@ -94,6 +111,8 @@ static QString fileDialog(const FileDialogCall &c)
 {
     if (g_file)
         return g_file(c);
+    if (unattended())
+        return QString();
     return c.save ? QFileDialog::getSaveFileName(nullptr, c.title, c.folder, c.filter)
                   : QFileDialog::getOpenFileName(nullptr, c.title, c.folder, c.filter);
 }

@@ -16,20 +16,31 @@
 #include <QTest>
 
 namespace {
-// Copies the built assets (not the programs) from the build's bin folder.
+const QString kDemo = QStringLiteral("Demo Details");
+
+// Copies the assets the build makes, never what running the program left in
+// the bin folder (its settings, libraries made there, scratch files), so a
+// test starts from a fresh installation whatever was run before.
 void copyAssets(const QString &from, const QString &to)
 {
     if (from.isEmpty() || !QFileInfo(from).isDir())
         return;
-    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    const QStringList files = {QStringLiteral("failed.dwg"), QStringLiteral("Quorvel.chm"),
+                               QStringLiteral("Quorvel_Logo.avi"), QStringLiteral("Quorvel.avi"),
+                               kDemo + QStringLiteral(".lst")};
+    for (const QString &f : files)
+        QFile::copy(QDir(from).filePath(f), QDir(to).filePath(f));
+    QDirIterator it(QDir(from).filePath(QStringLiteral("demo")), QDir::Files);
+    QDir(to).mkpath(QStringLiteral("demo"));
     while (it.hasNext()) {
         const QFileInfo fi(it.next());
-        if (fi.isExecutable())
-            continue;
-        const QString rel = QDir(from).relativeFilePath(fi.filePath());
-        const QString target = QDir(to).filePath(rel);
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(fi.filePath(), target);
+        QFile::copy(fi.filePath(), QDir(to).filePath(QStringLiteral("demo/") + fi.fileName()));
+    }
+    // The installation's index names the demo library, as the build's does.
+    if (QFileInfo::exists(QDir(to).filePath(kDemo + QStringLiteral(".lst")))) {
+        const QString ini = QDir(to).filePath(QStringLiteral("Quorvel.ini"));
+        platform::WritePrivateProfileString(QStringLiteral("Library"), QStringLiteral("libnum"), QStringLiteral("1"), ini);
+        platform::WritePrivateProfileString(QStringLiteral("Library"), QStringLiteral("lib1"), kDemo, ini);
     }
 }
 } // namespace
