@@ -2,30 +2,43 @@
 
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace platform {
+
+namespace {
+// Every entry is laid out at least as wide as the extent, so the view's own
+// scroll logic gives the horizontal range: nothing fights it on each resize.
+class ExtentDelegate : public QStyledItemDelegate {
+public:
+    explicit ExtentDelegate(ListBox *box) : QStyledItemDelegate(box), m_box(box) {}
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        s.setWidth(std::max(s.width(), m_box->horizontalExtent()));
+        return s;
+    }
+
+private:
+    ListBox *m_box;
+};
+} // namespace
 
 ListBox::ListBox(QWidget *parent) : QListWidget(parent)
 {
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setItemDelegate(new ExtentDelegate(this));
 }
 
 void ListBox::setHorizontalExtent(int pixels)
 {
+    if (pixels == m_extent)
+        return;
     m_extent = pixels;
-    updateGeometries();
-}
-
-void ListBox::updateGeometries()
-{
-    QListWidget::updateGeometries();
-    QScrollBar *bar = horizontalScrollBar();
-    const int needed = m_extent - viewport()->width();
-    if (needed > bar->maximum()) {
-        bar->setRange(0, needed);
-        bar->setPageStep(viewport()->width());
-    }
+    scheduleDelayedItemsLayout();
 }
 
 int AddItemWithExtent(ListBox *list, const QString &text, const QVariant &itemData)

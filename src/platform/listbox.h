@@ -19,9 +19,6 @@ public:
     // Widest width so far, as the text of a whole number ("" at start).
     QString Tag;
 
-protected:
-    void updateGeometries() override;
-
 private:
     int m_extent = 0;
 };

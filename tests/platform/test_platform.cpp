@@ -115,7 +115,14 @@ private slots:
         QCOMPARE(list.horizontalExtent(), widest);
         QCOMPARE(AddItemWithExtent(&list, middle), 2);
         QCOMPARE(list.Tag, QString::number(widest));
-        QVERIFY(list.horizontalScrollBar()->maximum() > 0);
+        QTRY_VERIFY(list.horizontalScrollBar()->maximum() > 0);
+        // Narrow boxes with wide texts settle; resizing never loops.
+        for (int w = 40; w < 400; w += 30) {
+            list.resize(w, 60 + w / 4);
+            QCoreApplication::processEvents();
+        }
+        list.resize(60, 100);
+        QTRY_COMPARE(list.horizontalScrollBar()->maximum(), widest - list.viewport()->width());
         // Emptying the box keeps the widest extent.
         list.clear();
         QCOMPARE(AddItemWithExtent(&list, QString()), 0);
