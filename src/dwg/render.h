@@ -9,8 +9,10 @@ namespace dwg {
 QColor fromOleColor(quint32 ole);
 
 // Scales `image` to `size` the way the thumbnail's stretch mode asks:
-// 1 keeps dark lines (each target pixel is the darkest of those it covers),
-// 2 keeps light lines (the lightest), 3 drops pixels, 4 averages them.
+// 1 and 2 keep the lines (each target pixel is the one of those it covers
+// that stands out most from the picture's own background, so light and dark
+// lines both survive), 3 drops pixels, 4 averages them. Enlarging is smooth
+// in every mode but 3.
 QImage stretch(const QImage &image, QSize size, int mode);
 
 // The picture for a valid drawing that stores no preview.

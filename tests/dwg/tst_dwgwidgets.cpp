@@ -130,18 +130,30 @@ void TestDwgWidgets::thumbnailCache()
     QCOMPARE(cache.misses(), 4);
 }
 
-// A one-pixel line shrunk four times survives in the mode that keeps its
-// colour and vanishes in the other.
+// A one-pixel line shrunk four times survives whole in the line-keeping modes
+// (1 and 2) whatever the paper and line colours: the focused cell (mode 1) on
+// a dark preview once lost its light lines. Averaging (4) only tints the row.
 void TestDwgWidgets::stretchModesKeepLines()
 {
-    QImage image(64, 64, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    for (int x = 0; x < 64; ++x)
-        image.setPixel(x, 33, qRgb(255, 255, 255));
-    const QImage light = dwg::stretch(image, QSize(16, 16), 2);
-    const QImage dark = dwg::stretch(image, QSize(16, 16), 1);
-    QCOMPARE(QColor(light.pixel(5, 8)), QColor(Qt::white));
-    QCOMPARE(QColor(dark.pixel(5, 8)), QColor(Qt::black));
+    struct Case { QRgb paper, line; } cases[] = {
+        {qRgb(0, 0, 0), qRgb(255, 255, 255)},      // light lines on the dark demo previews
+        {qRgb(255, 255, 255), qRgb(0, 0, 0)},      // dark lines on paper
+        {qRgb(33, 40, 48), qRgb(200, 200, 200)},   // grey on a dark blue-grey
+        {qRgb(0, 0, 0), qRgb(255, 0, 0)},          // a coloured layer
+    };
+    for (const Case &c : cases) {
+        QImage image(64, 64, QImage::Format_RGB32);
+        image.fill(c.paper);
+        for (int x = 0; x < 64; ++x)
+            image.setPixel(x, 33, c.line);
+        for (int mode : {1, 2}) {
+            const QImage small = dwg::stretch(image, QSize(16, 16), mode);
+            QCOMPARE(small.pixel(5, 8), c.line);
+            QCOMPARE(small.pixel(5, 3), c.paper);
+        }
+        const QRgb averaged = dwg::stretch(image, QSize(16, 16), 4).pixel(5, 8);
+        QVERIFY(averaged != c.line && averaged != c.paper);
+    }
     QCOMPARE(dwg::fromOleColor(0x0000FF), QColor(Qt::red));   // OLE colours are BGR
 }
 
