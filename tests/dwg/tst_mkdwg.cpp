@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 Q_DECLARE_METATYPE(mkdwg::Format)
 
 namespace {
@@ -164,6 +166,19 @@ void TestMkdwg::demoLibrary()
         QCOMPARE(dwg::readProperties(path), demos[i].properties);
         QCOMPARE(dwg::readPreview(path).size(), demos[i].preview.size());
     }
+    // Comments keep a designation's case; the first drawing a new user
+    // inserts with AutoScale comes in full size, while some families still
+    // store another scale for AutoScale to show.
+    auto find = [&](const QString &label) {
+        return *std::find_if(demos.begin(), demos.end(), [&](const auto &d) { return d.label == label; });
+    };
+    QVERIFY(find(QStringLiteral("Flange - DN150")).properties.comments.startsWith(QLatin1String("Flange, DN150.")));
+    QVERIFY(find(QStringLiteral("Title block - A0")).properties.comments.startsWith(QLatin1String("Title block, A0.")));
+    QVERIFY(demos[0].properties.comments.startsWith(QLatin1String("Door, single 700.")));
+    QCOMPARE(demos[0].properties.custom, (QList<QPair<QString, QString>>{{QStringLiteral("Scale"), QStringLiteral("1")}}));
+    QVERIFY(std::any_of(demos.begin(), demos.end(), [](const auto &d) {
+        return !d.properties.custom.isEmpty() && d.properties.custom[0].second != QLatin1String("1");
+    }));
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());
     QVERIFY2(text.contains(QLatin1String("lib1=Doors")) && text.contains(QLatin1String("lib2=Demo Details"))

@@ -17,7 +17,8 @@ const QColor kDim(250, 200, 60);
 struct Family {
     const char *name;
     const char *keywords;
-    int scale;                   // 0: no "Scale" property
+    int scale;                   // 0: no "Scale" property; most are 1 so a first
+                                 // AutoScale insert comes in full size
     QStringList variants;
     void (*draw)(QPainter &, int variant);
 };
@@ -228,25 +229,34 @@ void titleBlock(QPainter &p, int v)
 }
 
 const Family kFamilies[] = {
-    {"Door", "door, architectural, opening", 50,
+    {"Door", "door, architectural, opening", 1,
      {"Single 700", "Single 800", "Single 900", "Double 1200", "Double 1500"}, door},
-    {"Window", "window, architectural, glazing", 50,
+    {"Window", "window, architectural, glazing", 1,
      {"One pane", "Two panes", "Three panes", "Four panes", "Five panes"}, window},
     {"Hex bolt", "bolt, fastener, mechanical", 1,
      {"M6", "M9", "M12", "M15", "M18"}, bolt},
     {"Valve", "valve, piping, P&ID", 0,
      {"Gate", "Globe", "Check", "Ball", "Butterfly"}, valve},
-    {"Flange", "flange, piping, mechanical", 5,
+    {"Flange", "flange, piping, mechanical", 1,
      {"DN50", "DN80", "DN100", "DN150", "DN200"}, flange},
     {"Spur gear", "gear, transmission, mechanical", 2,
      {"12 teeth", "16 teeth", "20 teeth", "24 teeth", "28 teeth"}, gear},
     {"Compression spring", "spring, mechanical", 1,
      {"5 coils", "6 coils", "7 coils", "8 coils", "9 coils"}, spring},
-    {"Straight stair", "stair, architectural, circulation", 100,
+    {"Straight stair", "stair, architectural, circulation", 50,
      {"8 risers", "10 risers", "12 risers", "14 risers", "16 risers"}, stair},
     {"Title block", "title, sheet, border", 0,
      {"A4", "A3", "A2", "A1", "A0"}, titleBlock},
 };
+
+// A variant as it reads after a comma: "Single 700" becomes "single 700",
+// a designation such as "DN150", "M6" or "A0" keeps its case.
+QString inSentence(const QString &variant)
+{
+    if (variant.size() < 2 || !variant[1].isLower())
+        return variant;
+    return variant.left(1).toLower() + variant.mid(1);
+}
 
 QImage render(const Family &f, int variant)
 {
@@ -275,7 +285,7 @@ QList<DemoDrawing> demoDrawings()
             d.properties.author = QStringLiteral("Quorvel demo library");
             d.properties.subject = family;
             d.properties.keywords = QString::fromLatin1(f.keywords);
-            d.properties.comments = QStringLiteral("%1, %2.\r\nA demo drawing made by Quorvel's build.").arg(family, variant.toLower());
+            d.properties.comments = QStringLiteral("%1, %2.\r\nA demo drawing made by Quorvel's build.").arg(family, inSentence(variant));
             if (f.scale)
                 d.properties.custom.append({QStringLiteral("Scale"), QString::number(f.scale)});
             out.append(d);
