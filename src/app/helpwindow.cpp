@@ -1,7 +1,11 @@
 #include "app/helpwindow.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QTextDocument>
@@ -82,16 +86,21 @@ HtmlHelpWindow::HtmlHelpWindow() : QWidget(nullptr, Qt::Window)
     m_browser = new HelpBrowser(&m_chm, this);
     m_browser->setObjectName(QStringLiteral("Page"));
 
-    auto *split = new QSplitter(this);
-    split->addWidget(m_contents);
-    split->addWidget(m_browser);
-    split->setStretchFactor(1, 1);
-    split->setSizes({280, 620});
+    // The contents column is as wide as its longest entry, so the pane can
+    // scroll sideways rather than cut an entry short.
+    m_contents->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_contents->header()->setStretchLastSection(false);
+
+    m_split = new QSplitter(this);
+    m_split->addWidget(m_contents);
+    m_split->addWidget(m_browser);
+    m_split->setStretchFactor(1, 1);
+    m_split->setSizes({280, 620});
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(tools);
-    layout->addWidget(split, 1);
+    layout->addWidget(m_split, 1);
 
     m_back->setEnabled(false);
     m_forward->setEnabled(false);
@@ -120,6 +129,7 @@ bool HtmlHelpWindow::openFile(const QString &path)
     if (ok)
         fillContents(parseContents(QString::fromUtf8(toc)), nullptr);
     m_contents->expandAll();
+    fitContentsPane();
     return true;
 }
 
@@ -132,6 +142,8 @@ QString HtmlHelpWindow::firstPage() const
 void HtmlHelpWindow::showContents()
 {
     showPage(firstPage());
+    if (!isVisible())
+        fitToScreen();
     show();
     raise();
     activateWindow();
@@ -144,6 +156,7 @@ void HtmlHelpWindow::fillContents(const std::vector<HelpTopic> &topics, QTreeWid
     for (const HelpTopic &t : topics) {
         auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_contents);
         item->setText(0, t.name);
+        item->setToolTip(0, t.name);
         item->setData(0, Qt::UserRole, t.local.isEmpty() ? QString() : pageUrl(t.local).toString());
         const auto icon = t.children.empty() ? QStyle::SP_FileIcon : QStyle::SP_DirOpenIcon;
         item->setIcon(0, style()->standardIcon(icon));
@@ -162,4 +175,35 @@ void HtmlHelpWindow::syncContents(const QUrl &url)
             return;
         }
     }
+}
+
+// Gives the contents pane room for its longest entry, up to half the
+// window; beyond that the pane scrolls and each entry has its tooltip.
+void HtmlHelpWindow::fitContentsPane()
+{
+    const int frame = 2 * m_contents->frameWidth() + m_contents->verticalScrollBar()->sizeHint().width() + 4;
+    m_contents->header()->resizeSections(QHeaderView::ResizeToContents);
+    const int wanted = m_contents->header()->sectionSize(0) + frame;
+    const int total = width() - 12;
+    const int pane = qBound(200, wanted, total / 2);
+    m_split->setSizes({pane, qMax(1, total - pane)});
+}
+
+// Opens no larger than the free area of the screen it opens on (that of
+// the window whose Help button was pressed), wholly inside it.
+void HtmlHelpWindow::fitToScreen()
+{
+    const QWidget *from = QApplication::activeWindow();
+    QScreen *target = from && from != this ? from->screen() : screen();
+    if (!target)
+        return;
+    const QRect free = target->availableGeometry();
+    // Room for the title bar and borders, which exist only once shown.
+    const QSize decoration(16, 40);
+    const QSize fitted = size().boundedTo(free.size() - decoration).expandedTo(QSize(200, 150));
+    resize(fitted);
+    fitContentsPane();
+    QRect placed(QPoint(), fitted + decoration);
+    placed.moveCenter(free.center());
+    move(placed.topLeft());
 }

@@ -7,6 +7,7 @@
 #include <QTextBrowser>
 #include <QWidget>
 
+class QSplitter;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QToolButton;
@@ -44,9 +45,12 @@ public:
 private:
     void fillContents(const std::vector<HelpTopic> &topics, QTreeWidgetItem *parent);
     void syncContents(const QUrl &url);
+    void fitContentsPane();
+    void fitToScreen();
 
     ChmFile m_chm;
     HelpBrowser *m_browser;
     QTreeWidget *m_contents;
+    QSplitter *m_split;
     QToolButton *m_back, *m_forward, *m_home;
 };

@@ -9,11 +9,13 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <QHeaderView>
 #include <QTreeWidget>
 
 using namespace platform;
@@ -210,6 +212,30 @@ private slots:
         QVERIFY(b->loadResource(QTextDocument::HtmlResource, QUrl("file:///etc/passwd")).isNull());
         QVERIFY(b->loadResource(QTextDocument::HtmlResource, QUrl("/index.html")).isNull());
         QVERIFY(b->loadResource(QTextDocument::HtmlResource, QUrl("chm:/nothere.html")).isNull());
+    }
+
+    // The window opens inside the screen's free area even where that is
+    // smaller than its usual size, and its contents pane shows each entry
+    // whole ("Bringing drawings into the CAD program" was cut).
+    void windowFitsTheScreenAndShowsEntriesWhole()
+    {
+        if (!QFile::exists(builtHelp()))
+            QSKIP("Quorvel.chm was not built (chmcmd missing)");
+        ShowHelpContents();
+        HtmlHelpWindow *w = Globals::HelpViewer().HelpWindow;
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QRect free = w->screen()->availableGeometry();
+        QVERIFY2(free.contains(w->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(
+            w->frameGeometry().x()).arg(w->frameGeometry().y()).arg(w->frameGeometry().width()).arg(w->frameGeometry().height())));
+        QTreeWidget *tree = w->contents();
+        const int column = tree->header()->sectionSize(0);
+        QVERIFY2(column <= tree->viewport()->width(), qPrintable(QString::number(column)));
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            const int needed = tree->visualItemRect(*it).left() + tree->iconSize().width()
+                               + tree->fontMetrics().horizontalAdvance((*it)->text(0));
+            QVERIFY2(needed <= column, qPrintable((*it)->text(0)));
+            QCOMPARE((*it)->toolTip(0), (*it)->text(0));
+        }
     }
 
     void aHelpWindowClosedByHandIsLeftAlone()
