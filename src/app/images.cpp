@@ -431,6 +431,10 @@ int ImageList::count() const
 
 QString ImageList::tag(int index) const { return QStringLiteral("%1:%2").arg(m_list).arg(index); }
 
+namespace {
+QPixmap picture(const Entry &e);
+} // namespace
+
 QPixmap ImageList::image(int index) const
 {
     if (index < 1 || index > count())
@@ -438,6 +442,12 @@ QPixmap ImageList::image(int index) const
     const Entry e = entryFor(m_list, index);
     if (e.glyph == Glyph::None)
         return {};
+    return picture(e);
+}
+
+namespace {
+QPixmap picture(const Entry &e)
+{
     // Drawn at twice the size so the picture stays sharp when scaled.
     const qreal dpr = 2.0;
     QPixmap pm(QSize(e.w, e.h) * dpr);
@@ -457,8 +467,11 @@ QPixmap ImageList::image(int index) const
     drawGlyph(p, e.glyph, inkFor(e.look), e.look == Look::Highlighted);
     return pm;
 }
+} // namespace
 
 namespace images {
+
+QPixmap help(int size) { return picture({Glyph::Help, size, size, Look::Highlighted}); }
 
 void paintPanel(QPainter &p, const QRect &r, const QString &title)
 {

@@ -25,6 +25,9 @@ namespace images {
 // The ribbon's panels: a light panel under a dark top bar, the group name
 // along the bottom edge.
 void paintPanel(class QPainter &p, const class QRect &r, const QString &title);
+// The help picture (a "?" in a green circle, as the main window's help
+// icon) at any size, for the windows' Help buttons.
+QPixmap help(int size);
 // The program's logo and window icon.
 QPixmap logo(int size);
 // Grey strip with light lettering ("Always on top").

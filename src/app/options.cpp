@@ -158,6 +158,7 @@ void Options::build()
                              QStyle::SP_DialogCancelButton, QStringLiteral("Close without saving changes"));
     Command6 = pictureButton(Frame2, QStringLiteral("Command6"), QStringLiteral("&Help"), QStyle::SP_DialogHelpButton,
                              QStringLiteral("Quorvel Help Menu"));
+    Command6->setIcon(QIcon(images::help(20)));   // the style's own help icon varies and may not read as help
 
     // Layout, top to bottom as designed.
     auto *fontRows = new QGridLayout(Frame4);

@@ -371,6 +371,9 @@ private slots:
     {
         AppEnv env;
         Options *o = open(env.startMain());
+        // A fixed dialog border: close box only, no minimise or maximise.
+        QVERIFY(!(o->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(o->minimumSize(), o->maximumSize());
         o->Command6->click();
         QVERIFY(Globals::helpViewerIfCreated());
         QVERIFY(o->isVisible());
