@@ -3,6 +3,7 @@
 // "highlighted" (the same icon in colour).
 #include "app/images.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -509,13 +510,27 @@ void paintStrip(QPainter &p, const QRect &r, const QString &text)
     p.save();
     p.fillRect(r, QColor(48, 48, 52));
     if (!text.isEmpty()) {
+        // The strip's check box takes its first third.
+        const QRect room(r.left() + r.width() / 3, r.top(), r.width() - r.width() / 3, r.height());
         QFont f(QStringLiteral("Verdana"));
         f.setPixelSize(std::max(8, int(r.height() * 0.48)));
+        // A narrow window narrows the strip: the text shrinks to fit on one
+        // line down to a legible size, then breaks onto two lines.
+        const auto fits = [&](int flags) {
+            const QSize need = QFontMetrics(f).boundingRect(room, flags, text).size();
+            return need.width() <= room.width() && need.height() <= room.height();
+        };
+        int flags = Qt::AlignVCenter | Qt::AlignLeft;
+        while (f.pixelSize() > 8 && !fits(flags))
+            f.setPixelSize(f.pixelSize() - 1);
+        if (!fits(flags)) {
+            flags |= Qt::TextWordWrap;
+            while (f.pixelSize() > 6 && !fits(flags))
+                f.setPixelSize(f.pixelSize() - 1);
+        }
         p.setFont(f);
         p.setPen(QColor(230, 230, 230));
-        // The strip's check box takes its first third.
-        p.drawText(QRect(r.left() + r.width() / 3, r.top(), r.width() - r.width() / 3, r.height()),
-                   Qt::AlignVCenter | Qt::AlignLeft, text);
+        p.drawText(room, flags, text);
     }
     p.restore();
 }
