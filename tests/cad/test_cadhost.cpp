@@ -117,7 +117,7 @@ private slots:
     void typingAnswersTheCommandsPrompts()
     {
         Host h;
-        h.line.receive("(command \"_.-insert\" \"C:/Lib/Door.dwg\"\"X\"\"1\"\"Y\"\"1\"\"Z\"\"1\")\r");
+        h.line.receive("(command \"_.-insert\" \"C:/Lib/Door_Single_1500_Left_Hand.dwg\"\"X\"\"1\"\"Y\"\"1\"\"Z\"\"1\")\r");
         QVERIFY(h.prompt().startsWith("Specify insertion point"));
         QVERIFY(h.window.findChild<QPlainTextEdit *>("history")->toPlainText().contains(QStringLiteral("\"1\")\u21B5")));
         h.type("1,2");
@@ -126,8 +126,11 @@ private slots:
         QCOMPARE(h.prompt(), QStringLiteral("Specify rotation angle <0>:"));
         h.type("");
         QCOMPARE(h.prompt(), QStringLiteral("Command:"));
-        QCOMPARE(h.blocks(), (QStringList{"*Model_Space", "*Paper_Space", "Door"}));
+        QCOMPARE(h.blocks(), (QStringList{"*Model_Space", "*Paper_Space", "Door_Single_1500_Left_Hand"}));
         QCOMPARE(h.events.last().value("result").toString(), QStringLiteral("done"));
+        // The block column shows a long name whole.
+        auto *table = h.window.findChild<QTableWidget *>(QStringLiteral("blocks"));
+        QVERIFY(table->columnWidth(0) > table->fontMetrics().horizontalAdvance(h.blocks().last()));
     }
 
     void escCancelsTheCommand()

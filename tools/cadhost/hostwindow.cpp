@@ -21,6 +21,9 @@ QTableWidget *makeTable(const QStringList &headers, QWidget *parent)
     t->setHorizontalHeaderLabels(headers);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->verticalHeader()->hide();
+    // Columns take their contents' width (a block name is shown whole, the
+    // table scrolls sideways when narrow); the last one takes what is left.
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     t->horizontalHeader()->setStretchLastSection(true);
     return t;
 }
