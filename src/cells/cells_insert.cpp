@@ -1,10 +1,10 @@
 // A cell's double-click: the insertion routine on the cell's own drawing,
 // so one request queues, scales, inserts and logs one drawing.
 #include "app/quorvel.h"
+#include "browse/browse_window.h"
 #include "browse/listfile.h"
 #include "dwg/dwgthumbnail.h"
 #include "platform/messagebox.h"
-#include "platform/paths.h"
 
 #include <QDir>
 
@@ -12,7 +12,7 @@ namespace {
 
 bool isPlaceholder(const QString &path)
 {
-    return QDir::cleanPath(path) == QDir::cleanPath(platform::joinPath(platform::appPath(), QStringLiteral("failed.dwg")));
+    return QDir::cleanPath(path) == QDir::cleanPath(browse::placeholderPath());
 }
 
 // The drawing the library lists for a cell, which the cell could not show.
@@ -29,7 +29,7 @@ QString listedDrawing(int cell)
 
 void Quorvel::wireInsertion()
 {
-    for (int n = 1; n <= 20; ++n)
+    for (int n = 1; n <= browse::kCells; ++n)
         connect(cell(n), &DwgThumbnail::doubleClicked, this, [this, n] { DwgThumbnail_DblClick(n); });
 }
 
