@@ -35,18 +35,11 @@ void setScaleBack(QLineEdit *x, bool cream)
 
 void Quorvel::Check1_Click()
 {
-    if (Check1->isChecked()) {
-        x->setEnabled(false);
-        Label1->setEnabled(false);
-        setScaleBack(x, false);
-        writeFlag("AutoScale", true);
-    }
-    if (!Check1->isChecked()) {
-        x->setEnabled(true);
-        Label1->setEnabled(true);
-        setScaleBack(x, true);
-        writeFlag("AutoScale", false);
-    }
+    const bool autoScale = Check1->isChecked();
+    x->setEnabled(!autoScale);
+    Label1->setEnabled(!autoScale);
+    setScaleBack(x, !autoScale);
+    writeFlag("AutoScale", autoScale);
     QuorvelState &v = vars();
     if (v.xmode == 1) {
         x->setEnabled(false);
@@ -56,25 +49,15 @@ void Quorvel::Check1_Click()
 
 void Quorvel::Check2_Click()
 {
-    QuorvelState &v = vars();
-    if (Check2->isChecked()) {
-        v.AOT = 1;
-        platform::SetAlwaysOnTop(this, true);
-        writeFlag("AOT", true);
-    }
-    if (!Check2->isChecked()) {
-        v.AOT = 0;
-        platform::SetAlwaysOnTop(this, false);
-        writeFlag("AOT", false);
-    }
+    const bool onTop = Check2->isChecked();
+    vars().AOT = onTop ? 1 : 0;
+    platform::SetAlwaysOnTop(this, onTop);
+    writeFlag("AOT", onTop);
 }
 
 void Quorvel::Check4_Click()
 {
-    if (Check4->isChecked())
-        writeFlag("XPmode", true);
-    if (!Check4->isChecked())
-        writeFlag("XPmode", false);
+    writeFlag("XPmode", Check4->isChecked());
 }
 
 void Quorvel::Picture13_Click() { Check2->setChecked(!Check2->isChecked()); }
