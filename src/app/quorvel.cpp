@@ -4,6 +4,7 @@
 
 #include "app/ribbon_build.h"
 
+#include "dwg/dwgpropsx.h"
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
 #include "platform/forms.h"
@@ -63,6 +64,14 @@ Quorvel::Quorvel()
 Quorvel::~Quorvel() = default;
 
 QuorvelState &Quorvel::vars() { return platform::state<QuorvelState>(); }
+
+DwgPropsX &QuorvelState::loadProperties(const QString &path)
+{
+    if (!o)
+        o = std::make_shared<DwgPropsX>();
+    o->LoadDwg(path);
+    return *o;
+}
 
 void Quorvel::buildFrames()
 {

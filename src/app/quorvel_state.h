@@ -48,6 +48,9 @@ struct QuorvelState {
     std::array<QString, 20> xyz;   // xyz[n - 1] is the drawing path of cell n (xyz1..xyz20)
     QString &xyzOf(int cell) { return xyz[std::size_t(cell - 1)]; }
 
-    // Drawing-properties reader, created on first use by the insertion.
+    // Drawing-properties reader, created on first use.
     std::shared_ptr<DwgPropsX> o;
+    // The reader, made if need be, loaded with the drawing at `path`
+    // (raises dwg::Error as LoadDwg does).
+    DwgPropsX &loadProperties(const QString &path);
 };

@@ -12,21 +12,6 @@
 
 using namespace browse;
 
-namespace {
-
-// The comments stored in the drawing, through the window's properties
-// object (made on first use).
-QString drawingComments(const QString &path)
-{
-    QuorvelState &v = Quorvel::vars();
-    if (!v.o)
-        v.o = std::make_shared<DwgPropsX>();
-    v.o->LoadDwg(path);
-    return v.o->Comments();
-}
-
-} // namespace
-
 void Quorvel::DwgThumbnail_Click(int n)
 {
     QuorvelState &v = vars();
@@ -52,7 +37,7 @@ void Quorvel::DwgThumbnail_Click(int n)
         return;
     v.vvdwg = slice.entries.first().path;
     try {
-        const QString comments = drawingComments(v.vvdwg);
+        const QString comments = v.loadProperties(v.vvdwg).Comments();
         Text1->setPlainText(QStringLiteral("Drawing Name: ") + v.vvdwg + QStringLiteral("\r\n\r\n") + comments);
         if (v.emode == 1) {
             viewerWidget()->hide();

@@ -17,11 +17,8 @@ namespace {
 // the window's properties object, made at its first use.
 QString propertyText(const QString &path)
 {
-    auto &o = Quorvel::vars().o;
-    if (!o)
-        o = std::make_shared<DwgPropsX>();
-    o->LoadDwg(path);
-    return o->PropertyCount() > 0 ? o->PropertyText(0) : QString();
+    const DwgPropsX &o = Quorvel::vars().loadProperties(path);
+    return o.PropertyCount() > 0 ? o.PropertyText(0) : QString();
 }
 
 insert::BlockInputs blockInputs(Quorvel *q, const QString &path)
