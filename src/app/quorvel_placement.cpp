@@ -24,6 +24,11 @@ int storedTwips(const Key &k)
     const int v = platform::GetSetting(QLatin1String(k.name), QString::number(k.def)).trimmed().toInt(&ok);
     return ok ? v : k.def;
 }
+
+void storeTwips(const Key &k, int pixels)
+{
+    platform::SaveSetting(QLatin1String(k.name), QString::number(platform::toTwips(pixels)));
+}
 } // namespace
 
 // Where the window goes: the stored rectangle (position of the frame, size
@@ -72,11 +77,10 @@ void Quorvel::Form_Unload(int &cancel)
     // A minimised window, or one closed before its first tick placed it,
     // has no placement worth keeping: the stored one stays.
     if (!isMinimized() && !Timer1->isActive()) {
-        const QPoint at = pos();
-        platform::SaveSetting(QStringLiteral("MainLeft"), QString::number(platform::toTwips(at.x())));
-        platform::SaveSetting(QStringLiteral("MainTop"), QString::number(platform::toTwips(at.y())));
-        platform::SaveSetting(QStringLiteral("MainWidth"), QString::number(platform::toTwips(width())));
-        platform::SaveSetting(QStringLiteral("MainHeight"), QString::number(platform::toTwips(height())));
+        storeTwips(kLeft, pos().x());   // `x` is the scale box here
+        storeTwips(kTop, pos().y());
+        storeTwips(kWidth, width());
+        storeTwips(kHeight, height());
     }
     unloadForm("PrintLib");
 }
