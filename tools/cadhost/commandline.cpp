@@ -3,7 +3,6 @@
 #include "model.h"
 
 #include <QJsonArray>
-#include <QLocale>
 
 namespace cadhost {
 
@@ -19,23 +18,6 @@ namespace {
 bool isSeparator(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
-}
-
-std::optional<QJsonArray> parsePoint(const QString &text)
-{
-    const QStringList parts = text.split(QLatin1Char(','));
-    if (parts.size() < 2 || parts.size() > 3)
-        return std::nullopt;
-    QJsonArray xyz;
-    for (const QString &p : parts) {
-        bool ok = false;
-        xyz.append(QLocale::c().toDouble(p.trimmed(), &ok));
-        if (!ok)
-            return std::nullopt;
-    }
-    if (xyz.size() == 2)
-        xyz.append(0.0);
-    return xyz;
 }
 
 } // namespace

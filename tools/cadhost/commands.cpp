@@ -32,17 +32,6 @@ std::optional<double> readNumber(const QString &answer)
     return ok ? std::optional<double>(v) : std::nullopt;
 }
 
-bool isPoint(const QString &answer)
-{
-    const QStringList parts = answer.split(QLatin1Char(','));
-    if (parts.size() < 2 || parts.size() > 3)
-        return false;
-    for (const QString &p : parts) {
-        if (!readNumber(p))
-            return false;
-    }
-    return true;
-}
 
 // Where and how a block or reference is placed: insertion point, scale and
 // rotation, given as options before the point or asked after it.
@@ -65,7 +54,7 @@ public:
 private:
     Step takePoint(const QString &answer)
     {
-        if (isPoint(answer)) {
+        if (parsePoint(answer)) {
             m_havePoint = true;
             return afterPoint();
         }
@@ -309,6 +298,23 @@ std::unique_ptr<Command> makeCommand(const QString &name, Model &model, qint64 d
             return QStringLiteral("%1 saved.").arg(drawingName(model, drawing));
         });
     return nullptr;
+}
+
+std::optional<QJsonArray> parsePoint(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() < 2 || parts.size() > 3)
+        return std::nullopt;
+    QJsonArray xyz;
+    for (const QString &p : parts) {
+        bool ok = false;
+        xyz.append(QLocale::c().toDouble(p.trimmed(), &ok));
+        if (!ok)
+            return std::nullopt;
+    }
+    if (xyz.size() == 2)
+        xyz.append(0.0);
+    return xyz;
 }
 
 } // namespace cadhost

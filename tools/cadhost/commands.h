@@ -2,9 +2,11 @@
 // The commands the stand-in carries out, each a small prompt sequence:
 // -INSERT (a block, or exploded with "*"), XREF Attach/Overlay, DWGPROPS
 // and QSAVE. Command names may carry the "_", "." and "-" prefixes.
+#include <QJsonArray>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace cadhost {
 
@@ -32,5 +34,8 @@ std::unique_ptr<Command> makeCommand(const QString &name, Model &model, qint64 d
 
 // "_.-insert" -> "INSERT".
 QString commandKey(const QString &name);
+
+// "x,y" or "x,y,z" (C locale numbers) as [x, y, z], z 0 when left out.
+std::optional<QJsonArray> parsePoint(const QString &text);
 
 } // namespace cadhost
