@@ -8,6 +8,7 @@
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
 #include "platform/forms.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 
 #include <QKeyEvent>
@@ -64,6 +65,13 @@ Quorvel::Quorvel()
 Quorvel::~Quorvel() = default;
 
 QuorvelState &Quorvel::vars() { return platform::state<QuorvelState>(); }
+
+QString QuorvelState::libraryFile(const QString &name) const
+{
+    if (name.compare(lpusername, Qt::CaseInsensitive) == 0)
+        return tfile;
+    return platform::joinPath(QVLpath, name + QStringLiteral(".lst"));
+}
 
 DwgPropsX &QuorvelState::loadProperties(const QString &path)
 {

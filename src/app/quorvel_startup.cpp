@@ -112,10 +112,7 @@ void Quorvel::Form_Load()
     v.emode = 0;
     Labelx->hide();
     const QString last = GetPrivateProfileString(QStringLiteral("LibLoad"), QStringLiteral("LastLoad"), kEmpty, v.tmpini);
-    if (last.compare(v.lpusername, Qt::CaseInsensitive) == 0)
-        v.library = v.tfile;
-    else
-        v.library = platform::joinPath(v.QVLpath, last + QStringLiteral(".lst"));
+    v.library = v.libraryFile(last);
     Combo1->setEditText(last);
     const int libnum = std::min(GetPrivateProfileInt(QStringLiteral("Library"), QStringLiteral("libnum"), -1, shared), kMaxLibraries);
     for (int i = 1; i <= libnum; ++i)

@@ -20,6 +20,9 @@ struct QuorvelState {
     QString Fontpath;     // font folder handed to the viewer
     QString LogFile;      // activity log path
     QString libname2;     // library the search window opens with
+    // The list file of the library box's entry `name`: the personal list for
+    // the user's own name (any letter case), else <QVLpath>/<name>.lst.
+    QString libraryFile(const QString &name) const;
 
     // Options read at start-up or set by the options dialog
     int XBcheck = 0;      // not 0: name-clash tests before inserting

@@ -5,7 +5,6 @@
 #include "browse/drawinglist.h"
 #include "browse/listfile.h"
 #include "platform/messagebox.h"
-#include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/services.h"
 
@@ -85,9 +84,7 @@ void Quorvel::Combo1_Click()
     Labelx->hide();
     showCells(this);
     const QString picked = Combo1->currentText();
-    v.library = picked.compare(v.lpusername, Qt::CaseInsensitive) == 0
-        ? v.tfile
-        : platform::joinPath(v.QVLpath, picked + QStringLiteral(".lst"));
+    v.library = v.libraryFile(picked);
     // Remembered before the file is looked at, so a missing library is too.
     platform::WritePrivateProfileString(QStringLiteral("LibLoad"), QStringLiteral("LastLoad"), picked, v.tmpini);
     v.panenbr = 1;
