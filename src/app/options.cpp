@@ -211,7 +211,7 @@ void Options::Form_Load()
     if (v.AOT == 1 || v.AOT == 0)
         SetAlwaysOnTop(this, v.AOT == 1);
     sfile = joinPath(appPath(), QStringLiteral("quorvel.ini"));
-    sharedFile = joinPath(v.QVLpath.isEmpty() ? appPath() : v.QVLpath, QStringLiteral("Quorvel.ini"));
+    sharedFile = v.sharedIni();
     readKeys();
 }
 

@@ -73,6 +73,11 @@ QString QuorvelState::libraryFile(const QString &name) const
     return platform::joinPath(QVLpath, name + QStringLiteral(".lst"));
 }
 
+QString QuorvelState::sharedIni() const
+{
+    return platform::joinPath(QVLpath.isEmpty() ? platform::appPath() : QVLpath, QStringLiteral("Quorvel.ini"));
+}
+
 DwgPropsX &QuorvelState::loadProperties(const QString &path)
 {
     if (!o)

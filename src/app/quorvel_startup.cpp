@@ -93,7 +93,7 @@ void Quorvel::Form_Load()
     Command1->setEnabled(true);
     Command7->setEnabled(true);
     Command9->setEnabled(true);
-    const QString shared = platform::joinPath(v.QVLpath, QStringLiteral("Quorvel.ini"));
+    const QString shared = v.sharedIni();
     readSharedOptions(shared);
     // 9. User name.
     v.lpusername = platform::userName();

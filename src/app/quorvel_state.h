@@ -23,6 +23,9 @@ struct QuorvelState {
     // The list file of the library box's entry `name`: the personal list for
     // the user's own name (any letter case), else <QVLpath>/<name>.lst.
     QString libraryFile(const QString &name) const;
+    // The settings file shared by every user, in the master folder (the
+    // application folder until one is known).
+    QString sharedIni() const;
 
     // Options read at start-up or set by the options dialog
     int XBcheck = 0;      // not 0: name-clash tests before inserting
