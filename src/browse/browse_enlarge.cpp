@@ -48,10 +48,7 @@ void Quorvel::Command12_Click()
     v.emode = 1;
     try {
         Frame8->show();
-        viewerWidget()->hide();
-        DwgViewX1->setDrawingFile(v.vvdwg);
-        DwgViewX1->ZoomExtents();
-        viewerWidget()->show();
+        showInViewer(this, v.vvdwg);
         Command12->setToolTip(QStringLiteral("Return to Thumbnail View"));
         setPicture(Command12, ImageList3, 2);
         Buttons b = pageButtons(this);

@@ -4,6 +4,7 @@
 #include "browse/listfile.h"
 #include "dwg/dwg.h"
 #include "dwg/dwgthumbnail.h"
+#include "dwg/dwgviewx.h"
 #include "platform/paths.h"
 
 namespace browse {
@@ -98,6 +99,14 @@ void giveCell(Quorvel *q, int cell, const QString &path)
         q->cell(cell)->setDwgFileName(QString());
     }
     v.failure = 0;
+}
+
+void showInViewer(Quorvel *q, const QString &path)
+{
+    // Hidden while it loads: the previous drawing does not flash first.
+    q->viewerWidget()->hide();
+    q->DwgViewX1->setDrawingFile(path);
+    q->viewerWidget()->show();
 }
 
 int fillPage(Quorvel *q, int first)

@@ -31,6 +31,10 @@ QString placeholderPath();
 // a drawing that cannot be shown gives both the placeholder instead.
 void giveCell(Quorvel *q, int cell, const QString &path);
 
+// The viewer shows the drawing at `path` at its extents; raises dwg::Error
+// when it cannot be opened.
+void showInViewer(Quorvel *q, const QString &path);
+
 // Gives cells 1, 2, ... the drawings from line `first` on (at most 20),
 // reading the list file afresh. Returns how many lines it found, -1 when the
 // list cannot be read.

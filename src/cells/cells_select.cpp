@@ -8,7 +8,6 @@
 #include "dwg/dwg.h"
 #include "dwg/dwgpropsx.h"
 #include "dwg/dwgthumbnail.h"
-#include "dwg/dwgviewx.h"
 
 using namespace browse;
 
@@ -39,12 +38,8 @@ void Quorvel::DwgThumbnail_Click(int n)
     try {
         const QString comments = v.loadProperties(v.vvdwg).Comments();
         Text1->setPlainText(QStringLiteral("Drawing Name: ") + v.vvdwg + QStringLiteral("\r\n\r\n") + comments);
-        if (v.emode == 1) {
-            viewerWidget()->hide();
-            DwgViewX1->setDrawingFile(v.vvdwg);
-            DwgViewX1->ZoomExtents();
-            viewerWidget()->show();
-        }
+        if (v.emode == 1)
+            showInViewer(this, v.vvdwg);
     } catch (const dwg::Error &) {
         // Quietly: the grid, the list and the selected path stay as they are.
     }
