@@ -2,6 +2,7 @@
 // of handlers by name, the default and cancel keys.
 #include "app/quorvel.h"
 
+#include "app/frmsplash.h"
 #include "app/ribbon_build.h"
 
 #include "dwg/dwgpropsx.h"
@@ -22,7 +23,7 @@ Quorvel::Quorvel()
     // where it is not, so captions keep to their buttons.
     QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans Condensed"));
     setObjectName(QStringLiteral("Quorvel"));
-    setWindowTitle(QStringLiteral("Quorvel Version 3.5.3"));
+    setWindowTitle(QStringLiteral("Quorvel ") + frmSplash::versionText());   // "Quorvel Version 3.5.3"
     setWindowIcon(QIcon(images::logo(64)));
     setFont(verdana(8.25));
     // Only the window's own background: the controls keep their usual faces.
