@@ -50,6 +50,9 @@ QLineEdit *textLine(QWidget *parent, const QString &name, const QString &text, Q
     return t;
 }
 
+// The version label's design place; the label is right-aligned in it.
+QRect versionPlace() { return twipsRect(2880, 1440, 1140, 240); }
+
 QFrame *plainFrame(QWidget *parent, const QString &name, QRect place)
 {
     auto *f = new QFrame(parent);
@@ -115,7 +118,7 @@ frmSplash::frmSplash()
     lblProductName = label(Frame1, QStringLiteral("lblProductName"), QStringLiteral("Quorvel"),
                            twipsRect(2640, 840, 2070, 570), verdana(24, true), true);
     lblVersion = label(Frame1, QStringLiteral("lblVersion"), QStringLiteral("Last revision 1/07/02"),
-                       twipsRect(2880, 1440, 1140, 240), verdana(9.75), true, Qt::AlignRight | Qt::AlignVCenter);
+                       versionPlace(), verdana(9.75), true, Qt::AlignRight | Qt::AlignVCenter);
     lblPlatform = label(Frame1, QStringLiteral("lblPlatform"), QStringLiteral("For DWG Drawings"),
                         twipsRect(2640, 1800, 3060, 270), verdana(12, true), true);
 
@@ -146,7 +149,7 @@ void frmSplash::Form_Load()
     lblVersion->setText(versionText());
     lblVersion->adjustSize();
     // Right-aligned: the label grows to the left of its designed right edge.
-    const QRect design = twipsRect(2880, 1440, 1140, 240);
+    const QRect design = versionPlace();
     lblVersion->move(design.right() + 1 - lblVersion->width(), design.top());
     lblProductName->setText(QStringLiteral("Quorvel"));
     lblProductName->adjustSize();
