@@ -51,6 +51,7 @@ void libraryNotFound(Quorvel *q)
 {
     QuorvelState &v = Quorvel::vars();
     const bool personal = isPersonal(q->Combo1->currentText());
+    const QString notFound = v.library + QStringLiteral(" Not Found!");
     if (personal) {
         platform::MessageBox(QStringLiteral("MyLibrary - %1 - not found or created yet.\r\n"
                                             "Please select the Settings tab and the MyLib button to create your custom library")
@@ -58,13 +59,12 @@ void libraryNotFound(Quorvel *q)
                              platform::vbInformation, QStringLiteral("MyLib Missing"));
     } else {
         platform::SetAlwaysOnTop(q, false);
-        platform::MessageBox(v.library + QStringLiteral(" Not Found!"), platform::vbCritical,
-                             QStringLiteral("Library Not Found!"));
+        platform::MessageBox(notFound, platform::vbCritical, QStringLiteral("Library Not Found!"));
     }
     q->List1->clear();
     hideCellsFrom(q, 1);
     if (!personal)
-        q->Frame4->setTitle(v.library + QStringLiteral(" Not Found!"));
+        q->Frame4->setTitle(notFound);
     setTotalFiles(q, 0);
 }
 
