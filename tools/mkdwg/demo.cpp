@@ -2,10 +2,10 @@
 #include "symbols.h"
 
 #include "platform/profile.h"
+#include "platform/textfile.h"
 
 #include <QDir>
 #include <QPainter>
-#include <QSaveFile>
 
 namespace mkdwg {
 
@@ -66,7 +66,7 @@ int writeDemoLibrary(const QString &appDir)
     const QDir app(appDir);
     const QString folder = app.absoluteFilePath(QStringLiteral("demo"));
     static const Format formats[] = {Format::R2004, Format::R2000, Format::R2018};
-    QByteArray list;
+    QStringList list;
     int n = 0;
     for (const DemoDrawing &demo : demoDrawings()) {
         Drawing d;
@@ -75,11 +75,10 @@ int writeDemoLibrary(const QString &appDir)
         d.properties = demo.properties;
         const QString path = QDir(folder).absoluteFilePath(demo.fileName);
         write(path, d);
-        list += (path + QLatin1Char(';') + demo.label).toUtf8() + "\r\n";
+        list.append(path + QLatin1Char(';') + demo.label);
     }
     const QString listPath = app.absoluteFilePath(QString::fromLatin1(kDemoLibraryName) + QStringLiteral(".lst"));
-    QSaveFile f(listPath);
-    if (!f.open(QIODevice::WriteOnly) || f.write(list) < 0 || !f.commit())
+    if (!platform::writeLines(listPath, list))
         throw dwg::Error(QStringLiteral("%1: cannot be written").arg(QDir::toNativeSeparators(listPath)));
     registerLibrary(app.absoluteFilePath(QStringLiteral("Quorvel.ini")));
     return n;
