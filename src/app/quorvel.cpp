@@ -181,12 +181,17 @@ void Quorvel::setBold(QWidget *w, bool on)
 
 void Quorvel::setPicture(QWidget *control, const ImageList &list, int index)
 {
+    // Every mouse move over the ribbon sets its pictures back: one already
+    // shown is not drawn again.
+    const QString tag = list.tag(index);
+    if (pictureTag(control) == tag)
+        return;
     const QPixmap pm = list.image(index);
     if (auto *b = qobject_cast<GraphicButton *>(control))
-        b->setPicture(pm, list.tag(index));
+        b->setPicture(pm, tag);
     else if (auto *p = qobject_cast<PictureBox *>(control)) {
         p->setPicture(pm);
-        p->setPictureTag(list.tag(index));
+        p->setPictureTag(tag);
     }
 }
 
