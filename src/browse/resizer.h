@@ -29,7 +29,6 @@ public:
     // the design. Until it is called the first resize takes the design from
     // the size the form had before it.
     void capture();
-    bool isCaptured() const { return m_captured; }
 
     // The form's outer size in the design, in twips. Windows that hand the
     // main window back set them to the design values again; the proportions
