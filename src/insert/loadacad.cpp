@@ -73,9 +73,13 @@ namespace insert {
 
 LoadingWindow::LoadingWindow()
 {
+    // A fresh load starts the clip in Form_Load; only one loaded already is
+    // started again, so the clip file is read once.
+    const bool wasLoaded = platform::forms::find<LoadAcad>() != nullptr;
     LoadAcad *w = platform::forms::get<LoadAcad>();
     w->show();
-    w->startClip();
+    if (wasLoaded)
+        w->startClip();
     // Let it paint before the thread waits for the CAD program.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
