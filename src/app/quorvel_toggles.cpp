@@ -3,13 +3,14 @@
 // settings file at once.
 #include "app/quorvel.h"
 
+#include "app/ribbon_build.h"
 #include "platform/profile.h"
 #include "platform/services.h"
 
 #include <QApplication>
 
 namespace {
-const QColor kCream(254, 252, 240);   // &HF0FCFE
+using layout::kCream;
 
 // Before start-up has named the per-user file (queue-only mode selects Add
 // Queue that early) there is nothing to write to.
