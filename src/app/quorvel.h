@@ -41,6 +41,9 @@ public:
 
     // The window-level variables (same object as platform::state<QuorvelState>()).
     static QuorvelState &vars();
+    // Writes a key of the per-user settings file's "settings" section; does
+    // nothing before start-up has named that file.
+    static void writeUserSetting(const QString &key, const QString &value);
 
     // ---- controls (design names) ----
     // Top-level containers

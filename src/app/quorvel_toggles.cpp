@@ -14,15 +14,10 @@ using layout::kCream;
 
 // Before start-up has named the per-user file (queue-only mode selects Add
 // Queue that early) there is nothing to write to.
-void writeSetting(const char *key, const QString &value)
+void writeFlag(const char *key, bool on)
 {
-    if (Quorvel::vars().tmpini.isEmpty())
-        return;
-    platform::WritePrivateProfileString(QStringLiteral("settings"), QLatin1String(key), value,
-                                        Quorvel::vars().tmpini);
+    Quorvel::writeUserSetting(QLatin1String(key), on ? QStringLiteral("1") : QStringLiteral("0"));
 }
-
-void writeFlag(const char *key, bool on) { writeSetting(key, on ? QStringLiteral("1") : QStringLiteral("0")); }
 
 // The scale box's background: cream while it can be typed in, the button
 // face while AutoScale or another mode takes it out of use.
@@ -33,6 +28,13 @@ void setScaleBack(QLineEdit *x, bool cream)
     x->setPalette(pal);
 }
 } // namespace
+
+void Quorvel::writeUserSetting(const QString &key, const QString &value)
+{
+    if (vars().tmpini.isEmpty())
+        return;
+    platform::WritePrivateProfileString(QStringLiteral("settings"), key, value, vars().tmpini);
+}
 
 void Quorvel::Check1_Click()
 {
@@ -63,7 +65,7 @@ void Quorvel::Check4_Click()
 
 void Quorvel::Picture13_Click() { Check2->setChecked(!Check2->isChecked()); }
 
-void Quorvel::x_KeyUp() { writeSetting("XYZ", x->text()); }
+void Quorvel::x_KeyUp() { writeUserSetting(QStringLiteral("XYZ"), x->text()); }
 
 // ---- insert modes ----
 
@@ -108,7 +110,7 @@ void Quorvel::applyInsertMode(int mode)
     Command11->setText(QLatin1String(m.caption));
     setPicture(Command11, ImageList1, m.image);
     Command11->setToolTip(QLatin1String(m.tip));
-    writeSetting("insertmode", QString::number(mode));
+    writeUserSetting(QStringLiteral("insertmode"), QString::number(mode));
     if (mode == 3)
         v.ShopCart = 1;
 }

@@ -4,7 +4,6 @@
 
 #include "app/ribbon_build.h"
 
-#include "platform/profile.h"
 #include "platform/services.h"
 
 #include <QPainter>
@@ -172,14 +171,6 @@ void Quorvel::buildSearchAndSettings()
 
 // ---- ribbon tabs ----
 
-namespace {
-void writeRibSet(int value)
-{
-    platform::WritePrivateProfileString(QStringLiteral("settings"), QStringLiteral("RibSet"),
-                                        QString::number(value), Quorvel::vars().tmpini);
-}
-} // namespace
-
 // The tab pictures for a RibSet value: 0 the Main tab selected, 2 the
 // Settings tab; any other value changes nothing.
 void Quorvel::showTabPictures(int ribSet)
@@ -199,7 +190,7 @@ void Quorvel::selectTab(int ribSet)
     vars().RibSet = ribSet;
     Picture14->setVisible(ribSet == 2);
     Picture3->setVisible(ribSet != 2);
-    writeRibSet(ribSet);
+    writeUserSetting(QStringLiteral("RibSet"), QString::number(ribSet));
 }
 
 void Quorvel::Picture5_Click() { selectTab(0); }
