@@ -39,7 +39,7 @@ struct Properties {
     bool operator==(const Properties &) const = default;
 };
 
-// The drawing properties. R13/R14 drawings have none: an empty Properties.
+// The drawing properties; an empty Properties where the drawing stores none.
 // Throws Error for anything that is not a readable drawing.
 Properties readProperties(const QString &path);
 

@@ -51,8 +51,7 @@ Properties readProperties(const Source &src)
 {
     switch (src.release()) {
     case Release::R13:
-    case Release::R14:
-        return {};
+    case Release::R14:   // a drawing saved down by a later program keeps the record
     case Release::R2000:
         return r2000::readProperties(src);
     case Release::R2007:

@@ -98,8 +98,9 @@ public:
     explicit Objects(const Source &src) : m_src(src), m_map(readObjectMap(src)) {}
 
     // The object's bit stream, positioned after its common fields (after
-    // its type only, for objects other than dictionaries and xrecords).
-    BitReader open(quint64 handle, Object &o) const
+    // its type only, for objects other than dictionaries and xrecords, and
+    // other than class-numbered ones when `classTypes` is false).
+    BitReader open(quint64 handle, Object &o, bool classTypes = false) const
     {
         const auto it = find(handle);
         if (it == m_map.cend())
@@ -121,14 +122,19 @@ public:
             m_src.fail(QStringLiteral("the object map is damaged"));
         BitReader r(m_src, m_src.read(at, size, "an object"), "an object");
         o.type = r.bs();
-        if (o.type != kDictionaryType && o.type != kXRecordType)
+        if (o.type != kDictionaryType && o.type != kXRecordType && !(classTypes && o.type >= kFirstClassType))
             return r;   // entities lay out what follows differently
-        o.sizeBits = r.rl();
+        // R13 and R14 put the size in bits after the extended data.
+        const bool sizeFirst = m_src.release() >= Release::R2000;
+        if (sizeFirst)
+            o.sizeBits = r.rl();
         o.handle = r.h().value;
         for (quint16 n = r.bs(); n; n = r.bs()) {   // extended data
             r.h();
             r.seek(r.pos() + qint64(n) * 8);
         }
+        if (!sizeFirst)
+            o.sizeBits = r.rl();
         o.reactors = r.bl();
         return r;
     }
@@ -154,14 +160,18 @@ struct Dictionary {
     QList<QPair<QByteArray, quint64>> items;
 };
 
-Dictionary readDictionary(BitReader &r, const Object &o)
+Dictionary readDictionary(BitReader &r, const Object &o, Release release)
 {
     Dictionary d;
     const quint32 count = r.bl();
     if (count > r.bitsLeft() / 2 || o.reactors > r.bitsLeft() / 8)
         r.fail();
-    r.bs();   // cloning flag
-    r.rc();   // hard-owner flag
+    if (release >= Release::R2000) {
+        r.bs();   // cloning flag
+        r.rc();   // hard-owner flag
+    } else if (release == Release::R14) {
+        r.rc();   // a byte R14 writes before the names
+    }
     QList<QByteArray> names;
     for (quint32 i = 0; i < count; ++i) {
         QByteArray name = r.t();
@@ -188,7 +198,7 @@ Dictionary namedObjectDictionary(const Source &src, const Objects &objects)
         BitReader r = objects.open(handle, o);
         if (o.type != kDictionaryType)
             return std::nullopt;
-        const Dictionary d = readDictionary(r, o);
+        const Dictionary d = readDictionary(r, o, src.release());
         return d.owner == 0 ? std::optional(d) : std::nullopt;
     };
     if (objects.has(kUsualDictionaryHandle))
@@ -270,8 +280,10 @@ Properties readProperties(const Source &src)
     if (entry == nod.items.cend())
         return {};
     Object o;
-    BitReader r = objects.open(entry->second, o);
-    if (o.type != kXRecordType)
+    // Drawings saved down to R13 or R14 number XRECORD as a class of their
+    // own; the cookie check below tells whether it is one.
+    BitReader r = objects.open(entry->second, o, true);
+    if (o.type != kXRecordType && o.type < kFirstClassType)
         src.fail(QStringLiteral("the drawing properties record is damaged"));
     const quint32 size = r.bl();
     if (qint64(size) * 8 > r.bitsLeft())
