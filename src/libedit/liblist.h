@@ -1,0 +1,62 @@
+#pragma once
+// Library list files as the editors change them: one drawing a line, its
+// full path, ";" and its label, CR LF after every line. Line k of the file is
+// entry k - 1 of the list a window shows, and only that position identifies
+// a line, so two identical lines stay apart.
+//
+// Every change is a whole-file rewrite through the ".ls$" file beside the
+// list, renamed over it in one step: an interrupted rewrite leaves the old
+// list or the new one, never neither. A rewrite first checks that the file
+// still holds the lines the window shows; when someone else changed it, the
+// window reloads instead of overwriting their change.
+#include <QString>
+#include <QStringList>
+
+namespace libedit {
+
+// <folder>/<name>.lst
+QString listFilePath(const QString &folder, const QString &name);
+// The rewrite file beside a list file: the same path ending in ".ls$".
+QString rewriteFilePath(const QString &listFile);
+
+// The lines of a list file, empty ones included (each is an entry).
+// `ok` is false when the file cannot be read.
+QStringList readListLines(const QString &listFile, bool *ok = nullptr);
+
+// The parts of a line, split at its last ";" (a line without one is all path).
+QString pathOfLine(const QString &line);
+QString labelOfLine(const QString &line);
+QString makeLine(const QString &path, const QString &label);
+
+// The label a drawing gets when it is added: its file name in capitals with
+// ".DWG" taken out, at most twice ("Door.dwg" -> "DOOR", "A.dwg.b.dwg" -> "A.B").
+QString defaultLabel(const QString &pathOrName);
+
+// A label that would break the line format (";", CR or LF) gives the
+// message to show; "" when the label can be written.
+QString labelProblem(const QString &label);
+
+enum class ListWrite {
+    Done,
+    Changed,   // the file no longer holds the lines expected: nothing written
+    Missing,   // the file is gone: nothing written
+    Failed,    // the new file could not be written or renamed: old file kept
+};
+
+// Replaces the lines of `listFile` with `lines`, when it still holds `expected`.
+ListWrite rewriteList(const QString &listFile, const QStringList &expected, const QStringList &lines);
+
+// Creates an empty list file only when no file of that name exists (an
+// existing library is never emptied); false when it exists or cannot be made.
+bool createListFile(const QString &listFile);
+
+// The message for a failed list write, naming the file.
+QString listWriteMessage(ListWrite result, const QString &listFile);
+
+// Edits by position (0-based); an index out of range returns `lines` unchanged.
+QStringList withoutLine(QStringList lines, int index);
+// Swaps the lines at `upper` and `upper + 1`.
+QStringList swapWithNext(QStringList lines, int upper);
+QStringList relabelled(QStringList lines, int index, const QString &label);
+
+} // namespace libedit
