@@ -126,6 +126,11 @@ void Application::setVisible(bool visible)
     m_connection->call(QStringLiteral("Application.Visible"), {visible});
 }
 
+void Application::Activate() const
+{
+    m_connection->call(QStringLiteral("Application.Activate"));
+}
+
 Document Application::ActiveDocument() const
 {
     return Document(m_connection, documentId(m_connection->call(QStringLiteral("Application.ActiveDocument"))));
@@ -211,6 +216,11 @@ Application Document::Application() const
 void Document::Close(bool saveChanges, const QString &fileName) const
 {
     m_connection->call(QStringLiteral("Document.Close"), {saveChanges, fileName}, m_id);
+}
+
+bool commandActive(const Document &doc)
+{
+    return doc.GetVariable(QStringLiteral("CMDACTIVE")).toInt() != 0;
 }
 
 Application runningInstance(const QString &progId)

@@ -47,6 +47,10 @@ public:
     QString Caption() const;
     bool Visible() const;
     void setVisible(bool visible);
+    // Asks the CAD program to bring its own main window to the front, restored
+    // when minimised, and give it the keyboard. The desktop lets a program do
+    // this for itself, where it would refuse another program doing it.
+    void Activate() const;
     // Fails when no drawing is open.
     cad::Document ActiveDocument() const;
     cad::Documents Documents() const;
@@ -112,6 +116,10 @@ private:
     std::shared_ptr<Connection> m_connection;
     qint64 m_id;
 };
+
+// Whether a command is still running in `doc` (`CMDACTIVE` not 0), such as
+// one waiting for a point: text sent now would be read as its answers.
+bool commandActive(const Document &doc);
 
 // The running CAD program. Fails when none runs.
 Application runningInstance(const QString &progId);

@@ -97,6 +97,7 @@ void setWindowActivator(WindowActivator activator)
 
 void activateCadWindow(const cad::Application &app, const QString &title)
 {
+    app.Activate();
     if (g_activator)
         g_activator(app, title);
 }

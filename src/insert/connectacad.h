@@ -61,10 +61,9 @@ Connection askAndStart(QWidget *hide, QWidget *window, const MessageHooks &hooks
 // The re-check: the running CAD program, or askAndStart when it has gone.
 Connection recheckAcad(QWidget *hide, QWidget *window, const MessageHooks &hooks = {});
 
-// Brings the CAD program's main window, known by its title, to the front.
-// The desktop lets no program raise another's window by itself, so this is
-// done by the activator installed here (none by default: the title is read
-// and nothing else happens). Tests install one to see the requests.
+// Brings the CAD program's main window, known by its title, to the front:
+// the CAD program is asked to raise its own window. An activator installed
+// here is told as well (tests).
 using WindowActivator = std::function<void(const cad::Application &app, const QString &title)>;
 void setWindowActivator(WindowActivator activator);
 void activateCadWindow(const cad::Application &app, const QString &title);

@@ -389,6 +389,35 @@ private slots:
         QVERIFY(host.events("prompt").size() >= 2);
     }
 
+    // CMDACTIVE tells the truth at every stage of a command, and only the
+    // program itself sets it.
+    void commandActiveFollowsTheCommandLine()
+    {
+        CadHost host;
+        QVERIFY(host.start());
+        cad::Application app = host.app();
+        const cad::Document doc = app.ActiveDocument();
+        QVERIFY(!cad::commandActive(doc));
+        doc.SendCommand(lispInsert("C:/Lib/Door.dwg"));
+        QVERIFY(cad::commandActive(doc)); // waits for the insertion point
+        cad::testing::typeInput(app, "0,0,0");
+        QVERIFY(cad::commandActive(doc)); // waits for the rotation
+        cad::testing::cancelInput(app);
+        QVERIFY(!cad::commandActive(doc));
+        QCOMPARE(doc.GetVariable("cmdactive"), QVariant(0));
+        QVERIFY_THROWS_EXCEPTION(cad::Error, doc.SetVariable("CMDACTIVE", 0));
+    }
+
+    void activateIsARequestOfTheApplication()
+    {
+        CadHost host;
+        QVERIFY(host.start());
+        host.app().Activate();
+        const QList<cadtest::Call> calls = host.calls("Application.Activate");
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls.at(0).target, 0);
+    }
+
     void aPromptWhileACommandWaitsIsRefused()
     {
         CadHost host;

@@ -158,6 +158,31 @@ private slots:
         QVERIFY(!error.isEmpty());
     }
 
+    // A client's activation restores a minimised window to its former state;
+    // a hidden program is not shown by it.
+    void activationBringsTheWindowForward_data()
+    {
+        QTest::addColumn<Qt::WindowStates>("before");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<Qt::WindowStates>("after");
+        QTest::newRow("minimised") << Qt::WindowStates(Qt::WindowMinimized) << true << Qt::WindowStates();
+        QTest::newRow("minimised from maximised") << (Qt::WindowMinimized | Qt::WindowMaximized) << true
+                                                  << Qt::WindowStates(Qt::WindowMaximized);
+        QTest::newRow("hidden") << Qt::WindowStates() << false << Qt::WindowStates();
+    }
+    void activationBringsTheWindowForward()
+    {
+        QFETCH(Qt::WindowStates, before);
+        QFETCH(bool, visible);
+        QFETCH(Qt::WindowStates, after);
+        Host h;
+        h.model.setVisible(visible);
+        h.window.setWindowState(before);
+        h.model.activate();
+        QCOMPARE(h.window.isVisible(), visible);
+        QCOMPARE(h.window.windowState() & ~Qt::WindowActive, after);
+    }
+
     void commandsNeedAnOpenDrawing()
     {
         Model model(QStringLiteral("20.0"));

@@ -217,7 +217,7 @@ QStringList TestInsert::logRecords() const
 QStringList TestInsert::blockCalls(const QString &command, int filedia, bool explode, bool autoScale) const
 {
     QStringList calls{call("Application.Version"), call("Application.ActiveDocument"), call("Application.Visible", {true}),
-                      call("Application.Caption"), call("Document.GetVariable", {"filedia"}),
+                      call("Application.Caption"), call("Application.Activate"), call("Document.GetVariable", {"filedia"}),
                       call("Document.SetVariable", {"Filedia", 0})};
     if (explode)
         calls << call("Utility.GetPoint", {QJsonValue(), "Specify insertion point: "});
@@ -352,6 +352,7 @@ void TestInsert::activationByVersionAndAcadver()
     q->Command11_Click();
     QCOMPARE(m_activated, activated ? QStringList{QStringLiteral("Quorvel CAD - [Drawing1.dwg]")} : QStringList());
     QCOMPARE(m_host->calls(QStringLiteral("Application.Caption")).size(), activated ? 1 : 0);
+    QCOMPARE(m_host->calls(QStringLiteral("Application.Activate")).size(), activated ? 1 : 0);
 }
 
 void TestInsert::nameClash_data()
@@ -389,7 +390,7 @@ void TestInsert::nameClash()
     // Nothing is sent, FILEDIA is not touched, nothing is logged.
     QCOMPARE(automationCalls(), (QStringList{call("Application.Version"), call("Application.ActiveDocument"),
                                              call("Application.Visible", {true}), call("Application.Caption"),
-                                             call("Document.Blocks")}));
+                                             call("Application.Activate"), call("Document.Blocks")}));
     QCOMPARE(logRecords(), QStringList());
 }
 

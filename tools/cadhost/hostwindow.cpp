@@ -71,6 +71,7 @@ HostWindow::HostWindow(Model *model, CommandLine *line, QWidget *parent)
     resize(760, 560);
 
     connect(m_model, &Model::changed, this, &HostWindow::refresh);
+    connect(m_model, &Model::activationRequested, this, &HostWindow::bringForward);
     connect(m_line, &CommandLine::echoed, m_history, &QPlainTextEdit::appendPlainText);
     connect(m_line, &CommandLine::promptChanged, this, &HostWindow::showPrompt);
     connect(m_input, &QLineEdit::returnPressed, this, &HostWindow::submit);
@@ -109,6 +110,19 @@ void HostWindow::refresh()
     } else if (!m_model->visible() && isVisible()) {
         hide();
     }
+}
+
+// A hidden program stays hidden: its visibility is the client's to set.
+void HostWindow::bringForward()
+{
+    if (!isVisible())
+        return;
+    // Restored to what it was before, maximised included.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+    m_input->setFocus();
 }
 
 void HostWindow::showPrompt(const QString &prompt)

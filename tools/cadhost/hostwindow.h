@@ -24,6 +24,7 @@ protected:
 
 private:
     void refresh();
+    void bringForward();
     void showPrompt(const QString &prompt);
     void submit();
 

@@ -34,6 +34,8 @@ public:
     QString caption() const;
     bool visible() const { return m_visible; }
     void setVisible(bool visible);
+    // A client asked for the window to come forward.
+    void activate() { emit activationRequested(); }
 
     const QList<Drawing> &drawings() const { return m_drawings; }
     Drawing *drawing(qint64 id);
@@ -55,6 +57,7 @@ public:
 
 signals:
     void changed();
+    void activationRequested();
 
 private:
     QString m_version;

@@ -25,6 +25,7 @@ const Server::Entry Server::kAutomation[] = {
     {"Application.Version", &Server::version},
     {"Application.Caption", &Server::caption},
     {"Application.Visible", &Server::visible},
+    {"Application.Activate", &Server::activate},
     {"Application.ActiveDocument", &Server::activeDocument},
     {"Documents.Open", &Server::open},
     {"Documents.Add", &Server::add},
@@ -197,6 +198,13 @@ void Server::visible(const Request &r)
     reply(r, m_model->visible());
 }
 
+// The window comes forward itself; headless, the record shows the request.
+void Server::activate(const Request &r)
+{
+    m_model->activate();
+    reply(r, QJsonValue());
+}
+
 void Server::activeDocument(const Request &r)
 {
     if (Drawing *d = m_model->active())
@@ -233,7 +241,9 @@ void Server::getVariable(const Request &r)
     if (!target(r))
         return;
     const QString name = r.args.at(0).toString();
-    if (const std::optional<QJsonValue> v = m_model->variable(name))
+    if (const std::optional<QJsonValue> v = commandLineVariable(name))
+        reply(r, *v);
+    else if (const std::optional<QJsonValue> v = m_model->variable(name))
         reply(r, *v);
     else
         fail(r, QStringLiteral("Unknown system variable %1.").arg(name));
@@ -243,11 +253,23 @@ void Server::setVariable(const Request &r)
 {
     if (!target(r))
         return;
+    const QString name = r.args.at(0).toString();
+    if (commandLineVariable(name))
+        return fail(r, QStringLiteral("The system variable %1 is read-only.").arg(name.toUpper()));
     QString error;
     if (m_model->setVariable(r.args.at(0).toString(), r.args.at(1), &error))
         reply(r, QJsonValue());
     else
         fail(r, error);
+}
+
+// Variables that tell the command line's state, read when asked: CMDACTIVE
+// is 1 while a command runs, waiting for a point or a string included.
+std::optional<QJsonValue> Server::commandLineVariable(const QString &name) const
+{
+    if (name.compare(QLatin1String("CMDACTIVE"), Qt::CaseInsensitive) == 0)
+        return QJsonValue(m_line->activeCommand().isEmpty() ? 0 : 1);
+    return std::nullopt;
 }
 
 // Answers first: the text is taken, the command runs after the caller has

@@ -64,10 +64,12 @@ private:
     void version(const Request &r);
     void caption(const Request &r);
     void visible(const Request &r);
+    void activate(const Request &r);
     void activeDocument(const Request &r);
     void open(const Request &r);
     void add(const Request &r);
     void blocks(const Request &r);
+    std::optional<QJsonValue> commandLineVariable(const QString &name) const;
     void getVariable(const Request &r);
     void setVariable(const Request &r);
     void sendCommand(const Request &r);
