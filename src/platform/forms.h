@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <typeindex>
+#include <utility>
 
 namespace platform {
 
@@ -34,12 +35,13 @@ Form *lookup(std::type_index t);
 void remember(std::type_index t, Form *f);
 } // namespace detail
 
-// The loaded instance, loading it first when needed.
-template <class F> F *get()
+// The loaded instance, loading it first when needed; `args` go to the
+// constructor of a fresh instance and are not used when one is loaded.
+template <class F, class... A> F *get(A &&...args)
 {
     if (auto *f = detail::lookup(typeid(F)))
         return static_cast<F *>(f);
-    auto *f = new F;
+    auto *f = new F(std::forward<A>(args)...);
     detail::remember(typeid(F), f);
     f->Form_Load();
     return f;

@@ -1,13 +1,12 @@
 // Settings files: the Windows initialisation-file rules the windows rely on.
 #include "platform/profile.h"
 #include "platform/textfile.h"
+#include "../support/filesizelimit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace platform;
 
@@ -168,14 +167,11 @@ private slots:
         // A disk that fills up mid-write: the file-size limit makes the write
         // fail even for root.
         putBytes(ini(), "[a]\r\nk=1\r\n");
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit old{};
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit tiny = old;
-        tiny.rlim_cur = 64;
-        setrlimit(RLIMIT_FSIZE, &tiny);
-        const bool written = WritePrivateProfileString("a", "k", QString(500, QLatin1Char('2')), ini());
-        setrlimit(RLIMIT_FSIZE, &old);
+        bool written = true;
+        {
+            FileSizeLimit limit(64);
+            written = WritePrivateProfileString("a", "k", QString(500, QLatin1Char('2')), ini());
+        }
         QVERIFY(!written);
         QCOMPARE(fileBytes(ini()), QByteArray("[a]\r\nk=1\r\n"));
     }

@@ -1,0 +1,433 @@
+#include "libedit/mylib.h"
+
+#include "browse/listfile.h"
+#include "dwg/dwgpropsx.h"
+#include "dwg/dwgthumbnail.h"
+#include "platform/listbox.h"
+#include "platform/messagebox.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
+#include "platform/services.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QToolButton>
+
+using namespace platform;
+using libedit::PersonalList;
+
+namespace {
+const QColor kButtonFace(240, 240, 240);
+const QColor kPaleYellow(255, 255, 192);   // a personal entry's label can be changed
+const QString kCrLf = QStringLiteral("\r\n");
+
+QToolButton *toolButton(QWidget *parent, const QString &text, QStyle::StandardPixmap icon, const QString &tip = {})
+{
+    auto *b = new QToolButton(parent);
+    b->setText(text);
+    b->setToolTip(tip);
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIconSize(QSize(24, 24));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setMinimumWidth(twips(900));
+    return b;
+}
+
+void setBase(QWidget *w, const QColor &c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, c);
+    w->setPalette(p);
+}
+
+QStringList entries(const ListBox *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+int selectedRow(const ListBox *list)
+{
+    const QListWidgetItem *item = list->currentItem();
+    return item && item->isSelected() ? list->currentRow() : -1;
+}
+} // namespace
+
+MyLib::MyLib(const libedit::LibraryContext &context) : m_context(context), m_list(context.personalList)
+{
+    setWindowTitle(QStringLiteral("MyLib"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    build();
+    nameControls();
+    wire();
+}
+
+void MyLib::build()
+{
+    for (int i = 0; i < 8; ++i)
+        m_frames << new QGroupBox(this);
+    QGroupBox *const selectFrame = m_frames[1], *const userFrame = m_frames[0], *const libraryFrame = m_frames[2],
+                     *const buttonFrame = m_frames[4], *const personalFrame = m_frames[3], *const infoFrame = m_frames[5],
+                     *const externalFrame = m_frames[6], *const closeFrame = m_frames[7];
+    selectFrame->setTitle(QStringLiteral("Select Library"));
+    userFrame->setTitle(QStringLiteral("MyLib For User"));
+    infoFrame->setTitle(QStringLiteral("Drawing Info"));
+    externalFrame->setTitle(QStringLiteral("Add External Files:"));
+
+    libraryBox = new QComboBox(selectFrame);
+    libraryBox->setEditable(true);
+    libraryBox->setInsertPolicy(QComboBox::NoInsert);
+    userNameBox = new QLineEdit(userFrame);
+    userNameBox->setReadOnly(true);
+    setBase(userNameBox, kButtonFace);
+    picture = new QLabel(this);
+    picture->setPixmap(style()->standardIcon(QStyle::SP_DirHomeIcon).pixmap(24, 24));
+
+    libraryDrawings = new ListBox(libraryFrame);
+    libraryDrawings->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    addButton = toolButton(buttonFrame, QStringLiteral("Add"), QStyle::SP_ArrowRight);
+    removeButton = toolButton(buttonFrame, QStringLiteral("Remove"), QStyle::SP_ArrowLeft);
+    removeAllButton = toolButton(buttonFrame, QStringLiteral("Remove All"), QStyle::SP_TrashIcon);
+
+    relabelButton = new QToolButton(personalFrame);
+    relabelButton->setText(QStringLiteral("O&k"));
+    labelBox = new QLineEdit(personalFrame);
+    setLabelLook(false);
+    personalDrawings = new ListBox(personalFrame);
+    personalDrawings->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    thumbnail = new DwgThumbnail(infoFrame);
+    thumbnail->setMinimumSize(twips(2400), twips(1800));
+    keywordsBox = new QLineEdit(infoFrame);
+    keywordsBox->setReadOnly(true);
+    commentsBox = new QPlainTextEdit(infoFrame);
+    commentsBox->setReadOnly(true);
+    commentsBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    browseButton = toolButton(externalFrame, QStringLiteral("&Browse"), QStyle::SP_DirOpenIcon);
+    okButton = toolButton(closeFrame, QStringLiteral("&Ok"), QStyle::SP_DialogApplyButton, QStringLiteral("Close and Save Changes"));
+    cancelButton = toolButton(closeFrame, QStringLiteral("&Cancel"), QStyle::SP_DialogCancelButton, QStringLiteral("Discard"));
+    helpButton = toolButton(closeFrame, QStringLiteral("&Help"), QStyle::SP_DialogHelpButton, QStringLiteral("Quorvel Help Menu"));
+
+    (new QVBoxLayout(selectFrame))->addWidget(libraryBox);
+    (new QVBoxLayout(userFrame))->addWidget(userNameBox);
+    (new QVBoxLayout(libraryFrame))->addWidget(libraryDrawings);
+    auto *buttons = new QVBoxLayout(buttonFrame);
+    buttons->addStretch();
+    for (QToolButton *b : {addButton, removeButton, removeAllButton})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    auto *personal = new QGridLayout(personalFrame);
+    personal->addWidget(relabelButton, 0, 0);
+    personal->addWidget(labelBox, 0, 1);
+    personal->addWidget(personalDrawings, 1, 0, 1, 2);
+    auto *info = new QVBoxLayout(infoFrame);
+    info->addWidget(thumbnail, 2);
+    info->addWidget(new QLabel(QStringLiteral("Keywords:"), infoFrame));
+    info->addWidget(keywordsBox);
+    info->addWidget(new QLabel(QStringLiteral("Drawing Comments:"), infoFrame));
+    info->addWidget(commentsBox, 1);
+    (new QHBoxLayout(externalFrame))->addWidget(browseButton, 0, Qt::AlignLeft);
+    auto *closing = new QHBoxLayout(closeFrame);
+    closing->addStretch();
+    for (QToolButton *b : {okButton, cancelButton, helpButton})
+        closing->addWidget(b);
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(selectFrame, 0, 0);
+    grid->addWidget(picture, 0, 1, Qt::AlignCenter);
+    grid->addWidget(userFrame, 0, 2);
+    grid->addWidget(libraryFrame, 1, 0);
+    grid->addWidget(buttonFrame, 1, 1);
+    grid->addWidget(personalFrame, 1, 2);
+    grid->addWidget(infoFrame, 0, 3, 2, 1);
+    grid->addWidget(externalFrame, 2, 0);
+    grid->addWidget(closeFrame, 2, 2, 1, 2);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(2, 3);
+    grid->setColumnStretch(3, 2);
+    grid->setRowStretch(1, 1);
+    resize(twips(9330), twips(5475));
+}
+
+void MyLib::nameControls()
+{
+    setObjectName(QStringLiteral("MyLib"));
+    const std::pair<QObject *, const char *> names[] = {
+        {m_frames[0], "Frame1"},        {m_frames[1], "Frame2"},     {m_frames[2], "Frame3"},
+        {m_frames[3], "Frame4"},        {m_frames[4], "Frame5"},     {m_frames[5], "Frame6"},
+        {m_frames[6], "Frame7"},        {m_frames[7], "Frame8"},
+        {libraryBox, "Combo1"},         // Combo1_Click: chooseLibrary
+        {userNameBox, "Text1"},
+        {picture, "Image1"},
+        {libraryDrawings, "List2"},     // List2_Click: previewLibrary
+        {addButton, "Command1"},        // Command1_Click: addSelected
+        {removeButton, "Command2"},     // Command2_Click: removeSelected
+        {removeAllButton, "Command3"},  // Command3_Click: clearList
+        {relabelButton, "Command5"},    // Command5_Click: relabelSelected
+        {labelBox, "Text4"},
+        {personalDrawings, "List1"},    // List1_Click: previewPersonal
+        {thumbnail, "DwgThumbnail1"},
+        {keywordsBox, "Text2"},
+        {commentsBox, "Text3"},
+        {browseButton, "Command4"},     // Command4_Click: addFromFile
+        {okButton, "Command11"},        // Command11_Click: closeWindow
+        {cancelButton, "Command8"},     // Command8_Click: closeWindow (Esc)
+        {helpButton, "Command6"},       // Command6_Click: helpRequested
+    };
+    for (const auto &[control, name] : names)
+        control->setObjectName(QLatin1String(name));
+}
+
+void MyLib::wire()
+{
+    // Only a pick from the list chooses a library; typing does nothing.
+    connect(libraryBox, &QComboBox::activated, this, &MyLib::chooseLibrary);
+    connect(addButton, &QToolButton::clicked, this, &MyLib::addSelected);
+    connect(browseButton, &QToolButton::clicked, this, &MyLib::addFromFile);
+    connect(removeButton, &QToolButton::clicked, this, &MyLib::removeSelected);
+    connect(relabelButton, &QToolButton::clicked, this, &MyLib::relabelSelected);
+    connect(removeAllButton, &QToolButton::clicked, this, &MyLib::clearList);
+    connect(personalDrawings, &QListWidget::currentRowChanged, this, &MyLib::previewPersonal);
+    connect(libraryDrawings, &QListWidget::currentRowChanged, this, &MyLib::previewLibrary);
+    connect(okButton, &QToolButton::clicked, this, &MyLib::closeWindow);
+    connect(cancelButton, &QToolButton::clicked, this, &MyLib::closeWindow);
+    connect(helpButton, &QToolButton::clicked, this, &MyLib::helpRequested);
+}
+
+void MyLib::Form_Load()
+{
+    SetAlwaysOnTop(this, m_context.alwaysOnTop);
+    // Any value but 0 (a missing key reads 0) lets the user add outside drawings.
+    browseButton->setEnabled(GetPrivateProfileInt(QStringLiteral("MyLib"), QStringLiteral("Userlib"), 0, m_context.appIni()) != 0);
+    userNameBox->setText(m_context.userName);
+    // Created only when really absent: a list that exists but cannot be read
+    // is left as it is.
+    m_list.createIfAbsent();
+    refillPersonal();
+
+    libraryBox->addItems(m_context.libraryNames());
+    const QString last = GetPrivateProfileString(QStringLiteral("LibLoad"), QStringLiteral("LastLoad"), QStringLiteral(" "),
+                                                 m_context.userIni);
+    libraryBox->setCurrentIndex(-1);
+    libraryBox->setEditText(last);
+    thumbnail->setDwgFileName(QString());
+    // The personal list is not shown twice; a last library that is missing
+    // leaves the list empty without a word.
+    if (last.compare(m_context.userName, Qt::CaseInsensitive) != 0) {
+        m_library = m_context.listFile(last);
+        fillLibrary(m_library);
+    }
+}
+
+void MyLib::Form_Unload(int &cancel)
+{
+    Q_UNUSED(cancel);
+    emit closed();
+}
+
+void MyLib::fillLibrary(const QString &listFile)
+{
+    if (listFile.isEmpty())
+        return;
+    for (const browse::ListEntry &e : browse::readList(listFile))
+        AddItemWithExtent(libraryDrawings, e.path);
+}
+
+void MyLib::refillPersonal()
+{
+    personalDrawings->clear();
+    bool ok = true;
+    const QStringList paths = m_list.paths(&ok);
+    if (!ok && QFileInfo::exists(m_list.path()))
+        report(PersonalList::Result::Unreadable);
+    for (const QString &p : paths)
+        AddItemWithExtent(personalDrawings, p);
+}
+
+void MyLib::chooseLibrary()
+{
+    const QString name = libraryBox->currentText();
+    m_library = m_context.listFile(name);
+    libraryDrawings->clear();
+    if (m_library.isEmpty() || !QFileInfo(m_library).isFile()) {
+        const QString shown = m_library.isEmpty() ? joinPath(m_context.masterFolder, name + QStringLiteral(".lst")) : m_library;
+        libedit::PinReleased unpinned(this, m_context.alwaysOnTop);
+        MessageBox(shown + QStringLiteral(" Does Not Exist"), vbOKOnly | vbCritical, QStringLiteral("Library Not Found"));
+        return;
+    }
+    fillLibrary(m_library);
+}
+
+void MyLib::addSelected()
+{
+    QStringList drawings;
+    for (int i = 0; i < libraryDrawings->count(); ++i)
+        if (libraryDrawings->item(i)->isSelected())
+            drawings << libraryDrawings->item(i)->text();
+    if (report(m_list.append(drawings)))
+        refillPersonal();
+}
+
+void MyLib::addFromFile()
+{
+    const QString path = GetOpenFileName(QStringLiteral("Open"), QString(), QStringLiteral("Drawing Files (*.dwg)"));
+    if (path.isEmpty())
+        return;
+    // A line break would split the line; the path could not be read back.
+    if (path.contains(QLatin1Char('\n')) || path.contains(QLatin1Char('\r'))) {
+        libedit::PinReleased unpinned(this, m_context.alwaysOnTop);
+        MessageBox(QStringLiteral("A drawing whose name holds a line break cannot be added."), vbOKOnly | vbExclamation,
+                   QStringLiteral("Drawing Not Added"));
+        return;
+    }
+    if (report(m_list.append({path})))
+        refillPersonal();
+}
+
+void MyLib::removeSelected()
+{
+    const int row = selectedRow(personalDrawings);
+    if (row < 0) {
+        libedit::PinReleased unpinned(this, m_context.alwaysOnTop);
+        MessageBox(QStringLiteral("Please Select a File to Remove"), vbOKOnly | vbInformation, QStringLiteral("No File Selected!"));
+        return;
+    }
+    if (!report(m_list.remove(row, entries(personalDrawings))))
+        return;
+    thumbnail->setDwgFileName(QString());
+    keywordsBox->clear();
+    commentsBox->clear();
+    refillPersonal();
+    // The entry that took the removed one's place, or the first after the last.
+    if (personalDrawings->count() > 0)
+        personalDrawings->setCurrentRow(row < personalDrawings->count() ? row : 0);
+}
+
+void MyLib::relabelSelected()
+{
+    const int row = selectedRow(personalDrawings);
+    if (row < 0)
+        return;
+    const QString label = labelBox->text();
+    if (!libedit::isValidLabel(label)) {
+        libedit::PinReleased unpinned(this, m_context.alwaysOnTop);
+        MessageBox(QStringLiteral("A label cannot hold \";\" or a line break."), vbOKOnly | vbExclamation,
+                   QStringLiteral("Label Not Changed"));
+        return;
+    }
+    if (!report(m_list.relabel(row, label, entries(personalDrawings))))
+        return;
+    refillPersonal();
+    personalDrawings->setCurrentRow(row);
+    personalDrawings->setFocus();
+}
+
+void MyLib::clearList()
+{
+    int answer = vbNo;
+    {
+        libedit::PinReleased unpinned(this, m_context.alwaysOnTop);
+        answer = MessageBox(QStringLiteral("Are you sure you want to clear list?"), vbYesNo, QStringLiteral("Clear MyLib List"));
+    }
+    if (answer != vbYes || !report(m_list.clear()))
+        return;
+    personalDrawings->clear();
+    keywordsBox->clear();
+    commentsBox->clear();
+    labelBox->clear();   // keeps its look: the thumbnail keeps its picture too
+}
+
+void MyLib::previewPersonal(int row)
+{
+    if (row < 0)
+        return;
+    preview(personalDrawings->item(row)->text());
+    labelBox->setText(m_list.label(row));
+    setLabelLook(true);
+}
+
+void MyLib::previewLibrary(int row)
+{
+    if (row < 0)
+        return;
+    setLabelLook(false);
+    labelBox->clear();
+    preview(libraryDrawings->item(row)->text());
+}
+
+void MyLib::preview(const QString &path)
+{
+    try {
+        thumbnail->setDwgFileName(path);
+    } catch (const dwg::Error &) {
+        try {
+            thumbnail->setDwgFileName(m_context.placeholder());
+        } catch (const dwg::Error &) {
+        }
+        commentsBox->setPlainText(QStringLiteral("Error Loading: ") + path);
+        keywordsBox->setText(QStringLiteral("NA"));
+        return;
+    }
+    QString comments, keywords;
+    try {
+        DwgPropsX props;
+        props.LoadDwg(path);
+        comments = props.Comments();
+        keywords = props.Keywords();
+    } catch (const dwg::Error &) {
+        // A drawing whose properties cannot be read shows its name alone.
+    }
+    commentsBox->setPlainText(QStringLiteral("Drawing Name: ") + path + kCrLf + kCrLf + comments);
+    keywordsBox->setText(keywords);
+}
+
+void MyLib::setLabelLook(bool personal) { setBase(labelBox, personal ? kPaleYellow : kButtonFace); }
+
+bool MyLib::report(PersonalList::Result result)
+{
+    QString prompt, title;
+    switch (result) {
+    case PersonalList::Result::Done:
+        return true;
+    case PersonalList::Result::Unreadable:
+        prompt = m_list.path() + QStringLiteral(" could not be read. It was left as it is.");
+        title = QStringLiteral("MyLib Not Read");
+        break;
+    case PersonalList::Result::Unwritable:
+        prompt = m_list.path() + QStringLiteral(" could not be written. It was left as it was.");
+        title = QStringLiteral("MyLib Not Saved");
+        break;
+    case PersonalList::Result::Changed:
+        prompt = QStringLiteral("MyLib was changed outside this window and has been read again. Nothing was changed.");
+        title = QStringLiteral("MyLib Changed");
+        break;
+    }
+    {
+        libedit::PinReleased unpinned(this, m_context.alwaysOnTop);
+        MessageBox(prompt, vbOKOnly | vbCritical, title);
+    }
+    if (result == PersonalList::Result::Changed)
+        refillPersonal();
+    return false;
+}
+
+void MyLib::closeWindow() { forms::unload(this); }
+
+void MyLib::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        cancelButton->click();
+        return;
+    }
+    Form::keyPressEvent(e);
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The personal library window "MyLib": the user fills a list of their own
+// from the shared libraries (several drawings at once) or, when the
+// administrator allows it, from any drawing file; removes one entry or all;
+// relabels an entry; previews a drawing of either list. Every change is
+// written to the personal list at once, so Ok and Cancel only close.
+#include "libedit/mylib_context.h"
+#include "libedit/mylib_list.h"
+#include "platform/forms.h"
+
+class DwgThumbnail;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QToolButton;
+namespace platform {
+class ListBox;
+}
+
+class MyLib : public platform::Form {
+    Q_OBJECT
+public:
+    explicit MyLib(const libedit::LibraryContext &context);
+
+    void Form_Load() override;
+    void Form_Unload(int &cancel) override;
+
+    // ---- controls; objectName = designer name (table in mylib.cpp) ----
+    QComboBox *libraryBox;              // the shared libraries
+    QLineEdit *userNameBox;
+    QLabel *picture;
+    platform::ListBox *libraryDrawings;   // the chosen library's drawings, multi-select
+    QToolButton *addButton;
+    QToolButton *removeButton;
+    QToolButton *removeAllButton;
+    QToolButton *relabelButton;
+    QLineEdit *labelBox;                // label of the selected personal entry
+    platform::ListBox *personalDrawings;  // the personal list
+    DwgThumbnail *thumbnail;
+    QLineEdit *keywordsBox;
+    QPlainTextEdit *commentsBox;
+    QToolButton *browseButton;          // add any drawing file
+    QToolButton *okButton;
+    QToolButton *cancelButton;
+    QToolButton *helpButton;
+
+    // The library that List2 shows (its list file), "" when none.
+    QString shownLibrary() const { return m_library; }
+
+public slots:
+    void chooseLibrary();
+    void addSelected();
+    void addFromFile();
+    void removeSelected();
+    void relabelSelected();
+    void clearList();
+    void previewPersonal(int row);
+    void previewLibrary(int row);
+    void closeWindow();
+
+signals:
+    // The window has closed (whichever way): the main window comes back.
+    void closed();
+    void helpRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    void build();
+    void nameControls();
+    void wire();
+    void fillLibrary(const QString &listFile);
+    void refillPersonal();
+    void preview(const QString &path);
+    void setLabelLook(bool personal);
+    // Says what went wrong with a change; true when it was done.
+    bool report(libedit::PersonalList::Result result);
+
+    libedit::LibraryContext m_context;
+    libedit::PersonalList m_list;
+    QString m_library;
+    QList<QGroupBox *> m_frames;
+};

@@ -1,0 +1,383 @@
+// The personal library window: what each change does to the list shown and
+// to the personal list file, byte for byte; opening; choosing a library;
+// the preview; and that a list that cannot be read or written is never
+// emptied or cut.
+#include "mylibenv.h"
+#include "../support/filesizelimit.h"
+
+#include "dwg/dwgthumbnail.h"
+#include "libedit/mylib.h"
+#include "libedit/mylib_list.h"
+#include "platform/forms.h"
+#include "platform/listbox.h"
+#include "platform/messagebox.h"
+#include "platform/profile.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+
+using namespace platform;
+
+namespace {
+
+QStringList texts(const ListBox *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+int selected(const ListBox *list)
+{
+    const auto items = list->selectedItems();
+    return items.isEmpty() ? -1 : list->row(items.first());
+}
+
+QToolButton *button(MyLib *w, const char *name) { return w->findChild<QToolButton *>(QLatin1String(name)); }
+ListBox *list(MyLib *w, const char *name) { return w->findChild<ListBox *>(QLatin1String(name)); }
+QLineEdit *line(MyLib *w, const char *name) { return w->findChild<QLineEdit *>(QLatin1String(name)); }
+
+void chooseLibrary(MyLib *w, const QString &name)
+{
+    auto *box = w->findChild<QComboBox *>(QStringLiteral("Combo1"));
+    const int i = box->findText(name);
+    box->setCurrentIndex(i);
+    if (i < 0)
+        box->setEditText(name);
+    emit box->activated(i);
+}
+
+void selectRows(ListBox *l, const QList<int> &rows)
+{
+    l->clearSelection();
+    for (int r : rows)
+        l->item(r)->setSelected(true);
+}
+
+} // namespace
+
+class TestMyLib : public QObject {
+    Q_OBJECT
+private slots:
+    void changesReachTheListAtOnce();
+    void addedDrawingsAreLabelledFromTheirNames_data();
+    void addedDrawingsAreLabelledFromTheirNames();
+    void opening_data();
+    void opening();
+    void aMissingLibraryIsReported();
+    void previewShowsTheEntryAndItsLabel();
+    void aListThatCannotBeReadIsNeverEmptied();
+    void aFailedWriteLeavesTheListWhole();
+    void aListChangedElsewhereIsReadAgainNotEdited();
+    void everyWayOfClosingBringsTheMainWindowBackOnce();
+};
+
+// One table over every change: the personal list before, what the user
+// does, and the list file (and so the list shown) afterwards.
+void TestMyLib::changesReachTheListAtOnce()
+{
+    MyLibEnv env;
+    const QStringList d = env.doors;
+    const QString x = env.drawing(QStringLiteral("x.dwg")), y = env.drawing(QStringLiteral("y.dwg")),
+                  z = env.drawing(QStringLiteral("z.dwg"));
+    const QString outside = env.drawing(QStringLiteral("Outside.DWG"));
+    const QStringList xyz = {x + ";X", y + ";Y", z + ";Z"};
+    using Act = std::function<void(MyLib *, ScriptedDialogs &)>;
+    auto remove = [](int row) {
+        return [row](MyLib *w, ScriptedDialogs &) {
+            list(w, "List1")->setCurrentRow(row);
+            button(w, "Command2")->click();
+        };
+    };
+    auto relabel = [](int row, QString label) {
+        return [row, label](MyLib *w, ScriptedDialogs &) {
+            list(w, "List1")->setCurrentRow(row);
+            line(w, "Text4")->setText(label);
+            button(w, "Command5")->click();
+        };
+    };
+    auto add = [](QList<int> rows, int times = 1) {
+        return [rows, times](MyLib *w, ScriptedDialogs &) {
+            chooseLibrary(w, QStringLiteral("Doors"));
+            selectRows(list(w, "List2"), rows);
+            for (int i = 0; i < times; ++i)
+                button(w, "Command1")->click();
+        };
+    };
+    auto clearAll = [](int answer) {
+        return [answer](MyLib *w, ScriptedDialogs &dlg) {
+            dlg.answers << answer;
+            button(w, "Command3")->click();
+        };
+    };
+    auto browse = [](QString file) {
+        return [file](MyLib *w, ScriptedDialogs &dlg) {
+            dlg.files << file;
+            button(w, "Command4")->click();
+        };
+    };
+    struct Case {
+        const char *name;
+        QStringList before;
+        Act act;
+        QStringList after;
+        int selectedAfter;   // List1's selection, -1 none
+        QString message;     // title of the one message shown, "" none
+    };
+    const Case cases[] = {
+        {"add several", {x + ";X"}, add({0, 2}), {x + ";X", d[0] + ";DOOR-01", d[2] + ";GATE"}, -1, ""},
+        {"add the same drawing twice", {}, add({1}, 2), {d[1] + ";PLAN", d[1] + ";PLAN"}, -1, ""},
+        {"add with nothing selected", {x + ";X"}, add({}), {x + ";X"}, -1, ""},
+        {"add a file", {x + ";X"}, browse(outside), {x + ";X", outside + ";OUTSIDE"}, -1, ""},
+        {"add a file, cancelled", {x + ";X"}, browse(""), {x + ";X"}, -1, ""},
+        {"remove first", xyz, remove(0), {xyz[1], xyz[2]}, 0, ""},
+        {"remove middle", xyz, remove(1), {xyz[0], xyz[2]}, 1, ""},
+        {"remove last", xyz, remove(2), {xyz[0], xyz[1]}, 0, ""},
+        {"remove only", {x + ";X"}, remove(0), {}, -1, ""},
+        {"remove one of two equal lines", {x + ";A", x + ";A", y + ";Y"}, remove(1), {x + ";A", y + ";Y"}, 1, ""},
+        {"remove keeps lines that are not entries", {"", x + ";X", "no separator", y + ";Y"}, remove(0),
+         {"", "no separator", y + ";Y"}, 0, ""},
+        {"remove with nothing selected", xyz, [](MyLib *w, ScriptedDialogs &) { button(w, "Command2")->click(); }, xyz,
+         -1, "No File Selected!"},
+        {"remove all, Yes", xyz, clearAll(vbYes), {}, -1, "Clear MyLib List"},
+        {"remove all, No", xyz, clearAll(vbNo), xyz, -1, "Clear MyLib List"},
+        {"relabel", xyz, relabel(1, "Front door, 2 m"), {xyz[0], y + ";Front door, 2 m", xyz[2]}, 1, ""},
+        {"relabel to nothing", xyz, relabel(2, ""), {xyz[0], xyz[1], z + ";"}, 2, ""},
+        {"relabel with ;", xyz, relabel(1, "a;b"), xyz, 1, "Label Not Changed"},
+    };
+    for (const Case &c : cases) {
+        const QByteArray name(c.name);
+        env.writeUserList(c.before);
+        WritePrivateProfileString("MyLib", "Userlib", "1", env.appIni());
+        ScriptedDialogs dlg;
+        MyLib *w = forms::get<MyLib>(env.context());
+        c.act(w, dlg);
+        QVERIFY2(MyLibEnv::bytes(env.userList()) == MyLibEnv::listBytes(c.after), name);
+        QStringList shown;
+        for (const QString &l : c.after)
+            if (!l.isEmpty())
+                shown << l.left(l.lastIndexOf(';') < 0 ? l.size() : l.lastIndexOf(';'));
+        QVERIFY2(texts(list(w, "List1")) == shown, name);
+        QVERIFY2(selected(list(w, "List1")) == c.selectedAfter, name);
+        QVERIFY2(dlg.titles() == (c.message.isEmpty() ? QStringList() : QStringList{c.message}), name);
+        QVERIFY2(!QFile::exists(env.userDir() + "/" + env.user() + ".ls$"), name);
+        forms::unload(w);
+        AppEnv::settle(0);
+    }
+}
+
+void TestMyLib::addedDrawingsAreLabelledFromTheirNames_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("plain") << "/d/door-01.dwg" << "DOOR-01";
+    QTest::newRow("two .dwg") << "/d/plan.dwg.dwg" << "PLAN";
+    QTest::newRow("three .dwg") << "/d/a.dwg.dwg.dwg" << "A.DWG";
+    QTest::newRow("any case") << "/d/Gate.Dwg" << "GATE";
+    QTest::newRow("inner .dwg first") << "/d.dwg/a.dwgx.dwg" << "AX";
+    QTest::newRow("Windows path") << "C:\\Lib\\wall.dwg" << "WALL";
+    QTest::newRow("a ; would split the line") << "/d/a;b.dwg" << "AB";
+}
+
+void TestMyLib::addedDrawingsAreLabelledFromTheirNames()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, label);
+    QCOMPARE(libedit::labelForDrawing(path), label);
+}
+
+void TestMyLib::opening_data()
+{
+    QTest::addColumn<QString>("userlib");   // "<absent>": no key
+    QTest::addColumn<QString>("lastLoad");  // "<absent>": no key
+    QTest::addColumn<bool>("browseEnabled");
+    QTest::addColumn<QString>("comboText");
+    QTest::addColumn<int>("libraryDrawings");
+    QTest::newRow("last library shown") << "1" << "Doors" << true << "Doors" << 3;
+    QTest::newRow("personal library last") << "0" << "TESTER" << false << "TESTER" << 0;
+    QTest::newRow("no last library") << "<absent>" << "<absent>" << false << " " << 0;
+    QTest::newRow("missing last library") << "2" << "Gone" << true << "Gone" << 0;
+}
+
+void TestMyLib::opening()
+{
+    QFETCH(QString, userlib);
+    QFETCH(QString, lastLoad);
+    QFETCH(bool, browseEnabled);
+    QFETCH(QString, comboText);
+    QFETCH(int, libraryDrawings);
+    MyLibEnv env;
+    env.writeUserList({env.doors[0] + ";Mine"});
+    if (userlib != "<absent>")
+        WritePrivateProfileString("MyLib", "Userlib", userlib, env.appIni());
+    if (lastLoad != "<absent>")
+        env.setUserSetting("LibLoad", "LastLoad", lastLoad);
+    ScriptedDialogs dlg;
+    MyLib *w = forms::get<MyLib>(env.context());
+
+    QCOMPARE(button(w, "Command4")->isEnabled(), browseEnabled);
+    auto *combo = w->findChild<QComboBox *>("Combo1");
+    QCOMPARE(combo->currentText(), comboText);
+    QCOMPARE(combo->count(), 2);
+    QCOMPARE(combo->itemText(0), QString("Doors"));
+    QCOMPARE(list(w, "List2")->count(), libraryDrawings);
+    QCOMPARE(texts(list(w, "List1")), QStringList{env.doors[0]});
+    QCOMPARE(line(w, "Text1")->text(), env.user());
+    QVERIFY(dlg.boxes.isEmpty());
+}
+
+void TestMyLib::aMissingLibraryIsReported()
+{
+    MyLibEnv env;
+    ScriptedDialogs dlg;
+    MyLib *w = forms::get<MyLib>(env.context());
+    chooseLibrary(w, "Doors");
+    QCOMPARE(texts(list(w, "List2")), env.doors);
+
+    for (const QString &name : {QStringLiteral("Gone"), QStringLiteral("../Doors")}) {
+        dlg.clear();
+        chooseLibrary(w, name);
+        QCOMPARE(list(w, "List2")->count(), 0);
+        QCOMPARE(dlg.titles(), QStringList{"Library Not Found"});
+        QCOMPARE(dlg.boxes[0].prompt, QDir(env.masterDir()).filePath(name + ".lst") + " Does Not Exist");
+        QCOMPARE(dlg.boxes[0].buttons, vbOKOnly | vbCritical);
+    }
+}
+
+void TestMyLib::previewShowsTheEntryAndItsLabel()
+{
+    MyLibEnv env;
+    const QString broken = env.brokenDrawing();
+    env.writeUserList({env.doors[0] + ";My door", broken + ";Bad"});
+    ScriptedDialogs dlg;
+    MyLib *w = forms::get<MyLib>(env.context());
+    auto *thumb = w->findChild<DwgThumbnail *>("DwgThumbnail1");
+    auto *comments = w->findChild<QPlainTextEdit *>("Text3");
+    QLineEdit *label = line(w, "Text4");
+    const QColor face = label->palette().color(QPalette::Base);
+
+    list(w, "List1")->setCurrentRow(0);
+    QCOMPARE(thumb->DwgFileName(), env.doors[0]);
+    QCOMPARE(label->text(), QString("My door"));
+    QCOMPARE(label->palette().color(QPalette::Base), QColor(255, 255, 192));
+    QVERIFY(comments->toPlainText().startsWith("Drawing Name: " + env.doors[0] + "\n\nLorem ipsum"));
+    QCOMPARE(line(w, "Text2")->text(), QString("Pangram, fox, dog"));
+
+    list(w, "List1")->setCurrentRow(1);
+    QCOMPARE(thumb->DwgFileName(), QDir(env.appDir()).filePath("failed.dwg"));
+    QCOMPARE(comments->toPlainText(), "Error Loading: " + broken);
+    QCOMPARE(line(w, "Text2")->text(), QString("NA"));
+    QCOMPARE(label->text(), QString("Bad"));
+
+    chooseLibrary(w, "Doors");
+    list(w, "List2")->setCurrentRow(2);
+    QCOMPARE(thumb->DwgFileName(), env.doors[2]);
+    QCOMPARE(label->text(), QString());
+    QCOMPARE(label->palette().color(QPalette::Base), face);
+
+    // Remove All empties the texts; the picture stays.
+    dlg.answers << vbYes;
+    button(w, "Command3")->click();
+    QCOMPARE(thumb->DwgFileName(), env.doors[2]);
+    QVERIFY(comments->toPlainText().isEmpty());
+    QVERIFY(dlg.boxes.last().buttons == vbYesNo && dlg.boxes.last().title == "Clear MyLib List");
+}
+
+void TestMyLib::aListThatCannotBeReadIsNeverEmptied()
+{
+    MyLibEnv env;
+    // A list that exists is opened as it is, never made again.
+    const QStringList mine = {env.doors[0] + ";Mine", "kept as it is"};
+    env.writeUserList(mine);
+    {
+        ScriptedDialogs dlg;
+        forms::get<MyLib>(env.context());
+        forms::unload<MyLib>();
+        AppEnv::settle(0);
+        QCOMPARE(MyLibEnv::bytes(env.userList()), MyLibEnv::listBytes(mine));
+    }
+    // A list that cannot be read at all: every change says so and writes nothing.
+    QFile::remove(env.userList());
+    QVERIFY(QDir().mkpath(env.userList() + "/held"));
+    ScriptedDialogs dlg;
+    MyLib *w = forms::get<MyLib>(env.context());
+    QCOMPARE(dlg.titles(), QStringList{"MyLib Not Read"});
+    chooseLibrary(w, "Doors");
+    selectRows(list(w, "List2"), {0});
+    dlg.clear();
+    button(w, "Command1")->click();
+    QCOMPARE(dlg.titles(), QStringList{"MyLib Not Read"});
+    QVERIFY(QFileInfo(env.userList() + "/held").isDir());
+}
+
+void TestMyLib::aFailedWriteLeavesTheListWhole()
+{
+    MyLibEnv env;
+    QStringList mine;
+    for (int i = 0; i < 50; ++i)
+        mine << QString("%1;Entry %2").arg(env.doors[i % 3]).arg(i);
+    env.writeUserList(mine);
+    ScriptedDialogs dlg;
+    MyLib *w = forms::get<MyLib>(env.context());
+    list(w, "List1")->setCurrentRow(3);
+    line(w, "Text4")->setText("Relabelled");
+
+    // The new list cannot be written in full: the old one must stand.
+    {
+        FileSizeLimit limit(100);
+        button(w, "Command5")->click();
+        button(w, "Command2")->click();
+    }
+
+    QCOMPARE(MyLibEnv::bytes(env.userList()), MyLibEnv::listBytes(mine));
+    QCOMPARE(dlg.titles(), (QStringList{"MyLib Not Saved", "MyLib Not Saved"}));
+    QCOMPARE(list(w, "List1")->count(), 50);
+}
+
+void TestMyLib::aListChangedElsewhereIsReadAgainNotEdited()
+{
+    MyLibEnv env;
+    const QStringList before = {env.doors[0] + ";A", env.doors[1] + ";B"};
+    env.writeUserList(before);
+    ScriptedDialogs dlg;
+    MyLib *w = forms::get<MyLib>(env.context());
+    list(w, "List1")->setCurrentRow(0);
+    // Another Quorvel of the same user puts a drawing first.
+    const QStringList changed = {env.doors[2] + ";C", before[0], before[1]};
+    env.writeUserList(changed);
+    button(w, "Command2")->click();
+    QCOMPARE(MyLibEnv::bytes(env.userList()), MyLibEnv::listBytes(changed));
+    QCOMPARE(dlg.titles(), QStringList{"MyLib Changed"});
+    QCOMPARE(texts(list(w, "List1")), (QStringList{env.doors[2], env.doors[0], env.doors[1]}));
+}
+
+void TestMyLib::everyWayOfClosingBringsTheMainWindowBackOnce()
+{
+    MyLibEnv env;
+    const QList<std::function<void(MyLib *)>> ways = {
+        [](MyLib *w) { button(w, "Command11")->click(); },
+        [](MyLib *w) { button(w, "Command8")->click(); },
+        [](MyLib *w) { QTest::keyClick(w, Qt::Key_Escape); },
+        [](MyLib *w) { w->close(); },
+    };
+    for (const auto &close : ways) {
+        MyLib *w = forms::get<MyLib>(env.context());
+        w->show();
+        QSignalSpy closed(w, &MyLib::closed);
+        close(w);
+        AppEnv::settle(0);
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!forms::find<MyLib>());
+    }
+}
+
+QTEST_MAIN(TestMyLib)
+#include "test_mylib.moc"
