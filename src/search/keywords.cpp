@@ -1,0 +1,82 @@
+#include "search/keywords.h"
+
+#include "dwg/dwg.h"
+
+#include <QFileInfo>
+
+#include <vector>
+
+namespace search {
+
+std::optional<ListLine> parseListLine(const QString &line)
+{
+    const qsizetype semi = line.lastIndexOf(QLatin1Char(';'));
+    if (semi < 0)
+        return std::nullopt;
+    ListLine out;
+    out.path = line.left(semi);
+    out.label = line.mid(semi + 1);
+    // Lists made on Windows separate folders with "\".
+    const qsizetype slash = std::max(out.path.lastIndexOf(QLatin1Char('/')), out.path.lastIndexOf(QLatin1Char('\\')));
+    const QString fileName = out.path.mid(slash + 1);
+    if (fileName.size() < 4)
+        return std::nullopt;
+    out.name = fileName.chopped(4);
+    return out;
+}
+
+QString StoredKeywords::of(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    const qint64 size = info.size();
+    const QDateTime modified = info.lastModified();
+    auto it = m_entries.find(path);
+    if (it != m_entries.end() && it->size == size && it->modified == modified)
+        return it->keywords;
+    Entry e{size, modified, {}};
+    ++m_reads;
+    try {
+        e.keywords = dwg::readProperties(path).keywords;
+    } catch (const dwg::Error &) {
+        // An unreadable drawing has no stored keywords; its name and label
+        // were searched already.
+    }
+    m_entries.insert(path, e);
+    return e.keywords;
+}
+
+void StoredKeywords::clear()
+{
+    m_entries.clear();
+    m_reads = 0;
+}
+
+KeywordMatcher::KeywordMatcher(const QStringList &keywords)
+{
+    for (const QString &k : keywords)
+        if (!k.isEmpty())
+            m_keywords.append(k.toUpper());
+}
+
+bool KeywordMatcher::matches(const ListLine &line, StoredKeywords &stored) const
+{
+    if (m_keywords.isEmpty())
+        return false;
+    std::vector<bool> found(std::size_t(m_keywords.size()), false);
+    qsizetype left = m_keywords.size();
+    // One pass over a text: true once every keyword has been found.
+    const auto pass = [&](const QString &text) {
+        for (qsizetype i = 0; i < m_keywords.size(); ++i) {
+            if (!found[std::size_t(i)] && text.contains(m_keywords[i], Qt::CaseInsensitive)) {
+                found[std::size_t(i)] = true;
+                --left;
+            }
+        }
+        return left == 0;
+    };
+    return pass(line.name) || pass(line.label) || pass(stored.of(line.path));
+}
+
+} // namespace search

@@ -1,0 +1,83 @@
+#include "search/scan.h"
+
+#include "platform/paths.h"
+#include "platform/profile.h"
+#include "platform/textfile.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+
+namespace search {
+
+QString listFilePath(const QString &masterFolder, const QString &name)
+{
+    return platform::joinPath(masterFolder, name + QStringLiteral(".lst"));
+}
+
+QList<Library> indexLibraries(const QString &masterFolder)
+{
+    const QString ini = platform::joinPath(masterFolder, QStringLiteral("Quorvel.ini"));
+    const int count = platform::GetPrivateProfileInt(QStringLiteral("Library"), QStringLiteral("libnum"), -1, ini);
+    QList<Library> out;
+    for (int i = 1; i <= count; ++i) {
+        const QString name =
+            platform::GetPrivateProfileString(QStringLiteral("Library"), QStringLiteral("lib%1").arg(i), {}, ini);
+        out.append({name, listFilePath(masterFolder, name)});
+    }
+    return out;
+}
+
+Scan::Scan(QList<Library> libraries, bool allLibraries, std::function<QStringList()> keywords,
+           StoredKeywords &stored)
+    : m_libraries(std::move(libraries)), m_allLibraries(allLibraries), m_keywords(std::move(keywords)),
+      m_stored(stored)
+{
+}
+
+Scan::End Scan::run()
+{
+    m_running = true;
+    bool ended = false;
+    for (const Library &library : std::as_const(m_libraries)) {
+        if ((m_allLibraries && yield()) || searchList(library)) {
+            ended = true;
+            break;
+        }
+    }
+    m_running = false;
+    return ended || m_stop ? End::Stopped : End::Finished;
+}
+
+bool Scan::searchList(const Library &library)
+{
+    bool ok = false;
+    const QStringList lines = platform::readLines(library.listFile, &ok);
+    if (!ok) {
+        emit listFailed(library.listFile);
+        return yield();
+    }
+    const QString shownName = library.name.toUpper();
+    for (const QString &text : lines) {
+        // A line that names no drawing is passed over; the rest of the list
+        // is still searched.
+        if (const auto line = parseListLine(text)) {
+            emit scanning(shownName, line->path);
+            if (KeywordMatcher(m_keywords()).matches(*line, m_stored))
+                emit found(line->path);
+        }
+        if (yield())
+            return true;
+    }
+    return yield();
+}
+
+bool Scan::yield()
+{
+    QCoreApplication::processEvents();
+    if (m_yieldHook)
+        m_yieldHook(++m_yields);
+    return m_stop;
+}
+
+} // namespace search

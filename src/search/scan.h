@@ -1,0 +1,77 @@
+#pragma once
+// The keyword search over one or more library lists. It runs on the
+// user-interface thread and hands control back to the event loop after every
+// line, after each list and before each library, so the window stays live:
+// Stop, Clear, Close, clicks on results and typing all run at those yields,
+// and a stop asked for there ends the scan before another line is read.
+//
+// The scan owns nothing of the window; the window holds it by a shared
+// pointer and the running scan keeps itself alive, so closing the window
+// in the middle ends the scan cleanly.
+#include "search/keywords.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace search {
+
+// A library to search: its name as shown and its list file.
+struct Library {
+    QString name;
+    QString listFile;
+};
+
+// "<master>/<name>.lst", one separator between them whatever the folder ends with.
+QString listFilePath(const QString &masterFolder, const QString &name);
+
+// The libraries of the index ([Library] libnum, lib1..libN) in the master
+// folder's settings file, in index order; a missing name stays empty.
+QList<Library> indexLibraries(const QString &masterFolder);
+
+class Scan : public QObject {
+    Q_OBJECT
+public:
+    // `keywords` is asked again for every line: an edit made while the scan
+    // runs applies from the next line on.
+    // `allLibraries`: the scan also yields before each library.
+    Scan(QList<Library> libraries, bool allLibraries, std::function<QStringList()> keywords,
+         StoredKeywords &stored);
+
+    enum class End { Finished, Stopped };
+    // Searches every library in turn. Stopped when stop() was asked.
+    End run();
+    // Ends the scan at its next yield.
+    void stop() { m_stop = true; }
+    bool isRunning() const { return m_running; }
+
+    // Called after each yield's events, numbered from 1 (tests stop, clear
+    // or close the window at a chosen yield).
+    void setYieldHook(std::function<void(int)> hook) { m_yieldHook = std::move(hook); }
+
+signals:
+    // About to look at a drawing of `library`.
+    void scanning(const QString &library, const QString &path);
+    void found(const QString &path);
+    // A list file that cannot be read; the scan goes on with the next library.
+    void listFailed(const QString &listFile);
+
+private:
+    // Lets the event loop run; true when the scan is to end.
+    bool yield();
+    bool searchList(const Library &library);
+
+    QList<Library> m_libraries;
+    bool m_allLibraries = false;
+    std::function<QStringList()> m_keywords;
+    StoredKeywords &m_stored;
+    std::function<void(int)> m_yieldHook;
+    int m_yields = 0;
+    bool m_stop = false;
+    bool m_running = false;
+};
+
+} // namespace search

@@ -1,0 +1,169 @@
+#pragma once
+// The search window "Search Detail/Symbol": up to six keywords searched in
+// one library or in every library of the index, a live list of the drawings
+// found, a preview of the one picked, and its insertion in the window's own
+// insert mode. It hides the main window while it is open and gives it back,
+// with the insert options chosen here, when it is closed with Close.
+//
+// Each control's objectName is its design name (Command11, List1, ...),
+// set from the one table in search_window.cpp.
+#include "dwg/dwgpropsx.h"
+#include "platform/forms.h"
+#include "search/keywords.h"
+#include "search/searchhost.h"
+
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class DwgThumbnail;
+class DwgViewX;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+class QToolButton;
+namespace browse {
+class Resizer;
+}
+namespace platform {
+class Animation;
+class ListBox;
+}
+
+namespace search {
+class LibraryBox;
+class Scan;
+
+// What the window keeps across its own unload: the stored keywords read so
+// far, so a search repeated in a later opening reads no drawing again.
+struct KeptState {
+    StoredKeywords storedKeywords;
+};
+} // namespace search
+
+class Search : public platform::Form {
+    Q_OBJECT
+public:
+    explicit Search(search::Host host);
+    ~Search() override;
+
+    void Form_Load() override;
+    void Form_Unload(int &cancel) override;
+
+    // ---- controls ----
+    QGroupBox *librariesFrame;
+    search::LibraryBox *libraryBox;
+    QCheckBox *allLibrariesBox;
+    QFrame *animationFrame;
+    platform::Animation *animation;
+    QLabel *keywordsLabel;
+    std::array<QLineEdit *, 6> keywordBoxes;   // keywords 1 to 6
+    QLabel *resultsLabel;
+    platform::ListBox *resultList;
+    QLabel *foundLabel;
+    QLineEdit *foundCount;
+    QGroupBox *progressFrame;
+    QLabel *libraryLabel;
+    QLineEdit *scannedLibrary;
+    QLabel *scanningLabel;
+    QLineEdit *scannedDrawing;
+    QGroupBox *searchButtonsFrame;
+    QToolButton *searchButton;
+    QToolButton *clearButton;                  // "&Stop!" while a search runs
+    QGroupBox *previewFrame;
+    DwgViewX *viewer;
+    DwgThumbnail *thumbnail;
+    QToolButton *enlargeButton;
+    QToolButton *previewButton;
+    QGroupBox *descriptionFrame;
+    QLabel *sizeLabel;
+    QLineEdit *sizeText;
+    QLabel *storedKeywordsLabel;
+    QLineEdit *storedKeywordsText;
+    QPlainTextEdit *description;
+    QGroupBox *modeFrame;
+    QRadioButton *xrefOption;
+    QRadioButton *openOption;
+    QRadioButton *blockOption;
+    QCheckBox *explodeBox;
+    QRadioButton *queueOption;
+    QGroupBox *scaleFrame;
+    QCheckBox *autoScaleBox;
+    QLabel *scaleLabel;
+    QLineEdit *scaleBox;
+    QGroupBox *windowButtonsFrame;
+    QToolButton *insertButton;
+    QToolButton *closeButton;
+    QToolButton *helpButton;
+    QGroupBox *logoFrame;
+    QLabel *logo;
+    browse::Resizer *resizer;
+
+    // ---- state ----
+    const search::Host &host() const { return m_host; }
+    bool searchAll() const { return m_searchAll; }
+    bool enlarged() const { return m_enlarged; }
+    bool searching() const;
+    // The insert mode chosen here: 0 block, 1 xref, 2 open/copy, 3 queue.
+    int insertMode() const;
+
+    // Tests: called at every yield of a search, numbered from 1.
+    void setYieldHook(std::function<void(int)> hook) { m_yieldHook = std::move(hook); }
+
+    // The size text of a file of `bytes`: kilobytes, halves to the even one.
+    static QString kilobytes(qint64 bytes);
+
+public slots:
+    // Search, Stop / Clear, Close, Help.
+    void startSearch();
+    void stopOrClear();
+    void closeWithOptions();
+    void showHelp();
+    // "Search All Libraries".
+    void allLibrariesToggled();
+    // Preview of the selected result; Enlarge and Preview.
+    void showSelectedResult();
+    void enlargePreview();
+    void thumbnailPreview();
+    // Insert options.
+    void modeChosen();
+    void autoScaleToggled();
+    void scaleTyped();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void build();
+    void nameControls();
+    void wire();
+    void restoreOptions();
+    void applyModeState();
+    void fillLibraryBox();
+    void setPicture(QToolButton *button, int image);
+    void setFoundBackground(bool windowColour);
+    void emptyPreview();
+    void endOfSearch(int count);
+    void tellListFailed(const QString &listFile);
+    int message(const QString &prompt, int buttons, const QString &title);
+    void pinAgain();
+    void showPreviewError(const QString &path);
+    QString selectedResult() const;
+    QStringList keywords() const;
+    QString userSetting(const QString &key, const QString &def) const;
+    void storeUserSetting(const QString &key, const QString &value) const;
+
+    search::Host m_host;
+    std::shared_ptr<search::Scan> m_scan;
+    std::function<void(int)> m_yieldHook;
+    DwgPropsX m_properties;
+    bool m_searchAll = false;
+    bool m_enlarged = false;
+    bool m_restoring = false;   // opening: options restored, no setting written
+};

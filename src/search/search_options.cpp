@@ -1,0 +1,91 @@
+// The search window's own insert options: the mode, AutoScale, Explode and
+// the typed scale. Each choice is stored in the per-user settings at once
+// (the queue mode excepted); opening restores them without writing.
+#include "search/search.h"
+
+#include "platform/paths.h"
+#include "platform/profile.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace {
+void setItalic(QWidget *w, bool on)
+{
+    QFont f = w->font();
+    f.setItalic(on);
+    w->setFont(f);
+}
+} // namespace
+
+int Search::insertMode() const
+{
+    if (queueOption->isChecked())
+        return 3;
+    if (openOption->isChecked())
+        return 2;
+    return blockOption->isChecked() ? 0 : 1;
+}
+
+void Search::restoreOptions()
+{
+    m_restoring = true;
+    const int mode = userSetting(QStringLiteral("insertmode"), QStringLiteral("1")).toInt();
+    (mode == 0 ? blockOption : xrefOption)->setChecked(true);
+    if (mode == 2)
+        openOption->setChecked(true);
+    const int autoScale = userSetting(QStringLiteral("AutoScale"), QStringLiteral("1")).toInt();
+    autoScaleBox->setChecked(autoScale == 1);
+    explodeBox->setChecked(userSetting(QStringLiteral("XPmode"), QStringLiteral("0")).toInt() == 1);
+    if (mode == 3)
+        queueOption->setChecked(true);
+    // Queue-only mode: the drawing queue is the one thing a result can go to.
+    const QString shared = platform::joinPath(m_host.masterFolder, QStringLiteral("Quorvel.ini"));
+    if (platform::GetPrivateProfileInt(QStringLiteral("ShopCart"), QStringLiteral("CartOnly"), 0, shared) == 1) {
+        for (QRadioButton *option : {xrefOption, blockOption, openOption})
+            option->setEnabled(false);
+        queueOption->setChecked(true);
+    }
+    applyModeState();
+    m_restoring = false;
+}
+
+void Search::modeChosen()
+{
+    applyModeState();
+    // The queue mode is not stored: Close hands it to the main window.
+    if (!queueOption->isChecked())
+        storeUserSetting(QStringLiteral("insertmode"), QString::number(insertMode()));
+}
+
+void Search::autoScaleToggled()
+{
+    storeUserSetting(QStringLiteral("AutoScale"), autoScaleBox->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    applyModeState();
+}
+
+void Search::scaleTyped() { storeUserSetting(QStringLiteral("XYZ"), scaleBox->text()); }
+
+// What the chosen mode and AutoScale make of the other controls: only a
+// block takes Explode and AutoScale, and only a block without AutoScale a
+// typed scale. The ticks and the typed text stay as they are.
+void Search::applyModeState()
+{
+    for (QRadioButton *option : {xrefOption, openOption, blockOption, queueOption})
+        setItalic(option, option->isChecked());
+    const bool block = blockOption->isChecked();
+    autoScaleBox->setEnabled(block);
+    explodeBox->setEnabled(block);
+    const bool typed = block && !autoScaleBox->isChecked();
+    scaleLabel->setEnabled(typed);
+    scaleBox->setEnabled(typed);
+    QPalette pal = scaleBox->palette();
+    pal.setColor(QPalette::Base, palette().color(typed ? QPalette::Base : QPalette::Button));
+    scaleBox->setPalette(pal);
+    const bool queue = queueOption->isChecked();
+    setPicture(insertButton, queue ? 18 : 2);
+    insertButton->setText(queue ? QStringLiteral("_Add") : QStringLiteral("_Insert"));
+}

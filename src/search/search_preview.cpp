@@ -1,0 +1,114 @@
+// The preview of the result picked: the drawing as a thumbnail or in the
+// enlarged viewer, its size, its name and comments, and its stored keywords.
+#include "search/search.h"
+
+#include "dwg/dwgthumbnail.h"
+#include "dwg/dwgviewx.h"
+#include "platform/listbox.h"
+#include "platform/paths.h"
+#include "platform/services.h"
+
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+const QString kEnlargedCaption = QStringLiteral("Drawing Preview   Enlarged Mode");
+const QString kThumbnailCaption = QStringLiteral("Drawing Preview   Thumbnail Mode");
+
+QString placeholder() { return platform::joinPath(platform::appPath(), QStringLiteral("failed.dwg")); }
+} // namespace
+
+QString Search::kilobytes(qint64 bytes)
+{
+    // Whole kilobytes, a half going to the even neighbour.
+    qint64 kb = bytes / 1024;
+    const qint64 rest = bytes % 1024;
+    if (rest > 512 || (rest == 512 && kb % 2 == 1))
+        ++kb;
+    return QString::number(kb) + QStringLiteral(" KB");
+}
+
+QString Search::selectedResult() const
+{
+    const QListWidgetItem *item = resultList->currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+void Search::showSelectedResult()
+{
+    const QString path = selectedResult();
+    if (path.isEmpty())
+        return;
+    try {
+        const QFileInfo file(path);
+        if (!file.isFile())
+            throw dwg::Error(QStringLiteral("%1 does not exist").arg(path));
+        if (m_enlarged) {
+            thumbnail->hide();
+            platform::BusyCursor busy;
+            viewer->hide();
+            viewer->setDrawingFile(path);
+            viewer->show();
+            previewFrame->setTitle(kEnlargedCaption);
+        } else {
+            thumbnail->show();
+            viewer->hide();
+            thumbnail->setDwgFileName(path);
+        }
+        sizeText->setText(kilobytes(file.size()));
+        m_properties.LoadDwg(path);
+        description->setPlainText(QStringLiteral("Drawing Name: ") + path + QStringLiteral("\n\n")
+                                  + m_properties.Comments());
+        storedKeywordsText->setText(m_properties.Keywords());
+        resultList->setFocus();
+    } catch (const dwg::Error &) {
+        showPreviewError(path);
+    }
+}
+
+void Search::showPreviewError(const QString &path)
+{
+    description->setPlainText(QStringLiteral("Error Loading: ") + path);
+    try {
+        thumbnail->setDwgFileName(placeholder());
+    } catch (const dwg::Error &) {
+        // Without its placeholder file the thumbnail stays empty.
+    }
+    sizeText->setText(QStringLiteral("NA"));
+    storedKeywordsText->clear();
+    if (m_host.selectDrawing)
+        m_host.selectDrawing(path);
+}
+
+void Search::enlargePreview()
+{
+    platform::BusyCursor busy;
+    m_enlarged = true;
+    viewer->hide();
+    try {
+        viewer->setDrawingFile(selectedResult());
+    } catch (const dwg::Error &) {
+        return;   // the viewer stays hidden, the caption as it was
+    }
+    viewer->show();
+    viewer->raise();
+    previewFrame->setTitle(kEnlargedCaption);
+}
+
+void Search::thumbnailPreview()
+{
+    previewFrame->setTitle(kThumbnailCaption);
+    viewer->hide();
+    thumbnail->show();
+    try {
+        thumbnail->setDwgFileName(selectedResult());
+    } catch (const dwg::Error &) {
+        try {
+            thumbnail->setDwgFileName(placeholder());
+        } catch (const dwg::Error &) {
+        }
+    }
+    m_enlarged = false;
+}

@@ -1,0 +1,130 @@
+// Search, Stop and Clear: the window's side of the keyword search. The scan
+// itself (search/scan.h) yields after every line; this file starts it,
+// shows what it finds and what it is looking at, and ends it.
+#include "search/search.h"
+
+#include "dwg/dwgthumbnail.h"
+#include "platform/animation.h"
+#include "platform/listbox.h"
+#include "platform/messagebox.h"
+#include "platform/paths.h"
+#include "search/librarybox.h"
+#include "search/scan.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+bool Search::searching() const { return m_scan && m_scan->isRunning(); }
+
+QStringList Search::keywords() const
+{
+    QStringList out;
+    for (const QLineEdit *box : keywordBoxes)
+        out.append(box->text());
+    return out;
+}
+
+void Search::startSearch()
+{
+    // One search at a time: Enter or a click at a yield starts no second one.
+    if (searching())
+        return;
+    const QString name = libraryBox->currentText();
+    if (name.isEmpty() && !m_searchAll) {
+        message(QStringLiteral("Please Select a Library"), platform::vbOKOnly | platform::vbInformation,
+                QStringLiteral("No Library Selected"));
+        return;
+    }
+    setPicture(clearButton, 17);
+    clearButton->setText(QStringLiteral("&Stop!"));
+    searchButton->setEnabled(false);
+    setFoundBackground(false);
+    animation->Play();
+    resultList->clear();
+    emptyPreview();
+
+    const QList<search::Library> libraries = m_searchAll
+        ? search::indexLibraries(m_host.masterFolder)
+        : QList<search::Library>{{name, search::listFilePath(m_host.masterFolder, name)}};
+    QPointer<Search> self(this);
+    auto scan = std::make_shared<search::Scan>(
+        libraries, m_searchAll, [self] { return self ? self->keywords() : QStringList(); },
+        platform::state<search::KeptState>().storedKeywords);
+    int found = 0;
+    connect(scan.get(), &search::Scan::scanning, this, [this](const QString &library, const QString &path) {
+        scannedLibrary->setText(library);
+        scannedDrawing->setText(path);
+    });
+    connect(scan.get(), &search::Scan::found, this, [this, &found](const QString &path) {
+        platform::AddItemWithExtent(resultList, path);
+        foundCount->setText(QString::number(++found));
+    });
+    connect(scan.get(), &search::Scan::listFailed, this, &Search::tellListFailed);
+    scan->setYieldHook(m_yieldHook);
+    m_scan = scan;
+
+    const search::Scan::End end = scan->run();
+    // Closed at a yield: the window is gone, nothing of it is touched.
+    if (!self || !isLoaded())
+        return;
+    disconnect(scan.get(), nullptr, this, nullptr);
+    searchButton->setEnabled(true);
+    // A Stop or Clear has already set the window as it wants it.
+    if (end == search::Scan::End::Finished)
+        endOfSearch(found);
+}
+
+void Search::endOfSearch(int count)
+{
+    animation->Stop();
+    foundCount->setText(QString::number(count));
+    setFoundBackground(true);
+    scannedDrawing->clear();
+    scannedLibrary->clear();
+    setPicture(clearButton, 8);
+    clearButton->setText(QStringLiteral("&Clear"));
+}
+
+void Search::stopOrClear()
+{
+    // As Stop the button keeps what was found; as Clear it empties the list.
+    if (clearButton->text() == QStringLiteral("&Clear"))
+        resultList->clear();
+    if (m_scan)
+        m_scan->stop();
+    setPicture(clearButton, 8);
+    clearButton->setText(QStringLiteral("&Clear"));
+    scannedDrawing->clear();
+    scannedLibrary->clear();
+    setFoundBackground(false);
+    emptyPreview();
+    animation->Stop();
+}
+
+void Search::tellListFailed(const QString &listFile)
+{
+    QString prompt = QStringLiteral("Library ") + listFile + QStringLiteral(" Not Found!");
+    if (m_searchAll)
+        prompt += QStringLiteral("\r\nSkipping to Next Library in List");
+    message(prompt, platform::vbOKOnly | platform::vbCritical, QStringLiteral("Library List not Found!"));
+}
+
+void Search::emptyPreview()
+{
+    description->clear();
+    foundCount->clear();
+    storedKeywordsText->clear();
+    sizeText->clear();
+    thumbnail->setDwgFileName(QString());
+}
+
+// The count's box is grey while a search runs and after a stop, white once
+// a search has finished.
+void Search::setFoundBackground(bool windowColour)
+{
+    QPalette pal = foundCount->palette();
+    pal.setColor(QPalette::Base, palette().color(windowColour ? QPalette::Base : QPalette::Button));
+    foundCount->setPalette(pal);
+}

@@ -1,0 +1,356 @@
+// The search window's frame: its controls and their design places, the
+// wiring, opening and closing.
+#include "search/search.h"
+
+#include "browse/resizer.h"
+#include "dwg/dwgthumbnail.h"
+#include "dwg/dwgviewx.h"
+#include "platform/animation.h"
+#include "platform/listbox.h"
+#include "platform/messagebox.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
+#include "platform/services.h"
+#include "search/librarybox.h"
+#include "search/scan.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolButton>
+
+using platform::twipsRect;
+
+namespace {
+
+QGroupBox *frame(QWidget *parent, const QString &title = {}) { return new QGroupBox(title, parent); }
+
+QLineEdit *readOnlyText(QWidget *parent)
+{
+    auto *t = new QLineEdit(parent);
+    t->setReadOnly(true);
+    return t;
+}
+
+// A button with its picture above its caption.
+QToolButton *pictureButton(QWidget *parent, const QString &caption, const QString &tip = {})
+{
+    auto *b = new QToolButton(parent);
+    b->setText(caption);
+    b->setToolTip(tip);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setIconSize(QSize(16, 16));
+    return b;
+}
+
+// The caption of a frame in bold; what it holds keeps the window's type.
+void boldCaption(QGroupBox *box)
+{
+    QFont normal = box->font();
+    normal.setBold(false);
+    for (QWidget *child : box->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        child->setFont(normal);
+    QFont bold = normal;
+    bold.setBold(true);
+    box->setFont(bold);
+}
+
+} // namespace
+
+Search::Search(search::Host host) : m_host(std::move(host))
+{
+    setWindowTitle(QStringLiteral("Search Detail/Symbol"));
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSizeF(8.25);
+    setFont(f);
+    resize(twipsRect(0, 0, 12075, 9300).size());
+    build();
+    nameControls();
+    resizer = new browse::Resizer(this);
+    resizer->setObjectName(QStringLiteral("Resizer2"));
+    resizer->capture();
+    wire();
+}
+
+Search::~Search()
+{
+    // A search waiting at a yield ends there without touching this window.
+    if (m_scan)
+        m_scan->stop();
+}
+
+void Search::build()
+{
+    librariesFrame = frame(this, QStringLiteral("Select Libraries to Search:"));
+    libraryBox = new search::LibraryBox(librariesFrame);
+    allLibrariesBox = new QCheckBox(QStringLiteral("Search All\nLibraries"), librariesFrame);
+    animationFrame = new QFrame(librariesFrame);
+    animation = new platform::Animation(animationFrame);
+    keywordsLabel = new QLabel(QStringLiteral("Enter Keywords to Search for:"), librariesFrame);
+    for (QLineEdit *&box : keywordBoxes)
+        box = new QLineEdit(librariesFrame);
+    resultsLabel = new QLabel(QStringLiteral("Results:  "), librariesFrame);
+    resultList = new platform::ListBox(librariesFrame);
+    resultList->setSortingEnabled(true);
+    foundLabel = new QLabel(QStringLiteral("DWGS Found:"), this);
+    foundCount = readOnlyText(this);
+
+    progressFrame = frame(this);
+    libraryLabel = new QLabel(QStringLiteral("Library:"), progressFrame);
+    scannedLibrary = readOnlyText(progressFrame);
+    scanningLabel = new QLabel(QStringLiteral("Scanning:"), progressFrame);
+    scannedDrawing = readOnlyText(progressFrame);
+
+    searchButtonsFrame = frame(this);
+    searchButton = pictureButton(searchButtonsFrame, QStringLiteral("&Search"));
+    clearButton = pictureButton(searchButtonsFrame, QStringLiteral("&Clear"));
+
+    previewFrame = frame(this, QStringLiteral("Drawing Preview  Thumbnail Mode"));
+    viewer = new DwgViewX(previewFrame);
+    thumbnail = new DwgThumbnail(previewFrame);
+    enlargeButton = pictureButton(previewFrame, QStringLiteral("&Enlarge"), QStringLiteral("DWGViewX Control"));
+    previewButton = pictureButton(previewFrame, QStringLiteral("&Preview"), QStringLiteral("Thumbnail View"));
+    enlargeButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarMaxButton));
+    previewButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+
+    descriptionFrame = frame(this, QStringLiteral("Drawing Description"));
+    sizeLabel = new QLabel(QStringLiteral("File Size:"), descriptionFrame);
+    sizeText = readOnlyText(descriptionFrame);
+    storedKeywordsLabel = new QLabel(QStringLiteral("Key Words:"), descriptionFrame);
+    storedKeywordsText = readOnlyText(descriptionFrame);
+    description = new QPlainTextEdit(descriptionFrame);
+    description->setReadOnly(true);
+    description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    modeFrame = frame(this);
+    xrefOption = new QRadioButton(QStringLiteral("Xref Insert"), modeFrame);
+    openOption = new QRadioButton(QStringLiteral("Open/Copy"), modeFrame);
+    openOption->setToolTip(QStringLiteral("Open the Selected dwg with copy option"));
+    blockOption = new QRadioButton(QStringLiteral("Block Insert"), modeFrame);
+    explodeBox = new QCheckBox(QStringLiteral("Explode"), modeFrame);
+    queueOption = new QRadioButton(QStringLiteral("&Create Queue"), modeFrame);
+    xrefOption->setChecked(true);
+
+    scaleFrame = frame(this);
+    autoScaleBox = new QCheckBox(QStringLiteral("AutoScale"), scaleFrame);
+    scaleLabel = new QLabel(QStringLiteral("XYZ Scale:"), scaleFrame);
+    scaleBox = new QLineEdit(QStringLiteral("1.00"), scaleFrame);
+    scaleBox->setAutoFillBackground(true);
+
+    windowButtonsFrame = frame(this);
+    insertButton = pictureButton(windowButtonsFrame, QStringLiteral("&Insert"));
+    closeButton = pictureButton(windowButtonsFrame, QStringLiteral("C&lose"));
+    helpButton = pictureButton(windowButtonsFrame, QStringLiteral("&Help"));
+    setPicture(insertButton, 2);
+    closeButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    helpButton->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+
+    logoFrame = frame(this);
+    logo = new QLabel(logoFrame);
+    logo->setToolTip(QStringLiteral("Double Click for About Quorvel"));
+    logo->setPixmap(qApp->windowIcon().pixmap(48, 48));
+    logo->setAlignment(Qt::AlignCenter);
+
+    for (QGroupBox *b : {librariesFrame, previewFrame, descriptionFrame})
+        boldCaption(b);
+}
+
+// Design names and places (twips within the container); the comment names
+// the design's handler where the control has one.
+void Search::nameControls()
+{
+    struct Placed {
+        QWidget *control;
+        const char *name;
+        QRect twips;
+    };
+    const Placed table[] = {
+        {librariesFrame, "Frame1", twipsRect(120, 0, 5535, 6495)},
+        {libraryBox, "Combo1", twipsRect(120, 480, 2775, 315)},           // Combo1_DropDown, Combo1_Click
+        {allLibrariesBox, "Check1", twipsRect(3000, 360, 1215, 645)},     // Check1_Click
+        {animationFrame, "Picture1", twipsRect(4320, 240, 1095, 1095)},
+        {animation, "Animation1", twipsRect(0, 0, 1155, 1095)},
+        {keywordsLabel, "Label1", twipsRect(120, 1320, 3015, 255)},
+        {keywordBoxes[0], "Text1", twipsRect(120, 1560, 1695, 252)},
+        {keywordBoxes[1], "Text7", twipsRect(1920, 1560, 1695, 252)},
+        {keywordBoxes[2], "Text8", twipsRect(3720, 1560, 1695, 252)},
+        {keywordBoxes[3], "Text9", twipsRect(120, 1920, 1695, 252)},
+        {keywordBoxes[4], "Text10", twipsRect(1920, 1920, 1695, 252)},
+        {keywordBoxes[5], "Text11", twipsRect(3720, 1920, 1695, 252)},
+        {resultsLabel, "Label2", twipsRect(120, 2160, 1215, 255)},
+        {resultList, "List1", twipsRect(120, 2400, 5325, 3900)},          // List1_Click, List1_DblClick
+        {foundLabel, "Label3", twipsRect(120, 7860, 1200, 255)},
+        {foundCount, "Text4", twipsRect(1470, 7860, 705, 240)},
+        {progressFrame, "Frame8", twipsRect(120, 6480, 5535, 1095)},
+        {libraryLabel, "Label6", twipsRect(120, 270, 855, 255)},
+        {scannedLibrary, "Text13", twipsRect(1020, 240, 4365, 285)},
+        {scanningLabel, "Label5", twipsRect(120, 720, 855, 255)},
+        {scannedDrawing, "Text12", twipsRect(1020, 720, 4365, 285)},
+        {searchButtonsFrame, "Frame2", twipsRect(120, 8220, 2055, 975)},
+        {searchButton, "Command11", twipsRect(120, 240, 855, 615)},       // Command11_Click
+        {clearButton, "Command4", twipsRect(1080, 240, 855, 615)},        // Command4_Click
+        {previewFrame, "Frame3", twipsRect(5760, 0, 6195, 5655)},
+        {viewer, "DwgViewX1", twipsRect(120, 240, 5955, 4515)},
+        {thumbnail, "DwgThumbnail1", twipsRect(120, 735, 5955, 3840)},
+        {enlargeButton, "Command5", twipsRect(1920, 4860, 855, 615)},     // Command5_Click
+        {previewButton, "Command6", twipsRect(3600, 4860, 855, 615)},     // Command6_Click
+        {descriptionFrame, "Frame5", twipsRect(5760, 5700, 6195, 2535)},
+        {sizeLabel, "Label7", twipsRect(120, 420, 855, 255)},
+        {sizeText, "Text6", twipsRect(1200, 420, 4815, 285)},
+        {storedKeywordsLabel, "Label8", twipsRect(120, 780, 1095, 255)},
+        {storedKeywordsText, "Text5", twipsRect(1200, 780, 4815, 285)},
+        {description, "Text2", twipsRect(120, 1200, 5895, 1200)},
+        {modeFrame, "Frame6", twipsRect(2280, 7560, 1875, 1635)},
+        {xrefOption, "Option1", twipsRect(120, 180, 1500, 195)},          // Option1_Click
+        {openOption, "Option3", twipsRect(120, 480, 1455, 195)},          // Option3_Click
+        {blockOption, "Option2", twipsRect(120, 720, 1605, 375)},         // Option2_Click
+        {explodeBox, "Check3", twipsRect(345, 1005, 1095, 255)},          // Check3_Click
+        {queueOption, "Option4", twipsRect(120, 1200, 1665, 375)},        // Option4_Click
+        {scaleFrame, "Frame7", twipsRect(4260, 7560, 1395, 1635)},
+        {autoScaleBox, "Check2", twipsRect(120, 240, 1215, 255)},         // Check2_Click
+        {scaleLabel, "Label4", twipsRect(120, 720, 1095, 255)},
+        {scaleBox, "Text3", twipsRect(120, 960, 975, 285)},               // Text3_KeyUp
+        {windowButtonsFrame, "Frame4", twipsRect(5760, 8220, 5055, 975)},
+        {insertButton, "Command3", twipsRect(120, 240, 975, 615)},        // Command3_Click
+        {closeButton, "Command2", twipsRect(2280, 240, 975, 615)},        // Command2_Click, Form_Unload
+        {helpButton, "Command1", twipsRect(3900, 240, 975, 615)},         // Command1_Click
+        {logoFrame, "Frame9", twipsRect(10860, 8220, 1095, 975)},
+        {logo, "Picture2", twipsRect(90, 165, 900, 720)},
+    };
+    setObjectName(QStringLiteral("Search"));
+    for (const Placed &p : table) {
+        p.control->setObjectName(QLatin1String(p.name));
+        p.control->setGeometry(p.twips);
+    }
+    // The viewer's area holds the thumbnail's; the thumbnail shows first.
+    viewer->hide();
+}
+
+void Search::wire()
+{
+    connect(searchButton, &QToolButton::clicked, this, &Search::startSearch);
+    connect(clearButton, &QToolButton::clicked, this, &Search::stopOrClear);
+    connect(closeButton, &QToolButton::clicked, this, &Search::closeWithOptions);
+    connect(helpButton, &QToolButton::clicked, this, &Search::showHelp);
+    connect(allLibrariesBox, &QCheckBox::toggled, this, &Search::allLibrariesToggled);
+    connect(resultList, &QListWidget::currentItemChanged, this, &Search::showSelectedResult);
+    connect(enlargeButton, &QToolButton::clicked, this, &Search::enlargePreview);
+    connect(previewButton, &QToolButton::clicked, this, &Search::thumbnailPreview);
+    for (QRadioButton *option : {xrefOption, openOption, blockOption, queueOption})
+        connect(option, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                modeChosen();
+        });
+    connect(autoScaleBox, &QCheckBox::toggled, this, &Search::autoScaleToggled);
+    connect(scaleBox, &QLineEdit::textEdited, this, &Search::scaleTyped);
+}
+
+void Search::Form_Load()
+{
+    restoreOptions();
+    platform::SetAlwaysOnTop(this, m_host.alwaysOnTop == 1);
+    // A clip that cannot be read shows nothing; the window opens all the same.
+    animation->Open(platform::joinPath(platform::appPath(), QStringLiteral("Quorvel.avi")));
+    setPicture(searchButton, 13);
+    setPicture(clearButton, 8);
+    if (m_host.hideMain)
+        m_host.hideMain();
+    fillLibraryBox();
+    libraryBox->setEditText(m_host.library);
+}
+
+void Search::fillLibraryBox()
+{
+    for (const search::Library &library : search::indexLibraries(m_host.masterFolder))
+        libraryBox->addItem(library.name);
+}
+
+void Search::Form_Unload(int &)
+{
+    if (m_scan)
+        m_scan->stop();
+    if (m_host.showMain)
+        m_host.showMain();
+}
+
+void Search::closeWithOptions()
+{
+    if (m_scan)
+        m_scan->stop();
+    if (m_host.takeOptions) {
+        // What the user keeps is what is stored; the queue mode is never stored.
+        const int stored = userSetting(QStringLiteral("insertmode"), QStringLiteral("1")).toInt();
+        const int mode = queueOption->isChecked() ? 3 : stored == 0 ? 0 : stored == 2 ? 2 : 1;
+        m_host.takeOptions(mode, userSetting(QStringLiteral("AutoScale"), QStringLiteral("1")).toInt() == 1);
+    }
+    platform::forms::unload(this);
+}
+
+void Search::showHelp()
+{
+    if (m_host.showHelp)
+        m_host.showHelp();
+}
+
+void Search::allLibrariesToggled()
+{
+    m_searchAll = allLibrariesBox->isChecked();
+    libraryBox->setEnabled(!m_searchAll);
+}
+
+void Search::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (event->modifiers() & ~Qt::KeypadModifier || !(enter || event->key() == Qt::Key_Escape))
+        return platform::Form::keyPressEvent(event);
+    // Enter presses the focused button, else Search (the default button).
+    auto *focused = qobject_cast<QToolButton *>(focusWidget());
+    QToolButton *button = event->key() == Qt::Key_Escape ? closeButton : focused ? focused : searchButton;
+    if (button->isEnabled())
+        button->click();
+}
+
+int Search::message(const QString &prompt, int buttons, const QString &title)
+{
+    platform::SetAlwaysOnTop(this, false);
+    const int answer = platform::MessageBox(prompt, buttons, title);
+    pinAgain();
+    return answer;
+}
+
+void Search::pinAgain()
+{
+    if (m_host.alwaysOnTop == 1)
+        platform::SetAlwaysOnTop(this, true);
+}
+
+QString Search::userSetting(const QString &key, const QString &def) const
+{
+    return platform::GetPrivateProfileString(QStringLiteral("settings"), key, def, m_host.userSettings);
+}
+
+void Search::storeUserSetting(const QString &key, const QString &value) const
+{
+    if (!m_restoring)
+        platform::WritePrivateProfileString(QStringLiteral("settings"), key, value, m_host.userSettings);
+}
+
+// The pictures: 2 Insert, 8 Clear, 13 Search, 17 Stop, 18 Add to the queue.
+void Search::setPicture(QToolButton *button, int image)
+{
+    static const std::pair<int, QStyle::StandardPixmap> pictures[] = {
+        {2, QStyle::SP_DialogApplyButton}, {8, QStyle::SP_DialogResetButton},
+        {13, QStyle::SP_FileDialogContentsView}, {17, QStyle::SP_BrowserStop},
+        {18, QStyle::SP_FileDialogNewFolder},
+    };
+    for (const auto &[index, pixmap] : pictures)
+        if (index == image)
+            button->setIcon(style()->standardIcon(pixmap));
+    button->setProperty("picture", image);
+}

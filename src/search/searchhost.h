@@ -1,0 +1,40 @@
+#pragma once
+// What the search window needs of the window that opens it (the main
+// window): where the settings and libraries are, the user, the library to
+// open with, the options that insertions follow, and the hand-back when the
+// search window goes. The opener fills it; the search window keeps a copy.
+#include <QString>
+
+#include <functional>
+
+namespace search {
+
+struct Host {
+    QString masterFolder;    // holds the library lists and the shared "Quorvel.ini"
+    QString userSettings;    // the per-user settings file
+    QString userName;        // names the user's queue file and log records
+    QString library;         // the library the window opens with ("" for none)
+    int alwaysOnTop = 0;     // 1: the window pins itself on top
+
+    // Insertion options of the main window's settings.
+    int nameCheck = 0;       // not 0: refuse a drawing whose name clashes in the drawing
+    int fds = 0;             // 1: FILEDIA ends at 1 after a block insertion
+    int activate = 0;        // not 0: bring the CAD program's window forward
+    int writeLog = 0;        // 1: insertions are written to the activity log
+    QString logFile;         // the activity log
+
+    // Hides the main window while the search window is up.
+    std::function<void()> hideMain;
+    // Shows the main window again (pinned when always-on-top is set) at its
+    // design size; run whenever the search window goes.
+    std::function<void()> showMain;
+    // Close only: the insert mode the user keeps (0 block, 1 xref,
+    // 2 open/copy, 3 queue) and AutoScale, for the main window's own options.
+    std::function<void(int mode, bool autoScale)> takeOptions;
+    // The main window's selected drawing becomes `path`.
+    std::function<void(const QString &path)> selectDrawing;
+    // Opens the help file at its contents.
+    std::function<void()> showHelp;
+};
+
+} // namespace search

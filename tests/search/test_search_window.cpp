@@ -1,0 +1,412 @@
+// The search window as the user drives it: its options, the search over one
+// library or all of them, stopping and closing in the middle, the preview.
+#include "search/drawings.h"
+#include "support/appenv.h"
+
+#include "dwg/dwgthumbnail.h"
+#include "dwg/dwgviewx.h"
+#include "platform/forms.h"
+#include "platform/listbox.h"
+#include "platform/messagebox.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
+#include "platform/services.h"
+#include "search/librarybox.h"
+#include "search/scan.h"
+#include "search/search.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+using platform::MessageBoxCall;
+
+namespace {
+
+// What the search window did to the main window.
+struct MainWindowDouble {
+    int hidden = 0;
+    int shown = 0;
+    QList<QPair<int, bool>> options;   // handed back by Close
+    QString selected;
+};
+
+QStringList items(const platform::ListBox *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out.append(list->item(i)->text());
+    return out;
+}
+
+} // namespace
+
+class TestSearchWindow : public QObject {
+    Q_OBJECT
+    std::unique_ptr<AppEnv> env;
+    MainWindowDouble main;
+
+    search::Host host(int alwaysOnTop = 0, const QString &library = {})
+    {
+        search::Host h;
+        h.masterFolder = env->masterDir();
+        h.userSettings = env->userIni();
+        h.userName = env->user();
+        h.library = library;
+        h.alwaysOnTop = alwaysOnTop;
+        h.hideMain = [this] { ++main.hidden; };
+        h.showMain = [this] { ++main.shown; };
+        h.takeOptions = [this](int mode, bool autoScale) { main.options.append({mode, autoScale}); };
+        h.selectDrawing = [this](const QString &path) { main.selected = path; };
+        return h;
+    }
+    Search *open(int alwaysOnTop = 0, const QString &library = {})
+    {
+        return platform::forms::get<Search>(host(alwaysOnTop, library));
+    }
+    // A drawing in the scratch folder with stored keywords.
+    QString drawing(const QString &name, const QString &keywords = {}, const QString &comments = {})
+    {
+        return searchtest::writeDrawing(env->tempDir() + "/lib/" + name, keywords, comments);
+    }
+    static void search(Search *s, const QString &keyword)
+    {
+        s->keywordBoxes[0]->setText(keyword);
+        s->searchButton->click();
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<AppEnv>();
+        main = {};
+    }
+    void cleanup() { env.reset(); }
+
+    // Opening restores the stored options and writes nothing; Close hands
+    // the mode the user keeps and AutoScale to the main window.
+    void openingAndClose_data()
+    {
+        QTest::addColumn<QString>("insertmode");
+        QTest::addColumn<QString>("autoScale");
+        QTest::addColumn<bool>("cartOnly");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("typedScale");   // scale box enabled
+        QTest::addColumn<QString>("insertCaption");
+        QTest::newRow("nothing stored") << "" << "" << false << 1 << false << "_Insert";
+        QTest::newRow("block, AutoScale") << "0" << "1" << false << 0 << false << "_Insert";
+        QTest::newRow("block, typed scale") << "0" << "0" << false << 0 << true << "_Insert";
+        QTest::newRow("open/copy") << "2" << "0" << false << 2 << false << "_Insert";
+        QTest::newRow("queue") << "3" << "1" << false << 3 << false << "_Add";
+        QTest::newRow("queue only") << "0" << "0" << true << 3 << false << "_Add";
+    }
+    void openingAndClose()
+    {
+        QFETCH(QString, insertmode);
+        QFETCH(QString, autoScale);
+        QFETCH(bool, cartOnly);
+        QFETCH(int, mode);
+        if (!insertmode.isEmpty())
+            env->setUserSetting("settings", "insertmode", insertmode);
+        if (!autoScale.isEmpty())
+            env->setUserSetting("settings", "AutoScale", autoScale);
+        env->setUserSetting("settings", "XPmode", "1");
+        if (cartOnly)
+            platform::WritePrivateProfileString("ShopCart", "CartOnly", "1", env->sharedIni());
+        const QByteArray before = [&] {
+            QFile f(env->userIni());
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+
+        Search *s = open();
+        QCOMPARE(s->insertMode(), mode);
+        QCOMPARE(s->autoScaleBox->isChecked(), autoScale != "0");
+        QVERIFY(s->explodeBox->isChecked());
+        QCOMPARE(s->autoScaleBox->isEnabled(), mode == 0);
+        QCOMPARE(s->explodeBox->isEnabled(), mode == 0);
+        QTEST(s->scaleBox->isEnabled(), "typedScale");
+        QTEST(s->insertButton->text(), "insertCaption");
+        QCOMPARE(s->insertButton->property("picture").toInt(), mode == 3 ? 18 : 2);
+        for (QRadioButton *o : {s->xrefOption, s->blockOption, s->openOption})
+            QCOMPARE(o->isEnabled(), !cartOnly);
+        QCOMPARE(main.hidden, 1);
+        QFile f(env->userIni());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+
+        s->closeButton->click();
+        QVERIFY(!platform::forms::find<Search>());
+        QCOMPARE(main.options, (QList<QPair<int, bool>>{{mode == 3 ? 3 : mode, autoScale != "0"}}));
+        QCOMPARE(main.shown, 1);
+    }
+
+    // Each mode is stored as it is chosen (the queue mode never); closing by
+    // the title bar gives the main window back without the options.
+    void optionChoices()
+    {
+        env->setUserSetting("settings", "AutoScale", "0");
+        Search *s = open();
+        s->blockOption->click();
+        QCOMPARE(env->userSetting("settings", "insertmode"), QString("0"));
+        QVERIFY(s->scaleBox->isEnabled());
+        s->autoScaleBox->click();
+        QCOMPARE(env->userSetting("settings", "AutoScale"), QString("1"));
+        QVERIFY(!s->scaleBox->isEnabled() && !s->scaleLabel->isEnabled());
+        QCOMPARE(s->scaleBox->palette().color(QPalette::Base), s->palette().color(QPalette::Button));
+        s->autoScaleBox->click();
+        QVERIFY(s->scaleBox->isEnabled());
+        QCOMPARE(s->scaleBox->palette().color(QPalette::Base), s->palette().color(QPalette::Base));
+        s->scaleBox->clear();
+        QTest::keyClicks(s->scaleBox, "2.5");
+        QCOMPARE(env->userSetting("settings", "XYZ"), QString("2.5"));
+        s->explodeBox->click();
+        s->autoScaleBox->click();
+
+        s->queueOption->click();
+        QCOMPARE(env->userSetting("settings", "insertmode"), QString("0"));
+        QCOMPARE(s->insertButton->text(), QString("_Add"));
+        QVERIFY(s->queueOption->font().italic() && !s->blockOption->font().italic());
+        s->openOption->click();
+        QCOMPARE(env->userSetting("settings", "insertmode"), QString("2"));
+        QCOMPARE(s->insertButton->text(), QString("_Insert"));
+        s->xrefOption->click();
+        QCOMPARE(env->userSetting("settings", "insertmode"), QString("1"));
+        // Disabled, the boxes keep their ticks.
+        QVERIFY(!s->autoScaleBox->isEnabled() && s->autoScaleBox->isChecked());
+        QVERIFY(!s->explodeBox->isEnabled() && s->explodeBox->isChecked());
+
+        s->close();
+        QVERIFY(!platform::forms::find<Search>());
+        QVERIFY(main.options.isEmpty());
+        QCOMPARE(main.shown, 1);
+    }
+
+    void libraryBox()
+    {
+        env->writeIndex({"Doors", "Windows"});
+        Search *s = open(0, "Windows");
+        QCOMPARE(s->libraryBox->count(), 2);
+        QCOMPARE(s->libraryBox->currentText(), QString("Windows"));
+        QVERIFY(s->libraryBox->isLocked());
+        s->libraryBox->showPopup();
+        QVERIFY(!s->libraryBox->isLocked());
+        s->libraryBox->hidePopup();
+        emit s->libraryBox->activated(0);
+        QVERIFY(s->libraryBox->isLocked());
+        s->allLibrariesBox->click();
+        QVERIFY(s->searchAll() && !s->libraryBox->isEnabled());
+        s->allLibrariesBox->click();
+        QVERIFY(!s->searchAll() && s->libraryBox->isEnabled());
+    }
+
+    // One library: the results in alphabetical order, the count, the
+    // finished state; a second search reads no drawing again.
+    void oneLibrary()
+    {
+        const QString zeta = drawing("Zeta-door.dwg"), alpha = drawing("Alpha-door.dwg");
+        const QString hinge = drawing("Hinge.dwg", "garage DOOR");
+        env->writeList("Doors", {zeta + ";Z", alpha + ";A", hinge + ";H", drawing("Window.dwg", "glass") + ";W"});
+        Search *s = open(0, "Doors");
+        search(s, "Door");
+        QCOMPARE(items(s->resultList), (QStringList{alpha, hinge, zeta}));
+        QCOMPARE(s->foundCount->text(), QString("3"));
+        QCOMPARE(s->foundCount->palette().color(QPalette::Base), s->palette().color(QPalette::Base));
+        QCOMPARE(s->clearButton->text(), QString("&Clear"));
+        QCOMPARE(s->clearButton->property("picture").toInt(), 8);
+        QVERIFY(s->scannedDrawing->text().isEmpty() && s->scannedLibrary->text().isEmpty());
+        QVERIFY(s->searchButton->isEnabled());
+
+        const int reads = platform::state<search::KeptState>().storedKeywords.reads();
+        search(s, "door");
+        QCOMPARE(s->foundCount->text(), QString("3"));
+        QCOMPARE(platform::state<search::KeptState>().storedKeywords.reads(), reads);
+
+        s->clearButton->click();
+        QCOMPARE(s->resultList->count(), 0);
+        QVERIFY(s->foundCount->text().isEmpty());
+    }
+
+    void oneLibraryRefusals()
+    {
+        platform::ScriptedDialogs dialogs;
+        Search *s = open();
+        search(s, "door");
+        QCOMPARE(dialogs.prompts(), QStringList{"Please Select a Library"});
+        QCOMPARE(dialogs.titles(), QStringList{"No Library Selected"});
+        QCOMPARE(s->clearButton->text(), QString("&Clear"));
+
+        dialogs.clear();
+        s->libraryBox->setEditText("Gone");
+        search(s, "door");
+        QCOMPARE(dialogs.prompts(),
+                 QStringList{"Library " + platform::joinPath(env->masterDir(), "Gone.lst") + " Not Found!"});
+        QCOMPARE(dialogs.boxes.at(0).buttons, platform::vbOKOnly | platform::vbCritical);
+        QCOMPARE(dialogs.titles(), QStringList{"Library List not Found!"});
+        QCOMPARE(s->foundCount->text(), QString("0"));
+    }
+
+    // All libraries: a missing list is told (pin released around the
+    // message) and skipped, a malformed line is passed over, a drawing whose
+    // properties cannot be read is found by its name, and a drawing listed
+    // in two libraries is found twice.
+    void allLibraries()
+    {
+        const QString oak = drawing("Panel.dwg", "oak door"), side = drawing("Side-door.dwg");
+        const QString broken = env->tempDir() + "/lib/Broken-door.dwg";
+        {
+            QFile f(broken);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not a drawing at all");
+        }
+        env->writeIndex({"Missing", "Mixed", "Plain"});
+        env->writeList("Mixed", {broken + ";B", "a line without its label", oak + ";P"});
+        env->writeList("Plain", {side + ";S", oak + ";P again", drawing("Shelf.dwg") + ";S"});
+
+        Search *s = open(1);
+        QList<bool> pinnedDuring;
+        QStringList prompts;
+        platform::setMessageBoxHandler([&](const MessageBoxCall &c) {
+            prompts.append(c.prompt);
+            pinnedDuring.append(platform::isAlwaysOnTop(s));
+            return int(platform::vbOK);
+        });
+        s->allLibrariesBox->click();
+        search(s, "door");
+        platform::setMessageBoxHandler({});
+
+        QCOMPARE(prompts, QStringList{"Library " + platform::joinPath(env->masterDir(), "Missing.lst")
+                                      + " Not Found!\r\nSkipping to Next Library in List"});
+        QCOMPARE(pinnedDuring, QList<bool>{false});
+        QVERIFY(platform::isAlwaysOnTop(s));
+        QCOMPARE(items(s->resultList), (QStringList{broken, oak, oak, side}));
+        QCOMPARE(s->foundCount->text(), QString("4"));
+    }
+
+    // Stop, Clear and Close at a yield in the middle of a search.
+    void interrupted_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("staysOpen");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("stop") << "stop" << true << 3;
+        QTest::newRow("stop, then clear") << "stop clear" << true << 0;
+        QTest::newRow("close") << "close" << false << 0;
+        QTest::newRow("title bar") << "title bar" << false << 0;
+        QTest::newRow("search again") << "search" << true << 6;
+    }
+    void interrupted()
+    {
+        QFETCH(QString, action);
+        QStringList lines;
+        for (int i = 1; i <= 6; ++i)
+            lines.append(drawing(QString("Door-%1.dwg").arg(i)) + ";D");
+        env->writeList("Doors", lines);
+        Search *s = open(0, "Doors");
+        QPointer<Search> window(s);
+        s->setYieldHook([&](int n) {
+            if (n != 3)
+                return;
+            QCOMPARE(s->clearButton->text(), QString("&Stop!"));
+            QCOMPARE(s->clearButton->property("picture").toInt(), 17);
+            QVERIFY(!s->scannedDrawing->text().isEmpty());
+            if (action.startsWith("stop")) {
+                for (const QString &click : action.split(' '))
+                    (void)click, s->clearButton->click();
+            } else if (action == "close") {
+                s->closeButton->click();
+            } else if (action == "title bar") {
+                s->close();
+            } else {
+                s->startSearch();
+                QTest::keyClick(s->keywordBoxes[0], Qt::Key_Return);
+            }
+        });
+        search(s, "door");
+        AppEnv::settle();
+
+        QFETCH(bool, staysOpen);
+        QCOMPARE(!window.isNull(), staysOpen);
+        QCOMPARE(platform::forms::find<Search>() != nullptr, staysOpen);
+        if (!staysOpen) {
+            QCOMPARE(main.shown, 1);
+            QCOMPARE(main.options.size(), action == "close" ? 1 : 0);
+            return;
+        }
+        QTEST(int(s->resultList->count()), "kept");
+        QCOMPARE(s->clearButton->text(), QString("&Clear"));
+        QCOMPARE(s->foundCount->text(), action == "search" ? QString("6") : QString());
+        QVERIFY(s->scannedDrawing->text().isEmpty());
+        QVERIFY(s->searchButton->isEnabled() && !s->searching());
+    }
+
+    void kilobytes_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("511") << qint64(511) << "0 KB";
+        QTest::newRow("1535") << qint64(1535) << "1 KB";
+        QTest::newRow("1536, half to even 2") << qint64(1536) << "2 KB";
+        QTest::newRow("2560, half to even 2") << qint64(2560) << "2 KB";
+        QTest::newRow("3584, half to even 4") << qint64(3584) << "4 KB";
+    }
+    void kilobytes()
+    {
+        QFETCH(qint64, bytes);
+        QTEST(Search::kilobytes(bytes), "text");
+    }
+
+    // A result picked shows its drawing, size, name, comments and keywords;
+    // a result gone since the search shows the placeholder and tells so.
+    void preview()
+    {
+        const QString door = drawing("Door.dwg", "oak, hinge", "Front door\r\nleft hand");
+        const QString gone = drawing("Door-gone.dwg");
+        env->writeList("Doors", {door + ";D", gone + ";G"});
+        Search *s = open(0, "Doors");
+        search(s, "door");
+        QVERIFY(QFile::remove(gone));
+        const int doorRow = int(items(s->resultList).indexOf(door)), goneRow = 1 - doorRow;
+
+        s->resultList->setCurrentRow(doorRow);
+        QCOMPARE(s->thumbnail->DwgFileName(), door);
+        QVERIFY(s->thumbnail->isVisibleTo(s) && !s->viewer->isVisibleTo(s));
+        QCOMPARE(s->sizeText->text(), Search::kilobytes(QFileInfo(door).size()));
+        QCOMPARE(s->description->toPlainText(), "Drawing Name: " + door + "\n\nFront door\nleft hand");
+        QCOMPARE(s->storedKeywordsText->text(), QString("oak, hinge"));
+
+        s->resultList->setCurrentRow(goneRow);
+        QCOMPARE(s->description->toPlainText(), "Error Loading: " + gone);
+        QCOMPARE(s->thumbnail->DwgFileName(), platform::joinPath(env->appDir(), "failed.dwg"));
+        QCOMPARE(s->sizeText->text(), QString("NA"));
+        QVERIFY(s->storedKeywordsText->text().isEmpty());
+        QCOMPARE(main.selected, gone);
+
+        // Enlarging what cannot be loaded leaves the viewer hidden, the mode
+        // enlarged; the next pick shows in the viewer.
+        s->enlargeButton->click();
+        QVERIFY(s->enlarged() && !s->viewer->isVisibleTo(s));
+        QCOMPARE(s->previewFrame->title(), QString("Drawing Preview  Thumbnail Mode"));
+        s->resultList->setCurrentRow(doorRow);
+        QCOMPARE(s->viewer->DrawingFile(), door);
+        QVERIFY(s->viewer->isVisibleTo(s) && !s->thumbnail->isVisibleTo(s));
+        QCOMPARE(s->previewFrame->title(), QString("Drawing Preview   Enlarged Mode"));
+
+        s->previewButton->click();
+        QVERIFY(!s->enlarged() && s->thumbnail->isVisibleTo(s) && !s->viewer->isVisibleTo(s));
+        QCOMPARE(s->previewFrame->title(), QString("Drawing Preview   Thumbnail Mode"));
+        QCOMPARE(s->thumbnail->DwgFileName(), door);
+
+        // A new search empties the preview.
+        search(s, "door");
+        QVERIFY(s->description->toPlainText().isEmpty() && s->thumbnail->DwgFileName().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestSearchWindow)
+#include "test_search_window.moc"
