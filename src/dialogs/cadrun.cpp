@@ -1,0 +1,83 @@
+#include "dialogs/cadrun.h"
+
+#include "dialogs/links.h"
+
+namespace dialogs {
+
+CadRun::CadRun(QWidget *dialog)
+    : m_dialog(dialog), m_fds(mainOptions().fds == 1), m_acadver(mainOptions().acadver != 0)
+{
+}
+
+QStringList CadRun::progIds()
+{
+    return {QStringLiteral("AutoCAD.Application.16"), QStringLiteral("AutoCAD.Application.15")};
+}
+
+QString CadRun::launchFailedText()
+{
+    return QStringLiteral("Could not launch AutoCAD! AutoCAD 2000, 2002, or 2004 not found!");
+}
+
+insert::Reached CadRun::connect()
+{
+    insert::ConnectSpec spec;
+    spec.window = m_dialog;
+    spec.progIds = progIds();
+    spec.failureText = launchFailedText();
+    spec.activate = m_acadver;
+    const insert::Connection c = insert::ConnectAcad(spec);
+    return c.outcome;
+}
+
+void CadRun::takeDrawing(bool needDrawing)
+{
+    m_app = cad::runningInstance(insert::kRunningProgId);
+    try {
+        m_doc = m_app->ActiveDocument();
+    } catch (const cad::Error &) {
+        // With no drawing open the program's own document collection
+        // still opens a file; an attach needs a drawing.
+        if (needDrawing)
+            throw;
+        return;
+    }
+    m_savedFlag = true;
+    if (m_fds)
+        m_doc->SetVariable(QStringLiteral("filedia"), 1);
+    m_saved = m_doc->GetVariable(QStringLiteral("filedia"));
+    m_doc->SetVariable(QStringLiteral("Filedia"), 0);
+}
+
+void CadRun::activate()
+{
+    if (!m_app)
+        return;
+    try {
+        insert::activateCadWindow(*m_app, m_app->Caption());
+    } catch (const cad::Error &) {
+    }
+}
+
+void CadRun::restoreFiledia()
+{
+    if (!m_savedFlag || !m_doc)
+        return;
+    try {
+        m_doc->SetVariable(QStringLiteral("Filedia"), m_saved);
+    } catch (const cad::Error &) {
+    }
+}
+
+void CadRun::closeOut()
+{
+    restoreFiledia();
+    if (!m_fds || !m_savedFlag || !m_doc)
+        return;
+    try {
+        m_doc->SetVariable(QStringLiteral("Filedia"), 1);
+    } catch (const cad::Error &) {
+    }
+}
+
+} // namespace dialogs

@@ -1,0 +1,86 @@
+// The queue copy: every queued drawing copied into one folder, asking
+// before a file there is replaced, then the folder shown and the user told
+// what was copied and what failed before the list may be cleared.
+#include "dialogs/cart.h"
+#include "dialogs/filecopy.h"
+#include "dialogs/folderpicker.h"
+#include "dialogs/formkit.h"
+#include "platform/listbox.h"
+#include "platform/messagebox.h"
+#include "platform/paths.h"
+#include "platform/services.h"
+
+#include <QFileInfo>
+
+namespace {
+
+struct CopyReport {
+    int copied = 0;
+    int declined = 0;
+    QStringList alreadyThere;   // the queued file is the one in the folder
+    QStringList failed;         // "path: why"
+
+    QString text(int total) const
+    {
+        QString t = QStringLiteral("%1 of %2 drawing(s) copied.").arg(copied).arg(total);
+        if (declined > 0)
+            t += QStringLiteral("\r\n%1 not replaced.").arg(declined);
+        if (!alreadyThere.isEmpty())
+            t += QStringLiteral("\r\nAlready in the folder (not copied):\r\n") + alreadyThere.join(QStringLiteral("\r\n"));
+        if (!failed.isEmpty())
+            t += QStringLiteral("\r\n%1 could not be copied:\r\n").arg(failed.size()) + failed.join(QStringLiteral("\r\n"));
+        return t + QStringLiteral("\r\n\r\nCopy Completed, Clear Drawing Queue?");
+    }
+};
+
+bool replaceAsked(FolderPicker *picker, const QString &target)
+{
+    // The question must not sit under the pinned picker.
+    platform::SetAlwaysOnTop(picker, false);
+    return platform::MessageBox(QStringLiteral("File: ") + target + QStringLiteral(" Already Exists, Would you Like to Overwrite?"),
+                                platform::vbYesNo | platform::vbQuestion, QStringLiteral("File Already Exists in Specified Directory"))
+        == platform::vbYes;
+}
+
+void copyOne(const QString &source, const QString &folder, FolderPicker *picker, CopyReport &report)
+{
+    const QString target = platform::joinPath(folder, QFileInfo(source).fileName());
+    if (!QFileInfo(source).isFile()) {
+        report.failed << source + QStringLiteral(": the drawing no longer exists");
+        return;
+    }
+    if (dialogs::sameFile(source, target)) {
+        report.alreadyThere << source;
+        return;
+    }
+    if (QFileInfo::exists(target) && !replaceAsked(picker, target)) {
+        ++report.declined;
+        return;
+    }
+    const dialogs::CopyOutcome c = dialogs::copyDrawing(source, target);
+    if (c.ok())
+        ++report.copied;
+    else
+        report.failed << source + QStringLiteral(": ") + c.error;
+}
+
+} // namespace
+
+void Cart::copyQueue(const QString &folder, FolderPicker *picker)
+{
+    // The folder used is the one remembered and where the next picker opens.
+    FolderPicker::setStartFolder(folder);
+    dialogs::writeUser(QStringLiteral("Settings"), QStringLiteral("projectpath"), folder);
+    const QStringList queued = entries();
+    CopyReport report;
+    for (const QString &source : queued)
+        copyOne(source, folder, picker, report);
+
+    platform::SetAlwaysOnTop(this, false);
+    showCopiedFolder(folder);
+    platform::SetAlwaysOnTop(this, true);
+    if (platform::MessageBox(report.text(int(queued.size())), platform::vbYesNo | platform::vbQuestion,
+                             QStringLiteral("Clear All Drawing Queue items?"))
+        == platform::vbYes)
+        List1->clear();
+}

@@ -1,0 +1,112 @@
+// The open-and-copy dialog's Open: the CAD program reached, FILEDIA kept,
+// the optional copy into the project folder (asked before a file is
+// replaced), the drawing opened, and the screen handed back.
+#include "dialogs/cadrun.h"
+#include "dialogs/cmode.h"
+#include "dialogs/filecopy.h"
+#include "dialogs/formkit.h"
+#include "dialogs/handback.h"
+#include "dialogs/links.h"
+#include "platform/messagebox.h"
+#include "platform/services.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
+
+using dialogs::Outcome;
+
+namespace {
+void tellMissingPath()
+{
+    platform::MessageBox(QStringLiteral("Copy Path Not Specfied"), platform::vbOKOnly | platform::vbInformation,
+                         QStringLiteral("Specify DWG Copy Path"));
+}
+} // namespace
+
+void cmode::Command3_Click()
+{
+    // The dialog stays with its entries and its caller, so the next Open
+    // still hands back to the window that opened it.
+    if (Check5->isChecked() && Text1->text().isEmpty()) {
+        tellMissingPath();
+        return;
+    }
+    dialogs::CadRun run(this);
+    if (run.connect() != insert::Reached::Connected) {
+        leave(false, nullptr);
+        return;
+    }
+    platform::SetAlwaysOnTop(this, true);
+    try {
+        run.takeDrawing(false);
+    } catch (const cad::Error &e) {
+        platform::MessageBox(e.message(), platform::vbOKOnly);
+        leave(false, &run);
+        return;
+    }
+    hide();
+    QString destination = vars().vvdwg;
+    if (Check5->isChecked() && !copyFirst(run, destination)) {
+        leave(false, &run);
+        return;
+    }
+    openDrawing(run, destination);
+    leave(true, &run);
+}
+
+bool cmode::copyFirst(dialogs::CadRun &run, QString &destination)
+{
+    destination = Text1->text();
+    run.activate();
+    const QString folder = QFileInfo(destination).absolutePath();
+    if (const QString problem = dialogs::folderProblem(folder); !problem.isEmpty()) {
+        platform::MessageBox(problem, platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Copy Failed"));
+        return false;
+    }
+    const QString source = vars().vvdwg;
+    if (QFileInfo::exists(destination) && !dialogs::sameFile(source, destination)) {
+        platform::SetAlwaysOnTop(this, false);
+        const int answer = platform::MessageBox(QStringLiteral("File: ") + destination
+                                                    + QStringLiteral(" Already Exists, Would you Like to Overwrite?"),
+                                                platform::vbYesNo, QStringLiteral("File Already Exists in Specified Directory"));
+        // No opens the file already there, untouched.
+        if (answer != platform::vbYes)
+            return true;
+    }
+    const dialogs::CopyOutcome c = dialogs::copyDrawing(source, destination);
+    if (!c.ok()) {
+        platform::MessageBox(c.error, platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Copy Failed"));
+        return false;
+    }
+    dialogs::writeUser(QStringLiteral("settings"), QStringLiteral("projectpath"), folder);
+    return true;
+}
+
+void cmode::openDrawing(dialogs::CadRun &run, const QString &destination)
+{
+    run.activate();
+    try {
+        run.app().setVisible(true);
+    } catch (const cad::Error &) {
+    }
+    run.activate();
+    if (!QFileInfo(destination).isFile()) {
+        platform::MessageBox(QStringLiteral("File ") + destination + QStringLiteral(" does not exist."), platform::vbOKOnly);
+    } else {
+        try {
+            run.app().Documents().Open(destination);
+        } catch (const cad::Error &e) {
+            platform::MessageBox(e.message(), platform::vbOKOnly | platform::vbExclamation,
+                                 QStringLiteral("Cannot Open Drawing"));
+        }
+    }
+    run.restoreFiledia();
+}
+
+void cmode::leave(bool done, dialogs::CadRun *run)
+{
+    const int code = vars().ecode;
+    m_handingBack = done;
+    dialogs::handBack(this, code, done ? Outcome::Done : Outcome::Stay, run);
+}

@@ -1,0 +1,67 @@
+#include "dialogs/formkit.h"
+
+#include "dialogs/links.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
+#include "platform/services.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QWidget>
+
+namespace dialogs {
+
+void nameControls(std::initializer_list<std::pair<QObject *, const char *>> table)
+{
+    for (const auto &[control, name] : table)
+        control->setObjectName(QLatin1String(name));
+}
+
+void setWhite(QWidget *box, bool white)
+{
+    QPalette p = box->palette();
+    const QPalette app = QApplication::palette();
+    const QColor colour = white ? app.color(QPalette::Base) : app.color(QPalette::Button);
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setColor(group, QPalette::Base, colour);
+    box->setPalette(p);
+}
+
+bool isWhite(const QWidget *box)
+{
+    return box->palette().color(QPalette::Active, QPalette::Base) == QApplication::palette().color(QPalette::Base);
+}
+
+void fixedDialogFrame(QWidget *form, int widthTwips, int heightTwips, bool toolWindow)
+{
+    form->setWindowFlags((toolWindow ? Qt::Tool : Qt::Dialog) | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                         | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    form->setFixedSize(platform::twips(widthTwips), platform::twips(heightTwips));
+    QFont font = form->font();
+    font.setPixelSize(11);
+    form->setFont(font);
+}
+
+QString appIni()
+{
+    return platform::resolveCaseInsensitive(platform::joinPath(platform::appPath(), QStringLiteral("quorvel.ini")));
+}
+
+int userInt(const QString &section, const QString &key, int def)
+{
+    return platform::GetPrivateProfileInt(section, key, def, userIni());
+}
+
+QString userString(const QString &section, const QString &key)
+{
+    // The one-blank default comes back empty, as the settings functions do.
+    return platform::GetPrivateProfileString(section, key, QString(), userIni());
+}
+
+void writeUser(const QString &section, const QString &key, const QString &value)
+{
+    if (!userIni().isEmpty())
+        platform::WritePrivateProfileString(section, key, value, userIni());
+}
+
+} // namespace dialogs

@@ -1,0 +1,33 @@
+#pragma once
+// Small helpers the dialogs share: their designer names, the grey and white
+// of text boxes, the fixed dialog frame, and the settings files they read.
+#include <QString>
+
+#include <initializer_list>
+#include <utility>
+
+class QObject;
+class QWidget;
+
+namespace dialogs {
+
+// Gives each control its designer name; one table per window.
+void nameControls(std::initializer_list<std::pair<QObject *, const char *>> table);
+
+// A text box's background: white (the window colour) or grey (button face).
+void setWhite(QWidget *box, bool white);
+bool isWhite(const QWidget *box);
+
+// A fixed frame without minimise or maximise, `w` by `h` twips of client area.
+void fixedDialogFrame(QWidget *form, int widthTwips, int heightTwips, bool toolWindow = false);
+
+// The application settings file, "quorvel.ini" in the application folder.
+QString appIni();
+
+// A setting of the per-user settings file; integers as the settings
+// functions read them.
+int userInt(const QString &section, const QString &key, int def);
+QString userString(const QString &section, const QString &key);
+void writeUser(const QString &section, const QString &key, const QString &value);
+
+} // namespace dialogs

@@ -1,0 +1,144 @@
+// The external-reference dialog's Insert: the entries checked, the CAD
+// program reached, FILEDIA kept, the optional copy into the project folder,
+// the attach command sent, and the screen handed back.
+#include "dialogs/cadrun.h"
+#include "dialogs/filecopy.h"
+#include "dialogs/formkit.h"
+#include "dialogs/handback.h"
+#include "dialogs/links.h"
+#include "dialogs/xattach.h"
+#include "platform/messagebox.h"
+#include "platform/paths.h"
+#include "platform/services.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
+
+using dialogs::Outcome;
+
+namespace {
+
+void tellBadEntry(const dialogs::BadEntry &bad)
+{
+    platform::MessageBox(bad.message(), platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Invalid Entry"));
+}
+
+// The scale answers, asked in the CAD program's command line; a prompt that
+// fails counts as an empty answer.
+QString askScale(cad::Document &doc, const QString &prompt)
+{
+    try {
+        return doc.Utility().GetString(false, prompt);
+    } catch (const cad::Error &) {
+        return {};
+    }
+}
+
+} // namespace
+
+void Xattach::Command3_Click()
+{
+    XattachState &s = vars();
+    dialogs::XrefValues values;
+    // A bad entry is named before anything reaches the CAD program; the
+    // dialog keeps every entry.
+    if (const auto bad = dialogs::checkEntries(entries(), values)) {
+        tellBadEntry(*bad);
+        return;
+    }
+    dialogs::CadRun run(this);
+    if (run.connect() != insert::Reached::Connected) {
+        dialogs::handBack(this, s.ecode, Outcome::Stay, nullptr);
+        return;
+    }
+    s.dumpform = 2;
+    platform::SetAlwaysOnTop(this, true);
+    QString path = Text1->text();
+    try {
+        run.takeDrawing();
+    } catch (const cad::Error &e) {
+        platform::MessageBox(e.message(), platform::vbOKOnly);
+        dialogs::handBack(this, s.ecode, Outcome::Stay, &run);
+        return;
+    }
+    hide();
+    // A box left checked where the installation offers no project copy
+    // asks for nothing.
+    if (m_projectOffered && Check5->isChecked() && !copyToProject(run, path)) {
+        dialogs::handBack(this, s.ecode, Outcome::Stay, &run);
+        return;
+    }
+    const bool sent = sendCommand(run, path, values);
+    dialogs::handBack(this, s.ecode, sent ? Outcome::Done : Outcome::Stay, &run);
+}
+
+bool Xattach::copyToProject(dialogs::CadRun &run, QString &path)
+{
+    const QString folder = Text8->text();
+    if (folder.isEmpty()) {
+        platform::SetAlwaysOnTop(this, false);
+        platform::MessageBox(QStringLiteral("Xref Copy Path Not Specfied"), platform::vbOKOnly | platform::vbInformation,
+                             QStringLiteral("Specify Xref Copy Path"));
+        return false;
+    }
+    run.activate();
+    const QString target = platform::joinPath(folder, QFileInfo(path).fileName().toUpper());
+    if (const QString problem = dialogs::folderProblem(folder); !problem.isEmpty()) {
+        platform::MessageBox(problem, platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Xref Copy Failed"));
+        return false;
+    }
+    bool copy = true;
+    if (QFileInfo::exists(target) && !dialogs::sameFile(path, target)) {
+        platform::SetAlwaysOnTop(this, false);
+        copy = platform::MessageBox(QStringLiteral("File: ") + target
+                                        + QStringLiteral(" Already Exists, Would you Like to Overwrite?"),
+                                    platform::vbYesNo, QStringLiteral("File Already Exists in Specified Directory"))
+            == platform::vbYes;
+    }
+    if (copy) {
+        const dialogs::CopyOutcome c = dialogs::copyDrawing(path, target);
+        if (!c.ok()) {
+            platform::MessageBox(c.error, platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Xref Copy Failed"));
+            return false;
+        }
+    }
+    // No keeps the file already in the project folder, and attaches it.
+    dialogs::writeUser(QStringLiteral("settings"), QStringLiteral("projectpath"), folder);
+    path = target;
+    return true;
+}
+
+bool Xattach::sendCommand(dialogs::CadRun &run, const QString &path, dialogs::XrefValues values)
+{
+    run.activate();
+    cad::Document &doc = *run.drawing();
+    try {
+        run.app().setVisible(true);
+    } catch (const cad::Error &) {
+    }
+    const dialogs::XrefEntries in = entries();
+    if (dialogs::asksScaleFirst(in)) {
+        const QString x = askScale(doc, dialogs::scalePromptX());
+        const QString y = askScale(doc, dialogs::scalePromptY());
+        const QString z = askScale(doc, dialogs::scalePromptZ());
+        if (const auto bad = dialogs::scaleAnswers(x, y, z, values)) {
+            tellBadEntry(*bad);
+            return false;
+        }
+    }
+    QString text;
+    try {
+        text = dialogs::xrefCommand(in, path, values);
+    } catch (const cad::Error &e) {
+        platform::MessageBox(e.message(), platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Cannot Attach Drawing"));
+        return false;
+    }
+    vars().autoscale = 0;
+    try {
+        doc.SendCommand(text);
+    } catch (const cad::Error &) {
+    }
+    run.restoreFiledia();
+    return true;
+}

@@ -1,0 +1,637 @@
+// The external-reference and open-and-copy dialogs and their folder pickers,
+// driven as the user drives them, against a headless stand-in CAD program:
+// what each dialog shows when it loads, the text the CAD program receives,
+// FILEDIA around the command, the project copy, and which window gets the
+// screen back.
+#include "../support/cad_host.h"
+#include "dialogenv.h"
+#include "dialogs/cmode.h"
+#include "dialogs/folderpicker.h"
+#include "dialogs/newfolder.h"
+#include "dialogs/xattach.h"
+#include "dwg/dwgthumbnail.h"
+#include "platform/filelists.h"
+#include "platform/forms.h"
+#include "platform/profile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <memory>
+
+using platform::forms::find;
+
+namespace {
+
+QString callText(const cadtest::Call &c)
+{
+    return c.member.section('.', 1) + QLatin1Char(' ')
+        + QString::fromUtf8(QJsonDocument(c.args).toJson(QJsonDocument::Compact));
+}
+
+// The FILEDIA and command calls the stand-in received, in order.
+QStringList filediaLog(const cadtest::CadHost &host)
+{
+    QStringList out;
+    for (const cadtest::Call &c : host.calls()) {
+        if (c.member == QLatin1String("Document.SendCommand"))
+            out << QStringLiteral("SendCommand");
+        else if (c.member.endsWith(QLatin1String("Variable")) && c.args.at(0).toString().compare("filedia", Qt::CaseInsensitive) == 0)
+            out << callText(c);
+    }
+    return out;
+}
+
+QStringList sent(const cadtest::CadHost &host)
+{
+    QStringList out;
+    for (const cadtest::Call &c : host.calls(QStringLiteral("Document.SendCommand")))
+        out << c.args.at(0).toString();
+    return out;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestDialogs : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        host = std::make_unique<cadtest::CadHost>();
+        d = std::make_unique<DialogEnv>();
+        drawing = d->env.drawing(QStringLiteral("door.dwg"));
+        d->selected = drawing;
+    }
+    void cleanup()
+    {
+        d.reset();
+        host.reset();
+    }
+
+    void loadTable_data();
+    void loadTable();
+    void sizeAndDrawingScale();
+    void presetFromStoredScale();
+    void pickingPresets();
+    void insertShapes_data();
+    void insertShapes();
+    void filedia_data();
+    void filedia();
+    void handBack_data();
+    void handBack();
+    void refusals_data();
+    void refusals();
+    void projectCopy_data();
+    void projectCopy();
+    void openAndCopy_data();
+    void openAndCopy();
+    void openCancelByCaller();
+    void pickers_data();
+    void pickers();
+    void newFolder_data();
+    void newFolder();
+
+private:
+    Xattach *openXref(const QString &scale = {}, int code = dialogs::MainCaller)
+    {
+        return Xattach::openFor(drawing, scale, code);
+    }
+    bool startCad(const QJsonArray &input = {})
+    {
+        if (!input.isEmpty())
+            host->script()["input"] = input;
+        return host->start();
+    }
+
+    std::unique_ptr<cadtest::CadHost> host;
+    std::unique_ptr<DialogEnv> d;
+    QString drawing;
+};
+
+void TestDialogs::loadTable_data()
+{
+    QTest::addColumn<QString>("projectfolder");
+    QTest::addColumn<QString>("forcecopy");
+    QTest::addColumn<QString>("projectcopy");   // "" absent
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("checkEnabled");
+    QTest::addColumn<bool>("browse");
+    QTest::addColumn<bool>("pathBox");
+    QTest::addColumn<QString>("written");      // "projectcopy" after the load
+    QTest::newRow("no project folder, copy on") << "0" << "1" << "" << true << false << false << false << "<absent>";
+    QTest::newRow("no project folder, copy off") << "0" << "0" << "0" << false << false << false << false << "0";
+    QTest::newRow("offered, copy on") << "1" << "0" << "1" << true << true << true << true << "1";
+    QTest::newRow("offered, key absent") << "1" << "0" << "" << true << true << true << true << "1";
+    QTest::newRow("offered, copy off") << "1" << "0" << "0" << false << true << false << true << "0";
+    QTest::newRow("forced, user said off") << "1" << "1" << "0" << true << false << true << true << "1";
+    QTest::newRow("other value offers") << "3" << "1" << "1" << true << true << true << true << "1";
+}
+
+// The project controls follow the installation's [masterxref] keys and the
+// user's own choice; the load writes only what a real change of the box writes.
+void TestDialogs::loadTable()
+{
+    QFETCH(QString, projectfolder);
+    QFETCH(QString, forcecopy);
+    QFETCH(QString, projectcopy);
+    platform::WritePrivateProfileString("masterxref", "projectfolder", projectfolder, d->env.appIni());
+    platform::WritePrivateProfileString("masterxref", "forcecopy", forcecopy, d->env.appIni());
+    if (!projectcopy.isEmpty())
+        d->env.setUserSetting("Settings", "projectcopy", projectcopy);
+    d->env.setUserSetting("Settings", "projectpath", d->env.tempDir());
+    Xattach *x = openXref();
+    QTEST(x->Check5->isChecked(), "checked");
+    QTEST(x->Check5->isEnabled(), "checkEnabled");
+    QTEST(x->Command1->isEnabled(), "browse");
+    QTEST(x->Text8->isEnabled(), "pathBox");
+    QTEST(d->env.userSetting("Settings", "projectcopy"), "written");
+    QCOMPARE(x->Text8->text(), d->env.tempDir());
+    QVERIFY(platform::isAlwaysOnTop(x));
+    QCOMPARE(x->windowTitle(), QStringLiteral("Insert Xref"));
+    QCOMPARE(x->size(), QSize(639, 272));
+}
+
+void TestDialogs::sizeAndDrawingScale()
+{
+    host->script()["variables"] = QJsonObject{{"DIMSCALE", 0}};
+    QVERIFY(startCad());
+    for (const auto &[bytes, shown] : {std::pair{1535, "1 KB"}, {1536, "2 KB"}, {2560, "2 KB"}, {3584, "4 KB"}}) {
+        writeFile(drawing, QByteArray(bytes, 'x'));
+        Xattach *x = openXref();
+        QCOMPARE(x->Text12->text(), QString::fromLatin1(shown));
+        QCOMPARE(x->Text9->text(), QStringLiteral("1"));   // DIMSCALE 0 shows as 1
+        QCOMPARE(x->Text1->text(), drawing);
+        platform::forms::unload(x);
+    }
+    QVERIFY(host->app().Visible());
+}
+
+void TestDialogs::presetFromStoredScale()
+{
+    Xattach *x = openXref(QStringLiteral("48"));
+    QCOMPARE(x->Combo1->currentText(), QStringLiteral("1/4\"=1'"));
+    QCOMPARE(x->Text11->text(), QStringLiteral("48"));
+    QVERIFY(x->Check4->isChecked());
+    QVERIFY(!x->Check2->isEnabled());
+    QCOMPARE(d->env.userSetting("settings", "AutoScale"), QStringLiteral("1"));
+    platform::forms::unload(x);
+
+    x = openXref(QStringLiteral("0.75"));   // no preset: the factor stays, the box keeps "Full"
+    QCOMPARE(x->Combo1->currentText(), QStringLiteral("Full"));
+    QCOMPARE(x->Text11->text(), QStringLiteral("0.75"));
+    QVERIFY(x->Check4->isChecked());
+    platform::forms::unload(x);
+
+    x = openXref(QStringLiteral("1/4\"=1'"));   // not a number: the preset's factor
+    QCOMPARE(x->Text11->text(), QStringLiteral("4"));
+    platform::forms::unload(x);
+
+    d->env.setUserSetting("settings", "AutoScale", "0");
+    x = openXref();
+    QCOMPARE(x->Combo1->currentText(), QStringLiteral("Full"));
+    QCOMPARE(x->Text11->text(), QStringLiteral("1"));
+    QVERIFY(!x->Check4->isChecked());
+    QCOMPARE(d->env.userSetting("settings", "AutoScale"), QStringLiteral("0"));
+}
+
+void TestDialogs::pickingPresets()
+{
+    Xattach *x = openXref();
+    x->Combo1->setCurrentIndex(22);
+    emit x->Combo1->activated(22);
+    QCOMPARE(x->Text11->text(), QStringLiteral("50"));
+    QVERIFY(x->Check4->isChecked());
+    QCOMPARE(d->env.userSetting("settings", "listindex"), QStringLiteral("22"));
+    QCOMPARE(d->env.userSetting("settings", "xrefscale"), QStringLiteral("50"));
+    QCOMPARE(d->env.userSetting("settings", "AutoScale"), QStringLiteral("1"));
+    QTest::keyClick(x->Combo1, Qt::Key_Down);
+    QTest::keyClicks(x->Combo1, "zz");
+    QCOMPARE(x->Combo1->currentText(), QStringLiteral("1:50"));
+    QTest::keyClick(x->Text11, Qt::Key_Shift);
+    QCOMPARE(x->Combo1->currentText(), QStringLiteral("Custom"));
+}
+
+void TestDialogs::insertShapes_data()
+{
+    QTest::addColumn<bool>("overlay");
+    QTest::addColumn<bool>("point");
+    QTest::addColumn<bool>("scale");
+    QTest::addColumn<QJsonArray>("input");
+    QTest::addColumn<QString>("expected");   // %1 the path
+    QTest::newRow("defaults: Lisp with X Y Z R") << false << true << false << QJsonArray{cadtest::point(1, 2, 0)}
+        << "(command \"._xref\" \"Attach\"\"%1\"\"X\"\"1\"\"Y\"\"1\"\"Z\"\"1\"\"R\"\"0\")\r";
+    QTest::newRow("overlay, scale asked in its window") << true << true << true
+        << QJsonArray{cadtest::point(1, 2, 0), cadtest::text("2"), cadtest::text("2"), cadtest::text("2"), cadtest::text("0")}
+        << "(command \"._xref\" \"Overlay\"\"%1\"pause\"X\"pause pause\"0\")\r";
+    QTest::newRow("typed point, scale answered with defaults") << false << false << true
+        << QJsonArray{cadtest::text("2"), cadtest::text(""), cadtest::text("")}
+        << "._xref\rAttach\r%1\r5,6.5,0\rXYZ\r2\r2\r2\r0\r";
+}
+
+// The dialog's entries reach the stand-in byte for byte and the stand-in
+// lists the drawing in its block table as an external reference.
+void TestDialogs::insertShapes()
+{
+    QFETCH(bool, overlay);
+    QFETCH(bool, point);
+    QFETCH(bool, scale);
+    QFETCH(QJsonArray, input);
+    QVERIFY(startCad(input));
+    Xattach *x = openXref();
+    x->Option2->setChecked(overlay);
+    x->Check1->setChecked(point);
+    x->Check2->setChecked(scale);
+    x->Text2->setText("5");
+    x->Text3->setText("6.50");
+    QTest::mouseClick(x->Command3, Qt::LeftButton);
+    QFETCH(QString, expected);
+    QCOMPARE(sent(*host).value(0), expected.arg(drawing));
+    QCOMPARE(sent(*host).size(), 1);
+    QStringList xrefs;
+    for (const cad::Block &b : host->app().ActiveDocument().Blocks()) {
+        if (b.IsXRef)
+            xrefs << b.Name.toUpper();
+    }
+    QCOMPARE(xrefs, QStringList{"DOOR"});
+    QVERIFY(!find<Xattach>());
+    QVERIFY(d->main.isVisible());
+}
+
+void TestDialogs::filedia_data()
+{
+    QTest::addColumn<int>("fds");
+    QTest::addColumn<QString>("angle");
+    QTest::addColumn<QStringList>("log");
+    QTest::newRow("fds 0") << 0 << "0" << QStringList{
+        "GetVariable [\"filedia\"]", "SetVariable [\"Filedia\",0]", "SendCommand",
+        "SetVariable [\"Filedia\",0]", "SetVariable [\"Filedia\",0]"};
+    QTest::newRow("fds 1") << 1 << "0" << QStringList{
+        "SetVariable [\"filedia\",1]", "GetVariable [\"filedia\"]", "SetVariable [\"Filedia\",0]", "SendCommand",
+        "SetVariable [\"Filedia\",1]", "SetVariable [\"Filedia\",1]", "SetVariable [\"Filedia\",1]"};
+}
+
+// FILEDIA is kept, off while the command is sent, and back afterwards;
+// with fds 1 it always ends at 1.
+void TestDialogs::filedia()
+{
+    QFETCH(int, fds);
+    host->script()["variables"] = QJsonObject{{"FILEDIA", 0}};
+    QVERIFY(startCad({cadtest::point(0, 0, 0)}));
+    d->options.fds = fds;
+    Xattach *x = openXref();
+    QTest::mouseClick(x->Command3, Qt::LeftButton);
+    QTEST(filediaLog(*host), "log");
+    QCOMPARE(host->app().ActiveDocument().GetVariable("FILEDIA").toInt(), fds);
+}
+
+void TestDialogs::handBack_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("aot");
+    QTest::addColumn<bool>("mainShown");
+    QTest::addColumn<bool>("mainPinned");
+    QTest::addColumn<bool>("searchShown");
+    QTest::newRow("main window, AOT off") << 0 << 0 << true << false << false;
+    QTest::newRow("main window, AOT on") << 0 << 1 << true << true << false;
+    QTest::newRow("after the search's Close") << 2 << 0 << true << false << false;
+    QTest::newRow("search window") << 7 << 0 << false << false << true;
+}
+
+// After Insert, Cancel and the close box the screen goes to the caller, and
+// the caller code stays what the caller set.
+void TestDialogs::handBack()
+{
+    QFETCH(int, code);
+    QFETCH(int, aot);
+    QVERIFY(startCad({cadtest::point(0, 0, 0)}));
+    d->options.AOT = aot;
+    for (const char *how : {"insert", "cancel", "close box"}) {
+        d->main.hide();
+        d->search.hide();
+        Xattach *x = openXref({}, code);
+        QCOMPARE(d->search.isVisible(), false);
+        if (QByteArray(how) == "insert")
+            QTest::mouseClick(x->Command3, Qt::LeftButton);
+        else if (QByteArray(how) == "cancel")
+            QTest::mouseClick(x->Command2, Qt::LeftButton);
+        else
+            x->close();
+        QVERIFY2(!find<Xattach>(), how);
+        QTEST(d->main.isVisible(), "mainShown");
+        QTEST(d->search.isVisible(), "searchShown");
+        if (QByteArray(how) == "insert")
+            QTEST(platform::isAlwaysOnTop(&d->main), "mainPinned");
+        if (code == 7)
+            QVERIFY(platform::isAlwaysOnTop(&d->search));
+        QCOMPARE(Xattach::vars().ecode, code);
+    }
+    QCOMPARE(sent(*host).size(), 1);
+}
+
+void TestDialogs::refusals_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("angle");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("reachedCad");
+    QTest::newRow("quote in a typed-point path") << "do\"or.dwg" << "0" << "Cannot Attach Drawing" << true;
+    QTest::newRow("angle not a number") << "door.dwg" << "abc" << "Invalid Entry" << false;
+}
+
+// A refused entry or path sends nothing, tells why, keeps the dialog with
+// its entries, and leaves FILEDIA as it was.
+void TestDialogs::refusals()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, angle);
+    host->script()["variables"] = QJsonObject{{"FILEDIA", 0}};
+    QVERIFY(startCad());
+    drawing = d->env.drawing(fileName);
+    Xattach *x = openXref();
+    x->Check1->setChecked(false);
+    x->Text10->setText(angle);
+    QTest::mouseClick(x->Command3, Qt::LeftButton);
+    QCOMPARE(d->boxes.boxes.size(), 1);
+    QTEST(d->boxes.boxes[0].title, "title");
+    QVERIFY(sent(*host).isEmpty());
+    QTEST(!filediaLog(*host).isEmpty(), "reachedCad");
+    QCOMPARE(host->app().ActiveDocument().GetVariable("FILEDIA").toInt(), 0);
+    QCOMPARE(find<Xattach>(), x);
+    QVERIFY(x->isVisible());
+    QCOMPARE(x->Text10->text(), angle);
+}
+
+void TestDialogs::projectCopy_data()
+{
+    QTest::addColumn<QString>("folder");     // under the scratch folder; "" none given
+    QTest::addColumn<QByteArray>("existing"); // the file already there
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("sent");
+    QTest::addColumn<QByteArray>("after");    // the project file afterwards
+    QTest::newRow("new file") << "proj" << QByteArray() << 0 << true << QByteArray("DRAWING");
+    QTest::newRow("existing, Yes") << "proj" << QByteArray("old") << int(platform::vbYes) << true << QByteArray("DRAWING");
+    QTest::newRow("existing, No keeps it") << "proj" << QByteArray("old") << int(platform::vbNo) << true << QByteArray("old");
+    QTest::newRow("folder missing") << "nowhere" << QByteArray() << 0 << false << QByteArray();
+    QTest::newRow("no folder given") << "" << QByteArray() << 0 << false << QByteArray();
+}
+
+void TestDialogs::projectCopy()
+{
+    QFETCH(QString, folder);
+    QFETCH(QByteArray, existing);
+    QFETCH(int, answer);
+    writeFile(drawing, "DRAWING");
+    QVERIFY(startCad({cadtest::point(0, 0, 0)}));
+    platform::WritePrivateProfileString("masterxref", "projectfolder", "1", d->env.appIni());
+    const QString project = folder.isEmpty() ? QString() : QDir(d->env.tempDir()).filePath(folder);
+    if (folder == QLatin1String("proj"))
+        QDir().mkpath(project);
+    const QString target = project + QStringLiteral("/DOOR.DWG");
+    if (!existing.isEmpty())
+        writeFile(target, existing);
+    if (answer)
+        d->boxes.answers << answer;
+    Xattach *x = openXref({}, dialogs::SearchCaller);
+    x->Check5->setChecked(true);
+    x->Text8->setText(project);
+    QTest::mouseClick(x->Command3, Qt::LeftButton);
+    QFETCH(bool, sent);
+    QCOMPARE(::sent(*host).size(), sent ? 1 : 0);
+    QCOMPARE(readFile(drawing), QByteArray("DRAWING"));
+    QTEST(readFile(target), "after");
+    if (sent) {
+        QVERIFY(::sent(*host).at(0).contains(target));
+        QCOMPARE(d->env.userSetting("settings", "projectpath"), project);
+        QCOMPARE(d->boxes.boxes.size(), existing.isEmpty() ? 0 : 1);
+    } else {
+        QCOMPARE(d->boxes.boxes.size(), 1);
+        QCOMPARE(find<Xattach>(), x);   // stays, entries kept, still the search's
+        QCOMPARE(x->Text8->text(), project);
+        QCOMPARE(Xattach::vars().ecode, int(dialogs::SearchCaller));
+        QCOMPARE(host->app().ActiveDocument().GetVariable("FILEDIA").toInt(), 1);
+    }
+}
+
+void TestDialogs::openAndCopy_data()
+{
+    QTest::addColumn<bool>("copy");
+    QTest::addColumn<QString>("target");      // "" the drawing itself
+    QTest::addColumn<QByteArray>("existing");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("opened");      // "" nothing
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("where it lies") << false << "" << QByteArray() << 0 << "door.dwg" << QByteArray();
+    QTest::newRow("copy to a new file") << true << "proj/door.dwg" << QByteArray() << 0 << "proj/door.dwg" << QByteArray("DRAWING");
+    QTest::newRow("onto an existing file, Yes") << true << "proj/door.dwg" << QByteArray("old") << int(platform::vbYes)
+                                                << "proj/door.dwg" << QByteArray("DRAWING");
+    QTest::newRow("onto an existing file, No") << true << "proj/door.dwg" << QByteArray("old") << int(platform::vbNo)
+                                               << "proj/door.dwg" << QByteArray("old");
+    QTest::newRow("onto itself") << true << "door.dwg" << QByteArray() << 0 << "door.dwg" << QByteArray("DRAWING");
+    QTest::newRow("folder missing") << true << "nowhere/door.dwg" << QByteArray() << 0 << "" << QByteArray();
+}
+
+// Open works with the CAD program running and no drawing open; the copy
+// asks before it replaces a file and never harms the source.
+void TestDialogs::openAndCopy()
+{
+    QFETCH(bool, copy);
+    QFETCH(QString, target);
+    QFETCH(QByteArray, existing);
+    QFETCH(int, answer);
+    QFETCH(QString, opened);
+    writeFile(drawing, "DRAWING");
+    host->script()["drawings"] = QJsonArray{};
+    QVERIFY(startCad());
+    QDir(d->env.tempDir()).mkpath("proj");
+    const QString targetPath = QDir(d->env.tempDir()).filePath(target);
+    if (!existing.isEmpty())
+        writeFile(targetPath, existing);
+    if (answer)
+        d->boxes.answers << answer;
+    d->env.setUserSetting("Settings", "projectcopy", copy ? "1" : "0");
+    cmode *c = cmode::openFor(drawing, dialogs::MainCaller);
+    QCOMPARE(c->Label1->text(), "Open: " + drawing);
+    if (copy)
+        c->Text1->setText(targetPath);
+    QTest::mouseClick(c->Command3, Qt::LeftButton);
+    const QList<cadtest::Call> opens = host->calls("Documents.Open");
+    QCOMPARE(opens.size(), opened.isEmpty() ? 0 : 1);
+    if (!opened.isEmpty()) {
+        QCOMPARE(opens[0].args.at(0).toString(), QDir(d->env.tempDir()).filePath(opened));
+        QCOMPARE(host->app().ActiveDocument().Application().Caption().isEmpty(), false);
+        QVERIFY(!find<cmode>());
+        QVERIFY(d->main.isVisible());
+    } else {
+        QCOMPARE(find<cmode>(), c);
+        QVERIFY(c->isVisible());
+    }
+    QCOMPARE(readFile(drawing), QByteArray("DRAWING"));
+    QFETCH(QByteArray, after);
+    if (!after.isEmpty())
+        QCOMPARE(readFile(targetPath), after);
+    QCOMPARE(d->boxes.boxes.size(), (existing.isEmpty() && !opened.isEmpty()) ? 0 : 1);
+}
+
+// Cancel and the close box return to the window that opened the dialog.
+void TestDialogs::openCancelByCaller()
+{
+    for (int code : {0, 7}) {
+        for (bool closeBox : {false, true}) {
+            d->main.hide();
+            d->search.hide();
+            cmode *c = cmode::openFor(drawing, code);
+            if (closeBox)
+                c->close();
+            else
+                QTest::mouseClick(c->Command2, Qt::LeftButton);
+            QVERIFY(!find<cmode>());
+            QCOMPARE(d->main.isVisible(), code != 7);
+            QCOMPARE(d->search.isVisible(), code == 7);
+            QCOMPARE(cmode::vars().ecode, code);
+        }
+    }
+    // Missing copy path: told, and the dialog stays with its caller.
+    d->env.setUserSetting("Settings", "projectcopy", "1");
+    cmode *c = cmode::openFor(drawing, dialogs::SearchCaller);
+    c->Text1->clear();
+    QTest::mouseClick(c->Command3, Qt::LeftButton);
+    QCOMPARE(d->boxes.titles().last(), QStringLiteral("Specify DWG Copy Path"));
+    QVERIFY(c->isVisible());
+    QCOMPARE(cmode::vars().ecode, int(dialogs::SearchCaller));
+}
+
+void TestDialogs::pickers_data()
+{
+    QTest::addColumn<QString>("picker");
+    QTest::newRow("xrefcopy") << "xrefcopy";
+    QTest::newRow("dwgcopy") << "dwgcopy";
+}
+
+// Ok writes the folder back into the dialog, Cancel and the close box bring
+// the dialog back unchanged; the program's current folder never moves.
+void TestDialogs::pickers()
+{
+    QFETCH(QString, picker);
+    const bool xref = picker == QLatin1String("xrefcopy");
+    const QString folder = QDir(d->env.tempDir()).filePath("proj");
+    QDir().mkpath(folder);
+    platform::WritePrivateProfileString("masterxref", "projectfolder", "1", d->env.appIni());
+    auto openDialog = [&]() -> QWidget * {
+        if (xref) {
+            Xattach *x = openXref();
+            x->Check5->setChecked(true);
+            QTest::mouseClick(x->Command1, Qt::LeftButton);
+            return x;
+        }
+        cmode *c = cmode::openFor(drawing, dialogs::MainCaller);
+        c->Check5->setChecked(true);
+        QTest::mouseClick(c->Command1, Qt::LeftButton);
+        return c;
+    };
+    auto current = [&]() -> FolderPicker * {
+        return xref ? static_cast<FolderPicker *>(find<xrefcopy>()) : find<dwgcopy>();
+    };
+
+    QWidget *dialog = openDialog();
+    QVERIFY(!dialog->isVisible());
+    FolderPicker *p = current();
+    QVERIFY(p && p->isVisible());
+    QCOMPARE(p->objectName(), picker);
+    QCOMPARE(p->windowTitle(), xref ? QStringLiteral("Xref Copy Location") : QStringLiteral("Specify Copy Location"));
+    QVERIFY(!platform::isAlwaysOnTop(p));
+    QVERIFY(p->Dir1->setPath(folder));
+    QCOMPARE(p->Text1->text(), folder);
+    QTest::mouseClick(p->Command11, Qt::LeftButton);
+    QVERIFY(!current());
+    QVERIFY(dialog->isVisible());
+    if (xref) {
+        QCOMPARE(find<Xattach>()->Text8->text(), folder);
+    } else {
+        QCOMPARE(find<cmode>()->Text1->text(), folder + "/door.dwg");
+        QCOMPARE(d->env.userSetting("Settings", "projectpath"), folder);
+    }
+
+    // A folder typed that does not exist: told, the picker stays.
+    QTest::mouseClick(xref ? find<Xattach>()->Command1 : find<cmode>()->Command1, Qt::LeftButton);
+    p = current();
+    p->Text1->setText(folder + "/missing");
+    QTest::mouseClick(p->Command11, Qt::LeftButton);
+    QCOMPARE(d->boxes.titles().last(), QStringLiteral("Folder Not Found"));
+    QCOMPARE(current(), p);
+    QTest::mouseClick(p->Command8, Qt::LeftButton);
+    QVERIFY(!current() && dialog->isVisible());
+
+    QTest::mouseClick(xref ? find<Xattach>()->Command1 : find<cmode>()->Command1, Qt::LeftButton);
+    current()->close();
+    QVERIFY(!current() && dialog->isVisible());
+    QCOMPARE(QDir::currentPath(), d->startFolder);
+}
+
+void TestDialogs::newFolder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("title");   // "" created
+    QTest::newRow("created") << "Plans" << "";
+    QTest::newRow("empty") << "" << "No Folder Name Specified";
+    QTest::newRow("exists") << "taken" << "Folder Already Exists";
+    QTest::newRow("slash") << "a/b" << "Invalid Folder Name";
+    QTest::newRow("dot dot") << ".." << "Invalid Folder Name";
+}
+
+// New makes a folder under the picker's folder and moves the picker into
+// it; a name that cannot be one is refused with the reason.
+void TestDialogs::newFolder()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, title);
+    const QString base = QDir(d->env.tempDir()).filePath("base");
+    QDir().mkpath(base + "/taken");
+    cmode *c = cmode::openFor(drawing, dialogs::MainCaller);
+    QTest::mouseClick(c->Command1, Qt::LeftButton);
+    dwgcopy *p = find<dwgcopy>();
+    QVERIFY(p->Dir1->setPath(base));
+    QTest::mouseClick(p->Command1, Qt::LeftButton);
+    cNewFolder *n = find<cNewFolder>();
+    QVERIFY(n && n->isVisible());
+    QCOMPARE(n->objectName(), QStringLiteral("cNewFolder"));
+    QCOMPARE(n->Text1->text(), base);
+    n->Text2->setText(name);
+    QTest::mouseClick(n->Command11, Qt::LeftButton);
+    if (title.isEmpty()) {
+        QVERIFY(!find<cNewFolder>());
+        QVERIFY(QFileInfo(base + "/Plans").isDir());
+        QCOMPARE(p->Dir1->path(), base + "/Plans");
+        QCOMPARE(p->Text1->text(), base + "/Plans");
+    } else {
+        QCOMPARE(d->boxes.titles(), QStringList{title});
+        QCOMPARE(find<cNewFolder>(), n);
+        QCOMPARE(p->Dir1->path(), base);
+        QCOMPARE(QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"taken"});
+        QTest::mouseClick(n->Command3, Qt::LeftButton);
+        QCOMPARE(d->helpShown, 1);
+    }
+    QCOMPARE(QDir::currentPath(), d->startFolder);
+}
+
+QTEST_MAIN(TestDialogs)
+#include "test_dialogs.moc"
