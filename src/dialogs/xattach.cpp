@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <array>
 #include <cmath>
 
 using platform::twipsRect;
@@ -46,6 +47,17 @@ QLineEdit *box(QWidget *parent, const char *text, int l, int t, int w)
 QLabel *label(QWidget *parent, const char *text, int l, int t, int w)
 {
     return place<QLabel>(parent, l, t, w, 255, QString::fromUtf8(text));
+}
+
+// The "Prompt:" box of a group above its X, Y and Z rows.
+QCheckBox *xyzGroup(QGroupBox *g, std::array<QLabel **, 3> labels, std::array<QLineEdit **, 3> boxes, const char *text)
+{
+    static const char *const kAxes[] = {"X:", "Y:", "Z:"};
+    for (int i = 0; i < 3; ++i) {
+        *labels[std::size_t(i)] = label(g, kAxes[i], 120, 760 + 420 * i, 300);
+        *boxes[std::size_t(i)] = box(g, text, 420, 745 + 420 * i, 960);
+    }
+    return place<QCheckBox>(g, 120, 300, 1300, 255, QStringLiteral("Prompt:"));
 }
 
 void setReadOnlyGrey(QLineEdit *e)
@@ -98,21 +110,9 @@ void Xattach::build()
     Label10 = label(Frame7, "Drawing Scale:", 120, 1440, 1800);
     Text9 = box(Frame7, "", 120, 1680, 1800);
     Frame4 = group(Frame1, "Insertion", 2220, 660, 1500, 2370);
-    Check1 = place<QCheckBox>(Frame4, 120, 300, 1300, 255, QStringLiteral("Prompt:"));
-    Label2 = label(Frame4, "X:", 120, 760, 300);
-    Text2 = box(Frame4, "0.00", 420, 745, 960);
-    Label4 = label(Frame4, "Y:", 120, 1180, 300);
-    Text3 = box(Frame4, "0.00", 420, 1165, 960);
-    Label3 = label(Frame4, "Z:", 120, 1600, 300);
-    Text4 = box(Frame4, "0.00", 420, 1585, 960);
+    Check1 = xyzGroup(Frame4, {&Label2, &Label4, &Label3}, {&Text2, &Text3, &Text4}, "0.00");
     Frame5 = group(Frame1, "Scale", 3780, 660, 1500, 2370);
-    Check2 = place<QCheckBox>(Frame5, 120, 300, 1300, 255, QStringLiteral("Prompt:"));
-    Label5 = label(Frame5, "X:", 120, 760, 300);
-    Text5 = box(Frame5, "1.00", 420, 745, 960);
-    Label7 = label(Frame5, "Y:", 120, 1180, 300);
-    Text6 = box(Frame5, "1.00", 420, 1165, 960);
-    Label6 = label(Frame5, "Z:", 120, 1600, 300);
-    Text7 = box(Frame5, "1.00", 420, 1585, 960);
+    Check2 = xyzGroup(Frame5, {&Label5, &Label7, &Label6}, {&Text5, &Text6, &Text7}, "1.00");
     Frame6 = group(Frame1, "Rotation", 5340, 660, 1410, 1230);
     Check3 = place<QCheckBox>(Frame6, 120, 300, 1200, 255, QStringLiteral("Prompt:"));
     Label9 = label(Frame6, "Angle:", 120, 760, 560);

@@ -8,6 +8,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include "files.h"
+
 #include <QtTest>
 
 using namespace dialogs;
@@ -25,18 +27,7 @@ XrefEntries typed()
     return e;
 }
 
-void write(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
-QByteArray read(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -244,20 +235,20 @@ private slots:
     {
         QTemporaryDir dir;
         const QString src = dir.filePath("a.dwg");
-        write(src, "source");
+        writeFile(src, "source");
         QDir(dir.path()).mkdir("out");
         const QString out = dir.filePath("out/A.DWG");
 
         QCOMPARE(copyDrawing(src, out).result, CopyOutcome::Copied);
-        QCOMPARE(read(out), QByteArray("source"));
-        write(out, "old");
+        QCOMPARE(readFile(out), QByteArray("source"));
+        writeFile(out, "old");
         QCOMPARE(copyDrawing(src, out).result, CopyOutcome::Copied);
-        QCOMPARE(read(out), QByteArray("source"));
+        QCOMPARE(readFile(out), QByteArray("source"));
 
         QCOMPARE(copyDrawing(src, dir.filePath("./a.dwg")).result, CopyOutcome::SameFile);
         QFile::link(src, dir.filePath("link.dwg"));
         QCOMPARE(copyDrawing(src, dir.filePath("link.dwg")).result, CopyOutcome::SameFile);
-        QCOMPARE(read(src), QByteArray("source"));
+        QCOMPARE(readFile(src), QByteArray("source"));
 
         const CopyOutcome missing = copyDrawing(src, dir.filePath("nowhere/a.dwg"));
         QCOMPARE(missing.result, CopyOutcome::Failed);
@@ -310,7 +301,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QTemporaryDir dir;
-        write(dir.filePath("q.crt"), bytes);
+        writeFile(dir.filePath("q.crt"), bytes);
         QTEST(Cart::readQueue(dir.filePath("q.crt")), "entries");
     }
 };
