@@ -1,0 +1,49 @@
+#include "libedit/editorlinks.h"
+
+#include "platform/forms.h"
+#include "platform/paths.h"
+#include "platform/services.h"
+
+namespace libedit {
+
+QString EditorLinks::master() const
+{
+    const QString folder = masterFolder ? masterFolder() : QString();
+    return folder.isEmpty() ? platform::appPath() : folder;
+}
+
+void EditorLinks::changeMaster(const QString &folder) const
+{
+    if (setMasterFolder)
+        setMasterFolder(folder);
+}
+
+bool EditorLinks::pinned() const
+{
+    return alwaysOnTop && alwaysOnTop() == 1;
+}
+
+void EditorLinks::applyPin(QWidget *window) const
+{
+    const int aot = alwaysOnTop ? alwaysOnTop() : 0;
+    if (aot == 1 || aot == 0)
+        platform::SetAlwaysOnTop(window, aot == 1);
+}
+
+QString EditorLinks::userIni() const
+{
+    return userSettingsFile ? userSettingsFile() : QString();
+}
+
+void EditorLinks::backToMainWindow() const
+{
+    if (showMainWindow)
+        showMainWindow();
+}
+
+EditorLinks &editorLinks()
+{
+    return platform::state<EditorLinks>();
+}
+
+} // namespace libedit

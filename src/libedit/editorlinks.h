@@ -1,0 +1,35 @@
+#pragma once
+// What the library editor and the master-folder dialog need of the program
+// around them: the master libraries folder (read and set), the
+// always-on-top option, the per-user settings file and the way back to the
+// main window. The main window fills these in before it opens the editor;
+// a link left empty gives the application folder, no pin, no per-user marks
+// and no main window, which is what a test that opens the editor alone wants.
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace libedit {
+
+struct EditorLinks {
+    std::function<QString()> masterFolder;
+    std::function<void(const QString &)> setMasterFolder;
+    std::function<int()> alwaysOnTop;
+    std::function<QString()> userSettingsFile;
+    std::function<void()> showMainWindow;
+
+    QString master() const;
+    void changeMaster(const QString &folder) const;
+    bool pinned() const;   // "Always on top" is 1
+    // Pins `window` when the option is 1, releases it when it is 0.
+    void applyPin(QWidget *window) const;
+    QString userIni() const;
+    void backToMainWindow() const;
+};
+
+// The links in force; they outlive the editor's window.
+EditorLinks &editorLinks();
+
+} // namespace libedit

@@ -1,0 +1,340 @@
+// The library editor's frame: its controls, their designer names, the
+// wiring, load and unload.
+#include "libedit/newlib.h"
+
+#include "dwg/dwgthumbnail.h"
+#include "libedit/drawingpreview.h"
+#include "libedit/editorlinks.h"
+#include "libedit/libindex.h"
+#include "libedit/librarybox.h"
+#include "platform/filelists.h"
+#include "platform/listbox.h"
+#include "platform/services.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+
+QToolButton *pictureButton(QWidget *parent, const QString &text, QStyle::StandardPixmap icon, const QString &tip)
+{
+    auto *b = new QToolButton(parent);
+    b->setText(text);
+    b->setToolTip(tip);
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setToolButtonStyle(text.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
+    b->setAutoRaise(false);
+    return b;
+}
+
+QGroupBox *frame(QWidget *parent, const QString &title, bool bold = false)
+{
+    auto *g = new QGroupBox(title, parent);
+    if (bold)
+        g->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
+    return g;
+}
+
+QLineEdit *readOnlyBox(QWidget *parent)
+{
+    auto *e = new QLineEdit(parent);
+    e->setReadOnly(true);
+    return e;
+}
+
+QPlainTextEdit *readOnlyText(QWidget *parent)
+{
+    auto *e = new QPlainTextEdit(parent);
+    e->setReadOnly(true);
+    e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return e;
+}
+
+} // namespace
+
+Newlib::Newlib()
+{
+    setObjectName(QStringLiteral("Newlib"));
+    setWindowTitle(QStringLiteral("Library Editor"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::WindowMinimizeButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSizeF(8.25);
+    setFont(f);
+    build();
+    nameControls();
+    m_preview = std::make_unique<libedit::DrawingPreview>(thumbnail, fileSizeBox, commentsBox, keywordsBox);
+    wire();
+}
+
+Newlib::~Newlib() = default;
+
+void Newlib::build()
+{
+    editFrame = frame(this, QStringLiteral("Create/Edit Library"), true);
+    newLibraryFrame = frame(editFrame, QStringLiteral("Type New Library Name"));
+    newNameBox = new QLineEdit(newLibraryFrame);
+    existingLabel = new QLabel(QStringLiteral("Or Select Existing Library"), newLibraryFrame);
+    editBox = new libedit::LibraryBox(newLibraryFrame);
+    renameFrame = frame(editFrame, QStringLiteral("Rename Library"));
+    renameBox = new libedit::LibraryBox(renameFrame);
+    renameToLabel = new QLabel(QStringLiteral("To"), renameFrame);
+    renameToBox = new QLineEdit(renameFrame);
+    renameButton = new QPushButton(QStringLiteral("OK"), renameFrame);
+    deleteFrame = frame(editFrame, QStringLiteral("Delete Library"));
+    deleteBox = new libedit::LibraryBox(deleteFrame);
+    deleteButton = pictureButton(deleteFrame, QStringLiteral("&Delete"), QStyle::SP_TrashIcon,
+                                 QStringLiteral("Delete Current Library"));
+    pathFrame = frame(editFrame, QStringLiteral("Set Library Path"));
+    setPathButton = pictureButton(pathFrame, QStringLiteral("&Set Path"), QStyle::SP_DirOpenIcon,
+                                  QStringLiteral("Set Path for Quorvel Libraries (*.lst)"));
+    addFilesLabel = new QLabel(QStringLiteral("Add Drawing Files:"), editFrame);
+    driveList = new platform::DriveListBox(editFrame);
+    folderList = new platform::DirListBox(editFrame);
+    fileList = new platform::FileListBox(editFrame);
+    fileList->setPattern(QStringLiteral("*.dwg"));
+    fileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    listButtonsFrame = frame(editFrame, {});
+    addButton = pictureButton(listButtonsFrame, QStringLiteral("Add"), QStyle::SP_ArrowRight, QStringLiteral("Add file to list"));
+    removeButton = pictureButton(listButtonsFrame, QStringLiteral("Remove"), QStyle::SP_ArrowLeft,
+                                 QStringLiteral("Remove selected file from list"));
+    removeAllButton = pictureButton(listButtonsFrame, QStringLiteral("Remove All"), QStyle::SP_DialogResetButton,
+                                    QStringLiteral("Remove all files from list"));
+    labelCaption = new QLabel(QStringLiteral("Drawing Label:"), editFrame);
+    labelBox = new QLineEdit(editFrame);
+    relabelButton = new QPushButton(QStringLiteral("OK"), editFrame);
+    relabelButton->setToolTip(QStringLiteral("Rename Label"));
+    totalFilesLabel = new QLabel(QStringLiteral("Total Files:"), editFrame);
+    totalFilesBox = readOnlyBox(editFrame);
+    totalSizeLabel = new QLabel(QStringLiteral("Total Size:"), editFrame);
+    totalSizeBox = readOnlyBox(editFrame);
+    drawingList = new platform::ListBox(editFrame);
+    moveFrame = frame(editFrame, {});
+    moveUpButton = pictureButton(moveFrame, QStringLiteral("UP"), QStyle::SP_ArrowUp, QStringLiteral("Move File Up in List"));
+    moveDownButton = pictureButton(moveFrame, QStringLiteral("DN"), QStyle::SP_ArrowDown, QStringLiteral("Move File Down in List"));
+
+    previewFrame = frame(this, QStringLiteral("Drawing Preview"), true);
+    thumbnail = new DwgThumbnail(previewFrame);
+    thumbnail->setMinimumSize(180, 150);
+    thumbnail->setBitmapBackColor(0xFFFFFF);
+    thumbnail->setBackColor(0xFFFFFF);
+    propertiesFrame = frame(this, QStringLiteral("DWG Properties"), true);
+    editPropertiesButton = pictureButton(propertiesFrame, QStringLiteral("&Edit"), QStyle::SP_FileDialogDetailedView,
+                                         QStringLiteral("Edit AutoCAD DWGPROPS"));
+    editPropertiesButton->setToolTip(QStringLiteral("Edit the drawing's properties in the CAD program"));
+    fileSizeBox = readOnlyBox(propertiesFrame);
+    commentsBox = readOnlyText(propertiesFrame);
+    keywordsBox = readOnlyText(propertiesFrame);
+    closingFrame = frame(this, {});
+    doneButton = pictureButton(closingFrame, QStringLiteral("&Done"), QStyle::SP_DialogOkButton, QStringLiteral("Close and Save Changes"));
+    resetButton = pictureButton(closingFrame, QStringLiteral("&Reset"), QStyle::SP_DialogResetButton, QStringLiteral("Discard"));
+    saveButton = pictureButton(closingFrame, QStringLiteral("&Save"), QStyle::SP_DialogSaveButton, QStringLiteral("Apply Changes"));
+
+    // Layout, as designed: the editing area left, preview and properties right.
+    auto *nl = new QGridLayout(newLibraryFrame);
+    nl->addWidget(newNameBox, 0, 0);
+    nl->addWidget(existingLabel, 1, 0);
+    nl->addWidget(editBox, 2, 0);
+    auto *rl = new QGridLayout(renameFrame);
+    rl->addWidget(renameBox, 0, 0, 1, 3);
+    rl->addWidget(renameToLabel, 1, 0);
+    rl->addWidget(renameToBox, 1, 1);
+    rl->addWidget(renameButton, 1, 2);
+    auto *dl = new QGridLayout(deleteFrame);
+    dl->addWidget(deleteBox, 0, 0);
+    dl->addWidget(deleteButton, 0, 1);
+    auto *pl = new QGridLayout(pathFrame);
+    pl->addWidget(setPathButton, 0, 0);
+    auto *bl = new QVBoxLayout(listButtonsFrame);
+    bl->addWidget(addButton);
+    bl->addWidget(removeButton);
+    bl->addWidget(removeAllButton);
+    bl->addStretch();
+    auto *ml = new QVBoxLayout(moveFrame);
+    ml->addWidget(new QLabel(QStringLiteral("Move"), moveFrame));
+    ml->addWidget(moveUpButton);
+    ml->addWidget(moveDownButton);
+    ml->addStretch();
+
+    auto *el = new QGridLayout(editFrame);
+    el->addWidget(newLibraryFrame, 0, 0, 1, 2);
+    el->addWidget(renameFrame, 0, 2, 1, 2);
+    el->addWidget(deleteFrame, 1, 2);
+    el->addWidget(pathFrame, 1, 3);
+    el->addWidget(addFilesLabel, 1, 0, 1, 2);
+    el->addWidget(driveList, 2, 0);
+    el->addWidget(folderList, 3, 0);
+    el->addWidget(fileList, 4, 0);
+    el->addWidget(listButtonsFrame, 2, 1, 3, 1);
+    el->addWidget(drawingList, 2, 2, 3, 1);
+    el->addWidget(moveFrame, 2, 3, 3, 1);
+    auto *labelRow = new QHBoxLayout;
+    labelRow->addWidget(labelCaption);
+    labelRow->addWidget(labelBox, 1);
+    labelRow->addWidget(relabelButton);
+    labelRow->addWidget(totalFilesLabel);
+    labelRow->addWidget(totalFilesBox);
+    labelRow->addWidget(totalSizeLabel);
+    labelRow->addWidget(totalSizeBox);
+    el->addLayout(labelRow, 5, 0, 1, 4);
+    el->setColumnStretch(0, 2);
+    el->setColumnStretch(2, 3);
+    totalFilesBox->setMaximumWidth(60);
+    totalSizeBox->setMaximumWidth(90);
+
+    auto *vl = new QVBoxLayout(previewFrame);
+    vl->addWidget(thumbnail);
+    auto *prl = new QGridLayout(propertiesFrame);
+    prl->addWidget(editPropertiesButton, 0, 0);
+    prl->addWidget(new QLabel(QStringLiteral("Select the Edit button to modify DWGPROPS"), propertiesFrame), 0, 1);
+    prl->addWidget(new QLabel(QStringLiteral("File Size:"), propertiesFrame), 1, 0);
+    prl->addWidget(fileSizeBox, 1, 1);
+    prl->addWidget(new QLabel(QStringLiteral("Comments:"), propertiesFrame), 2, 0, 1, 2);
+    prl->addWidget(commentsBox, 3, 0, 1, 2);
+    prl->addWidget(new QLabel(QStringLiteral("Keywords:"), propertiesFrame), 4, 0, 1, 2);
+    prl->addWidget(keywordsBox, 5, 0, 1, 2);
+    auto *cl = new QHBoxLayout(closingFrame);
+    cl->addWidget(doneButton);
+    cl->addWidget(resetButton);
+    cl->addWidget(saveButton);
+
+    auto *right = new QVBoxLayout;
+    right->addWidget(previewFrame);
+    right->addWidget(propertiesFrame, 1);
+    right->addWidget(closingFrame);
+    auto *top = new QHBoxLayout(this);
+    top->addWidget(editFrame, 3);
+    top->addLayout(right, 1);
+    resize(platform::twips(13155), platform::twips(7350));
+}
+
+void Newlib::nameControls()
+{
+    // control, designer name, designer handler
+    const std::pair<QObject *, const char *> table[] = {
+        {editFrame, "Frame1"},
+        {newLibraryFrame, "Frame7"},
+        {newNameBox, "Text1"},                 // Text1_Change
+        {existingLabel, "Label1"},
+        {editBox, "Combo2"},                   // Combo2_Click, Combo2_Change, Combo2_GotFocus, Combo2_DropDown
+        {renameFrame, "Frame5"},
+        {renameBox, "Combo1"},                 // Combo1_Click, Combo1_DropDown
+        {renameToLabel, "Label9"},
+        {renameToBox, "Text2"},
+        {renameButton, "Command4"},            // Command4_Click
+        {deleteFrame, "Frame8"},
+        {deleteBox, "Combo3"},                 // Combo3_Click, Combo3_DropDown
+        {deleteButton, "Command6"},            // Command6_Click
+        {pathFrame, "Frame10"},
+        {setPathButton, "Command14"},          // Command14_Click
+        {addFilesLabel, "Label2"},
+        {driveList, "Drive1"},                 // Drive1_Change
+        {folderList, "Dir1"},                  // Dir1_Change
+        {fileList, "File1"},                   // File1_Click
+        {listButtonsFrame, "Frame6"},
+        {addButton, "Command1"},               // Command1_Click
+        {removeButton, "Command2"},            // Command2_Click
+        {removeAllButton, "Command3"},         // Command3_Click
+        {labelCaption, "Label3"},
+        {labelBox, "Text5"},
+        {relabelButton, "Command5"},           // Command5_Click
+        {totalFilesLabel, "Label7"},
+        {totalFilesBox, "Text7"},
+        {totalSizeLabel, "Label11"},
+        {totalSizeBox, "Text8"},
+        {drawingList, "List1"},                // List1_Click
+        {moveFrame, "Frame9"},
+        {moveUpButton, "Command7"},            // Command7_Click
+        {moveDownButton, "Command10"},         // Command10_Click
+        {previewFrame, "Frame3"},
+        {thumbnail, "DwgThumbnail1"},
+        {propertiesFrame, "Frame4"},
+        {editPropertiesButton, "Command12"},   // Command12_Click
+        {fileSizeBox, "Text6"},
+        {commentsBox, "Text3"},
+        {keywordsBox, "Text4"},
+        {closingFrame, "Frame2"},
+        {doneButton, "Command11"},             // Command11_Click
+        {resetButton, "Command8"},             // Command8_Click
+        {saveButton, "Command9"},              // Command9_Click
+    };
+    for (const auto &[control, name] : table)
+        control->setObjectName(QLatin1String(name));
+}
+
+void Newlib::wire()
+{
+    connect(newNameBox, &QLineEdit::textChanged, this, &Newlib::newNameChanged);
+    editBox->installEventFilter(this);
+    connect(editBox, &libedit::LibraryBox::typed, this, &Newlib::editBoxTyped);
+    connect(editBox, &libedit::LibraryBox::chosen, this, &Newlib::openChosenLibrary);
+    connect(renameBox, &libedit::LibraryBox::chosen, this, &Newlib::renameChosen);
+    connect(deleteBox, &libedit::LibraryBox::chosen, this, &Newlib::deleteChosen);
+    connect(driveList, &platform::DriveListBox::driveChanged, this, [this] { platform::followDrive(driveList, folderList); });
+    connect(folderList, &platform::DirListBox::pathChanged, fileList, &platform::FileListBox::setPath);
+    connect(fileList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            filePicked();
+    });
+    connect(drawingList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            drawingSelected();
+    });
+    const std::pair<QAbstractButton *, void (Newlib::*)()> clicks[] = {
+        {addButton, &Newlib::addSelectedFiles},   {removeButton, &Newlib::removeSelected},
+        {removeAllButton, &Newlib::removeAll},    {moveUpButton, &Newlib::moveUp},
+        {moveDownButton, &Newlib::moveDown},      {relabelButton, &Newlib::relabelSelected},
+        {saveButton, &Newlib::save},              {doneButton, &Newlib::done},
+        {renameButton, &Newlib::renameLibrary},   {deleteButton, &Newlib::deleteLibrary},
+        {resetButton, &Newlib::reset},            {setPathButton, &Newlib::setMasterFolder},
+        {editPropertiesButton, &Newlib::editProperties},
+    };
+    for (const auto &[button, handler] : clicks)
+        connect(button, &QAbstractButton::clicked, this, handler);
+}
+
+void Newlib::Form_Load()
+{
+    libedit::editorLinks().applyPin(this);
+    m_savemode = false;
+    switchEditingOff();
+    fillLibraryBoxes(libedit::readIndex(libedit::indexFilePath(master())));
+    folderList->setPath(master());
+    driveList->setDrive(folderList->path());
+    m_mode = Mode::NoLibrary;
+}
+
+void Newlib::Form_Unload(int &cancel)
+{
+    Q_UNUSED(cancel);
+    libedit::editorLinks().backToMainWindow();
+}
+
+void Newlib::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        doneButton->click();
+        return;
+    }
+    platform::Form::keyPressEvent(e);
+}
+
+bool Newlib::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == editBox && event->type() == QEvent::FocusIn)
+        editBoxFocused();
+    return platform::Form::eventFilter(watched, event);
+}
+
+QString Newlib::master() const
+{
+    return libedit::editorLinks().master();
+}

@@ -1,0 +1,222 @@
+// Save, Done, Rename and Delete: the changes of the library index. Each does
+// its file operation first and changes the index and the boxes only after it
+// succeeded; the index itself is rewritten under its lock (libindex.h).
+#include "libedit/newlib.h"
+
+#include "dwg/dwgthumbnail.h"
+#include "libedit/drawingpreview.h"
+#include "libedit/editorlinks.h"
+#include "libedit/libindex.h"
+#include "libedit/liblist.h"
+#include "libedit/librarybox.h"
+#include "libedit/qvypath.h"
+#include "platform/listbox.h"
+#include "platform/messagebox.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
+#include "platform/services.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+using platform::MessageBox;
+
+namespace {
+const QString kNoLibrary = QStringLiteral("No Library Selected");
+}
+
+bool Newlib::changeIndex(const std::function<bool(QStringList &, QString *)> &change)
+{
+    QString error;
+    const auto written = libedit::updateIndex(libedit::indexFilePath(master()), change, &error);
+    if (!written) {
+        MessageBox(error, platform::vbExclamation, QStringLiteral("Library Index"));
+        return false;
+    }
+    fillLibraryBoxes(*written);
+    markIndexChanged();
+    return true;
+}
+
+// The main window's next start-up loads no library: the one it showed may
+// have been renamed or deleted.
+void Newlib::markIndexChanged()
+{
+    const QString ini = libedit::editorLinks().userIni();
+    if (ini.isEmpty())
+        return;
+    platform::WritePrivateProfileString(QStringLiteral("LibLoad"), QStringLiteral("LastLoad"), QStringLiteral(" "), ini);
+    platform::WritePrivateProfileString(QStringLiteral("LibLoad"), QStringLiteral("del"), QStringLiteral("1"), ini);
+}
+
+bool Newlib::runSaveSteps()
+{
+    if (m_mode == Mode::NoLibrary)
+        return true;
+    const QString name = newNameBox->text();
+    const bool adding = (m_mode == Mode::NewName || m_mode == Mode::NewWithList) && !name.isEmpty();
+    const QString file = libedit::listFilePath(master(), name);
+    if (adding) {
+        const bool ours = m_createdLists.contains(file);
+        if (!ours && refuseName(name, QStringLiteral("Library Save")))
+            return false;
+        // A new library that received no drawing gets its empty list file.
+        if (!ours && !libedit::createListFile(file)) {
+            MessageBox(QStringLiteral("The library list could not be made:\r\n%1").arg(file), platform::vbExclamation,
+                       QStringLiteral("Library Save"));
+            return false;
+        }
+        m_createdLists.insert(file);
+    }
+    const bool saved = changeIndex([&](QStringList &names, QString *error) {
+        if (adding && libedit::holdsName(names, name)) {
+            *error = QStringLiteral("A library named \"%1\" already exists. Please type another name.").arg(name);
+            return false;
+        }
+        if (adding)
+            names.append(name);
+        return true;
+    });
+    if (!saved)
+        return false;
+    m_createdLists.remove(file);
+    clearAfterSave();
+    return true;
+}
+
+void Newlib::clearAfterSave()
+{
+    drawingList->clear();
+    m_lines.clear();
+    newNameBox->clear();
+    labelBox->clear();
+    m_preview->clear();
+}
+
+void Newlib::save()
+{
+    runSaveSteps();
+}
+
+void Newlib::done()
+{
+    const QString name = newNameBox->text();
+    bool keep = false;
+    if (!name.isEmpty() && m_savemode)
+        keep = MessageBox(QStringLiteral("Save Changes to Library?"), platform::vbYesNo,
+                          QStringLiteral("Library Save Confirmation")) == platform::vbYes;
+    if (!keep && !name.isEmpty() && m_mode == Mode::NewName)
+        keep = MessageBox(QStringLiteral("Save Changes to New Library?"), platform::vbYesNo,
+                          QStringLiteral("New Library Save Confirmation")) == platform::vbYes;
+    if (keep) {
+        if (!runSaveSteps())
+            return;   // the editor stays, with the library as it was
+    } else {
+        discardNewList();
+    }
+    platform::forms::unload(this);
+}
+
+// Only a list file this editor made for a library it did not save goes.
+void Newlib::discardNewList()
+{
+    const QString file = libedit::listFilePath(master(), newNameBox->text());
+    if (newNameBox->text().isEmpty() || !m_createdLists.contains(file))
+        return;
+    if (QFile::remove(file) || !QFileInfo::exists(file))
+        m_createdLists.remove(file);
+}
+
+void Newlib::renameLibrary()
+{
+    const QString from = renameBox->currentText();
+    const QString to = renameToBox->text();
+    if (to.isEmpty() || !libraryNames().contains(from)) {
+        MessageBox(QStringLiteral("Please Select a Library to Rename"), platform::vbExclamation, kNoLibrary);
+        return;
+    }
+    const bool caseOnly = from.compare(to, Qt::CaseInsensitive) == 0;
+    if (!caseOnly && refuseName(to, QStringLiteral("Rename Library")))
+        return;
+    if (const QString problem = libedit::nameProblem(from); !problem.isEmpty() || !libedit::nameProblem(to).isEmpty()) {
+        MessageBox(problem.isEmpty() ? libedit::nameProblem(to) : problem, platform::vbExclamation, QStringLiteral("Rename Library"));
+        return;
+    }
+    const QString oldFile = libedit::listFilePath(master(), from);
+    const QString newFile = libedit::listFilePath(master(), to);
+    if (!QFileInfo::exists(oldFile)) {
+        MessageBox(libedit::listWriteMessage(libedit::ListWrite::Missing, oldFile), platform::vbExclamation,
+                   QStringLiteral("Rename Library"));
+        return;
+    }
+    // QFile::rename never replaces an existing file.
+    if (!QFile::rename(oldFile, newFile)) {
+        MessageBox(QStringLiteral("The library list could not be renamed:\r\n%1").arg(oldFile), platform::vbExclamation,
+                   QStringLiteral("Rename Library"));
+        return;
+    }
+    const bool changed = changeIndex([&](QStringList &names, QString *) {
+        const qsizetype at = names.indexOf(from);
+        if (at >= 0)
+            names[at] = to;
+        else
+            names.append(to);
+        return true;
+    });
+    if (!changed) {
+        QFile::rename(newFile, oldFile);   // the index still names the old list
+        return;
+    }
+    renameBox->setEditText(to);
+    renameToBox->clear();
+    m_mode = Mode::Existing;
+}
+
+void Newlib::deleteLibrary()
+{
+    const QString name = deleteBox->currentText();
+    if (name.isEmpty()) {
+        MessageBox(QStringLiteral("Please Select a Library to Delete "), platform::vbExclamation, kNoLibrary);
+        return;
+    }
+    const int answer = MessageBox(QStringLiteral("Are you sure you want to Delete Library :\r\n") + name + QStringLiteral(" ? "),
+                                  platform::vbYesNo, QStringLiteral("Library Delete Confirmation"));
+    m_mode = Mode::NoLibrary;
+    if (answer != platform::vbYes)
+        return;
+    if (const QString problem = libedit::nameProblem(name); !problem.isEmpty()) {
+        MessageBox(problem, platform::vbExclamation, QStringLiteral("Delete Library"));
+        return;
+    }
+    const QString file = libedit::listFilePath(master(), name);
+    if (QFileInfo::exists(file) && !QFile::remove(file)) {
+        MessageBox(QStringLiteral("The library list could not be deleted:\r\n%1").arg(file), platform::vbExclamation,
+                   QStringLiteral("Delete Library"));
+        return;
+    }
+    changeIndex([&](QStringList &names, QString *) {
+        names.removeAll(name);
+        return true;
+    });
+    deleteBox->setEditText({});
+}
+
+void Newlib::setMasterFolder()
+{
+    platform::SetAlwaysOnTop(this, false);
+    setEnabled(false);
+    const QString before = master();
+    auto *dialog = platform::forms::get<QVYpath>();
+    connect(dialog, &QVYpath::closed, this, [this, before] {
+        setEnabled(true);
+        show();
+        // Another folder holds other libraries: the boxes show its index.
+        if (master() != before) {
+            reset();
+            fillLibraryBoxes(libedit::readIndex(libedit::indexFilePath(master())));
+        }
+    });
+    dialog->show();
+}

@@ -1,0 +1,18 @@
+// "&Edit": the drawing's stored properties, edited in the CAD program.
+#include "libedit/newlib.h"
+
+#include "libedit/drawingpreview.h"
+#include "platform/listbox.h"
+#include "platform/messagebox.h"
+#include "platform/services.h"
+
+void Newlib::editProperties()
+{
+    const QString drawing = drawingList->currentItem() ? drawingList->currentItem()->text() : QString();
+    if (drawing.isEmpty()) {
+        platform::SetAlwaysOnTop(this, false);
+        platform::MessageBox(QStringLiteral("Please Select a Drawing File"), platform::vbInformation,
+                             QStringLiteral("No File Selected"));
+    }
+    m_preview->showProperties(drawing, drawing);
+}

@@ -1,0 +1,193 @@
+#include "libedit/qvypath.h"
+
+#include "libedit/editorlinks.h"
+#include "libedit/libindex.h"
+#include "platform/filelists.h"
+#include "platform/messagebox.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
+#include "platform/services.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyle>
+#include <QTemporaryFile>
+#include <QToolButton>
+
+namespace {
+QToolButton *pictureButton(QWidget *parent, const QString &text, QStyle::StandardPixmap icon, const QString &tip)
+{
+    auto *b = new QToolButton(parent);
+    b->setText(text);
+    b->setToolTip(tip);
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    return b;
+}
+
+QString appIni()
+{
+    return libedit::indexFilePath(platform::appPath());
+}
+} // namespace
+
+QVYpath::QVYpath()
+{
+    setObjectName(QStringLiteral("QVYpath"));
+    setWindowTitle(QStringLiteral("Quorvel Master Libraries Folder"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSizeF(8.25);
+    setFont(f);
+    build();
+    connect(driveList, &platform::DriveListBox::driveChanged, this, [this] { platform::followDrive(driveList, folderList); });
+    connect(folderList, &platform::DirListBox::pathChanged, folderBox, &QLineEdit::setText);
+    connect(okButton, &QToolButton::clicked, this, &QVYpath::keepFolder);
+    connect(defaultButton, &QToolButton::clicked, this, &QVYpath::useAppFolder);
+    connect(cancelButton, &QToolButton::clicked, this, &QVYpath::cancel);
+}
+
+void QVYpath::build()
+{
+    pickerFrame = new QGroupBox(QStringLiteral("Locate Quorvel Master Libraries"), this);
+    pickerFrame->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
+    driveList = new platform::DriveListBox(pickerFrame);
+    folderList = new platform::DirListBox(pickerFrame);
+    okFrame = new QGroupBox(this);
+    okButton = pictureButton(okFrame, QStringLiteral("&Ok"), QStyle::SP_DialogOkButton, QStringLiteral("Close and Save Changes"));
+    buttonsFrame = new QGroupBox(this);
+    defaultButton = pictureButton(buttonsFrame, QStringLiteral("&Default"), QStyle::SP_DirHomeIcon,
+                                  QStringLiteral("Set Default for Quorvel List"));
+    cancelButton = pictureButton(buttonsFrame, QStringLiteral("&Cancel"), QStyle::SP_DialogCancelButton, QStringLiteral("Discard"));
+    pathFrame = new QGroupBox(this);
+    folderBox = new QLineEdit(pathFrame);
+    QFont small = folderBox->font();
+    small.setPointSizeF(6.75);
+    folderBox->setFont(small);
+
+    // control, designer name, designer handler
+    const std::pair<QObject *, const char *> names[] = {
+        {pickerFrame, "Frame1"},
+        {driveList, "Drive1"},        // Drive1_Change
+        {folderList, "Dir1"},         // Dir1_Change
+        {okFrame, "Frame4"},
+        {okButton, "Command11"},      // Command11_Click
+        {buttonsFrame, "Frame2"},
+        {defaultButton, "Command1"},  // Command1_Click
+        {cancelButton, "Command8"},   // Command8_Click
+        {pathFrame, "Frame3"},
+        {folderBox, "Text1"},
+    };
+    for (const auto &[control, name] : names)
+        control->setObjectName(QLatin1String(name));
+
+    auto *pl = new QVBoxLayout(pickerFrame);
+    pl->addWidget(driveList);
+    pl->addWidget(folderList);
+    (new QVBoxLayout(okFrame))->addWidget(okButton);
+    auto *bl = new QVBoxLayout(buttonsFrame);
+    bl->addWidget(defaultButton);
+    bl->addWidget(cancelButton);
+    (new QVBoxLayout(pathFrame))->addWidget(folderBox);
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(pickerFrame, 0, 0, 2, 1);
+    grid->addWidget(okFrame, 0, 1);
+    grid->addWidget(buttonsFrame, 1, 1);
+    grid->addWidget(pathFrame, 2, 0, 1, 2);
+    resize(platform::twips(5295), platform::twips(3375));
+}
+
+void QVYpath::Form_Load()
+{
+    const QString master = libedit::editorLinks().master();
+    folderBox->setText(master);
+    if (!folderList->setPath(master)) {
+        platform::MessageBox(QStringLiteral("Error Reading Drive: ") + master, platform::vbCritical, QStringLiteral("Drive Error"));
+        return;
+    }
+    driveList->setDrive(master);
+}
+
+void QVYpath::Form_Unload(int &cancel)
+{
+    Q_UNUSED(cancel);
+    emit closed();
+}
+
+void QVYpath::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        cancelButton->click();
+        return;
+    }
+    platform::Form::keyPressEvent(e);
+}
+
+QString QVYpath::folderProblem(const QString &folder)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return QStringLiteral("The folder does not exist:\r\n") + folder;
+    QTemporaryFile probe(platform::joinPath(folder, QStringLiteral("$write.XXXXXX")));
+    if (!probe.open())
+        return QStringLiteral("The folder cannot be written:\r\n") + folder;
+    return {};
+}
+
+QString QVYpath::seed(const QString &folder, const QString &from)
+{
+    QStringList missing;
+    const QString ini = libedit::indexFilePath(folder);
+    if (!QFileInfo::exists(platform::resolveCaseInsensitive(ini))
+        && !QFile::copy(platform::resolveCaseInsensitive(libedit::indexFilePath(from)), ini))
+        missing << QStringLiteral("Quorvel.ini");
+    const QStringList lists = QDir(from).entryList({QStringLiteral("*.lst")}, QDir::Files, QDir::Name);
+    for (const QString &name : lists) {
+        const QString target = platform::joinPath(folder, name);
+        if (!QFileInfo::exists(target) && !QFile::copy(platform::joinPath(from, name), target))
+            missing << name;
+    }
+    if (missing.isEmpty())
+        return {};
+    return QStringLiteral("These files could not be copied into %1:\r\n%2").arg(folder, missing.join(QStringLiteral("\r\n")));
+}
+
+void QVYpath::storeFolder(const QString &folder, const QString &iniFile)
+{
+    platform::WritePrivateProfileString(QStringLiteral("Path"), QStringLiteral("QVLpath"), folder, iniFile);
+}
+
+void QVYpath::keepFolder()
+{
+    const QString folder = QDir::cleanPath(folderBox->text());
+    QString problem = folderProblem(folder);
+    const QString ini = libedit::indexFilePath(folder);
+    if (problem.isEmpty() && !QFileInfo::exists(platform::resolveCaseInsensitive(ini)))
+        problem = seed(folder, libedit::editorLinks().master());
+    if (!problem.isEmpty()) {
+        platform::MessageBox(problem + QStringLiteral("\r\nThe master libraries folder is unchanged."),
+                             platform::vbExclamation, QStringLiteral("Master Libraries Folder"));
+        return;
+    }
+    libedit::editorLinks().changeMaster(folder);
+    storeFolder(folder, platform::resolveCaseInsensitive(ini));
+    storeFolder(folder, appIni());
+    platform::forms::unload(this);
+}
+
+void QVYpath::useAppFolder()
+{
+    const QString app = platform::appPath();
+    folderBox->setText(app);
+    libedit::editorLinks().changeMaster(app);
+    storeFolder(app, appIni());
+}
+
+void QVYpath::cancel()
+{
+    platform::forms::unload(this);
+}

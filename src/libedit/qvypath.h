@@ -1,0 +1,54 @@
+#pragma once
+// The master-folder dialog "Quorvel Master Libraries Folder": picks the
+// folder that holds the shared settings file and the library lists.
+//
+// "&Ok" keeps a folder only when it exists and can be written; a folder
+// without a settings file is first seeded with copies of the settings file
+// and the list files of the master folder in force, never replacing a file
+// that is there. Nothing is stored when any of that fails. "&Default" makes
+// the application folder the master folder at once. Every way of closing
+// reports closed(), so the editor that opened it comes back.
+#include "platform/forms.h"
+
+class QGroupBox;
+class QLineEdit;
+class QToolButton;
+
+namespace platform {
+class DirListBox;
+class DriveListBox;
+} // namespace platform
+
+class QVYpath : public platform::Form {
+    Q_OBJECT
+public:
+    QVYpath();
+
+    QGroupBox *pickerFrame, *okFrame, *buttonsFrame, *pathFrame;
+    platform::DriveListBox *driveList;
+    platform::DirListBox *folderList;
+    QToolButton *okButton, *defaultButton, *cancelButton;
+    QLineEdit *folderBox;
+
+    void Form_Load() override;
+    void Form_Unload(int &cancel) override;
+
+public slots:
+    void keepFolder();        // Command11_Click
+    void useAppFolder();      // Command1_Click
+    void cancel();            // Command8_Click
+
+signals:
+    void closed();
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    void build();
+    // Why `folder` cannot be the master folder ("" when it can).
+    static QString folderProblem(const QString &folder);
+    // Copies the settings file and the list files the folder lacks.
+    static QString seed(const QString &folder, const QString &from);
+    static void storeFolder(const QString &folder, const QString &iniFile);
+};

@@ -1,0 +1,105 @@
+#pragma once
+// A library editor on a fresh installation: the index, list files and
+// drawings a case needs, the editor loaded, and small drivers that act as
+// the user does (type a name, choose in a box, pick files, select a line).
+#include "../support/appenv.h"
+
+#include "libedit/editorlinks.h"
+#include "libedit/librarybox.h"
+#include "libedit/newlib.h"
+#include "platform/filelists.h"
+#include "platform/forms.h"
+#include "platform/listbox.h"
+#include "platform/messagebox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+struct EditorFixture {
+    std::unique_ptr<AppEnv> env = std::make_unique<AppEnv>();
+    platform::ScriptedDialogs dialogs;
+    QString drawings;   // folder of the drawings a case adds
+    int mainWindowShown = 0;
+
+    EditorFixture()
+    {
+        drawings = QDir(env->tempDir()).filePath("dw");
+        QDir().mkpath(drawings);
+        auto &links = libedit::editorLinks();
+        links.userSettingsFile = [this] { return env->userIni(); };
+        links.showMainWindow = [this] { ++mainWindowShown; };
+        env->setUserSetting("LibLoad", "del", "0");
+    }
+
+    // A drawing of `bytes` bytes (not a readable one: sizes and lists only).
+    QString file(const QString &name, int bytes = 100)
+    {
+        const QString path = QDir(drawings).filePath(name);
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(QByteArray(bytes, 'x'));
+        return path;
+    }
+    // A readable drawing with a preview, in the same folder.
+    QString drawing(const QString &name)
+    {
+        const QString path = QDir(drawings).filePath(name);
+        QFile::copy(env->drawing(name), path);
+        return path;
+    }
+    QString line(const QString &name, const QString &label) { return QDir(drawings).filePath(name) + ";" + label; }
+
+    Newlib *open() { return platform::forms::get<Newlib>(); }
+    Newlib *editor() { return platform::forms::find<Newlib>(); }
+
+    static void choose(libedit::LibraryBox *box, const QString &name)
+    {
+        const int i = box->findText(name);
+        QVERIFY2(i >= 0, qPrintable(name));
+        box->showPopup();
+        box->hidePopup();
+        box->setCurrentIndex(i);
+        emit box->activated(i);
+    }
+    void pick(const QStringList &names)
+    {
+        Newlib *w = editor();
+        w->folderList->setPath(drawings);
+        w->fileList->clearSelection();
+        for (const QString &n : names) {
+            const auto items = w->fileList->findItems(n, Qt::MatchExactly);
+            QVERIFY2(items.size() == 1, qPrintable(n));
+            w->fileList->setCurrentItem(items.first(), QItemSelectionModel::Select);
+        }
+    }
+    void add(const QStringList &names)
+    {
+        pick(names);
+        editor()->addButton->setEnabled(true);   // a pick turns it on; none picked is a case too
+        editor()->addButton->click();
+    }
+    QStringList shown() const
+    {
+        QStringList out;
+        auto *list = platform::forms::find<Newlib>()->drawingList;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
+        return out;
+    }
+    QStringList listFiles() const
+    {
+        QStringList out = QDir(env->masterDir()).entryList({"*.lst"}, QDir::Files, QDir::Name);
+        out.removeAll("Demo Details.lst");
+        return out;
+    }
+    static QByteArray bytes(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+};

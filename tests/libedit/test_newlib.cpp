@@ -1,0 +1,464 @@
+// The library editor driven as a user drives it: its modes and the
+// controls each way in switches, list editing with the file written byte
+// for byte, the index decisions of Save/Done/Rename/Delete, the totals, and
+// the master-folder dialog.
+#include "newlib_fixture.h"
+
+#include "libedit/drawingpreview.h"
+#include "libedit/libindex.h"
+#include "libedit/qvypath.h"
+#include "dwg/dwgthumbnail.h"
+#include "platform/profile.h"
+#include "platform/textfile.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using platform::vbNo;
+using platform::vbOK;
+using platform::vbYes;
+
+Q_DECLARE_METATYPE(QList<int>)
+
+class TestNewlib : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { fx = std::make_unique<EditorFixture>(); }
+    void cleanup() { fx.reset(); }
+
+    void boxesListTheIndexSorted();
+    void waysIntoTheModes();
+    void listEditing_data();
+    void listEditing();
+    void listChangedElsewhereIsReloadedNotOverwritten();
+    void indexDecisions_data();
+    void indexDecisions();
+    void totals();
+    void preview();
+    void masterFolderDialog();
+
+private:
+    std::unique_ptr<EditorFixture> fx;
+};
+
+void TestNewlib::boxesListTheIndexSorted()
+{
+    // libnum 3 with only two names: the missing one is an empty entry, first.
+    platform::WritePrivateProfileSection("Library", QString("libnum=3") + QChar(0) + "lib1=Zeta" + QChar(0) + "lib2=alpha",
+                                         fx->env->sharedIni());
+    Newlib *w = fx->open();
+    for (auto *box : {w->editBox, w->renameBox, w->deleteBox})
+        QCOMPARE(box->names(), QStringList({"", "alpha", "Zeta"}));
+    QCOMPARE(w->mode(), Newlib::Mode::NoLibrary);
+
+    fx->env->writeIndex({});
+    platform::forms::unload(w);
+    w = fx->open();
+    QCOMPARE(w->editBox->count(), 0);
+    w->newNameBox->setText("First");
+    QCOMPARE(w->mode(), Newlib::Mode::NewName);
+}
+
+// Each step's enabled controls, in the order of `controls` below ("1" on).
+void TestNewlib::waysIntoTheModes()
+{
+    fx->env->writeIndex({"Alpha", "Beta"});
+    fx->env->writeList("Alpha", {fx->line("a.dwg", "A")});
+    fx->file("a.dwg");
+    Newlib *w = fx->open();
+    const QList<QWidget *> controls = {w->newNameBox, w->editBox,    w->renameBox,    w->renameToBox, w->renameButton,
+                                       w->deleteBox,  w->deleteButton, w->fileList,   w->drawingList, w->addButton,
+                                       w->labelBox,   w->relabelButton, w->moveUpButton};
+    auto state = [&] {
+        QString s;
+        for (QWidget *c : controls)
+            s += c->isEnabled() ? '1' : '0';
+        return s;
+    };
+    //                            Text1 C2 C1 T2 Cmd4 C3 Cmd6 File List Add T5 Cmd5 Up
+    QCOMPARE(state(), QString("1" "1" "1" "1" "0" "1" "0" "0" "0" "0" "0" "0" "0"));   // load
+    w->newNameBox->setText("New");
+    QCOMPARE(state(), QString("1" "0" "0" "0" "0" "0" "0" "1" "1" "0" "1" "1" "0"));
+    QVERIFY(Newlib::isGreyed(w->editBox) && !Newlib::isGreyed(w->fileList));
+    w->reset();
+    QCOMPARE(w->newNameBox->text(), QString());
+    QCOMPARE(w->mode(), Newlib::Mode::NoLibrary);
+    EditorFixture::choose(w->editBox, "Alpha");
+    QCOMPARE(state(), QString("0" "1" "0" "0" "0" "0" "0" "1" "1" "0" "1" "1" "0"));
+    QCOMPARE(w->mode(), Newlib::Mode::Existing);
+    QCOMPARE(fx->shown(), QStringList({fx->line("a.dwg", "").chopped(1)}));
+    QVERIFY(w->renameBox->isLocked() && w->deleteBox->isLocked());
+    w->reset();
+    EditorFixture::choose(w->renameBox, "Beta");
+    QCOMPARE(state(), QString("0" "1" "1" "1" "1" "0" "0" "0" "0" "0" "0" "0" "0"));
+    QVERIFY(Newlib::isGreyed(w->editBox));
+    // Rename mode: choosing in Combo2 switches to editing with Combo1 and Combo3 off.
+    EditorFixture::choose(w->editBox, "Alpha");
+    QCOMPARE(state(), QString("0" "1" "0" "0" "0" "0" "0" "1" "1" "0" "1" "1" "0"));
+    w->reset();
+    EditorFixture::choose(w->deleteBox, "Beta");
+    QCOMPARE(state(), QString("1" "0" "0" "1" "0" "1" "1" "0" "0" "0" "0" "0" "0"));
+    QVERIFY(Newlib::isGreyed(w->newNameBox));
+    // Delete mode: typing a name switches to a new library, Delete off again.
+    w->newNameBox->setText("Typed");
+    QCOMPARE(state(), QString("1" "0" "0" "0" "0" "0" "0" "1" "1" "0" "1" "1" "0"));
+    // Typing into Combo2 after dropping its list: an existing library, nothing read.
+    w->reset();
+    w->editBox->showPopup();
+    w->editBox->hidePopup();
+    QVERIFY(!w->editBox->isLocked());
+    QTest::keyClicks(w->editBox->lineEdit(), "Al");
+    QCOMPARE(w->mode(), Newlib::Mode::Existing);
+    QCOMPARE(w->drawingList->count(), 0);
+}
+
+void TestNewlib::listEditing_data()
+{
+    QTest::addColumn<QStringList>("before");    // list file lines ("name;label"); empty: a new library "Fresh"
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("row");               // selected before the action (-1 none)
+    QTest::addColumn<QStringList>("after");     // list file lines
+    QTest::addColumn<int>("selected");          // selection afterwards
+    QTest::addColumn<QString>("label");         // Text5 afterwards
+
+    const QStringList dup = {"a.dwg;A", "b.dwg;B", "a.dwg;A2", "c.dwg;C"};
+    QTest::newRow("add one, new") << QStringList() << "add:b.dwg" << -1 << QStringList({"b.dwg;B"}) << -1 << "";
+    QTest::newRow("add several, new") << QStringList() << "add:a.dwg,b.dwg,c.dwg" << -1
+                                      << QStringList({"a.dwg;A", "b.dwg;B", "c.dwg;C"}) << -1 << "";
+    QTest::newRow("add none, new") << QStringList() << "add:" << -1 << QStringList() << -1 << "";
+    QTest::newRow("add duplicate, existing") << QStringList({"a.dwg;A"}) << "add:a.dwg,c.dwg" << -1
+                                             << QStringList({"a.dwg;A", "a.dwg;A", "c.dwg;C"}) << -1 << "";
+    QTest::newRow("remove first") << dup << "remove" << 0 << QStringList({"b.dwg;B", "a.dwg;A2", "c.dwg;C"}) << -1 << "";
+    QTest::newRow("remove middle dup") << dup << "remove" << 2 << QStringList({"a.dwg;A", "b.dwg;B", "c.dwg;C"}) << 2 << "C";
+    QTest::newRow("remove last") << dup << "remove" << 3 << QStringList({"a.dwg;A", "b.dwg;B", "a.dwg;A2"}) << -1 << "";
+    QTest::newRow("remove only") << QStringList({"a.dwg;A"}) << "remove" << 0 << QStringList() << -1 << "";
+    QTest::newRow("remove nothing") << dup << "remove" << -1 << dup << -1 << "";
+    QTest::newRow("remove all") << dup << "removeall" << 1 << QStringList() << -1 << "";
+    QTest::newRow("up second") << dup << "up" << 1 << QStringList({"b.dwg;B", "a.dwg;A", "a.dwg;A2", "c.dwg;C"}) << 0 << "B";
+    QTest::newRow("up dup") << dup << "up" << 2 << QStringList({"a.dwg;A", "a.dwg;A2", "b.dwg;B", "c.dwg;C"}) << 1 << "A2";
+    QTest::newRow("up first") << dup << "up" << 0 << dup << 0 << "A";
+    QTest::newRow("down second to last") << dup << "down" << 2 << QStringList({"a.dwg;A", "b.dwg;B", "c.dwg;C", "a.dwg;A2"}) << 3 << "A2";
+    QTest::newRow("down last") << dup << "down" << 3 << dup << 3 << "C";
+    QTest::newRow("relabel dup") << dup << "relabel:lower case" << 2
+                                 << QStringList({"a.dwg;A", "b.dwg;B", "a.dwg;lower case", "c.dwg;C"}) << 2 << "lower case";
+    QTest::newRow("relabel empty") << dup << "relabel:" << 0 << QStringList({"a.dwg;", "b.dwg;B", "a.dwg;A2", "c.dwg;C"}) << 0 << "";
+    QTest::newRow("relabel refused") << dup << "relabel:x;y" << 1 << dup << 1 << "x;y";
+}
+
+void TestNewlib::listEditing()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, action);
+    QFETCH(int, row);
+    QFETCH(QStringList, after);
+    QFETCH(int, selected);
+    QFETCH(QString, label);
+    for (const char *n : {"a.dwg", "b.dwg", "c.dwg"})
+        fx->drawing(n);
+    auto full = [&](const QStringList &lines) {
+        QStringList out;
+        for (const QString &l : lines)
+            out << QDir(fx->drawings).filePath(l);
+        return out;
+    };
+    const bool fresh = before.isEmpty();
+    const QString name = fresh ? "Fresh" : "Lib";
+    fx->env->writeIndex({"Lib"});
+    if (!fresh)
+        fx->env->writeList("Lib", full(before));
+    Newlib *w = fx->open();
+    if (fresh)
+        w->newNameBox->setText(name);
+    else
+        EditorFixture::choose(w->editBox, "Lib");
+    if (row >= 0)
+        w->drawingList->setCurrentRow(row);
+    fx->dialogs.answers = {vbOK};
+    const QString verb = action.section(':', 0, 0), arg = action.section(':', 1);
+    if (verb == "add") {
+        fx->add(arg.isEmpty() ? QStringList() : arg.split(','));
+    } else if (verb == "remove") {
+        w->removeButton->setEnabled(true);
+        w->removeButton->click();
+    } else if (verb == "removeall") {
+        w->removeAllButton->click();
+    } else if (verb == "up" || verb == "down") {
+        (verb == "up" ? w->moveUpButton : w->moveDownButton)->setEnabled(true);
+        (verb == "up" ? w->moveUpButton : w->moveDownButton)->click();
+    } else {
+        w->labelBox->setText(arg);
+        w->relabelButton->click();
+    }
+    const QString listFile = QDir(fx->env->masterDir()).filePath(name + ".lst");
+    QByteArray expected;
+    for (const QString &l : full(after))
+        expected += l.toUtf8() + "\r\n";
+    QCOMPARE(EditorFixture::bytes(listFile), expected);
+    QStringList paths;
+    for (const QString &l : full(after))
+        paths << l.section(';', 0, 0);
+    QCOMPARE(fx->shown(), paths);
+    QCOMPARE(w->drawingList->currentRow(), selected);
+    QCOMPARE(w->labelBox->text(), label);
+    QCOMPARE(w->totalFilesBox->text(), verb == "removeall" || (fresh && after.isEmpty()) ? QString() : QString::number(after.size()));
+    QVERIFY(!QFile::exists(QDir(fx->env->masterDir()).filePath(name + ".ls$")));
+    if (fresh)
+        QCOMPARE(w->mode(), Newlib::Mode::NewWithList);
+    if (verb == "remove" && row < 0)
+        QCOMPARE(fx->dialogs.titles(), QStringList({"No File Selected!"}));
+    if (verb == "up" || verb == "down") {
+        QCOMPARE(w->moveUpButton->isEnabled(), selected != 0);
+        QCOMPARE(w->moveDownButton->isEnabled(), selected != int(after.size()) - 1);
+    }
+}
+
+void TestNewlib::listChangedElsewhereIsReloadedNotOverwritten()
+{
+    fx->file("a.dwg");
+    fx->file("b.dwg");
+    fx->env->writeIndex({"Lib"});
+    const QString file = fx->env->writeList("Lib", {fx->line("a.dwg", "A"), fx->line("b.dwg", "B")});
+    Newlib *w = fx->open();
+    EditorFixture::choose(w->editBox, "Lib");
+    // Someone else's editor adds a line meanwhile.
+    fx->env->writeList("Lib", {fx->line("a.dwg", "A"), fx->line("b.dwg", "B"), fx->line("c.dwg", "THEIRS")});
+    w->drawingList->setCurrentRow(0);
+    w->removeButton->click();
+    QCOMPARE(fx->dialogs.titles(), QStringList({"Library List"}));
+    QCOMPARE(AppEnv::lines(file).size(), 3);
+    QCOMPARE(fx->shown().size(), 3);
+
+    // A list file that has gone: a message, and nothing is made in its place.
+    QFile::remove(file);
+    w->drawingList->setCurrentRow(0);
+    w->removeButton->click();
+    QVERIFY(fx->dialogs.prompts().last().contains("missing"));
+    QVERIFY(!QFile::exists(file));
+}
+
+void TestNewlib::indexDecisions_data()
+{
+    QTest::addColumn<QString>("steps");         // "; "-separated: type X, add X, save, done, open X, rename X Y, delete X
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QStringList>("index");
+    QTest::addColumn<QStringList>("lists");     // list files afterwards
+    QTest::addColumn<QString>("del");           // [LibLoad] del afterwards
+    QTest::addColumn<QStringList>("titles");    // message boxes shown
+
+    const QStringList start = {"Zeta", "Alpha", "Mid"};   // untouched: the order written
+    const QStringList startLists = {"Alpha.lst", "Mid.lst", "Zeta.lst"};
+    const QString newQ = "New Library Save Confirmation", libQ = "Library Save Confirmation";
+    QTest::newRow("new, done, yes") << "type Beta; done" << QList<int>{vbYes} << QStringList({"Alpha", "Beta", "Mid", "Zeta"})
+                                    << QStringList({"Alpha.lst", "Beta.lst", "Mid.lst", "Zeta.lst"}) << "1" << QStringList({newQ});
+    QTest::newRow("new, done, no") << "type Beta; done" << QList<int>{vbNo} << start << startLists << "0" << QStringList({newQ});
+    QTest::newRow("new+add, done, no") << "type Beta; add a.dwg; done" << QList<int>{vbNo} << start << startLists << "0"
+                                       << QStringList({libQ});
+    QTest::newRow("new+add, done, yes") << "type Beta; add a.dwg; done" << QList<int>{vbYes}
+                                        << QStringList({"Alpha", "Beta", "Mid", "Zeta"})
+                                        << QStringList({"Alpha.lst", "Beta.lst", "Mid.lst", "Zeta.lst"}) << "1" << QStringList({libQ});
+    QTest::newRow("saved, then new, no to both") << "type Beta; add a.dwg; save; type Gamma; done" << QList<int>{vbNo, vbNo}
+                                                 << QStringList({"Alpha", "Beta", "Mid", "Zeta"})
+                                                 << QStringList({"Alpha.lst", "Beta.lst", "Mid.lst", "Zeta.lst"}) << "1"
+                                                 << QStringList({libQ, newQ});
+    QTest::newRow("existing opened, done") << "open Mid; done" << QList<int>{} << start << startLists << "0" << QStringList();
+    QTest::newRow("save twice") << "type Beta; save; save" << QList<int>{} << QStringList({"Alpha", "Beta", "Mid", "Zeta"})
+                                << QStringList({"Alpha.lst", "Beta.lst", "Mid.lst", "Zeta.lst"}) << "1" << QStringList();
+    QTest::newRow("save, nothing chosen") << "save" << QList<int>{} << start << startLists << "0" << QStringList();
+    QTest::newRow("existing name, any case") << "type alpha; save" << QList<int>{} << start << startLists << "0"
+                                             << QStringList({"Library Save"});
+    QTest::newRow("existing name, add refused") << "type ZETA; add a.dwg" << QList<int>{} << start << startLists << "0"
+                                                << QStringList({"New Library"});
+    QTest::newRow("orphan list kept on done/no") << "type Orphan; add a.dwg; done" << QList<int>{vbNo} << start
+                                                 << QStringList({"Alpha.lst", "Mid.lst", "Orphan.lst", "Zeta.lst"}) << "0"
+                                                 << QStringList({"New Library", newQ});
+    QTest::newRow("name with slash") << "type a/b; add a.dwg" << QList<int>{} << start << startLists << "0" << QStringList({"New Library"});
+    QTest::newRow("name dotdot") << "type ..; save" << QList<int>{} << start << startLists << "0" << QStringList({"Library Save"});
+    QTest::newRow("rename") << "rename Alpha Omega" << QList<int>{} << QStringList({"Mid", "Omega", "Zeta"})
+                            << QStringList({"Mid.lst", "Omega.lst", "Zeta.lst"}) << "1" << QStringList();
+    QTest::newRow("rename onto existing") << "rename Alpha mid" << QList<int>{} << start << startLists << "0"
+                                          << QStringList({"Rename Library"});
+    QTest::newRow("rename to backslash") << "rename Alpha x\\y" << QList<int>{} << start << startLists << "0"
+                                         << QStringList({"Rename Library"});
+    QTest::newRow("rename, no new name") << "rename Alpha " << QList<int>{} << start << startLists << "0"
+                                         << QStringList({"No Library Selected"});
+    QTest::newRow("delete, yes") << "delete Mid" << QList<int>{vbYes} << QStringList({"Alpha", "Zeta"})
+                                 << QStringList({"Alpha.lst", "Zeta.lst"}) << "1" << QStringList({"Library Delete Confirmation"});
+    QTest::newRow("delete, no") << "delete Mid" << QList<int>{vbNo} << start << startLists << "0"
+                                << QStringList({"Library Delete Confirmation"});
+}
+
+void TestNewlib::indexDecisions()
+{
+    QFETCH(QString, steps);
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, index);
+    QFETCH(QStringList, lists);
+    QFETCH(QString, del);
+    QFETCH(QStringList, titles);
+    fx->file("a.dwg");
+    // The index in another order than the boxes'.
+    fx->env->writeIndex({"Zeta", "Alpha", "Mid"});
+    for (const char *n : {"Alpha", "Mid", "Zeta"})
+        fx->env->writeList(n, {fx->line("a.dwg", QString(n).toUpper())});
+    if (steps.contains("Orphan"))
+        fx->env->writeList("Orphan", {fx->line("a.dwg", "MINE")});
+    const QByteArray alphaBefore = EditorFixture::bytes(QDir(fx->env->masterDir()).filePath("Alpha.lst"));
+    fx->dialogs.answers = answers;
+    Newlib *w = fx->open();
+    for (const QString &step : steps.split("; ")) {
+        const QStringList p = step.split(' ');
+        if (p[0] == "type")
+            w->newNameBox->setText(p[1]);
+        else if (p[0] == "add")
+            fx->add({p[1]});
+        else if (p[0] == "save")
+            w->saveButton->click();
+        else if (p[0] == "done")
+            w->doneButton->click();
+        else if (p[0] == "open")
+            EditorFixture::choose(w->editBox, p[1]);
+        else if (p[0] == "rename") {
+            EditorFixture::choose(w->renameBox, p[1]);
+            w->renameToBox->setText(p[2]);
+            w->renameButton->click();
+        } else if (p[0] == "delete") {
+            EditorFixture::choose(w->deleteBox, p[1]);
+            w->deleteButton->click();
+        }
+    }
+    QCOMPARE(fx->dialogs.titles(), titles);
+    QCOMPARE(libedit::readIndex(fx->env->sharedIni()), index);
+    QCOMPARE(platform::GetPrivateProfileInt("Library", "libnum", -1, fx->env->sharedIni()), int(index.size()));
+    QCOMPARE(fx->listFiles(), lists);
+    QCOMPARE(fx->env->userSetting("LibLoad", "del"), del);
+    if (del == "1")
+        QVERIFY(AppEnv::lines(fx->env->userIni()).contains("LastLoad= "));
+    const bool closed = steps.endsWith("done");
+    QCOMPARE(fx->editor() == nullptr, closed);
+    QCOMPARE(fx->mainWindowShown, closed ? 1 : 0);
+    if (steps.startsWith("rename Alpha Omega")) {
+        QCOMPARE(EditorFixture::bytes(QDir(fx->env->masterDir()).filePath("Omega.lst")), alphaBefore);
+        QCOMPARE(w->renameBox->currentText(), QString("Omega"));
+        QCOMPARE(w->renameToBox->text(), QString());
+        QCOMPARE(w->editBox->names(), QStringList({"Mid", "Omega", "Zeta"}));
+        QCOMPARE(w->mode(), Newlib::Mode::Existing);
+    }
+    if (steps.startsWith("delete"))
+        QCOMPARE(w->mode(), Newlib::Mode::NoLibrary);
+    if (steps.contains("Orphan"))
+        QCOMPARE(AppEnv::lines(QDir(fx->env->masterDir()).filePath("Orphan.lst")).size(), 1);
+}
+
+void TestNewlib::totals()
+{
+    // Halves go to the even number: 1536 bytes are 1.5 KB.
+    fx->file("p.dwg", 1536);
+    fx->file("q.dwg", 1536);
+    fx->file("small.dwg", 512);
+    fx->env->writeIndex({"Sizes"});
+    fx->env->writeList("Sizes", {fx->line("p.dwg", "P"), fx->line("gone.dwg", "GONE"), fx->line("q.dwg", "Q")});
+    Newlib *w = fx->open();
+    EditorFixture::choose(w->editBox, "Sizes");
+    QCOMPARE(w->totalFilesBox->text(), QString("3"));
+    QCOMPARE(w->totalSizeBox->text(), QString("4 KB"));
+    w->drawingList->setCurrentRow(0);
+    w->removeButton->click();
+    QCOMPARE(w->totalSizeBox->text(), QString("2 KB"));
+    QCOMPARE(w->totalFilesBox->text(), QString("2"));
+
+    w->reset();
+    w->newNameBox->setText("Fresh");
+    fx->add({"p.dwg"});
+    QCOMPARE(w->totalSizeBox->text(), QString("2 KB"));
+    fx->add({"q.dwg"});
+    QCOMPARE(w->totalSizeBox->text(), QString("4 KB"));
+    fx->add({"small.dwg"});
+    QCOMPARE(w->totalSizeBox->text(), QString("4 KB"));
+    QCOMPARE(w->totalFilesBox->text(), QString("3"));
+
+    // The size of one drawing divides by 1000.
+    const std::pair<int, const char *> sizes[] = {{999, "1 KB"}, {500, "0 KB"}, {1500, "2 KB"}, {2500, "2 KB"}, {499, "0 KB"}};
+    for (const auto &[b, text] : sizes)
+        QCOMPARE(libedit::DrawingPreview::sizeText(b), QString(text));
+}
+
+void TestNewlib::preview()
+{
+    const QString good = fx->env->drawing("good.dwg");
+    const QString bad = fx->env->brokenDrawing("bad.dwg");
+    fx->env->writeIndex({"Lib"});
+    fx->env->writeList("Lib", {good + ";GOOD LABEL", bad + ";BAD"});
+    Newlib *w = fx->open();
+    EditorFixture::choose(w->editBox, "Lib");
+    w->drawingList->setCurrentRow(0);
+    QCOMPARE(w->labelBox->text(), QString("GOOD LABEL"));
+    QVERIFY(w->commentsBox->toPlainText().startsWith("Drawing Name: " + good + "\n\n"));
+    QVERIFY(w->fileSizeBox->text().endsWith(" KB"));
+    QCOMPARE(w->thumbnail->DwgFileName(), good);
+    QVERIFY(!w->moveUpButton->isEnabled() && w->moveDownButton->isEnabled());
+    w->drawingList->setCurrentRow(1);
+    QCOMPARE(w->commentsBox->toPlainText(), "Error Loading: " + bad.toUpper());
+    QCOMPARE(w->keywordsBox->toPlainText(), QString("NA"));
+    QCOMPARE(w->commentsBox->palette().color(QPalette::Text), QColor(Qt::red));
+    QVERIFY(w->thumbnail->DwgFileName().endsWith("failed.dwg"));
+    QVERIFY(w->moveUpButton->isEnabled() && !w->moveDownButton->isEnabled());
+
+    // A file picked before it is added.
+    w->reset();
+    w->newNameBox->setText("New");
+    w->folderList->setPath(QFileInfo(good).absolutePath());
+    w->fileList->setCurrentRow(w->fileList->fileNames().indexOf("good.dwg"));
+    QVERIFY(w->addButton->isEnabled());
+    QCOMPARE(w->commentsBox->palette().color(QPalette::Text), QColor(Qt::black));
+    QVERIFY(w->commentsBox->toPlainText().startsWith("Drawing Name: " + good));
+}
+
+void TestNewlib::masterFolderDialog()
+{
+    QString master = fx->env->appDir();
+    auto &links = libedit::editorLinks();
+    links.masterFolder = [&] { return master; };
+    links.setMasterFolder = [&](const QString &f) { master = f; };
+    fx->env->writeIndex({"Alpha"});
+    fx->env->writeList("Alpha", {fx->line("a.dwg", "A")});
+    Newlib *w = fx->open();
+    w->setPathButton->click();
+    auto *d = platform::forms::find<QVYpath>();
+    QVERIFY(d);
+    QVERIFY(!w->isEnabled());
+    QCOMPARE(d->folderBox->text(), fx->env->appDir());
+
+    // A folder that does not exist is not kept.
+    d->folderBox->setText(fx->env->tempDir() + "/nowhere");
+    d->okButton->click();
+    QCOMPARE(fx->dialogs.titles(), QStringList({"Master Libraries Folder"}));
+    QCOMPARE(master, fx->env->appDir());
+
+    // An empty folder is seeded; a list already there is not replaced.
+    const QString shared = fx->env->tempDir() + "/shared";
+    QDir().mkpath(shared);
+    platform::writeLines(shared + "/Alpha.lst", {"theirs;T"});
+    d->folderBox->setText(shared);
+    d->okButton->click();
+    QCOMPARE(master, shared);
+    QVERIFY(!platform::forms::find<QVYpath>());
+    QVERIFY(w->isEnabled());
+    QCOMPARE(AppEnv::lines(shared + "/Alpha.lst"), QStringList({"theirs;T"}));
+    QVERIFY(QFile::exists(shared + "/Demo Details.lst"));
+    QCOMPARE(libedit::readIndex(shared + "/Quorvel.ini"), QStringList({"Alpha"}));
+    QCOMPARE(platform::GetPrivateProfileString("Path", "QVLpath", "", shared + "/Quorvel.ini"), shared);
+    QCOMPARE(platform::GetPrivateProfileString("Path", "QVLpath", "", fx->env->appIni()), shared);
+
+    // Default, then Cancel: the application folder, at once and kept.
+    w->setPathButton->click();
+    d = platform::forms::find<QVYpath>();
+    d->defaultButton->click();
+    d->cancelButton->click();
+    QCOMPARE(master, fx->env->appDir());
+    QCOMPARE(platform::GetPrivateProfileString("Path", "QVLpath", "", fx->env->appIni()), fx->env->appDir());
+    QVERIFY(w->isEnabled());
+}
+
+QTEST_MAIN(TestNewlib)
+#include "test_newlib.moc"
