@@ -4,6 +4,7 @@
 
 #include "dwg/dwgthumbnail.h"
 #include "libedit/drawingpreview.h"
+#include "libedit/editorparts.h"
 #include "libedit/editorlinks.h"
 #include "libedit/libindex.h"
 #include "libedit/librarybox.h"
@@ -23,25 +24,8 @@
 #include <QToolButton>
 
 namespace {
-
-QToolButton *pictureButton(QWidget *parent, const QString &text, QStyle::StandardPixmap icon, const QString &tip)
-{
-    auto *b = new QToolButton(parent);
-    b->setText(text);
-    b->setToolTip(tip);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setToolButtonStyle(text.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(false);
-    return b;
-}
-
-QGroupBox *frame(QWidget *parent, const QString &title, bool bold = false)
-{
-    auto *g = new QGroupBox(title, parent);
-    if (bold)
-        g->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
-    return g;
-}
+using libedit::frame;
+using libedit::pictureButton;
 
 QLineEdit *readOnlyBox(QWidget *parent)
 {
@@ -128,8 +112,7 @@ void Newlib::build()
     thumbnail->setBackColor(0xFFFFFF);
     propertiesFrame = frame(this, QStringLiteral("DWG Properties"), true);
     editPropertiesButton = pictureButton(propertiesFrame, QStringLiteral("&Edit"), QStyle::SP_FileDialogDetailedView,
-                                         QStringLiteral("Edit AutoCAD DWGPROPS"));
-    editPropertiesButton->setToolTip(QStringLiteral("Edit the drawing's properties in the CAD program"));
+                                         QStringLiteral("Edit the drawing's properties in the CAD program"));
     fileSizeBox = readOnlyBox(propertiesFrame);
     commentsBox = readOnlyText(propertiesFrame);
     keywordsBox = readOnlyText(propertiesFrame);

@@ -1,6 +1,7 @@
 #include "libedit/qvypath.h"
 
 #include "libedit/editorlinks.h"
+#include "libedit/editorparts.h"
 #include "libedit/libindex.h"
 #include "platform/filelists.h"
 #include "platform/messagebox.h"
@@ -20,16 +21,6 @@
 #include <QToolButton>
 
 namespace {
-QToolButton *pictureButton(QWidget *parent, const QString &text, QStyle::StandardPixmap icon, const QString &tip)
-{
-    auto *b = new QToolButton(parent);
-    b->setText(text);
-    b->setToolTip(tip);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    return b;
-}
-
 QString appIni()
 {
     return libedit::indexFilePath(platform::appPath());
@@ -54,16 +45,15 @@ QVYpath::QVYpath()
 
 void QVYpath::build()
 {
-    pickerFrame = new QGroupBox(QStringLiteral("Locate Quorvel Master Libraries"), this);
-    pickerFrame->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
+    pickerFrame = libedit::frame(this, QStringLiteral("Locate Quorvel Master Libraries"), true);
     driveList = new platform::DriveListBox(pickerFrame);
     folderList = new platform::DirListBox(pickerFrame);
     okFrame = new QGroupBox(this);
-    okButton = pictureButton(okFrame, QStringLiteral("&Ok"), QStyle::SP_DialogOkButton, QStringLiteral("Close and Save Changes"));
+    okButton = libedit::pictureButton(okFrame, QStringLiteral("&Ok"), QStyle::SP_DialogOkButton, QStringLiteral("Close and Save Changes"), false);
     buttonsFrame = new QGroupBox(this);
-    defaultButton = pictureButton(buttonsFrame, QStringLiteral("&Default"), QStyle::SP_DirHomeIcon,
-                                  QStringLiteral("Set Default for Quorvel List"));
-    cancelButton = pictureButton(buttonsFrame, QStringLiteral("&Cancel"), QStyle::SP_DialogCancelButton, QStringLiteral("Discard"));
+    defaultButton = libedit::pictureButton(buttonsFrame, QStringLiteral("&Default"), QStyle::SP_DirHomeIcon,
+                                  QStringLiteral("Set Default for Quorvel List"), false);
+    cancelButton = libedit::pictureButton(buttonsFrame, QStringLiteral("&Cancel"), QStyle::SP_DialogCancelButton, QStringLiteral("Discard"), false);
     pathFrame = new QGroupBox(this);
     folderBox = new QLineEdit(pathFrame);
     QFont small = folderBox->font();
