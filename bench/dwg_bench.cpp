@@ -1,7 +1,10 @@
 // Costs of the drawing readers per file, beside reading each whole file
-// once, and of a page of twenty thumbnails (read, decode, scale). Files are
-// in the page cache after the first iteration, as when a user pages.
+// once, and of a page of twenty thumbnails (read, decode, scale) beside the
+// same page as the line-keeping stretch cost before its one-pass shrink, a
+// smooth scale, and the reading alone. Files are in the page cache after the
+// first iteration, as when a user pages.
 #include "dwg/dwg.h"
+#include "dwg/keeplines.h"
 #include "dwg/render.h"
 #include "mkdwg.h"
 
@@ -44,19 +47,64 @@ void wholeFile(benchmark::State &state, const QString &path)
     }
 }
 
-// One grid page: twenty cells of 140 x 110 pixels, no preview cache.
-void twentyThumbnails(benchmark::State &state, const QStringList &files)
+using Scale = QImage (*)(const QImage &, QSize);
+
+// The focused and the other cells' line-keeping stretch (modes 1 and 2 take
+// the same path).
+QImage lineKeeping(const QImage &image, QSize size)
+{
+    return dwg::stretch(image, size, 2);
+}
+
+// The same stretch as it was before its one-pass shrink: the box-by-box
+// search when shrinking, a smooth scale otherwise.
+QImage lineKeepingBefore(const QImage &image, QSize size)
+{
+    const bool shrinking = size.width() < image.width() || size.height() < image.height();
+    return shrinking ? dwg::keepLinesByBox(image, size)
+                     : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage smooth(const QImage &image, QSize size)
+{
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage readOnly(const QImage &image, QSize)
+{
+    return image;
+}
+
+// One grid page: twenty cells of 140 x 110 pixels, no preview cache; each
+// preview read, decoded and scaled by `scale`.
+void twentyThumbnails(benchmark::State &state, const QStringList &files, Scale scale)
 {
     const QSize cell(140, 110);
     for (auto _ : state) {
         for (int i = 0; i < 20; ++i) {
             try {
                 const QImage image = dwg::readPreview(files[i % files.size()]);
-                benchmark::DoNotOptimize(dwg::stretch(image, image.size().scaled(cell, Qt::KeepAspectRatio), 2));
+                benchmark::DoNotOptimize(scale(image, image.size().scaled(cell, Qt::KeepAspectRatio)));
             } catch (const dwg::NoPreview &) {
             }
         }
     }
+}
+
+void registerPages(const char *set, const QStringList &files)
+{
+    const struct {
+        const char *name;
+        Scale scale;
+    } kinds[] = {
+        {"twenty_thumbnails", lineKeeping},
+        {"twenty_thumbnails_before", lineKeepingBefore},
+        {"twenty_thumbnails_smooth", smooth},
+        {"twenty_previews_read", readOnly},
+    };
+    for (const auto &kind : kinds)
+        benchmark::RegisterBenchmark((std::string(kind.name) + '/' + set).c_str(), twentyThumbnails, files, kind.scale)
+            ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
@@ -84,8 +132,8 @@ int main(int argc, char **argv)
             out << d.filePath(n);
         return out;
     }();
-    benchmark::RegisterBenchmark("twenty_thumbnails/fixtures", twentyThumbnails, withImages)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("twenty_thumbnails/demo_library", twentyThumbnails, demoFiles)->Unit(benchmark::kMillisecond);
+    registerPages("fixtures", withImages);
+    registerPages("demo_library", demoFiles);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

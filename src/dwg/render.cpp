@@ -1,69 +1,14 @@
 #include "dwg/render.h"
 
+#include "dwg/keeplines.h"
+
 #include <QFileInfo>
-#include <QHash>
 #include <QPainter>
 
 namespace dwg {
 namespace {
 
 enum StretchMode { kBlackOnWhite = 1, kWhiteOnBlack = 2, kColorOnColor = 3, kHalftone = 4 };
-
-// The colour most of the picture is painted in: a preview's paper.
-QRgb dominantColor(const QImage &in)
-{
-    QHash<QRgb, int> counts;
-    QRgb best = qRgb(0, 0, 0);
-    int bestCount = 0;
-    for (int y = 0; y < in.height(); ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(in.constScanLine(y));
-        for (int x = 0; x < in.width(); ++x) {
-            const int n = ++counts[row[x]];
-            if (n > bestCount) {
-                bestCount = n;
-                best = row[x];
-            }
-        }
-    }
-    return best;
-}
-
-int distance(QRgb a, QRgb b)
-{
-    return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
-}
-
-// Box reduction where each target pixel takes the source pixel that stands
-// out most from the paper, so thin lines survive whatever their colour or
-// the paper's: dark lines on light previews and light ones on dark.
-QImage keepLines(const QImage &src, QSize size)
-{
-    const QImage in = src.convertToFormat(QImage::Format_RGB32);
-    const QRgb paper = dominantColor(in);
-    QImage out(size, QImage::Format_RGB32);
-    const int sw = in.width(), sh = in.height();
-    for (int dy = 0; dy < size.height(); ++dy) {
-        const int y0 = dy * sh / size.height(), y1 = qMax(y0 + 1, (dy + 1) * sh / size.height());
-        auto *line = reinterpret_cast<QRgb *>(out.scanLine(dy));
-        for (int dx = 0; dx < size.width(); ++dx) {
-            const int x0 = dx * sw / size.width(), x1 = qMax(x0 + 1, (dx + 1) * sw / size.width());
-            QRgb pick = paper;
-            int most = 0;
-            for (int y = y0; y < y1; ++y) {
-                const auto *row = reinterpret_cast<const QRgb *>(in.constScanLine(y));
-                for (int x = x0; x < x1; ++x) {
-                    const int d = distance(row[x], paper);
-                    if (d > most) {
-                        most = d;
-                        pick = row[x];
-                    }
-                }
-            }
-            line[dx] = pick;
-        }
-    }
-    return out;
-}
 
 } // namespace
 
