@@ -117,6 +117,17 @@ bool Xattach::sendCommand(dialogs::CadRun &run, const QString &path, dialogs::Xr
         run.app().setVisible(true);
     } catch (const cad::Error &) {
     }
+    // A command still waiting in the CAD program would take this text as
+    // its answers.
+    try {
+        if (cad::commandActive(doc)) {
+            platform::MessageBox(QStringLiteral("AutoCAD is busy with another command.\r\n"
+                                                "Finish or cancel it in AutoCAD, then press Insert again."),
+                                 platform::vbOKOnly | platform::vbExclamation, QStringLiteral("AutoCAD Busy"));
+            return false;
+        }
+    } catch (const cad::Error &) {
+    }
     const dialogs::XrefEntries in = entries();
     if (dialogs::asksScaleFirst(in)) {
         const QString x = askScale(doc, dialogs::scalePromptX());

@@ -227,16 +227,30 @@ void TestDialogs::insertShapes_data()
     QTest::addColumn<bool>("overlay");
     QTest::addColumn<bool>("point");
     QTest::addColumn<bool>("scale");
-    QTest::addColumn<QJsonArray>("input");
-    QTest::addColumn<QString>("expected");   // %1 the path
-    QTest::newRow("defaults: Lisp with X Y Z R") << false << true << false << QJsonArray{cadtest::point(1, 2, 0)}
-        << "(command \"._xref\" \"Attach\"\"%1\"\"X\"\"1\"\"Y\"\"1\"\"Z\"\"1\"\"R\"\"0\")\r";
-    QTest::newRow("overlay, scale asked in its window") << true << true << true
-        << QJsonArray{cadtest::point(1, 2, 0), cadtest::text("2"), cadtest::text("2"), cadtest::text("2"), cadtest::text("0")}
-        << "(command \"._xref\" \"Overlay\"\"%1\"pause\"X\"pause pause\"0\")\r";
-    QTest::newRow("typed point, scale answered with defaults") << false << false << true
-        << QJsonArray{cadtest::text("2"), cadtest::text(""), cadtest::text("")}
-        << "._xref\rAttach\r%1\r5,6.5,0\rXYZ\r2\r2\r2\r0\r";
+    QTest::addColumn<bool>("rotation");
+    QTest::addColumn<QJsonArray>("input");    // the user's answers in the CAD program
+    QTest::addColumn<QString>("expected");    // %1 the path
+    const QJsonValue pick = cadtest::point(1, 2, 0);
+    const QJsonValue enter = cadtest::text("");
+    const QString lisp = QStringLiteral("(command \"._xref\" \"%2\"\"%1\"");
+    const QString macro = QStringLiteral("._xref\r%2\r%1\r5,6.5,0\rXYZ\r");
+    QTest::newRow("all prompted") << false << true << true << true << QJsonArray{pick, enter, enter, enter}
+        << lisp.arg("%1", "Attach") + ")\r";
+    QTest::newRow("defaults: point prompted") << true << true << false << false << QJsonArray{pick}
+        << lisp.arg("%1", "Overlay") + "\"X\"\"1\"\"Y\"\"1\"\"Z\"\"1\"\"R\"\"0\")\r";
+    QTest::newRow("point and scale prompted") << false << true << true << false
+        << QJsonArray{pick, cadtest::text("2"), cadtest::text("2"), cadtest::text("2"), cadtest::text("0")}
+        << lisp.arg("%1", "Attach") + "pause\"X\"pause pause\"0\")\r";
+    QTest::newRow("point and rotation prompted") << true << true << false << true << QJsonArray{pick, enter}
+        << lisp.arg("%1", "Overlay") + "\"X\"\"1\"\"Y\"\"1\"\"Z\"\"1\")\r";
+    QTest::newRow("nothing prompted") << false << false << false << false << QJsonArray{}
+        << macro.arg("%1", "Attach") + "1\r1\r1\r0\r";
+    QTest::newRow("scale and rotation prompted") << true << false << true << true
+        << QJsonArray{cadtest::text("2"), enter, enter, enter} << macro.arg("%1", "Overlay") + "2\r2\r2\r";
+    QTest::newRow("rotation prompted") << false << false << false << true << QJsonArray{enter}
+        << macro.arg("%1", "Attach") + "1\r1\r1\r";
+    QTest::newRow("scale prompted: X 2, Y 3, Z default") << true << false << true << false
+        << QJsonArray{cadtest::text("2"), cadtest::text("3"), enter} << macro.arg("%1", "Overlay") + "2\r3\r3\r0\r";
 }
 
 // The dialog's entries reach the stand-in byte for byte and the stand-in
@@ -246,12 +260,14 @@ void TestDialogs::insertShapes()
     QFETCH(bool, overlay);
     QFETCH(bool, point);
     QFETCH(bool, scale);
+    QFETCH(bool, rotation);
     QFETCH(QJsonArray, input);
     QVERIFY(startCad(input));
     Xattach *x = openXref();
     x->Option2->setChecked(overlay);
     x->Check1->setChecked(point);
     x->Check2->setChecked(scale);
+    x->Check3->setChecked(rotation);
     x->Text2->setText("5");
     x->Text3->setText("6.50");
     QTest::mouseClick(x->Command3, Qt::LeftButton);
@@ -345,8 +361,10 @@ void TestDialogs::refusals_data()
     QTest::addColumn<QString>("angle");
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("reachedCad");
-    QTest::newRow("quote in a typed-point path") << "do\"or.dwg" << "0" << "Cannot Attach Drawing" << true;
-    QTest::newRow("angle not a number") << "door.dwg" << "abc" << "Invalid Entry" << false;
+    QTest::addColumn<bool>("busy");   // a command already waits in the CAD program
+    QTest::newRow("quote in a typed-point path") << "do\"or.dwg" << "0" << "Cannot Attach Drawing" << true << false;
+    QTest::newRow("angle not a number") << "door.dwg" << "abc" << "Invalid Entry" << false << false;
+    QTest::newRow("CAD program busy") << "door.dwg" << "0" << "AutoCAD Busy" << true << true;
 }
 
 // A refused entry or path sends nothing, tells why, keeps the dialog with
@@ -358,13 +376,16 @@ void TestDialogs::refusals()
     host->script()["variables"] = QJsonObject{{"FILEDIA", 0}};
     QVERIFY(startCad());
     drawing = d->env.drawing(fileName);
+    QFETCH(bool, busy);
+    if (busy)
+        host->app().ActiveDocument().SendCommand(QStringLiteral("._xref\r"));
     Xattach *x = openXref();
     x->Check1->setChecked(false);
     x->Text10->setText(angle);
     QTest::mouseClick(x->Command3, Qt::LeftButton);
     QCOMPARE(d->boxes.boxes.size(), 1);
     QTEST(d->boxes.boxes[0].title, "title");
-    QVERIFY(sent(*host).isEmpty());
+    QCOMPARE(sent(*host).size(), busy ? 1 : 0);
     QTEST(!filediaLog(*host).isEmpty(), "reachedCad");
     QCOMPARE(host->app().ActiveDocument().GetVariable("FILEDIA").toInt(), 0);
     QCOMPARE(find<Xattach>(), x);
