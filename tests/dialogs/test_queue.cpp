@@ -1,0 +1,306 @@
+// The drawing queue window and the queue copy, driven as the user drives
+// them: what the queue file shows and what Save & Close writes back, the
+// window's buttons, and the copy of every queued drawing into a folder.
+#include "dialogenv.h"
+#include "dialogs/cart.h"
+#include "dialogs/folderpicker.h"
+#include "dialogs/newfolder.h"
+#include "dwg/dwgthumbnail.h"
+#include "files.h"
+#include "insert/queuelog.h"
+#include "platform/forms.h"
+#include "platform/filelists.h"
+#include "platform/listbox.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+using platform::forms::find;
+
+class TestQueue : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        d = std::make_unique<DialogEnv>();
+        queue = insert::queueFilePath(d->env.user());
+        shownFolders.clear();
+        Cart::setFolderShower([this](const QString &f) {
+            shownFolders << f;
+            return true;
+        });
+    }
+    void cleanup()
+    {
+        Cart::setFolderShower({});
+        d.reset();
+    }
+
+    void roundTrip_data();
+    void roundTrip();
+    void saveFailureKeepsQueue();
+    void buttons();
+    void everyWayOfClosing();
+    void preview();
+    void copies_data();
+    void copies();
+    void copyPicker();
+
+private:
+    Cart *open(const QStringList &lines)
+    {
+        writeFile(queue, lines.join("\r\n").toUtf8() + (lines.isEmpty() ? "" : "\r\n"));
+        return Cart::openFromView();
+    }
+    std::unique_ptr<DialogEnv> d;
+    QString queue;
+    QStringList shownFolders;
+};
+
+void TestQueue::roundTrip_data()
+{
+    QTest::addColumn<QByteArray>("file");      // "<missing>": no file yet
+    QTest::addColumn<QStringList>("shown");
+    QStringList many;
+    QByteArray manyBytes;
+    for (int i = 0; i < 10000; ++i) {
+        many << QStringLiteral("/lib/d%1.dwg").arg(i);
+        manyBytes += many.last().toUtf8() + "\n";
+    }
+    QTest::newRow("missing") << QByteArray("<missing>") << QStringList{};
+    QTest::newRow("empty") << QByteArray() << QStringList{};
+    QTest::newRow("CR LF") << QByteArray("/a.dwg\r\n/b.dwg\r\n") << QStringList{"/a.dwg", "/b.dwg"};
+    QTest::newRow("LF only") << QByteArray("/a.dwg\n/b.dwg\n") << QStringList{"/a.dwg", "/b.dwg"};
+    QTest::newRow("lone CR") << QByteArray("/a.dwg\r/b.dwg") << QStringList{"/a.dwg", "/b.dwg"};
+    QTest::newRow("one-character lines") << QByteArray("a\r\n\r\n/a.dwg\r\n") << QStringList{"/a.dwg"};
+    QTest::newRow("semicolon, non-ASCII") << QString("/x;y/Tür.dwg\r\n").toUtf8() << QStringList{"/x;y/Tür.dwg"};
+    QTest::newRow("10,000 lines") << manyBytes << many;
+}
+
+// What the file holds is shown, and Save & Close writes exactly the list
+// back, one path a line, each ended by CR LF.
+void TestQueue::roundTrip()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, shown);
+    if (file != "<missing>")
+        writeFile(queue, file);
+    Cart *cart = Cart::openFromView();
+    QCOMPARE(cart->entries(), shown);
+    QVERIFY(QFileInfo(queue).isFile());
+    QTest::mouseClick(cart->Command2, Qt::LeftButton);
+    QVERIFY(!find<Cart>());
+    QByteArray expected;
+    for (const QString &s : shown)
+        expected += s.toUtf8() + "\r\n";
+    QCOMPARE(readFile(queue), expected);
+}
+
+// A queue that cannot be rewritten keeps the window open, the user told,
+// and what stands at the queue's place untouched.
+void TestQueue::saveFailureKeepsQueue()
+{
+    Cart *cart = open({"/a.dwg", "/b.dwg"});
+    // Something no rename can replace now stands where the queue was.
+    QFile::remove(queue);
+    QDir().mkpath(queue + "/x");
+    cart->List1->setCurrentRow(0);
+    QTest::mouseClick(cart->Command5, Qt::LeftButton);
+    QTest::mouseClick(cart->Command2, Qt::LeftButton);
+    QCOMPARE(d->boxes.titles(), QStringList{"Drawing Queue Not Saved"});
+    QCOMPARE(find<Cart>(), cart);
+    QCOMPARE(cart->entries(), QStringList{"/b.dwg"});
+    QVERIFY(!d->main.isEnabled());
+    QVERIFY(QFileInfo(queue + "/x").isDir());
+}
+
+void TestQueue::buttons()
+{
+    Cart *cart = open({"/a.dwg", "/b.dwg", "/c.dwg"});
+    QVERIFY(!d->main.isEnabled());
+    QVERIFY(platform::isAlwaysOnTop(cart));
+    QCOMPARE(cart->windowTitle(), QStringLiteral("Drawing Queue"));
+
+    QTest::mouseClick(cart->Command5, Qt::LeftButton);   // nothing selected
+    QCOMPARE(cart->entries().size(), 3);
+    cart->List1->setCurrentRow(1);
+    QTest::mouseClick(cart->Command5, Qt::LeftButton);
+    QCOMPARE(cart->entries(), (QStringList{"/a.dwg", "/c.dwg"}));
+    QVERIFY(cart->Text1->toPlainText().isEmpty());
+
+    d->boxes.answers << platform::vbNo;
+    QTest::mouseClick(cart->Command1, Qt::LeftButton);
+    QCOMPARE(cart->entries().size(), 2);
+    d->boxes.answers << platform::vbYes;
+    QTest::mouseClick(cart->Command1, Qt::LeftButton);
+    QVERIFY(cart->entries().isEmpty());
+    QCOMPARE(d->boxes.prompts(), (QStringList(2, "Clear all items in Drawing Queue?")));
+    QCOMPARE(d->boxes.titles().first(), QStringLiteral("Reset Drawing Queue"));
+
+    QTest::mouseClick(cart->Command3, Qt::LeftButton);   // Cancel: the file is untouched
+    QCOMPARE(readFile(queue), QByteArray("/a.dwg\r\n/b.dwg\r\n/c.dwg\r\n"));
+    QVERIFY(d->main.isEnabled());
+
+    cart = Cart::openFromView();
+    d->boxes.answers << platform::vbYes;
+    QTest::mouseClick(cart->Command1, Qt::LeftButton);
+    QTest::mouseClick(cart->Command2, Qt::LeftButton);
+    QCOMPARE(readFile(queue), QByteArray());
+}
+
+void TestQueue::everyWayOfClosing()
+{
+    for (const char *how : {"ok", "cancel", "close box"}) {
+        Cart *cart = open({"/a.dwg"});
+        QVERIFY(!d->main.isEnabled());
+        if (QByteArray(how) == "ok")
+            QTest::mouseClick(cart->Command2, Qt::LeftButton);
+        else if (QByteArray(how) == "cancel")
+            QTest::mouseClick(cart->Command3, Qt::LeftButton);
+        else
+            cart->close();
+        QVERIFY2(!find<Cart>(), how);
+        QVERIFY2(d->main.isEnabled(), how);
+    }
+}
+
+void TestQueue::preview()
+{
+    const QString drawing = d->env.drawing("door.dwg");
+    Cart *cart = open({drawing, "/gone/missing.dwg"});
+    QTest::mouseClick(cart->List1->viewport(), Qt::LeftButton, {}, cart->List1->visualItemRect(cart->List1->item(0)).center());
+    QVERIFY(cart->Text1->toPlainText().startsWith(drawing + "\n\n"));
+    QVERIFY(cart->Text1->toPlainText().size() > drawing.size() + 2);   // the drawing's comments
+    QCOMPARE(cart->DwgThumbnail1->DwgFileName(), drawing);
+    QTest::mouseClick(cart->List1->viewport(), Qt::LeftButton, {}, cart->List1->visualItemRect(cart->List1->item(1)).center());
+    QCOMPARE(cart->Text1->toPlainText(), QStringLiteral("/gone/missing.dwg\n\n"));
+}
+
+void TestQueue::copies_data()
+{
+    QTest::addColumn<QStringList>("queued");     // under the scratch folder
+    QTest::addColumn<QStringList>("inTarget");   // files there before: name=content
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<QStringList>("after");      // name=content afterwards
+    QTest::addColumn<QStringList>("named");      // texts the closing question holds
+    QTest::newRow("no clash") << QStringList{"lib/a.dwg", "lib/b.dwg"} << QStringList{} << QList<int>{} << 0
+                              << QStringList{"a.dwg=lib/a.dwg", "b.dwg=lib/b.dwg"} << QStringList{"2 of 2"};
+    QTest::newRow("clash, Yes") << QStringList{"lib/a.dwg"} << QStringList{"a.dwg=old"} << QList<int>{platform::vbYes} << 1
+                                << QStringList{"a.dwg=lib/a.dwg"} << QStringList{"1 of 1"};
+    QTest::newRow("clash, No") << QStringList{"lib/a.dwg", "lib/b.dwg"} << QStringList{"a.dwg=old"} << QList<int>{platform::vbNo} << 1
+                               << QStringList{"a.dwg=old", "b.dwg=lib/b.dwg"} << QStringList{"1 of 2", "1 not replaced"};
+    QTest::newRow("same name twice") << QStringList{"lib/a.dwg", "other/a.dwg"} << QStringList{} << QList<int>{platform::vbYes} << 1
+                                     << QStringList{"a.dwg=other/a.dwg"} << QStringList{"2 of 2"};
+    QTest::newRow("drawing gone") << QStringList{"lib/gone.dwg", "lib/a.dwg"} << QStringList{} << QList<int>{} << 0
+                                  << QStringList{"a.dwg=lib/a.dwg"} << QStringList{"1 of 2", "lib/gone.dwg: the drawing no longer exists"};
+    QTest::newRow("already in the folder") << QStringList{"out/a.dwg"} << QStringList{"a.dwg=out/a.dwg"} << QList<int>{} << 0
+                                           << QStringList{"a.dwg=out/a.dwg"} << QStringList{"0 of 1", "Already in the folder"};
+    QTest::newRow("target cannot be replaced") << QStringList{"lib/a.dwg"} << QStringList{"a.dwg=<folder>"} << QList<int>{platform::vbYes}
+                                               << 1 << QStringList{} << QStringList{"0 of 1", "1 could not be copied", "lib/a.dwg: "};
+}
+
+// Every queued drawing is copied into the folder, a file there is replaced
+// only when the user says so, failures are named, and the queue file is
+// left as it was.
+void TestQueue::copies()
+{
+    QFETCH(QStringList, queued);
+    QFETCH(QStringList, inTarget);
+    QFETCH(QList<int>, answers);
+    const QDir scratch(d->env.tempDir());
+    for (const char *f : {"lib", "other", "out"})
+        scratch.mkpath(f);
+    for (const QString &q : {QStringLiteral("lib/a.dwg"), QStringLiteral("lib/b.dwg"), QStringLiteral("other/a.dwg")})
+        writeFile(scratch.filePath(q), q.toUtf8());
+    for (const QString &t : inTarget) {
+        const QString name = t.section('=', 0, 0), content = t.section('=', 1);
+        if (content == QLatin1String("<folder>"))
+            scratch.mkpath("out/" + name + "/inside");
+        else if (content != QLatin1String("out/a.dwg"))
+            writeFile(scratch.filePath("out/" + name), content.toUtf8());
+        else
+            writeFile(scratch.filePath("out/a.dwg"), "out/a.dwg");
+    }
+    QStringList paths;
+    for (const QString &q : queued)
+        paths << scratch.filePath(q);
+    Cart *cart = open(paths);
+    const QByteArray queueBefore = readFile(queue);
+    QTest::mouseClick(cart->Command11, Qt::LeftButton);
+    CartCopy *picker = find<CartCopy>();
+    QVERIFY(picker && !cart->isEnabled());
+    picker->Text1->setText(scratch.filePath("out"));
+    d->boxes.answers = answers;
+    d->boxes.answers << platform::vbNo;   // keep the list
+    QTest::mouseClick(picker->Command11, Qt::LeftButton);
+
+    QFETCH(int, questions);
+    QCOMPARE(d->boxes.boxes.size(), questions + 1);
+    for (int i = 0; i < questions; ++i) {
+        QCOMPARE(d->boxes.boxes[i].title, QStringLiteral("File Already Exists in Specified Directory"));
+        QVERIFY(d->boxes.boxes[i].prompt.contains(scratch.filePath("out/")));   // names the file replaced
+    }
+    const platform::MessageBoxCall closing = d->boxes.boxes.last();
+    QCOMPARE(closing.title, QStringLiteral("Clear All Drawing Queue items?"));
+    QVERIFY(closing.prompt.endsWith("Copy Completed, Clear Drawing Queue?"));
+    QFETCH(QStringList, named);
+    for (const QString &n : named)
+        QVERIFY2(closing.prompt.contains(n.contains("lib/") ? scratch.filePath(n) : n), qPrintable(closing.prompt));
+    QFETCH(QStringList, after);
+    for (const QString &a : after)
+        QCOMPARE(readFile(scratch.filePath("out/" + a.section('=', 0, 0))), a.section('=', 1).toUtf8());
+    QCOMPARE(readFile(scratch.filePath("lib/a.dwg")), QByteArray("lib/a.dwg"));
+    QCOMPARE(shownFolders, QStringList{scratch.filePath("out")});
+    QVERIFY(!find<CartCopy>());
+    QVERIFY(cart->isEnabled());
+    QCOMPARE(cart->entries(), paths);
+    QCOMPARE(readFile(queue), queueBefore);
+    QCOMPARE(d->env.userSetting("Settings", "projectpath"), scratch.filePath("out"));
+    QCOMPARE(QDir::currentPath(), d->startFolder);
+}
+
+// The copy window starts at the project folder, makes new folders pinned
+// over itself, and every way out enables the queue window again; clearing
+// after the copy empties only the list.
+void TestQueue::copyPicker()
+{
+    const QString project = QDir(d->env.tempDir()).filePath("proj");
+    QDir().mkpath(project);
+    d->env.setUserSetting("Settings", "projectpath", project);
+    Cart *cart = open({"/gone/a.dwg"});
+    for (const char *how : {"cancel", "close box"}) {
+        QTest::mouseClick(cart->Command11, Qt::LeftButton);
+        CartCopy *p = find<CartCopy>();
+        QVERIFY(platform::isAlwaysOnTop(p));
+        QCOMPARE(p->Text1->text(), project);
+        QCOMPARE(p->windowTitle(), QStringLiteral("Specify Copy Location"));
+        if (QByteArray(how) == "cancel")
+            QTest::mouseClick(p->Command8, Qt::LeftButton);
+        else
+            p->close();
+        QVERIFY2(!find<CartCopy>() && cart->isEnabled(), how);
+    }
+    QTest::mouseClick(cart->Command11, Qt::LeftButton);
+    CartCopy *p = find<CartCopy>();
+    QVERIFY(p->Dir1->setPath(project));
+    QTest::mouseClick(p->Command1, Qt::LeftButton);
+    sNewFolder *n = find<sNewFolder>();
+    QVERIFY(n && platform::isAlwaysOnTop(n));
+    n->Text2->setText("Batch");
+    QTest::mouseClick(n->Command11, Qt::LeftButton);
+    QCOMPARE(p->Text1->text(), project + "/Batch");
+    d->boxes.answers << platform::vbYes;   // clear the list
+    QTest::mouseClick(p->Command11, Qt::LeftButton);
+    QVERIFY(cart->entries().isEmpty());
+    QVERIFY(d->boxes.prompts().last().contains("/gone/a.dwg: the drawing no longer exists"));
+    QCOMPARE(readFile(queue), QByteArray("/gone/a.dwg\r\n"));
+    QCOMPARE(shownFolders, QStringList{project + "/Batch"});
+}
+
+QTEST_MAIN(TestQueue)
+#include "test_queue.moc"
