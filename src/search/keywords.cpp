@@ -2,7 +2,9 @@
 
 #include "dwg/dwg.h"
 
-#include <QFileInfo>
+#include <QFile>
+
+#include <sys/stat.h>
 
 #include <vector>
 
@@ -27,11 +29,13 @@ std::optional<ListLine> parseListLine(const QString &line)
 
 QString StoredKeywords::of(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
+    // One stat a drawing: a repeated search over thousands of drawings
+    // spends most of its time here.
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return {};
-    const qint64 size = info.size();
-    const QDateTime modified = info.lastModified();
+    const qint64 size = st.st_size;
+    const qint64 modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     auto it = m_entries.find(path);
     if (it != m_entries.end() && it->size == size && it->modified == modified)
         return it->keywords;

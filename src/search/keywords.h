@@ -4,7 +4,6 @@
 // (the file name without its four-character extension), its label or the
 // keywords stored in the drawing file contain it, letter case ignored; a
 // drawing is found when every keyword entered is found somewhere.
-#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -38,7 +37,7 @@ public:
 private:
     struct Entry {
         qint64 size = -1;
-        QDateTime modified;
+        qint64 modified = 0;   // nanoseconds since the epoch
         QString keywords;
     };
     QHash<QString, Entry> m_entries;

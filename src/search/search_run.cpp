@@ -12,6 +12,7 @@
 #include "search/scan.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -53,9 +54,16 @@ void Search::startSearch()
         libraries, m_searchAll, [self] { return self ? self->keywords() : QStringList(); },
         platform::state<search::KeptState>().storedKeywords);
     int found = 0;
-    connect(scan.get(), &search::Scan::scanning, this, [this](const QString &library, const QString &path) {
-        scannedLibrary->setText(library);
-        scannedDrawing->setText(path);
+    QElapsedTimer shown;
+    connect(scan.get(), &search::Scan::scanning, this, [this, &shown](const QString &library, const QString &path) {
+        if (scannedLibrary->text() != library)
+            scannedLibrary->setText(library);
+        // Thousands of drawings go by each second: the box follows them as
+        // often as a screen can show it, not once per drawing.
+        if (!shown.isValid() || shown.elapsed() >= 20) {
+            scannedDrawing->setText(path);
+            shown.start();
+        }
     });
     connect(scan.get(), &search::Scan::found, this, [this, &found](const QString &path) {
         platform::AddItemWithExtent(resultList, path);
