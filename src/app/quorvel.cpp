@@ -2,6 +2,7 @@
 // of handlers by name, the default and cancel keys.
 #include "app/quorvel.h"
 
+#include "app/dialoglinks.h"
 #include "app/frmsplash.h"
 #include "app/ribbon_build.h"
 
@@ -23,6 +24,7 @@ Quorvel::Quorvel()
     // where it is not, so captions keep to their buttons.
     QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans Condensed"));
     setObjectName(QStringLiteral("Quorvel"));
+    linkDialogsToMainWindow();
     setWindowTitle(QStringLiteral("Quorvel ") + frmSplash::versionText());   // "Quorvel Version 3.5.3"
     setWindowIcon(QIcon(images::logo(64)));
     setFont(verdana(8.25));
