@@ -21,7 +21,6 @@
 #include <QToolButton>
 
 using namespace platform;
-using libedit::PersonalList;
 
 namespace {
 const QColor kButtonFace(240, 240, 240);
@@ -47,14 +46,6 @@ void setBase(QWidget *w, const QColor &c)
     w->setPalette(p);
 }
 
-QStringList entries(const ListBox *list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
-}
-
 int selectedRow(const ListBox *list)
 {
     const QListWidgetItem *item = list->currentItem();
@@ -62,7 +53,7 @@ int selectedRow(const ListBox *list)
 }
 } // namespace
 
-MyLib::MyLib(const libedit::LibraryContext &context) : m_context(context), m_list(context.personalList)
+MyLib::MyLib(const libedit::LibraryContext &context) : m_context(context)
 {
     setWindowTitle(QStringLiteral("MyLib"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -212,7 +203,7 @@ void MyLib::Form_Load()
     userNameBox->setText(m_context.userName);
     // Created only when really absent: a list that exists but cannot be read
     // is left as it is.
-    m_list.createIfAbsent();
+    libedit::createListFile(m_context.personalList);
     refillPersonal();
 
     libraryBox->addItems(m_context.libraryNames());
@@ -247,11 +238,61 @@ void MyLib::refillPersonal()
 {
     personalDrawings->clear();
     bool ok = true;
-    const QStringList paths = m_list.paths(&ok);
-    if (!ok && QFileInfo::exists(m_list.path()))
-        report(PersonalList::Result::Unreadable);
-    for (const QString &p : paths)
-        AddItemWithExtent(personalDrawings, p);
+    m_lines = libedit::readListLines(m_context.personalList, &ok);
+    if (!ok && QFileInfo::exists(m_context.personalList))
+        reportUnreadable();
+    for (const QString &line : std::as_const(m_lines))
+        AddItemWithExtent(personalDrawings, libedit::pathOfLine(line));
+}
+
+bool MyLib::readPersonal(QStringList &lines)
+{
+    bool ok = false;
+    lines = libedit::readListLines(m_context.personalList, &ok);
+    if (!ok)
+        reportUnreadable();
+    return ok;
+}
+
+void MyLib::reportUnreadable()
+{
+    libedit::PinReleased unpinned(this, m_context.alwaysOnTop);
+    MessageBox(m_context.personalList + QStringLiteral(" could not be read. It was left as it is."), vbOKOnly | vbCritical,
+               QStringLiteral("MyLib Not Read"));
+}
+
+bool MyLib::rewritePersonal(const QStringList &expected, const QStringList &lines)
+{
+    const libedit::ListWrite result = libedit::rewriteList(m_context.personalList, expected, lines);
+    if (result == libedit::ListWrite::Done)
+        return true;
+    {
+        libedit::PinReleased unpinned(this, m_context.alwaysOnTop);
+        MessageBox(libedit::listWriteMessage(result, m_context.personalList), vbOKOnly | vbCritical,
+                   result == libedit::ListWrite::Changed ? QStringLiteral("MyLib Changed") : QStringLiteral("MyLib Not Saved"));
+    }
+    if (result == libedit::ListWrite::Changed)
+        refillPersonal();
+    return false;
+}
+
+void MyLib::appendDrawings(const QStringList &drawings)
+{
+    QStringList lines;
+    if (!drawings.isEmpty()) {
+        // A list removed since the window opened starts again empty.
+        libedit::createListFile(m_context.personalList);
+        if (!readPersonal(lines))
+            return;
+        const QStringList before = lines;
+        for (const QString &d : drawings) {
+            // A ";" in the label would move the line's split into the label.
+            lines << libedit::makeLine(d, libedit::defaultLabel(d).remove(QLatin1Char(';')));
+        }
+        if (!rewritePersonal(before, lines))
+            return;
+    }
+    refillPersonal();
 }
 
 void MyLib::chooseLibrary()
@@ -274,8 +315,7 @@ void MyLib::addSelected()
     for (int i = 0; i < libraryDrawings->count(); ++i)
         if (libraryDrawings->item(i)->isSelected())
             drawings << libraryDrawings->item(i)->text();
-    if (report(m_list.append(drawings)))
-        refillPersonal();
+    appendDrawings(drawings);
 }
 
 void MyLib::addFromFile()
@@ -290,8 +330,7 @@ void MyLib::addFromFile()
                    QStringLiteral("Drawing Not Added"));
         return;
     }
-    if (report(m_list.append({path})))
-        refillPersonal();
+    appendDrawings({path});
 }
 
 void MyLib::removeSelected()
@@ -302,7 +341,7 @@ void MyLib::removeSelected()
         MessageBox(QStringLiteral("Please Select a File to Remove"), vbOKOnly | vbInformation, QStringLiteral("No File Selected!"));
         return;
     }
-    if (!report(m_list.remove(row, entries(personalDrawings))))
+    if (!rewritePersonal(m_lines, libedit::withoutLine(m_lines, row)))
         return;
     thumbnail->setDwgFileName(QString());
     keywordsBox->clear();
@@ -319,13 +358,12 @@ void MyLib::relabelSelected()
     if (row < 0)
         return;
     const QString label = labelBox->text();
-    if (!libedit::isValidLabel(label)) {
+    if (const QString problem = libedit::labelProblem(label); !problem.isEmpty()) {
         libedit::PinReleased unpinned(this, m_context.alwaysOnTop);
-        MessageBox(QStringLiteral("A label cannot hold \";\" or a line break."), vbOKOnly | vbExclamation,
-                   QStringLiteral("Label Not Changed"));
+        MessageBox(problem, vbOKOnly | vbExclamation, QStringLiteral("Label Not Changed"));
         return;
     }
-    if (!report(m_list.relabel(row, label, entries(personalDrawings))))
+    if (!rewritePersonal(m_lines, libedit::relabelled(m_lines, row, label)))
         return;
     refillPersonal();
     personalDrawings->setCurrentRow(row);
@@ -339,7 +377,9 @@ void MyLib::clearList()
         libedit::PinReleased unpinned(this, m_context.alwaysOnTop);
         answer = MessageBox(QStringLiteral("Are you sure you want to clear list?"), vbYesNo, QStringLiteral("Clear MyLib List"));
     }
-    if (answer != vbYes || !report(m_list.clear()))
+    // The user asked for an empty list whatever it holds now.
+    QStringList current;
+    if (answer != vbYes || !readPersonal(current) || !rewritePersonal(current, {}))
         return;
     personalDrawings->clear();
     keywordsBox->clear();
@@ -352,7 +392,7 @@ void MyLib::previewPersonal(int row)
     if (row < 0)
         return;
     preview(personalDrawings->item(row)->text());
-    labelBox->setText(m_list.label(row));
+    labelBox->setText(row < m_lines.size() ? libedit::labelOfLine(m_lines[row]) : QString());
     setLabelLook(true);
 }
 
@@ -392,34 +432,6 @@ void MyLib::preview(const QString &path)
 }
 
 void MyLib::setLabelLook(bool personal) { setBase(labelBox, personal ? kPaleYellow : kButtonFace); }
-
-bool MyLib::report(PersonalList::Result result)
-{
-    QString prompt, title;
-    switch (result) {
-    case PersonalList::Result::Done:
-        return true;
-    case PersonalList::Result::Unreadable:
-        prompt = m_list.path() + QStringLiteral(" could not be read. It was left as it is.");
-        title = QStringLiteral("MyLib Not Read");
-        break;
-    case PersonalList::Result::Unwritable:
-        prompt = m_list.path() + QStringLiteral(" could not be written. It was left as it was.");
-        title = QStringLiteral("MyLib Not Saved");
-        break;
-    case PersonalList::Result::Changed:
-        prompt = QStringLiteral("MyLib was changed outside this window and has been read again. Nothing was changed.");
-        title = QStringLiteral("MyLib Changed");
-        break;
-    }
-    {
-        libedit::PinReleased unpinned(this, m_context.alwaysOnTop);
-        MessageBox(prompt, vbOKOnly | vbCritical, title);
-    }
-    if (result == PersonalList::Result::Changed)
-        refillPersonal();
-    return false;
-}
 
 void MyLib::closeWindow() { forms::unload(this); }
 

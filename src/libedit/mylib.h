@@ -5,7 +5,7 @@
 // relabels an entry; previews a drawing of either list. Every change is
 // written to the personal list at once, so Ok and Cancel only close.
 #include "libedit/mylib_context.h"
-#include "libedit/mylib_list.h"
+#include "libedit/liblist.h"
 #include "platform/forms.h"
 
 class DwgThumbnail;
@@ -74,13 +74,17 @@ private:
     void wire();
     void fillLibrary(const QString &listFile);
     void refillPersonal();
+    // Writes `lines` over the personal list when it still holds `expected`.
+    bool rewritePersonal(const QStringList &expected, const QStringList &lines);
+    // The personal list as it stands on disk; false (said) when unreadable.
+    bool readPersonal(QStringList &lines);
+    void appendDrawings(const QStringList &drawings);
     void preview(const QString &path);
     void setLabelLook(bool personal);
-    // Says what went wrong with a change; true when it was done.
-    bool report(libedit::PersonalList::Result result);
+    void reportUnreadable();
 
     libedit::LibraryContext m_context;
-    libedit::PersonalList m_list;
     QString m_library;
+    QStringList m_lines;   // the personal list's lines as List1 shows them
     QList<QGroupBox *> m_frames;
 };

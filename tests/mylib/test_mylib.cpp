@@ -7,7 +7,6 @@
 
 #include "dwg/dwgthumbnail.h"
 #include "libedit/mylib.h"
-#include "libedit/mylib_list.h"
 #include "platform/forms.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
@@ -143,8 +142,8 @@ void TestMyLib::changesReachTheListAtOnce()
         {"remove last", xyz, remove(2), {xyz[0], xyz[1]}, 0, ""},
         {"remove only", {x + ";X"}, remove(0), {}, -1, ""},
         {"remove one of two equal lines", {x + ";A", x + ";A", y + ";Y"}, remove(1), {x + ";A", y + ";Y"}, 1, ""},
-        {"remove keeps lines that are not entries", {"", x + ";X", "no separator", y + ";Y"}, remove(0),
-         {"", "no separator", y + ";Y"}, 0, ""},
+        {"remove keeps malformed lines", {"", x + ";X", "no separator", y + ";Y"}, remove(1),
+         {"", "no separator", y + ";Y"}, 1, ""},
         {"remove with nothing selected", xyz, [](MyLib *w, ScriptedDialogs &) { button(w, "Command2")->click(); }, xyz,
          -1, "No File Selected!"},
         {"remove all, Yes", xyz, clearAll(vbYes), {}, -1, "Clear MyLib List"},
@@ -163,8 +162,7 @@ void TestMyLib::changesReachTheListAtOnce()
         QVERIFY2(MyLibEnv::bytes(env.userList()) == MyLibEnv::listBytes(c.after), name);
         QStringList shown;
         for (const QString &l : c.after)
-            if (!l.isEmpty())
-                shown << l.left(l.lastIndexOf(';') < 0 ? l.size() : l.lastIndexOf(';'));
+            shown << l.left(l.lastIndexOf(';') < 0 ? l.size() : l.lastIndexOf(';'));
         QVERIFY2(texts(list(w, "List1")) == shown, name);
         QVERIFY2(selected(list(w, "List1")) == c.selectedAfter, name);
         QVERIFY2(dlg.titles() == (c.message.isEmpty() ? QStringList() : QStringList{c.message}), name);
@@ -191,7 +189,12 @@ void TestMyLib::addedDrawingsAreLabelledFromTheirNames()
 {
     QFETCH(QString, path);
     QFETCH(QString, label);
-    QCOMPARE(libedit::labelForDrawing(path), label);
+    MyLibEnv env;
+    WritePrivateProfileString("MyLib", "Userlib", "1", env.appIni());
+    ScriptedDialogs dlg;
+    dlg.files << path;
+    button(forms::get<MyLib>(env.context()), "Command4")->click();
+    QCOMPARE(AppEnv::lines(env.userList()), QStringList{path + ";" + label});
 }
 
 void TestMyLib::opening_data()
