@@ -1,0 +1,185 @@
+#include "libedit/printlib.h"
+
+#include "dwg/dwgviewx.h"
+#include "platform/animation.h"
+#include "platform/services.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace platform;
+
+namespace {
+const QColor kGrey(224, 224, 224);
+
+QToolButton *windowButton(QWidget *parent, const QString &text, const QString &tip, QStyle::StandardPixmap icon)
+{
+    auto *b = new QToolButton(parent);
+    b->setText(text);
+    b->setToolTip(tip);
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIconSize(QSize(24, 24));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setMinimumWidth(twips(1100));
+    return b;
+}
+
+QPlainTextEdit *statusBox(QWidget *parent)
+{
+    auto *t = new QPlainTextEdit(parent);
+    t->setReadOnly(true);
+    QPalette p = t->palette();
+    p.setColor(QPalette::Base, kGrey);
+    t->setPalette(p);
+    return t;
+}
+
+bool showPrintDialog(QPrinter &printer, QWidget *parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+} // namespace
+
+PrintLib::PrintLib(const libedit::LibraryContext &context) : m_context(context), m_chooser(showPrintDialog)
+{
+    setWindowTitle(QStringLiteral("Output Libraries"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSizeF(9.75);
+    setFont(f);
+    build();
+    nameControls();
+    connect(printButton, &QToolButton::clicked, this, &PrintLib::printMarked);
+    connect(closeButton, &QToolButton::clicked, this, &PrintLib::closeWindow);
+    connect(helpButton, &QToolButton::clicked, this, &PrintLib::helpRequested);
+}
+
+void PrintLib::build()
+{
+    for (int i = 0; i < 5; ++i)
+        m_frames << new QGroupBox(this);
+    QGroupBox *const selectFrame = m_frames[0], *const buttonFrame = m_frames[1], *const statusFrame = m_frames[2],
+                     *const counterFrame = m_frames[3], *const drawingFrame = m_frames[4];
+    selectFrame->setTitle(QStringLiteral("Select Libraries to Print"));
+    drawingFrame->setTitle(QStringLiteral("Current Drawing"));
+    statusFrame->setTitle(QStringLiteral("Status"));
+
+    libraryList = new QListWidget(selectFrame);
+    viewer = new DwgViewX(drawingFrame);
+    drawingText = statusBox(statusFrame);
+    libraryText = statusBox(statusFrame);
+    animation = new Animation(counterFrame);
+    animation->setMinimumSize(twips(1200), twips(700));
+    counterLabel = new QLabel(counterFrame);
+    counterLabel->setAlignment(Qt::AlignCenter);
+    QFont counter(QStringLiteral("Verdana"));
+    counter.setPointSizeF(9);
+    counterLabel->setFont(counter);
+    printButton = windowButton(buttonFrame, QStringLiteral("&Print Lib"), QStringLiteral("Print Library"),
+                               QStyle::SP_FileDialogDetailedView);
+    closeButton = windowButton(buttonFrame, QStringLiteral("&Close"), QStringLiteral("Close Program"),
+                               QStyle::SP_DialogCloseButton);
+    helpButton = windowButton(buttonFrame, QStringLiteral("&Help"), QStringLiteral("Quorvel Help Menu"),
+                              QStyle::SP_DialogHelpButton);
+
+    (new QVBoxLayout(selectFrame))->addWidget(libraryList);
+    (new QVBoxLayout(drawingFrame))->addWidget(viewer);
+    auto *counterBox = new QHBoxLayout(counterFrame);
+    counterBox->addWidget(animation);
+    counterBox->addWidget(counterLabel, 1);
+    auto *status = new QVBoxLayout(statusFrame);
+    status->addWidget(drawingText);
+    status->addWidget(libraryText);
+    status->addWidget(counterFrame);
+    auto *buttons = new QHBoxLayout(buttonFrame);
+    buttons->addStretch();
+    for (QToolButton *b : {printButton, closeButton, helpButton})
+        buttons->addWidget(b);
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(selectFrame, 0, 0, 2, 1);
+    grid->addWidget(drawingFrame, 0, 1);
+    grid->addWidget(statusFrame, 0, 2);
+    grid->addWidget(buttonFrame, 1, 1, 1, 2);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 4);
+    grid->setColumnStretch(2, 3);
+    grid->setRowStretch(0, 1);
+    setFixedSize(twips(12990), twips(5655));
+}
+
+void PrintLib::nameControls()
+{
+    setObjectName(QStringLiteral("PrintLib"));
+    const std::pair<QObject *, const char *> names[] = {
+        {m_frames[0], "Frame1"},     {m_frames[1], "Frame2"},     {m_frames[2], "Frame3"},
+        {m_frames[3], "Frame4"},     {m_frames[4], "Frame5"},
+        {libraryList, "List1"},      // List1_DblClick: nothing
+        {viewer, "DwgViewX1"},
+        {drawingText, "Text3"},
+        {libraryText, "Text1"},
+        {animation, "Animation1"},
+        {counterLabel, "Label1"},
+        {printButton, "Command7"},   // Command7_Click: printMarked
+        {closeButton, "Command5"},   // Command5_Click: closeWindow (Esc)
+        {helpButton, "Command6"},    // Command6_Click: helpRequested
+    };
+    for (const auto &[control, name] : names)
+        control->setObjectName(QLatin1String(name));
+}
+
+void PrintLib::Form_Load()
+{
+    SetAlwaysOnTop(this, m_context.alwaysOnTop);
+    m_cancel = false;
+    // The personal library's line is the user's name; names from the index
+    // are listed as they stand, empty ones too.
+    for (const QString &name : QStringList{m_context.userName} + m_context.libraryNames()) {
+        auto *item = new QListWidgetItem(name, libraryList);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+}
+
+void PrintLib::Form_Unload(int &cancel)
+{
+    Q_UNUSED(cancel);
+    // A run waiting in a pause ends there, whichever way the window closes.
+    m_cancel = true;
+    emit closed();
+}
+
+void PrintLib::closeWindow()
+{
+    m_cancel = true;
+    forms::unload(this);
+}
+
+QStringList PrintLib::markedLibraries() const
+{
+    QStringList names;
+    for (int i = 0; i < libraryList->count(); ++i)
+        if (libraryList->item(i)->checkState() == Qt::Checked)
+            names << libraryList->item(i)->text();
+    return names;
+}
+
+void PrintLib::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        closeButton->click();
+        return;
+    }
+    Form::keyPressEvent(e);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Prints drawings one to a page on one printer: the drawing's name and
+// folder at the top, its stored preview fitted to the rest of the page. The
+// printer is started with the first page, so a run that prints nothing
+// leaves no empty document behind.
+#include <QPainter>
+#include <QString>
+
+class QPrinter;
+
+namespace libedit {
+
+class DrawingPages {
+public:
+    explicit DrawingPages(QPrinter &printer);
+    DrawingPages(const DrawingPages &) = delete;
+    DrawingPages &operator=(const DrawingPages &) = delete;
+
+    // Prints `path` on a page of its own; false, printing nothing, when the
+    // drawing cannot be read or the printer cannot take the page.
+    bool print(const QString &path);
+    int pages() const { return m_pages; }
+
+private:
+    bool startPage();
+
+    QPrinter &m_printer;
+    QPainter m_painter;
+    int m_pages = 0;
+};
+
+// Paints one drawing's page into `page`: name, folder, then the picture.
+void paintDrawingPage(QPainter &painter, const QRect &page, const QString &path, const QImage &preview);
+
+} // namespace libedit

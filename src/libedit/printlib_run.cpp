@@ -1,0 +1,166 @@
+// The print run: a counting pass over the ticked libraries, then a printing
+// pass that shows each drawing, counts it and prints it on a page of its
+// own. Both passes let the event loop run after every line, so Close can be
+// pressed; a closed window ends the run at that pause.
+#include "libedit/printlib.h"
+
+#include "dwg/dwg.h"
+#include "dwg/dwgviewx.h"
+#include "libedit/liblist.h"
+#include "libedit/printlib_pages.h"
+#include "platform/animation.h"
+#include "platform/messagebox.h"
+#include "platform/paths.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPrinter>
+#include <QToolButton>
+
+using namespace platform;
+
+struct PrintLib::Tally {
+    int total = 0;            // drawings counted in the ticked lists
+    int done = 0;             // drawings the run has come to
+    int printed = 0;
+    int failedDrawings = 0;
+    int failedLibraries = 0;  // lists that could not be read
+};
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString counted(int n, const char *one, const char *many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
+// Lines that name no drawing are neither counted nor printed.
+bool namesDrawing(const QString &line) { return !libedit::pathOfLine(line).trimmed().isEmpty(); }
+} // namespace
+
+void PrintLib::printMarked()
+{
+    if (m_running)
+        return;
+    const QStringList marked = markedLibraries();
+    if (marked.isEmpty()) {
+        {
+            libedit::PinReleased unpinned(this, m_context.alwaysOnTop);
+            MessageBox(QStringLiteral("Please Select Library to Print"), vbOKOnly | vbExclamation,
+                       QStringLiteral("No Library Selected"));
+        }
+        finishRun({});
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Quorvel Libraries"));
+    if (!m_chooser(printer, this))
+        return;
+
+    startRun();
+    Tally tally;
+    if (!countDrawings(marked, tally))
+        return;
+    libedit::DrawingPages pages(printer);
+    // The ticks are read again: the user may have changed them meanwhile.
+    for (const QString &library : markedLibraries())
+        if (!printLibrary(library, pages, tally))
+            return;
+    finishRun(tally);
+}
+
+void PrintLib::startRun()
+{
+    m_running = true;
+    printButton->setEnabled(false);
+    helpButton->setEnabled(false);
+    viewer->show();
+}
+
+bool PrintLib::countDrawings(const QStringList &libraries, Tally &tally)
+{
+    for (const QString &library : libraries) {
+        for (const QString &line : libedit::readListLines(m_context.listFile(library))) {
+            tally.total += namesDrawing(line) ? 1 : 0;
+            if (!pause())
+                return false;
+        }
+    }
+    return true;
+}
+
+bool PrintLib::printLibrary(const QString &library, libedit::DrawingPages &pages, Tally &tally)
+{
+    libraryText->setPlainText(QStringLiteral("Printing Library ") + kCrLf + library);
+    animation->show();
+    animation->Open(joinPath(m_context.appFolder, QStringLiteral("Quorvel_Logo.avi")));
+    animation->Play();
+    bool ok = false;
+    const QStringList lines = libedit::readListLines(m_context.listFile(library), &ok);
+    if (!ok)
+        ++tally.failedLibraries;
+    for (const QString &line : lines) {
+        if (!namesDrawing(line))
+            continue;
+        const QString path = libedit::pathOfLine(line);
+        const bool readable = showInViewer(path);
+        ++tally.done;
+        counterLabel->setText(QStringLiteral("Printing: \n%1 of %2").arg(tally.done).arg(tally.total));
+        if (!pause())
+            return false;
+        if (readable && pages.print(path)) {
+            if (++tally.printed > 1 && m_pageHelper)
+                m_pageHelper();
+        } else {
+            ++tally.failedDrawings;
+        }
+        drawingText->setPlainText(QStringLiteral("Printing Drawing: ") + kCrLf + path);
+        if (!pause())
+            return false;
+    }
+    return true;
+}
+
+bool PrintLib::showInViewer(const QString &path)
+{
+    try {
+        viewer->setDrawingFile(path);
+    } catch (const dwg::Error &) {
+        return false;
+    }
+    viewer->ZoomExtents();
+    return true;
+}
+
+bool PrintLib::pause()
+{
+    const QPointer<PrintLib> self(this);
+    QCoreApplication::processEvents();
+    return self && !self->m_cancel;
+}
+
+void PrintLib::finishRun(const Tally &tally)
+{
+    animation->Stop();
+    animation->hide();
+    printButton->setEnabled(true);
+    helpButton->setEnabled(true);
+    QString closing = QStringLiteral("Printing of Library Complete");
+    if (tally.failedDrawings || tally.failedLibraries) {
+        // A run with failures does not say it is complete.
+        QStringList failures;
+        if (tally.failedDrawings)
+            failures << counted(tally.failedDrawings, "drawing", "drawings") + QStringLiteral(" could not be printed");
+        if (tally.failedLibraries)
+            failures << counted(tally.failedLibraries, "library", "libraries") + QStringLiteral(" could not be read");
+        closing = QStringLiteral("Printing of Library Finished with Errors:") + kCrLf + failures.join(kCrLf);
+    }
+    libraryText->setPlainText(closing);
+    drawingText->clear();
+    counterLabel->setText(QStringLiteral("Printed: \n%1 of %2").arg(tally.printed).arg(tally.total));
+    viewer->hide();
+    m_running = false;
+}

@@ -1,0 +1,222 @@
+// The print window: a run over the ticked libraries prints one PDF page per
+// drawing on the printer chosen once, counts what fails instead of calling
+// it done, stops cleanly when the window closes in the middle, and prints
+// nothing when nothing is ticked.
+#include "mylibenv.h"
+
+#include "dwg/dwgviewx.h"
+#include "libedit/printlib.h"
+#include "platform/animation.h"
+#include "platform/forms.h"
+#include "platform/messagebox.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+
+using namespace platform;
+
+namespace {
+
+// Pages of a PDF file: its page objects (not the page tree's "/Pages").
+int pdfPages(const QString &path)
+{
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![s\\w])"));
+    const QByteArray pdf = MyLibEnv::bytes(path);
+    if (!pdf.startsWith("%PDF"))
+        return -1;
+    return int(QString::fromLatin1(pdf).count(page));
+}
+
+struct PrintSetup {
+    QString pdf;
+    int dialogs = 0;      // times the printer was asked for
+    int helperRuns = 0;
+    QStringList counters; // the counter as each later page is done
+};
+
+PrintLib *openPrintLib(MyLibEnv &env, PrintSetup &setup)
+{
+    setup.pdf = env.tempDir() + "/out.pdf";
+    PrintLib *w = forms::get<PrintLib>(env.context());
+    w->setPrinterChooser([&setup](QPrinter &printer, QWidget *) {
+        ++setup.dialogs;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(setup.pdf);
+        return true;
+    });
+    w->setPageHelper([&setup, w] {
+        ++setup.helperRuns;
+        setup.counters << w->findChild<QLabel *>("Label1")->text();
+    });
+    return w;
+}
+
+void tick(PrintLib *w, const QStringList &names)
+{
+    auto *list = w->findChild<QListWidget *>("List1");
+    for (const QString &name : names)
+        list->findItems(name, Qt::MatchExactly).first()->setCheckState(Qt::Checked);
+}
+
+QString text(PrintLib *w, const char *name) { return w->findChild<QPlainTextEdit *>(name)->toPlainText(); }
+QString label(PrintLib *w) { return w->findChild<QLabel *>("Label1")->text(); }
+QToolButton *button(PrintLib *w, const char *name) { return w->findChild<QToolButton *>(name); }
+
+QStringList drawingLines(MyLibEnv &env, const QString &prefix, int n)
+{
+    QStringList lines;
+    for (int i = 1; i <= n; ++i)
+        lines << env.drawing(QStringLiteral("%1%2.dwg").arg(prefix).arg(i)) + ";" + prefix;
+    return lines;
+}
+
+} // namespace
+
+class TestPrintLib : public QObject {
+    Q_OBJECT
+private slots:
+    void listsThePersonalLibraryThenTheIndex();
+    void printsOnePagePerDrawingOfTheTickedLibraries();
+    void theUsersNamePrintsThePersonalList();
+    void failuresAreCountedNotCalledComplete();
+    void closingMidRunStopsAtTheNextPause();
+    void nothingTickedPrintsNothing();
+};
+
+void TestPrintLib::listsThePersonalLibraryThenTheIndex()
+{
+    MyLibEnv env;
+    env.writeIndex({"Doors", "", "Windows"});
+    PrintSetup setup;
+    auto *list = openPrintLib(env, setup)->findChild<QListWidget *>("List1");
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i) {
+        names << list->item(i)->text();
+        QCOMPARE(list->item(i)->checkState(), Qt::Unchecked);
+    }
+    QCOMPARE(names, (QStringList{env.user(), "Doors", "", "Windows"}));
+}
+
+void TestPrintLib::printsOnePagePerDrawingOfTheTickedLibraries()
+{
+    MyLibEnv env;
+    env.writeIndex({"Three", "FortyFive", "Untouched"});
+    env.writeList("Three", drawingLines(env, "t", 3));
+    env.writeList("FortyFive", drawingLines(env, "f", 45));
+    env.writeList("Untouched", drawingLines(env, "u", 2));
+    PrintSetup setup;
+    PrintLib *w = openPrintLib(env, setup);
+    tick(w, {"Three", "FortyFive"});
+    w->show();
+    button(w, "Command7")->click();
+
+    QCOMPARE(pdfPages(setup.pdf), 48);
+    QCOMPARE(setup.dialogs, 1);
+    QCOMPARE(setup.helperRuns, 47);   // every page but the first
+    QCOMPARE(setup.counters.first(), QString("Printing: \n2 of 48"));
+    QCOMPARE(setup.counters.last(), QString("Printing: \n48 of 48"));
+    QCOMPARE(text(w, "Text1"), QString("Printing of Library Complete"));
+    QCOMPARE(text(w, "Text3"), QString());
+    QCOMPARE(label(w), QString("Printed: \n48 of 48"));
+    QVERIFY(!w->findChild<DwgViewX *>("DwgViewX1")->isVisible());
+    QVERIFY(!w->findChild<Animation *>("Animation1")->isVisible());
+    QVERIFY(button(w, "Command7")->isEnabled() && button(w, "Command6")->isEnabled());
+}
+
+void TestPrintLib::theUsersNamePrintsThePersonalList()
+{
+    MyLibEnv env;
+    env.writeUserList(drawingLines(env, "mine", 2));
+    // An index name that is the user's in other letters is the personal library too.
+    env.writeIndex({env.user().toUpper()});
+    PrintSetup setup;
+    PrintLib *w = openPrintLib(env, setup);
+    tick(w, {env.user(), env.user().toUpper()});
+    button(w, "Command7")->click();
+    QCOMPARE(pdfPages(setup.pdf), 4);
+    QCOMPARE(text(w, "Text1"), QString("Printing of Library Complete"));
+}
+
+void TestPrintLib::failuresAreCountedNotCalledComplete()
+{
+    MyLibEnv env;
+    env.writeIndex({"Mixed", "Gone"});
+    env.writeList("Mixed", {env.doors[0] + ";Good", env.brokenDrawing() + ";Broken",
+                            env.tempDir() + "/missing.dwg;Missing", "", env.doors[1] + ";Good too"});
+    PrintSetup setup;
+    PrintLib *w = openPrintLib(env, setup);
+    tick(w, {"Mixed", "Gone"});
+    button(w, "Command7")->click();
+
+    QCOMPARE(pdfPages(setup.pdf), 2);
+    QCOMPARE(text(w, "Text1"), QString("Printing of Library Finished with Errors:\n"
+                                       "2 drawings could not be printed\n1 library could not be read"));
+    QCOMPARE(label(w), QString("Printed: \n2 of 4"));
+}
+
+void TestPrintLib::closingMidRunStopsAtTheNextPause()
+{
+    const QList<std::pair<const char *, std::function<void(PrintLib *)>>> ways = {
+        {"Close", [](PrintLib *w) { button(w, "Command5")->click(); }},
+        {"close box", [](PrintLib *w) { w->close(); }},
+    };
+    for (const auto &[way, close] : ways) {
+        MyLibEnv env;
+        env.writeIndex({"Five"});
+        env.writeList("Five", drawingLines(env, "v", 5));
+        PrintSetup setup;
+        QPointer<PrintLib> w = openPrintLib(env, setup);
+        tick(w, {"Five"});
+        QSignalSpy closed(w.data(), &PrintLib::closed);
+        // Watches every pause of the run: tries a second start at drawing 2
+        // and closes the window while the counter shows drawing 3.
+        QTimer watcher;
+        int secondStarts = 0;
+        QObject::connect(&watcher, &QTimer::timeout, [&, close = close] {
+            if (!w)
+                return;
+            if (label(w) == "Printing: \n2 of 5" && !secondStarts++)
+                w->printMarked();
+            if (label(w) == "Printing: \n3 of 5")
+                close(w);
+        });
+        watcher.start(0);
+        button(w, "Command7")->click();
+        watcher.stop();
+        AppEnv::settle(0);
+
+        QVERIFY2(!w, way);
+        QVERIFY2(!forms::find<PrintLib>(), way);
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(setup.dialogs, 1);
+        QCOMPARE(pdfPages(setup.pdf), 2);   // drawing 3 was shown, not printed
+    }
+}
+
+void TestPrintLib::nothingTickedPrintsNothing()
+{
+    MyLibEnv env;
+    ScriptedDialogs dlg;
+    PrintSetup setup;
+    PrintLib *w = openPrintLib(env, setup);
+    button(w, "Command7")->click();
+    QCOMPARE(dlg.prompts(), QStringList{"Please Select Library to Print"});
+    QCOMPARE(dlg.boxes[0].title, QString("No Library Selected"));
+    QCOMPARE(dlg.boxes[0].buttons, vbOKOnly | vbExclamation);
+    QCOMPARE(setup.dialogs, 0);
+    QVERIFY(!QFile::exists(setup.pdf));
+    QCOMPARE(text(w, "Text1"), QString("Printing of Library Complete"));
+    QCOMPARE(label(w), QString("Printed: \n0 of 0"));
+}
+
+QTEST_MAIN(TestPrintLib)
+#include "test_printlib.moc"
