@@ -3,6 +3,7 @@
 #include "browse/listfile.h"
 #include "dwg/dwgpropsx.h"
 #include "dwg/dwgthumbnail.h"
+#include "libedit/liblist.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -27,25 +27,6 @@ const QColor kButtonFace(240, 240, 240);
 const QColor kPaleYellow(255, 255, 192);   // a personal entry's label can be changed
 const QString kCrLf = QStringLiteral("\r\n");
 
-QToolButton *toolButton(QWidget *parent, const QString &text, QStyle::StandardPixmap icon, const QString &tip = {})
-{
-    auto *b = new QToolButton(parent);
-    b->setText(text);
-    b->setToolTip(tip);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setIconSize(QSize(24, 24));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setMinimumWidth(twips(900));
-    return b;
-}
-
-void setBase(QWidget *w, const QColor &c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, c);
-    w->setPalette(p);
-}
-
 int selectedRow(const ListBox *list)
 {
     const QListWidgetItem *item = list->currentItem();
@@ -53,7 +34,7 @@ int selectedRow(const ListBox *list)
 }
 } // namespace
 
-MyLib::MyLib(const libedit::LibraryContext &context) : m_context(context)
+MyLib::MyLib(const libedit::LibraryContext &context) : UserWindow(context)
 {
     setWindowTitle(QStringLiteral("MyLib"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -79,15 +60,15 @@ void MyLib::build()
     libraryBox->setInsertPolicy(QComboBox::NoInsert);
     userNameBox = new QLineEdit(userFrame);
     userNameBox->setReadOnly(true);
-    setBase(userNameBox, kButtonFace);
+    libedit::setBoxColour(userNameBox, kButtonFace);
     picture = new QLabel(this);
     picture->setPixmap(style()->standardIcon(QStyle::SP_DirHomeIcon).pixmap(24, 24));
 
     libraryDrawings = new ListBox(libraryFrame);
     libraryDrawings->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    addButton = toolButton(buttonFrame, QStringLiteral("Add"), QStyle::SP_ArrowRight);
-    removeButton = toolButton(buttonFrame, QStringLiteral("Remove"), QStyle::SP_ArrowLeft);
-    removeAllButton = toolButton(buttonFrame, QStringLiteral("Remove All"), QStyle::SP_TrashIcon);
+    addButton = libedit::pictureButton(buttonFrame, QStringLiteral("Add"), QStyle::SP_ArrowRight);
+    removeButton = libedit::pictureButton(buttonFrame, QStringLiteral("Remove"), QStyle::SP_ArrowLeft);
+    removeAllButton = libedit::pictureButton(buttonFrame, QStringLiteral("Remove All"), QStyle::SP_TrashIcon);
 
     relabelButton = new QToolButton(personalFrame);
     relabelButton->setText(QStringLiteral("O&k"));
@@ -104,10 +85,10 @@ void MyLib::build()
     commentsBox->setReadOnly(true);
     commentsBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    browseButton = toolButton(externalFrame, QStringLiteral("&Browse"), QStyle::SP_DirOpenIcon);
-    okButton = toolButton(closeFrame, QStringLiteral("&Ok"), QStyle::SP_DialogApplyButton, QStringLiteral("Close and Save Changes"));
-    cancelButton = toolButton(closeFrame, QStringLiteral("&Cancel"), QStyle::SP_DialogCancelButton, QStringLiteral("Discard"));
-    helpButton = toolButton(closeFrame, QStringLiteral("&Help"), QStyle::SP_DialogHelpButton, QStringLiteral("Quorvel Help Menu"));
+    browseButton = libedit::pictureButton(externalFrame, QStringLiteral("&Browse"), QStyle::SP_DirOpenIcon);
+    okButton = libedit::pictureButton(closeFrame, QStringLiteral("&Ok"), QStyle::SP_DialogApplyButton, QStringLiteral("Close and Save Changes"));
+    cancelButton = libedit::pictureButton(closeFrame, QStringLiteral("&Cancel"), QStyle::SP_DialogCancelButton, QStringLiteral("Discard"));
+    helpButton = libedit::pictureButton(closeFrame, QStringLiteral("&Help"), QStyle::SP_DialogHelpButton, QStringLiteral("Quorvel Help Menu"));
 
     (new QVBoxLayout(selectFrame))->addWidget(libraryBox);
     (new QVBoxLayout(userFrame))->addWidget(userNameBox);
@@ -152,8 +133,7 @@ void MyLib::build()
 
 void MyLib::nameControls()
 {
-    setObjectName(QStringLiteral("MyLib"));
-    const std::pair<QObject *, const char *> names[] = {
+    setDesignerNames("MyLib", {
         {m_frames[0], "Frame1"},        {m_frames[1], "Frame2"},     {m_frames[2], "Frame3"},
         {m_frames[3], "Frame4"},        {m_frames[4], "Frame5"},     {m_frames[5], "Frame6"},
         {m_frames[6], "Frame7"},        {m_frames[7], "Frame8"},
@@ -174,9 +154,8 @@ void MyLib::nameControls()
         {okButton, "Command11"},        // Command11_Click: closeWindow
         {cancelButton, "Command8"},     // Command8_Click: closeWindow (Esc)
         {helpButton, "Command6"},       // Command6_Click: helpRequested
-    };
-    for (const auto &[control, name] : names)
-        control->setObjectName(QLatin1String(name));
+    });
+    setEscapeButton(cancelButton);
 }
 
 void MyLib::wire()
@@ -218,12 +197,6 @@ void MyLib::Form_Load()
         m_library = m_context.listFile(last);
         fillLibrary(m_library);
     }
-}
-
-void MyLib::Form_Unload(int &cancel)
-{
-    Q_UNUSED(cancel);
-    emit closed();
 }
 
 void MyLib::fillLibrary(const QString &listFile)
@@ -431,15 +404,7 @@ void MyLib::preview(const QString &path)
     keywordsBox->setText(keywords);
 }
 
-void MyLib::setLabelLook(bool personal) { setBase(labelBox, personal ? kPaleYellow : kButtonFace); }
+void MyLib::setLabelLook(bool personal) { libedit::setBoxColour(labelBox, personal ? kPaleYellow : kButtonFace); }
 
 void MyLib::closeWindow() { forms::unload(this); }
 
-void MyLib::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        cancelButton->click();
-        return;
-    }
-    Form::keyPressEvent(e);
-}

@@ -4,9 +4,7 @@
 // administrator allows it, from any drawing file; removes one entry or all;
 // relabels an entry; previews a drawing of either list. Every change is
 // written to the personal list at once, so Ok and Cancel only close.
-#include "libedit/mylib_context.h"
-#include "libedit/liblist.h"
-#include "platform/forms.h"
+#include "libedit/mylib_window.h"
 
 class DwgThumbnail;
 class QComboBox;
@@ -19,13 +17,12 @@ namespace platform {
 class ListBox;
 }
 
-class MyLib : public platform::Form {
+class MyLib : public libedit::UserWindow {
     Q_OBJECT
 public:
     explicit MyLib(const libedit::LibraryContext &context);
 
     void Form_Load() override;
-    void Form_Unload(int &cancel) override;
 
     // ---- controls; objectName = designer name (table in mylib.cpp) ----
     QComboBox *libraryBox;              // the shared libraries
@@ -60,14 +57,6 @@ public slots:
     void previewLibrary(int row);
     void closeWindow();
 
-signals:
-    // The window has closed (whichever way): the main window comes back.
-    void closed();
-    void helpRequested();
-
-protected:
-    void keyPressEvent(QKeyEvent *e) override;
-
 private:
     void build();
     void nameControls();
@@ -83,7 +72,6 @@ private:
     void setLabelLook(bool personal);
     void reportUnreadable();
 
-    libedit::LibraryContext m_context;
     QString m_library;
     QStringList m_lines;   // the personal list's lines as List1 shows them
     QList<QGroupBox *> m_frames;

@@ -6,7 +6,6 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -21,25 +20,11 @@ using namespace platform;
 namespace {
 const QColor kGrey(224, 224, 224);
 
-QToolButton *windowButton(QWidget *parent, const QString &text, const QString &tip, QStyle::StandardPixmap icon)
-{
-    auto *b = new QToolButton(parent);
-    b->setText(text);
-    b->setToolTip(tip);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setIconSize(QSize(24, 24));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setMinimumWidth(twips(1100));
-    return b;
-}
-
 QPlainTextEdit *statusBox(QWidget *parent)
 {
     auto *t = new QPlainTextEdit(parent);
     t->setReadOnly(true);
-    QPalette p = t->palette();
-    p.setColor(QPalette::Base, kGrey);
-    t->setPalette(p);
+    libedit::setBoxColour(t, kGrey);
     return t;
 }
 
@@ -50,7 +35,7 @@ bool showPrintDialog(QPrinter &printer, QWidget *parent)
 }
 } // namespace
 
-PrintLib::PrintLib(const libedit::LibraryContext &context) : m_context(context), m_chooser(showPrintDialog)
+PrintLib::PrintLib(const libedit::LibraryContext &context) : UserWindow(context), m_chooser(showPrintDialog)
 {
     setWindowTitle(QStringLiteral("Output Libraries"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
@@ -86,12 +71,12 @@ void PrintLib::build()
     QFont counter(QStringLiteral("Verdana"));
     counter.setPointSizeF(9);
     counterLabel->setFont(counter);
-    printButton = windowButton(buttonFrame, QStringLiteral("&Print Lib"), QStringLiteral("Print Library"),
-                               QStyle::SP_FileDialogDetailedView);
-    closeButton = windowButton(buttonFrame, QStringLiteral("&Close"), QStringLiteral("Close Program"),
-                               QStyle::SP_DialogCloseButton);
-    helpButton = windowButton(buttonFrame, QStringLiteral("&Help"), QStringLiteral("Quorvel Help Menu"),
-                              QStyle::SP_DialogHelpButton);
+    printButton = libedit::pictureButton(buttonFrame, QStringLiteral("&Print Lib"), QStyle::SP_FileDialogDetailedView,
+                                         QStringLiteral("Print Library"));
+    closeButton = libedit::pictureButton(buttonFrame, QStringLiteral("&Close"), QStyle::SP_DialogCloseButton,
+                                         QStringLiteral("Close Program"));
+    helpButton = libedit::pictureButton(buttonFrame, QStringLiteral("&Help"), QStyle::SP_DialogHelpButton,
+                                        QStringLiteral("Quorvel Help Menu"));
 
     (new QVBoxLayout(selectFrame))->addWidget(libraryList);
     (new QVBoxLayout(drawingFrame))->addWidget(viewer);
@@ -121,8 +106,7 @@ void PrintLib::build()
 
 void PrintLib::nameControls()
 {
-    setObjectName(QStringLiteral("PrintLib"));
-    const std::pair<QObject *, const char *> names[] = {
+    setDesignerNames("PrintLib", {
         {m_frames[0], "Frame1"},     {m_frames[1], "Frame2"},     {m_frames[2], "Frame3"},
         {m_frames[3], "Frame4"},     {m_frames[4], "Frame5"},
         {libraryList, "List1"},      // List1_DblClick: nothing
@@ -134,9 +118,8 @@ void PrintLib::nameControls()
         {printButton, "Command7"},   // Command7_Click: printMarked
         {closeButton, "Command5"},   // Command5_Click: closeWindow (Esc)
         {helpButton, "Command6"},    // Command6_Click: helpRequested
-    };
-    for (const auto &[control, name] : names)
-        control->setObjectName(QLatin1String(name));
+    });
+    setEscapeButton(closeButton);
 }
 
 void PrintLib::Form_Load()
@@ -154,10 +137,9 @@ void PrintLib::Form_Load()
 
 void PrintLib::Form_Unload(int &cancel)
 {
-    Q_UNUSED(cancel);
     // A run waiting in a pause ends there, whichever way the window closes.
     m_cancel = true;
-    emit closed();
+    UserWindow::Form_Unload(cancel);
 }
 
 void PrintLib::closeWindow()
@@ -175,11 +157,3 @@ QStringList PrintLib::markedLibraries() const
     return names;
 }
 
-void PrintLib::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        closeButton->click();
-        return;
-    }
-    Form::keyPressEvent(e);
-}

@@ -4,8 +4,7 @@
 // of every ticked library, one page each, on the printer chosen once per
 // run. A status area names the library and drawing and counts the drawings;
 // Close stops a run at its next pause and closes the window.
-#include "libedit/mylib_context.h"
-#include "platform/forms.h"
+#include "libedit/mylib_window.h"
 
 #include <functional>
 
@@ -23,7 +22,7 @@ namespace platform {
 class Animation;
 }
 
-class PrintLib : public platform::Form {
+class PrintLib : public libedit::UserWindow {
     Q_OBJECT
 public:
     explicit PrintLib(const libedit::LibraryContext &context);
@@ -56,14 +55,6 @@ public slots:
     void printMarked();
     void closeWindow();
 
-signals:
-    // The window has closed (whichever way): the main window comes back.
-    void closed();
-    void helpRequested();
-
-protected:
-    void keyPressEvent(QKeyEvent *e) override;
-
 private:
     struct Tally;
     void build();
@@ -78,7 +69,6 @@ private:
     void startRun();
     void finishRun(const Tally &tally);
 
-    libedit::LibraryContext m_context;
     PrinterChooser m_chooser;
     std::function<void()> m_pageHelper;
     bool m_running = false;
