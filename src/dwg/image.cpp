@@ -17,7 +17,7 @@ struct DibHeader {
     std::array<quint32, 3> masks{0x00FF0000, 0x0000FF00, 0x000000FF};
 };
 
-constexpr quint32 kBiRgb = 0, kBiBitfields = 3;
+constexpr quint32 kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3;
 
 // Reads the header and the colour masks; returns false if the bytes do not
 // form a header we understand.
@@ -125,6 +125,66 @@ void decodeRow(const char *row, QRgb *out, const DibHeader &h, const std::array<
     }
 }
 
+// The depths and compressions we draw; anything else is a valid kind of
+// bitmap (JPEG or PNG inside a DIB, 2 or 64 bits) that we leave undrawn.
+bool drawable(const DibHeader &h)
+{
+    switch (h.compression) {
+    case kBiRgb: return h.bpp == 1 || h.bpp == 4 || h.bpp == 8 || h.bpp == 16 || h.bpp == 24 || h.bpp == 32;
+    case kBiRle8: return h.bpp == 8;
+    case kBiRle4: return h.bpp == 4;
+    case kBiBitfields: return h.bpp == 16 || h.bpp == 32;
+    default: return false;
+    }
+}
+
+// Run-length coded pixels: (count, index) runs, or an escape (0, code):
+// 0 ends a row, 1 ends the bitmap, 2 moves right and up by the next two
+// bytes, and 3 or more starts that many literal indices, padded to two
+// bytes. Pixels the stream skips keep palette index 0, as Qt's own reader
+// leaves them; a stream that stops early leaves the rest so as well, and
+// runs past a row's end are clipped rather than wrapped.
+void decodeRle(const uchar *p, qint64 n, const DibHeader &h, const std::array<QRgb, 256> &lut, QImage &image)
+{
+    const bool nibbles = h.compression == kBiRle4;
+    const qint64 rows = image.height(), width = image.width();
+    qint64 x = 0, row = 0;   // row in stored order
+    const auto put = [&](int index) {
+        if (x < width && row < rows) {
+            const qint64 y = h.height > 0 ? rows - 1 - row : row;
+            reinterpret_cast<QRgb *>(image.scanLine(int(y)))[x] = lut[size_t(index)];
+        }
+        ++x;
+    };
+    const auto nibble = [](quint8 byte, qint64 i) { return (i & 1) ? byte & 0x0F : byte >> 4; };
+    for (qint64 i = 0; i + 1 < n && row < rows;) {
+        const quint8 count = p[i], code = p[i + 1];
+        i += 2;
+        if (count) {
+            for (int k = 0; k < count && x < width; ++k)
+                put(nibbles ? nibble(code, k) : code);
+        } else if (code == 0) {
+            x = 0;
+            ++row;
+        } else if (code == 1) {
+            return;
+        } else if (code == 2) {
+            if (i + 1 >= n)
+                return;
+            x += p[i];
+            row += p[i + 1];
+            i += 2;
+        } else {
+            const qint64 bytes = nibbles ? (code + 1) / 2 : code;
+            if (bytes > n - i)
+                return;
+            for (int k = 0; k < code && x < width; ++k)
+                put(nibbles ? nibble(p[i + k / 2], k) : p[i + k]);
+            i += bytes + (bytes & 1);
+        }
+    }
+}
+
 } // namespace
 
 QSize dibSize(const QByteArray &dib)
@@ -143,17 +203,17 @@ QImage decodeDib(const QByteArray &dib, const Source &src)
         src.fail(QStringLiteral("the preview bitmap header is damaged"));
     if (h.width <= 0 || h.height == 0 || h.width > kMaxPreviewSide || qAbs(h.height) > kMaxPreviewSide)
         src.fail(QStringLiteral("the preview bitmap has an impossible size (%1 x %2)").arg(h.width).arg(h.height));
-    static const QList<int> depths{1, 4, 8, 16, 24, 32};
-    if (!depths.contains(h.bpp))
-        src.fail(QStringLiteral("the preview bitmap has an unknown colour depth (%1 bits)").arg(h.bpp));
-    if (h.compression != kBiRgb && !(h.compression == kBiBitfields && (h.bpp == 16 || h.bpp == 32)))
-        src.fail(QStringLiteral("the preview bitmap uses a compression Quorvel does not read (%1)").arg(h.compression));
+    if (!drawable(h))
+        src.noPreview(QStringLiteral("the preview bitmap is of a kind Quorvel does not draw (%1 bits, compression %2)")
+                          .arg(h.bpp).arg(h.compression));
 
+    const bool runLength = h.compression == kBiRle8 || h.compression == kBiRle4;
     const qint64 rows = qAbs(h.height);
     const qint64 stride = ((h.width * h.bpp + 31) / 32) * 4;
     const qint64 paletteOffset = h.headerSize;
     const qint64 pixelOffset = paletteOffset + h.paletteEntries * h.paletteEntrySize;
-    if (h.paletteEntries > 1 << 16 || pixelOffset > dib.size() || stride * rows > dib.size() - pixelOffset)
+    if (h.paletteEntries > 1 << 16 || pixelOffset > dib.size()
+        || (!runLength && stride * rows > dib.size() - pixelOffset))
         src.fail(QStringLiteral("the preview bitmap is cut short"));
 
     std::array<QRgb, 256> lut;   // indices past the palette show black
@@ -166,6 +226,12 @@ QImage decodeDib(const QByteArray &dib, const Source &src)
     QImage image(int(h.width), int(rows), QImage::Format_RGB32);
     if (image.isNull())
         src.fail(QStringLiteral("not enough memory for the preview bitmap"));
+    if (runLength) {
+        image.fill(lut[0]);
+        decodeRle(reinterpret_cast<const uchar *>(dib.constData()) + pixelOffset, dib.size() - pixelOffset, h, lut,
+                  image);
+        return image;
+    }
     for (qint64 y = 0; y < rows; ++y) {
         const qint64 stored = h.height > 0 ? rows - 1 - y : y;
         const char *row = dib.constData() + pixelOffset + stored * stride;

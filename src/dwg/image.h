@@ -11,7 +11,9 @@ namespace dwg::detail {
 // keeps a forged size from making us allocate gigabytes.
 constexpr int kMaxPreviewSide = 4096;
 
-// A Windows packed DIB (BITMAPINFOHEADER, palette, pixels; no file header).
+// A Windows packed DIB (BITMAPINFOHEADER, palette, pixels; no file header),
+// uncompressed, with colour masks, or run-length coded (RLE8, RLE4). Throws
+// NoPreview for a kind of bitmap it does not draw, Error for a damaged one.
 QImage decodeDib(const QByteArray &dib, const Source &src);
 QSize dibSize(const QByteArray &dib);   // invalid size when unreadable
 

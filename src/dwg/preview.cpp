@@ -4,6 +4,7 @@
 #include "dwg/r2004.h"
 #include "dwg/source.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -69,25 +70,37 @@ QByteArray blockFromFile(const Source &src, qint64 seeker)
     return src.read(seeker, kHead + qint64(overall) + 16, "the preview block");
 }
 
+// The largest image we can draw. An image of a kind we do not draw gives
+// way to the next largest; only when none is left is there no preview.
 QImage decodeBest(const QList<Entry> &list, const Source &src, int *code)
 {
-    const Entry *best = nullptr;
+    QList<const Entry *> images;
     bool metafile = false, damagedImage = false;
     for (const Entry &e : list) {
         metafile |= e.code == kWmf;
         if (e.code != kBmp && e.code != kPng)
             continue;
-        if (!e.size.isValid()) {
+        if (e.size.isValid())
+            images.append(&e);
+        else
             damagedImage = true;
-            continue;
-        }
-        if (!best || qint64(e.size.width()) * e.size.height() > qint64(best->size.width()) * best->size.height())
-            best = &e;
     }
-    if (best && code)
-        *code = best->code;
-    if (best)
-        return best->code == kBmp ? decodeDib(best->data, src) : decodePng(best->data, src);
+    const auto area = [](const Entry *e) { return qint64(e->size.width()) * e->size.height(); };
+    std::stable_sort(images.begin(), images.end(), [&](const Entry *a, const Entry *b) { return area(a) > area(b); });
+    std::optional<NoPreview> undrawn;
+    for (const Entry *e : images) {
+        try {
+            QImage image = e->code == kBmp ? decodeDib(e->data, src) : decodePng(e->data, src);
+            if (code)
+                *code = e->code;
+            return image;
+        } catch (const NoPreview &why) {
+            if (!undrawn)
+                undrawn = why;
+        }
+    }
+    if (undrawn)
+        throw *undrawn;
     if (damagedImage)
         src.fail(QStringLiteral("the preview image is damaged"));
     src.noPreview(metafile ? QStringLiteral("the drawing stores only a metafile preview")

@@ -26,6 +26,22 @@ quint64 le64(const char *p)
     return quint64(le32(p)) | quint64(le32(p + 4)) << 32;
 }
 
+namespace {
+
+// The tags of the releases before R13: "AC1.2" to "AC2.22" (a digit, a
+// point, digits) and "AC1001" to "AC1011".
+bool isOlderThanR13(const QByteArray &tag)
+{
+    const auto digit = [&](int i) { return i < tag.size() && tag[i] >= '0' && tag[i] <= '9'; };
+    if (tag.startsWith("AC") && digit(2) && tag.size() > 3 && tag[3] == '.' && digit(4))
+        return true;
+    bool number = false;
+    const int release = tag.startsWith("AC") ? tag.mid(2).toInt(&number) : 0;
+    return number && release >= 1001 && release < 1012;
+}
+
+} // namespace
+
 Source::Source(const QString &path) : m_name(QDir::toNativeSeparators(path))
 {
     if (path.isEmpty())
@@ -67,6 +83,10 @@ void Source::detectRelease()
             return;
         }
     }
+    if (isOlderThanR13(tag))
+        fail(QStringLiteral("the drawing's format (%1) is older than Quorvel reads; "
+                            "save it again as R13 or later")
+                 .arg(QString::fromLatin1(tag).remove(QChar(0)).trimmed()));
     if (tag.startsWith("AC10"))
         fail(QStringLiteral("drawing format %1 is not supported").arg(QString::fromLatin1(tag)));
     fail(QStringLiteral("not a drawing file"));

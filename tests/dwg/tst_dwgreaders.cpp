@@ -1,6 +1,7 @@
 // The readers against the real drawings and what the independent checker
 // read from them.
 #include "fixtures.h"
+#include "qtbitmap.h"
 
 #include "dwg/image.h"
 #include "dwg/r2004.h"
@@ -14,6 +15,8 @@ private slots:
     void preview();
     void bitmapMatchesQtDecoder_data() { preview_data(); }
     void bitmapMatchesQtDecoder();
+    void runLengthCodes_data();
+    void runLengthCodes();
     void properties_data() { preview_data(); }
     void properties();
     void summaryShortcutIsNotTrusted();
@@ -69,16 +72,7 @@ void TestDwgReaders::bitmapMatchesQtDecoder()
         if (v[QLatin1String("code")].toInt() != 2)
             continue;
         const QByteArray dib = all.mid(v[QLatin1String("start")].toInt(), v[QLatin1String("size")].toInt());
-        const int bpp = v[QLatin1String("bpp")].toInt();
-        const int colours = v[QLatin1String("clr_used")].toInt();
-        const int palette = bpp <= 8 ? (colours ? colours : 1 << bpp) : 0;
-        QByteArray bmp("BM");
-        auto put32 = [&](quint32 x) { bmp.append(reinterpret_cast<const char *>(&x), 4); };
-        put32(quint32(14 + dib.size()));
-        put32(0);
-        put32(quint32(14 + 40 + 4 * palette));
-        bmp.append(dib);
-        const QImage reference = QImage::fromData(bmp, "BMP").convertToFormat(QImage::Format_RGB32);
+        const QImage reference = qtDecodedDib(dib);
         const dwg::detail::Source src(all, file);
         const QImage ours = dwg::detail::decodeDib(dib, src);
         QCOMPARE(ours.size(), reference.size());
@@ -88,6 +82,59 @@ void TestDwgReaders::bitmapMatchesQtDecoder()
                     != qRgb(qRed(reference.pixel(x, y)), qGreen(reference.pixel(x, y)), qBlue(reference.pixel(x, y))))
                     QFAIL(qPrintable(QStringLiteral("pixel %1,%2 differs").arg(x).arg(y)));
     }
+}
+
+// Small run-length streams, each reaching one code of the format, and the
+// palette indices they give (top row first). Pixels the stream skips or
+// never reaches show index 0; a run past the row's end is clipped, not
+// carried into the next row.
+void TestDwgReaders::runLengthCodes_data()
+{
+    QTest::addColumn<int>("bpp");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<QString>("indices");
+    auto row = [](const char *name, int bpp, int height, const char *hex, const char *indices) {
+        QTest::newRow(name) << bpp << height << QByteArray::fromHex(hex) << QString::fromLatin1(indices);
+    };
+    row("runs, end of row", 8, 3, "0201 0202 0000 0403 0000 0105 0001", "5000/3333/1122");
+    row("literal, padded", 8, 3, "0003 010203 00 0104 0001", "0000/0000/1234");
+    row("move", 8, 3, "0101 0002 0201 0102 0001", "0000/0002/1000");
+    row("run clipped at row end", 8, 3, "0607 0000 0108 0001", "0000/8000/7777");
+    row("cut short", 8, 3, "0409", "0000/0000/9999");
+    row("move past the last row", 8, 3, "0002 0009 0101 0102", "0000/0000/0000");
+    row("top-down rows", 8, -3, "0101 0001", "1000/0000/0000");
+    row("4 bits: run alternates", 4, 3, "0412 0000 0003 3450 0160 0001", "0000/3456/1212");
+    row("4 bits: literal clipped, padded", 4, 3, "0005 123450 00 0000 0170 0001", "0000/7000/1234");
+}
+
+void TestDwgReaders::runLengthCodes()
+{
+    QFETCH(int, bpp);
+    QFETCH(int, height);
+    QFETCH(QByteArray, stream);
+    QFETCH(QString, indices);
+    QByteArray dib;
+    auto put = [&](qint32 v, int bytes) { dib.append(reinterpret_cast<const char *>(&v), bytes); };
+    for (qint32 v : {40, 4, height})
+        put(v, 4);
+    put(1, 2);
+    put(bpp, 2);
+    for (qint32 v : {bpp == 8 ? 1 : 2, int(stream.size()), 0, 0, 16, 0})
+        put(v, 4);
+    for (int i = 0; i < 16; ++i)
+        put(qint32(qRgb(i * 10, 255 - i, 7)), 4);
+    dib.append(stream);
+    const dwg::detail::Source src(QByteArray("AC1015").append(64, '\0'), QStringLiteral("rle.dwg"));
+    const QImage image = dwg::detail::decodeDib(dib, src);
+    QStringList got;
+    for (int y = 0; y < image.height(); ++y) {
+        QString line;
+        for (int x = 0; x < image.width(); ++x)
+            line += QString::number(qRed(image.pixel(x, y)) / 10, 16);
+        got << line;
+    }
+    QCOMPARE(got.join(QLatin1Char('/')), indices);
 }
 
 void TestDwgReaders::properties()
@@ -119,6 +166,10 @@ void TestDwgReaders::notDrawings_data()
     QTest::newRow("short") << QByteArray("AC1015") << "too short";
     QTest::newRow("png") << QByteArray("\x89PNG\r\n\x1a\n").append(64, 'x') << "not a drawing";
     QTest::newRow("future") << QByteArray("AC1099").append(64, '\0') << "AC1099";
+    // Every release before R13 gets the same message, naming its tag.
+    for (const char *old : {"AC1.2", "AC1.40", "AC2.10", "AC1003", "AC1009"})
+        QTest::addRow("%s", old) << QByteArray(old).append(64, '\0')
+                                 << QStringLiteral("format (%1) is older than Quorvel reads").arg(QLatin1String(old));
 }
 
 void TestDwgReaders::notDrawings()

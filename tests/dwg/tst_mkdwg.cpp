@@ -3,7 +3,9 @@
 #include "mkdwg.h"
 #include "symbols.h"
 
+#include "dwg/image.h"
 #include "dwg/source.h"
+#include "qtbitmap.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -11,6 +13,7 @@
 #include <algorithm>
 
 Q_DECLARE_METATYPE(mkdwg::Format)
+Q_DECLARE_METATYPE(mkdwg::Compression)
 
 namespace {
 
@@ -39,6 +42,30 @@ QImage sampleImage()
     return image;
 }
 
+// Ten colours on white, laid out to give runs longer than 255 pixels,
+// single pixels, and literal stretches of odd length, in an odd width.
+QImage runLengthImage()
+{
+    QImage image(301, 37, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int x = 2; x < 301; ++x)
+        image.setPixel(x, 20, qRgb(255, 0, 0));
+    for (int x = 3; x < 54; ++x)
+        image.setPixel(x, 10, qRgb(30 * (x % 7), 0, 200));
+    image.setPixel(1, 25, qRgb(0, 0, 255));
+    image.setPixel(40, 25, qRgb(0, 0, 255));
+    for (int y = 6; y < 37; ++y)
+        image.setPixel(y * 5, y, qRgb(0, 0, 255));
+    return image;
+}
+
+QByteArray withCompression(QByteArray dib, quint32 compression, quint16 bpp)
+{
+    std::memcpy(dib.data() + 14, &bpp, 2);
+    std::memcpy(dib.data() + 16, &compression, 4);
+    return dib;
+}
+
 } // namespace
 
 class TestMkdwg : public QObject {
@@ -48,6 +75,9 @@ private slots:
     void roundTrip();
     void withoutPreview_data() { roundTrip_data(); }
     void withoutPreview();
+    void runLengthPreviews_data();
+    void runLengthPreviews();
+    void undrawnBitmaps();
     void metafileAndProtected();
     void drawingCodePage();
     void demoLibrary();
@@ -101,6 +131,63 @@ void TestMkdwg::withoutPreview()
     mkdwg::write(path, d);
     QVERIFY_THROWS_EXCEPTION(dwg::NoPreview, dwg::readPreview(path));
     QCOMPARE(dwg::readProperties(path), dwg::Properties());
+}
+
+// Run-length coded previews decode to the image written, pixel for pixel,
+// and to what Qt's BMP reader makes of the same bitmap.
+void TestMkdwg::runLengthPreviews_data()
+{
+    QTest::addColumn<mkdwg::Compression>("compression");
+    QTest::newRow("RLE8") << mkdwg::Compression::Rle8;
+    QTest::newRow("RLE4") << mkdwg::Compression::Rle4;
+}
+
+void TestMkdwg::runLengthPreviews()
+{
+    QFETCH(mkdwg::Compression, compression);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rle.dwg"));
+    mkdwg::Drawing d;
+    d.format = mkdwg::Format::R2000;
+    d.preview = runLengthImage();
+    d.compression = compression;
+    mkdwg::write(path, d);
+    QCOMPARE(dwg::readPreview(path).convertToFormat(QImage::Format_RGB32), runLengthImage());
+
+    const QByteArray dib = mkdwg::dib(runLengthImage(), compression);
+    QCOMPARE(quint8(dib[16]), quint8(compression));
+    const dwg::detail::Source src(QByteArray("AC1015").append(64, '\0'), QStringLiteral("rle.dwg"));
+    QCOMPARE(dwg::detail::decodeDib(dib, src), qtDecodedDib(dib));
+    // A stream cut short still gives the whole picture, never a fault.
+    for (qsizetype n = dib.size() - 1; n > 40 + 4 * 10; n -= 7)
+        QCOMPARE(dwg::detail::decodeDib(dib.left(n), src).size(), runLengthImage().size());
+}
+
+// Bitmaps of a kind we do not draw (JPEG or PNG inside, a run-length code
+// for another depth, 2 bits) are "no preview", and a smaller image we do
+// draw stands in for them.
+void TestMkdwg::undrawnBitmaps()
+{
+    const QByteArray plain = mkdwg::dib(runLengthImage(), mkdwg::Compression::None);
+    const QList<QByteArray> undrawn{withCompression(plain, 4, 8), withCompression(plain, 5, 8),
+                                    withCompression(plain, 1, 4), withCompression(plain, 0, 2)};
+    mkdwg::Drawing d;
+    d.format = mkdwg::Format::R2000;
+    d.preview = runLengthImage();
+    const QByteArray bytes = mkdwg::build(d);
+    const qsizetype at = bytes.indexOf(plain);
+    QVERIFY(at > 0);
+    for (const QByteArray &dib : undrawn) {
+        QByteArray patched = bytes;
+        patched.replace(at, dib.size(), dib);
+        QVERIFY_THROWS_EXCEPTION(dwg::NoPreview, dwg::detail::readPreview(dwg::detail::Source(patched, QStringLiteral("u.dwg"))));
+    }
+
+    d.morePreviews = {sampleImage()};
+    QByteArray two = mkdwg::build(d);
+    two.replace(two.indexOf(plain), plain.size(), undrawn[0]);
+    const QImage shown = dwg::detail::readPreview(dwg::detail::Source(two, QStringLiteral("two.dwg")));
+    QCOMPARE(shown.convertToFormat(QImage::Format_RGB32), sampleImage());
 }
 
 // A block holding only a metafile, and a drawing whose preview and

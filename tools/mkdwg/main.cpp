@@ -1,6 +1,7 @@
 // mkdwg: writes small drawings holding a preview image and drawing
 // properties, for tests and for the application folder.
-//   mkdwg [--format 2000|2004|2018] [--image FILE] [--title T] [--subject S]
+//   mkdwg [--format 2000|2004|2018] [--image FILE] [--compression rle8|rle4]
+//         [--title T] [--subject S]
 //         [--author A] [--keywords K] [--comments C] [--custom NAME=VALUE]... OUT.dwg
 //   mkdwg --failed OUT.dwg
 //   mkdwg --demo APPDIR
@@ -25,6 +26,13 @@ mkdwg::Drawing drawingFrom(const QCommandLineParser &args)
     d.format = format == QLatin1String("2000") ? mkdwg::Format::R2000
         : format == QLatin1String("2018")      ? mkdwg::Format::R2018
                                                : mkdwg::Format::R2004;
+    const QString compression = args.value(QStringLiteral("compression"));
+    if (compression == QLatin1String("rle8"))
+        d.compression = mkdwg::Compression::Rle8;
+    else if (compression == QLatin1String("rle4"))
+        d.compression = mkdwg::Compression::Rle4;
+    else if (!compression.isEmpty())
+        throw dwg::Error(QStringLiteral("%1: not a compression (rle8 or rle4)").arg(compression));
     if (args.isSet(QStringLiteral("image")) && !d.preview.load(args.value(QStringLiteral("image"))))
         throw dwg::Error(QStringLiteral("%1: not an image").arg(args.value(QStringLiteral("image"))));
     d.properties.title = args.value(QStringLiteral("title"));
@@ -47,7 +55,7 @@ int main(int argc, char **argv)
     QCommandLineParser args;
     args.setApplicationDescription(QStringLiteral("Writes small drawings with a preview and properties."));
     args.addHelpOption();
-    for (const char *option : {"format", "image", "title", "subject", "author", "keywords", "comments", "custom"})
+    for (const char *option : {"format", "image", "compression", "title", "subject", "author", "keywords", "comments", "custom"})
         args.addOption({QString::fromLatin1(option), QString::fromLatin1(option), QStringLiteral("value")});
     args.addOption({QStringLiteral("failed"), QStringLiteral("Write the failed-drawing placeholder.")});
     args.addOption({QStringLiteral("demo"), QStringLiteral("Write the demo library into the application folder.")});

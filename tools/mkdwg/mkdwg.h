@@ -14,15 +14,24 @@ namespace mkdwg {
 
 enum class Format { R2000, R2004, R2018 };
 
+// How a bitmap preview's pixels are stored (the values are the bitmap
+// header's): 8-bit indices as they are, run-length coded 8-bit, or
+// run-length coded 4-bit with a palette of sixteen.
+enum class Compression { None = 0, Rle8 = 1, Rle4 = 2 };
+
 struct Drawing {
     Format format = Format::R2004;
     QImage preview;                 // a null image stores a block without one
     QList<QImage> morePreviews;     // further images after it, as some writers store
+    Compression compression = Compression::None;   // of bitmap previews (not R2018's PNG)
     dwg::Properties properties;     // R2000 keeps at most ten custom ones
     quint64 dictionaryHandle = 0xC; // R2000: where the named object dictionary lives
 };
 
 QByteArray build(const Drawing &drawing);
+// A preview image as a packed bitmap (header, palette, pixels), as drawings
+// store it.
+QByteArray dib(const QImage &image, Compression compression);
 // Writes atomically; throws dwg::Error naming the file when it cannot.
 void write(const QString &path, const Drawing &drawing);
 

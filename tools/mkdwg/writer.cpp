@@ -47,31 +47,91 @@ QList<QRgb> palette(const QImage &image)
     return table;
 }
 
-// A packed DIB, 8 bits with a palette, as CAD programs store it.
-QByteArray dib(const QImage &image)
+// One row of palette indices, run-length coded: repeats as runs, other
+// stretches as literal runs (three or more, padded to two bytes). Every
+// pixel is written: readers differ on what a pixel skipped by a move or an
+// early end-of-row shows.
+QByteArray runLengthRow(const uchar *px, int width, bool nibbles)
 {
-    const QImage indexed = image.convertToFormat(QImage::Format_Indexed8, palette(image), Qt::ThresholdDither);
+    QByteArray out;
+    for (int i = 0; i < width;) {
+        int run = 1;
+        while (i + run < width && px[i + run] == px[i] && run < 255)
+            ++run;
+        if (run >= 2) {
+            out.append(char(run)).append(char(nibbles ? px[i] << 4 | px[i] : px[i]));
+            i += run;
+            continue;
+        }
+        run = 0;
+        while (i + run < width && run < 255 && !(i + run + 1 < width && px[i + run + 1] == px[i + run]))
+            ++run;
+        if (run < 3) {
+            for (int k = 0; k < run; ++k)
+                out.append('\1').append(char(nibbles ? px[i + k] << 4 : px[i + k]));
+        } else {
+            QByteArray literal;
+            for (int k = 0; k < run; ++k) {
+                if (!nibbles)
+                    literal.append(char(px[i + k]));
+                else if (k % 2 == 0)
+                    literal.append(char(px[i + k] << 4));
+                else
+                    literal.back() = char(literal.back() | px[i + k]);
+            }
+            out.append('\0').append(char(run)).append(literal).append(literal.size() % 2, '\0');
+        }
+        i += run;
+    }
+    return out;
+}
+
+// Rows bottom-up, each closed by an end-of-row code, then end-of-bitmap.
+QByteArray runLengthPixels(const QImage &indexed, bool nibbles)
+{
+    QByteArray out;
+    for (int y = indexed.height() - 1; y >= 0; --y)
+        out += runLengthRow(indexed.constScanLine(y), indexed.width(), nibbles).append(2, '\0');
+    return out.append('\0').append('\1');
+}
+
+QByteArray plainPixels(const QImage &indexed)
+{
     const int stride = (indexed.width() + 3) & ~3;
     QByteArray out;
-    put32(out, 40);
-    put32(out, quint32(indexed.width()));
-    put32(out, quint32(indexed.height()));
-    put16(out, 1);
-    put16(out, 8);
-    put32(out, 0);
-    put32(out, quint32(stride * indexed.height()));
-    put32(out, 0);
-    put32(out, 0);
-    put32(out, quint32(indexed.colorCount()));
-    put32(out, 0);
-    for (QRgb c : indexed.colorTable())
-        out.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c))).append('\0');
     for (int y = indexed.height() - 1; y >= 0; --y) {
         out.append(reinterpret_cast<const char *>(indexed.constScanLine(y)), indexed.width());
         out.append(stride - indexed.width(), '\0');
     }
     return out;
 }
+
+} // namespace
+
+QByteArray dib(const QImage &image, Compression compression)
+{
+    const bool nibbles = compression == Compression::Rle4;
+    const QList<QRgb> colours = palette(image).mid(0, nibbles ? 16 : 256);
+    const QImage indexed = image.convertToFormat(QImage::Format_Indexed8, colours, Qt::ThresholdDither);
+    const QByteArray pixels = compression == Compression::None ? plainPixels(indexed) : runLengthPixels(indexed, nibbles);
+    QByteArray out;
+    put32(out, 40);
+    put32(out, quint32(indexed.width()));
+    put32(out, quint32(indexed.height()));
+    put16(out, 1);
+    put16(out, nibbles ? 4 : 8);
+    put32(out, quint32(compression));
+    put32(out, quint32(pixels.size()));
+    put32(out, 0);
+    put32(out, 0);
+    put32(out, quint32(indexed.colorCount()));
+    put32(out, 0);
+    for (QRgb c : indexed.colorTable())
+        out.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c))).append('\0');
+    return out + pixels;
+}
+
+namespace {
 
 QByteArray png(const QImage &image)
 {
@@ -88,7 +148,7 @@ QByteArray previewBlock(const Drawing &d, qint64 at)
     QList<QPair<int, QByteArray>> entries{{1, QByteArray(80, '\0')}};
     for (const QImage &image : QList<QImage>{d.preview} + d.morePreviews)
         if (!image.isNull())
-            entries.append(d.format == Format::R2018 ? qMakePair(6, png(image)) : qMakePair(2, dib(image)));
+            entries.append(d.format == Format::R2018 ? qMakePair(6, png(image)) : qMakePair(2, dib(image, d.compression)));
     QByteArray table, data;
     qint64 start = at + 20 + 1 + 9 * entries.size();
     for (const auto &[code, bytes] : entries) {
