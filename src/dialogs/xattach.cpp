@@ -100,8 +100,8 @@ void Xattach::build()
     dialogs::fixedDialogFrame(this, 9585, 4080);
 
     Frame1 = group(this, "Xref Drawing File", 60, 30, 6840, 3150);
-    Label1 = label(Frame1, "Drawing:", 120, 300, 700);
-    Text1 = box(Frame1, "", 840, 285, 5880);
+    Label1 = label(Frame1, "Drawing:", 120, 300, 840);
+    Text1 = box(Frame1, "", 960, 285, 5760);
     Frame7 = group(Frame1, "AutoScale", 120, 660, 2040, 2370);
     Check4 = place<QCheckBox>(Frame7, 120, 300, 760, 255, QStringLiteral("ON"));
     Text11 = box(Frame7, "", 900, 285, 1020);

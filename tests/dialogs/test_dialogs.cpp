@@ -7,6 +7,7 @@
 #include "dialogenv.h"
 #include "dialogs/cmode.h"
 #include "dialogs/folderpicker.h"
+#include "dialogs/handover.h"
 #include "dialogs/newfolder.h"
 #include "dialogs/xattach.h"
 #include "dwg/dwgthumbnail.h"
@@ -101,6 +102,8 @@ private slots:
     void pickers();
     void newFolder_data();
     void newFolder();
+    void nameClash_data();
+    void nameClash();
 
 private:
     Xattach *openXref(const QString &scale = {}, int code = dialogs::MainCaller)
@@ -643,6 +646,38 @@ void TestDialogs::newFolder()
         QCOMPARE(d->helpShown, 1);
     }
     QCOMPARE(QDir::currentPath(), d->startFolder);
+}
+
+void TestDialogs::nameClash_data()
+{
+    QTest::addColumn<bool>("nameCheck");
+    QTest::addColumn<QJsonObject>("block");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("ordinary block refuses") << true << QJsonObject{{"name", "door"}} << false;
+    QTest::newRow("no name check") << false << QJsonObject{{"name", "DOOR"}} << true;
+    QTest::newRow("an xref of that name") << true << QJsonObject{{"name", "DOOR"}, {"xref", true}} << true;
+    QTest::newRow("another name") << true << QJsonObject{{"name", "DOORS"}} << true;
+}
+
+// The xref hand-over refuses a drawing whose name an ordinary block of the
+// active drawing has; the caller's window is then shown again.
+void TestDialogs::nameClash()
+{
+    QFETCH(bool, nameCheck);
+    QFETCH(QJsonObject, block);
+    host->script()["blocks"] = QJsonArray{block};
+    QVERIFY(startCad());
+    d->main.hide();
+    QTEST(dialogs::handOverXref(host->app(), drawing, "Scale=96", dialogs::MainCaller, nameCheck, &d->main), "opened");
+    QFETCH(bool, opened);
+    QCOMPARE(d->main.isVisible(), !opened);
+    if (opened) {
+        QCOMPARE(find<Xattach>()->Combo1->currentText(), QStringLiteral("1/8\"=1'"));
+        QCOMPARE(find<Xattach>()->Text11->text(), QStringLiteral("96"));
+    } else {
+        QCOMPARE(d->shown(), QStringList{"Can't Xref if Block Exists!|DOOR Already Exists as a Block in this Drawing!|64"});
+        QVERIFY(!find<Xattach>());
+    }
 }
 
 QTEST_MAIN(TestDialogs)
