@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QString>
 
+#include "insert/logo.h"
+
 class ImageList {
 public:
     // `list` is 1, 2, 3 or 4 (ImageList1 .. ImageList4).
@@ -28,8 +30,6 @@ void paintPanel(class QPainter &p, const class QRect &r, const QString &title);
 // The help picture (a "?" in a green circle, as the main window's help
 // icon) at any size, for the windows' Help buttons.
 QPixmap help(int size);
-// The program's logo and window icon.
-QPixmap logo(int size);
 // Grey strip with light lettering ("Always on top").
 void paintStrip(class QPainter &p, const class QRect &r, const QString &text);
 } // namespace images

@@ -322,11 +322,11 @@ void Options::writeKeys()
 void Options::applyToMainWindow()
 {
     QuorvelState &v = Quorvel::vars();
-    v.fds = Check4->isChecked() ? 1 : 0;
+    v.options.keepFiledia = Check4->isChecked();
     v.Fontpath = Text1->text();
-    v.WriteLog = Check5->isChecked() ? 1 : 0;
+    v.options.writeLog = Check5->isChecked();
     if (Check5->isChecked())
-        v.LogFile = Text2->text();
+        v.options.logFile = Text2->text();
     Quorvel *q = forms::find<Quorvel>();
     if (!q)
         return;

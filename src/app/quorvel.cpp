@@ -49,6 +49,7 @@ Quorvel::Quorvel()
     CommonDialog1 = new QObject(this);
     CommonDialog1->setObjectName(QStringLiteral("CommonDialog1"));
 
+    connect(x, &QLineEdit::textChanged, this, &Quorvel::syncInsertOptions);
     m_default = Command11;
     stackControls();
     auto *indicators = new FittingIndicatorStyle;

@@ -216,15 +216,20 @@ public slots:
     void wireBrowsing();
 
     // --- insertion ---
-    // Insert button: the insertion routine on the selected drawing (vvdwg).
+    // Insert button: the insertion engine on the selected drawing (vvdwg).
     void Command11_Click();
-    // The insertion routine on `path` in the insert mode selected here;
-    // `cellTexts` gives the queue messages the wording of cells 2 to 20.
-    void InsertDrawing(const QString &path, bool cellTexts = false);
+    // The insertion engine on `path` with this window's options, with the
+    // queue messages worded as `queueTexts`.
+    void insertDrawing(const QString &path, const insert::QueueTexts &queueTexts);
     // Double-click of cell `cell` (1 to 20): inserts the cell's own drawing
     // (xyz<cell>); the drawing list's double-click runs it too.
     void DwgThumbnail_DblClick(int cell);
     void wireInsertion();
+    // The insertion options this window shares with the options dialog.
+    insert::Options &insertOptions() { return vars().options; }
+    // Where this window's xref and open inserts are handed over (none: those
+    // modes end once the CAD program is reached).
+    void setHandOver(insert::HandoverHandler handler) { m_handOver = std::move(handler); }
 
     // --- window-opening buttons ---
     // Options, About (the two logo pictures) and Help (the help picture);
@@ -274,7 +279,10 @@ private:
     void loadLastLibrary(bool lastWasEmpty);
     void setViewerFontPath(const QString &folder);
 
+    void syncInsertOptions();
+
     QAbstractButton *m_default = nullptr;
+    insert::HandoverHandler m_handOver;
     // Design point sizes of the controls; type follows the window's size.
     QList<QPair<QPointer<QWidget>, qreal>> m_designFonts;
 };

@@ -97,6 +97,7 @@ void Quorvel::Form_Load()
     readSharedOptions(shared);
     // 9. User name.
     v.lpusername = platform::userName();
+    v.options.user = v.lpusername;
     StatusBar1->setPanelText(4, QStringLiteral("MyLib Name: ") + v.lpusername);
     // 10. The user's own folder (private, not the shared temporary folder).
     v.tfolder = platform::userDataPath();
@@ -149,6 +150,7 @@ void Quorvel::Form_Load()
         Command7->setEnabled(false);
         Command9->setEnabled(false);
     }
+    syncInsertOptions();
     // 29. The first tick places and shows the window.
     Timer1->start();
     // 30.
@@ -162,11 +164,12 @@ void Quorvel::Form_Load()
 void Quorvel::readSharedOptions(const QString &shared)
 {
     QuorvelState &v = vars();
-    v.XBcheck = GetPrivateProfileInt(QStringLiteral("libload"), QStringLiteral("xbcheck"), 0, shared);
-    v.fds = GetPrivateProfileInt(QStringLiteral("libload"), QStringLiteral("fds"), 1, shared);
+    insert::Options &o = v.options;
+    o.nameCheck = GetPrivateProfileInt(QStringLiteral("libload"), QStringLiteral("xbcheck"), 0, shared) != 0;
+    o.keepFiledia = GetPrivateProfileInt(QStringLiteral("libload"), QStringLiteral("fds"), 1, shared) == 1;
     const int acad = GetPrivateProfileInt(QStringLiteral("acadver"), QStringLiteral("2002"), 0, shared);
     if (acad == 0 || acad == 1)
-        v.acadver = acad;
+        o.activateCad = acad == 1;
     const int cartOnly = GetPrivateProfileInt(QStringLiteral("ShopCart"), QStringLiteral("CartOnly"), 0, shared);
     if (cartOnly == 0) {
         Option1->setEnabled(true);
@@ -182,9 +185,9 @@ void Quorvel::readSharedOptions(const QString &shared)
     const QString logPath = GetPrivateProfileString(QStringLiteral("FileLog"), QStringLiteral("LogPath"), kEmpty, shared);
     const int writeLog = GetPrivateProfileInt(QStringLiteral("FileLog"), QStringLiteral("WriteLog"), 0, shared);
     if (writeLog == 1)
-        v.WriteLog = 1;
+        o.writeLog = true;
     if (!logPath.isEmpty() && writeLog == 1)
-        v.LogFile = logPath;
+        o.logFile = logPath;
 }
 
 // 12-13. The per-user settings file: created with its first content when it

@@ -3,6 +3,8 @@
 // they keep their values when the window is unloaded and loaded again (the
 // library editor does that); reach them with Quorvel::vars() or
 // platform::state<QuorvelState>().
+#include "insert/insertion.h"
+
 #include <QString>
 
 #include <array>
@@ -18,7 +20,6 @@ struct QuorvelState {
     QString tfile;        // personal library list: tfolder/<user>.lst
     QString tmpini;       // per-user settings file: tfolder/<user>.ini
     QString Fontpath;     // font folder handed to the viewer
-    QString LogFile;      // activity log path
     QString libname2;     // library the search window opens with
     // The list file of the library box's entry `name`: the personal list for
     // the user's own name (any letter case), else <QVLpath>/<name>.lst.
@@ -27,15 +28,12 @@ struct QuorvelState {
     // application folder until one is known).
     QString sharedIni() const;
 
-    // Options read at start-up or set by the options dialog
-    int XBcheck = 0;      // not 0: name-clash tests before inserting
-    int fds = 0;          // 1: FILEDIA left at 1 after a block insertion
-    int acadver = 0;      // not 0: bring the CAD program's window to the front
-    int WriteLog = 0;     // 1: append to the activity log
+    // The insertion options: read at start-up, changed by the window's
+    // toggles and the options dialog, read by every insert.
+    insert::Options options;
     int AOT = 0;          // 1: always on top
     int RibSet = 0;       // ribbon tab: 0 Main, 2 Settings
     int xmode = 0;        // 1 from a start-up in As Block mode until AutoScale/As Block is clicked
-    int ShopCart = 0;     // 1 in Add Queue mode
     int ViewCart = 0;     // 1 when the queue window was opened by the View button
 
     // Page state of the loaded library

@@ -36,12 +36,25 @@ void Quorvel::writeUserSetting(const QString &key, const QString &value)
     platform::WritePrivateProfileString(QStringLiteral("settings"), key, value, vars().tmpini);
 }
 
+// The insertion options follow the insert panel's controls.
+void Quorvel::syncInsertOptions()
+{
+    insert::Options &o = vars().options;
+    for (int m = 0; m < 4; ++m)
+        if (modeButton(m)->isChecked())
+            o.mode = insert::Mode(m);
+    o.autoScale = Check1->isChecked();
+    o.explode = Check4->isChecked();
+    o.typedScale = x->text();
+}
+
 void Quorvel::Check1_Click()
 {
     const bool autoScale = Check1->isChecked();
     x->setEnabled(!autoScale);
     Label1->setEnabled(!autoScale);
     setScaleBack(x, !autoScale);
+    syncInsertOptions();
     writeFlag("AutoScale", autoScale);
     QuorvelState &v = vars();
     if (v.xmode == 1) {
@@ -60,6 +73,7 @@ void Quorvel::Check2_Click()
 
 void Quorvel::Check4_Click()
 {
+    syncInsertOptions();
     writeFlag("XPmode", Check4->isChecked());
 }
 
@@ -93,7 +107,6 @@ QRadioButton *Quorvel::modeButton(int mode) const
 // The work of an option button that has just been selected.
 void Quorvel::applyInsertMode(int mode)
 {
-    QuorvelState &v = vars();
     for (int m = 0; m < 4; ++m)
         setBold(modeButton(m), m == mode);
     const bool block = mode == 0;
@@ -101,8 +114,7 @@ void Quorvel::applyInsertMode(int mode)
     Check4->setEnabled(block);
     Label1->setEnabled(block);
     Command24->setVisible(mode == 3 && queueWindowAvailable());
-    if (mode != 3)
-        v.ShopCart = 0;
+    syncInsertOptions();
     x->setEnabled(block);
     if (block)
         setScaleBack(x, true);
@@ -111,8 +123,6 @@ void Quorvel::applyInsertMode(int mode)
     setPicture(Command11, ImageList1, m.image);
     Command11->setToolTip(QLatin1String(m.tip));
     writeUserSetting(QStringLiteral("insertmode"), QString::number(mode));
-    if (mode == 3)
-        v.ShopCart = 1;
 }
 
 void Quorvel::Option1_Click()
@@ -156,6 +166,6 @@ bool Quorvel::queueWindowAvailable() { return false; }
 
 void Quorvel::Command24_Click()
 {
-    if (vars().ShopCart != 1 || !queueWindowAvailable())
+    if (vars().options.mode != insert::Mode::Queue || !queueWindowAvailable())
         return;
 }

@@ -50,16 +50,15 @@ void Quorvel::List1_Click()
     }
 }
 
-// Inserts the selected drawing through the first of cells 1 to 3 that keeps
-// a focus rectangle (all of them do), as that cell's double-click would.
+// Inserts the selected drawing in the wording of the first of cells 1 to 3
+// that keeps a focus rectangle (all of them do). The cell keeps its own
+// drawing: it still shows it.
 void Quorvel::List1_DblClick()
 {
-    QuorvelState &v = vars();
     for (int n = 1; n <= 3; ++n) {
         if (!cell(n)->HasFocusRect())
             continue;
-        v.xyzOf(n) = v.vvdwg;
-        DwgThumbnail_DblClick(n);
+        insertDrawing(vars().vvdwg, n == 1 ? insert::insertButtonQueueTexts() : insert::cellQueueTexts());
         return;
     }
 }

@@ -43,14 +43,11 @@ std::optional<Prepared> prepare(const BlockInputs &in, QWidget *window)
                           .arg(in.typedScale),
                       kScaleTitle);
     }
-    QString property;
-    try {
-        property = in.propertyText ? in.propertyText(in.path) : QString();
-    } catch (const std::exception &e) {
+    if (!in.storedScale.error.isEmpty())
         return refuse(in, window,
-                      QStringLiteral("The scale stored in %1 could not be read:\r\n%2").arg(in.path, QString::fromUtf8(e.what())),
+                      QStringLiteral("The scale stored in %1 could not be read:\r\n%2").arg(in.path, in.storedScale.error),
                       kScaleTitle);
-    }
+    const QString &property = in.storedScale.text;
     if (const auto s = drawingScale(property))
         return Prepared{*s};
     return refuse(in, window,
@@ -152,24 +149,19 @@ void Filedia::finish(bool fds, const std::function<void()> &windowStep)
     }
 }
 
-BlockEnd insertBlock(const BlockInputs &in, QWidget *window, Filedia &filedia)
+BlockEnd insertBlock(const BlockInputs &in, cad::Application &app, QWidget *window, Filedia &filedia)
 {
     window->hide();
-    Connection c = recheckAcad(window, window, in.hooks);
-    std::optional<cad::Document> doc = c.app ? activeDocument(*c.app) : std::nullopt;
-    if (c.app && !doc) {
-        // No drawing to insert into: answered as if the program had gone.
-        c = askAndStart(window, window, in.hooks);
-        doc = c.app ? activeDocument(*c.app) : std::nullopt;
-        if (c.app && !doc)
-            return BlockEnd::Failed;
+    const std::optional<cad::Document> doc = activeDocument(app);
+    if (!doc) {
+        // The program is there: asking to start it would start a second one.
+        window->show();
+        in.hooks.show(QStringLiteral("AutoCAD has no drawing open to insert into.\r\nOpen or start a drawing, then try again."),
+                      platform::vbOKOnly | platform::vbExclamation, QStringLiteral("No Drawing Open"));
+        return BlockEnd::NoDrawing;
     }
-    if (c.outcome == Reached::Declined)
-        return BlockEnd::Declined;
-    if (c.outcome == Reached::Failed)
-        return BlockEnd::LaunchFailed;
     try {
-        activateCadWindow(*c.app, c.app->Caption());
+        activateCadWindow(app, app.Caption());
     } catch (const cad::Error &) {
     }
     if (in.nameCheck && xrefClash(*doc, blockName(in.path))) {

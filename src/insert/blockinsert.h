@@ -1,11 +1,11 @@
 #pragma once
 // The block insertion: sends the CAD program the insert command for one
 // drawing, typed-scale or AutoScale, as one block or exploded at a picked
-// point, with FILEDIA switched off around the command. Callers (the main
-// window, its cells, the search window) give their own inputs and window
-// and run the final stage themselves with Filedia::finish.
+// point, with FILEDIA switched off around the command. The insertion engine
+// runs it on the session it opened, then the final stage (Filedia::finish).
 #include "cad/cad.h"
 #include "insert/connectacad.h"
+#include "insert/storedscale.h"
 
 #include <QString>
 #include <QVariant>
@@ -26,9 +26,8 @@ struct BlockInputs {
     QString typedScale;         // the XYZ scale box's text
     // Receives the AutoScale factor as text (the caller's scale box).
     std::function<void(const QString &)> showFactor;
-    // The drawing's first stored property ("Scale=48"); throws on an
-    // unreadable drawing. Only asked for AutoScale.
-    std::function<QString(const QString &path)> propertyText;
+    // The drawing's stored scale, read before; only used for AutoScale.
+    StoredScale storedScale;
     // Run around each message box (a pinned window releases its pin).
     MessageHooks hooks;
 };
@@ -55,15 +54,15 @@ private:
 
 enum class BlockEnd {
     Sent,          // the insert command went to the CAD program
-    Declined,      // No to the question about starting the CAD program
-    LaunchFailed,  // the CAD program could not be started (already told)
+    NoDrawing,     // the CAD program has no drawing open (already told)
     Clash,         // an external reference has the drawing's name (already told)
     Refused,       // a path or scale that cannot be sent (already told)
     Failed,        // the CAD program failed a call, or the user cancelled the pick
 };
 
-// Hides `window` first; shows it before any message. Ends with FILEDIA as
-// `filedia` records; the caller then runs filedia.finish().
-BlockEnd insertBlock(const BlockInputs &in, QWidget *window, Filedia &filedia);
+// Runs on `app`, the session the insert opened. Hides `window` first; shows
+// it before any message. Ends with FILEDIA as `filedia` records; the caller
+// then runs filedia.finish().
+BlockEnd insertBlock(const BlockInputs &in, cad::Application &app, QWidget *window, Filedia &filedia);
 
 } // namespace insert

@@ -62,17 +62,13 @@ bool isVersion16(const cad::Application &app)
     }
 }
 
-// Each step is skipped when it fails: the program may be gone meanwhile.
-void activate(cad::Application &app)
+// On the session just opened: a program that has gone meanwhile is passed over.
+void activate(const cad::Application &app)
 {
     try {
-        const auto again = runningCad();
-        if (again)
-            activateCadWindow(*again, again->Caption());
+        activateCadWindow(app, app.Caption());
     } catch (const cad::Error &) {
     }
-    if (auto again = runningCad())
-        app = *again;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "insert/loadacad.h"
 
-#include "app/images.h"
+#include "insert/logo.h"
 #include "platform/animation.h"
 #include "platform/paths.h"
 #include "platform/services.h"

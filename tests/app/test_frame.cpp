@@ -268,7 +268,7 @@ private slots:
             const bool block = c.button == q->Option1;
             QCOMPARE(q->Check1->isEnabled(), block);
             QCOMPARE(q->Check4->isEnabled(), block);
-            QCOMPARE(Quorvel::vars().ShopCart, c.button == q->Option4 ? 1 : 0);
+            QCOMPARE(q->insertOptions().mode == insert::Mode::Queue, c.button == q->Option4);
             QVERIFY(!q->Command24->isVisible());
         }
         // Back in As Block with AutoScale on, the scale box stays out of use.

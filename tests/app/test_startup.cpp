@@ -257,7 +257,7 @@ private slots:
         QTEST(Quorvel::vars().RibSet, "ribSet");
         QTEST(q->Picture14->isVisible(), "settingsTab");
         QCOMPARE(q->Picture3->isVisible(), !q->Picture14->isVisible());
-        QCOMPARE(Quorvel::vars().ShopCart, checkedMode(q) == 3 ? 1 : 0);
+        QCOMPARE(int(q->insertOptions().mode), checkedMode(q));
         // Queue-only mode locks the other three modes.
         for (QRadioButton *b : {q->Option1, q->Option2, q->Option3})
             QCOMPARE(b->isEnabled(), !cartOnly);
@@ -298,7 +298,7 @@ private slots:
         QVERIFY(q->Command8->isEnabled());
         // Defaults from the missing shared file: only the personal library.
         QCOMPARE(comboItems(q->Combo1), QStringList({env.user()}));
-        QCOMPARE(Quorvel::vars().fds, 1);
+        QVERIFY(q->insertOptions().keepFiledia);
         QVERIFY(q->Labelx->isVisible());
         QVERIFY(dialogs->boxes.isEmpty());
     }
@@ -315,13 +315,13 @@ private slots:
         const QString logPath = "/var/log/" + QString(300, 'l') + "/q.csv";
         platform::WritePrivateProfileString("FileLog", "LogPath", logPath, s);
         platform::WritePrivateProfileString("Printing", "Fontpath", "/fonts/here", s);
-        env.startMain();
+        const insert::Options &o = env.startMain()->insertOptions();
         const QuorvelState &v = Quorvel::vars();
-        QCOMPARE(v.XBcheck, 1);
-        QCOMPARE(v.fds, 0);
-        QCOMPARE(v.acadver, 1);
-        QCOMPARE(v.WriteLog, 1);
-        QCOMPARE(v.LogFile, logPath);
+        QVERIFY(o.nameCheck);
+        QVERIFY(!o.keepFiledia);
+        QVERIFY(o.activateCad);
+        QVERIFY(o.writeLog);
+        QCOMPARE(o.logFile, logPath);
         QCOMPARE(v.Fontpath, QStringLiteral("/fonts/here"));
 
         // A value other than 0 or 1 leaves acadver as it was; so does a
@@ -330,10 +330,10 @@ private slots:
         platform::WritePrivateProfileString("FileLog", "WriteLog", "0", s);
         platform::forms::unloadAll();
         AppEnv::settle();
-        env.startMain();
-        QCOMPARE(v.acadver, 1);
-        QCOMPARE(v.WriteLog, 1);
-        QCOMPARE(v.LogFile, logPath);
+        const insert::Options &again = env.startMain()->insertOptions();
+        QVERIFY(again.activateCad);
+        QVERIFY(again.writeLog);
+        QCOMPARE(again.logFile, logPath);
     }
 };
 

@@ -391,15 +391,16 @@ private slots:
         QCOMPARE(q->cell(7)->StretchBltMode(), 2);
     }
 
-    // The list's double-click inserts the selected drawing through cell 1;
-    // in Add Queue mode that puts it in the user's queue file.
+    // The list's double-click inserts the selected drawing in cell 1's
+    // wording; in Add Queue mode that puts it in the user's queue file.
+    // Cell 1 keeps the drawing it shows.
     void listDoubleClickInsertsTheSelectedDrawing()
     {
         Quorvel *q = loaded(45);
         q->Option4->setChecked(true);
         q->List1->setCurrentRow(29);
         emit q->List1->itemDoubleClicked(q->List1->currentItem());
-        QCOMPARE(Quorvel::vars().xyzOf(1), paths[29]);
+        QCOMPARE(Quorvel::vars().xyzOf(1), paths[20]);
         QCOMPARE(AppEnv::lines(platform::joinPath(env->userDir(), "tester.crt")), QStringList{paths[29]});
     }
 

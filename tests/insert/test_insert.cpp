@@ -28,7 +28,7 @@ enum Cad { Running, Declined, Started, NoVersion };
 enum Mode { Block, Queue, Xref, Open };
 
 const QString kQuestion1 = QStringLiteral("AutoCAD Not Loaded|AutoCAD is Not Loaded\r\nWould You Like to Load AutoCAD Now?\r\n\r\n|4");
-const QString kQuestion2 = QStringLiteral("AutoCAD Not Loaded|AutoCAD is Not Loaded\r\nWould You Like to Load AutoCAD Now?|4");
+const QString kNoDrawing = QStringLiteral("No Drawing Open|AutoCAD has no drawing open to insert into.\r\nOpen or start a drawing, then try again.|48");
 const QString kLaunchFailed = QStringLiteral("|Could not launch AutoCAD! Please try loading AutoCAD first.|16");
 
 QString call(const QString &member, const QJsonArray &args = {})
@@ -88,6 +88,8 @@ private slots:
     void xrefAndOpenStopAfterConnection();
     void cellUsesItsOwnDrawing_data();
     void cellUsesItsOwnDrawing();
+    void listThenCellInsertsTheCellsDrawing_data();
+    void listThenCellInsertsTheCellsDrawing();
     void placeholderIsNeverInserted_data();
     void placeholderIsNeverInserted();
     void cellDoubleClickIsWired();
@@ -96,6 +98,11 @@ private slots:
 private:
     // Options of the run; the drawing is made with its stored scale.
     void setMode(Mode mode);
+    // Loads a library of `lines` ("path;label") as a user picks one.
+    void loadLibrary(const QStringList &lines);
+    // Selects `path` as a user does: its library loaded, its cell clicked.
+    void select(const QString &path);
+    void doubleClick(int cell) { QTest::mouseDClick(q->cellWidget(cell), Qt::LeftButton); }
     void setBlockOptions(bool explode, bool autoScale, const QString &scale = QStringLiteral("1.00"));
     QString makeDrawing(const QString &name, const QString &storedScale = {});
     bool startCad(Cad state, const QJsonObject &script = {});
@@ -103,6 +110,9 @@ private:
     QStringList automationCalls() const;
     QList<QJsonObject> commands() const { return m_host->events(QStringLiteral("command")); }
     QStringList logRecords() const;
+    // Connections the stand-in accepted since it had accepted `before`,
+    // less the one this count makes itself.
+    int connectionsSince(int before) const { return int(m_host->events(QStringLiteral("connect")).size()) - before - 1; }
     QStringList queue() const { return AppEnv::lines(m_env->userDir() + QStringLiteral("/tester.crt")); }
     QStringList blockCalls(const QString &command, int filedia, bool explode, bool autoScale) const;
 
@@ -122,12 +132,12 @@ void TestInsert::init()
     insert::setWindowActivator([this](const cad::Application &, const QString &title) { m_activated << title; });
     q = m_env->startMain();
     QVERIFY(q && q->isVisible());
-    QuorvelState &v = Quorvel::vars();
-    v.XBcheck = 0;
-    v.fds = 0;
-    v.acadver = 0;
-    v.WriteLog = 1;
-    v.LogFile = m_env->tempDir() + QStringLiteral("/log.csv");
+    insert::Options &o = q->insertOptions();
+    o.nameCheck = false;
+    o.keepFiledia = false;
+    o.activateCad = false;
+    o.writeLog = true;
+    o.logFile = m_env->tempDir() + QStringLiteral("/log.csv");
 }
 
 void TestInsert::cleanup()
@@ -143,7 +153,22 @@ void TestInsert::setMode(Mode mode)
 {
     QRadioButton *buttons[] = {q->Option1, q->Option4, q->Option2, q->Option3};
     buttons[mode]->setChecked(true);
-    QCOMPARE(Quorvel::vars().ShopCart, mode == Queue ? 1 : 0);
+    QCOMPARE(q->insertOptions().mode == insert::Mode::Queue, mode == Queue);
+}
+
+void TestInsert::loadLibrary(const QStringList &lines)
+{
+    const QString name = QStringLiteral("Picked");
+    m_env->writeList(name, lines);
+    q->Combo1->addItem(name);
+    q->Combo1->setCurrentIndex(q->Combo1->count() - 1);
+    emit q->Combo1->activated(q->Combo1->currentIndex());
+}
+
+void TestInsert::select(const QString &path)
+{
+    loadLibrary({path + QStringLiteral(";Picked")});
+    QTest::mouseClick(q->cellWidget(1), Qt::LeftButton);
 }
 
 void TestInsert::setBlockOptions(bool explode, bool autoScale, const QString &scale)
@@ -205,7 +230,7 @@ QStringList TestInsert::automationCalls() const
 
 QStringList TestInsert::logRecords() const
 {
-    const QStringList lines = AppEnv::lines(Quorvel::vars().LogFile);
+    const QStringList lines = AppEnv::lines(q->insertOptions().logFile);
     if (lines.isEmpty())
         return {};
     return lines.mid(3);
@@ -276,10 +301,12 @@ void TestInsert::runs()
         m_dialogs->answers.clear();
     setBlockOptions(explode, autoScale);
     setMode(Mode(mode));
-    Quorvel::vars().vvdwg = path;
+    select(path);
     ShowCounter loading(QStringLiteral("LoadAcad"));
+    const int connections = int(m_host->events(QStringLiteral("connect")).size());
 
     q->Command11->click();
+    const int insertConnections = connectionsSince(connections);
 
     for (QString &m : messages)
         m = m.arg(path);
@@ -287,7 +314,6 @@ void TestInsert::runs()
     QCOMPARE(loading.count, loadingShown);
     QVERIFY(!platform::forms::find<LoadAcad>());
     QVERIFY(q->isVisible());
-    QCOMPARE(Quorvel::vars().vvdwg, path);
     QCOMPARE(queue(), mode == Queue ? QStringList{path} : QStringList());
     if (!sent) {
         QCOMPARE(logRecords(), QStringList());
@@ -298,6 +324,7 @@ void TestInsert::runs()
     const QString scale = autoScale ? QStringLiteral("0.5") : QStringLiteral("1");
     const QString command = explode ? QStringLiteral("_.-insert\r*%1\r1.5,2,0\r%2\r").arg(path, scale) : lisp(path, scale);
     QCOMPARE(automationCalls(), blockCalls(command, 1, explode, autoScale));
+    QCOMPARE(insertConnections, 1);
     QCOMPARE(q->x->text(), autoScale ? QStringLiteral("0.5") : QStringLiteral("1.00"));
     // The stand-in read the text as one insert command and completed it.
     const auto cmds = commands();
@@ -317,8 +344,8 @@ void TestInsert::versionsTriedNewestFirst()
     m_host->registerAs(QStringLiteral("AutoCAD.Application.18"), {"--cad-version", "18.0"});
     m_dialogs->answers << platform::vbYes;
     setBlockOptions(false, false);
-    Quorvel::vars().vvdwg = path;
-    q->Command11_Click();
+    select(path);
+    q->Command11->click();
     QCOMPARE(m_host->app().Version(), QStringLiteral("18.0"));
     QCOMPARE(m_host->events(QStringLiteral("start")).size(), 1);
     QCOMPARE(m_host->calls(QStringLiteral("Document.SendCommand")).size(), 1);
@@ -346,10 +373,10 @@ void TestInsert::activationByVersionAndAcadver()
     QFETCH(int, acadver);
     QFETCH(bool, activated);
     QVERIFY(m_host->start({"--cad-version", version}));
-    Quorvel::vars().acadver = acadver;
-    Quorvel::vars().vvdwg = makeDrawing(QStringLiteral("Door.dwg"));
+    q->insertOptions().activateCad = acadver != 0;
+    select(makeDrawing(QStringLiteral("Door.dwg")));
     setMode(Xref);
-    q->Command11_Click();
+    q->Command11->click();
     QCOMPARE(m_activated, activated ? QStringList{QStringLiteral("Quorvel CAD - [Drawing1.dwg]")} : QStringList());
     QCOMPARE(m_host->calls(QStringLiteral("Application.Caption")).size(), activated ? 1 : 0);
     QCOMPARE(m_host->calls(QStringLiteral("Application.Activate")).size(), activated ? 1 : 0);
@@ -373,10 +400,10 @@ void TestInsert::nameClash()
     QFETCH(QJsonArray, blocks);
     QFETCH(bool, clash);
     QVERIFY(startCad(Running, {{"blocks", blocks}, {"input", QJsonArray{cadtest::point(0, 0, 0), cadtest::text({})}}}));
-    Quorvel::vars().XBcheck = xbcheck;
-    Quorvel::vars().vvdwg = makeDrawing(QStringLiteral("Door.DWG"));
+    q->insertOptions().nameCheck = xbcheck != 0;
+    select(makeDrawing(QStringLiteral("Door.DWG")));
     setBlockOptions(false, false);
-    q->Command11_Click();
+    q->Command11->click();
 
     QCOMPARE(m_host->calls(QStringLiteral("Document.Blocks")).size(), xbcheck);
     QVERIFY(q->isVisible());
@@ -425,9 +452,9 @@ void TestInsert::scales()
     QVERIFY(startCad(Running, {{"variables", QJsonObject{{"DIMSCALE", dimscale}}},
                                {"input", QJsonArray{cadtest::point(0, 0, 0), cadtest::text({})}}}));
     const QString path = makeDrawing(QStringLiteral("Door.dwg"), stored);
-    Quorvel::vars().vvdwg = path;
+    select(path);
     setBlockOptions(false, autoScale, typed);
-    q->Command11_Click();
+    q->Command11->click();
 
     QVERIFY(q->isVisible());
     if (!sentScale.isEmpty()) {
@@ -469,9 +496,9 @@ void TestInsert::awkwardPaths()
     QFETCH(bool, refused);
     QVERIFY(startCad(Running, {{"input", QJsonArray{cadtest::point(1, 2, 0), cadtest::text({})}}}));
     const QString path = makeDrawing(name);
-    Quorvel::vars().vvdwg = path;
+    select(path);
     setBlockOptions(explode, false);
-    q->Command11_Click();
+    q->Command11->click();
 
     QVERIFY(q->isVisible());
     const auto cmds = commands();
@@ -504,10 +531,8 @@ void TestInsert::failuresEndCleanlyAndLogNothing_data()
     const QJsonObject noDrawing{{"drawings", QJsonArray{}}};
     QTest::newRow("pick cancelled") << cancelPick << true << QList<int>{} << QStringList{} << 2;
     QTest::newRow("command refused") << refuseCommand << false << QList<int>{} << QStringList{} << 2;
-    QTest::newRow("no drawing, then No") << noDrawing << false << QList<int>{platform::vbNo} << QStringList{kQuestion2} << 0;
-    // Yes starts the program without a version, which is not registered.
-    QTest::newRow("no drawing, then Yes")
-        << noDrawing << false << QList<int>{platform::vbYes} << QStringList{kQuestion2, kLaunchFailed} << 0;
+    // The program runs: it is not offered to be started a second time.
+    QTest::newRow("no drawing open") << noDrawing << false << QList<int>{} << QStringList{kNoDrawing} << 0;
 }
 
 // A run that sent nothing ends through the final stage: FILEDIA restored
@@ -522,9 +547,9 @@ void TestInsert::failuresEndCleanlyAndLogNothing()
     script["variables"] = QJsonObject{{"FILEDIA", 1}};
     QVERIFY(startCad(Running, script));
     m_dialogs->answers = answers;
-    Quorvel::vars().vvdwg = makeDrawing(QStringLiteral("Door.dwg"));
+    select(makeDrawing(QStringLiteral("Door.dwg")));
     setBlockOptions(explode, false);
-    q->Command11_Click();
+    q->Command11->click();
 
     QCOMPARE(boxes(), messages);
     QVERIFY(q->isVisible());
@@ -559,10 +584,10 @@ void TestInsert::fdsDecidesFiledia()
     QFETCH(int, after);
     QVERIFY(startCad(Running, {{"variables", QJsonObject{{"FILEDIA", 0}}},
                                {"input", QJsonArray{cadtest::point(0, 0, 0), cadtest::text({})}}}));
-    Quorvel::vars().fds = fds;
-    Quorvel::vars().vvdwg = makeDrawing(QStringLiteral("Door.dwg"));
+    q->insertOptions().keepFiledia = fds == 1;
+    select(makeDrawing(QStringLiteral("Door.dwg")));
     setBlockOptions(false, false);
-    q->Command11_Click();
+    q->Command11->click();
     QStringList got;
     for (const auto &c : m_host->calls(QStringLiteral("Document.SetVariable")))
         got << call(c.member, c.args);
@@ -582,8 +607,7 @@ void TestInsert::emptyPathRefusedBeforeContact()
 {
     QFETCH(int, mode);
     setMode(Mode(mode));
-    Quorvel::vars().vvdwg.clear();
-    q->Command11_Click();
+    q->Command11->click();
     QCOMPARE(boxes(), QStringList{QStringLiteral("No File Selected|Please Select a Drawing File|64")});
     QVERIFY(q->isVisible());
     QCOMPARE(logRecords(), QStringList());
@@ -606,9 +630,9 @@ void TestInsert::xrefAndOpenStopAfterConnection()
     QFETCH(int, cad);
     QFETCH(QStringList, messages);
     QVERIFY(startCad(Cad(cad)));
-    Quorvel::vars().vvdwg = makeDrawing(QStringLiteral("Door.dwg"));
+    select(makeDrawing(QStringLiteral("Door.dwg")));
     setMode(Mode(mode));
-    q->Command11_Click();
+    q->Command11->click();
     QCOMPARE(boxes(), messages);
     QVERIFY(q->isVisible());
     QCOMPARE(logRecords(), QStringList());
@@ -627,8 +651,8 @@ void TestInsert::cellUsesItsOwnDrawing_data()
     QTest::newRow("cell 20 block") << 20 << int(Block) << QString();
 }
 
-// The selected drawing (vvdwg) is another one: the cell queues, scales,
-// inserts and logs its own.
+// Another drawing is the selected one: the cell queues, scales, inserts
+// and logs its own (its double-click arrives without a click first).
 void TestInsert::cellUsesItsOwnDrawing()
 {
     QFETCH(int, cell);
@@ -636,15 +660,17 @@ void TestInsert::cellUsesItsOwnDrawing()
     QFETCH(QString, secondLine);
     QVERIFY(startCad(Running, {{"variables", QJsonObject{{"DIMSCALE", 48}}},
                                {"input", QJsonArray{cadtest::point(0, 0, 0), cadtest::text({})}}}));
-    QuorvelState &v = Quorvel::vars();
-    v.vvdwg = makeDrawing(QStringLiteral("Selected.dwg"), QStringLiteral("48"));
+    const QString selected = makeDrawing(QStringLiteral("Selected.dwg"), QStringLiteral("48"));
     const QString own = makeDrawing(QStringLiteral("Own.dwg"), QStringLiteral("96"));
-    v.xyzOf(cell) = own;
+    QStringList lines;
+    for (int n = 1; n <= 20; ++n)
+        lines << (n == cell ? own : selected) + QStringLiteral(";L%1").arg(n);
+    loadLibrary(lines);
+    QTest::mouseClick(q->cellWidget(cell == 1 ? 2 : 1), Qt::LeftButton);
     setBlockOptions(false, true);
     setMode(Mode(mode));
-    q->DwgThumbnail_DblClick(cell);
+    QVERIFY(QMetaObject::invokeMethod(q->cellWidget(cell), "doubleClicked"));
 
-    QCOMPARE(v.xyzOf(cell), own);
     if (mode == Queue) {
         QCOMPARE(queue(), QStringList{own});
         QCOMPARE(boxes(), QStringList{QStringLiteral("File Added to Queue|Added: %1\r\n%2|64").arg(own, secondLine)});
@@ -653,6 +679,36 @@ void TestInsert::cellUsesItsOwnDrawing()
     QCOMPARE(q->x->text(), QStringLiteral("0.5"));
     QCOMPARE(m_host->calls(QStringLiteral("Document.SendCommand")).at(0).args.at(0).toString(), lisp(own, "0.5"));
     QVERIFY(logRecords().value(0).endsWith(QStringLiteral(",tester,%1,Insert as Block,").arg(own)));
+}
+
+void TestInsert::listThenCellInsertsTheCellsDrawing_data()
+{
+    QTest::addColumn<bool>("clickFirst");
+    QTest::newRow("double-click alone") << false;
+    QTest::newRow("click, then double-click") << true;
+}
+
+// The drawing list's double-click inserts the list's drawing; cell 1 keeps
+// showing, and inserting, its own.
+void TestInsert::listThenCellInsertsTheCellsDrawing()
+{
+    QFETCH(bool, clickFirst);
+    QVERIFY(startCad(Running, {{"input", QJsonArray{cadtest::point(0, 0, 0), cadtest::text({})}}}));
+    const QString a = makeDrawing(QStringLiteral("A.dwg")), b = makeDrawing(QStringLiteral("B.dwg"));
+    loadLibrary({a + QStringLiteral(";A"), b + QStringLiteral(";B")});
+    setBlockOptions(false, false);
+    q->List1->setCurrentRow(1);
+    emit q->List1->itemDoubleClicked(q->List1->item(1));
+    if (clickFirst)
+        doubleClick(1);
+    else
+        QVERIFY(QMetaObject::invokeMethod(q->cellWidget(1), "doubleClicked"));
+
+    QStringList sent;
+    for (const auto &c : m_host->calls(QStringLiteral("Document.SendCommand")))
+        sent << c.args.at(0).toString();
+    QCOMPARE(sent, (QStringList{lisp(b, "1"), lisp(a, "1")}));
+    QCOMPARE(q->cell(1)->DwgFileName(), a);
 }
 
 void TestInsert::placeholderIsNeverInserted_data()
@@ -667,15 +723,11 @@ void TestInsert::placeholderIsNeverInserted()
 {
     QFETCH(int, mode);
     QVERIFY(startCad(Running));
-    QuorvelState &v = Quorvel::vars();
     const QString missing = m_env->tempDir() + QStringLiteral("/Gone.dwg");
-    v.library = m_env->writeList(QStringLiteral("Doors"), {QStringLiteral("/lib/a.dwg;A"), QStringLiteral("/lib/b.dwg;B"),
-                                                            missing + QStringLiteral(";Gone")});
-    v.start = 1;
-    v.xyzOf(3) = platform::joinPath(platform::appPath(), QStringLiteral("failed.dwg"));
-    v.vvdwg = missing;
+    loadLibrary({makeDrawing(QStringLiteral("A.dwg")) + QStringLiteral(";A"), QStringLiteral("/lib/b.dwg;B"),
+                 missing + QStringLiteral(";Gone")});
     setMode(Mode(mode));
-    q->DwgThumbnail_DblClick(3);
+    doubleClick(3);
 
     QCOMPARE(boxes(), QStringList{QStringLiteral("Drawing Not Loaded|The drawing could not be loaded:\r\n%1|48").arg(missing)});
     QCOMPARE(automationCalls(), QStringList());
@@ -687,8 +739,8 @@ void TestInsert::cellDoubleClickIsWired()
 {
     setMode(Queue);
     const QString own = makeDrawing(QStringLiteral("Own.dwg"));
-    Quorvel::vars().xyzOf(5) = own;
-    QVERIFY(QMetaObject::invokeMethod(q->cellWidget(5), "doubleClicked"));
+    loadLibrary({makeDrawing(QStringLiteral("Other.dwg")) + QStringLiteral(";O"), own + QStringLiteral(";Own")});
+    doubleClick(2);
     QCOMPARE(queue(), QStringList{own});
 }
 

@@ -50,15 +50,16 @@ void write(const QString &file, const QString &section, const QString &key, cons
 
 // What the main window holds that the dialog may change.
 struct MainSnapshot {
-    int fds, WriteLog;
-    QString Fontpath, LogFile;
+    bool keepFiledia, writeLog;
+    QString Fontpath, logFile;
     QList<bool> modesEnabled, modesChecked;
     bool operator==(const MainSnapshot &) const = default;
 };
 MainSnapshot snapshot(Quorvel *q)
 {
     const QuorvelState &v = Quorvel::vars();
-    MainSnapshot s{v.fds, v.WriteLog, v.Fontpath, v.LogFile, {}, {}};
+    const insert::Options &o = q->insertOptions();
+    MainSnapshot s{o.keepFiledia, o.writeLog, v.Fontpath, o.logFile, {}, {}};
     for (QRadioButton *b : {q->Option1, q->Option2, q->Option3, q->Option4}) {
         s.modesEnabled << b->isEnabled();
         s.modesChecked << b->isChecked();
@@ -182,11 +183,11 @@ private slots:
         QCOMPARE(after, rest);
 
         const QuorvelState &v = Quorvel::vars();
-        QCOMPARE(v.fds, 0);
+        QVERIFY(!q->insertOptions().keepFiledia);
         QCOMPARE(v.Fontpath, QStringLiteral("/opt/cad fonts"));
         QCOMPARE(q->DwgViewX1->FontPath(), QStringLiteral("/opt/cad fonts"));
-        QCOMPARE(v.WriteLog, 1);
-        QCOMPARE(v.LogFile, QStringLiteral("/srv/logs/Quorvel_Log.csv"));
+        QVERIFY(q->insertOptions().writeLog);
+        QCOMPARE(q->insertOptions().logFile, QStringLiteral("/srv/logs/Quorvel_Log.csv"));
         // Queue only: Add Queue selected, the other modes off.
         QVERIFY(q->Option4->isChecked());
         QVERIFY(!q->Option1->isEnabled() && !q->Option2->isEnabled() && !q->Option3->isEnabled());
@@ -211,7 +212,7 @@ private slots:
         QCOMPARE(after.value("filelog/writelog"), QStringLiteral("0"));
         QCOMPARE(after.value("filelog/logpath"), QStringLiteral("/kept.csv"));   // logging off keeps the path
         QVERIFY(!after.contains("masterxref/forcecopy"));   // copying not allowed: no copy choice
-        QCOMPARE(Quorvel::vars().WriteLog, 0);
+        QVERIFY(!q->insertOptions().writeLog);
     }
 
     void startUpKeysGoWhereStartUpReadsThem()
@@ -259,7 +260,7 @@ private slots:
         Quorvel *q = env.startMain();
         const QByteArray file = bytes(env.appIni());
         const MainSnapshot main = snapshot(q);
-        QCOMPARE(main.LogFile, QStringLiteral("/old.csv"));
+        QCOMPARE(main.logFile, QStringLiteral("/old.csv"));
 
         Options *o = open(q);
         // Change everything, the log file through its Browse and the fonts through the picker.
@@ -294,7 +295,8 @@ private slots:
         ScriptedDialogs dialogs;
         write(env.appIni(), "FileLog", "WriteLog", "1");
         write(env.appIni(), "FileLog", "LogPath", "/somewhere/else.txt");
-        Options *o = open(env.startMain());
+        Quorvel *q = env.startMain();
+        Options *o = open(q);
         dialogs.files << "" << "/chosen/Quorvel_Log.csv";
         o->Command2->click();                 // cancelled
         QCOMPARE(o->Text2->text(), QStringLiteral("/somewhere/else.txt"));
@@ -306,7 +308,7 @@ private slots:
         QCOMPARE(call.title, QStringLiteral("Quorvel Log File:"));
         QCOMPARE(call.folder, QStringLiteral("Quorvel_Log.csv"));
         QVERIFY(call.filter.contains("*.csv"));
-        QCOMPARE(Quorvel::vars().LogFile, QStringLiteral("/somewhere/else.txt"));   // applied on Ok only
+        QCOMPARE(q->insertOptions().logFile, QStringLiteral("/somewhere/else.txt"));   // applied on Ok only
     }
 
     void fontPickerHandsTheFolderBackOnlyOnOk()

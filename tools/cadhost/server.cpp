@@ -184,6 +184,8 @@ Drawing *Server::target(const Request &r)
 
 void Server::hello(const Request &r)
 {
+    // Each client connection says hello once: the record counts connections.
+    m_log->write({{QStringLiteral("event"), QStringLiteral("connect")}});
     reply(r, QJsonObject{{QStringLiteral("program"), QStringLiteral("quorvel-cad")}});
 }
 

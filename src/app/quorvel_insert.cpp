@@ -1,9 +1,10 @@
-// A cell's double-click: the insertion routine on the cell's own drawing,
-// so one request queues, scales, inserts and logs one drawing.
+// The main window as a caller of the insertion engine: the Insert button
+// and, through the cells, every double-click on a drawing.
 #include "app/quorvel.h"
 #include "browse/browse_window.h"
 #include "browse/listfile.h"
 #include "dwg/dwgthumbnail.h"
+#include "insert/insertion.h"
 #include "platform/messagebox.h"
 
 #include <QDir>
@@ -27,6 +28,26 @@ QString listedDrawing(int cell)
 
 } // namespace
 
+void Quorvel::Command11_Click()
+{
+    insertDrawing(vars().vvdwg, insert::insertButtonQueueTexts());
+}
+
+void Quorvel::insertDrawing(const QString &path, const insert::QueueTexts &queueTexts)
+{
+    QuorvelState &v = vars();
+    if (v.options.mode == insert::Mode::Queue)
+        v.ViewCart = 0;
+    insert::InsertRequest request(v.options);
+    request.drawing = path;
+    request.storedScale = insert::readStoredScale(path);
+    request.caller.window = this;
+    request.caller.showFactor = [this](const QString &factor) { x->setText(factor); };
+    request.texts.queue = queueTexts;
+    request.handOver = m_handOver;
+    insert::insert(request);
+}
+
 void Quorvel::wireInsertion()
 {
     for (int n = 1; n <= browse::kCells; ++n)
@@ -43,5 +64,5 @@ void Quorvel::DwgThumbnail_DblClick(int cell)
                              platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Drawing Not Loaded"));
         return;
     }
-    InsertDrawing(path, cell != 1);
+    insertDrawing(path, cell == 1 ? insert::insertButtonQueueTexts() : insert::cellQueueTexts());
 }

@@ -1,0 +1,108 @@
+#include "insert/insertion.h"
+
+#include "insert/blockinsert.h"
+#include "insert/queuelog.h"
+#include "platform/messagebox.h"
+
+#include <QWidget>
+
+namespace insert {
+namespace {
+
+void showWindow(QWidget *w)
+{
+    if (w)
+        w->show();
+}
+
+BlockInputs blockInputs(const InsertRequest &r)
+{
+    const Options &o = r.options;
+    BlockInputs in;
+    in.path = r.drawing;
+    in.nameCheck = o.nameCheck;
+    in.fds = o.keepFiledia;
+    in.autoScale = o.autoScale;
+    in.explode = o.explode;
+    in.typedScale = o.typedScale;
+    in.showFactor = r.caller.showFactor;
+    in.storedScale = r.storedScale;
+    in.hooks = r.caller.hooks;
+    return in;
+}
+
+void log(const InsertRequest &r, const QString &method)
+{
+    const Options &o = r.options;
+    logInsertion(o.writeLog ? 1 : 0, o.logFile, o.user, r.drawing, method);
+}
+
+Outcome queue(const InsertRequest &r)
+{
+    if (queueDrawing(r.options.user, r.drawing, r.texts.queue))
+        return Outcome::Queued;
+    if (r.caller.window)
+        r.caller.window->setEnabled(true);
+    return Outcome::Refused;
+}
+
+Outcome block(const InsertRequest &r, cad::Application &app)
+{
+    QWidget *window = r.caller.window;
+    Filedia filedia;
+    const BlockEnd end = insertBlock(blockInputs(r), app, window, filedia);
+    filedia.finish(r.options.keepFiledia, [window] { showWindow(window); });
+    switch (end) {
+    case BlockEnd::Sent:
+        // Only an insertion that happened is recorded.
+        log(r, r.texts.blockMethod);
+        return Outcome::Inserted;
+    case BlockEnd::Failed:
+        return Outcome::Failed;
+    default:
+        return Outcome::Refused;
+    }
+}
+
+Outcome handOver(const InsertRequest &r, const cad::Application &app)
+{
+    if (!r.handOver) {
+        showWindow(r.caller.window);
+        return Outcome::Refused;
+    }
+    const Mode mode = r.options.mode;
+    if (!r.handOver(Handover{mode, r.drawing, r.storedScale, app, r.caller.window}))
+        return Outcome::Refused;
+    // The dialogs' modes are recorded when their dialog opens.
+    log(r, mode == Mode::Xref ? r.texts.xrefMethod : r.texts.openMethod);
+    return Outcome::HandedOver;
+}
+
+} // namespace
+
+Outcome insert(const InsertRequest &r)
+{
+    if (r.options.mode == Mode::Queue)
+        return queue(r);
+    // Nothing selected: refused before the CAD program is contacted.
+    if (r.drawing.trimmed().isEmpty()) {
+        r.caller.hooks.show(QStringLiteral("Please Select a Drawing File"), platform::vbOKOnly | platform::vbInformation,
+                            QStringLiteral("No File Selected"));
+        return Outcome::Refused;
+    }
+    ConnectSpec spec;
+    spec.window = r.caller.window;
+    spec.activate = r.options.activateCad;
+    Connection c = ConnectAcad(spec);
+    if (c.outcome == Reached::Failed)
+        return Outcome::Failed;   // told, window shown
+    if (c.outcome == Reached::Declined) {
+        showWindow(r.caller.window);
+        return Outcome::Declined;
+    }
+    if (r.options.mode == Mode::Block)
+        return block(r, *c.app);
+    return handOver(r, *c.app);
+}
+
+} // namespace insert
