@@ -14,7 +14,7 @@ void linkDialogsToMainWindow()
     link.userName = [] { return Quorvel::vars().lpusername; };
     link.options = [] {
         const QuorvelState &v = Quorvel::vars();
-        return dialogs::MainOptions{v.fds, v.acadver, v.AOT};
+        return dialogs::MainOptions{v.options.keepFiledia ? 1 : 0, v.options.activateCad ? 1 : 0, v.AOT};
     };
     link.viewCart = [] { return Quorvel::vars().ViewCart; };
     link.showHelp = [] { ShowHelpContents(); };
