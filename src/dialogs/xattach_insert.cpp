@@ -40,6 +40,10 @@ QString askScale(cad::Document &doc, const QString &prompt)
 void Xattach::Command3_Click()
 {
     XattachState &s = vars();
+    // The drawing scale comes from the CAD program, which may have been
+    // started only after the dialog opened.
+    if (Check4->isChecked() && Text9->text().isEmpty())
+        readDimscale();
     dialogs::XrefValues values;
     // A bad entry is named before anything reaches the CAD program; the
     // dialog keeps every entry.
