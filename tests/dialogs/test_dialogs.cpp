@@ -596,8 +596,19 @@ void TestDialogs::pickers()
     QTest::mouseClick(p->Command8, Qt::LeftButton);
     QVERIFY(!current() && dialog->isVisible());
 
+    // New opens the new-folder dialog on the picker's folder; its Cancel
+    // closes it alone, and closing the picker closes it too.
     QTest::mouseClick(xref ? find<Xattach>()->Command1 : find<cmode>()->Command1, Qt::LeftButton);
+    QVERIFY(current()->Dir1->setPath(folder));
+    QTest::mouseClick(current()->Command1, Qt::LeftButton);
+    NewFolder *n = xref ? static_cast<NewFolder *>(find<xNewFolder>()) : find<cNewFolder>();
+    QVERIFY(n && n->isVisible() && !platform::isAlwaysOnTop(n));
+    QCOMPARE(n->Text1->text(), folder);
+    QTest::mouseClick(n->Command4, Qt::LeftButton);
+    QVERIFY(!find<xNewFolder>() && !find<cNewFolder>() && current());
+    QTest::mouseClick(current()->Command1, Qt::LeftButton);
     current()->close();
+    QVERIFY(!find<xNewFolder>() && !find<cNewFolder>());
     QVERIFY(!current() && dialog->isVisible());
     QCOMPARE(QDir::currentPath(), d->startFolder);
 }
