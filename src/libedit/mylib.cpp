@@ -128,7 +128,8 @@ void MyLib::build()
     grid->setColumnStretch(2, 3);
     grid->setColumnStretch(3, 2);
     grid->setRowStretch(1, 1);
-    resize(twips(9330), twips(5475));
+    // Wider than the design: paths need the room with this desktop's type.
+    resize(twips(12000), twips(6300));
 }
 
 void MyLib::nameControls()
