@@ -11,6 +11,7 @@
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
 #include "platform/profile.h"
+#include "platform/services.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -77,6 +78,7 @@ private slots:
     void aFailedWriteLeavesTheListWhole();
     void aListChangedElsewhereIsReadAgainNotEdited();
     void everyWayOfClosingBringsTheMainWindowBackOnce();
+    void messagesReleaseThePinThatFollowsTheOption();
 };
 
 // One table over every change: the personal list before, what the user
@@ -379,6 +381,33 @@ void TestMyLib::everyWayOfClosingBringsTheMainWindowBackOnce()
         AppEnv::settle(0);
         QCOMPARE(closed.count(), 1);
         QVERIFY(!forms::find<MyLib>());
+    }
+}
+
+// A pinned window lets go for its messages and is pinned again afterwards
+// only while "Always on top" is set.
+void TestMyLib::messagesReleaseThePinThatFollowsTheOption()
+{
+    for (const bool alwaysOnTop : {true, false}) {
+        MyLibEnv env;
+        libedit::LibraryContext context = env.context();
+        context.alwaysOnTop = alwaysOnTop;
+        MyLib *w = forms::get<MyLib>(context);
+        QCOMPARE(isAlwaysOnTop(w), alwaysOnTop);
+        QList<bool> pinnedDuringBox;
+        setMessageBoxHandler([&](const MessageBoxCall &) {
+            pinnedDuringBox << isAlwaysOnTop(w);
+            return int(vbNo);
+        });
+        chooseLibrary(w, "Gone");
+        QCOMPARE(isAlwaysOnTop(w), alwaysOnTop);
+        button(w, "Command2")->click();
+        button(w, "Command3")->click();
+        setMessageBoxHandler({});
+        QCOMPARE(pinnedDuringBox, (QList<bool>{false, false, false}));
+        QCOMPARE(isAlwaysOnTop(w), alwaysOnTop);
+        forms::unload(w);
+        AppEnv::settle(0);
     }
 }
 
