@@ -44,6 +44,7 @@ class Scan;
 // far, so a search repeated in a later opening reads no drawing again.
 struct KeptState {
     StoredKeywords storedKeywords;
+    QString insertingDrawing;   // the result being inserted; the dialogs read it
 };
 } // namespace search
 
@@ -135,11 +136,17 @@ public slots:
     void modeChosen();
     void autoScaleToggled();
     void scaleTyped();
+    // Insert button and double-click on a result.
+    void insertSelected();
+    void insertDoubleClicked();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void insertResult(bool doubleClick);
+    bool handOver(const insert::Handover &handover);
+    bool blockNamedLike(const insert::Handover &handover);
     void build();
     void nameControls();
     void wire();

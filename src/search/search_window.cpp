@@ -3,6 +3,9 @@
 #include "search/search.h"
 
 #include "browse/resizer.h"
+#include "dialogs/cmode.h"
+#include "dialogs/links.h"
+#include "dialogs/xattach.h"
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
 #include "platform/animation.h"
@@ -76,6 +79,10 @@ Search::Search(search::Host host) : m_host(std::move(host))
     resizer->setObjectName(QStringLiteral("Resizer2"));
     resizer->capture();
     wire();
+    // The xref and open dialogs give the screen back here, and read the
+    // result being inserted, without knowing this window.
+    dialogs::searchWindowLink() = {[] { return static_cast<QWidget *>(platform::forms::find<Search>()); },
+                                   [] { return platform::state<search::KeptState>().insertingDrawing; }};
 }
 
 Search::~Search()
@@ -249,6 +256,8 @@ void Search::wire()
         });
     connect(autoScaleBox, &QCheckBox::toggled, this, &Search::autoScaleToggled);
     connect(scaleBox, &QLineEdit::textEdited, this, &Search::scaleTyped);
+    connect(insertButton, &QToolButton::clicked, this, &Search::insertSelected);
+    connect(resultList, &QListWidget::itemDoubleClicked, this, &Search::insertDoubleClicked);
 }
 
 void Search::Form_Load()
@@ -283,6 +292,9 @@ void Search::closeWithOptions()
 {
     if (m_scan)
         m_scan->stop();
+    // From now on the dialogs belong to the main window again.
+    Xattach::vars().ecode = dialogs::SearchClosed;
+    cmode::vars().ecode = dialogs::MainCaller;
     if (m_host.takeOptions) {
         // What the user keeps is what is stored; the queue mode is never stored.
         const int stored = userSetting(QStringLiteral("insertmode"), QStringLiteral("1")).toInt();

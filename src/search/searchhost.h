@@ -3,6 +3,8 @@
 // window): where the settings and libraries are, the user, the library to
 // open with, the options that insertions follow, and the hand-back when the
 // search window goes. The opener fills it; the search window keeps a copy.
+#include "insert/insertion.h"
+
 #include <QString>
 
 #include <functional>
@@ -12,16 +14,12 @@ namespace search {
 struct Host {
     QString masterFolder;    // holds the library lists and the shared "Quorvel.ini"
     QString userSettings;    // the per-user settings file
-    QString userName;        // names the user's queue file and log records
     QString library;         // the library the window opens with ("" for none)
     int alwaysOnTop = 0;     // 1: the window pins itself on top
-
-    // Insertion options of the main window's settings.
-    int nameCheck = 0;       // not 0: refuse a drawing whose name clashes in the drawing
-    int fds = 0;             // 1: FILEDIA ends at 1 after a block insertion
-    int activate = 0;        // not 0: bring the CAD program's window forward
-    int writeLog = 0;        // 1: insertions are written to the activity log
-    QString logFile;         // the activity log
+    // The main window's insertion options: the name check, FILEDIA, the
+    // CAD window's activation, the log and the user. The mode, AutoScale,
+    // Explode and the scale are the search window's own.
+    insert::Options insertOptions;
 
     // Hides the main window while the search window is up.
     std::function<void()> hideMain;

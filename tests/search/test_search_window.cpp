@@ -57,7 +57,7 @@ class TestSearchWindow : public QObject {
         search::Host h;
         h.masterFolder = env->masterDir();
         h.userSettings = env->userIni();
-        h.userName = env->user();
+        h.insertOptions.user = env->user();
         h.library = library;
         h.alwaysOnTop = alwaysOnTop;
         h.hideMain = [this] { ++main.hidden; };

@@ -1,0 +1,106 @@
+// A result brought into the CAD program, by the Insert button or a
+// double-click, in this window's own insert mode, through the insertion
+// engine that every window shares. The xref and open modes hand the result
+// to their dialogs, which give the screen back to this window.
+#include "search/search.h"
+
+#include "cad/cad.h"
+#include "dialogs/cmode.h"
+#include "dialogs/links.h"
+#include "dialogs/xattach.h"
+#include "insert/blockcommand.h"
+#include "insert/insertion.h"
+#include "platform/messagebox.h"
+#include "platform/services.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+// The double-click's wording of the queue messages.
+insert::QueueTexts doubleClickQueueTexts()
+{
+    return {QStringLiteral("to the Drawing Queue"), QStringLiteral("Please Select a File to add to the Drawing Queue!")};
+}
+} // namespace
+
+void Search::insertSelected() { insertResult(false); }
+
+void Search::insertDoubleClicked() { insertResult(true); }
+
+void Search::insertResult(bool doubleClick)
+{
+    const QString path = selectedResult();
+    platform::state<search::KeptState>().insertingDrawing = path;
+    const bool queue = queueOption->isChecked();
+    // In the enlarged preview a double-click only ever adds to the queue.
+    if (doubleClick && m_enlarged && !queue)
+        return;
+    const insert::MessageHooks hooks{[this] { platform::SetAlwaysOnTop(this, false); }, [this] { pinAgain(); }};
+    if (!doubleClick && path.isEmpty()) {
+        hooks.show(QStringLiteral("Please Select a Drawing File"), platform::vbOKOnly | platform::vbInformation,
+                   QStringLiteral("No File Selected"));
+        return;
+    }
+    insert::Options options = m_host.insertOptions;
+    options.mode = insert::Mode(insertMode());
+    options.autoScale = autoScaleBox->isChecked();
+    options.explode = explodeBox->isChecked();
+    options.typedScale = scaleBox->text();
+
+    insert::InsertRequest request(options);
+    request.drawing = path;
+    if (!queue && !path.isEmpty())
+        request.storedScale = insert::readStoredScale(path);
+    request.caller.window = this;
+    request.caller.hooks = hooks;
+    request.caller.showFactor = [this](const QString &factor) { scaleBox->setText(factor); };
+    if (doubleClick)
+        request.texts.queue = doubleClickQueueTexts();
+    request.texts.blockMethod = QStringLiteral("Search and Insert as Block");
+    request.texts.xrefMethod = QStringLiteral("Search and Insert as Xref");
+    request.texts.openMethod = QStringLiteral("Search and Open/Copy");
+    request.handOver = [this](const insert::Handover &h) { return handOver(h); };
+    insert::insert(request);
+}
+
+// The dialogs take the result from here on; they give the screen back to
+// this window when they close.
+bool Search::handOver(const insert::Handover &h)
+{
+    if (h.mode == insert::Mode::Open) {
+        if (m_host.selectDrawing)
+            m_host.selectDrawing(h.drawing);
+        hide();
+        cmode::openFor(h.drawing, dialogs::SearchCaller);
+        return true;
+    }
+    if (m_host.insertOptions.nameCheck && blockNamedLike(h)) {
+        show();
+        const QString name = insert::blockName(h.drawing);
+        message(name + QStringLiteral(" Already Exists as a Block in this Drawing!"),
+                platform::vbOKOnly | platform::vbInformation, QStringLiteral("Can't Xref if Block Exists!"));
+        return false;
+    }
+    hide();
+    platform::SetAlwaysOnTop(this, false);
+    Xattach::openFor(h.drawing, h.storedScale.text, dialogs::SearchCaller);
+    return true;
+}
+
+// An ordinary block of the open drawing (not a layout, not an external
+// reference) with the drawing's name: attaching it would clash.
+bool Search::blockNamedLike(const insert::Handover &h)
+{
+    const QString name = insert::blockName(h.drawing);
+    try {
+        for (const cad::Block &b : h.app.ActiveDocument().Blocks())
+            if (!b.IsLayout && !b.IsXRef && b.Name.toUpper() == name)
+                return true;
+    } catch (const cad::Error &) {
+        // A block table that cannot be read finds no clash; the dialog's
+        // own command reports a CAD program that has gone.
+    }
+    return false;
+}

@@ -1,0 +1,227 @@
+// A search result brought into the stand-in CAD program in each insert
+// mode, by the Insert button or a double-click: what the user is told,
+// which window is left on screen, which dialog opens for the result, what
+// the CAD program, the queue and the log receive; and the dialogs giving
+// the screen back to the search window.
+#include "search/drawings.h"
+#include "support/appenv.h"
+#include "support/cad_host.h"
+
+#include "dialogs/cmode.h"
+#include "dialogs/xattach.h"
+#include "insert/connectacad.h"
+#include "platform/forms.h"
+#include "platform/listbox.h"
+#include "platform/messagebox.h"
+#include "search/librarybox.h"
+#include "search/search.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+enum Cad { Running, Declined, NoVersion };
+enum Way { Button, DoubleClick };
+} // namespace
+
+class TestSearchInsert : public QObject {
+    Q_OBJECT
+    std::unique_ptr<AppEnv> env;
+    std::unique_ptr<cadtest::CadHost> cadHost;
+    std::unique_ptr<platform::ScriptedDialogs> dialogs;
+    QString door, selectedInMain;
+    Search *s = nullptr;
+
+    QString logFile() const { return env->tempDir() + "/log.csv"; }
+    // The method field of every record of the log.
+    QStringList loggedMethods() const
+    {
+        QStringList out;
+        for (const QString &line : AppEnv::lines(logFile()).mid(3))
+            out << line.section(',', -2, -2);
+        return out;
+    }
+    void openWithResult(bool nameCheck)
+    {
+        search::Host host;
+        host.masterFolder = env->masterDir();
+        host.userSettings = env->userIni();
+        host.insertOptions.user = env->user();
+        host.insertOptions.writeLog = true;
+        host.insertOptions.logFile = logFile();
+        host.insertOptions.keepFiledia = false;
+        host.insertOptions.nameCheck = nameCheck;
+        host.selectDrawing = [this](const QString &path) { selectedInMain = path; };
+        s = platform::forms::get<Search>(host);
+        s->show();
+        s->libraryBox->setEditText("Doors");
+        s->keywordBoxes[0]->setText("door");
+        s->searchButton->click();
+        QCOMPARE(s->resultList->count(), 1);
+    }
+    void run(Way way)
+    {
+        if (way == Button) {
+            s->insertButton->click();
+        } else {
+            const QRect r = s->resultList->visualItemRect(s->resultList->item(0));
+            QTest::mouseClick(s->resultList->viewport(), Qt::LeftButton, {}, r.center());
+            QTest::mouseDClick(s->resultList->viewport(), Qt::LeftButton, {}, r.center());
+        }
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<AppEnv>();
+        cadHost = std::make_unique<cadtest::CadHost>();
+        dialogs = std::make_unique<platform::ScriptedDialogs>();
+        insert::setWindowActivator([](const cad::Application &, const QString &) {});
+        door = searchtest::writeDrawing(env->tempDir() + "/lib/Door.dwg", "timber");
+        env->writeList("Doors", {door + ";Front"});
+        selectedInMain.clear();
+    }
+    void cleanup()
+    {
+        insert::setWindowActivator({});
+        dialogs.reset();
+        cadHost.reset();
+        env.reset();
+    }
+
+    void insertion_data()
+    {
+        QTest::addColumn<int>("mode");   // the search window's: 0 block, 1 xref, 2 open, 3 queue
+        QTest::addColumn<int>("cad");
+        QTest::addColumn<int>("way");
+        QTest::addColumn<bool>("enlarged");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<bool>("clash");   // name check on, a block "DOOR" in the drawing
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<bool>("searchShown");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QStringList>("logged");
+        QTest::addColumn<bool>("queued");
+        QTest::addColumn<int>("commands");   // insert commands the CAD program received
+
+        const QStringList none;
+        const QStringList block{"Search and Insert as Block"};
+        const QStringList question{"AutoCAD Not Loaded"};
+        QTest::newRow("block, Insert") << 0 << int(Running) << int(Button) << false << true << false << none << true
+                                       << "" << block << false << 1;
+        QTest::newRow("block, double-click") << 0 << int(Running) << int(DoubleClick) << false << true << false << none
+                                             << true << "" << block << false << 1;
+        QTest::newRow("block, start declined") << 0 << int(Declined) << int(DoubleClick) << false << true << false
+                                               << question << true << "" << none << false << 0;
+        QTest::newRow("block, no version starts")
+            << 0 << int(NoVersion) << int(Button) << false << true << false << (question + QStringList{""}) << true << ""
+            << none << false << 0;
+        QTest::newRow("block, nothing selected") << 0 << int(Running) << int(Button) << false << false << false
+                                                 << QStringList{"No File Selected"} << true << "" << none << false << 0;
+        QTest::newRow("xref") << 1 << int(Running) << int(DoubleClick) << false << true << false << none << false
+                              << "Xattach" << QStringList{"Search and Insert as Xref"} << false << 0;
+        QTest::newRow("xref, a block has its name")
+            << 1 << int(Running) << int(Button) << false << true << true << QStringList{"Can't Xref if Block Exists!"}
+            << true << "" << none << false << 0;
+        QTest::newRow("xref, enlarged double-click") << 1 << int(Running) << int(DoubleClick) << true << true << false
+                                                     << none << true << "" << none << false << 0;
+        QTest::newRow("open/copy") << 2 << int(Running) << int(Button) << false << true << false << none << false
+                                   << "cmode" << QStringList{"Search and Open/Copy"} << false << 0;
+        QTest::newRow("queue, no CAD program") << 3 << int(NoVersion) << int(Button) << false << true << false
+                                               << QStringList{"File Added to Queue"} << true << "" << none << true << 0;
+        QTest::newRow("queue, enlarged double-click") << 3 << int(NoVersion) << int(DoubleClick) << true << true << false
+                                                      << QStringList{"File Added to Queue"} << true << "" << none
+                                                      << true << 0;
+    }
+    void insertion()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, cad);
+        QFETCH(bool, clash);
+        if (clash)
+            cadHost->script()["blocks"] = QJsonArray{QJsonObject{{"name", "DOOR"}}};
+        if (cad == Running)
+            QVERIFY(cadHost->start());
+        else if (mode != 3)
+            dialogs->answers << (cad == Declined ? platform::vbNo : platform::vbYes);
+        openWithResult(clash);
+        QRadioButton *options[] = {s->blockOption, s->xrefOption, s->openOption, s->queueOption};
+        options[mode]->click();
+        QFETCH(bool, selected);
+        if (selected)
+            s->resultList->setCurrentRow(0);
+        QFETCH(bool, enlarged);
+        if (enlarged)
+            s->enlargeButton->click();
+
+        QFETCH(int, way);
+        run(Way(way));
+
+        QTEST(dialogs->titles(), "titles");
+        QTEST(s->isVisible(), "searchShown");
+        QFETCH(QString, dialog);
+        auto *xattach = platform::forms::find<Xattach>();
+        auto *open = platform::forms::find<cmode>();
+        QCOMPARE(xattach && xattach->isVisible(), dialog == "Xattach");
+        QCOMPARE(open && open->isVisible(), dialog == "cmode");
+        if (xattach) {
+            QCOMPARE(Xattach::vars().ecode, 7);
+            QCOMPARE(Xattach::vars().drawing, door);
+        }
+        if (open) {
+            QCOMPARE(cmode::vars().ecode, 7);
+            QCOMPARE(cmode::vars().vvdwg, door);
+            QCOMPARE(selectedInMain, door);
+        }
+        QTEST(loggedMethods(), "logged");
+        QFETCH(bool, queued);
+        QCOMPARE(AppEnv::lines(env->userDir() + "/tester.crt"), queued ? QStringList{door} : QStringList());
+        if (cad == Running)
+            QTEST(int(cadHost->calls("Document.SendCommand").size()), "commands");
+    }
+
+    // The dialogs opened for a result give the screen back to the search
+    // window, whether cancelled or closed by their close box.
+    void handBack_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("xref, Cancel") << 1 << false;
+        QTest::newRow("xref, close box") << 1 << true;
+        QTest::newRow("open/copy, Cancel") << 2 << false;
+        QTest::newRow("open/copy, close box") << 2 << true;
+    }
+    void handBack()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, closeBox);
+        QVERIFY(cadHost->start());
+        openWithResult(false);
+        (mode == 1 ? s->xrefOption : s->openOption)->click();
+        s->resultList->setCurrentRow(0);
+        run(Button);
+        QVERIFY(!s->isVisible());
+        platform::Form *dialog = mode == 1 ? static_cast<platform::Form *>(platform::forms::find<Xattach>())
+                                           : platform::forms::find<cmode>();
+        QVERIFY(dialog && dialog->isVisible());
+        if (closeBox)
+            dialog->close();
+        else
+            dialog->findChild<QPushButton *>("Command2")->click();
+        AppEnv::settle();
+        QVERIFY(!platform::forms::find<Xattach>() && !platform::forms::find<cmode>());
+        QVERIFY(s->isVisible());
+
+        // Closed with Close, the search window leaves the dialogs to the main window.
+        s->closeButton->click();
+        QCOMPARE(Xattach::vars().ecode, 2);
+        QCOMPARE(cmode::vars().ecode, 0);
+    }
+};
+
+QTEST_MAIN(TestSearchInsert)
+#include "test_search_insert.moc"
