@@ -203,6 +203,10 @@ private slots:
         QVERIFY(s->searchAll() && !s->libraryBox->isEnabled());
         s->allLibrariesBox->click();
         QVERIFY(!s->searchAll() && s->libraryBox->isEnabled());
+        // Esc is Close.
+        QTest::keyClick(s->keywordBoxes[0], Qt::Key_Escape);
+        QVERIFY(!platform::forms::find<Search>());
+        QCOMPARE(main.options.size(), 1);
     }
 
     // One library: the results in alphabetical order, the count, the
@@ -222,8 +226,9 @@ private slots:
         QVERIFY(s->scannedDrawing->text().isEmpty() && s->scannedLibrary->text().isEmpty());
         QVERIFY(s->searchButton->isEnabled());
 
+        // Enter in a keyword box searches again, reading no drawing again.
         const int reads = platform::state<search::KeptState>().storedKeywords.reads();
-        search(s, "door");
+        QTest::keyClick(s->keywordBoxes[2], Qt::Key_Return);
         QCOMPARE(s->foundCount->text(), QString("3"));
         QCOMPARE(platform::state<search::KeptState>().storedKeywords.reads(), reads);
 
