@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 
@@ -246,7 +247,7 @@ void Search::wire()
     connect(closeButton, &QToolButton::clicked, this, &Search::closeWithOptions);
     connect(helpButton, &QToolButton::clicked, this, &Search::showHelp);
     connect(allLibrariesBox, &QCheckBox::toggled, this, &Search::allLibrariesToggled);
-    connect(resultList, &QListWidget::currentItemChanged, this, &Search::showSelectedResult);
+    connect(resultList, &QListWidget::itemSelectionChanged, this, &Search::showSelectedResult);
     connect(enlargeButton, &QToolButton::clicked, this, &Search::enlargePreview);
     connect(previewButton, &QToolButton::clicked, this, &Search::thumbnailPreview);
     for (QRadioButton *option : {xrefOption, openOption, blockOption, queueOption})
@@ -262,6 +263,10 @@ void Search::wire()
 
 void Search::Form_Load()
 {
+    // Placed once, in the middle of the screen: hidden for an insertion and
+    // shown again, the window comes back where the user left it.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     restoreOptions();
     platform::SetAlwaysOnTop(this, m_host.alwaysOnTop == 1);
     // A clip that cannot be read shows nothing; the window opens all the same.

@@ -378,6 +378,16 @@ private slots:
         QVERIFY(QFile::remove(gone));
         const int doorRow = int(items(s->resultList).indexOf(door)), goneRow = 1 - doorRow;
 
+        // A click on the list's first line, current but not yet selected.
+        QCOMPARE(goneRow, 0);
+        const QRect first = s->resultList->visualItemRect(s->resultList->item(0));
+        QTest::mouseClick(s->resultList->viewport(), Qt::LeftButton, {}, first.center());
+        QCOMPARE(s->description->toPlainText(), "Error Loading: " + gone);
+        QCOMPARE(s->thumbnail->DwgFileName(), platform::joinPath(env->appDir(), "failed.dwg"));
+        QCOMPARE(s->sizeText->text(), QString("NA"));
+        QVERIFY(s->storedKeywordsText->text().isEmpty());
+        QCOMPARE(main.selected, gone);
+
         s->resultList->setCurrentRow(doorRow);
         QCOMPARE(s->thumbnail->DwgFileName(), door);
         QVERIFY(s->thumbnail->isVisibleTo(s) && !s->viewer->isVisibleTo(s));
@@ -386,12 +396,6 @@ private slots:
         QCOMPARE(s->storedKeywordsText->text(), QString("oak, hinge"));
 
         s->resultList->setCurrentRow(goneRow);
-        QCOMPARE(s->description->toPlainText(), "Error Loading: " + gone);
-        QCOMPARE(s->thumbnail->DwgFileName(), platform::joinPath(env->appDir(), "failed.dwg"));
-        QCOMPARE(s->sizeText->text(), QString("NA"));
-        QVERIFY(s->storedKeywordsText->text().isEmpty());
-        QCOMPARE(main.selected, gone);
-
         // Enlarging what cannot be loaded leaves the viewer hidden, the mode
         // enlarged; the next pick shows in the viewer.
         s->enlargeButton->click();
