@@ -146,7 +146,6 @@ protected:
 private:
     void insertResult(bool doubleClick);
     bool handOver(const insert::Handover &handover);
-    bool blockNamedLike(const insert::Handover &handover);
     void build();
     void nameControls();
     void wire();

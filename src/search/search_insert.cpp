@@ -4,11 +4,8 @@
 // to their dialogs, which give the screen back to this window.
 #include "search/search.h"
 
-#include "cad/cad.h"
-#include "dialogs/cmode.h"
+#include "dialogs/handover.h"
 #include "dialogs/links.h"
-#include "dialogs/xattach.h"
-#include "insert/blockcommand.h"
 #include "insert/insertion.h"
 #include "platform/messagebox.h"
 #include "platform/services.h"
@@ -72,35 +69,13 @@ bool Search::handOver(const insert::Handover &h)
     if (h.mode == insert::Mode::Open) {
         if (m_host.selectDrawing)
             m_host.selectDrawing(h.drawing);
-        hide();
-        cmode::openFor(h.drawing, dialogs::SearchCaller);
-        return true;
+        return dialogs::handOverOpen(h.drawing, dialogs::SearchCaller, this);
     }
-    if (m_host.insertOptions.nameCheck && blockNamedLike(h)) {
-        show();
-        const QString name = insert::blockName(h.drawing);
-        message(name + QStringLiteral(" Already Exists as a Block in this Drawing!"),
-                platform::vbOKOnly | platform::vbInformation, QStringLiteral("Can't Xref if Block Exists!"));
-        return false;
-    }
-    hide();
+    // Unpinned for a refusal's message and while the dialog is up.
     platform::SetAlwaysOnTop(this, false);
-    Xattach::openFor(h.drawing, h.storedScale.text, dialogs::SearchCaller);
-    return true;
-}
-
-// An ordinary block of the open drawing (not a layout, not an external
-// reference) with the drawing's name: attaching it would clash.
-bool Search::blockNamedLike(const insert::Handover &h)
-{
-    const QString name = insert::blockName(h.drawing);
-    try {
-        for (const cad::Block &b : h.app.ActiveDocument().Blocks())
-            if (!b.IsLayout && !b.IsXRef && b.Name.toUpper() == name)
-                return true;
-    } catch (const cad::Error &) {
-        // A block table that cannot be read finds no clash; the dialog's
-        // own command reports a CAD program that has gone.
-    }
-    return false;
+    const bool opened = dialogs::handOverXref(h.app, h.drawing, h.storedScale.text, dialogs::SearchCaller,
+                                              m_host.insertOptions.nameCheck, this);
+    if (!opened)
+        pinAgain();
+    return opened;
 }
