@@ -17,6 +17,7 @@
 #include "search/search.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -220,6 +221,34 @@ private slots:
         s->closeButton->click();
         QCOMPARE(Xattach::vars().ecode, 2);
         QCOMPARE(cmode::vars().ecode, 0);
+    }
+
+    // Open with the copy path missing keeps the dialog, with its entries,
+    // for the search window; the next Open opens the drawing and gives the
+    // screen back to the search window.
+    void openAfterMissingCopyPath()
+    {
+        env->setUserSetting("Settings", "projectcopy", "1");
+        QVERIFY(cadHost->start());
+        openWithResult(false);
+        s->openOption->click();
+        s->resultList->setCurrentRow(0);
+        run(Button);
+        auto *dialog = platform::forms::find<cmode>();
+        QVERIFY(dialog && dialog->Check5->isChecked() && dialog->Text1->text().isEmpty());
+
+        dialog->Command3->click();
+        QCOMPARE(dialogs->titles().last(), QString("Specify DWG Copy Path"));
+        QVERIFY(platform::forms::find<cmode>() == dialog && dialog->isVisible());
+        QVERIFY(!s->isVisible());
+        QCOMPARE(cmode::vars().ecode, 7);
+
+        dialog->Check5->click();
+        dialog->Command3->click();
+        AppEnv::settle();
+        QVERIFY(!platform::forms::find<cmode>());
+        QVERIFY(s->isVisible());
+        QCOMPARE(cadHost->calls("Documents.Open").size(), 1);
     }
 };
 
