@@ -5,6 +5,7 @@
 
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
+#include "platform/animation.h"
 #include "platform/forms.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
@@ -319,6 +320,7 @@ private slots:
                 return;
             QCOMPARE(s->clearButton->text(), QString("&Stop!"));
             QCOMPARE(s->clearButton->property("picture").toInt(), 17);
+            QVERIFY(s->animation->isPlaying());
             QVERIFY(!s->scannedDrawing->text().isEmpty());
             if (action.startsWith("stop")) {
                 for (const QString &click : action.split(' '))
@@ -348,6 +350,7 @@ private slots:
         QCOMPARE(s->foundCount->text(), action == "search" ? QString("6") : QString());
         QVERIFY(s->scannedDrawing->text().isEmpty());
         QVERIFY(s->searchButton->isEnabled() && !s->searching());
+        QVERIFY(!s->animation->isPlaying());
     }
 
     void kilobytes_data()
