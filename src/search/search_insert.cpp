@@ -66,11 +66,8 @@ void Search::insertResult(bool doubleClick)
 // this window when they close.
 bool Search::handOver(const insert::Handover &h)
 {
-    if (h.mode == insert::Mode::Open) {
-        if (m_host.selectDrawing)
-            m_host.selectDrawing(h.drawing);
+    if (h.mode == insert::Mode::Open)
         return dialogs::handOverOpen(h.drawing, dialogs::SearchCaller, this);
-    }
     // Unpinned for a refusal's message and while the dialog is up.
     platform::SetAlwaysOnTop(this, false);
     const bool opened = dialogs::handOverXref(h.app, h.drawing, h.storedScale.text, dialogs::SearchCaller,

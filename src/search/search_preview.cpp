@@ -78,8 +78,6 @@ void Search::showPreviewError(const QString &path)
     }
     sizeText->setText(QStringLiteral("NA"));
     storedKeywordsText->clear();
-    if (m_host.selectDrawing)
-        m_host.selectDrawing(path);
 }
 
 void Search::enlargePreview()

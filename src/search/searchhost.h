@@ -29,8 +29,6 @@ struct Host {
     // Close only: the insert mode the user keeps (0 block, 1 xref,
     // 2 open/copy, 3 queue) and AutoScale, for the main window's own options.
     std::function<void(int mode, bool autoScale)> takeOptions;
-    // The main window's selected drawing becomes `path`.
-    std::function<void(const QString &path)> selectDrawing;
     // Opens the help file at its contents.
     std::function<void()> showHelp;
 };

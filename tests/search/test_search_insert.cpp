@@ -34,7 +34,7 @@ class TestSearchInsert : public QObject {
     std::unique_ptr<AppEnv> env;
     std::unique_ptr<cadtest::CadHost> cadHost;
     std::unique_ptr<platform::ScriptedDialogs> dialogs;
-    QString door, selectedInMain;
+    QString door;
     Search *s = nullptr;
 
     QString logFile() const { return env->tempDir() + "/log.csv"; }
@@ -56,7 +56,6 @@ class TestSearchInsert : public QObject {
         host.insertOptions.logFile = logFile();
         host.insertOptions.keepFiledia = false;
         host.insertOptions.nameCheck = nameCheck;
-        host.selectDrawing = [this](const QString &path) { selectedInMain = path; };
         s = platform::forms::get<Search>(host);
         s->show();
         s->libraryBox->setEditText("Doors");
@@ -84,7 +83,6 @@ private slots:
         insert::setWindowActivator([](const cad::Application &, const QString &) {});
         door = searchtest::writeDrawing(env->tempDir() + "/lib/Door.dwg", "timber");
         env->writeList("Doors", {door + ";Front"});
-        selectedInMain.clear();
     }
     void cleanup()
     {
@@ -176,7 +174,6 @@ private slots:
         if (open) {
             QCOMPARE(cmode::vars().ecode, 7);
             QCOMPARE(cmode::vars().vvdwg, door);
-            QCOMPARE(selectedInMain, door);
         }
         QTEST(loggedMethods(), "logged");
         QFETCH(bool, queued);

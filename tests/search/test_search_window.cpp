@@ -35,7 +35,6 @@ struct MainWindowDouble {
     int hidden = 0;
     int shown = 0;
     QList<QPair<int, bool>> options;   // handed back by Close
-    QString selected;
 };
 
 QStringList items(const platform::ListBox *list)
@@ -64,7 +63,6 @@ class TestSearchWindow : public QObject {
         h.hideMain = [this] { ++main.hidden; };
         h.showMain = [this] { ++main.shown; };
         h.takeOptions = [this](int mode, bool autoScale) { main.options.append({mode, autoScale}); };
-        h.selectDrawing = [this](const QString &path) { main.selected = path; };
         return h;
     }
     Search *open(int alwaysOnTop = 0, const QString &library = {})
@@ -389,7 +387,6 @@ private slots:
         QCOMPARE(s->thumbnail->DwgFileName(), platform::joinPath(env->appDir(), "failed.dwg"));
         QCOMPARE(s->sizeText->text(), QString("NA"));
         QVERIFY(s->storedKeywordsText->text().isEmpty());
-        QCOMPARE(main.selected, gone);
 
         s->resultList->setCurrentRow(doorRow);
         QCOMPARE(s->thumbnail->DwgFileName(), door);
