@@ -135,23 +135,23 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const QDir dir(fixturesDir());
     const QStringList names = dir.entryList({QStringLiteral("*.dwg")}, QDir::Files, QDir::Name);
-    for (const QString &name : names) {
-        const QStringList one{dir.filePath(name)};
-        const std::string n = name.toStdString();
-        registerBoth("preview_properties/" + n, one,
-                     [](const QStringList &f) { previewAndProperties(f.first()); }, benchmark::kMicrosecond);
-        registerBoth("wholefile/" + n, one, [](const QStringList &f) { readAllOf(f.first()); },
-                     benchmark::kMicrosecond);
-    }
-
-    // A page of twenty different files: the fixtures, copied under other
-    // names until there are twenty, so no file of a page is read twice.
+    // Copies of the fixtures, so that no other program reading the shared
+    // ones brings them back into the cache; copied under other names until
+    // there are twenty, so that no file of a page is read twice.
     QTemporaryDir copies;
     QStringList page;
     for (int i = 0; page.size() < 20 && !names.isEmpty(); ++i) {
         const QString copy = copies.filePath(QStringLiteral("%1_%2").arg(i).arg(names[i % names.size()]));
         QFile::copy(dir.filePath(names[i % names.size()]), copy);
         page << copy;
+    }
+    for (int i = 0; i < names.size() && i < page.size(); ++i) {
+        const QStringList one{page[i]};
+        const std::string n = names[i].toStdString();
+        registerBoth("preview_properties/" + n, one,
+                     [](const QStringList &f) { previewAndProperties(f.first()); }, benchmark::kMicrosecond);
+        registerBoth("wholefile/" + n, one, [](const QStringList &f) { readAllOf(f.first()); },
+                     benchmark::kMicrosecond);
     }
     registerBoth("twenty_thumbnails/fixtures", page, twentyThumbnails, benchmark::kMillisecond);
     registerBoth("twenty_wholefiles/fixtures", page, [](const QStringList &f) {
