@@ -24,7 +24,7 @@ Quorvel::Quorvel()
     // where it is not, so captions keep to their buttons.
     QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans Condensed"));
     setObjectName(QStringLiteral("Quorvel"));
-    linkDialogsToMainWindow();
+    linkDialogsToMainWindow(this);
     setWindowTitle(QStringLiteral("Quorvel ") + frmSplash::versionText());   // "Quorvel Version 3.5.3"
     setWindowIcon(QIcon(images::logo(64)));
     setFont(verdana(8.25));

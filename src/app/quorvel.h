@@ -265,7 +265,6 @@ private:
     void selectTab(int ribSet);
     void showTabPictures(int ribSet);
     QRadioButton *modeButton(int mode) const;   // 0 As Block .. 3 Add Queue
-    static bool queueWindowAvailable();
     static QRect placementFromStore();
     bool pairFor(const QString &name, int &list, int &normal, int &highlighted) const;
     void zoomViewerExtents();

@@ -2,6 +2,7 @@
 // the four insert-mode buttons. Each change is written to the per-user
 // settings file at once.
 #include "app/quorvel.h"
+#include "dialogs/cart.h"
 
 #include "app/ribbon_build.h"
 #include "platform/profile.h"
@@ -113,7 +114,7 @@ void Quorvel::applyInsertMode(int mode)
     Check1->setEnabled(block);
     Check4->setEnabled(block);
     Label1->setEnabled(block);
-    Command24->setVisible(mode == 3 && queueWindowAvailable());
+    Command24->setVisible(mode == 3);
     syncInsertOptions();
     x->setEnabled(block);
     if (block)
@@ -160,12 +161,12 @@ void Quorvel::Option4_Click()
         applyInsertMode(3);
 }
 
-// The drawing queue window comes with a later part of the program; until it
-// is there the View button stays hidden and does nothing.
-bool Quorvel::queueWindowAvailable() { return false; }
-
+// View: the queue window over the disabled main window, which the queue
+// window enables again however it closes.
 void Quorvel::Command24_Click()
 {
-    if (vars().options.mode != insert::Mode::Queue || !queueWindowAvailable())
+    if (vars().options.mode != insert::Mode::Queue)
         return;
+    vars().ViewCart = 1;
+    Cart::openFromView();
 }

@@ -269,7 +269,7 @@ private slots:
             QCOMPARE(q->Check1->isEnabled(), block);
             QCOMPARE(q->Check4->isEnabled(), block);
             QCOMPARE(q->insertOptions().mode == insert::Mode::Queue, c.button == q->Option4);
-            QVERIFY(!q->Command24->isVisible());
+            QCOMPARE(q->Command24->isVisible(), c.button == q->Option4);
         }
         // Back in As Block with AutoScale on, the scale box stays out of use.
         QVERIFY(!q->x->isEnabled());

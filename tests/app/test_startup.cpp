@@ -261,8 +261,8 @@ private slots:
         // Queue-only mode locks the other three modes.
         for (QRadioButton *b : {q->Option1, q->Option2, q->Option3})
             QCOMPARE(b->isEnabled(), !cartOnly);
-        // The View button waits for the queue window.
-        QVERIFY(!q->Command24->isVisible());
+        // The View button shows in Add Queue mode only.
+        QCOMPARE(q->Command24->isVisible(), q->Option4->isChecked());
         // A stored "AOT" is kept; an absent one becomes "1".
         const bool aotStored = stored.filter("AOT").size() > 0;
         QCOMPARE(env.userSetting("Settings", "AOT"), aotStored ? QStringLiteral("0") : QStringLiteral("1"));

@@ -5,6 +5,8 @@
 #include "../support/appenv.h"
 #include "../support/cad_host.h"
 #include "app/quorvel.h"
+#include "dialogs/cmode.h"
+#include "dialogs/xattach.h"
 #include "insert/connectacad.h"
 #include "insert/loadacad.h"
 #include "mkdwg.h"
@@ -84,8 +86,8 @@ private slots:
     void fdsDecidesFiledia();
     void emptyPathRefusedBeforeContact_data();
     void emptyPathRefusedBeforeContact();
-    void xrefAndOpenStopAfterConnection_data();
-    void xrefAndOpenStopAfterConnection();
+    void xrefAndOpenHandedToDialogs_data();
+    void xrefAndOpenHandedToDialogs();
     void cellUsesItsOwnDrawing_data();
     void cellUsesItsOwnDrawing();
     void listThenCellInsertsTheCellsDrawing_data();
@@ -613,7 +615,7 @@ void TestInsert::emptyPathRefusedBeforeContact()
     QCOMPARE(logRecords(), QStringList());
 }
 
-void TestInsert::xrefAndOpenStopAfterConnection_data()
+void TestInsert::xrefAndOpenHandedToDialogs_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("cad");
@@ -624,20 +626,28 @@ void TestInsert::xrefAndOpenStopAfterConnection_data()
     QTest::newRow("open started") << int(Open) << int(Started) << QStringList{kQuestion1};
 }
 
-void TestInsert::xrefAndOpenStopAfterConnection()
+// Connected, the xref and open modes hand the drawing to their dialog with
+// the main window hidden, and are recorded then; declined, nothing opens.
+void TestInsert::xrefAndOpenHandedToDialogs()
 {
     QFETCH(int, mode);
     QFETCH(int, cad);
     QFETCH(QStringList, messages);
     QVERIFY(startCad(Cad(cad)));
-    select(makeDrawing(QStringLiteral("Door.dwg")));
+    const QString door = makeDrawing(QStringLiteral("Door.dwg"));
+    select(door);
     setMode(Mode(mode));
     q->Command11->click();
     QCOMPARE(boxes(), messages);
-    QVERIFY(q->isVisible());
-    QCOMPARE(logRecords(), QStringList());
-    if (cad != Declined)
-        QCOMPARE(automationCalls(), QStringList{call("Application.Version")});
+    const bool handed = cad != Declined;
+    QCOMPARE(q->isVisible(), !handed);
+    QWidget *dialog = mode == Xref ? static_cast<QWidget *>(platform::forms::find<Xattach>()) : platform::forms::find<cmode>();
+    QCOMPARE(dialog && dialog->isVisible(), handed);
+    QCOMPARE(logRecords().size(), handed ? 1 : 0);
+    if (handed) {
+        QVERIFY(logRecords().at(0).endsWith(door + (mode == Xref ? QStringLiteral(",Insert as Xref,") : QStringLiteral(",Open/Copy,"))));
+        QCOMPARE(automationCalls().value(0), call("Application.Version"));
+    }
 }
 
 void TestInsert::cellUsesItsOwnDrawing_data()

@@ -1,0 +1,191 @@
+// The dialogs from the real main window: As Xref and Open/Copy hand the
+// drawing (the selected one, or a cell's own) to their dialog with the main
+// window's caller code, and the dialogs hand the screen back; Add Queue's
+// View opens the queue with the main window disabled until it closes.
+#include "../support/appenv.h"
+#include "../support/cad_host.h"
+#include "app/quorvel.h"
+#include "dialogs/cart.h"
+#include "dialogs/cmode.h"
+#include "dialogs/links.h"
+#include "dialogs/xattach.h"
+#include "insert/queuelog.h"
+#include "mkdwg.h"
+#include "platform/forms.h"
+#include "platform/messagebox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <memory>
+
+using platform::forms::find;
+
+class TestDialogsMain : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        env = std::make_unique<AppEnv>();
+        host = std::make_unique<cadtest::CadHost>();
+        boxes = std::make_unique<platform::ScriptedDialogs>();
+        q = env->startMain();
+        QVERIFY(q && q->isVisible());
+        insert::Options &o = q->insertOptions();
+        o.nameCheck = false;
+        o.writeLog = true;
+        o.logFile = env->tempDir() + QStringLiteral("/log.csv");
+    }
+    void cleanup()
+    {
+        boxes.reset();
+        host.reset();
+        env.reset();
+    }
+
+    void xrefHandOver();
+    void openHandOver();
+    void cellHandsOverItsOwnDrawing();
+    void viewOpensTheQueue();
+
+private:
+    QString makeDrawing(const QString &name, const QString &storedScale = {})
+    {
+        mkdwg::Drawing d;
+        if (!storedScale.isNull())
+            d.properties.custom = {{QStringLiteral("Scale"), storedScale}};
+        const QString path = env->tempDir() + QLatin1Char('/') + name;
+        mkdwg::write(path, d);
+        return path;
+    }
+    void loadLibrary(const QStringList &paths)
+    {
+        QStringList lines;
+        for (const QString &p : paths)
+            lines << p + QStringLiteral(";") + QFileInfo(p).baseName();
+        env->writeList(QStringLiteral("Picked"), lines);
+        q->Combo1->addItem(QStringLiteral("Picked"));
+        q->Combo1->setCurrentIndex(q->Combo1->count() - 1);
+        emit q->Combo1->activated(q->Combo1->currentIndex());
+    }
+    QStringList log() const { return AppEnv::lines(env->tempDir() + QStringLiteral("/log.csv")); }
+
+    std::unique_ptr<AppEnv> env;
+    std::unique_ptr<cadtest::CadHost> host;
+    std::unique_ptr<platform::ScriptedDialogs> boxes;
+    Quorvel *q = nullptr;
+};
+
+// Insert in As Xref mode: the main window makes way for the dialog, which
+// shows the drawing with its stored scale's preset; a code left by the
+// search window does not send the screen there; Insert attaches and gives
+// the main window back.
+void TestDialogsMain::xrefHandOver()
+{
+    host->script()["input"] = QJsonArray{cadtest::point(0, 0, 0)};
+    QVERIFY(host->start());
+    const QString door = makeDrawing(QStringLiteral("Door.dwg"), QStringLiteral("48"));
+    loadLibrary({door});
+    QTest::mouseClick(q->cellWidget(1), Qt::LeftButton);
+    q->Option2->setChecked(true);
+    Xattach::vars().ecode = dialogs::SearchCaller;   // left from an earlier search
+    q->Command11->click();
+    Xattach *x = find<Xattach>();
+    QVERIFY(x && x->isVisible());
+    QVERIFY(!q->isVisible());
+    QCOMPARE(Xattach::vars().ecode, int(dialogs::MainCaller));
+    QCOMPARE(x->Text1->text(), door);
+    QCOMPARE(x->Combo1->currentText(), QStringLiteral("1/4\"=1'"));
+    QCOMPARE(x->Text11->text(), QStringLiteral("48"));
+    QVERIFY(x->Check4->isChecked());
+    QCOMPARE(log().size(), 4);   // recorded when the dialog opens
+    QVERIFY(log().last().endsWith(door + QStringLiteral(",Insert as Xref,")));
+
+    QTest::mouseClick(x->Command3, Qt::LeftButton);
+    QVERIFY(!find<Xattach>());
+    QVERIFY(q->isVisible());
+    QCOMPARE(host->calls(QStringLiteral("Document.SendCommand")).size(), 1);
+    QCOMPARE(log().size(), 4);   // the dialog writes none
+}
+
+void TestDialogsMain::openHandOver()
+{
+    QVERIFY(host->start());
+    const QString door = makeDrawing(QStringLiteral("Door.dwg"));
+    loadLibrary({door});
+    QTest::mouseClick(q->cellWidget(1), Qt::LeftButton);
+    q->Option3->setChecked(true);
+    cmode::vars().ecode = dialogs::SearchCaller;
+    q->Command11->click();
+    cmode *c = find<cmode>();
+    QVERIFY(c && c->isVisible());
+    QVERIFY(!q->isVisible());
+    QCOMPARE(c->Label1->text(), QStringLiteral("Open: ") + door);
+    QCOMPARE(cmode::vars().ecode, int(dialogs::MainCaller));
+    c->Check5->setChecked(false);
+    QTest::mouseClick(c->Command3, Qt::LeftButton);
+    QCOMPARE(host->calls(QStringLiteral("Documents.Open")).size(), 1);
+    QCOMPARE(host->app().ActiveDocument().Application().Caption(), QStringLiteral("Quorvel CAD - [Door.dwg]"));
+    QVERIFY(!find<cmode>());
+    QVERIFY(q->isVisible());
+}
+
+// A cell's double-click hands over the cell's own drawing, not the one
+// selected before.
+void TestDialogsMain::cellHandsOverItsOwnDrawing()
+{
+    QVERIFY(host->start());
+    const QString a = makeDrawing(QStringLiteral("A.dwg")), b = makeDrawing(QStringLiteral("B.dwg"), QStringLiteral("96"));
+    loadLibrary({a, b});
+    QTest::mouseClick(q->cellWidget(1), Qt::LeftButton);
+    q->Option2->setChecked(true);
+    q->DwgThumbnail_DblClick(2);
+    Xattach *x = find<Xattach>();
+    QVERIFY(x);
+    QCOMPARE(x->Text1->text(), b);
+    QCOMPARE(x->Text11->text(), QStringLiteral("96"));
+    QTest::mouseClick(x->Command2, Qt::LeftButton);
+    QVERIFY(q->isVisible());
+}
+
+// View in Add Queue mode: the queue of the file, the main window disabled
+// while it is open and enabled again however it closes.
+void TestDialogsMain::viewOpensTheQueue()
+{
+    q->Option4->setChecked(true);
+    QVERIFY(q->Command24->isVisible());
+    const QString file = insert::queueFilePath(env->user());
+    for (const char *how : {"ok", "cancel", "close box", "reset and save"}) {
+        AppEnv::settle(0);
+        QVERIFY(insert::appendToQueue(env->user(), QStringLiteral("/lib/a.dwg")));
+        QTest::mouseClick(q->Command24, Qt::LeftButton);
+        Cart *cart = find<Cart>();
+        QVERIFY2(cart && cart->isVisible(), how);
+        QVERIFY(!q->isEnabled());
+        QVERIFY(!cart->entries().isEmpty());
+        const QByteArray h(how);
+        if (h == "ok") {
+            QTest::mouseClick(cart->Command2, Qt::LeftButton);
+        } else if (h == "cancel") {
+            QTest::mouseClick(cart->Command3, Qt::LeftButton);
+        } else if (h == "close box") {
+            cart->close();
+        } else {
+            boxes->answers << platform::vbYes;
+            QTest::mouseClick(cart->Command1, Qt::LeftButton);
+            QTest::mouseClick(cart->Command2, Qt::LeftButton);
+            QCOMPARE(AppEnv::lines(file), QStringList());
+        }
+        QVERIFY2(!find<Cart>(), how);
+        QVERIFY2(q->isEnabled(), how);
+    }
+    QCOMPARE(Quorvel::vars().ViewCart, 1);
+}
+
+QTEST_MAIN(TestDialogsMain)
+#include "test_dialogs_main.moc"
