@@ -46,20 +46,16 @@ ListEntry splitUtf8(QByteArrayView line)
 }
 
 // Calls fn(number, line) for each non-empty line, numbered from 1, until fn
-// returns false. Lines end with LF or CR LF; a last line without an ending
-// still counts.
-template <class Text, class Fn> void forEachLine(Text all, char16_t lf, Fn fn)
+// returns false. Lines end with CR LF, LF or a lone CR; a last line without
+// an ending still counts.
+template <class Text, class Fn> void forEachLine(Text all, Fn fn)
 {
     qsizetype from = 0;
     int number = 0;
     while (from < all.size()) {
-        qsizetype end = all.indexOf(lf, from);
-        if (end < 0)
-            end = all.size();
-        Text line = all.sliced(from, end - from);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        from = end + 1;
+        const qsizetype end = platform::lineEnd(all, from);
+        const Text line = all.sliced(from, end - from);
+        from = platform::nextLine(all, end);
         if (!line.isEmpty() && !fn(++number, line))
             return;
     }
@@ -92,11 +88,11 @@ public:
     template <class Fn> void forEachDrawing(Fn fn) const
     {
         if (m_utf8) {
-            forEachLine(m_bytes, '\n', [&](int n, QByteArrayView line) {
+            forEachLine(m_bytes, [&](int n, QByteArrayView line) {
                 return fn(n, [line] { return splitUtf8(line); });
             });
         } else {
-            forEachLine(QStringView(m_text), u'\n', [&](int n, QStringView line) {
+            forEachLine(QStringView(m_text), [&](int n, QStringView line) {
                 return fn(n, [line] { return splitListLine(line); });
             });
         }

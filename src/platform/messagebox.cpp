@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace platform {
 namespace {
@@ -50,7 +51,28 @@ ButtonSet buttonsOf(int style)
 // for ever.
 bool unattended()
 {
-    return QGuiApplication::platformName() == QLatin1String("offscreen");
+    return !qobject_cast<QApplication *>(QCoreApplication::instance())
+        || QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
+bool pinned(const QWidget *w)
+{
+    return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+// The window the user is working in: a dialog already up, else the active
+// window, else a pinned window on screen.
+QWidget *dialogOwner()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && pinned(w))
+            return w;
+    }
+    return nullptr;
 }
 
 int cancellingAnswer(int style);
@@ -61,15 +83,17 @@ int realMessageBox(const MessageBoxCall &c)
         qWarning("Unanswered message box \"%s\": %s", qPrintable(c.title), qPrintable(c.prompt));
         return cancellingAnswer(c.buttons);
     }
-    QMessageBox box(iconOf(c.buttons), titleOr(c.title), c.prompt);
+    // On the heap: the owner may take it along if the owner goes first.
+    QPointer<QMessageBox> box = new QMessageBox(iconOf(c.buttons), titleOr(c.title), c.prompt);
     const ButtonSet set = buttonsOf(c.buttons);
     for (const auto &b : set.buttons)
-        box.addButton(b.first);
+        box->addButton(b.first);
     const int def = (c.buttons & vbDefaultButton3) ? 2 : (c.buttons & vbDefaultButton2) ? 1 : 0;
     if (def < set.buttons.size())
-        box.setDefaultButton(set.buttons[def].first);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    const auto clicked = box.exec();
+        box->setDefaultButton(set.buttons[def].first);
+    placeOverOwner(box);
+    const auto clicked = box->exec();
+    delete box;
     for (const auto &b : set.buttons)
         if (b.first == clicked)
             return b.second;
@@ -102,9 +126,15 @@ QString InputBox(const QString &prompt, const QString &title, const QString &def
         return g_input(prompt, title, def);
     if (unattended())
         return QString();
-    bool ok = false;
-    const QString text = QInputDialog::getText(nullptr, titleOr(title), prompt, QLineEdit::Normal, def, &ok);
-    return ok ? text : QString();
+    QPointer<QInputDialog> dialog = new QInputDialog;
+    dialog->setWindowTitle(titleOr(title));
+    dialog->setLabelText(prompt);
+    dialog->setTextValue(def);
+    placeOverOwner(dialog);
+    const bool ok = dialog->exec() == QDialog::Accepted && dialog;
+    const QString text = ok ? dialog->textValue() : QString();
+    delete dialog;
+    return text;
 }
 
 static QString fileDialog(const FileDialogCall &c)
@@ -113,8 +143,30 @@ static QString fileDialog(const FileDialogCall &c)
         return g_file(c);
     if (unattended())
         return QString();
-    return c.save ? QFileDialog::getSaveFileName(nullptr, c.title, c.folder, c.filter)
-                  : QFileDialog::getOpenFileName(nullptr, c.title, c.folder, c.filter);
+    // The program's own dialog, not the desktop's: only it can be kept over
+    // a pinned window.
+    QPointer<QFileDialog> dialog = new QFileDialog(nullptr, c.title, c.folder, c.filter);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(c.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(c.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    placeOverOwner(dialog);
+    const bool ok = dialog->exec() == QDialog::Accepted && dialog;
+    const QString file = ok ? dialog->selectedFiles().value(0) : QString();
+    delete dialog;
+    return file;
+}
+
+void placeOverOwner(QDialog *dialog)
+{
+    QWidget *owner = dialogOwner();
+    if (owner == dialog)
+        owner = nullptr;
+    Qt::WindowFlags flags = dialog->windowFlags() | Qt::Dialog;
+    // A pinned owner would cover anything not pinned itself; with no owner
+    // on screen (Quorvel hidden while the CAD program works) the box must
+    // still be seen.
+    flags.setFlag(Qt::WindowStaysOnTopHint, !owner || pinned(owner));
+    dialog->setParent(owner, flags);
 }
 
 QString GetOpenFileName(const QString &title, const QString &folder, const QString &filter)

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QDialog;
 class QWidget;
 
 namespace platform {
@@ -39,6 +40,11 @@ struct FileDialogCall {
 // Returns the chosen path, or "" when cancelled.
 QString GetOpenFileName(const QString &title, const QString &folder, const QString &filter);
 QString GetSaveFileName(const QString &title, const QString &folder, const QString &filter);
+
+// Gives `dialog` the window the user is working in as its owner, so it opens
+// centred over that window and, when the owner is pinned (always on top),
+// above it. Every box and file dialog above goes through it.
+void placeOverOwner(QDialog *dialog);
 
 // Handlers; an empty function restores the real dialogs.
 using MessageBoxHandler = std::function<int(const MessageBoxCall &)>;

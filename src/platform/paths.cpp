@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -33,19 +34,25 @@ QString appPath()
 
 void setAppPath(const QString &path) { g_appPath = QDir::cleanPath(path); }
 
-QString userDataPath()
+QString userDataLocation()
 {
     QString path = g_userDataPath;
     if (path.isEmpty())
         path = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     if (path.isEmpty())
         path = QDir::homePath() + QStringLiteral("/.local/share/Quorvel");
-    QDir dir(path);
-    if (!dir.exists()) {
-        dir.mkpath(QStringLiteral("."));
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
     return QDir::cleanPath(path);
+}
+
+QString userDataPath()
+{
+    const QString path = userDataLocation();
+    if (!QFileInfo(path).isDir()) {
+        // Made private from the start: no moment where others could enter.
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        ::mkdir(QFile::encodeName(path).constData(), 0700);
+    }
+    return path;
 }
 
 void setUserDataPath(const QString &path) { g_userDataPath = path; }

@@ -8,9 +8,12 @@ namespace platform {
 QString appPath();
 void setAppPath(const QString &path);   // tests point it at a folder of their own
 
-// The user's private data folder (mode 0700), created on first use: home of
-// "<user>.ini", "<user>.lst" and "<user>.crt".
+// The user's private data folder (mode 0700), created on first use and made
+// again when it has been removed: home of "<user>.ini", "<user>.lst" and
+// "<user>.crt".
 QString userDataPath();
+// The same folder's path, without making it.
+QString userDataLocation();
 void setUserDataPath(const QString &path);   // tests
 
 // The logged-in account's name, made safe for a file name; "User" if empty.

@@ -1,9 +1,12 @@
 #include "platform/profile.h"
 
+#include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 
 #include <optional>
 
@@ -113,12 +116,40 @@ std::optional<QString> lookup(const QString &section, const QString &key, const 
     return unquote(l.mid(l.indexOf(QLatin1Char('=')) + 1));
 }
 
+// Files whose last write failed and has been reported: the user hears of a
+// failure once, not at every setting the program writes after it.
+QSet<QString> &reportedFiles()
+{
+    static QSet<QString> files;
+    return files;
+}
+
+void reportOutcome(const QString &file, bool written)
+{
+    if (written) {
+        reportedFiles().remove(file);
+        return;
+    }
+    if (reportedFiles().contains(file))
+        return;
+    reportedFiles().insert(file);
+    MessageBox(QStringLiteral("Your settings could not be saved to\r\n%1\r\nChanges to them last only until Quorvel ends.")
+                   .arg(file),
+               vbOKOnly | vbExclamation);
+}
+
 bool save(const Ini &ini, const QString &file)
 {
     QByteArray data;
     for (const QString &l : ini.lines)
         data += l.toUtf8() + "\r\n";
-    return writeFileAtomic(resolveCaseInsensitive(file), data);
+    const QString target = resolveCaseInsensitive(file);
+    // The private folder may have been removed while the program ran.
+    if (QFileInfo(target).absolutePath() == userDataLocation())
+        userDataPath();
+    const bool written = writeFileAtomic(target, data);
+    reportOutcome(QFileInfo(target).absoluteFilePath(), written);
+    return written;
 }
 
 // The section's header index, appending the section when the file lacks it.
@@ -137,7 +168,15 @@ Range ensureSection(Ini &ini, const QString &section)
 QString GetPrivateProfileString(const QString &section, const QString &key,
                                 const QString &def, const QString &file)
 {
-    return lookup(section, key, file).value_or(def);
+    if (auto value = lookup(section, key, file))
+        return *value;
+    // Windows cuts the default's trailing blanks off, but never its first
+    // character: a default of " " comes back as " ", which callers use to
+    // tell "no value" from an empty one.
+    QString trimmed = def;
+    while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char(' ')))
+        trimmed.chop(1);
+    return trimmed;
 }
 
 int GetPrivateProfileInt(const QString &section, const QString &key, int def,
@@ -146,18 +185,16 @@ int GetPrivateProfileInt(const QString &section, const QString &key, int def,
     const auto v = lookup(section, key, file);
     if (!v || v->isEmpty())
         return def;
-    // The number the value begins with; no digits read as 0.
+    // The number the value begins with; no digits read as 0. Digits beyond
+    // 32 bits wrap round, as in Windows' reader, which files made there rely on.
     qsizetype i = 0;
     bool negative = false;
     if (i < v->size() && (v->at(i) == QLatin1Char('-') || v->at(i) == QLatin1Char('+')))
         negative = v->at(i++) == QLatin1Char('-');
-    long long n = 0;
-    for (; i < v->size() && v->at(i).isDigit() && v->at(i).unicode() < 128; ++i) {
-        n = n * 10 + (v->at(i).unicode() - '0');
-        if (n > 0x7fffffffLL)
-            n = 0x7fffffffLL;
-    }
-    return static_cast<int>(negative ? -n : n);
+    quint32 n = 0;
+    for (; i < v->size() && v->at(i).unicode() >= '0' && v->at(i).unicode() <= '9'; ++i)
+        n = n * 10u + quint32(v->at(i).unicode() - '0');
+    return static_cast<qint32>(negative ? 0u - n : n);
 }
 
 bool WritePrivateProfileString(const QString &section, const QString &key,

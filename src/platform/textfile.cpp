@@ -64,12 +64,17 @@ QStringList readLines(const QString &path, bool *ok)
     QString text = decodeText(f.readAll());
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QString &l : lines) {
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
+    return splitLines(text);
+}
+
+QStringList splitLines(QStringView text)
+{
+    QStringList lines;
+    qsizetype from = 0;
+    while (from < text.size()) {
+        const qsizetype end = lineEnd(text, from);
+        lines.append(text.sliced(from, end - from).toString());
+        from = nextLine(text, end);
     }
     return lines;
 }

@@ -99,6 +99,16 @@ private slots:
         QVERIFY(!ok);
     }
 
+    // Lists saved by old Mac tools end lines with a lone CR; both decoding
+    // paths (UTF-8 and the Windows code page) read them as lines.
+    void aLoneCarriageReturnEndsALine()
+    {
+        const QList<ListEntry> expected{{"/a.dwg", "A"}, {"/b.dwg", "B"}, {QStringLiteral("/\u00e9.dwg"), "C"}};
+        QCOMPARE(readList(writeFile(dir, "cr8.lst", "/a.dwg;A\r/b.dwg;B\r\r\n/\xC3\xA9.dwg;C\r")), expected);
+        QCOMPARE(readList(writeFile(dir, "cr1252.lst", "/a.dwg;A\r/b.dwg;B\r\r\n/\xE9.dwg;C")), expected);
+        QCOMPARE(readSlice(writeFile(dir, "cr.lst", "/a;1\r/b;2\r/c;3"), 2, 20).total, 3);
+    }
+
     void readsOneSliceAndCountsTheRest()
     {
         QByteArray text;

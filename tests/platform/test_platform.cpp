@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -48,6 +49,28 @@ private slots:
         bool ok = true;
         QVERIFY(readLines(dir.filePath("none"), &ok).isEmpty());
         QVERIFY(!ok);
+    }
+
+    void aLoneCarriageReturnEndsALine_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("lone CR") << QByteArray("a\rb\rc") << QStringList{"a", "b", "c"};
+        QTest::newRow("CR ending the file") << QByteArray("a\r") << QStringList{"a"};
+        QTest::newRow("CR then CR LF") << QByteArray("a\r\r\nb") << QStringList{"a", "", "b"};
+        QTest::newRow("LF then CR") << QByteArray("a\n\rb") << QStringList{"a", "", "b"};
+        QTest::newRow("CR only") << QByteArray("\r") << QStringList{""};
+    }
+    void aLoneCarriageReturnEndsALine()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        const QString f = dir.filePath("cr.txt");
+        QFile out(f);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+        out.close();
+        QCOMPARE(readLines(f), lines);
     }
 
     void writesAtomicallyWithCrLf()
@@ -174,6 +197,51 @@ private slots:
         QCOMPARE(GetSaveFileName("Log", "/tmp", "*.csv"), QStringLiteral("/tmp/log.csv"));
         QVERIFY(d.fileDialogs[0].save);
         QCOMPARE(InputBox("Name?"), QString());
+    }
+
+    // A box opened from a pinned window would open behind it unless pinned
+    // too; centred on the screen it would open far from where the user works.
+    void dialogsOpenOverTheirOwner_data()
+    {
+        QTest::addColumn<bool>("ownerPinned");
+        QTest::addColumn<bool>("ownerActive");
+        QTest::addColumn<bool>("owned");
+        QTest::addColumn<bool>("boxPinned");
+        QTest::newRow("pinned, active") << true << true << true << true;
+        QTest::newRow("pinned, not active") << true << false << true << true;
+        QTest::newRow("not pinned, active") << false << true << true << false;
+        QTest::newRow("no window to own it") << false << false << false << true;
+    }
+    void dialogsOpenOverTheirOwner()
+    {
+        QFETCH(bool, ownerPinned);
+        QFETCH(bool, ownerActive);
+        QFETCH(bool, owned);
+        QFETCH(bool, boxPinned);
+        QWidget owner;
+        owner.setWindowFlag(Qt::WindowStaysOnTopHint, ownerPinned);
+        owner.setGeometry(700, 500, 400, 300);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        if (ownerActive) {
+            owner.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&owner));
+        } else {
+            QWidget other; // takes the activation, then goes
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        }
+        QMessageBox *box = new QMessageBox(QMessageBox::Information, "Title", "Text");
+        placeOverOwner(box);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        QCOMPARE(box->parentWidget() == &owner, owned);
+        QCOMPARE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint), boxPinned);
+        QVERIFY(box->isWindow());
+        if (owned)
+            QVERIFY(owner.frameGeometry().contains(box->frameGeometry().center()));
+        delete box;
     }
 
     void alwaysOnTopKeepsGeometryAndVisibility()

@@ -1,8 +1,11 @@
 // Settings files: the Windows initialisation-file rules the windows rely on.
+#include "platform/messagebox.h"
+#include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/textfile.h"
 #include "../support/filesizelimit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,6 +63,10 @@ private slots:
             << QByteArray("[a]\r\nk=\" x \"\r\n") << "a" << "k" << " x ";
         QTest::newRow("LF only, no final newline")
             << QByteArray("[a]\nk=v") << "a" << "k" << "v";
+        QTest::newRow("lone CR ends a line")
+            << QByteArray("[b]\rk=1\r[a]\rk=v\rz=1") << "a" << "k" << "v";
+        QTest::newRow("lone CR after the last value")
+            << QByteArray("[a]\r\nk=v\r") << "a" << "k" << "v";
         QTest::newRow("comment line is no key")
             << QByteArray("[a]\r\n;k=1\r\nk=2\r\n") << "a" << "k" << "2";
         QTest::newRow("not UTF-8 read as Windows-1252")
@@ -93,6 +100,12 @@ private slots:
         QTest::newRow("empty value") << QByteArray("k=") << -1;
         QTest::newRow("absent") << QByteArray("other=5") << -1;
         QTest::newRow("decimal") << QByteArray("k=0.5") << 0;
+        // Beyond 32 bits the digits wrap round, as Windows reads them.
+        QTest::newRow("2^31") << QByteArray("k=2147483648") << int(0x80000000u);
+        QTest::newRow("2^32 - 1") << QByteArray("k=4294967295") << -1;
+        QTest::newRow("2^32 + 1") << QByteArray("k=4294967297") << 1;
+        QTest::newRow("eleven digits") << QByteArray("k=99999999999") << 1215752191;
+        QTest::newRow("negative beyond") << QByteArray("k=-4294967297") << -1;
     }
     void readsIntegers()
     {
@@ -100,6 +113,60 @@ private slots:
         QFETCH(int, expected);
         putBytes(ini(), "[Settings]\r\n" + value + "\r\n");
         QCOMPARE(GetPrivateProfileInt(QStringLiteral("settings"), QStringLiteral("K"), -1, ini()), expected);
+    }
+
+    void defaultLosesTrailingBlanks_data()
+    {
+        QTest::addColumn<QString>("def");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("trailing blanks") << "C:\\Lib  " << "C:\\Lib";
+        QTest::newRow("blanks inside and before stay") << "  a b" << "  a b";
+        QTest::newRow("only blanks keep the first") << "   " << " ";
+        QTest::newRow("one blank") << " " << " ";
+        QTest::newRow("empty") << "" << "";
+    }
+    void defaultLosesTrailingBlanks()
+    {
+        QFETCH(QString, def);
+        QFETCH(QString, expected);
+        putBytes(ini(), "[a]\r\nother= kept  \r\n");
+        QCOMPARE(GetPrivateProfileString("a", "k", def, ini()), expected);
+        QCOMPARE(GetPrivateProfileString("a", "other", def, ini()), QStringLiteral("kept"));
+    }
+
+    // The private folder removed while the program runs: the next write makes
+    // it again, private; a write that cannot be made is reported once only.
+    void writeRemakesThePrivateFolderAndReportsAFailureOnce()
+    {
+        ScriptedDialogs dialogs;
+        const QString folder = dir.filePath("private");
+        setUserDataPath(folder);
+        const QString file = joinPath(userDataPath(), "tester.ini");
+        QVERIFY(QDir(folder).removeRecursively());
+        QVERIFY(WritePrivateProfileString("Settings", "AOT", "1", file));
+        QCOMPARE(GetPrivateProfileInt("Settings", "AOT", 0, file), 1);
+        QCOMPARE(QFile::permissions(folder) & 0x0077, QFileDevice::Permissions());
+        QCOMPARE(dialogs.boxes.size(), 0);
+
+        // A plain file where the folder was: it cannot be made.
+        QVERIFY(QDir(folder).removeRecursively());
+        putBytes(folder, "in the way");
+        QVERIFY(!WritePrivateProfileString("Settings", "AOT", "0", file));
+        QVERIFY(!WritePrivateProfileSection("LibLoad", QString(), file));
+        QCOMPARE(dialogs.boxes.size(), 1);
+        QVERIFY(dialogs.prompts().at(0).contains(file));
+        QCOMPARE(dialogs.boxes.at(0).buttons, vbOKOnly | vbExclamation);
+
+        // Once writes work again, a later failure is news again.
+        QFile::remove(folder);
+        QVERIFY(WritePrivateProfileString("Settings", "AOT", "0", file));
+        QFile::remove(file);
+        QVERIFY(QDir(folder).removeRecursively());
+        putBytes(folder, "in the way");
+        QVERIFY(!WritePrivateProfileString("Settings", "AOT", "1", file));
+        QCOMPARE(dialogs.boxes.size(), 2);
+        QFile::remove(folder);
+        setUserDataPath({});
     }
 
     void missingFileGivesDefaults()
