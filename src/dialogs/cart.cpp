@@ -91,6 +91,7 @@ Cart::Cart()
         {Command1, "Command1"},     // Command1_Click (Reset)
         {Picture2, "Picture2"},
     });
+    dialogs::centreOnScreen(this);
     Resizer1 = new browse::Resizer(this);
     Resizer1->setObjectName(QStringLiteral("Resizer1"));
     Resizer1->capture();

@@ -6,7 +6,9 @@
 #include "platform/services.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPalette>
+#include <QScreen>
 #include <QWidget>
 
 namespace dialogs {
@@ -40,6 +42,17 @@ void fixedDialogFrame(QWidget *form, int widthTwips, int heightTwips, bool toolW
     QFont font = form->font();
     font.setPixelSize(11);
     form->setFont(font);
+    centreOnScreen(form);
+}
+
+void centreOnScreen(QWidget *form)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect r(QPoint(), form->size());
+    r.moveCenter(screen->availableGeometry().center());
+    form->move(r.topLeft());
 }
 
 QString appIni()

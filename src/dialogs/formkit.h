@@ -21,6 +21,9 @@ bool isWhite(const QWidget *box);
 // A fixed frame without minimise or maximise, `w` by `h` twips of client area.
 void fixedDialogFrame(QWidget *form, int widthTwips, int heightTwips, bool toolWindow = false);
 
+// Places a window in the middle of the screen, where the user looks.
+void centreOnScreen(QWidget *form);
+
 // The application settings file, "quorvel.ini" in the application folder.
 QString appIni();
 
