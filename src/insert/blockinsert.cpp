@@ -79,6 +79,18 @@ bool xrefClash(const cad::Document &doc, const QString &name)
     return false;
 }
 
+// A command still waiting in the CAD program, for a point say, would read
+// the insert text as its answers: the insert would be lost yet logged. A
+// program that cannot tell is taken as free, as before the question existed.
+bool commandRunning(const cad::Document &doc)
+{
+    try {
+        return cad::commandActive(doc);
+    } catch (const cad::Error &) {
+        return false;
+    }
+}
+
 // Point, scale and command: a failure here ends the insertion, no message.
 bool sendCommand(const BlockInputs &in, const cad::Document &doc, const Prepared &p)
 {
@@ -163,6 +175,12 @@ BlockEnd insertBlock(const BlockInputs &in, cad::Application &app, QWidget *wind
     try {
         activateCadWindow(app, app.Caption());
     } catch (const cad::Error &) {
+    }
+    if (commandRunning(*doc)) {
+        window->show();
+        in.hooks.show(QStringLiteral("AutoCAD is busy with another command.\r\nFinish or cancel it in AutoCAD, then try again."),
+                      platform::vbOKOnly | platform::vbExclamation, QStringLiteral("AutoCAD Busy"));
+        return BlockEnd::Busy;
     }
     if (in.nameCheck && xrefClash(*doc, blockName(in.path))) {
         window->show();

@@ -55,6 +55,7 @@ private:
 enum class BlockEnd {
     Sent,          // the insert command went to the CAD program
     NoDrawing,     // the CAD program has no drawing open (already told)
+    Busy,          // a command still runs in the CAD program (already told)
     Clash,         // an external reference has the drawing's name (already told)
     Refused,       // a path or scale that cannot be sent (already told)
     Failed,        // the CAD program failed a call, or the user cancelled the pick

@@ -31,6 +31,7 @@ enum Mode { Block, Queue, Xref, Open };
 
 const QString kQuestion1 = QStringLiteral("AutoCAD Not Loaded|AutoCAD is Not Loaded\r\nWould You Like to Load AutoCAD Now?\r\n\r\n|4");
 const QString kNoDrawing = QStringLiteral("No Drawing Open|AutoCAD has no drawing open to insert into.\r\nOpen or start a drawing, then try again.|48");
+const QString kBusy = QStringLiteral("AutoCAD Busy|AutoCAD is busy with another command.\r\nFinish or cancel it in AutoCAD, then try again.|48");
 const QString kLaunchFailed = QStringLiteral("|Could not launch AutoCAD! Please try loading AutoCAD first.|16");
 
 QString call(const QString &member, const QJsonArray &args = {})
@@ -80,6 +81,8 @@ private slots:
     void scales();
     void awkwardPaths_data();
     void awkwardPaths();
+    void aBusyCadProgramGetsNothing_data();
+    void aBusyCadProgramGetsNothing();
     void failuresEndCleanlyAndLogNothing_data();
     void failuresEndCleanlyAndLogNothing();
     void fdsDecidesFiledia_data();
@@ -244,7 +247,8 @@ QStringList TestInsert::logRecords() const
 QStringList TestInsert::blockCalls(const QString &command, int filedia, bool explode, bool autoScale) const
 {
     QStringList calls{call("Application.Version"), call("Application.ActiveDocument"), call("Application.Visible", {true}),
-                      call("Application.Caption"), call("Application.Activate"), call("Document.GetVariable", {"filedia"}),
+                      call("Application.Caption"), call("Application.Activate"), call("Document.GetVariable", {"CMDACTIVE"}),
+                      call("Document.GetVariable", {"filedia"}),
                       call("Document.SetVariable", {"Filedia", 0})};
     if (explode)
         calls << call("Utility.GetPoint", {QJsonValue(), "Specify insertion point: "});
@@ -419,7 +423,8 @@ void TestInsert::nameClash()
     // Nothing is sent, FILEDIA is not touched, nothing is logged.
     QCOMPARE(automationCalls(), (QStringList{call("Application.Version"), call("Application.ActiveDocument"),
                                              call("Application.Visible", {true}), call("Application.Caption"),
-                                             call("Application.Activate"), call("Document.Blocks")}));
+                                             call("Application.Activate"), call("Document.GetVariable", {"CMDACTIVE"}),
+                                             call("Document.Blocks")}));
     QCOMPARE(logRecords(), QStringList());
 }
 
@@ -519,6 +524,45 @@ void TestInsert::awkwardPaths()
     QCOMPARE(cmds[0].value("result").toString(), QStringLiteral("done"));
     QCOMPARE(m_host->events(QStringLiteral("error")).size(), 0);
     QCOMPARE(logRecords().size(), 1);
+}
+
+void TestInsert::aBusyCadProgramGetsNothing_data()
+{
+    QTest::addColumn<bool>("explode");
+    QTest::newRow("block") << false;
+    QTest::newRow("exploded: no point asked for") << true;
+}
+
+// The first insert waits in the CAD program for its insertion point; a
+// second one would be read as that prompt's answers. It is refused, sends
+// nothing, logs nothing, and the first insert still waits for its point.
+void TestInsert::aBusyCadProgramGetsNothing()
+{
+    QFETCH(bool, explode);
+    QVERIFY(startCad(Running));
+    const QString first = makeDrawing(QStringLiteral("Door.dwg"));
+    select(first);
+    setBlockOptions(false, false);
+    q->Command11->click();
+    QCOMPARE(logRecords().size(), 1);
+    const auto waiting = cad::testing::hostState(m_host->app());
+    QVERIFY(waiting.value("prompt").toString().startsWith(QStringLiteral("Specify insertion point")));
+
+    select(makeDrawing(QStringLiteral("Window.dwg")));
+    setBlockOptions(explode, false);
+    q->Command11->click();
+    QCOMPARE(boxes(), QStringList{kBusy});
+    QVERIFY(q->isVisible());
+    QCOMPARE(m_host->calls(QStringLiteral("Document.SendCommand")).size(), 1);
+    QCOMPARE(m_host->calls(QStringLiteral("Utility.GetPoint")).size(), 0);
+    QCOMPARE(logRecords().size(), 1);
+    QCOMPARE(cad::testing::hostState(m_host->app()), waiting);
+    // The first insert goes on as the user answers it.
+    cad::testing::typeInput(m_host->app(), QStringLiteral("0,0,0"));
+    cad::testing::typeInput(m_host->app(), QString());
+    QCOMPARE(commands().size(), 1);
+    QCOMPARE(commands().at(0).value("input").toArray().at(0).toString(), first);
+    QCOMPARE(commands().at(0).value("result").toString(), QStringLiteral("done"));
 }
 
 void TestInsert::failuresEndCleanlyAndLogNothing_data()
