@@ -408,6 +408,7 @@ void TestDialogs::projectCopy_data()
     QTest::newRow("existing, No keeps it") << "proj" << QByteArray("old") << int(platform::vbNo) << true << QByteArray("old");
     QTest::newRow("folder missing") << "nowhere" << QByteArray() << 0 << false << QByteArray();
     QTest::newRow("no folder given") << "" << QByteArray() << 0 << false << QByteArray();
+    QTest::newRow("onto itself") << "." << QByteArray() << 0 << true << QByteArray("DRAWING");
 }
 
 void TestDialogs::projectCopy()
@@ -415,10 +416,12 @@ void TestDialogs::projectCopy()
     QFETCH(QString, folder);
     QFETCH(QByteArray, existing);
     QFETCH(int, answer);
+    if (folder == QLatin1String("."))   // the drawing already is the project copy
+        drawing = d->env.drawing(QStringLiteral("DOOR.DWG"));
     writeFile(drawing, "DRAWING");
     QVERIFY(startCad({cadtest::point(0, 0, 0)}));
     platform::WritePrivateProfileString("masterxref", "projectfolder", "1", d->env.appIni());
-    const QString project = folder.isEmpty() ? QString() : QDir(d->env.tempDir()).filePath(folder);
+    const QString project = folder.isEmpty() ? QString() : QDir::cleanPath(QDir(d->env.tempDir()).filePath(folder));
     if (folder == QLatin1String("proj"))
         QDir().mkpath(project);
     const QString target = project + QStringLiteral("/DOOR.DWG");

@@ -12,6 +12,7 @@
 #include "platform/filelists.h"
 #include "platform/listbox.h"
 
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -46,6 +47,7 @@ private slots:
     void buttons();
     void everyWayOfClosing();
     void preview();
+    void resizeKeepsProportions();
     void copies_data();
     void copies();
     void copyPicker();
@@ -178,6 +180,18 @@ void TestQueue::preview()
     QCOMPARE(cart->DwgThumbnail1->DwgFileName(), drawing);
     QTest::mouseClick(cart->List1->viewport(), Qt::LeftButton, {}, cart->List1->visualItemRect(cart->List1->item(1)).center());
     QCOMPARE(cart->Text1->toPlainText(), QStringLiteral("/gone/missing.dwg\n\n"));
+}
+
+// The window is sizable; its controls keep their place in proportion.
+void TestQueue::resizeKeepsProportions()
+{
+    Cart *cart = open({"/a.dwg"});
+    QCOMPARE(cart->size(), QSize(422, 558));
+    const QRect list = cart->List1->geometry();
+    cart->resize(844, 1116);
+    QApplication::processEvents();
+    QVERIFY(qAbs(cart->List1->width() - 2 * list.width()) <= 4);
+    QVERIFY(qAbs(cart->Frame2->y() - 2 * 412) <= 4);
 }
 
 void TestQueue::copies_data()
