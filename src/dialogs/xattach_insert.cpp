@@ -7,6 +7,7 @@
 #include "dialogs/handback.h"
 #include "dialogs/links.h"
 #include "dialogs/xattach.h"
+#include "insert/blockinsert.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -123,14 +124,9 @@ bool Xattach::sendCommand(dialogs::CadRun &run, const QString &path, dialogs::Xr
     }
     // A command still waiting in the CAD program would take this text as
     // its answers.
-    try {
-        if (cad::commandActive(doc)) {
-            platform::MessageBox(QStringLiteral("AutoCAD is busy with another command.\r\n"
-                                                "Finish or cancel it in AutoCAD, then press Insert again."),
-                                 platform::vbOKOnly | platform::vbExclamation, QStringLiteral("AutoCAD Busy"));
-            return false;
-        }
-    } catch (const cad::Error &) {
+    if (insert::commandRunning(doc)) {
+        insert::tellBusy();
+        return false;
     }
     const dialogs::XrefEntries in = entries();
     if (dialogs::asksScaleFirst(in)) {

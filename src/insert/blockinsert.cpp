@@ -79,18 +79,6 @@ bool xrefClash(const cad::Document &doc, const QString &name)
     return false;
 }
 
-// A command still waiting in the CAD program, for a point say, would read
-// the insert text as its answers: the insert would be lost yet logged. A
-// program that cannot tell is taken as free, as before the question existed.
-bool commandRunning(const cad::Document &doc)
-{
-    try {
-        return cad::commandActive(doc);
-    } catch (const cad::Error &) {
-        return false;
-    }
-}
-
 // Point, scale and command: a failure here ends the insertion, no message.
 bool sendCommand(const BlockInputs &in, const cad::Document &doc, const Prepared &p)
 {
@@ -117,6 +105,24 @@ bool sendCommand(const BlockInputs &in, const cad::Document &doc, const Prepared
 }
 
 } // namespace
+
+// A command still waiting in the CAD program, for a point say, would read
+// the insert text as its answers: the insert would be lost yet logged. A
+// program that cannot tell is taken as free, as before the question existed.
+bool commandRunning(const cad::Document &doc)
+{
+    try {
+        return cad::commandActive(doc);
+    } catch (const cad::Error &) {
+        return false;
+    }
+}
+
+void tellBusy(const MessageHooks &hooks)
+{
+    hooks.show(QStringLiteral("AutoCAD is busy with another command.\r\nFinish or cancel it in AutoCAD, then try again."),
+               platform::vbOKOnly | platform::vbExclamation, QStringLiteral("AutoCAD Busy"));
+}
 
 void Filedia::switchOff(const cad::Document &doc, bool fds)
 {
@@ -178,8 +184,7 @@ BlockEnd insertBlock(const BlockInputs &in, cad::Application &app, QWidget *wind
     }
     if (commandRunning(*doc)) {
         window->show();
-        in.hooks.show(QStringLiteral("AutoCAD is busy with another command.\r\nFinish or cancel it in AutoCAD, then try again."),
-                      platform::vbOKOnly | platform::vbExclamation, QStringLiteral("AutoCAD Busy"));
+        tellBusy(in.hooks);
         return BlockEnd::Busy;
     }
     if (in.nameCheck && xrefClash(*doc, blockName(in.path))) {

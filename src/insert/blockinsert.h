@@ -66,4 +66,10 @@ enum class BlockEnd {
 // then runs filedia.finish().
 BlockEnd insertBlock(const BlockInputs &in, cad::Application &app, QWidget *window, Filedia &filedia);
 
+// Whether a command still runs in the drawing, so that a text sent now
+// would be read as its answers (a program that cannot tell counts as free),
+// and the message that says so. Every command sender asks first.
+bool commandRunning(const cad::Document &doc);
+void tellBusy(const MessageHooks &hooks = {});
+
 } // namespace insert
