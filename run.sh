@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, registers the stand-in CAD program and
-# starts Quorvel on the bundled demo library.
+# starts Quorvel (the demo library is "Demo Details" in its library box).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
