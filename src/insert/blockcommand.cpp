@@ -18,16 +18,44 @@ QString blockName(const QString &path)
     return name;
 }
 
+namespace {
+
+// No thousands separators: "1,500" typed on a desktop that writes 1,5 for
+// one and a half must not be read as fifteen hundred.
+QLocale strict(QLocale locale)
+{
+    locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
+    return locale;
+}
+
+} // namespace
+
 std::optional<double> parseNumber(const QString &text)
 {
     const QString t = text.trimmed();
     bool ok = false;
-    double v = QLocale::c().toDouble(t, &ok);
+    double v = strict(QLocale::c()).toDouble(t, &ok);
     if (!ok)
-        v = QLocale::system().toDouble(t, &ok);
+        v = strict(QLocale()).toDouble(t, &ok);
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
+}
+
+QString typedScaleProblem(const QString &text)
+{
+    const QString example = QStringLiteral("\r\nType a scale such as 1 or 0.5.");
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QStringLiteral("The scale box is empty.") + example;
+    if (const auto v = parseNumber(t))
+        return *v < 0 ? QStringLiteral("The scale \"%1\" is negative.").arg(text) + example : QString();
+    QString withPoint = t;
+    withPoint.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (t.contains(QLatin1Char(',')) && parseNumber(withPoint))
+        return QStringLiteral("The scale \"%1\" has a comma where the decimal point belongs.\r\nType it as %2.")
+            .arg(text, withPoint);
+    return QStringLiteral("The scale \"%1\" is not a number.").arg(text) + example;
 }
 
 std::optional<double> typedScale(const QString &text)

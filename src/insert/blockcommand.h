@@ -15,9 +15,14 @@ namespace insert {
 // "\"), upper-cased, with the first two ".DWG" taken out ("A.DWG.DWG" -> "A").
 QString blockName(const QString &path);
 
-// A scale as typed or stored: a number with "." (or the locale's decimal
-// separator). Empty when it is not a number or not finite.
+// A scale as typed or stored: a number with "." or the desktop's decimal
+// separator, without thousands separators. Empty when it is not a number or
+// not finite.
 std::optional<double> parseNumber(const QString &text);
+
+// What is wrong with a typed scale, told so the user can mend it; empty for
+// a scale typedScale() takes.
+QString typedScaleProblem(const QString &text);
 
 // The typed scale of a block insertion: 0 means full size (1); a text that
 // is not a positive number gives nothing.

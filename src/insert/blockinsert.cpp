@@ -29,8 +29,10 @@ std::optional<Prepared> refuse(const BlockInputs &in, QWidget *window, const QSt
 std::optional<Prepared> prepare(const BlockInputs &in, QWidget *window)
 {
     if (in.explode) {
+        // Checked without the "*" the command puts in front, which is safe
+        // itself: the message names the drawing as the user knows it.
         try {
-            cad::macroPath(explodeMarker(in.path));
+            cad::macroPath(in.path);
         } catch (const cad::Error &e) {
             return refuse(in, window, e.message(), QStringLiteral("Cannot Insert Drawing"));
         }
@@ -38,10 +40,7 @@ std::optional<Prepared> prepare(const BlockInputs &in, QWidget *window)
     if (!in.autoScale) {
         if (const auto s = typedScale(in.typedScale))
             return Prepared{*s};
-        return refuse(in, window,
-                      QStringLiteral("The scale \"%1\" is not a positive number.\r\nType a scale such as 1 or 0.5.")
-                          .arg(in.typedScale),
-                      kScaleTitle);
+        return refuse(in, window, typedScaleProblem(in.typedScale), kScaleTitle);
     }
     if (!in.storedScale.error.isEmpty())
         return refuse(in, window,

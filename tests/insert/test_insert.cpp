@@ -446,6 +446,7 @@ void TestInsert::scales_data()
     QTest::newRow("typed 2.5") << false << QJsonValue(48) << QString() << "2.5" << "2.5";
     QTest::newRow("typed empty") << false << QJsonValue(48) << QString() << "" << "";
     QTest::newRow("typed negative") << false << QJsonValue(48) << QString() << "-1" << "";
+    QTest::newRow("typed with a comma") << false << QJsonValue(48) << QString() << "1,5" << "";
     QTest::newRow("typed with a command") << false << QJsonValue(48) << QString() << "1\")(command \"erase" << "";
 }
 
@@ -512,6 +513,9 @@ void TestInsert::awkwardPaths()
     if (refused) {
         QCOMPARE(m_dialogs->boxes.size(), 1);
         QCOMPARE(m_dialogs->boxes[0].title, QStringLiteral("Cannot Insert Drawing"));
+        // The drawing as the user knows it, not the command's "*" form.
+        QVERIFY(m_dialogs->boxes[0].prompt.contains(path));
+        QVERIFY(!m_dialogs->boxes[0].prompt.contains(QLatin1Char('*')));
         QVERIFY(cmds.isEmpty());
         QCOMPARE(m_host->calls(QStringLiteral("Document.SetVariable")).size(), 0);
         QCOMPARE(logRecords(), QStringList());

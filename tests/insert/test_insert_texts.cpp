@@ -22,6 +22,8 @@ private slots:
     void blockNames();
     void scales_data();
     void scales();
+    void typedScaleInTheDesktopsLocale_data();
+    void typedScaleInTheDesktopsLocale();
     void autoScaleFactor_data();
     void autoScaleFactor();
     void lispCommand_data();
@@ -116,6 +118,41 @@ void TestInsertTexts::scales()
         QVERIFY(got);
         QCOMPARE(*got, scale);
     }
+}
+
+void TestInsertTexts::typedScaleInTheDesktopsLocale_data()
+{
+    QTest::addColumn<QLocale>("desktop");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("scale");     // 0: refused
+    QTest::addColumn<QString>("problem");  // part of the message when refused
+    const QLocale c = QLocale::c(), de(QLocale::German);
+    QTest::newRow("comma on a point desktop") << c << "1,5" << 0.0 << "comma where the decimal point belongs.\r\nType it as 1.5.";
+    QTest::newRow("comma on a comma desktop") << de << "1,5" << 1.5 << "";
+    QTest::newRow("no thousands on a comma desktop") << de << "1,500" << 1.5 << "";
+    QTest::newRow("no thousands on a point desktop") << c << "1,500" << 0.0 << "Type it as 1.500.";
+    QTest::newRow("point on a comma desktop") << de << "0.5" << 0.5 << "";
+    QTest::newRow("empty") << c << " " << 0.0 << "The scale box is empty.";
+    QTest::newRow("negative") << de << "-0,5" << 0.0 << "\"-0,5\" is negative.";
+    QTest::newRow("word") << c << "abc" << 0.0 << "\"abc\" is not a number.";
+    QTest::newRow("comma and word") << c << "1,x" << 0.0 << "\"1,x\" is not a number.";
+}
+
+// A scale typed as the desktop writes numbers is read as that number; one
+// that cannot be read is told what is wrong with it.
+void TestInsertTexts::typedScaleInTheDesktopsLocale()
+{
+    QFETCH(QLocale, desktop);
+    QFETCH(QString, text);
+    QFETCH(double, scale);
+    QFETCH(QString, problem);
+    QLocale::setDefault(desktop);
+    const auto got = typedScale(text);
+    QCOMPARE(got.value_or(0), scale);
+    if (scale == 0)
+        QVERIFY2(typedScaleProblem(text).contains(problem), qPrintable(typedScaleProblem(text)));
+    else
+        QCOMPARE(typedScaleProblem(text), QString());
 }
 
 void TestInsertTexts::autoScaleFactor_data()
