@@ -10,6 +10,7 @@ void linkDialogsToMainWindow(Quorvel *window)
 {
     dialogs::MainWindowLink &link = dialogs::mainWindowLink();
     link.window = [] { return platform::forms::get<Quorvel>(); };
+    link.loadedWindow = [] { return platform::forms::find<Quorvel>(); };
     link.selectedDrawing = [] { return Quorvel::vars().vvdwg; };
     link.userIni = [] { return Quorvel::vars().tmpini; };
     link.userName = [] { return Quorvel::vars().lpusername; };

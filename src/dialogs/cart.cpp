@@ -30,9 +30,11 @@ Cart::FolderShower &folderShower()
 
 QString queueFile() { return insert::queueFilePath(dialogs::userName()); }
 
+// The queue opens over a loaded main window; enabling it again never loads
+// it (the program may be ending).
 void enableMain(bool on)
 {
-    if (QWidget *main = dialogs::mainWindow())
+    if (QWidget *main = dialogs::loadedMainWindow())
         main->setEnabled(on);
 }
 } // namespace

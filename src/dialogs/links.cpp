@@ -18,6 +18,7 @@ template <class T, class F> T ask(const F &fn, T def = {})
 } // namespace
 
 QWidget *mainWindow() { return ask<QWidget *>(mainWindowLink().window, nullptr); }
+QWidget *loadedMainWindow() { return ask<QWidget *>(mainWindowLink().loadedWindow, nullptr); }
 QWidget *searchWindow() { return ask<QWidget *>(searchWindowLink().window, nullptr); }
 QString selectedDrawing() { return ask<QString>(mainWindowLink().selectedDrawing); }
 QString searchDrawing() { return ask<QString>(searchWindowLink().drawing); }

@@ -20,6 +20,7 @@ struct MainOptions {
 
 struct MainWindowLink {
     std::function<QWidget *()> window;             // loads the main window when it is not loaded
+    std::function<QWidget *()> loadedWindow;       // the main window when it is loaded, else null
     std::function<QString()> selectedDrawing;      // the main window's selected drawing
     std::function<QString()> userIni;              // the per-user settings file
     std::function<QString()> userName;             // names the queue file
@@ -38,6 +39,7 @@ SearchWindowLink &searchWindowLink();
 
 // Shorthands that tolerate an unset link (the dialogs then act on nothing).
 QWidget *mainWindow();
+QWidget *loadedMainWindow();
 QWidget *searchWindow();
 QString selectedDrawing();
 QString searchDrawing();

@@ -28,6 +28,7 @@ struct DialogEnv {
         search.setObjectName(QStringLiteral("Search"));
         dialogs::MainWindowLink &m = dialogs::mainWindowLink();
         m.window = [this] { return &main; };
+        m.loadedWindow = [this] { return &main; };
         m.selectedDrawing = [this] { return selected; };
         m.userIni = [this] { return env.userIni(); };
         m.userName = [this] { return env.user(); };
