@@ -48,12 +48,13 @@ QString userName();
 MainOptions mainOptions();
 
 // Caller codes of the external-reference and open-and-copy dialogs.
+// A dialog that must stay (a missing folder, a refused entry, a failed
+// start) stays with its entries and keeps its code, so it still hands back
+// to the window that opened it.
 enum CallerCode : int {
     MainCaller = 0,
-    KeepDialog = 1,      // show the dialog again, then MainCaller
     SearchClosed = 2,    // set by the search window's Close: the main window's again
     SearchCaller = 7,    // hand back to the search window
-    SearchReload = 8,    // reload the dialog for the search window, then SearchCaller
 };
 
 // Gives the screen to the search window: pinned on top and shown, the main

@@ -205,7 +205,6 @@ Xattach *Xattach::openFor(const QString &drawing, const QString &storedScale, in
 void Xattach::Form_Load()
 {
     XattachState &s = vars();
-    s.dumpform = 1;
     if (s.ecode == dialogs::SearchCaller) {
         if (QWidget *search = dialogs::searchWindow())
             search->hide();
@@ -313,7 +312,6 @@ void Xattach::Check4_Click()
         l->setEnabled(!on);
     Label8->setEnabled(on);
     enableBoxes({Combo1}, on);
-    vars().autoscale = on ? 1 : 0;
     dialogs::writeUser(QStringLiteral("settings"), QStringLiteral("AutoScale"), on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
@@ -363,9 +361,7 @@ void Xattach::Command2_Click() { platform::forms::unload(this); }
 
 void Xattach::Form_Unload(int &)
 {
-    XattachState &s = vars();
-    s.dumpform = 2;
-    if (s.ecode == dialogs::SearchCaller) {
+    if (vars().ecode == dialogs::SearchCaller) {
         dialogs::showSearchWindow();
     } else if (QWidget *main = dialogs::mainWindow()) {
         main->show();

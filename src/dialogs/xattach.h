@@ -25,8 +25,6 @@ class CadRun;
 // The dialog's variables; they outlive its unload.
 struct XattachState {
     int ecode = 0;       // caller code (dialogs::CallerCode)
-    int autoscale = 0;   // 1 while AutoScale is on
-    int dumpform = 0;    // 1 from the load, 2 once closed
     QString drawing;     // the drawing handed over
 };
 

@@ -57,7 +57,6 @@ void Xattach::Command3_Click()
         dialogs::handBack(this, s.ecode, Outcome::Stay, nullptr);
         return;
     }
-    s.dumpform = 2;
     platform::SetAlwaysOnTop(this, true);
     QString path = Text1->text();
     try {
@@ -145,7 +144,6 @@ bool Xattach::sendCommand(dialogs::CadRun &run, const QString &path, dialogs::Xr
         platform::MessageBox(e.message(), platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Cannot Attach Drawing"));
         return false;
     }
-    vars().autoscale = 0;
     try {
         doc.SendCommand(text);
     } catch (const cad::Error &) {
