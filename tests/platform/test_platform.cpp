@@ -1,5 +1,6 @@
 // Text files, list boxes, forms and the scripted dialogs.
 #include "platform/forms.h"
+#include "platform/framegeometry.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
@@ -258,6 +259,21 @@ private slots:
         SetAlwaysOnTop(&w, false);
         QVERIFY(!isAlwaysOnTop(&w));
         QVERIFY(w.isVisible());
+    }
+
+    // The stored outer rectangle is the frame's, title bar included: the
+    // window comes back the size it was, not larger by its frame each time.
+    void placedByItsFrame()
+    {
+        QWidget w;
+        const QRect outer(120, 90, 400, 300);
+        placeFrame(&w, outer);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(frameRect(&w), outer);
+        QVERIFY(w.size() != outer.size()); // the offscreen desktop frames windows too
+        placeFrame(&w, QRect(60, 50, 500, 350)); // again, while shown
+        QCOMPARE(frameRect(&w), QRect(60, 50, 500, 350));
     }
 
     void twipsConvert()
