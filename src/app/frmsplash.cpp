@@ -92,8 +92,9 @@ QString frmSplash::versionText()
 frmSplash::frmSplash()
 {
     setObjectName(QStringLiteral("frmSplash"));
-    // A fixed dialog border without a caption.
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    // A fixed dialog border without a caption: the desktop draws the border,
+    // but no title bar and no buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QStringLiteral("About Quorvel"));
     setFont(verdana(8.25));
     setFixedSize(twips(7755), twips(3720));

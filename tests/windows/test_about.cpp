@@ -54,6 +54,12 @@ private slots:
         QVERIFY(a && a->isVisible());
         QVERIFY(!q->isVisible());
         QVERIFY(!isAlwaysOnTop(a));
+        // A border from the desktop, without a title bar or its buttons.
+        const Qt::WindowFlags flags = a->windowFlags();
+        QVERIFY(!flags.testFlag(Qt::FramelessWindowHint));
+        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(!(flags & (Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                           | Qt::WindowCloseButtonHint)));
         QCOMPARE(a->lblProductName->text(), QStringLiteral("Quorvel"));
         const auto m = QRegularExpression(R"(^Version (\d+)\.(\d+)\.(\d+)$)").match(a->lblVersion->text());
         QVERIFY2(m.hasMatch(), qPrintable(a->lblVersion->text()));
