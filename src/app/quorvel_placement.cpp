@@ -4,6 +4,7 @@
 
 #include "dwg/dwgviewx.h"
 #include "platform/forms.h"
+#include "platform/framegeometry.h"
 #include "platform/registry.h"
 #include "platform/services.h"
 
@@ -31,8 +32,8 @@ void storeTwips(const Key &k, int pixels)
 }
 } // namespace
 
-// Where the window goes: the stored rectangle (position of the frame, size
-// of the client area), with two repairs. A width or height that is not
+// Where the window goes: the stored outer rectangle of its frame, with two
+// repairs. A width or height that is not
 // positive takes its default. A rectangle that shows less than a corner of
 // 100 x 50 pixels on every screen is moved to the default position on the
 // primary screen, shrunk to fit it where needed.
@@ -64,9 +65,7 @@ void Quorvel::Timer1_Timer()
 {
     if (!Timer1->isActive())
         return;
-    const QRect r = placementFromStore();
-    move(r.topLeft());
-    resize(r.size());
+    platform::placeFrame(this, placementFromStore());
     Timer1->stop();
     show();
 }
@@ -77,10 +76,13 @@ void Quorvel::Form_Unload(int &cancel)
     // A minimised window, or one closed before its first tick placed it,
     // has no placement worth keeping: the stored one stays.
     if (!isMinimized() && !Timer1->isActive()) {
-        storeTwips(kLeft, pos().x());   // `x` is the scale box here
-        storeTwips(kTop, pos().y());
-        storeTwips(kWidth, width());
-        storeTwips(kHeight, height());
+        // The outer rectangle, frame and title bar included, as the
+        // placement has always been stored.
+        const QRect frame = platform::frameRect(this);
+        storeTwips(kLeft, frame.x());
+        storeTwips(kTop, frame.y());
+        storeTwips(kWidth, frame.width());
+        storeTwips(kHeight, frame.height());
     }
     unloadForm("PrintLib");
 }

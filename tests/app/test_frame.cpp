@@ -3,6 +3,7 @@
 #include "../support/appenv.h"
 
 #include "app/quorvel.h"
+#include "platform/framegeometry.h"
 #include "platform/messagebox.h"
 #include "platform/registry.h"
 #include "platform/services.h"
@@ -14,7 +15,9 @@
 #include <QTest>
 
 namespace {
-QRect placed(const Quorvel *q) { return QRect(q->pos(), q->size()); }
+// The outer rectangle: the offscreen desktop frames windows too, so a
+// placement that stored the inner size would not come back the same.
+QRect placed(const Quorvel *q) { return platform::frameRect(q); }
 
 void store(int left, int top, int width, int height)
 {
@@ -98,8 +101,7 @@ private slots:
     void savedOnCloseUnlessMinimised()
     {
         Quorvel *q = env->startMain();
-        q->move(120, 80);
-        q->resize(640, 520);
+        platform::placeFrame(q, QRect(120, 80, 640, 520));
         // Esc reaches the window from the drawing list and closes it.
         QTest::keyClick(q->List1, Qt::Key_Escape);
         AppEnv::settle();
