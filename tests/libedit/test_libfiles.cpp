@@ -17,6 +17,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,9 +53,14 @@ int rewriteForever(const QString &file)
 {
     const QStringList a = manyLines(QStringLiteral("old"), 3000);
     const QStringList b = manyLines(QStringLiteral("new"), 5000);
-    for (;;) {
+    for (bool told = false;; told = true) {
         const QStringList now = readListLines(file);
         rewriteList(file, now, now == a ? b : a);
+        if (!told) {
+            // The parent kills only a child that is busy rewriting.
+            std::fputs("rewriting\n", stdout);
+            std::fflush(stdout);
+        }
     }
 }
 
@@ -217,8 +223,8 @@ void TestLibFiles::killedRewriteLeavesOldOrNew()
     for (int round = 0; round < 25; ++round) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {"--rewrite-forever", file});
-        QVERIFY(child.waitForStarted());
-        QThread::msleep(20 + QRandomGenerator::global()->bounded(80));
+        QVERIFY(child.waitForReadyRead(20000));
+        QThread::msleep(QRandomGenerator::global()->bounded(40));
         ::kill(pid_t(child.processId()), SIGKILL);
         QVERIFY(child.waitForFinished(5000));
         const QByteArray now = bytesOf(file);
