@@ -153,6 +153,16 @@ Document Documents::Add() const
     return Document(m_connection, documentId(m_connection->call(QStringLiteral("Documents.Add"))));
 }
 
+int Documents::Count() const
+{
+    return m_connection->call(QStringLiteral("Documents.Count")).toInt();
+}
+
+Document Documents::Item(int index) const
+{
+    return Document(m_connection, documentId(m_connection->call(QStringLiteral("Documents.Item"), {index})));
+}
+
 Utility::Utility(std::shared_ptr<Connection> connection, qint64 document)
     : m_connection(std::move(connection)), m_document(document)
 {
@@ -211,6 +221,11 @@ Utility Document::Utility() const
 Application Document::Application() const
 {
     return cad::Application(m_connection);
+}
+
+QString Document::FullName() const
+{
+    return m_connection->call(QStringLiteral("Document.FullName"), {}, m_id).toString();
 }
 
 void Document::Close(bool saveChanges, const QString &fileName) const

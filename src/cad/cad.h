@@ -69,6 +69,9 @@ public:
     cad::Document Open(const QString &path) const;
     // A new empty drawing, made the active one.
     cad::Document Add() const;
+    // The open drawings, 0 to Count() - 1, in the order they were opened.
+    int Count() const;
+    cad::Document Item(int index) const;
 
     explicit Documents(std::shared_ptr<Connection> connection);
 
@@ -106,6 +109,8 @@ public:
     void SendCommand(const QString &text) const;
     cad::Utility Utility() const;
     cad::Application Application() const;
+    // The drawing's file with its folder ("" for a new drawing never saved).
+    QString FullName() const;
     // Closes this drawing; `fileName` saves it under that name when
     // `saveChanges` is true.
     void Close(bool saveChanges = false, const QString &fileName = {}) const;

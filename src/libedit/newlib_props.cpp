@@ -1,7 +1,10 @@
-// "&Edit": the drawing's stored properties, edited in the CAD program.
+// "&Edit": the drawing's stored properties, edited in the CAD program, then
+// read afresh into the boxes.
 #include "libedit/newlib.h"
 
 #include "libedit/drawingpreview.h"
+#include "libedit/editorlinks.h"
+#include "libedit/propertiesedit.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
 #include "platform/services.h"
@@ -13,6 +16,10 @@ void Newlib::editProperties()
         platform::SetAlwaysOnTop(this, false);
         platform::MessageBox(QStringLiteral("Please Select a Drawing File"), platform::vbInformation,
                              QStringLiteral("No File Selected"));
+    } else {
+        libedit::editPropertiesInCad(drawing, this);
     }
     m_preview->showProperties(drawing, drawing);
+    libedit::editorLinks().applyPin(this);
+    show();
 }

@@ -539,6 +539,8 @@ private slots:
     void dwgpropsAndQsaveAreCarriedOut()
     {
         CadHost host;
+        // The properties command asks for the comments and the keywords; Enter keeps each.
+        host.script()["input"] = QJsonArray{cadtest::text(""), cadtest::text("")};
         QVERIFY(host.start());
         const cad::Document doc = host.app().ActiveDocument();
         doc.SendCommand(".DWGPROPS\r");

@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include "drawingprops.h"
 #include "model.h"
 
 #include <QLocale>
@@ -265,12 +266,6 @@ private:
     std::function<QString()> m_act;
 };
 
-QString drawingName(Model &model, qint64 id)
-{
-    const Drawing *d = model.drawing(id);
-    return d ? d->name : QString();
-}
-
 } // namespace
 
 QString commandKey(const QString &name)
@@ -289,14 +284,9 @@ std::unique_ptr<Command> makeCommand(const QString &name, Model &model, qint64 d
     if (key == QLatin1String("XREF"))
         return std::make_unique<XrefCommand>(model, drawing);
     if (key == QLatin1String("DWGPROPS"))
-        return std::make_unique<InstantCommand>([&model, drawing] {
-            return QStringLiteral("Drawing properties of %1.").arg(drawingName(model, drawing));
-        });
+        return makePropertiesCommand(model, drawing);
     if (key == QLatin1String("QSAVE"))
-        return std::make_unique<InstantCommand>([&model, drawing] {
-            model.markSaved(drawing);
-            return QStringLiteral("%1 saved.").arg(drawingName(model, drawing));
-        });
+        return std::make_unique<InstantCommand>([&model, drawing] { return saveDrawing(model, drawing); });
     return nullptr;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // What the stand-in CAD program holds: its open drawings with their block
 // tables, its system variables, version, caption and visibility.
+#include "dwg/dwg.h"
+
 #include <QJsonValue>
 #include <QList>
 #include <QMap>
@@ -23,6 +25,9 @@ struct Drawing {
     QString path; // empty for a new drawing
     QList<BlockDef> blocks;
     int saves = 0;
+    // Read from the file when DWGPROPS first asks; written by QSAVE once edited.
+    std::optional<dwg::Properties> properties;
+    bool propertiesEdited = false;
 };
 
 class Model : public QObject {

@@ -29,6 +29,9 @@ const Server::Entry Server::kAutomation[] = {
     {"Application.ActiveDocument", &Server::activeDocument},
     {"Documents.Open", &Server::open},
     {"Documents.Add", &Server::add},
+    {"Documents.Count", &Server::count},
+    {"Documents.Item", &Server::item},
+    {"Document.FullName", &Server::fullName},
     {"Document.Blocks", &Server::blocks},
     {"Document.GetVariable", &Server::getVariable},
     {"Document.SetVariable", &Server::setVariable},
@@ -224,6 +227,22 @@ void Server::open(const Request &r)
 }
 
 void Server::add(const Request &r) { reply(r, documentRef(m_model->addDrawing())); }
+
+void Server::count(const Request &r) { reply(r, QJsonValue(qint64(m_model->drawings().size()))); }
+
+void Server::item(const Request &r)
+{
+    const qsizetype i = r.args.at(0).toInteger(-1);
+    if (i < 0 || i >= m_model->drawings().size())
+        return fail(r, QStringLiteral("There is no drawing %1.").arg(i));
+    reply(r, documentRef(m_model->drawings().at(i).id));
+}
+
+void Server::fullName(const Request &r)
+{
+    if (const Drawing *d = target(r))
+        reply(r, d->path);
+}
 
 void Server::blocks(const Request &r)
 {

@@ -68,6 +68,9 @@ private:
     void activeDocument(const Request &r);
     void open(const Request &r);
     void add(const Request &r);
+    void count(const Request &r);
+    void item(const Request &r);
+    void fullName(const Request &r);
     void blocks(const Request &r);
     std::optional<QJsonValue> commandLineVariable(const QString &name) const;
     void getVariable(const Request &r);

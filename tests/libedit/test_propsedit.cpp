@@ -1,0 +1,161 @@
+// "&Edit" against the stand-in CAD program: what it is sent and in which
+// order, that the drawing is closed only after both commands finished and
+// only when this edit opened it, and the new comments and keywords shown.
+#include "newlib_fixture.h"
+
+#include "mkdwg.h"
+#include "support/cad_host.h"
+
+#include <QJsonArray>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+using cadtest::CadHost;
+
+class TestPropsEdit : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void editsThenClosesWhatItOpened_data();
+    void editsThenClosesWhatItOpened();
+    void nothingSelectedOrDeclined();
+    void aDrawingThatCannotBeOpenedStartsNothing();
+
+private:
+    // Opens a library holding the drawing and selects it.
+    Newlib *editorOnDrawing();
+    // The members that change what the CAD program holds, with their first argument.
+    QStringList documentCalls() const;
+
+    std::unique_ptr<EditorFixture> fx;
+    std::unique_ptr<CadHost> host;
+    QString path;
+};
+
+void TestPropsEdit::init()
+{
+    fx = std::make_unique<EditorFixture>();
+    host = std::make_unique<CadHost>();
+    mkdwg::Drawing d;
+    d.preview = QImage(64, 48, QImage::Format_RGB32);
+    d.preview.fill(Qt::blue);
+    d.properties.comments = "old comments";
+    d.properties.keywords = "old";
+    d.properties.custom = {{"Scale", "1=48"}};
+    path = QDir(fx->drawings).filePath("plan.dwg");
+    mkdwg::write(path, d);
+}
+
+void TestPropsEdit::cleanup()
+{
+    host.reset();
+    fx.reset();
+}
+
+Newlib *TestPropsEdit::editorOnDrawing()
+{
+    fx->env->writeIndex({"Plans"});
+    fx->env->writeList("Plans", {path + ";PLAN"});
+    Newlib *w = fx->open();
+    w->show();
+    EditorFixture::choose(w->editBox, "Plans");
+    w->drawingList->setCurrentRow(0);
+    return w;
+}
+
+QStringList TestPropsEdit::documentCalls() const
+{
+    QStringList out;
+    for (const cadtest::Call &c : host->calls()) {
+        if (c.member == "Documents.Open" || c.member == "Documents.Add" || c.member == "Document.Close"
+            || c.member == "Document.SendCommand")
+            out << c.member + (c.args.isEmpty() ? QString() : " " + c.args.at(0).toVariant().toString());
+    }
+    return out;
+}
+
+void TestPropsEdit::editsThenClosesWhatItOpened_data()
+{
+    QTest::addColumn<QString>("cad");       // running, started, alreadyOpen
+    QTest::addColumn<int>("sdi");
+    QTest::addColumn<QStringList>("calls");
+    const QString open = "Documents.Open %1", props = "Document.SendCommand .DWGPROPS\r",
+                  save = "Document.SendCommand .qsave\r", close = "Document.Close false";
+    QTest::newRow("running, several drawings") << "running" << 0 << QStringList({open, props, save, close});
+    QTest::newRow("running, one drawing") << "running" << 1 << QStringList({open, props, save});
+    QTest::newRow("already open") << "alreadyOpen" << 0 << QStringList({props, save});
+    QTest::newRow("started here") << "started" << 0 << QStringList({open, props, save, "Documents.Add", close});
+}
+
+void TestPropsEdit::editsThenClosesWhatItOpened()
+{
+    QFETCH(QString, cad);
+    QFETCH(int, sdi);
+    QFETCH(QStringList, calls);
+    for (QString &c : calls)
+        c = c.arg(path);
+    host->script()["variables"] = QJsonObject{{"SDI", sdi}};
+    host->script()["input"] = QJsonArray{cadtest::text("new comments"), cadtest::text("kw1, kw2")};
+    if (cad == "alreadyOpen")
+        host->script()["drawings"] = QJsonArray{"Drawing1.dwg", path};
+    if (cad == "started") {
+        host->registerAs("AutoCAD.Application.20");
+        fx->dialogs.answers = {platform::vbYes};
+    } else {
+        QVERIFY(host->start());
+    }
+    Newlib *w = editorOnDrawing();
+    w->editPropertiesButton->click();
+
+    QCOMPARE(documentCalls(), calls);
+    // Both commands had finished before anything was closed.
+    const auto commands = host->events("command");
+    QCOMPARE(commands.size(), 2);
+    for (const QJsonObject &e : commands)
+        QCOMPARE(e.value("result").toString(), QString("done"));
+    QCOMPARE(w->commentsBox->toPlainText(), "Drawing Name: " + path + "\n\nnew comments");
+    QCOMPARE(w->keywordsBox->toPlainText(), QString("kw1, kw2"));
+    QVERIFY(w->isVisible());
+    // What the drawing held besides stays.
+    const dwg::Properties stored = dwg::readProperties(path);
+    QCOMPARE(stored.custom.value(0).second, QString("1=48"));
+    QVERIFY(!dwg::readPreview(path).isNull());
+    const QJsonArray open = cad::testing::hostState(host->app()).value("documents").toArray();
+    QCOMPARE(open.size(), cad == "started" ? 2 : (sdi ? 1 : int(cad == "alreadyOpen") + 1));
+}
+
+void TestPropsEdit::nothingSelectedOrDeclined()
+{
+    // Not running, No: nothing is opened; the boxes are read again.
+    fx->dialogs.answers = {platform::vbNo};
+    Newlib *w = editorOnDrawing();
+    w->commentsBox->clear();
+    w->editPropertiesButton->click();
+    QCOMPARE(fx->dialogs.titles(), QStringList({"AutoCAD Not Loaded"}));
+    QCOMPARE(w->commentsBox->toPlainText(), "Drawing Name: " + path + "\n\nold comments");
+    QVERIFY(w->isVisible());
+
+    // Nothing selected: the message, no CAD program asked.
+    fx->dialogs.clear();
+    w->drawingList->setCurrentRow(-1);
+    w->editPropertiesButton->click();
+    QCOMPARE(fx->dialogs.titles(), QStringList({"No File Selected"}));
+    QVERIFY(w->commentsBox->toPlainText().startsWith("Drawing Name: \n\n"));
+}
+
+void TestPropsEdit::aDrawingThatCannotBeOpenedStartsNothing()
+{
+    host->script()["fail"] = QJsonArray{QJsonObject{{"member", "Documents.Open"}, {"message", "The file is locked."}}};
+    QVERIFY(host->start());
+    Newlib *w = editorOnDrawing();
+    w->editPropertiesButton->click();
+    QCOMPARE(fx->dialogs.titles(), QStringList({"Drawing Not Opened"}));
+    QVERIFY(fx->dialogs.prompts().first().contains("The file is locked."));
+    QCOMPARE(host->events("start").size(), 1);
+    QVERIFY(documentCalls().filter("SendCommand").isEmpty());
+    QVERIFY(w->isVisible());
+}
+
+QTEST_MAIN(TestPropsEdit)
+#include "test_propsedit.moc"
