@@ -52,7 +52,7 @@ struct Fixture {
         q->Combo1->setCurrentIndex(q->Combo1->count() - 1);
     }
 
-    void load() { q->Combo1_Click(); }
+    void load() { emit q->Combo1->activated(q->Combo1->currentIndex()); }
 };
 
 // Made on first use and gone before the application object.
@@ -85,7 +85,7 @@ void PageTurn(benchmark::State &state)
         if (cold)
             dwg::PreviewCache::instance().clear();
         state.ResumeTiming();
-        f.q->Command3_Click();
+        f.q->Command3->click();
     }
 }
 BENCHMARK(PageTurn)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -21,7 +21,7 @@ std::unique_ptr<HTMLHelpViewer> &viewerSlot()
 // or it would open behind the window whose Help button was pressed.
 void keepBesidePinnedWindows(QWidget *help)
 {
-    platform::SetAlwaysOnTop(help, Quorvel::vars().AOT == 1);
+    platform::SetAlwaysOnTop(help, Quorvel::kept().alwaysOnTop == 1);
 }
 } // namespace
 

@@ -97,7 +97,7 @@ const Row *rowFor(const QString &source)
 bool Quorvel::pairFor(const QString &name, int &list, int &normal, int &highlighted) const
 {
     if (name == QLatin1String("Command12")) {
-        const bool enlarged = vars().emode == 1;
+        const bool enlarged = m_browser && m_browser->enlargeMode();
         list = 3;
         normal = enlarged ? 2 : 1;
         highlighted = enlarged ? 8 : 7;
@@ -164,7 +164,7 @@ void Quorvel::hover(QObject *source)
     const Row *row = rowFor(source->objectName());
     if (!row)
         return;
-    const int ribSet = vars().RibSet;
+    const int ribSet = kept().ribbonTab;
     auto pic = [this](const char *name, bool lit) {
         int list = 0, normal = 0, high = 0;
         if (pairFor(QLatin1String(name), list, normal, high))

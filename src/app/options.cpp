@@ -207,9 +207,9 @@ void Options::build()
 void Options::Form_Load()
 {
     dumpform = 1;
-    const QuorvelState &v = Quorvel::vars();
-    if (v.AOT == 1 || v.AOT == 0)
-        SetAlwaysOnTop(this, v.AOT == 1);
+    const MainState &v = Quorvel::kept();
+    if (v.alwaysOnTop == 1 || v.alwaysOnTop == 0)
+        SetAlwaysOnTop(this, v.alwaysOnTop == 1);
     sfile = joinPath(appPath(), QStringLiteral("quorvel.ini"));
     sharedFile = v.sharedIni();
     readKeys();
@@ -235,7 +235,7 @@ void Options::readKeys()
 
     const QString fontPath = GetPrivateProfileString(QStringLiteral("printing"), QStringLiteral("fontpath"), {},
                                                      sharedFile);
-    Text1->setText(fontPath.isEmpty() ? Quorvel::vars().Fontpath : fontPath);
+    Text1->setText(fontPath.isEmpty() ? Quorvel::kept().fontFolder : fontPath);
     Text2->setText(GetPrivateProfileString(QStringLiteral("FileLog"), QStringLiteral("LogPath"), {}, sharedFile));
 }
 
@@ -321,9 +321,9 @@ void Options::writeKeys()
 
 void Options::applyToMainWindow()
 {
-    QuorvelState &v = Quorvel::vars();
+    MainState &v = Quorvel::kept();
     v.options.keepFiledia = Check4->isChecked();
-    v.Fontpath = Text1->text();
+    v.fontFolder = Text1->text();
     v.options.writeLog = Check5->isChecked();
     if (Check5->isChecked())
         v.options.logFile = Text2->text();
@@ -345,6 +345,6 @@ void Options::showMainWindow(bool pin)
     if (!q)
         return;
     q->show();
-    if (pin && Quorvel::vars().AOT == 1)
+    if (pin && Quorvel::kept().alwaysOnTop == 1)
         SetAlwaysOnTop(q, true);
 }

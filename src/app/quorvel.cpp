@@ -1,5 +1,5 @@
-// The main window's frame: its controls at their design places, the wiring
-// of handlers by name, the default and cancel keys.
+// The main window's frame: its controls at their design places, the
+// browser composed over them, the wiring, the default and cancel keys.
 #include "app/quorvel.h"
 
 #include "app/dialoglinks.h"
@@ -14,7 +14,6 @@
 #include "platform/services.h"
 
 #include <QKeyEvent>
-#include <QMetaMethod>
 
 using namespace layout;
 
@@ -49,7 +48,6 @@ Quorvel::Quorvel()
     CommonDialog1 = new QObject(this);
     CommonDialog1->setObjectName(QStringLiteral("CommonDialog1"));
 
-    connect(x, &QLineEdit::textChanged, this, &Quorvel::syncInsertOptions);
     m_default = Command11;
     stackControls();
     auto *indicators = new FittingIndicatorStyle;
@@ -62,32 +60,26 @@ Quorvel::Quorvel()
     for (QWidget *w : findChildren<QWidget *>())
         if (!w->objectName().isEmpty())
             m_designFonts.append({w, w->font().pointSizeF()});
+    m_browser = new browse::LibraryBrowser(
+        {List1, cells, Frame4, Labelx, Frame8, DwgViewX1, Text1, Command2, Command3, Command12}, this);
     setupHover();
-    wireByName();
+    wire();
 }
 
 Quorvel::~Quorvel() = default;
 
-QuorvelState &Quorvel::vars() { return platform::state<QuorvelState>(); }
+Quorvel::Kept &Quorvel::kept() { return platform::kept<Quorvel>(); }
 
-QString QuorvelState::libraryFile(const QString &name) const
+QString MainState::libraryFile(const QString &name) const
 {
-    if (name.compare(lpusername, Qt::CaseInsensitive) == 0)
-        return tfile;
-    return platform::joinPath(QVLpath, name + QStringLiteral(".lst"));
+    if (name.compare(userName, Qt::CaseInsensitive) == 0)
+        return personalList;
+    return platform::joinPath(masterFolder, name + QStringLiteral(".lst"));
 }
 
-QString QuorvelState::sharedIni() const
+QString MainState::sharedIni() const
 {
-    return platform::joinPath(QVLpath.isEmpty() ? platform::appPath() : QVLpath, QStringLiteral("Quorvel.ini"));
-}
-
-DwgPropsX &QuorvelState::loadProperties(const QString &path)
-{
-    if (!o)
-        o = std::make_shared<DwgPropsX>();
-    o->LoadDwg(path);
-    return *o;
+    return platform::joinPath(masterFolder.isEmpty() ? platform::appPath() : masterFolder, QStringLiteral("Quorvel.ini"));
 }
 
 void Quorvel::buildFrames()
@@ -111,7 +103,7 @@ void Quorvel::buildFrames()
     Command17 = make<QPushButton>(Frame1, "Command17", 780, 1560, 855, 795);
     Command17->setText(QStringLiteral("Command17"));
     connect(Command17, &QPushButton::clicked, this, &Quorvel::Command17_Click);
-    List1 = make<platform::ListBox>(Frame1, "List1", 120, 285, 2655, 5775);
+    List1 = make<browse::DrawingListView>(Frame1, "List1", 120, 285, 2655, 5775);
     List1->setFont(verdana(8.25));
     setBack(List1, kGrey, Qt::white);
     Command6 = make<QPushButton>(Frame1, "Command6", 720, 4440, 1095, 855);
@@ -168,13 +160,6 @@ void Quorvel::buildGrid()
 QWidget *Quorvel::cellWidget(int n) const { return cell(n); }
 QWidget *Quorvel::viewerWidget() const { return DwgViewX1; }
 
-void Quorvel::setGridCaption()
-{
-    const QuorvelState &v = vars();
-    Frame4->setTitle(Combo1->currentText().toUpper() + QStringLiteral("   Page ")
-                     + QString::number(v.panenbr) + QStringLiteral(" of ") + QString::number(v.groups));
-}
-
 void Quorvel::setBold(QWidget *w, bool on)
 {
     QFont f = w->font();
@@ -207,78 +192,31 @@ QString Quorvel::pictureTag(const QWidget *control)
     return {};
 }
 
-// Connects every control to the handler named after it, when that handler
-// exists: `<name>_Click` for a click (a check box's change of value, an
-// option button becoming selected, a list's change of selection, a combo
-// box's pick), `<name>_DblClick` for a double-click, `<name>_AfterResize`
-// for the resizer. Then lets each area
-// add its own wiring.
-void Quorvel::wireByName()
+// Every control's handler, in one place. Check boxes run on a change of
+// value and option buttons on becoming selected, by the user or the program.
+void Quorvel::wire()
 {
-    const QMetaObject *mo = metaObject();
-    auto handler = [mo](const QString &name) -> QMetaMethod {
-        const int i = mo->indexOfMethod(QMetaObject::normalizedSignature((name + QStringLiteral("()")).toLatin1()));
-        return i < 0 ? QMetaMethod() : mo->method(i);
-    };
-    const auto controls = findChildren<QObject *>();
-    for (QObject *c : controls) {
-        const QString name = c->objectName();
-        if (name.isEmpty())
-            continue;
-        const QMetaMethod click = handler(name + QStringLiteral("_Click"));
-        const QMetaMethod dbl = handler(name + QStringLiteral("_DblClick"));
-        auto run = [this](const QMetaMethod &m) { return [this, m] { m.invoke(this); }; };
-        if (click.isValid()) {
-            if (auto *cb = qobject_cast<QCheckBox *>(c))
-                connect(cb, &QCheckBox::stateChanged, this, run(click));
-            else if (auto *rb = qobject_cast<QRadioButton *>(c))
-                connect(rb, &QRadioButton::toggled, this, [this, click](bool on) { if (on) click.invoke(this); });
-            else if (c == Command17)
-                ;   // connected directly in the constructor
-            else if (auto *b = qobject_cast<QAbstractButton *>(c))
-                connect(b, &QAbstractButton::clicked, this, run(click));
-            else if (auto *lb = qobject_cast<platform::ListBox *>(c))
-                connect(lb, &QListWidget::currentRowChanged, this, run(click));
-            else if (auto *combo = qobject_cast<QComboBox *>(c))
-                connect(combo, &QComboBox::activated, this, run(click));
-            else if (auto *pb = qobject_cast<PictureBox *>(c))
-                connect(pb, &PictureBox::clicked, this, run(click));
-            else if (c->metaObject()->indexOfSignal("clicked()") >= 0)
-                connect(c, SIGNAL(clicked()), this, SLOT(wiredClick()));
-        }
-        const QMetaMethod after = handler(name + QStringLiteral("_AfterResize"));
-        if (after.isValid() && c->metaObject()->indexOfSignal("AfterResize()") >= 0)
-            connect(c, SIGNAL(AfterResize()), this, SLOT(wiredAfterResize()));
-        if (dbl.isValid()) {
-            if (auto *lb = qobject_cast<platform::ListBox *>(c))
-                connect(lb, &QListWidget::itemDoubleClicked, this, run(dbl));
-            else if (auto *pb = qobject_cast<PictureBox *>(c))
-                connect(pb, &PictureBox::doubleClicked, this, run(dbl));
-            else if (c->metaObject()->indexOfSignal("doubleClicked()") >= 0)
-                connect(c, SIGNAL(doubleClicked()), this, SLOT(wiredDblClick()));
-        }
-    }
-    for (const char *hook : {"wireBrowsing()", "wireInsertion()", "wireWindowOpening()", "wireCells()"}) {
-        const int i = mo->indexOfMethod(hook);
-        if (i >= 0)
-            mo->method(i).invoke(this);
-    }
-}
-
-// Click and double-click of controls whose signals are only known by name
-// (the drawing cells): the handler is found from the sender's name.
-void Quorvel::wiredClick() { invokeHandler(sender(), "_Click"); }
-void Quorvel::wiredDblClick() { invokeHandler(sender(), "_DblClick"); }
-void Quorvel::wiredAfterResize() { invokeHandler(sender(), "_AfterResize"); }
-
-void Quorvel::invokeHandler(QObject *control, const char *suffix)
-{
-    if (!control)
-        return;
-    const QByteArray sig = control->objectName().toLatin1() + suffix + "()";
-    const int i = metaObject()->indexOfMethod(sig);
-    if (i >= 0)
-        metaObject()->method(i).invoke(this);
+    connect(Picture5, &PictureBox::clicked, this, &Quorvel::Picture5_Click);
+    connect(Picture9, &PictureBox::clicked, this, &Quorvel::Picture9_Click);
+    connect(Picture13, &PictureBox::clicked, this, &Quorvel::Picture13_Click);
+    connect(Check1, &QCheckBox::stateChanged, this, &Quorvel::Check1_Click);
+    connect(Check2, &QCheckBox::stateChanged, this, &Quorvel::Check2_Click);
+    connect(Check4, &QCheckBox::stateChanged, this, &Quorvel::Check4_Click);
+    const std::array<void (Quorvel::*)(), 4> modeHandlers{&Quorvel::Option1_Click, &Quorvel::Option2_Click,
+                                                          &Quorvel::Option3_Click, &Quorvel::Option4_Click};
+    for (int m = 0; m < 4; ++m)
+        connect(modeButton(m), &QRadioButton::toggled, this, [this, m, modeHandlers](bool on) {
+            if (on)
+                (this->*modeHandlers[std::size_t(m)])();
+        });
+    connect(x, &QLineEdit::textChanged, this, &Quorvel::syncInsertOptions);
+    connect(Command24, &QAbstractButton::clicked, this, &Quorvel::Command24_Click);
+    connect(Command11, &QAbstractButton::clicked, this, &Quorvel::Command11_Click);
+    connect(Combo1, &QComboBox::activated, this, &Quorvel::Combo1_Click);
+    connect(Command10, &QAbstractButton::clicked, this, &Quorvel::Command10_Click);
+    connect(Resizer1, &browse::Resizer::AfterResize, this, &Quorvel::Resizer1_AfterResize);
+    wireBrowser();
+    wireOpeners();
 }
 
 void Quorvel::resizeEvent(QResizeEvent *e)

@@ -1,18 +1,15 @@
 #pragma once
-// The main window: ribbon, drawing list, thumbnail grid, comments box and
-// status bar. Its controls are public members named as the designer named
-// them (objectName too, so tests find them with findChild); its window-level
-// variables live in QuorvelState (vars()), which survives an unload.
-//
-// Handlers are wired by name: a method `<control>_Click` (or `_DblClick`)
-// declared under `public slots:` (or Q_INVOKABLE) is connected to its control
-// when the window is built, so each area only declares and defines its own
-// handlers. An area that needs more wiring declares a slot `wire<Area>()`
-// (wireBrowsing, wireInsertion, wireWindowOpening, wireCells); the window
-// calls it at the end of its construction.
+// The main window: a frame of ribbon, toggles, placement and openers that
+// composes the library browser (drawing list, thumbnail grid, viewer) and
+// the insertion engine, and connects their signals. Its controls carry
+// their designer names as objectName, so tests find them with findChild.
+// What it keeps across its own unload is its Kept state (mainstate.h),
+// owned by its form entry.
 #include "app/images.h"
-#include "app/quorvel_state.h"
+#include "app/mainstate.h"
 #include "app/ribbon_widgets.h"
+#include "browse/drawinglist.h"
+#include "browse/librarybrowser.h"
 #include "browse/resizer.h"
 #include "dwg/dwgpropsx.h"
 #include "dwg/dwgthumbnail.h"
@@ -39,8 +36,10 @@ public:
     Quorvel();
     ~Quorvel() override;
 
-    // The window-level variables (same object as platform::state<QuorvelState>()).
-    static QuorvelState &vars();
+    using Kept = MainState;
+    // What the window keeps across its unload (platform::kept<Quorvel>()).
+    static Kept &kept();
+    browse::LibraryBrowser *browser() const { return m_browser; }
     // Writes a key of the per-user settings file's "settings" section; does
     // nothing before start-up has named that file.
     static void writeUserSetting(const QString &key, const QString &value);
@@ -57,7 +56,7 @@ public:
 
     // Frame1: drawing list
     QPushButton *Command6 = nullptr;    // hidden; Click does nothing
-    platform::ListBox *List1 = nullptr;
+    browse::DrawingListView *List1 = nullptr;
     QPushButton *Command17 = nullptr;   // cancel button (Esc), under List1
 
     // Frame4: thumbnail grid and Enlarge Mode
@@ -150,8 +149,6 @@ public:
     QAbstractButton *defaultButton() const { return m_default; }
     void setDefaultButton(QAbstractButton *b) { m_default = b; }
 
-    // Frame4's caption: the library box's text in capitals, "   Page n of m".
-    void setGridCaption();
     // The bold caption that marks the selected insert mode.
     static void setBold(QWidget *w, bool on);
     // Gives a graphical button or picture box image `index` of `list`.
@@ -185,72 +182,40 @@ public slots:
     // --- browsing ---
     // Library box pick: the list and the first page of the chosen library.
     void Combo1_Click();
-    void Combo1_DropDown();
     // Start-up's load of the library used last; false when its list cannot
     // be read (start-up then shows no library).
     bool loadListAtStartUp();
-    // Drawing list: a selection turns the grid to the drawing's page and
-    // selects its cell; a double-click inserts the selected drawing.
-    void List1_Click();
-    void List1_DblClick();
-    void List1_GotFocus();
-    void List1_LostFocus();
-    void List1_MouseMove();
-    // Previous / Next: a page, or one drawing in Enlarge Mode.
-    void Command2_Click();
-    void Command3_Click();
-    // Enlarge Mode on and off, and the viewer's tools.
-    void Command12_Click();
-    void Command21_Click();   // Zoom Extents
-    void Command16_Click();   // Zoom In
-    void Command22_Click();   // Zoom Out
-    void Command15_Click();   // Zoom Window
-    void Command13_Click();   // Pan
-    void Command14_Click();   // Layers
     void Command10_Click();   // Print
     // The grid's own layout once the resizer has scaled the window.
     void Resizer1_AfterResize();
-    // The cells' Click and GotFocus, cell 1 to 20 (src/cells).
-    void DwgThumbnail_Click(int cell);
-    void DwgThumbnail_GotFocus(int cell);
-    void wireBrowsing();
 
     // --- insertion ---
-    // Insert button: the insertion engine on the selected drawing (vvdwg).
+    // Insert button: the insertion engine on the selected drawing.
     void Command11_Click();
     // The insertion engine on `path` with this window's options, with the
     // queue messages worded as `queueTexts`.
     void insertDrawing(const QString &path, const insert::QueueTexts &queueTexts);
-    // Double-click of cell `cell` (1 to 20): inserts the cell's own drawing
-    // (xyz<cell>); the drawing list's double-click runs it too.
-    void DwgThumbnail_DblClick(int cell);
-    void wireInsertion();
+    // A cell's double-click (or the list's, through cell `cell`).
+    void insertFromCell(const QString &path, int cell);
     // The insertion options this window shares with the options dialog.
-    insert::Options &insertOptions() { return vars().options; }
+    insert::Options &insertOptions() { return kept().options; }
     // Where this window's xref and open inserts are handed over (none: those
     // modes end once the CAD program is reached).
     void setHandOver(insert::HandoverHandler handler) { m_handOver = std::move(handler); }
 
-    // --- window-opening buttons ---
-    // Options, About (the two logo pictures) and Help (the help picture);
-    // the other openers are wired with the windows they open.
-    void Command9_Click();
-    void Picture11_DblClick();
-    void Picture2_DblClick();
-    void Picture12_Click();
+    // --- window-opening buttons (openers.cpp) ---
+    void wireOpeners();
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private slots:
-    void wiredClick();
-    void wiredDblClick();
-    void wiredAfterResize();
-
 private:
-    void invokeHandler(QObject *control, const char *suffix);
+    void wire();
+    void wireBrowser();
+    void showEnlargeMode(bool on);
+    void setTotalFiles(int count);
     void buildFrames();
     void buildGrid();
     void buildRibbon();
@@ -258,7 +223,6 @@ private:
     void buildToolsPanel();
     void buildInsertPanel();
     void buildSearchAndSettings();
-    void wireByName();
     void setupHover();
     void hover(QObject *source);
     void applyInsertMode(int mode);
@@ -280,6 +244,7 @@ private:
 
     void syncInsertOptions();
 
+    browse::LibraryBrowser *m_browser = nullptr;
     QAbstractButton *m_default = nullptr;
     insert::HandoverHandler m_handOver;
     // Design point sizes of the controls; type follows the window's size.

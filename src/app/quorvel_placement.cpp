@@ -94,7 +94,7 @@ void Quorvel::Command17_Click() { platform::forms::unload(this); }
 // In Enlarge Mode the enlarged drawing is fitted to the viewer again.
 void Quorvel::Form_Resize()
 {
-    if (vars().emode != 1 || !viewerWidget())
+    if (!m_browser || !m_browser->enlargeMode() || !viewerWidget())
         return;
     zoomViewerExtents();
     viewerWidget()->show();

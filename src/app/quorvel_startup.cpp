@@ -64,106 +64,92 @@ void Quorvel::unloadForm(const char *className)
 
 void Quorvel::Form_Load()
 {
-    QuorvelState &v = vars();
+    MainState &v = kept();
     const QString app = platform::appPath();
 
-    // 1. Master libraries folder.
-    v.QVLpath = GetPrivateProfileString(QStringLiteral("Path"), QStringLiteral("QVLpath"), kEmpty, appIni());
-    if (v.QVLpath.isEmpty()) {
-        v.QVLpath = app;
+    // Master libraries folder.
+    v.masterFolder = GetPrivateProfileString(QStringLiteral("Path"), QStringLiteral("QVLpath"), kEmpty, appIni());
+    if (v.masterFolder.isEmpty()) {
+        v.masterFolder = app;
         platform::WritePrivateProfileSection(QStringLiteral("Path"), kEmpty, appIni());
         WritePrivateProfileString(QStringLiteral("Path"), QStringLiteral("QVLpath"), app, appIni());
     }
-    // 2. Help file.
+    // Help file.
     setAppHelpFile(helpFilePath());
-    // 3-5.
     hide();
     platform::setBusy(true);
     unloadForm("PrintLib");
     unloadForm("Search");
-    // 6. The insert mode selected in the design.
+    // The insert mode selected in the design.
     for (int m = 0; m < 3; ++m) {
         if (modeButton(m)->isChecked()) {
             setBold(modeButton(m), true);
             Check4->setEnabled(m == 0);
         }
     }
-    // 7. Write probe.
-    bool probeOk = writeProbe(v.QVLpath);
+    // Write probe.
+    bool probeOk = writeProbe(v.masterFolder);
     Command1->setEnabled(true);
     Command7->setEnabled(true);
     Command9->setEnabled(true);
     const QString shared = v.sharedIni();
     readSharedOptions(shared);
-    // 9. User name.
-    v.lpusername = platform::userName();
-    v.options.user = v.lpusername;
-    StatusBar1->setPanelText(4, QStringLiteral("MyLib Name: ") + v.lpusername);
-    // 10. The user's own folder (private, not the shared temporary folder).
-    v.tfolder = platform::userDataPath();
-    if (!QFileInfo(v.tfolder).isDir())
+    // User name.
+    v.userName = platform::userName();
+    v.options.user = v.userName;
+    StatusBar1->setPanelText(4, QStringLiteral("MyLib Name: ") + v.userName);
+    // The user's own folder (private, not the shared temporary folder).
+    v.userFolder = platform::userDataPath();
+    if (!QFileInfo(v.userFolder).isDir())
         probeOk = false;
-    v.tfile = platform::joinPath(v.tfolder, v.lpusername + QStringLiteral(".lst"));
-    // 11-13.
-    platform::createIfAbsent(v.tfile);
-    v.tmpini = platform::joinPath(v.tfolder, v.lpusername + QStringLiteral(".ini"));
+    v.personalList = platform::joinPath(v.userFolder, v.userName + QStringLiteral(".lst"));
+    platform::createIfAbsent(v.personalList);
+    v.userIni = platform::joinPath(v.userFolder, v.userName + QStringLiteral(".ini"));
     prepareUserIni();
-    // 14-16. The library box: the personal library, then the index.
-    Combo1->addItem(v.lpusername);
-    v.emode = 0;
+    // The library box: the personal library, then the index.
+    Combo1->addItem(v.userName);
     Labelx->hide();
-    const QString last = GetPrivateProfileString(QStringLiteral("LibLoad"), QStringLiteral("LastLoad"), kEmpty, v.tmpini);
-    v.library = v.libraryFile(last);
+    const QString last = GetPrivateProfileString(QStringLiteral("LibLoad"), QStringLiteral("LastLoad"), kEmpty, v.userIni);
     Combo1->setEditText(last);
     const int libnum = std::min(GetPrivateProfileInt(QStringLiteral("Library"), QStringLiteral("libnum"), -1, shared), kMaxLibraries);
     for (int i = 1; i <= libnum; ++i)
         Combo1->addItem(GetPrivateProfileString(QStringLiteral("Library"), QStringLiteral("lib%1").arg(i), kEmpty, shared));
-    // 17.
     Frame8->hide();
-    v.panenbr = 1;
-    v.grouplib = 2;
-    v.fwdctr = 0;
-    v.bwdctr = 0;
     Command2->setEnabled(false);
-    // 18. Always on top.
-    if (GetPrivateProfileInt(QStringLiteral("Settings"), QStringLiteral("AOT"), -1, v.tmpini) == 1) {
+    // Always on top.
+    if (GetPrivateProfileInt(QStringLiteral("Settings"), QStringLiteral("AOT"), -1, v.userIni) == 1) {
         platform::SetAlwaysOnTop(this, true);
         Check2->setChecked(true);
-        v.AOT = 1;
+        v.alwaysOnTop = 1;
     }
-    // 19.
     Command3->setEnabled(false);
-    // 20-24.
     const int mode = restoreUserOptions();
-    // 25. The library used last.
+    // The library used last.
     loadLastLibrary(last.isEmpty());
-    // 26.
     platform::setBusy(false);
-    // 27. Font folder of the viewer.
-    v.Fontpath = GetPrivateProfileString(QStringLiteral("Printing"), QStringLiteral("Fontpath"), kEmpty, shared);
-    if (v.Fontpath.isEmpty())
-        v.Fontpath = platform::joinPath(app, QStringLiteral("fonts"));
-    setViewerFontPath(v.Fontpath);
-    // 28.
+    // Font folder of the viewer.
+    v.fontFolder = GetPrivateProfileString(QStringLiteral("Printing"), QStringLiteral("Fontpath"), kEmpty, shared);
+    if (v.fontFolder.isEmpty())
+        v.fontFolder = platform::joinPath(app, QStringLiteral("fonts"));
+    setViewerFontPath(v.fontFolder);
     if (!probeOk) {
         Command1->setEnabled(false);
         Command7->setEnabled(false);
         Command9->setEnabled(false);
     }
     syncInsertOptions();
-    // 29. The first tick places and shows the window.
+    // The first tick places and shows the window.
     Timer1->start();
-    // 30.
     if (mode == 2) {
         setPicture(Command11, ImageList1, 19);
         Command11->setText(QStringLiteral("&Open"));
     }
 }
 
-// 8. Options from the shared settings file.
+// Options from the shared settings file.
 void Quorvel::readSharedOptions(const QString &shared)
 {
-    QuorvelState &v = vars();
+    MainState &v = kept();
     insert::Options &o = v.options;
     o.nameCheck = GetPrivateProfileInt(QStringLiteral("libload"), QStringLiteral("xbcheck"), 0, shared) != 0;
     o.keepFiledia = GetPrivateProfileInt(QStringLiteral("libload"), QStringLiteral("fds"), 1, shared) == 1;
@@ -190,11 +176,11 @@ void Quorvel::readSharedOptions(const QString &shared)
         o.logFile = logPath;
 }
 
-// 12-13. The per-user settings file: created with its first content when it
+// The per-user settings file: created with its first content when it
 // is really absent (never emptied because a look-up failed).
 void Quorvel::prepareUserIni()
 {
-    const QString ini = vars().tmpini;
+    const QString ini = kept().userIni;
     QFile f(ini);
     if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         f.close();
@@ -214,12 +200,12 @@ void Quorvel::prepareUserIni()
         WritePrivateProfileString(QStringLiteral("Settings"), QStringLiteral("DWGPROPS"), QStringLiteral("1"), ini);
 }
 
-// 20-24. Insert mode, AutoScale, scale, Explode and ribbon tab. Returns the
+// Insert mode, AutoScale, scale, Explode and ribbon tab. Returns the
 // stored insert mode.
 int Quorvel::restoreUserOptions()
 {
-    QuorvelState &v = vars();
-    const QString ini = v.tmpini;
+    MainState &v = kept();
+    const QString ini = v.userIni;
     const int mode = GetPrivateProfileInt(QStringLiteral("Settings"), QStringLiteral("insertmode"), 1, ini);
     if (QRadioButton *b = modeButton(mode)) {
         b->setChecked(true);
@@ -229,7 +215,7 @@ int Quorvel::restoreUserOptions()
         if (block) {
             Check4->setEnabled(true);
             x->setEnabled(true);
-            v.xmode = 1;
+            v.scaleBoxLocked = 1;
         }
     }
     if (GetPrivateProfileInt(QStringLiteral("Settings"), QStringLiteral("autoscale"), 1, ini) == 1)
@@ -237,35 +223,32 @@ int Quorvel::restoreUserOptions()
     x->setText(GetPrivateProfileString(QStringLiteral("Settings"), QStringLiteral("XYZ"), QStringLiteral("1"), ini));
     if (GetPrivateProfileInt(QStringLiteral("settings"), QStringLiteral("XPmode"), 0, ini) == 1)
         Check4->setChecked(true);
-    v.RibSet = GetPrivateProfileInt(QStringLiteral("Settings"), QStringLiteral("RibSet"), 0, ini);
-    if (v.RibSet == 0)
+    v.ribbonTab = GetPrivateProfileInt(QStringLiteral("Settings"), QStringLiteral("RibSet"), 0, ini);
+    if (v.ribbonTab == 0)
         Picture5_Click();
-    else if (v.RibSet == 2)
+    else if (v.ribbonTab == 2)
         Picture9_Click();
     return mode;
 }
 
-// 25. Loads the library used last, unless the one-shot marker "del" says to
+// Loads the library used last, unless the one-shot marker "del" says to
 // start without one.
 void Quorvel::loadLastLibrary(bool lastWasEmpty)
 {
-    QuorvelState &v = vars();
-    const int del = GetPrivateProfileInt(QStringLiteral("LibLoad"), QStringLiteral("del"), -1, v.tmpini);
+    MainState &v = kept();
+    const int del = GetPrivateProfileInt(QStringLiteral("LibLoad"), QStringLiteral("del"), -1, v.userIni);
     bool load = true;
     if (del == 0 && lastWasEmpty) {
         load = false;
     } else if (del == 1) {
-        WritePrivateProfileString(QStringLiteral("LibLoad"), QStringLiteral("del"), QStringLiteral("0"), v.tmpini);
+        WritePrivateProfileString(QStringLiteral("LibLoad"), QStringLiteral("del"), QStringLiteral("0"), v.userIni);
         load = false;
-    } else if (!QFileInfo(v.library).isFile()) {
+    } else if (!QFileInfo(v.libraryFile(Combo1->currentText())).isFile()) {
         load = false;
     }
     if (load && loadListAtStartUp())
         return;
-    // No library.
-    for (int n = 1; n <= 20; ++n)
-        cellWidget(n)->hide();
-    Labelx->show();
+    m_browser->showNoLibrary();
 }
 
 void Quorvel::setViewerFontPath(const QString &folder) { DwgViewX1->setFontPath(folder); }

@@ -32,15 +32,15 @@ void setScaleBack(QLineEdit *x, bool cream)
 
 void Quorvel::writeUserSetting(const QString &key, const QString &value)
 {
-    if (vars().tmpini.isEmpty())
+    if (kept().userIni.isEmpty())
         return;
-    platform::WritePrivateProfileString(QStringLiteral("settings"), key, value, vars().tmpini);
+    platform::WritePrivateProfileString(QStringLiteral("settings"), key, value, kept().userIni);
 }
 
 // The insertion options follow the insert panel's controls.
 void Quorvel::syncInsertOptions()
 {
-    insert::Options &o = vars().options;
+    insert::Options &o = kept().options;
     for (int m = 0; m < 4; ++m)
         if (modeButton(m)->isChecked())
             o.mode = insert::Mode(m);
@@ -57,17 +57,17 @@ void Quorvel::Check1_Click()
     setScaleBack(x, !autoScale);
     syncInsertOptions();
     writeFlag("AutoScale", autoScale);
-    QuorvelState &v = vars();
-    if (v.xmode == 1) {
+    MainState &v = kept();
+    if (v.scaleBoxLocked == 1) {
         x->setEnabled(false);
-        v.xmode = 0;
+        v.scaleBoxLocked = 0;
     }
 }
 
 void Quorvel::Check2_Click()
 {
     const bool onTop = Check2->isChecked();
-    vars().AOT = onTop ? 1 : 0;
+    kept().alwaysOnTop = onTop ? 1 : 0;
     platform::SetAlwaysOnTop(this, onTop);
     writeFlag("AOT", onTop);
 }
@@ -136,10 +136,10 @@ void Quorvel::Option1_Click()
         setScaleBack(x, false);
         Label1->setEnabled(false);
     }
-    QuorvelState &v = vars();
-    if (v.xmode == 1) {
+    MainState &v = kept();
+    if (v.scaleBoxLocked == 1) {
         x->setEnabled(false);
-        v.xmode = 0;
+        v.scaleBoxLocked = 0;
     }
 }
 
@@ -165,8 +165,8 @@ void Quorvel::Option4_Click()
 // window enables again however it closes.
 void Quorvel::Command24_Click()
 {
-    if (vars().options.mode != insert::Mode::Queue)
+    if (kept().options.mode != insert::Mode::Queue)
         return;
-    vars().ViewCart = 1;
+    kept().queueViewed = 1;
     Cart::openFromView();
 }

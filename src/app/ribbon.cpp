@@ -187,7 +187,7 @@ void Quorvel::showTabPictures(int ribSet)
 void Quorvel::selectTab(int ribSet)
 {
     showTabPictures(ribSet);
-    vars().RibSet = ribSet;
+    kept().ribbonTab = ribSet;
     Picture14->setVisible(ribSet == 2);
     Picture3->setVisible(ribSet != 2);
     writeUserSetting(QStringLiteral("RibSet"), QString::number(ribSet));

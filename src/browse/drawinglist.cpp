@@ -1,7 +1,5 @@
 #include "browse/drawinglist.h"
 
-#include "platform/listbox.h"
-
 #include <QFontMetrics>
 #include <QHash>
 #include <QStyle>
@@ -45,20 +43,88 @@ private:
 
 } // namespace
 
-void fillDrawingList(platform::ListBox *list, const QStringList &labels)
+void DrawingListModel::setEntries(QList<ListEntry> entries, int labelWidth)
 {
-    const QFontMetrics fm = list->fontMetrics();
+    beginResetModel();
+    m_entries = std::move(entries);
+    m_rowSize = QSize(labelWidth, -1);
+    endResetModel();
+}
+
+void DrawingListModel::clear()
+{
+    beginResetModel();
+    m_entries.clear();
+    endResetModel();
+}
+
+int DrawingListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_entries.size());
+}
+
+QVariant DrawingListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_entries.size())
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_entries[index.row()].label;
+    if (role == Qt::SizeHintRole && m_rowSize.width() > 0)
+        return m_rowSize;
+    return {};
+}
+
+DrawingListView::DrawingListView(QWidget *parent) : QListView(parent)
+{
+    setModel(&m_model);
+    // Every label has the same height: the view lays out tens of thousands
+    // of entries without measuring each.
+    setUniformItemSizes(true);
+    setEditTriggers(NoEditTriggers);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) { emit currentRowChanged(current.isValid() ? current.row() : -1); });
+    connect(this, &QListView::doubleClicked, this, [this](const QModelIndex &index) { emit rowActivated(index.row()); });
+}
+
+void DrawingListView::setEntries(const QList<ListEntry> &entries)
+{
+    const QFontMetrics fm = fontMetrics();
     AdvanceTable advances(fm);
     int widest = 0;
-    for (const QString &label : labels)
-        widest = std::max(widest, advances.width(label));
-    const int needed = widest + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
-    const int kept = list->Tag.isEmpty() ? 0 : list->Tag.toInt();
-    if (!labels.isEmpty() && needed > kept) {
-        list->setHorizontalExtent(needed);
-        list->Tag = QString::number(needed);
-    }
-    list->addItems(labels);
+    for (const ListEntry &e : entries)
+        widest = std::max(widest, advances.width(e.label));
+    const int needed = widest + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (!entries.isEmpty() && needed > m_extent)
+        m_extent = needed;
+    m_model.setEntries(entries, m_extent);
+}
+
+void DrawingListView::clear()
+{
+    m_model.clear();
+}
+
+int DrawingListView::count() const { return m_model.rowCount(); }
+
+QString DrawingListView::text(int row) const
+{
+    return row >= 0 && row < count() ? m_model.entry(row).label : QString();
+}
+
+QString DrawingListView::path(int row) const
+{
+    return row >= 0 && row < count() ? m_model.entry(row).path : QString();
+}
+
+int DrawingListView::currentRow() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void DrawingListView::setCurrentRow(int row)
+{
+    setCurrentIndex(m_model.index(row, 0));
 }
 
 } // namespace browse

@@ -1,18 +1,60 @@
 #pragma once
-// Filling the drawing list with a whole library's labels at once. The list
-// keeps the horizontal extent rule of AddItemWithExtent (it only grows, to
-// the widest label plus a vertical scroll bar, remembered in Tag), but the
-// labels go in with one insertion and are measured from per-character
-// advances, so a list of tens of thousands of drawings fills in a few
-// milliseconds instead of shaping every label.
-#include <QStringList>
+// The drawing list: a model over the entries of the loaded list file and
+// the view that shows their labels. A library of tens of thousands of
+// drawings holds one entry each in the model and no widget items. Every
+// label has the same height, and the view's horizontal range only grows
+// (to the widest label seen plus a vertical scroll bar), as the list box
+// it replaces did.
+#include "browse/listfile.h"
 
-namespace platform {
-class ListBox;
-}
+#include <QAbstractListModel>
+#include <QListView>
 
 namespace browse {
 
-void fillDrawingList(platform::ListBox *list, const QStringList &labels);
+class DrawingListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setEntries(QList<ListEntry> entries, int labelWidth);
+    void clear();
+    const ListEntry &entry(int row) const { return m_entries[row]; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+private:
+    QList<ListEntry> m_entries;
+    QSize m_rowSize;   // one size for every row: the widest seen so far
+};
+
+class DrawingListView : public QListView {
+    Q_OBJECT
+public:
+    explicit DrawingListView(QWidget *parent = nullptr);
+
+    // Shows the drawings of a list just read; the horizontal range grows
+    // when a label is wider than every one before.
+    void setEntries(const QList<ListEntry> &entries);
+    void clear();
+
+    int count() const;
+    QString text(int row) const;
+    QString path(int row) const;
+    int currentRow() const;              // -1: none
+    void setCurrentRow(int row);
+    // Widest range so far, in pixels.
+    int horizontalExtent() const { return m_extent; }
+
+signals:
+    // The current entry changed, by the user or the program (-1: none).
+    void currentRowChanged(int row);
+    void rowActivated(int row);          // double-clicked
+
+private:
+    DrawingListModel m_model;
+    int m_extent = 0;
+};
 
 } // namespace browse

@@ -76,6 +76,15 @@ template <class S> S &state()
         slot = std::make_shared<S>();
     return *static_cast<S *>(slot.get());
 }
+// What form F keeps across its own unload (its type F::Kept), owned by
+// the form's registry entry: made on first use, kept until resetStates().
+template <class F> typename F::Kept &kept()
+{
+    auto &slot = detail::stateSlot(typeid(F));
+    if (!slot)
+        slot = std::make_shared<typename F::Kept>();
+    return *static_cast<typename F::Kept *>(slot.get());
+}
 // Tests start every case from fresh variables.
 void resetStates();
 

@@ -8,7 +8,20 @@
 
 namespace platform {
 namespace {
-int g_busyDepth = 0;
+int g_busyDepth = 0;   // setBusy(true) requests not yet set back
+int g_busyScopes = 0;  // BusyCursor scopes alive
+}
+
+BusyCursor::BusyCursor()
+{
+    if (g_busyScopes++ == 0)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+BusyCursor::~BusyCursor()
+{
+    if (--g_busyScopes == 0)
+        QApplication::restoreOverrideCursor();
 }
 
 void setBusy(bool busy)
@@ -18,7 +31,8 @@ void setBusy(bool busy)
         ++g_busyDepth;
         return;
     }
-    // Setting the arrow back clears every busy request, as the handlers expect.
+    // Setting the arrow back clears every busy request, as the handlers
+    // expect; a BusyCursor scope keeps its own.
     while (g_busyDepth > 0) {
         QApplication::restoreOverrideCursor();
         --g_busyDepth;

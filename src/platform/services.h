@@ -19,10 +19,12 @@ inline QRect twipsRect(int left, int top, int width, int height)
 
 // The hourglass pointer, on until set back with false.
 void setBusy(bool busy);
+// The hourglass pointer for a scope. Nested scopes keep it busy until the
+// outermost ends; a setBusy(false) inside does not end it early.
 class BusyCursor {
 public:
-    BusyCursor() { setBusy(true); }
-    ~BusyCursor() { setBusy(false); }
+    BusyCursor();
+    ~BusyCursor();
     BusyCursor(const BusyCursor &) = delete;
     BusyCursor &operator=(const BusyCursor &) = delete;
 };

@@ -46,6 +46,24 @@ void moveOver(QWidget *w)
 }
 } // namespace
 
+// The main window on a library of one drawing, that drawing selected.
+Quorvel *startWithOneDrawing(AppEnv *env)
+{
+    env->writeIndex({"Doors"});
+    env->writeList("Doors", {env->drawing() + ";A"});
+    env->setUserSetting("LibLoad", "LastLoad", "Doors");
+    env->setUserSetting("LibLoad", "del", "0");
+    Quorvel *q = env->startMain();
+    QTest::mouseClick(q->cellWidget(1), Qt::LeftButton);
+    return q;
+}
+
+void enlarge(Quorvel *q)
+{
+    q->Command12->click();
+    QVERIFY(q->browser()->enlargeMode());
+}
+
 class TestFrame : public QObject {
     Q_OBJECT
     platform::ScriptedDialogs *dialogs = nullptr;
@@ -139,11 +157,12 @@ private slots:
 
     void resizeRefitsEnlargedDrawing()
     {
-        Quorvel *q = env->startMain();
+        Quorvel *q = startWithOneDrawing(env);
         q->DwgViewX1->hide();
         q->resize(q->size() + QSize(40, 30));
         QVERIFY(!q->DwgViewX1->isVisibleTo(q->Picture6));   // outside Enlarge Mode: nothing
-        Quorvel::vars().emode = 1;
+        enlarge(q);
+        q->DwgViewX1->hide();
         q->resize(q->size() + QSize(40, 30));
         QVERIFY(q->DwgViewX1->isVisibleTo(q->Picture6));
     }
@@ -170,7 +189,7 @@ private slots:
         QTest::mouseClick(q->Picture5, Qt::LeftButton);
         QVERIFY(q->Picture3->isVisible());
         QVERIFY(!q->Picture14->isVisible());
-        QCOMPARE(Quorvel::vars().RibSet, 0);
+        QCOMPARE(Quorvel::kept().ribbonTab, 0);
         QCOMPARE(env->userSetting("Settings", "RibSet"), QStringLiteral("0"));
     }
 
@@ -181,14 +200,14 @@ private slots:
         env->setUserSetting("Settings", "insertmode", "0");
         env->setUserSetting("Settings", "autoscale", "0");
         Quorvel *q = env->startMain();
-        QCOMPARE(Quorvel::vars().xmode, 1);
+        QCOMPARE(Quorvel::kept().scaleBoxLocked, 1);
         QVERIFY(q->x->isEnabled());
         q->x->setText("48");
         // The first tick clears xmode and disables the box as usual.
         q->Check1->click();
         QVERIFY(!q->x->isEnabled());
         QVERIFY(!q->Label1->isEnabled());
-        QCOMPARE(Quorvel::vars().xmode, 0);
+        QCOMPARE(Quorvel::kept().scaleBoxLocked, 0);
         QCOMPARE(env->userSetting("settings", "AutoScale"), QStringLiteral("1"));
         QCOMPARE(q->x->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Button));
         q->Check1->click();
@@ -224,11 +243,11 @@ private slots:
         QTest::mouseClick(q->Picture13, Qt::LeftButton);
         QVERIFY(q->Check2->isChecked());
         QVERIFY(platform::isAlwaysOnTop(q));
-        QCOMPARE(Quorvel::vars().AOT, 1);
+        QCOMPARE(Quorvel::kept().alwaysOnTop, 1);
         QCOMPARE(env->userSetting("Settings", "AOT"), QStringLiteral("1"));
         QTest::mouseClick(q->Picture13, Qt::LeftButton);
         QVERIFY(!platform::isAlwaysOnTop(q));
-        QCOMPARE(Quorvel::vars().AOT, 0);
+        QCOMPARE(Quorvel::kept().alwaysOnTop, 0);
         QCOMPARE(env->userSetting("Settings", "AOT"), QStringLiteral("0"));
         // Setting the value it already has runs nothing, writes nothing.
         env->setUserSetting("Settings", "AOT", "untouched");
@@ -361,8 +380,8 @@ private slots:
 
     void enlargeModePair()
     {
-        Quorvel *q = env->startMain();
-        Quorvel::vars().emode = 1;
+        Quorvel *q = startWithOneDrawing(env);
+        enlarge(q);
         moveOver(q->Command12);
         QCOMPARE(tag(q->Command12), QStringLiteral("3:8"));
         moveOver(q->Picture3);

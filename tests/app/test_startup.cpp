@@ -80,7 +80,7 @@ private slots:
 
         // The application folder became the master folder, written back alone.
         const QString app = platform::appPath();
-        QCOMPARE(Quorvel::vars().QVLpath, app);
+        QCOMPARE(Quorvel::kept().masterFolder, app);
         QVERIFY(entries(env.appIni()).contains(QStringLiteral("Path/QVLpath=") + app));
         QCOMPARE(platform::GetPrivateProfileString("Path", "QVLpath", "", env.appIni()), app);
 
@@ -112,7 +112,7 @@ private slots:
         QVERIFY(q->Check1->isChecked());
         QVERIFY(q->Check2->isChecked());
         QVERIFY(platform::isAlwaysOnTop(q));
-        QCOMPARE(Quorvel::vars().AOT, 1);
+        QCOMPARE(Quorvel::kept().alwaysOnTop, 1);
         QVERIFY(q->Picture3->isVisible());
         QVERIFY(!q->Picture14->isVisible());
         QVERIFY(q->Command1->isEnabled() && q->Command9->isEnabled() && q->Command7->isEnabled());
@@ -130,7 +130,7 @@ private slots:
         AppEnv::settle();
         Quorvel *q = env.startMain();
         // The personal library is named in any letter case; "del" stays 0.
-        QCOMPARE(Quorvel::vars().library, env.userList());
+        QCOMPARE(q->browser()->libraryFile(), env.userList());
         QCOMPARE(q->Combo1->currentText(), QStringLiteral("JSMITH"));
         QCOMPARE(env.userSetting("LibLoad", "del"), QStringLiteral("0"));
         QCOMPARE(comboItems(q->Combo1), QStringList({"jsmith"}));   // no index
@@ -162,7 +162,7 @@ private slots:
         QVERIFY(!q->Labelx->isVisible());
         QCOMPARE(q->Frame4->title(), QStringLiteral("DOORS   Page 1 of 1"));
         QCOMPARE(q->StatusBar1->panelText(3), QStringLiteral("Total Files: 7"));
-        QCOMPARE(Quorvel::vars().xyzOf(1), lines[0].section(';', 0, 0));
+        QCOMPARE(q->browser()->cellDrawing(1), lines[0].section(';', 0, 0));
 
         // "del" = 1 skips loading once and is reset.
         env.setUserSetting("LibLoad", "del", "1");
@@ -254,7 +254,7 @@ private slots:
         QTEST(q->x->text(), "xText");
         QTEST(platform::isAlwaysOnTop(q), "pinned");
         QTEST(q->Check2->isChecked(), "pinned");
-        QTEST(Quorvel::vars().RibSet, "ribSet");
+        QTEST(Quorvel::kept().ribbonTab, "ribSet");
         QTEST(q->Picture14->isVisible(), "settingsTab");
         QCOMPARE(q->Picture3->isVisible(), !q->Picture14->isVisible());
         QCOMPARE(int(q->insertOptions().mode), checkedMode(q));
@@ -316,13 +316,13 @@ private slots:
         platform::WritePrivateProfileString("FileLog", "LogPath", logPath, s);
         platform::WritePrivateProfileString("Printing", "Fontpath", "/fonts/here", s);
         const insert::Options &o = env.startMain()->insertOptions();
-        const QuorvelState &v = Quorvel::vars();
+        const MainState &v = Quorvel::kept();
         QVERIFY(o.nameCheck);
         QVERIFY(!o.keepFiledia);
         QVERIFY(o.activateCad);
         QVERIFY(o.writeLog);
         QCOMPARE(o.logFile, logPath);
-        QCOMPARE(v.Fontpath, QStringLiteral("/fonts/here"));
+        QCOMPARE(v.fontFolder, QStringLiteral("/fonts/here"));
 
         // A value other than 0 or 1 leaves acadver as it was; so does a
         // switched-off log (WriteLog and LogFile keep their values).

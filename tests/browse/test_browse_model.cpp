@@ -288,22 +288,30 @@ private slots:
         }
     }
 
+    // The list is a model over the list's entries; its horizontal range
+    // follows the widest label and only grows.
     void drawingListExtentOnlyGrows()
     {
-        platform::ListBox list;
-        fillDrawingList(&list, {"short", QString(60, 'W'), "mid label"});
+        DrawingListView list;
+        auto entries = [](const QStringList &labels) {
+            QList<ListEntry> out;
+            for (const QString &l : labels)
+                out.append({QStringLiteral("/d/") + l, l});
+            return out;
+        };
+        list.setEntries(entries({"short", QString(60, 'W'), "mid label"}));
         QCOMPARE(list.count(), 3);
-        QCOMPARE(list.item(1)->text(), QString(60, 'W'));
-        const int wide = list.Tag.toInt();
+        QCOMPARE(list.text(1), QString(60, 'W'));
+        QCOMPARE(list.path(1), QStringLiteral("/d/") + QString(60, 'W'));
+        const int wide = list.horizontalExtent();
         QVERIFY(wide > list.fontMetrics().horizontalAdvance(QString(50, 'W')));
-        QCOMPARE(list.horizontalExtent(), wide);
+        QCOMPARE(list.sizeHintForColumn(0), wide);
         // Emptied and refilled with a shorter library: the wider range stays.
         list.clear();
-        fillDrawingList(&list, {"x"});
-        QCOMPARE(list.Tag.toInt(), wide);
+        list.setEntries(entries({"x"}));
         QCOMPARE(list.horizontalExtent(), wide);
-        fillDrawingList(&list, {QString(90, 'W')});
-        QVERIFY(list.Tag.toInt() > wide);
+        list.setEntries(entries({QString(90, 'W')}));
+        QVERIFY(list.horizontalExtent() > wide);
     }
 
     void resizerKeepsNamedControlsInProportion()

@@ -64,11 +64,11 @@ QStringList shown(const Quorvel *q)
     return out;
 }
 
-QStringList cellPaths()
+QStringList cellPaths(const Quorvel *q)
 {
     QStringList out;
-    for (const QString &p : Quorvel::vars().xyz)
-        out << p;
+    for (int c = 1; c <= 20; ++c)
+        out << q->browser()->cellDrawing(c);
     return out;
 }
 
@@ -161,17 +161,16 @@ private slots:
         QVERIFY(dialogs->boxes.isEmpty());
         QCOMPARE(visibleCells(q), visible);
         QCOMPARE(shown(q), pathsOf(1, visible));
-        QCOMPARE(cellPaths().mid(0, visible), pathsOf(1, visible));
+        QCOMPARE(cellPaths(q).mid(0, visible), pathsOf(1, visible));
         QCOMPARE(q->List1->count(), count);
-        QCOMPARE(q->List1->item(count - 1)->text(), QStringLiteral("Label %1").arg(count));
+        QCOMPARE(q->List1->text(count - 1), QStringLiteral("Label %1").arg(count));
         QVERIFY(!q->Command2->isEnabled());
         QTEST(q->Command3->isEnabled(), "next");
         QFETCH(int, pages);
         QCOMPARE(q->Frame4->title(), caption("Doors", 1, pages));
         QCOMPARE(q->StatusBar1->panelText(3), QStringLiteral("Total Files: %1").arg(count));
-        QTEST(Quorvel::vars().ctr, "ctr");
-        QCOMPARE(Quorvel::vars().groups, double(pages));
-        QCOMPARE(Quorvel::vars().start, 1);
+        QCOMPARE(double(q->browser()->pageCount()), double(pages));
+        QCOMPARE(q->browser()->firstLineShown(), 1);
         QCOMPARE(env->userSetting("LibLoad", "LastLoad"), QStringLiteral("Doors"));
     }
 
@@ -214,8 +213,7 @@ private slots:
         QCOMPARE(q->StatusBar1->panelText(3), QStringLiteral("Total Files: 0"));
         // A missing file keeps the earlier library's counts; an empty one
         // counts its empty page.
-        QCOMPARE(Quorvel::vars().ctr, deleted ? 25 : 20);
-        QCOMPARE(Quorvel::vars().groups, deleted ? 2.0 : 1.0);
+        QCOMPARE(double(q->browser()->pageCount()), deleted ? 2.0 : 1.0);
     }
 
     // Start-up loads the library used last without a message; an empty list
@@ -240,7 +238,7 @@ private slots:
         QVERIFY(dialogs->boxes.isEmpty());
         QVERIFY(q->Labelx->isHidden());
         QTEST(visibleCells(q), "visible");
-        QCOMPARE(cellPaths().mid(0, std::min(count, 20)), pathsOf(1, std::min(count, 20)));
+        QCOMPARE(cellPaths(q).mid(0, std::min(count, 20)), pathsOf(1, std::min(count, 20)));
         QCOMPARE(q->Command3->isEnabled(), count > 20);
         QFETCH(int, pages);
         QCOMPARE(q->Frame4->title(), caption("Doors", 1, pages));
@@ -269,7 +267,7 @@ private slots:
         env->writeUserList(lines(1, 3));
         Quorvel *q = env->startMain();
         pick(q, "JSMITH");
-        QCOMPARE(Quorvel::vars().library, env->userList());
+        QCOMPARE(q->browser()->libraryFile(), env->userList());
         QCOMPARE(shown(q), pathsOf(1, 3));
         QCOMPARE(q->Frame4->title(), caption("jsmith", 1, 1));
         // A missing library whose name begins with the user's name is
@@ -293,14 +291,13 @@ private slots:
         QVERIFY(dialogs->boxes.isEmpty());
         // The empty line is no drawing; a line without ";" is all path.
         QCOMPARE(q->List1->count(), 5);
-        QCOMPARE(q->List1->item(0)->text(), QStringLiteral("Single door"));
-        QCOMPARE(q->List1->item(4)->text(), QString());
+        QCOMPARE(q->List1->text(0), QStringLiteral("Single door"));
+        QCOMPARE(q->List1->text(4), QString());
         const QString failed = platform::joinPath(env->appDir(), "failed.dwg");
-        QCOMPARE(cellPaths().mid(0, 5), (QStringList{door, paths[1], failed, paths[3], paths[4]}));
+        QCOMPARE(cellPaths(q).mid(0, 5), (QStringList{door, paths[1], failed, paths[3], paths[4]}));
         QCOMPARE(q->cell(1)->DwgFileName(), door);
         QCOMPARE(q->cell(3)->DwgFileName(), failed);
         QVERIFY(!q->cell(3)->preview().isNull());   // the placeholder's own picture
-        QCOMPARE(Quorvel::vars().failure, 0);
     }
 
     void pagesForwardAndBackThroughFortyFive()
@@ -322,9 +319,9 @@ private slots:
             QTest::mouseClick(s.button, Qt::LeftButton);
             const QString at = QStringLiteral("page %1").arg(s.page);
             QVERIFY2(shown(q) == pathsOf(s.first, s.last), qPrintable(at));
-            QVERIFY2(cellPaths().mid(0, s.last - s.first + 1) == pathsOf(s.first, s.last), qPrintable(at));
+            QVERIFY2(cellPaths(q).mid(0, s.last - s.first + 1) == pathsOf(s.first, s.last), qPrintable(at));
             QCOMPARE(q->Frame4->title(), caption("Doors", s.page, 3));
-            QCOMPARE(Quorvel::vars().start, s.first);
+            QCOMPARE(q->browser()->firstLineShown(), s.first);
             QCOMPARE(q->Command2->isEnabled(), s.previous);
             QCOMPARE(q->Command3->isEnabled(), s.next);
         }
@@ -335,33 +332,33 @@ private slots:
         Quorvel *q = loaded(45);
         QStringList edited = lines(1, 45);
         edited[24] = paths[59] + QStringLiteral(";Replaced");
-        platform::writeLines(Quorvel::vars().library, edited);
+        platform::writeLines(q->browser()->libraryFile(), edited);
         QTest::mouseClick(q->Command3, Qt::LeftButton);
         QCOMPARE(q->cell(5)->DwgFileName(), paths[59]);
-        QCOMPARE(Quorvel::vars().xyzOf(5), paths[59]);
+        QCOMPARE(q->browser()->cellDrawing(5), paths[59]);
         // The list shows the labels it was loaded with until the next load.
-        QCOMPARE(q->List1->item(24)->text(), QStringLiteral("Label 25"));
+        QCOMPARE(q->List1->text(24), QStringLiteral("Label 25"));
     }
 
     void listSelectionTurnsToTheDrawingsPage()
     {
         Quorvel *q = loaded(45);
         q->List1->setCurrentRow(44);
-        QCOMPARE(Quorvel::vars().start, 41);
-        QCOMPARE(Quorvel::vars().panenbr, 3.0);
-        QCOMPARE(Quorvel::vars().dtn, 5);
+        QCOMPARE(q->browser()->firstLineShown(), 41);
+        QCOMPARE(double(q->browser()->pageShown()), 3.0);
+        QCOMPARE(q->browser()->selectedCell(), 5);
         QCOMPARE(highlighted(q), QList<int>{5});
         QCOMPARE(visibleCells(q), 5);
         QCOMPARE(shown(q), pathsOf(41, 45));
         QCOMPARE(q->Frame4->title(), caption("Doors", 3, 3));
         QVERIFY(q->Command2->isEnabled());
         QVERIFY(!q->Command3->isEnabled());
-        QCOMPARE(Quorvel::vars().vvdwg, paths[44]);
+        QCOMPARE(q->browser()->selectedDrawing(), paths[44]);
         QCOMPARE(q->Text1->toPlainText(), "Drawing Name: " + paths[44] + "\n\nComment 45");
         QVERIFY(q->Command12->isEnabled());
 
         q->List1->setCurrentRow(20);   // line 21: page 2, cell 1
-        QCOMPARE(Quorvel::vars().start, 21);
+        QCOMPARE(q->browser()->firstLineShown(), 21);
         QCOMPARE(highlighted(q), QList<int>{1});
         QCOMPARE(visibleCells(q), 20);
         QCOMPARE(q->Frame4->title(), caption("Doors", 2, 3));
@@ -372,13 +369,13 @@ private slots:
         Quorvel *q = loaded(45);
         QTest::mouseClick(q->Command3, Qt::LeftButton);   // page 2
         int listClicks = 0;
-        connect(q->List1, &QListWidget::currentRowChanged, this, [&] { ++listClicks; });
+        connect(q->List1, &browse::DrawingListView::currentRowChanged, this, [&] { ++listClicks; });
         QTest::mouseClick(q->cell(7), Qt::LeftButton);
         QCOMPARE(listClicks, 1);
         QCOMPARE(q->List1->currentRow(), 26);
-        QCOMPARE(Quorvel::vars().dtn, 7);
+        QCOMPARE(q->browser()->selectedCell(), 7);
         QCOMPARE(highlighted(q), QList<int>{7});
-        QCOMPARE(Quorvel::vars().vvdwg, paths[26]);
+        QCOMPARE(q->browser()->selectedDrawing(), paths[26]);
         QCOMPARE(q->Text1->toPlainText(), "Drawing Name: " + paths[26] + "\n\nComment 27");
         QCOMPARE(q->cell(7)->StretchBltMode(), 1);
         // The cell whose line is already selected selects nothing new.
@@ -399,8 +396,8 @@ private slots:
         Quorvel *q = loaded(45);
         q->Option4->setChecked(true);
         q->List1->setCurrentRow(29);
-        emit q->List1->itemDoubleClicked(q->List1->currentItem());
-        QCOMPARE(Quorvel::vars().xyzOf(1), paths[20]);
+        emit q->List1->doubleClicked(q->List1->currentIndex());
+        QCOMPARE(q->browser()->cellDrawing(1), paths[20]);
         QCOMPARE(AppEnv::lines(platform::joinPath(env->userDir(), "tester.crt")), QStringList{paths[29]});
     }
 
@@ -434,7 +431,7 @@ private slots:
         QTest::mouseClick(q->Command12, Qt::LeftButton);
         QCOMPARE(dialogs->prompts(), QStringList{"Please Select a Drawing file before running Enlarge Mode"});
         QCOMPARE(dialogs->titles(), QStringList{"Drawing File Not Selected"});
-        QCOMPARE(Quorvel::vars().emode, 0);
+        QCOMPARE(int(q->browser()->enlargeMode()), 0);
         QVERIFY(q->Frame8->isHidden());
     }
 
@@ -446,12 +443,12 @@ private slots:
         Quorvel *q = env->startMain();
         pick(q, "Doors");
         QTest::mouseClick(q->cell(2), Qt::LeftButton);
-        QCOMPARE(Quorvel::vars().vvdwg, broken);
+        QCOMPARE(q->browser()->selectedDrawing(), broken);
         QTest::mouseClick(q->Command12, Qt::LeftButton);
         QCOMPARE(dialogs->prompts(),
                  QStringList{"Drawing Failed to Load: " + broken + "\r\nVerify the drawing exists or Run Recover."});
         QCOMPARE(dialogs->titles(), QStringList{"Error Loading Drawing File"});
-        QCOMPARE(Quorvel::vars().emode, 0);
+        QCOMPARE(int(q->browser()->enlargeMode()), 0);
         QVERIFY(q->Frame8->isHidden());
         QVERIFY(q->Command2->isEnabled() && q->Command3->isEnabled() && q->Command12->isEnabled());
     }
@@ -462,7 +459,7 @@ private slots:
         Quorvel *q = loaded(45);
         q->List1->setCurrentRow(4);   // line 5
         QTest::mouseClick(q->Command12, Qt::LeftButton);
-        QCOMPARE(Quorvel::vars().emode, 1);
+        QCOMPARE(int(q->browser()->enlargeMode()), 1);
         QVERIFY(!q->Frame8->isHidden());
         QCOMPARE(q->DwgViewX1->DrawingFile(), paths[4]);
         QCOMPARE(q->Command12->toolTip(), QStringLiteral("Return to Thumbnail View"));
@@ -470,7 +467,7 @@ private slots:
         QTest::mouseClick(q->Command3, Qt::LeftButton);
         QCOMPARE(q->List1->currentRow(), 5);
         QCOMPARE(q->DwgViewX1->DrawingFile(), paths[5]);
-        QCOMPARE(Quorvel::vars().dtn, 6);
+        QCOMPARE(q->browser()->selectedCell(), 6);
         const QString captionAfterNext = q->Frame4->title();
         QTest::mouseClick(q->Command2, Qt::LeftButton);
         QTest::mouseClick(q->Command2, Qt::LeftButton);
@@ -482,7 +479,7 @@ private slots:
         q->List1->setCurrentRow(19);
         QTest::mouseClick(q->Command3, Qt::LeftButton);
         QCOMPARE(q->DwgViewX1->DrawingFile(), paths[20]);
-        QCOMPARE(Quorvel::vars().start, 21);
+        QCOMPARE(q->browser()->firstLineShown(), 21);
 
         // The tools act on the viewer.
         const qreal fitted = q->DwgViewX1->zoom();
@@ -505,7 +502,7 @@ private slots:
 
         // Off again: the grid is back and the viewer keeps its drawing.
         QTest::mouseClick(q->Command12, Qt::LeftButton);
-        QCOMPARE(Quorvel::vars().emode, 0);
+        QCOMPARE(int(q->browser()->enlargeMode()), 0);
         QVERIFY(q->Frame8->isHidden());
         QCOMPARE(q->DwgViewX1->DrawingFile(), paths[20]);
     }

@@ -144,7 +144,7 @@ void TestDialogsMain::cellHandsOverItsOwnDrawing()
     loadLibrary({a, b});
     QTest::mouseClick(q->cellWidget(1), Qt::LeftButton);
     q->Option2->setChecked(true);
-    q->DwgThumbnail_DblClick(2);
+    QVERIFY(QMetaObject::invokeMethod(q->cellWidget(2), "doubleClicked"));
     Xattach *x = find<Xattach>();
     QVERIFY(x);
     QCOMPARE(x->Text1->text(), b);
@@ -184,7 +184,7 @@ void TestDialogsMain::viewOpensTheQueue()
         QVERIFY2(!find<Cart>(), how);
         QVERIFY2(q->isEnabled(), how);
     }
-    QCOMPARE(Quorvel::vars().ViewCart, 1);
+    QCOMPARE(Quorvel::kept().queueViewed, 1);
 }
 
 QTEST_MAIN(TestDialogsMain)

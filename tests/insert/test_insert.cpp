@@ -756,7 +756,7 @@ void TestInsert::listThenCellInsertsTheCellsDrawing()
     loadLibrary({a + QStringLiteral(";A"), b + QStringLiteral(";B")});
     setBlockOptions(false, false);
     q->List1->setCurrentRow(1);
-    emit q->List1->itemDoubleClicked(q->List1->item(1));
+    emit q->List1->doubleClicked(q->List1->model()->index(1, 0));
     if (clickFirst)
         doubleClick(1);
     else

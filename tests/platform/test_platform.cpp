@@ -7,6 +7,7 @@
 #include "platform/services.h"
 #include "platform/textfile.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -39,6 +40,24 @@ class TestPlatform : public QObject {
     QTemporaryDir dir;
 
 private slots:
+    // A nested busy scope, and a handler setting the arrow back inside it,
+    // leave the pointer busy until the outermost scope ends.
+    void busyPointerLastsUntilOutermostScope()
+    {
+        auto busy = [] { return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor; };
+        {
+            platform::BusyCursor outer;
+            {
+                platform::BusyCursor inner;
+            }
+            QVERIFY(busy());
+            platform::setBusy(true);
+            platform::setBusy(false);
+            QVERIFY(busy());
+        }
+        QVERIFY(!busy());
+    }
+
     void readsLinesWithEitherEnding()
     {
         const QString f = dir.filePath("a.lst");

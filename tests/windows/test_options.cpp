@@ -57,9 +57,9 @@ struct MainSnapshot {
 };
 MainSnapshot snapshot(Quorvel *q)
 {
-    const QuorvelState &v = Quorvel::vars();
+    const MainState &v = Quorvel::kept();
     const insert::Options &o = q->insertOptions();
-    MainSnapshot s{o.keepFiledia, o.writeLog, v.Fontpath, o.logFile, {}, {}};
+    MainSnapshot s{o.keepFiledia, o.writeLog, v.fontFolder, o.logFile, {}, {}};
     for (QRadioButton *b : {q->Option1, q->Option2, q->Option3, q->Option4}) {
         s.modesEnabled << b->isEnabled();
         s.modesChecked << b->isChecked();
@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(o->Option1->isChecked(), !mandatory);
         QCOMPARE(o->Option1->isEnabled(), copyChoice);
         QCOMPARE(o->Option2->isEnabled(), copyChoice);
-        QCOMPARE(o->Text1->text(), font == "<main>" ? Quorvel::vars().Fontpath : font);
+        QCOMPARE(o->Text1->text(), font == "<main>" ? Quorvel::kept().fontFolder : font);
         QCOMPARE(o->Text2->text(), log);
         QCOMPARE(o->Text2->isEnabled(), logEnabled);
         QCOMPARE(o->Command2->isEnabled(), logEnabled);
@@ -182,9 +182,9 @@ private slots:
             rest.remove(k);
         QCOMPARE(after, rest);
 
-        const QuorvelState &v = Quorvel::vars();
+        const MainState &v = Quorvel::kept();
         QVERIFY(!q->insertOptions().keepFiledia);
-        QCOMPARE(v.Fontpath, QStringLiteral("/opt/cad fonts"));
+        QCOMPARE(v.fontFolder, QStringLiteral("/opt/cad fonts"));
         QCOMPARE(q->DwgViewX1->FontPath(), QStringLiteral("/opt/cad fonts"));
         QVERIFY(q->insertOptions().writeLog);
         QCOMPARE(q->insertOptions().logFile, QStringLiteral("/srv/logs/Quorvel_Log.csv"));

@@ -1,0 +1,33 @@
+#pragma once
+// What the main window keeps across its own unload (the library editor
+// unloads and loads it again): the user's folders and files, the insertion
+// options and the window's own switches. Owned by the window's form entry:
+// platform::kept<Quorvel>().
+#include "insert/insertion.h"
+
+#include <QString>
+
+struct MainState {
+    // Folders and files
+    QString masterFolder;    // master libraries folder
+    QString userName;        // the user's name ("User" when empty)
+    QString userFolder;      // folder of the per-user files (the user's private data folder)
+    QString personalList;    // personal library list: userFolder/<user>.lst
+    QString userIni;         // per-user settings file: userFolder/<user>.ini
+    QString fontFolder;      // font folder handed to the viewer
+    QString searchLibrary;   // library the search window opens with
+    // The list file of the library box's entry `name`: the personal list for
+    // the user's own name (any letter case), else <masterFolder>/<name>.lst.
+    QString libraryFile(const QString &name) const;
+    // The settings file shared by every user, in the master folder (the
+    // application folder until one is known).
+    QString sharedIni() const;
+
+    // The insertion options: read at start-up, changed by the window's
+    // toggles and the options dialog, read by every insert.
+    insert::Options options;
+    int alwaysOnTop = 0;     // 1: always on top
+    int ribbonTab = 0;       // 0 Main, 2 Settings
+    int scaleBoxLocked = 0;  // 1 from a start-up in As Block mode until AutoScale/As Block is clicked
+    int queueViewed = 0;     // 1 when the queue window was opened by the View button
+};

@@ -1,0 +1,61 @@
+// Enlarge Mode: the selected drawing large in the viewer, over the grid.
+#include "browse/librarybrowser.h"
+
+#include "dwg/dwg.h"
+#include "dwg/dwgviewx.h"
+#include "platform/messagebox.h"
+#include "platform/services.h"
+
+#include <QAbstractButton>
+
+namespace browse {
+
+void LibraryBrowser::showInViewer(const QString &path)
+{
+    // Hidden while it loads: the previous drawing does not flash first.
+    m_w.viewer->hide();
+    m_w.viewer->setDrawingFile(path);
+    m_w.viewer->show();
+}
+
+void LibraryBrowser::enlargeFailed()
+{
+    platform::MessageBox(QStringLiteral("Drawing Failed to Load: ") + m_selectedDrawing
+                             + QStringLiteral("\r\nVerify the drawing exists or Run Recover."),
+                         platform::vbCritical, QStringLiteral("Error Loading Drawing File"));
+    m_w.enlargeFrame->hide();
+    m_w.previousButton->setEnabled(true);
+    m_w.nextButton->setEnabled(true);
+    m_w.enlargeButton->setEnabled(true);
+    m_page.emode = 0;
+}
+
+void LibraryBrowser::toggleEnlargeMode()
+{
+    if (m_selectedDrawing.isEmpty()) {
+        platform::MessageBox(QStringLiteral("Please Select a Drawing file before running Enlarge Mode"),
+                             platform::vbInformation, QStringLiteral("Drawing File Not Selected"));
+        platform::setBusy(false);
+        return;
+    }
+    platform::BusyCursor busy;
+    if (m_page.emode == 1) {
+        m_w.enlargeFrame->hide();
+        m_page.emode = 0;
+        emit enlargeModeChanged(false);
+        return;
+    }
+    m_page.emode = 1;
+    try {
+        m_w.enlargeFrame->show();
+        showInViewer(m_selectedDrawing);
+        emit enlargeModeChanged(true);
+        Buttons b = pageButtons();
+        enlargeButtons(m_page, b);
+        setPageButtons(b);
+    } catch (const dwg::Error &) {
+        enlargeFailed();
+    }
+}
+
+} // namespace browse

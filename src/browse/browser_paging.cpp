@@ -1,0 +1,69 @@
+// Previous and Next: a page back or forward through the grid, or, in
+// Enlarge Mode, one drawing back or forward through the list.
+#include "browse/librarybrowser.h"
+
+#include "browse/drawinglist.h"
+#include "platform/services.h"
+
+namespace browse {
+
+// Selects the drawing before or after the selected one; the list's own
+// selection then turns the grid and shows the drawing in the viewer.
+void LibraryBrowser::stepOneDrawing(bool forward)
+{
+    Buttons b = pageButtons();
+    const Step step = beginStep(m_page, b, forward);
+    setPageButtons(b);
+    const ListSlice slice = readSlice(m_libraryFile, step.target, 1);
+    if (slice.ok && slice.total >= step.target && step.entry >= 0 && step.entry < m_w.drawingList->count())
+        m_w.drawingList->setCurrentRow(step.entry);
+    b = pageButtons();
+    if (forward) {
+        endStepForward(m_page, b, step, m_w.drawingList->count());
+        setPageButtons(b);
+    } else {
+        endPrevious(m_page, b);
+        setCaption();
+    }
+}
+
+void LibraryBrowser::previous()
+{
+    platform::setBusy(false);
+    Buttons b = pageButtons();
+    const bool turnPage = beginPrevious(m_page, b);
+    setPageButtons(b);
+    showCells();
+    if (!turnPage) {
+        stepOneDrawing(false);
+        return;
+    }
+    highlightCell(0);
+    emptyCells();
+    fillPage(m_page.start);
+    endPrevious(m_page, b);
+    setPageButtons(b);
+    setCaption();
+}
+
+void LibraryBrowser::next()
+{
+    platform::setBusy(false);
+    Buttons b = pageButtons();
+    bool emptyFirst = false;
+    const bool turnPage = beginNext(m_page, b, &emptyFirst);
+    setPageButtons(b);
+    if (!turnPage) {
+        stepOneDrawing(true);
+        return;
+    }
+    highlightCell(0);
+    if (emptyFirst)
+        emptyCells();
+    hideCellsFrom(firstHiddenCell(fillPage(m_page.start)));
+    endNext(m_page, b);
+    setPageButtons(b);
+    setCaption();
+}
+
+} // namespace browse

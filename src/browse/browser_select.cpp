@@ -1,0 +1,126 @@
+// Selecting a drawing: a cell's click, the drawing list's selection (which
+// turns the grid to the drawing's page), and the double-clicks that ask for
+// a drawing to be inserted.
+#include "browse/librarybrowser.h"
+
+#include "browse/drawinglist.h"
+#include "dwg/dwg.h"
+#include "dwg/dwgpropsx.h"
+#include "dwg/dwgthumbnail.h"
+#include "dwg/dwgviewx.h"
+#include "platform/messagebox.h"
+#include "platform/services.h"
+
+#include <QAbstractButton>
+#include <QPlainTextEdit>
+
+namespace browse {
+
+void LibraryBrowser::setSelected(const QString &path)
+{
+    m_selectedDrawing = path;
+    emit drawingSelected(path);
+}
+
+void LibraryBrowser::selectCell(int n)
+{
+    m_page.dtn = n;
+    highlightCell(n);
+    if (m_page.emode == 0)
+        m_w.enlargeButton->setEnabled(true);
+    if (m_libraryFile.isEmpty())
+        return;
+    // Every selection reads the list afresh; the drawing's path comes from
+    // the file, never from what the cell shows.
+    const int line = lineOfCell(m_page, n);
+    const ListSlice slice = readSlice(m_libraryFile, line, 1);
+    if (!slice.ok || slice.total < m_page.panenbr || line - 1 >= m_w.drawingList->count())
+        return;
+    if (m_w.drawingList->currentRow() != line - 1) {
+        // The list's selection selects this cell once more and refills the
+        // page; nothing is left to do here.
+        m_w.drawingList->setCurrentRow(line - 1);
+        return;
+    }
+    if (slice.entries.isEmpty())
+        return;
+    const QString path = slice.entries.first().path;
+    setSelected(path);
+    try {
+        DwgPropsX props;
+        props.LoadDwg(path);
+        m_w.drawingInfo->setPlainText(QStringLiteral("Drawing Name: ") + path + QStringLiteral("\r\n\r\n") + props.Comments());
+        if (m_page.emode == 1)
+            showInViewer(path);
+    } catch (const dwg::Error &) {
+        // Quietly: the grid, the list and the selected path stay as they are.
+    }
+}
+
+void LibraryBrowser::onListRowChanged(int row)
+{
+    platform::setBusy(m_page.emode == 1);
+    showCells();
+    m_w.drawingInfo->clear();
+    const int line = row + 1;
+    const Location at = selectRow(m_page, row);
+    if (at.cell >= 1) {
+        m_cells[std::size_t(at.cell - 1)].view->setFocus();
+        selectCell(at.cell);
+        m_w.drawingList->setFocus();
+    }
+
+    emptyCells();
+    const int found = fillPage(at.first);
+    if (found < 0) {
+        // The list went away after the selection: no cell stays selected.
+        highlightCell(0);
+        platform::setBusy(false);
+        return;
+    }
+    if (found < kCells)
+        hideCellsFrom(found + 1);
+
+    Buttons b = pageButtons();
+    listButtons(m_page, b, line);
+    setPageButtons(b);
+    setCaption();
+    if (m_page.emode == 1) {
+        m_w.viewer->setFocus();
+        platform::setBusy(false);
+    }
+}
+
+// The list inserts its selected drawing in the wording of the first of
+// cells 1 to 3 that keeps a focus rectangle (all of them do). The cell
+// keeps its own drawing: it still shows it.
+void LibraryBrowser::onListActivated()
+{
+    for (int n = 1; n <= 3; ++n) {
+        if (m_cells[std::size_t(n - 1)].view->HasFocusRect()) {
+            emit drawingActivated(m_selectedDrawing, n);
+            return;
+        }
+    }
+}
+
+// A cell asks for its own drawing. A hidden cell has none; the placeholder
+// stands for a drawing that could not be read and is never inserted in
+// that drawing's place.
+void LibraryBrowser::onCellActivated(int n)
+{
+    const Cell &c = m_cells[std::size_t(n - 1)];
+    if (c.view->isHidden() || c.drawing.isEmpty())
+        return;
+    if (c.placeholder) {
+        const ListSlice slice = readSlice(m_libraryFile, m_page.start + n - 1, 1);
+        const QString listed = slice.ok && !slice.entries.isEmpty() ? slice.entries.first().path
+                                                                    : QStringLiteral("the drawing of cell %1").arg(n);
+        platform::MessageBox(QStringLiteral("The drawing could not be loaded:\r\n") + listed,
+                             platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Drawing Not Loaded"));
+        return;
+    }
+    emit drawingActivated(c.drawing, n);
+}
+
+} // namespace browse

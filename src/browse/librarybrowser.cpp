@@ -1,0 +1,173 @@
+// The browser's wiring and its twenty cells: what each shows, which one is
+// highlighted, and the page fill from the list file.
+#include "browse/librarybrowser.h"
+
+#include "browse/drawinglist.h"
+#include "browse/gridlayout.h"
+#include "dwg/dwg.h"
+#include "dwg/dwgthumbnail.h"
+#include "dwg/dwgviewx.h"
+#include "platform/paths.h"
+#include "platform/services.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QGroupBox>
+
+namespace browse {
+
+namespace {
+constexpr unsigned kWhite = 0xFFFFFF;
+constexpr unsigned kBlack = 0;
+
+// The drawing list's focus and mouse: leaving the list gives every cell
+// stretch mode 2; moving over it ends a busy pointer.
+class ListEvents : public QObject {
+public:
+    ListEvents(DrawingListView *list, std::function<void()> focusOut) : QObject(list), m_list(list), m_focusOut(std::move(focusOut))
+    {
+        list->installEventFilter(this);
+        list->viewport()->installEventFilter(this);
+        list->viewport()->setMouseTracking(true);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_list && event->type() == QEvent::FocusOut)
+            m_focusOut();
+        else if (watched == m_list->viewport() && event->type() == QEvent::MouseMove)
+            platform::setBusy(false);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    DrawingListView *m_list;
+    std::function<void()> m_focusOut;
+};
+} // namespace
+
+QString placeholderPath()
+{
+    return platform::joinPath(platform::appPath(), QStringLiteral("failed.dwg"));
+}
+
+LibraryBrowser::LibraryBrowser(const BrowserWidgets &widgets, QObject *parent) : QObject(parent), m_w(widgets)
+{
+    for (int n = 0; n < kCells; ++n)
+        m_cells[std::size_t(n)].view = m_w.cells[std::size_t(n)];
+    wire();
+}
+
+void LibraryBrowser::wire()
+{
+    for (int n = 1; n <= kCells; ++n) {
+        DwgThumbnail *cell = m_cells[std::size_t(n - 1)].view;
+        connect(cell, &DwgThumbnail::clicked, this, [this, n] { selectCell(n); });
+        connect(cell, &DwgThumbnail::doubleClicked, this, [this, n] { onCellActivated(n); });
+        connect(cell, &DwgThumbnail::gotFocus, cell, [cell] { cell->setStretchBltMode(1); });
+    }
+    connect(m_w.drawingList, &DrawingListView::currentRowChanged, this, &LibraryBrowser::onListRowChanged);
+    connect(m_w.drawingList, &DrawingListView::rowActivated, this, &LibraryBrowser::onListActivated);
+    new ListEvents(m_w.drawingList, [this] { onListFocusOut(); });
+}
+
+QString LibraryBrowser::cellDrawing(int cell) const
+{
+    return cell >= 1 && cell <= kCells ? m_cells[std::size_t(cell - 1)].drawing : QString();
+}
+
+void LibraryBrowser::onListFocusOut()
+{
+    for (const Cell &c : m_cells)
+        c.view->setStretchBltMode(2);
+}
+
+void LibraryBrowser::showCells()
+{
+    for (const Cell &c : m_cells)
+        c.view->show();
+}
+
+void LibraryBrowser::hideCellsFrom(int first)
+{
+    for (int n = std::max(first, 1); n <= kCells; ++n)
+        m_cells[std::size_t(n - 1)].view->hide();
+}
+
+void LibraryBrowser::emptyCells()
+{
+    for (Cell &c : m_cells) {
+        c.view->setDwgFileName(QString());
+        c.drawing.clear();
+        c.placeholder = false;
+    }
+}
+
+void LibraryBrowser::highlightCell(int selected)
+{
+    for (int n = 1; n <= kCells; ++n) {
+        const unsigned colour = n == selected ? kWhite : kBlack;
+        m_cells[std::size_t(n - 1)].view->setBitmapBackColor(colour);
+        m_cells[std::size_t(n - 1)].view->setBackColor(colour);
+    }
+}
+
+// A drawing that cannot be shown gives the cell the placeholder, and the
+// cell remembers that it stands for a drawing it could not show.
+void LibraryBrowser::giveCell(int cell, const QString &path)
+{
+    Cell &c = m_cells[std::size_t(cell - 1)];
+    try {
+        c.view->setDwgFileName(path);
+        c.drawing = path;
+        c.placeholder = false;
+        return;
+    } catch (const dwg::Error &) {
+    }
+    c.drawing = placeholderPath();
+    c.placeholder = true;
+    try {
+        c.view->setDwgFileName(c.drawing);
+    } catch (const dwg::Error &) {
+        // The placeholder itself is gone: the cell stays empty.
+        c.view->setDwgFileName(QString());
+    }
+}
+
+int LibraryBrowser::fillPage(int first)
+{
+    const ListSlice slice = readSlice(m_libraryFile, first, kCells);
+    if (!slice.ok)
+        return -1;
+    for (int k = 0; k < slice.entries.size(); ++k)
+        giveCell(k + 1, slice.entries[k].path);
+    return int(slice.entries.size());
+}
+
+void LibraryBrowser::setCaption()
+{
+    m_w.grid->setTitle(m_libraryName.toUpper() + QStringLiteral("   Page ") + QString::number(m_page.panenbr)
+                       + QStringLiteral(" of ") + QString::number(m_page.groups));
+}
+
+Buttons LibraryBrowser::pageButtons() const
+{
+    return {m_w.previousButton->isEnabled(), m_w.nextButton->isEnabled()};
+}
+
+void LibraryBrowser::setPageButtons(Buttons b)
+{
+    m_w.previousButton->setEnabled(b.previous);
+    m_w.nextButton->setEnabled(b.next);
+}
+
+void LibraryBrowser::layOutCells()
+{
+    if (enlargeMode())
+        m_w.viewer->ZoomExtents();
+    for (int n = 1; n <= kCells; ++n)
+        m_cells[std::size_t(n - 1)].view->setGeometry(gridCellRect(n, m_w.grid->size()));
+}
+
+} // namespace browse

@@ -1,0 +1,133 @@
+#pragma once
+// The library browser: loading a library, the drawing list, the twenty
+// cells, paging, cell selection and the enlarged viewer. The window that
+// holds it builds the widgets at their places and hands them over; the
+// browser drives them and reports what the user chose by signals.
+#include "browse/listfile.h"
+#include "browse/paging.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+
+class DwgThumbnail;
+class DwgViewX;
+class QAbstractButton;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QWidget;
+
+namespace browse {
+
+class DrawingListView;
+
+// The widgets the browser drives.
+struct BrowserWidgets {
+    DrawingListView *drawingList = nullptr;
+    std::array<DwgThumbnail *, kCells> cells{};
+    QGroupBox *grid = nullptr;             // holds the cells; its title is the page caption
+    QLabel *emptyHint = nullptr;           // shown in the grid when no library is loaded
+    QWidget *enlargeFrame = nullptr;       // lies over the cells in Enlarge Mode
+    DwgViewX *viewer = nullptr;            // the selected drawing, enlarged
+    QPlainTextEdit *drawingInfo = nullptr; // the selected drawing's name and comments
+    QAbstractButton *previousButton = nullptr;
+    QAbstractButton *nextButton = nullptr;
+    QAbstractButton *enlargeButton = nullptr;
+};
+
+// A library to load: its name as the library box shows it and its list file.
+struct Library {
+    QString name;
+    QString file;
+    bool personal = false;   // the user's own library (its own message when missing)
+    QString user;            // the user's name, for that message
+};
+
+// "failed.dwg" in the application folder: what a cell shows for a drawing
+// it cannot show.
+QString placeholderPath();
+
+class LibraryBrowser : public QObject {
+    Q_OBJECT
+public:
+    LibraryBrowser(const BrowserWidgets &widgets, QObject *parent);
+
+    // The library box's pick: the list and the first page of `library`, or
+    // a message and an empty grid when its list is missing or empty.
+    void pick(const Library &library);
+    // Start-up's load of the library used last; false when its list cannot
+    // be read (nothing changed then).
+    bool loadAtStartUp(const Library &library);
+    // No library: no cells, the hint in the grid.
+    void showNoLibrary();
+
+    void previous();
+    void next();
+    void toggleEnlargeMode();
+    // Selects cell `cell` (1 to 20) as its click does.
+    void selectCell(int cell);
+    // Lays the cells out in the grid after a resize.
+    void layOutCells();
+
+    QString libraryFile() const { return m_libraryFile; }
+    QString selectedDrawing() const { return m_selectedDrawing; }
+    // The drawing cell `cell` shows ("" when it shows none, the placeholder
+    // path when its drawing could not be shown).
+    QString cellDrawing(int cell) const;
+    bool enlargeMode() const { return m_page.emode == 1; }
+    int pageCount() const { return int(m_page.groups); }
+    int pageShown() const { return int(m_page.panenbr); }
+    int selectedCell() const { return m_page.dtn; }
+    int firstLineShown() const { return m_page.start; }   // the list line cell 1 shows
+
+signals:
+    void drawingSelected(const QString &path);
+    // A cell's double-click (or the drawing list's, through cells 1 to 3):
+    // `path` is the drawing to insert, shown by the cell or selected in the list.
+    void drawingActivated(const QString &path, int cell);
+    void totalChanged(int drawings);
+    void enlargeModeChanged(bool on);
+
+private:
+    struct Cell {
+        DwgThumbnail *view = nullptr;
+        QString drawing;          // what it shows
+        bool placeholder = false; // its drawing could not be shown
+    };
+
+    void wire();
+    void onListRowChanged(int row);
+    void onListActivated();
+    void onCellActivated(int cell);
+    void onListFocusOut();
+
+    // Cells and page
+    void showCells();
+    void hideCellsFrom(int first);
+    void emptyCells();
+    void highlightCell(int selected);   // 0: none
+    void giveCell(int cell, const QString &path);
+    int fillPage(int first);
+    void setCaption();
+    Buttons pageButtons() const;
+    void setPageButtons(Buttons b);
+    void stepOneDrawing(bool forward);
+    void showInViewer(const QString &path);
+    void enlargeFailed();
+
+    // Loading
+    void showLibrary(const QList<ListEntry> &entries, LoadKind kind);
+    void libraryNotFound(const Library &library);
+    void setSelected(const QString &path);
+
+    BrowserWidgets m_w;
+    std::array<Cell, kCells> m_cells{};
+    PageState m_page;
+    QString m_libraryName;
+    QString m_libraryFile;
+    QString m_selectedDrawing;
+};
+
+} // namespace browse
