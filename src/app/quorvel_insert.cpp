@@ -2,6 +2,7 @@
 // on the selected drawing, and a cell's (or the list's) double-click on the
 // drawing it asks for.
 #include "app/quorvel.h"
+#include "insert/celltable.h"
 #include "insert/insertion.h"
 
 void Quorvel::Command11_Click()
@@ -11,7 +12,7 @@ void Quorvel::Command11_Click()
 
 void Quorvel::insertFromCell(const QString &path, int cell)
 {
-    insertDrawing(path, cell == 1 ? insert::insertButtonQueueTexts() : insert::cellQueueTexts());
+    insertDrawing(path, insert::cellRow(cell).queue);
 }
 
 void Quorvel::insertDrawing(const QString &path, const insert::QueueTexts &queueTexts)

@@ -8,6 +8,7 @@
 #include "dwg/dwgpropsx.h"
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
+#include "insert/celltable.h"
 #include "platform/messagebox.h"
 #include "platform/services.h"
 
@@ -91,13 +92,13 @@ void LibraryBrowser::onListRowChanged(int row)
     }
 }
 
-// The list inserts its selected drawing in the wording of the first of
-// cells 1 to 3 that keeps a focus rectangle (all of them do). The cell
-// keeps its own drawing: it still shows it.
+// The list inserts its selected drawing in the wording of the first cell
+// that takes its double-click and keeps a focus rectangle (cell 1 does).
+// The cell keeps its own drawing: it still shows it.
 void LibraryBrowser::onListActivated()
 {
-    for (int n = 1; n <= 3; ++n) {
-        if (m_cells[std::size_t(n - 1)].view->HasFocusRect()) {
+    for (int n = 1; n <= kCells; ++n) {
+        if (insert::cellRow(n).takesListDoubleClick && m_cells[std::size_t(n - 1)].view->HasFocusRect()) {
             emit drawingActivated(m_selectedDrawing, n);
             return;
         }
