@@ -107,7 +107,7 @@ void Newlib::build()
 
     previewFrame = frame(this, QStringLiteral("Drawing Preview"), true);
     thumbnail = new DwgThumbnail(previewFrame);
-    thumbnail->setMinimumSize(180, 150);
+    thumbnail->setMinimumSize(160, 120);
     thumbnail->setBitmapBackColor(0xFFFFFF);
     thumbnail->setBackColor(0xFFFFFF);
     propertiesFrame = frame(this, QStringLiteral("DWG Properties"), true);
@@ -177,7 +177,9 @@ void Newlib::build()
     vl->addWidget(thumbnail);
     auto *prl = new QGridLayout(propertiesFrame);
     prl->addWidget(editPropertiesButton, 0, 0);
-    prl->addWidget(new QLabel(QStringLiteral("Select the Edit button to modify DWGPROPS"), propertiesFrame), 0, 1);
+    auto *hint = new QLabel(QStringLiteral("Select the Edit button to modify DWGPROPS"), propertiesFrame);
+    hint->setWordWrap(true);
+    prl->addWidget(hint, 0, 1);
     prl->addWidget(new QLabel(QStringLiteral("File Size:"), propertiesFrame), 1, 0);
     prl->addWidget(fileSizeBox, 1, 1);
     prl->addWidget(new QLabel(QStringLiteral("Comments:"), propertiesFrame), 2, 0, 1, 2);
@@ -196,7 +198,11 @@ void Newlib::build()
     auto *top = new QHBoxLayout(this);
     top->addWidget(editFrame, 3);
     top->addLayout(right, 1);
-    resize(platform::twips(13155), platform::twips(7350));
+    // The designed client area, or what the controls need when that is more.
+    for (QWidget *w : {static_cast<QWidget *>(folderList), static_cast<QWidget *>(fileList)})
+        w->setMinimumHeight(60);
+    drawingList->setMinimumWidth(platform::twips(3600));
+    setFixedSize(QSize(platform::twips(13155), platform::twips(7350)).expandedTo(minimumSizeHint()));
 }
 
 void Newlib::nameControls()
