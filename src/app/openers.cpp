@@ -4,6 +4,7 @@
 // window it opens to show it again when that closes; Help leaves it as it is.
 #include "app/frmsplash.h"
 #include "app/help.h"
+#include "app/libraryeditor.h"
 #include "app/options.h"
 #include "app/quorvel.h"
 
@@ -21,7 +22,8 @@ void Quorvel::wireOpeners()
     connect(Picture11, &PictureBox::doubleClicked, this, [this] { openHidingMain<frmSplash>(this); });  // About (logo)
     connect(Picture2, &PictureBox::doubleClicked, this, [this] { openHidingMain<frmSplash>(this); });   // About (search panel)
     connect(Picture12, &PictureBox::clicked, this, [] { ShowHelpContents(); });                         // Help
-    // Library (Command1), Search (Command4), My Lib (Command8), Print Library
+    connect(Command1, &QAbstractButton::clicked, this, [this] { openLibraryEditor(this); });            // Library
+    // Search (Command4), My Lib (Command8), Print Library
     // (Command5), Batch Print (Command18) and View queue (Command24) are
     // hooked here as their windows come.
 }

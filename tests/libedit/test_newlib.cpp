@@ -4,6 +4,7 @@
 // the master-folder dialog.
 #include "newlib_fixture.h"
 
+#include "app/quorvel.h"
 #include "libedit/drawingpreview.h"
 #include "libedit/libindex.h"
 #include "libedit/qvypath.h"
@@ -37,6 +38,7 @@ private slots:
     void totals();
     void preview();
     void masterFolderDialog();
+    void libraryButtonRoundTrip();
 
 private:
     std::unique_ptr<EditorFixture> fx;
@@ -458,6 +460,33 @@ void TestNewlib::masterFolderDialog()
     QCOMPARE(master, fx->env->appDir());
     QCOMPARE(platform::GetPrivateProfileString("Path", "QVLpath", "", fx->env->appIni()), fx->env->appDir());
     QVERIFY(w->isEnabled());
+}
+
+// The main window's Library button unloads the main window; the editor's
+// Done loads it again, and its start-up then shows no library.
+void TestNewlib::libraryButtonRoundTrip()
+{
+    fx->env->writeIndex({"Alpha"});
+    fx->env->writeList("Alpha", {fx->line("a.dwg", "A")});
+    fx->env->setUserSetting("LibLoad", "LastLoad", "Alpha");
+    Quorvel *q = fx->env->startMain();
+    q->Command1->click();
+    AppEnv::settle();
+    QVERIFY(!platform::forms::find<Quorvel>());
+    Newlib *w = fx->editor();
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(fx->env->userSetting("LibLoad", "del"), QString("0"));
+
+    w->newNameBox->setText("Beta");
+    fx->dialogs.answers = {vbYes};
+    w->doneButton->click();
+    AppEnv::settle(100);
+    QVERIFY(!fx->editor());
+    q = platform::forms::find<Quorvel>();
+    QVERIFY(q && q->isEnabled());
+    QVERIFY(q->Combo1->findText("Beta") >= 0);
+    QCOMPARE(q->List1->count(), 0);   // no library loaded after an index change
+    QCOMPARE(fx->env->userSetting("LibLoad", "del"), QString("0"));
 }
 
 QTEST_MAIN(TestNewlib)

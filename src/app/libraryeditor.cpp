@@ -1,0 +1,36 @@
+#include "app/libraryeditor.h"
+
+#include "app/quorvel.h"
+#include "libedit/editorlinks.h"
+#include "libedit/newlib.h"
+#include "platform/profile.h"
+#include "platform/services.h"
+
+namespace {
+// The editor reads and sets the main window's kept variables, which live on
+// while the main window itself is unloaded.
+void linkEditor()
+{
+    auto &links = libedit::editorLinks();
+    links.masterFolder = [] { return Quorvel::kept().masterFolder; };
+    links.setMasterFolder = [](const QString &folder) { Quorvel::kept().masterFolder = folder; };
+    links.alwaysOnTop = [] { return Quorvel::kept().alwaysOnTop; };
+    links.userSettingsFile = [] { return Quorvel::kept().userIni; };
+    links.showMainWindow = [] {
+        Quorvel *main = platform::forms::get<Quorvel>();
+        main->setEnabled(true);
+        if (Quorvel::kept().alwaysOnTop == 1)
+            platform::SetAlwaysOnTop(main, true);
+    };
+}
+} // namespace
+
+void openLibraryEditor(Quorvel *main)
+{
+    platform::WritePrivateProfileString(QStringLiteral("LibLoad"), QStringLiteral("del"), QStringLiteral("0"),
+                                        Quorvel::kept().userIni);
+    main->setEnabled(false);
+    linkEditor();
+    platform::forms::get<Newlib>()->show();
+    platform::forms::unload(main);
+}
