@@ -452,14 +452,33 @@ void TestNewlib::masterFolderDialog()
     QCOMPARE(platform::GetPrivateProfileString("Path", "QVLpath", "", shared + "/Quorvel.ini"), shared);
     QCOMPARE(platform::GetPrivateProfileString("Path", "QVLpath", "", fx->env->appIni()), shared);
 
-    // Default, then Cancel: the application folder, at once and kept.
+    // A folder with its own index: nothing is copied, and the boxes show its libraries.
+    const QString other = fx->env->tempDir() + "/other";
+    QDir().mkpath(other);
+    platform::writeLines(other + "/Quorvel.ini", {"[Library]", "libnum=1", "lib1=Theirs"});
+    w->setPathButton->click();
+    d = platform::forms::find<QVYpath>();
+    d->folderBox->setText(other);
+    d->okButton->click();
+    QCOMPARE(master, other);
+    QVERIFY(!QFile::exists(other + "/Alpha.lst"));
+    QCOMPARE(w->editBox->names(), QStringList({"Theirs"}));
+    QCOMPARE(platform::GetPrivateProfileString("Path", "QVLpath", "", other + "/Quorvel.ini"), other);
+
+    // Default, then Esc (Cancel): the application folder, at once and kept.
     w->setPathButton->click();
     d = platform::forms::find<QVYpath>();
     d->defaultButton->click();
-    d->cancelButton->click();
+    QTest::keyClick(d, Qt::Key_Escape);
+    QVERIFY(!platform::forms::find<QVYpath>());
     QCOMPARE(master, fx->env->appDir());
     QCOMPARE(platform::GetPrivateProfileString("Path", "QVLpath", "", fx->env->appIni()), fx->env->appDir());
     QVERIFY(w->isEnabled());
+
+    // Esc presses Done, which hands back to the main window.
+    QTest::keyClick(w, Qt::Key_Escape);
+    QVERIFY(!fx->editor());
+    QCOMPARE(fx->mainWindowShown, 1);
 }
 
 // The main window's Library button unloads the main window; the editor's
