@@ -7,12 +7,49 @@
 #include "app/libraryeditor.h"
 #include "app/options.h"
 #include "app/quorvel.h"
+#include "libedit/mylib.h"
+#include "libedit/printlib.h"
+#include "platform/paths.h"
+#include "platform/services.h"
 
 namespace {
 template <class F> void openHidingMain(Quorvel *main)
 {
     main->hide();
     platform::forms::get<F>()->show();
+}
+
+libedit::LibraryContext userLibraries()
+{
+    const MainState &kept = Quorvel::kept();
+    libedit::LibraryContext c;
+    c.appFolder = platform::appPath();
+    c.masterFolder = kept.masterFolder.isEmpty() ? platform::appPath() : kept.masterFolder;
+    c.userName = kept.userName;
+    c.personalList = kept.personalList;
+    c.userIni = kept.userIni;
+    c.alwaysOnTop = kept.alwaysOnTop == 1;
+    return c;
+}
+
+// The personal library and print windows: opened on the session's
+// libraries; when they close by any means the main window comes back,
+// pinned when "Always on top" is set.
+template <class W> void openUserWindow(Quorvel *main)
+{
+    main->hide();
+    W *window = platform::forms::get<W>(userLibraries());
+    // A window left open by an earlier opener is linked once, not twice.
+    QObject::disconnect(window, nullptr, main, nullptr);
+    QObject::connect(window, &libedit::UserWindow::closed, main, [main] {
+        main->show();
+        if (Quorvel::kept().alwaysOnTop == 1)
+            platform::SetAlwaysOnTop(main, true);
+        main->Resizer1->DesignWidth = 10695;
+        main->Resizer1->DesignHeight = 9090;
+    });
+    QObject::connect(window, &libedit::UserWindow::helpRequested, main, &ShowHelpContents);
+    window->show();
 }
 } // namespace
 
@@ -23,7 +60,16 @@ void Quorvel::wireOpeners()
     connect(Picture2, &PictureBox::doubleClicked, this, [this] { openHidingMain<frmSplash>(this); });   // About (search panel)
     connect(Picture12, &PictureBox::clicked, this, [] { ShowHelpContents(); });                         // Help
     connect(Command1, &QAbstractButton::clicked, this, [this] { openLibraryEditor(this); });            // Library
-    // Search (Command4), My Lib (Command8), Print Library
-    // (Command5), Batch Print (Command18) and View queue (Command24) are
+    connect(Command8, &QAbstractButton::clicked, this, [this] { openUserWindow<MyLib>(this); });        // My Lib
+    connect(Command18, &QAbstractButton::clicked, this, [this] { openUserWindow<PrintLib>(this); });    // Batch Print
+    connect(Command5, &QAbstractButton::clicked, this, [this] {                                         // Print Library
+        Combo1->setFocus();   // the library box has the focus when the main window comes back
+        openUserWindow<PrintLib>(this);
+    });
+    connect(Command7, &QAbstractButton::clicked, this, [this] {                                         // Print Lib, afresh
+        platform::forms::unload<PrintLib>();
+        openUserWindow<PrintLib>(this);
+    });
+    // Search (Command4) and View queue (Command24) are
     // hooked here as their windows come.
 }

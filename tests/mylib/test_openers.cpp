@@ -1,0 +1,111 @@
+// The main window's My Lib and print buttons: each hides the main window and
+// opens its window on the session's libraries; closing that window by any
+// means brings the main window back.
+#include "mylibenv.h"
+
+#include "app/quorvel.h"
+#include "libedit/mylib.h"
+#include "libedit/printlib.h"
+#include "platform/forms.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QListWidget>
+#include <QTest>
+
+using namespace platform;
+
+namespace {
+void click(QWidget *window, const char *name)
+{
+    auto *b = window->findChild<QAbstractButton *>(QLatin1String(name));
+    QVERIFY2(b, name);
+    b->click();
+    AppEnv::settle(0);
+}
+} // namespace
+
+class TestOpeners : public QObject {
+    Q_OBJECT
+private slots:
+    void myLibOpensOverTheHiddenMainWindow();
+    void printButtonsOpenThePrintWindow_data();
+    void printButtonsOpenThePrintWindow();
+    void bothWindowsUseTheMasterFolder();
+};
+
+void TestOpeners::myLibOpensOverTheHiddenMainWindow()
+{
+    MyLibEnv env;
+    env.writeUserList({env.doors[0] + ";Mine"});
+    env.setUserSetting("LibLoad", "LastLoad", "Doors");
+    QWidget *main = env.startMain();
+    click(main, "Command8");
+    MyLib *w = forms::find<MyLib>();
+    QVERIFY(w && w->isVisible());
+    QVERIFY(!main->isVisible());
+    QCOMPARE(w->findChild<QListWidget *>("List1")->count(), 1);
+    QCOMPARE(w->findChild<QListWidget *>("List2")->count(), 3);
+
+    QTest::keyClick(w, Qt::Key_Escape);
+    AppEnv::settle(0);
+    QVERIFY(!forms::find<MyLib>());
+    QVERIFY(main->isVisible());
+}
+
+void TestOpeners::printButtonsOpenThePrintWindow_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("fresh");   // a window already open is loaded again
+    QTest::newRow("ribbon") << "Command18" << false;
+    QTest::newRow("Frame9") << "Command5" << false;
+    QTest::newRow("hidden, afresh") << "Command7" << true;
+}
+
+void TestOpeners::printButtonsOpenThePrintWindow()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, fresh);
+    MyLibEnv env;
+    QWidget *main = env.startMain();
+    PrintLib *before = forms::get<PrintLib>(env.context());
+    before->findChild<QListWidget *>("List1")->item(0)->setCheckState(Qt::Checked);
+    click(main, button.toLatin1());
+    PrintLib *w = forms::find<PrintLib>();
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(w != before, fresh);
+    QVERIFY(!main->isVisible());
+    QCOMPARE(w->findChild<QListWidget *>("List1")->count(), 3);   // the user, Doors, Windows
+
+    click(w, "Command5");
+    QVERIFY(!forms::find<PrintLib>());
+    QVERIFY(main->isVisible());
+}
+
+void TestOpeners::bothWindowsUseTheMasterFolder()
+{
+    MyLibEnv env;   // its index and lists are in the application folder
+    const QString master = env.tempDir() + "/master";
+    QVERIFY(QDir().mkpath(master));
+    env.setMaster(master);
+    env.writeIndex({"Elsewhere"});
+    env.writeList("Elsewhere", {env.doors[2] + ";Gate"});
+    env.setUserSetting("LibLoad", "LastLoad", "Elsewhere");
+    QWidget *main = env.startMain();
+
+    click(main, "Command8");
+    auto *myLib = forms::find<MyLib>();
+    QCOMPARE(myLib->findChild<QComboBox *>("Combo1")->count(), 1);
+    QCOMPARE(myLib->findChild<QComboBox *>("Combo1")->itemText(0), QString("Elsewhere"));
+    QCOMPARE(myLib->findChild<QListWidget *>("List2")->item(0)->text(), env.doors[2]);
+    click(myLib, "Command11");
+
+    click(main, "Command18");
+    auto *list = forms::find<PrintLib>()->findChild<QListWidget *>("List1");
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->item(1)->text(), QString("Elsewhere"));
+}
+
+QTEST_MAIN(TestOpeners)
+#include "test_openers.moc"
