@@ -4,6 +4,7 @@
 
 #include "browse/drawinglist.h"
 #include "dwg/dwgthumbnail.h"
+#include "platform/displaytext.h"
 #include "platform/messagebox.h"
 #include "platform/services.h"
 
@@ -11,6 +12,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace browse {
 
@@ -46,13 +50,16 @@ void LibraryBrowser::libraryNotFound(const Library &library)
     m_w.drawingList->clear();
     hideCellsFrom(1);
     if (!library.personal)
-        m_w.grid->setTitle(notFound);
+        m_w.grid->setTitle(platform::literalCaption(notFound));
     emit totalChanged(0);
 }
 
 void LibraryBrowser::pick(const Library &library)
 {
     platform::BusyCursor busy;
+    // The library already loaded, picked again, keeps its selection; any
+    // other starts with none, so no drawing it does not show is inserted.
+    const QString kept = library.file == m_libraryFile ? m_selectedDrawing : QString();
     m_w.emptyHint->hide();
     showCells();
     m_libraryName = library.name;
@@ -60,19 +67,48 @@ void LibraryBrowser::pick(const Library &library)
     m_page.panenbr = 1;
     m_page.grouplib = 1;
     setPageButtons({});
+    // Emptying and refilling the list is no selection of the user's: its
+    // handler would clear the text and fill the page a second time.
+    const QSignalBlocker quiet(m_w.drawingList);
     m_w.drawingList->clear();
 
     bool readable = QFileInfo(m_libraryFile).isFile();
     const QList<ListEntry> entries = readable ? readList(m_libraryFile, &readable) : QList<ListEntry>();
-    if (!readable) {
+    if (!readable || entries.isEmpty()) {
+        clearSelection();
+        if (readable)
+            showLibrary(entries, LoadKind::Pick);
         libraryNotFound(library);
         return;
     }
     showLibrary(entries, LoadKind::Pick);
-    if (entries.isEmpty())
-        libraryNotFound(library);
-    else
-        emit totalChanged(m_w.drawingList->count());
+    keepSelection(entries, kept);
+    emit totalChanged(m_w.drawingList->count());
+}
+
+void LibraryBrowser::clearSelection()
+{
+    m_page.dtn = 0;
+    highlightCell(0);
+    m_w.drawingInfo->clear();
+    setSelected(QString());
+}
+
+// After a reload the selected drawing keeps its list line, and its cell's
+// highlight when the first page shows it; the drawing text stays. A drawing
+// the list no longer holds is no longer selected.
+void LibraryBrowser::keepSelection(const QList<ListEntry> &entries, const QString &drawing)
+{
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [&](const ListEntry &e) { return !drawing.isEmpty() && e.path == drawing; });
+    if (found == entries.end()) {
+        clearSelection();
+        return;
+    }
+    const int line = int(found - entries.begin()) + 1;
+    m_w.drawingList->setCurrentRow(line - 1);
+    m_page.dtn = line <= kCells ? line : 0;
+    highlightCell(m_page.dtn);
 }
 
 bool LibraryBrowser::loadAtStartUp(const Library &library)

@@ -53,8 +53,13 @@ void LibraryBrowser::selectCell(int n)
         m_w.drawingInfo->setPlainText(QStringLiteral("Drawing Name: ") + path + QStringLiteral("\r\n\r\n") + props.Comments());
         if (m_page.emode == 1)
             showInViewer(path);
-    } catch (const dwg::Error &) {
-        // Quietly: the grid, the list and the selected path stay as they are.
+    } catch (const dwg::Error &e) {
+        // The grid, the list and the selected path stay as they are; the
+        // text names the drawing, and says why a placeholder stands in for it.
+        QString text = QStringLiteral("Drawing Name: ") + path;
+        if (m_cells[std::size_t(n - 1)].placeholder)
+            text += QStringLiteral("\r\n\r\nThis drawing could not be loaded: ") + e.message();
+        m_w.drawingInfo->setPlainText(text);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "dwg/dwg.h"
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
+#include "platform/displaytext.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 
@@ -147,7 +148,8 @@ int LibraryBrowser::fillPage(int first)
 
 void LibraryBrowser::setCaption()
 {
-    m_w.grid->setTitle(m_libraryName.toUpper() + QStringLiteral("   Page ") + QString::number(m_page.panenbr)
+    // The library's name as it is: an "&" in it is no shortcut mark.
+    m_w.grid->setTitle(platform::literalCaption(m_libraryName.toUpper()) + QStringLiteral("   Page ") + QString::number(m_page.panenbr)
                        + QStringLiteral(" of ") + QString::number(m_page.groups));
 }
 

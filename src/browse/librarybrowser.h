@@ -121,6 +121,8 @@ private:
     void showLibrary(const QList<ListEntry> &entries, LoadKind kind);
     void libraryNotFound(const Library &library);
     void setSelected(const QString &path);
+    void clearSelection();
+    void keepSelection(const QList<ListEntry> &entries, const QString &drawing);
 
     BrowserWidgets m_w;
     std::array<Cell, kCells> m_cells{};

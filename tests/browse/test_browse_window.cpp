@@ -298,6 +298,57 @@ private slots:
         QCOMPARE(q->cell(1)->DwgFileName(), door);
         QCOMPARE(q->cell(3)->DwgFileName(), failed);
         QVERIFY(!q->cell(3)->preview().isNull());   // the placeholder's own picture
+        // Its text names the drawing the placeholder stands for.
+        QTest::mouseClick(q->cell(3), Qt::LeftButton);
+        QVERIFY2(q->Text1->toPlainText().startsWith("Drawing Name: " + gone + "\n\nThis drawing could not be loaded: "),
+                 qPrintable(q->Text1->toPlainText()));
+    }
+
+    // Picking the library already loaded reloads it without touching the
+    // selection; any other pick, a missing library included, drops it with
+    // its highlight and text, so Insert has nothing to insert. Neither pick
+    // runs the list's selection handler while the list is emptied.
+    void pickingALibraryKeepsOrDropsTheSelection_data()
+    {
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<int>("selectedLine");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<QList<int>>("highlight");
+        QTest::newRow("same library") << "Doors" << 7 << true << QList<int>{7};
+        QTest::newRow("same library, selection off the first page") << "Doors" << 27 << true << QList<int>{};
+        QTest::newRow("another library") << "Windows" << 7 << false << QList<int>{};
+        QTest::newRow("a missing library") << "Gone" << 7 << false << QList<int>{};
+    }
+    void pickingALibraryKeepsOrDropsTheSelection()
+    {
+        QFETCH(QString, next);
+        QFETCH(int, selectedLine);
+        QFETCH(bool, kept);
+        env->writeList("Windows", lines(50, 55));
+        env->writeIndex({"Doors", "Windows", "Gone"});
+        Quorvel *q = loaded(45);
+        q->List1->setCurrentRow(selectedLine - 1);
+        const QString text = q->Text1->toPlainText();
+        QVERIFY(text.contains(paths[selectedLine - 1]));
+        int listSelections = 0;
+        connect(q->List1, &browse::DrawingListView::currentRowChanged, this, [&] { ++listSelections; });
+
+        pick(q, next);
+        QCOMPARE(listSelections, 0);
+        QTEST(highlighted(q), "highlight");
+        QCOMPARE(q->browser()->selectedDrawing(), kept ? paths[selectedLine - 1] : QString());
+        QCOMPARE(q->Text1->toPlainText(), kept ? text : QString());
+        QCOMPARE(q->List1->currentRow(), kept ? selectedLine - 1 : -1);
+        dialogs->clear();
+        q->Command11->click();
+        QCOMPARE(dialogs->titles().contains("No File Selected"), !kept);
+    }
+
+    // A library's name is shown as it is: its "&" marks no shortcut.
+    void ampersandInALibraryNameShownAsItself()
+    {
+        Quorvel *q = loaded(3, QStringLiteral("Spaces &Quotes"));
+        QCOMPARE(q->Frame4->title(), QStringLiteral("SPACES &&QUOTES   Page 1 of 1"));
     }
 
     void pagesForwardAndBackThroughFortyFive()
