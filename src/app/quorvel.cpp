@@ -9,6 +9,7 @@
 #include "dwg/dwgpropsx.h"
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
+#include "platform/displaytext.h"
 #include "platform/forms.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -33,6 +34,9 @@ Quorvel::Quorvel()
     setPalette(pal);
     setAutoFillBackground(true);
     resize(designClient());
+    // Below this the ribbon's option buttons run into each other once their
+    // type stops shrinking at a readable size; the first-run size lies above.
+    setMinimumSize(int(designClient().width() * 0.6), int(designClient().height() * 0.7));
 
     buildFrames();
     buildGrid();
@@ -235,11 +239,13 @@ void Quorvel::scaleFonts()
     const QSize design = designClient();
     const double ratio = std::min(double(width()) / design.width(), double(height()) / design.height());
     const double scale = std::clamp(ratio, 0.7, 1.5);
+    const double readable = platform::readablePointSize();
     for (const auto &[w, pt] : std::as_const(m_designFonts)) {
         if (!w || pt <= 0)
             continue;
         QFont f = w->font();   // keeps bold as the handlers set it
-        f.setPointSizeF(pt * scale);
+        // Never below what the desktop calls readable, unless designed so.
+        f.setPointSizeF(std::max(pt * scale, std::min(pt, readable)));
         w->setFont(f);
     }
     fitLabelx();
@@ -252,7 +258,7 @@ void Quorvel::fitLabelx()
     QFont f = Labelx->font();
     const QRect box = Labelx->contentsRect();
     const int flags = Qt::AlignCenter | Qt::TextWordWrap;
-    while (f.pointSizeF() > 6
+    while (f.pointSizeF() - 0.5 >= platform::readablePointSize()
            && QFontMetrics(f).boundingRect(box, flags, Labelx->text()).height() > box.height())
         f.setPointSizeF(f.pointSizeF() - 0.5);
     Labelx->setFont(f);

@@ -4,8 +4,6 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 
-#include <algorithm>
-
 namespace platform {
 
 QString literalCaption(const QString &text)
@@ -15,13 +13,15 @@ QString literalCaption(const QString &text)
 }
 
 // Desktops without a theme report no small font of their own, and Qt then
-// offers one larger than the ordinary text: the ordinary size is the bound.
+// offers one larger than the ordinary text; the small font is then taken
+// as four fifths of the ordinary one, as desktops that have both set them.
 double readablePointSize()
 {
     const double small = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont).pointSizeF();
-    const double general = QGuiApplication::font().pointSizeF();
-    const double size = std::min(small > 0 ? small : general, general > 0 ? general : small);
-    return size > 0 ? size : 7.0;
+    double general = QGuiApplication::font().pointSizeF();
+    if (general <= 0)
+        general = 9;
+    return small > 0 && small < general ? small : general * 0.8;
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "../support/appenv.h"
 
 #include "app/quorvel.h"
+#include "platform/displaytext.h"
 #include "platform/framegeometry.h"
 #include "platform/messagebox.h"
 #include "platform/registry.h"
@@ -114,6 +115,22 @@ private slots:
         QVERIFY(q->isVisible());
         QVERIFY(!q->Timer1->isActive());
         QCOMPARE(placed(q), expected);
+    }
+
+    // At its first-run size the type keeps a readable size; smaller still,
+    // the window stops at its minimum instead of crowding its controls.
+    void typeStaysReadableAndTheWindowHasAMinimum()
+    {
+        Quorvel *q = env->startMain();
+        QCOMPARE(placed(q).size(), QSize(433, 433));
+        const double readable = platform::readablePointSize();
+        for (QWidget *w : {static_cast<QWidget *>(q->Option1), static_cast<QWidget *>(q->Check4),
+                           static_cast<QWidget *>(q->Frame1)})
+            QVERIFY2(w->font().pointSizeF() >= readable, qPrintable(w->objectName()));
+        q->resize(100, 100);
+        QCOMPARE(q->size(), q->minimumSize());
+        QVERIFY(q->minimumSize().width() <= q->width() && q->minimumSize().height() > 100);
+        QVERIFY(q->Option1->font().pointSizeF() >= readable);
     }
 
     void savedOnCloseUnlessMinimised()
