@@ -89,6 +89,7 @@ StatusBar::StatusBar(QWidget *parent) : QStatusBar(parent)
         m_panels[i]->setFrameShape(QFrame::Panel);
         m_panels[i]->setFrameShadow(QFrame::Sunken);
         m_panels[i]->setContentsMargins(4, 0, 4, 0);
+        m_panels[i]->setTextFormat(Qt::PlainText); // user and library names shown as they are
         addWidget(m_panels[i], stretch[i]);
     }
     m_clock = new QTimer(this);

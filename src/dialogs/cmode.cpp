@@ -36,6 +36,7 @@ cmode::cmode()
     Label1->setGeometry(twipsRect(120, 180, 7215, 555));
     Label1->setFont(verdana(8.25, true));
     Label1->setWordWrap(true);
+    Label1->setTextFormat(Qt::PlainText); // the drawing's path, shown as it is
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Check5 = new QCheckBox(QStringLiteral("Copy Drawing to Project Folder then Open:"), Frame2);
     Check5->setGeometry(twipsRect(60, 780, 6915, 315));
