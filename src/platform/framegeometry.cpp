@@ -14,11 +14,11 @@ QSize innerSize(const QWidget *window, const QSize &outer)
     return (outer - frame).expandedTo(QSize(1, 1));
 }
 
-// Sets the window's size once more when it is first exposed, the frame
-// being known then; it goes after that one time.
+// Places the window once more when it is first exposed, the frame being
+// known then; it goes after that one time.
 class FrameSizer : public QObject {
 public:
-    FrameSizer(QWidget *window, const QSize &outer) : QObject(window), m_window(window), m_outer(outer)
+    FrameSizer(QWidget *window, const QRect &outer) : QObject(window), m_window(window), m_outer(outer)
     {
         window->windowHandle()->installEventFilter(this);
     }
@@ -28,7 +28,8 @@ protected:
     {
         if (event->type() == QEvent::Expose && m_window && m_window->isVisible()) {
             watched->removeEventFilter(this);
-            m_window->resize(innerSize(m_window, m_outer));
+            m_window->move(m_outer.topLeft());
+            m_window->resize(innerSize(m_window, m_outer.size()));
             deleteLater();
         }
         return false;
@@ -36,7 +37,7 @@ protected:
 
 private:
     QPointer<QWidget> m_window;
-    QSize m_outer;
+    QRect m_outer;
 };
 
 } // namespace
@@ -48,7 +49,7 @@ void placeFrame(QWidget *window, const QRect &outer)
     window->move(outer.topLeft());
     window->resize(innerSize(window, outer.size()));
     if (!window->isVisible())
-        new FrameSizer(window, outer.size());
+        new FrameSizer(window, outer);
 }
 
 QRect frameRect(const QWidget *window)
