@@ -70,6 +70,6 @@ void Quorvel::wireOpeners()
         platform::forms::unload<PrintLib>();
         openUserWindow<PrintLib>(this);
     });
-    // Search (Command4) and View queue (Command24) are
-    // hooked here as their windows come.
+    connect(Command4, &QAbstractButton::clicked, this, &Quorvel::openSearch);                          // Search
+    // View queue (Command24) is wired in quorvel.cpp.
 }

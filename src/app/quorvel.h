@@ -16,6 +16,7 @@
 #include "dwg/dwgviewx.h"
 #include "platform/forms.h"
 #include "platform/listbox.h"
+#include "search/searchhost.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -205,6 +206,8 @@ public slots:
 
     // --- window-opening buttons (openers.cpp) ---
     void wireOpeners();
+    // Search: the search window with the library shown here.
+    void openSearch();
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
@@ -229,6 +232,7 @@ private:
     void selectTab(int ribSet);
     void showTabPictures(int ribSet);
     QRadioButton *modeButton(int mode) const;   // 0 As Block .. 3 Add Queue
+    search::Host searchHost();
     static QRect placementFromStore();
     bool pairFor(const QString &name, int &list, int &normal, int &highlighted) const;
     void zoomViewerExtents();

@@ -2,6 +2,7 @@
 // own files, the library box, the options and the ribbon tab, the library
 // used last. Runs at every load of the window; shows no message.
 #include "app/quorvel.h"
+#include "search/search.h"
 
 #include "app/help.h"
 
@@ -79,7 +80,7 @@ void Quorvel::Form_Load()
     hide();
     platform::setBusy(true);
     unloadForm("PrintLib");
-    unloadForm("Search");
+    platform::forms::unload<Search>();
     // The insert mode selected in the design.
     for (int m = 0; m < 3; ++m) {
         if (modeButton(m)->isChecked()) {

@@ -1,0 +1,46 @@
+// The main window's Search button: the search window, opened with the
+// library shown here. It hides this window while it is up, shows it again
+// when it goes, and at Close hands back its insert mode and AutoScale.
+#include "app/help.h"
+#include "app/quorvel.h"
+#include "platform/services.h"
+
+#include <QFileInfo>
+#include "search/search.h"
+
+search::Host Quorvel::searchHost()
+{
+    const Kept &k = kept();
+    search::Host h;
+    h.masterFolder = k.masterFolder.isEmpty() ? QFileInfo(k.sharedIni()).absolutePath() : k.masterFolder;
+    h.userSettings = k.userIni;
+    h.library = k.searchLibrary;
+    h.alwaysOnTop = k.alwaysOnTop;
+    h.insertOptions = k.options;
+    h.hideMain = [this] { hide(); };
+    h.showMain = [this] {
+        show();
+        if (kept().alwaysOnTop == 1)
+            platform::SetAlwaysOnTop(this, true);
+        Resizer1->DesignWidth = 10695;
+        Resizer1->DesignHeight = 9090;
+    };
+    // Selecting a mode button runs its handler, which stores the mode.
+    h.takeOptions = [this](int mode, bool autoScale) {
+        modeButton(mode)->setChecked(true);
+        Check1->setChecked(autoScale);
+    };
+    h.showHelp = ShowHelpContents;
+    return h;
+}
+
+void Quorvel::openSearch()
+{
+    // The personal library is listed under the user name: it, and any name
+    // inside the user name, is not handed over; the library handed over
+    // last stays.
+    const QString shown = Combo1->currentText();
+    if (!kept().userName.contains(shown, Qt::CaseInsensitive))
+        kept().searchLibrary = shown;
+    platform::forms::get<Search>(searchHost())->show();
+}
