@@ -93,7 +93,7 @@ void FirstSearch(benchmark::State &state)
     Fixture &f = fixture();
     for (auto _ : state) {
         state.PauseTiming();
-        platform::state<search::KeptState>().storedKeywords.clear();
+        platform::kept<Search>().storedKeywords.clear();
         state.ResumeTiming();
         f.search();
     }

@@ -54,6 +54,9 @@ public:
     explicit Search(search::Host host);
     ~Search() override;
 
+    // What the window keeps across its unload (platform::kept<Search>()).
+    using Kept = search::KeptState;
+
     void Form_Load() override;
     void Form_Unload(int &cancel) override;
 

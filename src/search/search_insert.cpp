@@ -29,7 +29,7 @@ void Search::insertDoubleClicked() { insertResult(true); }
 void Search::insertResult(bool doubleClick)
 {
     const QString path = selectedResult();
-    platform::state<search::KeptState>().insertingDrawing = path;
+    platform::kept<Search>().insertingDrawing = path;
     const bool queue = queueOption->isChecked();
     // In the enlarged preview a double-click only ever adds to the queue.
     if (doubleClick && m_enlarged && !queue)

@@ -52,7 +52,7 @@ void Search::startSearch()
     QPointer<Search> self(this);
     auto scan = std::make_shared<search::Scan>(
         libraries, m_searchAll, [self] { return self ? self->keywords() : QStringList(); },
-        platform::state<search::KeptState>().storedKeywords);
+        platform::kept<Search>().storedKeywords);
     int found = 0;
     QElapsedTimer shown;
     connect(scan.get(), &search::Scan::scanning, this, [this, &shown](const QString &library, const QString &path) {

@@ -83,7 +83,7 @@ Search::Search(search::Host host) : m_host(std::move(host))
     // The xref and open dialogs give the screen back here, and read the
     // result being inserted, without knowing this window.
     dialogs::searchWindowLink() = {[] { return static_cast<QWidget *>(platform::forms::find<Search>()); },
-                                   [] { return platform::state<search::KeptState>().insertingDrawing; }};
+                                   [] { return platform::kept<Search>().insertingDrawing; }};
 }
 
 Search::~Search()

@@ -226,10 +226,10 @@ private slots:
         QVERIFY(s->searchButton->isEnabled());
 
         // Enter in a keyword box searches again, reading no drawing again.
-        const int reads = platform::state<search::KeptState>().storedKeywords.reads();
+        const int reads = platform::kept<Search>().storedKeywords.reads();
         QTest::keyClick(s->keywordBoxes[2], Qt::Key_Return);
         QCOMPARE(s->foundCount->text(), QString("3"));
-        QCOMPARE(platform::state<search::KeptState>().storedKeywords.reads(), reads);
+        QCOMPARE(platform::kept<Search>().storedKeywords.reads(), reads);
 
         s->clearButton->click();
         QCOMPARE(s->resultList->count(), 0);
