@@ -13,6 +13,8 @@
 #include "mkdwg.h"
 #include "platform/messagebox.h"
 
+#include "windowbench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -94,14 +96,5 @@ BENCHMARK(PageTurn)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMilliseco
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QUORVEL_APP_DIR"))
-        qputenv("QUORVEL_APP_DIR", QUORVEL_APP_DIR);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_fixture.reset();
-    return 0;
+    return runWindowBenchmarks(argc, argv, [] { g_fixture.reset(); });
 }

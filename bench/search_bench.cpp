@@ -16,6 +16,8 @@
 #include "platform/messagebox.h"
 #include "search/search.h"
 
+#include "windowbench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -115,14 +117,5 @@ BENCHMARK(RepeatedSearch)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QUORVEL_APP_DIR"))
-        qputenv("QUORVEL_APP_DIR", QUORVEL_APP_DIR);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_fixture.reset();
-    return 0;
+    return runWindowBenchmarks(argc, argv, [] { g_fixture.reset(); });
 }
