@@ -126,7 +126,7 @@ frmSplash::frmSplash()
     Frame2 = plainFrame(Frame1, QStringLiteral("Frame2"), twipsRect(240, 2400, 6135, 1035));
     Text1 = textLine(Frame2, QStringLiteral("Text1"), QStringLiteral("Quorvel is made by the Quorvel Developers."),
                      twipsRect(120, 240, 5895, 255));
-    Text2 = textLine(Frame2, QStringLiteral("Text2"), QStringLiteral("AutoCAD is a registered trademark of Autodesk, Inc."),
+    Text2 = textLine(Frame2, QStringLiteral("Text2"), QStringLiteral("It drives the CAD program through that program's automation interface."),
                      twipsRect(120, 480, 5895, 255));
     Text3 = textLine(Frame2, QStringLiteral("Text3"),
                      QStringLiteral("Quorvel reads DWG previews and properties with its own code. Built with Qt."),

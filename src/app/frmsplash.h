@@ -1,6 +1,5 @@
 #pragma once
-// The About window: product name, version, platform, notice and trademark
-// lines. Ok, any key that types a character (Enter and Esc included) or a
+// The About window: product name, version, platform and notice lines. Ok, any key that types a character (Enter and Esc included) or a
 // click on the window's free background closes it and shows the main window.
 #include "platform/forms.h"
 

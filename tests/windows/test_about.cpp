@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(m.captured(1).toInt(), QUORVEL_VERSION_MAJOR);
         QCOMPARE(m.captured(2).toInt(), QUORVEL_VERSION_MINOR);
         QCOMPARE(m.captured(3).toInt(), QUORVEL_VERSION_PATCH);
-        QCOMPARE(a->Text2->text(), QStringLiteral("AutoCAD is a registered trademark of Autodesk, Inc."));
+        QCOMPARE(a->Text2->text(), QStringLiteral("It drives the CAD program through that program's automation interface."));
         // No credit to technology the program does not use.
         for (QWidget *w : a->findChildren<QWidget *>()) {
             const QString text = w->property("text").toString();
