@@ -50,11 +50,11 @@ struct Fixture {
         env.writeIndex({QStringLiteral("Big")});
         env.writeList(QStringLiteral("Big"), lines);
         q = env.startMain();
-        q->Combo1->addItem(QStringLiteral("Big"));
-        q->Combo1->setCurrentIndex(q->Combo1->count() - 1);
+        q->libraryBox->addItem(QStringLiteral("Big"));
+        q->libraryBox->setCurrentIndex(q->libraryBox->count() - 1);
     }
 
-    void load() { emit q->Combo1->activated(q->Combo1->currentIndex()); }
+    void load() { emit q->libraryBox->activated(q->libraryBox->currentIndex()); }
 };
 
 // Made on first use and gone before the application object.
@@ -71,7 +71,7 @@ void LoadLibrary(benchmark::State &state)
     Fixture &f = fixture();
     for (auto _ : state)
         f.load();
-    state.counters["drawings"] = f.q->List1->count();
+    state.counters["drawings"] = f.q->drawingList->count();
 }
 BENCHMARK(LoadLibrary)->Unit(benchmark::kMillisecond);
 
@@ -82,12 +82,12 @@ void PageTurn(benchmark::State &state)
     f.load();
     for (auto _ : state) {
         state.PauseTiming();
-        if (!f.q->Command3->isEnabled())
+        if (!f.q->nextButton->isEnabled())
             f.load();
         if (cold)
             dwg::PreviewCache::instance().clear();
         state.ResumeTiming();
-        f.q->Command3->click();
+        f.q->nextButton->click();
     }
 }
 BENCHMARK(PageTurn)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -20,7 +20,7 @@ enum class Act {
     Tabs,         // both tab pictures by RibSet
     MainTabHover,      // only while RibSet is 2
     SettingsTabHover,  // only while RibSet is 0
-    SettingsTabIfRib1, // Picture9 "not selected" while RibSet is 1
+    SettingsTabIfRib1, // settingsTab "not selected" while RibSet is 1
     Tools,        // the hovered viewer tool lit, the other seven normal
 };
 
@@ -37,7 +37,7 @@ struct Row {
 const char *const kTools[] = {"Command10", "Command13", "Command14", "Command15",
                               "Command16", "Command18", "Command21", "Command22"};
 
-// Picture pairs: list, normal, highlighted. Command11 and Command12 depend
+// Picture pairs: list, normal, highlighted. insertButton and enlargeButton depend
 // on the mode and are worked out in pairFor().
 struct Pair {
     const char *name;
@@ -92,7 +92,7 @@ const Row *rowFor(const QString &source)
 }
 } // namespace
 
-// The picture pair of a button: Command12 by Enlarge Mode, Command11 by the
+// The picture pair of a button: enlargeButton by Enlarge Mode, insertButton by the
 // selected insert mode (none selected: no pair).
 bool Quorvel::pairFor(const QString &name, int &list, int &normal, int &highlighted) const
 {
@@ -146,8 +146,8 @@ void Quorvel::setupHover()
 
 bool Quorvel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyRelease && watched == x)
-        x_KeyUp();
+    if (event->type() == QEvent::KeyRelease && watched == scaleBox)
+        scaleTyped();
     if (event->type() == QEvent::MouseMove) {
         // A disabled control gets no mouse moves: its container does.
         auto *w = qobject_cast<QWidget *>(watched);
@@ -177,20 +177,20 @@ void Quorvel::hover(QObject *source)
         case Act::Norm: pic(s.target, false); break;
         case Act::BoldOn: setBold(findChild<QWidget *>(QLatin1String(s.target)), true); break;
         case Act::BoldOff: setBold(findChild<QWidget *>(QLatin1String(s.target)), false); break;
-        case Act::Orange: Picture1->setBackColor(QColor(255, 128, 0)); break;
-        case Act::Grey: Picture1->setBackColor(QColor(128, 128, 128)); break;
+        case Act::Orange: searchBorder->setBackColor(QColor(255, 128, 0)); break;
+        case Act::Grey: searchBorder->setBackColor(QColor(128, 128, 128)); break;
         case Act::Tabs: showTabPictures(ribSet); break;
         case Act::MainTabHover:
             if (ribSet == 2)
-                setPicture(Picture5, ImageList4, 5);
+                setPicture(mainTab, ImageList4, 5);
             break;
         case Act::SettingsTabHover:
             if (ribSet == 0)
-                setPicture(Picture9, ImageList4, 12);
+                setPicture(settingsTab, ImageList4, 12);
             break;
         case Act::SettingsTabIfRib1:
             if (ribSet == 1)
-                setPicture(Picture9, ImageList4, 11);
+                setPicture(settingsTab, ImageList4, 11);
             break;
         case Act::Tools:
             for (const char *tool : kTools)

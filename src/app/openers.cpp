@@ -45,8 +45,8 @@ template <class W> void openUserWindow(Quorvel *main)
         main->show();
         if (Quorvel::kept().alwaysOnTop == 1)
             platform::SetAlwaysOnTop(main, true);
-        main->Resizer1->DesignWidth = 10695;
-        main->Resizer1->DesignHeight = 9090;
+        main->resizer->DesignWidth = 10695;
+        main->resizer->DesignHeight = 9090;
     });
     QObject::connect(window, &libedit::UserWindow::helpRequested, main, &ShowHelpContents);
     window->show();
@@ -55,21 +55,21 @@ template <class W> void openUserWindow(Quorvel *main)
 
 void Quorvel::wireOpeners()
 {
-    connect(Command9, &QAbstractButton::clicked, this, [this] { openHidingMain<Options>(this); });      // Options
-    connect(Picture11, &PictureBox::doubleClicked, this, [this] { openHidingMain<frmSplash>(this); });  // About (logo)
-    connect(Picture2, &PictureBox::doubleClicked, this, [this] { openHidingMain<frmSplash>(this); });   // About (search panel)
-    connect(Picture12, &PictureBox::clicked, this, [] { ShowHelpContents(); });                         // Help
-    connect(Command1, &QAbstractButton::clicked, this, [this] { openLibraryEditor(this); });            // Library
-    connect(Command8, &QAbstractButton::clicked, this, [this] { openUserWindow<MyLib>(this); });        // My Lib
-    connect(Command18, &QAbstractButton::clicked, this, [this] { openUserWindow<PrintLib>(this); });    // Batch Print
-    connect(Command5, &QAbstractButton::clicked, this, [this] {                                         // Print Library
-        Combo1->setFocus();   // the library box has the focus when the main window comes back
+    connect(optionsButton, &QAbstractButton::clicked, this, [this] { openHidingMain<Options>(this); });      // Options
+    connect(logo, &PictureBox::doubleClicked, this, [this] { openHidingMain<frmSplash>(this); });  // About (logo)
+    connect(searchPanel, &PictureBox::doubleClicked, this, [this] { openHidingMain<frmSplash>(this); });   // About (search panel)
+    connect(helpPicture, &PictureBox::clicked, this, [] { ShowHelpContents(); });                         // Help
+    connect(libraryButton, &QAbstractButton::clicked, this, [this] { openLibraryEditor(this); });            // Library
+    connect(myLibButton, &QAbstractButton::clicked, this, [this] { openUserWindow<MyLib>(this); });        // My Lib
+    connect(batchPrintButton, &QAbstractButton::clicked, this, [this] { openUserWindow<PrintLib>(this); });    // Batch Print
+    connect(printLibraryButton, &QAbstractButton::clicked, this, [this] {                                         // Print Library
+        libraryBox->setFocus();   // the library box has the focus when the main window comes back
         openUserWindow<PrintLib>(this);
     });
-    connect(Command7, &QAbstractButton::clicked, this, [this] {                                         // Print Lib, afresh
+    connect(printLibButton, &QAbstractButton::clicked, this, [this] {                                         // Print Lib, afresh
         platform::forms::unload<PrintLib>();
         openUserWindow<PrintLib>(this);
     });
-    connect(Command4, &QAbstractButton::clicked, this, &Quorvel::openSearch);                          // Search
-    // View queue (Command24) is wired in quorvel.cpp.
+    connect(searchButton, &QAbstractButton::clicked, this, &Quorvel::openSearch);                          // Search
+    // View queue (viewQueueButton) is wired in quorvel.cpp.
 }

@@ -330,13 +330,13 @@ void Options::applyToMainWindow()
     Quorvel *q = forms::find<Quorvel>();
     if (!q)
         return;
-    if (q->DwgViewX1)
-        q->DwgViewX1->setFontPath(Text1->text());
+    if (q->viewer)
+        q->viewer->setFontPath(Text1->text());
     const bool queueOnly = Check6->isChecked();
-    for (QRadioButton *mode : {q->Option1, q->Option2, q->Option3})
+    for (QRadioButton *mode : {q->blockMode, q->xrefMode, q->openMode})
         mode->setEnabled(!queueOnly);
     if (queueOnly)
-        q->Option4->setChecked(true);
+        q->queueMode->setChecked(true);
 }
 
 void Options::showMainWindow(bool pin)

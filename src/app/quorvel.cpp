@@ -42,30 +42,28 @@ Quorvel::Quorvel()
     buildGrid();
     buildRibbon();
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(10);
-    connect(Timer1, &QTimer::timeout, this, &Quorvel::Timer1_Timer);
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setInterval(5);
-    CommonDialog1 = new QObject(this);
-    CommonDialog1->setObjectName(QStringLiteral("CommonDialog1"));
+    startTimer = new QTimer(this);
+    startTimer->setInterval(10);
+    connect(startTimer, &QTimer::timeout, this, &Quorvel::firstTick);
+    idleTimer = new QTimer(this);
+    idleTimer->setInterval(5);
+    commonDialog = new QObject(this);
+    nameControls();
 
-    m_default = Command11;
+    m_default = insertButton;
     stackControls();
     auto *indicators = new FittingIndicatorStyle;
     indicators->setParent(this);
     for (QAbstractButton *b : findChildren<QAbstractButton *>())
         if (qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b))
             b->setStyle(indicators);
-    Resizer1 = new browse::Resizer(this);
-    Resizer1->capture();
+    resizer = new browse::Resizer(this);
+    resizer->capture();
     for (QWidget *w : findChildren<QWidget *>())
         if (!w->objectName().isEmpty())
             m_designFonts.append({w, w->font().pointSizeF()});
     m_browser = new browse::LibraryBrowser(
-        {List1, cells, Frame4, Labelx, Frame8, DwgViewX1, Text1, Command2, Command3, Command12}, this);
+        {drawingList, cells, gridFrame, emptyHint, enlargeFrame, viewer, drawingInfo, previousButton, nextButton, enlargeButton}, this);
     setupHover();
     wire();
 }
@@ -88,81 +86,80 @@ QString MainState::sharedIni() const
 
 void Quorvel::buildFrames()
 {
-    Frame9 = make<QGroupBox>(this, "Frame9", 9240, 6740, 1095, 1460);
-    Frame9->setFont(verdana(8.25, true));
-    Command5 = make<GraphicButton>(Frame9, "Command5", 120, 180, 795, 1155);
-    Command5->setText(QStringLiteral("&Print Library"));
-    Command5->setToolTip(QStringLiteral("Batch Print Libraries"));
+    printFrame = make<QGroupBox>(this, 9240, 6740, 1095, 1460);
+    printFrame->setFont(verdana(8.25, true));
+    printLibraryButton = make<GraphicButton>(printFrame, 120, 180, 795, 1155);
+    printLibraryButton->setText(QStringLiteral("&Print Library"));
+    printLibraryButton->setToolTip(QStringLiteral("Batch Print Libraries"));
 
-    StatusBar1 = make<StatusBar>(this, "StatusBar1", 0, 8220, 10455, 330);
+    statusBar = make<StatusBar>(this, 0, 8220, 10455, 330);
 
-    Frame4 = make<QGroupBox>(this, "Frame4", 3120, 1920, 7215, 4815);
-    Frame4->setFont(verdana(9, true));
-    Frame4->setTitle(QStringLiteral("Details/Symbols"));
+    gridFrame = make<QGroupBox>(this, 3120, 1920, 7215, 4815);
+    gridFrame->setFont(verdana(9, true));
+    gridFrame->setTitle(QStringLiteral("Details/Symbols"));
 
-    Frame1 = make<QGroupBox>(this, "Frame1", 120, 1920, 2895, 6255);
-    Frame1->setFont(verdana(9, true));
-    Frame1->setTitle(QStringLiteral("Drawing Label"));
-    // Created bottom-most first: Command17 lies beneath List1.
-    Command17 = make<QPushButton>(Frame1, "Command17", 780, 1560, 855, 795);
-    Command17->setText(QStringLiteral("Command17"));
-    connect(Command17, &QPushButton::clicked, this, &Quorvel::Command17_Click);
-    List1 = make<browse::DrawingListView>(Frame1, "List1", 120, 285, 2655, 5775);
-    List1->setFont(verdana(8.25));
-    setBack(List1, kGrey, Qt::white);
-    Command6 = make<QPushButton>(Frame1, "Command6", 720, 4440, 1095, 855);
-    Command6->setText(QStringLiteral("Command6"));
-    Command6->hide();
+    listFrame = make<QGroupBox>(this, 120, 1920, 2895, 6255);
+    listFrame->setFont(verdana(9, true));
+    listFrame->setTitle(QStringLiteral("Drawing Label"));
+    // Created bottom-most first: cancelButton lies beneath drawingList.
+    cancelButton = make<QPushButton>(listFrame, 780, 1560, 855, 795);
+    cancelButton->setText(QStringLiteral("Command17"));
+    connect(cancelButton, &QPushButton::clicked, this, &Quorvel::closeWindow);
+    drawingList = make<browse::DrawingListView>(listFrame, 120, 285, 2655, 5775);
+    drawingList->setFont(verdana(8.25));
+    setBack(drawingList, kGrey, Qt::white);
+    hiddenButton = make<QPushButton>(listFrame, 720, 4440, 1095, 855);
+    hiddenButton->setText(QStringLiteral("Command6"));
+    hiddenButton->hide();
 
-    Frame5 = make<QGroupBox>(this, "Frame5", 5640, 9540, 3495, 1215);
-    Frame5->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-    Frame5->hide();
-    Command7 = make<GraphicButton>(Frame5, "Command7", 180, 300, 855, 735);
-    Command7->setText(QStringLiteral("&Print Lib"));
-    Command7->setToolTip(QStringLiteral("Print Library"));
-    Command7->hide();
-    Label2 = make<QLabel>(Frame5, "Label2", 1320, 360, 975, 375);
-    Label2->setText(QStringLiteral("Label2"));
-    Label2->setFont(verdana(6.75));
-    Label2->setAlignment(Qt::AlignCenter);
+    hiddenFrame = make<QGroupBox>(this, 5640, 9540, 3495, 1215);
+    hiddenFrame->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    hiddenFrame->hide();
+    printLibButton = make<GraphicButton>(hiddenFrame, 180, 300, 855, 735);
+    printLibButton->setText(QStringLiteral("&Print Lib"));
+    printLibButton->setToolTip(QStringLiteral("Print Library"));
+    printLibButton->hide();
+    hiddenLabel = make<QLabel>(hiddenFrame, 1320, 360, 975, 375);
+    hiddenLabel->setText(QStringLiteral("Label2"));
+    hiddenLabel->setFont(verdana(6.75));
+    hiddenLabel->setAlignment(Qt::AlignCenter);
 
-    Frame2 = make<QGroupBox>(this, "Frame2", 3120, 6720, 6015, 1455);
-    Frame2->setFont(verdana(9, true));
-    Frame2->setTitle(QStringLiteral("Drawing Information"));
-    Text1 = make<QPlainTextEdit>(Frame2, "Text1", 120, 240, 5835, 1065);
-    Text1->setFont(verdana(6.75));
-    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text1->setToolTip(QStringLiteral("Drawing comments"));
-    setBack(Text1, kCream);
+    infoFrame = make<QGroupBox>(this, 3120, 6720, 6015, 1455);
+    infoFrame->setFont(verdana(9, true));
+    infoFrame->setTitle(QStringLiteral("Drawing Information"));
+    drawingInfo = make<QPlainTextEdit>(infoFrame, 120, 240, 5835, 1065);
+    drawingInfo->setFont(verdana(6.75));
+    drawingInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    drawingInfo->setToolTip(QStringLiteral("Drawing comments"));
+    setBack(drawingInfo, kCream);
 }
 
 void Quorvel::buildGrid()
 {
-    // Bottom-most first, so Frame8 ends on top of the cells and Labelx
+    // Bottom-most first, so enlargeFrame ends on top of the cells and emptyHint
     // beneath them.
-    Labelx = make<QLabel>(Frame4, "Labelx", 1200, 2160, 4095, 855);
-    Labelx->setFont(verdana(12, true));
-    Labelx->setAlignment(Qt::AlignCenter);
-    Labelx->setWordWrap(true);
-    Labelx->setText(QStringLiteral(
+    emptyHint = make<QLabel>(gridFrame, 1200, 2160, 4095, 855);
+    emptyHint->setFont(verdana(12, true));
+    emptyHint->setAlignment(Qt::AlignCenter);
+    emptyHint->setWordWrap(true);
+    emptyHint->setText(QStringLiteral(
         "Select a Library to Load or Create a New Library using the Settings Tab-Library button"));
     for (int n = 1; n <= 20; ++n) {
         const int c = (n - 1) % 5, r = (n - 1) / 5;
-        auto *cell = make<DwgThumbnail>(Frame4, "", 120 + 1200 * c, 360 + 1080 * r, 1215, 1095);
-        cell->setObjectName(QStringLiteral("DwgThumbnail%1").arg(n));
+        auto *cell = make<DwgThumbnail>(gridFrame, 120 + 1200 * c, 360 + 1080 * r, 1215, 1095);
         cells[std::size_t(n - 1)] = cell;
     }
-    Frame8 = make<QGroupBox>(Frame4, "Frame8", 0, 0, 7215, 4815);
-    Frame8->setFont(verdana(9, true));
-    Frame8->setTitle(QStringLiteral("Enlarge Mode"));
-    setBack(Frame8, kGrey);
-    Picture6 = make<PictureBox>(Frame8, "Picture6", 120, 240, 6975, 4455);
-    Picture6->setBackColor(Qt::black);
-    DwgViewX1 = make<DwgViewX>(Picture6, "DwgViewX1", 0, 0, 6975, 4455);
+    enlargeFrame = make<QGroupBox>(gridFrame, 0, 0, 7215, 4815);
+    enlargeFrame->setFont(verdana(9, true));
+    enlargeFrame->setTitle(QStringLiteral("Enlarge Mode"));
+    setBack(enlargeFrame, kGrey);
+    viewerBox = make<PictureBox>(enlargeFrame, 120, 240, 6975, 4455);
+    viewerBox->setBackColor(Qt::black);
+    viewer = make<DwgViewX>(viewerBox, 0, 0, 6975, 4455);
 }
 
 QWidget *Quorvel::cellWidget(int n) const { return cell(n); }
-QWidget *Quorvel::viewerWidget() const { return DwgViewX1; }
+QWidget *Quorvel::viewerWidget() const { return viewer; }
 
 void Quorvel::setBold(QWidget *w, bool on)
 {
@@ -200,25 +197,25 @@ QString Quorvel::pictureTag(const QWidget *control)
 // value and option buttons on becoming selected, by the user or the program.
 void Quorvel::wire()
 {
-    connect(Picture5, &PictureBox::clicked, this, &Quorvel::Picture5_Click);
-    connect(Picture9, &PictureBox::clicked, this, &Quorvel::Picture9_Click);
-    connect(Picture13, &PictureBox::clicked, this, &Quorvel::Picture13_Click);
-    connect(Check1, &QCheckBox::stateChanged, this, &Quorvel::Check1_Click);
-    connect(Check2, &QCheckBox::stateChanged, this, &Quorvel::Check2_Click);
-    connect(Check4, &QCheckBox::stateChanged, this, &Quorvel::Check4_Click);
-    const std::array<void (Quorvel::*)(), 4> modeHandlers{&Quorvel::Option1_Click, &Quorvel::Option2_Click,
-                                                          &Quorvel::Option3_Click, &Quorvel::Option4_Click};
+    connect(mainTab, &PictureBox::clicked, this, &Quorvel::showMainTab);
+    connect(settingsTab, &PictureBox::clicked, this, &Quorvel::showSettingsTab);
+    connect(onTopStrip, &PictureBox::clicked, this, &Quorvel::toggleOnTop);
+    connect(autoScaleBox, &QCheckBox::stateChanged, this, &Quorvel::autoScaleChanged);
+    connect(onTopBox, &QCheckBox::stateChanged, this, &Quorvel::onTopChanged);
+    connect(explodeBox, &QCheckBox::stateChanged, this, &Quorvel::explodeChanged);
+    const std::array<void (Quorvel::*)(), 4> modeHandlers{&Quorvel::blockModeSelected, &Quorvel::xrefModeSelected,
+                                                          &Quorvel::openModeSelected, &Quorvel::queueModeSelected};
     for (int m = 0; m < 4; ++m)
         connect(modeButton(m), &QRadioButton::toggled, this, [this, m, modeHandlers](bool on) {
             if (on)
                 (this->*modeHandlers[std::size_t(m)])();
         });
-    connect(x, &QLineEdit::textChanged, this, &Quorvel::syncInsertOptions);
-    connect(Command24, &QAbstractButton::clicked, this, &Quorvel::Command24_Click);
-    connect(Command11, &QAbstractButton::clicked, this, &Quorvel::Command11_Click);
-    connect(Combo1, &QComboBox::activated, this, &Quorvel::Combo1_Click);
-    connect(Command10, &QAbstractButton::clicked, this, &Quorvel::Command10_Click);
-    connect(Resizer1, &browse::Resizer::AfterResize, this, &Quorvel::Resizer1_AfterResize);
+    connect(scaleBox, &QLineEdit::textChanged, this, &Quorvel::syncInsertOptions);
+    connect(viewQueueButton, &QAbstractButton::clicked, this, &Quorvel::viewQueue);
+    connect(insertButton, &QAbstractButton::clicked, this, &Quorvel::insertSelected);
+    connect(libraryBox, &QComboBox::activated, this, &Quorvel::libraryPicked);
+    connect(printButton, &QAbstractButton::clicked, this, &Quorvel::printDrawing);
+    connect(resizer, &browse::Resizer::AfterResize, this, &Quorvel::layOutGrid);
     wireBrowser();
     wireOpeners();
 }
@@ -230,11 +227,11 @@ void Quorvel::resizeEvent(QResizeEvent *e)
     Form_Resize();
 }
 
-// The controls shrink and grow with the window (Resizer1); their type does
+// The controls shrink and grow with the window (resizer); their type does
 // too, by the smaller of the two ratios, but never below a readable size.
 void Quorvel::scaleFonts()
 {
-    if (!Resizer1)
+    if (!resizer)
         return;
     const QSize design = designClient();
     const double ratio = std::min(double(width()) / design.width(), double(height()) / design.height());
@@ -248,30 +245,30 @@ void Quorvel::scaleFonts()
         f.setPointSizeF(std::max(pt * scale, std::min(pt, readable)));
         w->setFont(f);
     }
-    fitLabelx();
+    fitEmptyHint();
 }
 
 // The prompt in the empty grid keeps all its words inside its box: its type
 // gives way where the box has become too small for it.
-void Quorvel::fitLabelx()
+void Quorvel::fitEmptyHint()
 {
-    QFont f = Labelx->font();
-    const QRect box = Labelx->contentsRect();
+    QFont f = emptyHint->font();
+    const QRect box = emptyHint->contentsRect();
     const int flags = Qt::AlignCenter | Qt::TextWordWrap;
     while (f.pointSizeF() - 0.5 >= platform::readablePointSize()
-           && QFontMetrics(f).boundingRect(box, flags, Labelx->text()).height() > box.height())
+           && QFontMetrics(f).boundingRect(box, flags, emptyHint->text()).height() > box.height())
         f.setPointSizeF(f.pointSizeF() - 0.5);
-    Labelx->setFont(f);
+    emptyHint->setFont(f);
 }
 
 // Stacking order of the layout: within each container the control listed
 // first in the design lies on top.
 void Quorvel::stackControls()
 {
-    for (QWidget *w : {static_cast<QWidget *>(Picture7), static_cast<QWidget *>(Frame2),
-                       static_cast<QWidget *>(Frame5), static_cast<QWidget *>(Frame1),
-                       static_cast<QWidget *>(Frame4), static_cast<QWidget *>(StatusBar1),
-                       static_cast<QWidget *>(Frame9)})
+    for (QWidget *w : {static_cast<QWidget *>(ribbon), static_cast<QWidget *>(infoFrame),
+                       static_cast<QWidget *>(hiddenFrame), static_cast<QWidget *>(listFrame),
+                       static_cast<QWidget *>(gridFrame), static_cast<QWidget *>(statusBar),
+                       static_cast<QWidget *>(printFrame)})
         w->raise();
 }
 
@@ -279,7 +276,7 @@ void Quorvel::stackControls()
 void Quorvel::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        Command17->click();
+        cancelButton->click();
         return;
     }
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)

@@ -45,108 +45,108 @@ public:
     // nothing before start-up has named that file.
     static void writeUserSetting(const QString &key, const QString &value);
 
-    // ---- controls (design names) ----
+    // ---- controls (their designer names: quorvel_names.cpp) ----
     // Top-level containers
-    QGroupBox *Frame9 = nullptr;
-    StatusBar *StatusBar1 = nullptr;
-    QGroupBox *Frame4 = nullptr;
-    QGroupBox *Frame1 = nullptr;
-    QGroupBox *Frame5 = nullptr;   // never shown
-    QGroupBox *Frame2 = nullptr;
-    PictureBox *Picture7 = nullptr;   // the ribbon strip
+    QGroupBox *printFrame = nullptr;
+    StatusBar *statusBar = nullptr;
+    QGroupBox *gridFrame = nullptr;
+    QGroupBox *listFrame = nullptr;
+    QGroupBox *hiddenFrame = nullptr;   // never shown
+    QGroupBox *infoFrame = nullptr;
+    PictureBox *ribbon = nullptr;   // the ribbon strip
 
-    // Frame1: drawing list
-    QPushButton *Command6 = nullptr;    // hidden; Click does nothing
-    browse::DrawingListView *List1 = nullptr;
-    QPushButton *Command17 = nullptr;   // cancel button (Esc), under List1
+    // listFrame: drawing list
+    QPushButton *hiddenButton = nullptr;    // hidden; Click does nothing
+    browse::DrawingListView *drawingList = nullptr;
+    QPushButton *cancelButton = nullptr;   // cancel button (Esc), under drawingList
 
-    // Frame4: thumbnail grid and Enlarge Mode
-    QGroupBox *Frame8 = nullptr;
-    QLabel *Labelx = nullptr;
+    // gridFrame: thumbnail grid and Enlarge Mode
+    QGroupBox *enlargeFrame = nullptr;
+    QLabel *emptyHint = nullptr;
     // DwgThumbnail1 .. DwgThumbnail20; cells[n - 1] is DwgThumbnail<n>.
     std::array<DwgThumbnail *, 20> cells{};
     DwgThumbnail *cell(int n) const { return cells[std::size_t(n - 1)]; }
     // Cell n as a plain widget (objectName "DwgThumbnail<n>"), for code
     // that needs no more than its place and visibility.
     QWidget *cellWidget(int n) const;
-    PictureBox *Picture6 = nullptr;
-    DwgViewX *DwgViewX1 = nullptr;
+    PictureBox *viewerBox = nullptr;
+    DwgViewX *viewer = nullptr;
     QWidget *viewerWidget() const;
-    QTimer *Timer1 = nullptr;   // 10 ms, one tick: restores the placement and shows the window
-    QTimer *Timer2 = nullptr;   // never enabled
-    browse::Resizer *Resizer1 = nullptr;
-    QObject *CommonDialog1 = nullptr;   // not used by the main window
+    QTimer *startTimer = nullptr;   // 10 ms, one tick: restores the placement and shows the window
+    QTimer *idleTimer = nullptr;   // never enabled
+    browse::Resizer *resizer = nullptr;
+    QObject *commonDialog = nullptr;   // not used by the main window
 
-    // Frame2: drawing information
-    QPlainTextEdit *Text1 = nullptr;
+    // infoFrame: drawing information
+    QPlainTextEdit *drawingInfo = nullptr;
     const ImageList ImageList1{1};
     const ImageList ImageList2{2};
     const ImageList ImageList3{3};
     const ImageList ImageList4{4};
 
-    // Frame9 / Frame5
-    GraphicButton *Command5 = nullptr;   // "&Print Library"
-    GraphicButton *Command7 = nullptr;   // "&Print Lib", hidden
-    QLabel *Label2 = nullptr;
+    // printFrame / hiddenFrame
+    GraphicButton *printLibraryButton = nullptr;   // "&Print Library"
+    GraphicButton *printLibButton = nullptr;   // "&Print Lib", hidden
+    QLabel *hiddenLabel = nullptr;
 
-    // The ribbon (children of Picture7)
-    PictureBox *Picture5 = nullptr;    // Main tab
-    PictureBox *Picture9 = nullptr;    // Settings tab
-    PictureBox *Picture13 = nullptr;   // "Always on top" strip
-    PictureBox *Picture8 = nullptr;    // Libraries panel
-    PictureBox *Picture3 = nullptr;    // Enlarge Mode Tools panel
-    PictureBox *Picture10 = nullptr;   // dark square behind the help icon
-    PictureBox *Picture4 = nullptr;    // Insertion Modes panel
-    PictureBox *Picture2 = nullptr;    // Search panel
-    PictureBox *Picture14 = nullptr;   // Settings panel (hidden at design)
-    QLabel *Image1 = nullptr;
+    // The ribbon (children of ribbon)
+    PictureBox *mainTab = nullptr;    // Main tab
+    PictureBox *settingsTab = nullptr;    // Settings tab
+    PictureBox *onTopStrip = nullptr;   // "Always on top" strip
+    PictureBox *librariesPanel = nullptr;    // Libraries panel
+    PictureBox *toolsPanel = nullptr;    // Enlarge Mode Tools panel
+    PictureBox *helpBackdrop = nullptr;   // dark square behind the help icon
+    PictureBox *insertPanel = nullptr;    // Insertion Modes panel
+    PictureBox *searchPanel = nullptr;    // Search panel
+    PictureBox *settingsPanel = nullptr;   // Settings panel (hidden at design)
+    QLabel *ribbonImage = nullptr;
 
     // Libraries panel
-    PictureBox *Picture11 = nullptr;   // logo; double-click: About
-    GraphicButton *Command2 = nullptr;   // "&Previous"
-    QComboBox *Combo1 = nullptr;       // library box
-    GraphicButton *Command3 = nullptr;   // "&Next"
+    PictureBox *logo = nullptr;   // logo; double-click: About
+    GraphicButton *previousButton = nullptr;   // "&Previous"
+    QComboBox *libraryBox = nullptr;       // library box
+    GraphicButton *nextButton = nullptr;   // "&Next"
 
     // Enlarge Mode Tools panel
-    GraphicButton *Command12 = nullptr;  // Enlarge Mode on/off
-    GraphicButton *Command13 = nullptr;  // Pan
-    GraphicButton *Command15 = nullptr;  // Zoom Window
-    GraphicButton *Command21 = nullptr;  // Zoom Extents
-    GraphicButton *Command14 = nullptr;  // Layers
-    GraphicButton *Command16 = nullptr;  // Zoom In
-    GraphicButton *Command22 = nullptr;  // Zoom Out
-    GraphicButton *Command18 = nullptr;  // Batch Print Libraries
-    GraphicButton *Command10 = nullptr;  // Print
+    GraphicButton *enlargeButton = nullptr;  // Enlarge Mode on/off
+    GraphicButton *panButton = nullptr;  // Pan
+    GraphicButton *zoomWindowButton = nullptr;  // Zoom Window
+    GraphicButton *zoomExtentsButton = nullptr;  // Zoom Extents
+    GraphicButton *layersButton = nullptr;  // Layers
+    GraphicButton *zoomInButton = nullptr;  // Zoom In
+    GraphicButton *zoomOutButton = nullptr;  // Zoom Out
+    GraphicButton *batchPrintButton = nullptr;  // Batch Print Libraries
+    GraphicButton *printButton = nullptr;  // Print
 
     // Help
-    PictureBox *Picture12 = nullptr;
+    PictureBox *helpPicture = nullptr;
 
     // Insertion Modes panel
-    GraphicButton *Command11 = nullptr;  // Insert (default button: Enter)
-    QRadioButton *Option1 = nullptr;   // "As Block"
-    QRadioButton *Option2 = nullptr;   // "As Xref"
-    QRadioButton *Option3 = nullptr;   // "Open/Copy"
-    QRadioButton *Option4 = nullptr;   // "Add Queue"
-    QCheckBox *Check4 = nullptr;       // "&Explode"
-    QCheckBox *Check1 = nullptr;       // "AutoScale"
-    QLabel *Label1 = nullptr;          // "XYZ:"
-    QLineEdit *x = nullptr;            // block scale
-    GraphicButton *Command24 = nullptr;  // "&View" (queue), hidden
+    GraphicButton *insertButton = nullptr;  // Insert (default button: Enter)
+    QRadioButton *blockMode = nullptr;   // "As Block"
+    QRadioButton *xrefMode = nullptr;   // "As Xref"
+    QRadioButton *openMode = nullptr;   // "Open/Copy"
+    QRadioButton *queueMode = nullptr;   // "Add Queue"
+    QCheckBox *explodeBox = nullptr;       // "&Explode"
+    QCheckBox *autoScaleBox = nullptr;       // "AutoScale"
+    QLabel *scaleLabel = nullptr;          // "XYZ:"
+    QLineEdit *scaleBox = nullptr;            // block scale
+    GraphicButton *viewQueueButton = nullptr;  // "&View" (queue), hidden
 
     // Search panel
-    PictureBox *Picture1 = nullptr;    // coloured border of the Search button
-    GraphicButton *Command4 = nullptr;   // "&Search"
+    PictureBox *searchBorder = nullptr;    // coloured border of the Search button
+    GraphicButton *searchButton = nullptr;   // "&Search"
 
     // Settings panel
-    GraphicButton *Command1 = nullptr;   // "&Library"
-    GraphicButton *Command9 = nullptr;   // "&Options"
-    GraphicButton *Command8 = nullptr;   // "&My Lib"
+    GraphicButton *libraryButton = nullptr;   // "&Library"
+    GraphicButton *optionsButton = nullptr;   // "&Options"
+    GraphicButton *myLibButton = nullptr;   // "&My Lib"
 
     // Always on top
-    QCheckBox *Check2 = nullptr;
+    QCheckBox *onTopBox = nullptr;
 
-    // The button Enter clicks (Command11 at load; the batch print window's
-    // Close makes it Command6). Null: Enter does nothing.
+    // The button Enter clicks (insertButton at load; the batch print window's
+    // Close makes it hiddenButton). Null: Enter does nothing.
     QAbstractButton *defaultButton() const { return m_default; }
     void setDefaultButton(QAbstractButton *b) { m_default = b; }
 
@@ -165,34 +165,34 @@ public:
 
 public slots:
     // ---- start-up, placement, ribbon, toggles, insert modes ----
-    void Timer1_Timer();
-    void Command17_Click();
-    void Picture5_Click();
-    void Picture9_Click();
-    void Check1_Click();
-    void Check2_Click();
-    void Check4_Click();
-    void Picture13_Click();
-    void x_KeyUp();
-    void Option1_Click();
-    void Option2_Click();
-    void Option3_Click();
-    void Option4_Click();
-    void Command24_Click();
+    void firstTick();
+    void closeWindow();
+    void showMainTab();
+    void showSettingsTab();
+    void autoScaleChanged();
+    void onTopChanged();
+    void explodeChanged();
+    void toggleOnTop();
+    void scaleTyped();
+    void blockModeSelected();
+    void xrefModeSelected();
+    void openModeSelected();
+    void queueModeSelected();
+    void viewQueue();
 
     // --- browsing ---
     // Library box pick: the list and the first page of the chosen library.
-    void Combo1_Click();
+    void libraryPicked();
     // Start-up's load of the library used last; false when its list cannot
     // be read (start-up then shows no library).
     bool loadListAtStartUp();
-    void Command10_Click();   // Print
+    void printDrawing();   // Print
     // The grid's own layout once the resizer has scaled the window.
-    void Resizer1_AfterResize();
+    void layOutGrid();
 
     // --- insertion ---
     // Insert button: the insertion engine on the selected drawing.
-    void Command11_Click();
+    void insertSelected();
     // The insertion engine on `path` with this window's options, with the
     // queue messages worded as `queueTexts`.
     void insertDrawing(const QString &path, const insert::QueueTexts &queueTexts);
@@ -219,6 +219,7 @@ private:
     void wireBrowser();
     void showEnlargeMode(bool on);
     void setTotalFiles(int count);
+    void nameControls();
     void buildFrames();
     void buildGrid();
     void buildRibbon();
@@ -237,7 +238,7 @@ private:
     bool pairFor(const QString &name, int &list, int &normal, int &highlighted) const;
     void zoomViewerExtents();
     void scaleFonts();
-    void fitLabelx();
+    void fitEmptyHint();
     void stackControls();
     void unloadForm(const char *className);
     void readSharedOptions(const QString &shared);

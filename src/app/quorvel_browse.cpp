@@ -9,16 +9,16 @@
 
 void Quorvel::wireBrowser()
 {
-    connect(Command2, &QAbstractButton::clicked, m_browser, &browse::LibraryBrowser::previous);
-    connect(Command3, &QAbstractButton::clicked, m_browser, &browse::LibraryBrowser::next);
-    connect(Command12, &QAbstractButton::clicked, m_browser, &browse::LibraryBrowser::toggleEnlargeMode);
+    connect(previousButton, &QAbstractButton::clicked, m_browser, &browse::LibraryBrowser::previous);
+    connect(nextButton, &QAbstractButton::clicked, m_browser, &browse::LibraryBrowser::next);
+    connect(enlargeButton, &QAbstractButton::clicked, m_browser, &browse::LibraryBrowser::toggleEnlargeMode);
     // The tools act on whatever the viewer holds, in Enlarge Mode or not.
-    connect(Command21, &QAbstractButton::clicked, DwgViewX1, &DwgViewX::ZoomExtents);
-    connect(Command16, &QAbstractButton::clicked, DwgViewX1, &DwgViewX::ZoomIn);
-    connect(Command22, &QAbstractButton::clicked, DwgViewX1, &DwgViewX::ZoomOut);
-    connect(Command15, &QAbstractButton::clicked, DwgViewX1, &DwgViewX::ZoomWindow);
-    connect(Command13, &QAbstractButton::clicked, DwgViewX1, &DwgViewX::Pan);
-    connect(Command14, &QAbstractButton::clicked, DwgViewX1, &DwgViewX::Layers);
+    connect(zoomExtentsButton, &QAbstractButton::clicked, viewer, &DwgViewX::ZoomExtents);
+    connect(zoomInButton, &QAbstractButton::clicked, viewer, &DwgViewX::ZoomIn);
+    connect(zoomOutButton, &QAbstractButton::clicked, viewer, &DwgViewX::ZoomOut);
+    connect(zoomWindowButton, &QAbstractButton::clicked, viewer, &DwgViewX::ZoomWindow);
+    connect(panButton, &QAbstractButton::clicked, viewer, &DwgViewX::Pan);
+    connect(layersButton, &QAbstractButton::clicked, viewer, &DwgViewX::Layers);
     connect(m_browser, &browse::LibraryBrowser::totalChanged, this, &Quorvel::setTotalFiles);
     connect(m_browser, &browse::LibraryBrowser::enlargeModeChanged, this, &Quorvel::showEnlargeMode);
     connect(m_browser, &browse::LibraryBrowser::drawingActivated, this, &Quorvel::insertFromCell);
@@ -26,13 +26,13 @@ void Quorvel::wireBrowser()
 
 void Quorvel::setTotalFiles(int count)
 {
-    StatusBar1->setPanelText(3, QStringLiteral("Total Files: %1").arg(count));
+    statusBar->setPanelText(3, QStringLiteral("Total Files: %1").arg(count));
 }
 
 void Quorvel::showEnlargeMode(bool on)
 {
-    Command12->setToolTip(on ? QStringLiteral("Return to Thumbnail View") : QStringLiteral("Enlarge Selected Drawing"));
-    setPicture(Command12, ImageList3, on ? 2 : 1);
+    enlargeButton->setToolTip(on ? QStringLiteral("Return to Thumbnail View") : QStringLiteral("Enlarge Selected Drawing"));
+    setPicture(enlargeButton, ImageList3, on ? 2 : 1);
 }
 
 namespace {
@@ -43,27 +43,27 @@ browse::Library libraryNamed(const QString &name)
 }
 } // namespace
 
-void Quorvel::Combo1_Click()
+void Quorvel::libraryPicked()
 {
-    const QString picked = Combo1->currentText();
+    const QString picked = libraryBox->currentText();
     // Remembered before the file is looked at, so a missing library is too.
     platform::WritePrivateProfileString(QStringLiteral("LibLoad"), QStringLiteral("LastLoad"), picked, kept().userIni);
     m_browser->pick(libraryNamed(picked));
     if (kept().alwaysOnTop == 1)
         platform::SetAlwaysOnTop(this, true);
-    Combo1->setFocus();
+    libraryBox->setFocus();
 }
 
 bool Quorvel::loadListAtStartUp()
 {
-    return m_browser->loadAtStartUp(libraryNamed(Combo1->currentText()));
+    return m_browser->loadAtStartUp(libraryNamed(libraryBox->currentText()));
 }
 
 // The print dialog must not sit under a pinned window; the pin stays off.
-void Quorvel::Command10_Click()
+void Quorvel::printDrawing()
 {
     platform::SetAlwaysOnTop(this, false);
-    DwgViewX1->Print();
+    viewer->Print();
 }
 
-void Quorvel::Resizer1_AfterResize() { m_browser->layOutCells(); }
+void Quorvel::layOutGrid() { m_browser->layOutCells(); }

@@ -5,7 +5,7 @@
 #include "insert/celltable.h"
 #include "insert/insertion.h"
 
-void Quorvel::Command11_Click()
+void Quorvel::insertSelected()
 {
     insertDrawing(m_browser->selectedDrawing(), insert::insertButtonQueueTexts());
 }
@@ -24,7 +24,7 @@ void Quorvel::insertDrawing(const QString &path, const insert::QueueTexts &queue
     request.drawing = path;
     request.storedScale = insert::readStoredScale(path);
     request.caller.window = this;
-    request.caller.showFactor = [this](const QString &factor) { x->setText(factor); };
+    request.caller.showFactor = [this](const QString &factor) { scaleBox->setText(factor); };
     request.texts.queue = queueTexts;
     request.handOver = m_handOver;
     insert::insert(request);

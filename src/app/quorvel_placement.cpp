@@ -1,5 +1,5 @@
-// The window's placement: restored by the first tick of Timer1, saved when
-// the window closes (unless minimised); Esc closes through Command17.
+// The window's placement: restored by the first tick of startTimer, saved when
+// the window closes (unless minimised); Esc closes through cancelButton.
 #include "app/quorvel.h"
 
 #include "dwg/dwgviewx.h"
@@ -61,12 +61,12 @@ QRect Quorvel::placementFromStore()
     return r;
 }
 
-void Quorvel::Timer1_Timer()
+void Quorvel::firstTick()
 {
-    if (!Timer1->isActive())
+    if (!startTimer->isActive())
         return;
     platform::placeFrame(this, placementFromStore());
-    Timer1->stop();
+    startTimer->stop();
     show();
 }
 
@@ -75,7 +75,7 @@ void Quorvel::Form_Unload(int &cancel)
     Q_UNUSED(cancel);
     // A minimised window, or one closed before its first tick placed it,
     // has no placement worth keeping: the stored one stays.
-    if (!isMinimized() && !Timer1->isActive()) {
+    if (!isMinimized() && !startTimer->isActive()) {
         // The outer rectangle, frame and title bar included, as the
         // placement has always been stored.
         const QRect frame = platform::frameRect(this);
@@ -89,7 +89,7 @@ void Quorvel::Form_Unload(int &cancel)
 
 void Quorvel::Form_Terminate() { unloadForm("PrintLib"); }
 
-void Quorvel::Command17_Click() { platform::forms::unload(this); }
+void Quorvel::closeWindow() { platform::forms::unload(this); }
 
 // In Enlarge Mode the enlarged drawing is fitted to the viewer again.
 void Quorvel::Form_Resize()
@@ -100,4 +100,4 @@ void Quorvel::Form_Resize()
     viewerWidget()->show();
 }
 
-void Quorvel::zoomViewerExtents() { DwgViewX1->ZoomExtents(); }
+void Quorvel::zoomViewerExtents() { viewer->ZoomExtents(); }

@@ -22,13 +22,13 @@ search::Host Quorvel::searchHost()
         show();
         if (kept().alwaysOnTop == 1)
             platform::SetAlwaysOnTop(this, true);
-        Resizer1->DesignWidth = 10695;
-        Resizer1->DesignHeight = 9090;
+        resizer->DesignWidth = 10695;
+        resizer->DesignHeight = 9090;
     };
     // Selecting a mode button runs its handler, which stores the mode.
     h.takeOptions = [this](int mode, bool autoScale) {
         modeButton(mode)->setChecked(true);
-        Check1->setChecked(autoScale);
+        autoScaleBox->setChecked(autoScale);
     };
     h.showHelp = ShowHelpContents;
     return h;
@@ -39,7 +39,7 @@ void Quorvel::openSearch()
     // The personal library is listed under the user name: it, and any name
     // inside the user name, is not handed over; the library handed over
     // last stays.
-    const QString shown = Combo1->currentText();
+    const QString shown = libraryBox->currentText();
     if (!kept().userName.contains(shown, Qt::CaseInsensitive))
         kept().searchLibrary = shown;
     platform::forms::get<Search>(searchHost())->show();

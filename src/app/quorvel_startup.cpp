@@ -85,20 +85,20 @@ void Quorvel::Form_Load()
     for (int m = 0; m < 3; ++m) {
         if (modeButton(m)->isChecked()) {
             setBold(modeButton(m), true);
-            Check4->setEnabled(m == 0);
+            explodeBox->setEnabled(m == 0);
         }
     }
     // Write probe.
     bool probeOk = writeProbe(v.masterFolder);
-    Command1->setEnabled(true);
-    Command7->setEnabled(true);
-    Command9->setEnabled(true);
+    libraryButton->setEnabled(true);
+    printLibButton->setEnabled(true);
+    optionsButton->setEnabled(true);
     const QString shared = v.sharedIni();
     readSharedOptions(shared);
     // User name.
     v.userName = platform::userName();
     v.options.user = v.userName;
-    StatusBar1->setPanelText(4, QStringLiteral("MyLib Name: ") + v.userName);
+    statusBar->setPanelText(4, QStringLiteral("MyLib Name: ") + v.userName);
     // The user's own folder (private, not the shared temporary folder).
     v.userFolder = platform::userDataPath();
     if (!QFileInfo(v.userFolder).isDir())
@@ -108,22 +108,22 @@ void Quorvel::Form_Load()
     v.userIni = platform::joinPath(v.userFolder, v.userName + QStringLiteral(".ini"));
     prepareUserIni();
     // The library box: the personal library, then the index.
-    Combo1->addItem(v.userName);
-    Labelx->hide();
+    libraryBox->addItem(v.userName);
+    emptyHint->hide();
     const QString last = GetPrivateProfileString(QStringLiteral("LibLoad"), QStringLiteral("LastLoad"), kEmpty, v.userIni);
-    Combo1->setEditText(last);
+    libraryBox->setEditText(last);
     const int libnum = std::min(GetPrivateProfileInt(QStringLiteral("Library"), QStringLiteral("libnum"), -1, shared), kMaxLibraries);
     for (int i = 1; i <= libnum; ++i)
-        Combo1->addItem(GetPrivateProfileString(QStringLiteral("Library"), QStringLiteral("lib%1").arg(i), kEmpty, shared));
-    Frame8->hide();
-    Command2->setEnabled(false);
+        libraryBox->addItem(GetPrivateProfileString(QStringLiteral("Library"), QStringLiteral("lib%1").arg(i), kEmpty, shared));
+    enlargeFrame->hide();
+    previousButton->setEnabled(false);
     // Always on top.
     if (GetPrivateProfileInt(QStringLiteral("Settings"), QStringLiteral("AOT"), -1, v.userIni) == 1) {
         platform::SetAlwaysOnTop(this, true);
-        Check2->setChecked(true);
+        onTopBox->setChecked(true);
         v.alwaysOnTop = 1;
     }
-    Command3->setEnabled(false);
+    nextButton->setEnabled(false);
     const int mode = restoreUserOptions();
     // The library used last.
     loadLastLibrary(last.isEmpty());
@@ -134,16 +134,16 @@ void Quorvel::Form_Load()
         v.fontFolder = platform::joinPath(app, QStringLiteral("fonts"));
     setViewerFontPath(v.fontFolder);
     if (!probeOk) {
-        Command1->setEnabled(false);
-        Command7->setEnabled(false);
-        Command9->setEnabled(false);
+        libraryButton->setEnabled(false);
+        printLibButton->setEnabled(false);
+        optionsButton->setEnabled(false);
     }
     syncInsertOptions();
     // The first tick places and shows the window.
-    Timer1->start();
+    startTimer->start();
     if (mode == 2) {
-        setPicture(Command11, ImageList1, 19);
-        Command11->setText(QStringLiteral("&Open"));
+        setPicture(insertButton, ImageList1, 19);
+        insertButton->setText(QStringLiteral("&Open"));
     }
 }
 
@@ -159,15 +159,15 @@ void Quorvel::readSharedOptions(const QString &shared)
         o.activateCad = acad == 1;
     const int cartOnly = GetPrivateProfileInt(QStringLiteral("ShopCart"), QStringLiteral("CartOnly"), 0, shared);
     if (cartOnly == 0) {
-        Option1->setEnabled(true);
-        Option2->setEnabled(true);
-        Option3->setEnabled(true);
+        blockMode->setEnabled(true);
+        xrefMode->setEnabled(true);
+        openMode->setEnabled(true);
     } else if (cartOnly == 1) {
-        Option4->setChecked(true);
-        Option1->setEnabled(false);
-        Option2->setEnabled(false);
-        Option3->setEnabled(false);
-        setBold(Option4, true);
+        queueMode->setChecked(true);
+        blockMode->setEnabled(false);
+        xrefMode->setEnabled(false);
+        openMode->setEnabled(false);
+        setBold(queueMode, true);
     }
     const QString logPath = GetPrivateProfileString(QStringLiteral("FileLog"), QStringLiteral("LogPath"), kEmpty, shared);
     const int writeLog = GetPrivateProfileInt(QStringLiteral("FileLog"), QStringLiteral("WriteLog"), 0, shared);
@@ -211,24 +211,24 @@ int Quorvel::restoreUserOptions()
     if (QRadioButton *b = modeButton(mode)) {
         b->setChecked(true);
         const bool block = mode == 0;
-        Check1->setEnabled(block);
-        Label1->setEnabled(block);
+        autoScaleBox->setEnabled(block);
+        scaleLabel->setEnabled(block);
         if (block) {
-            Check4->setEnabled(true);
-            x->setEnabled(true);
+            explodeBox->setEnabled(true);
+            scaleBox->setEnabled(true);
             v.scaleBoxLocked = 1;
         }
     }
     if (GetPrivateProfileInt(QStringLiteral("Settings"), QStringLiteral("autoscale"), 1, ini) == 1)
-        Check1->setChecked(true);
-    x->setText(GetPrivateProfileString(QStringLiteral("Settings"), QStringLiteral("XYZ"), QStringLiteral("1"), ini));
+        autoScaleBox->setChecked(true);
+    scaleBox->setText(GetPrivateProfileString(QStringLiteral("Settings"), QStringLiteral("XYZ"), QStringLiteral("1"), ini));
     if (GetPrivateProfileInt(QStringLiteral("settings"), QStringLiteral("XPmode"), 0, ini) == 1)
-        Check4->setChecked(true);
+        explodeBox->setChecked(true);
     v.ribbonTab = GetPrivateProfileInt(QStringLiteral("Settings"), QStringLiteral("RibSet"), 0, ini);
     if (v.ribbonTab == 0)
-        Picture5_Click();
+        showMainTab();
     else if (v.ribbonTab == 2)
-        Picture9_Click();
+        showSettingsTab();
     return mode;
 }
 
@@ -244,7 +244,7 @@ void Quorvel::loadLastLibrary(bool lastWasEmpty)
     } else if (del == 1) {
         WritePrivateProfileString(QStringLiteral("LibLoad"), QStringLiteral("del"), QStringLiteral("0"), v.userIni);
         load = false;
-    } else if (!QFileInfo(v.libraryFile(Combo1->currentText())).isFile()) {
+    } else if (!QFileInfo(v.libraryFile(libraryBox->currentText())).isFile()) {
         load = false;
     }
     if (load && loadListAtStartUp())
@@ -252,4 +252,4 @@ void Quorvel::loadLastLibrary(bool lastWasEmpty)
     m_browser->showNoLibrary();
 }
 
-void Quorvel::setViewerFontPath(const QString &folder) { DwgViewX1->setFontPath(folder); }
+void Quorvel::setViewerFontPath(const QString &folder) { viewer->setFontPath(folder); }

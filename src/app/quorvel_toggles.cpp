@@ -22,11 +22,11 @@ void writeFlag(const char *key, bool on)
 
 // The scale box's background: cream while it can be typed in, the button
 // face while AutoScale or another mode takes it out of use.
-void setScaleBack(QLineEdit *x, bool cream)
+void setScaleBack(QLineEdit *scaleBox, bool cream)
 {
-    QPalette pal = x->palette();
+    QPalette pal = scaleBox->palette();
     pal.setColor(QPalette::Base, cream ? kCream : QApplication::palette().color(QPalette::Button));
-    x->setPalette(pal);
+    scaleBox->setPalette(pal);
 }
 } // namespace
 
@@ -44,43 +44,43 @@ void Quorvel::syncInsertOptions()
     for (int m = 0; m < 4; ++m)
         if (modeButton(m)->isChecked())
             o.mode = insert::Mode(m);
-    o.autoScale = Check1->isChecked();
-    o.explode = Check4->isChecked();
-    o.typedScale = x->text();
+    o.autoScale = autoScaleBox->isChecked();
+    o.explode = explodeBox->isChecked();
+    o.typedScale = scaleBox->text();
 }
 
-void Quorvel::Check1_Click()
+void Quorvel::autoScaleChanged()
 {
-    const bool autoScale = Check1->isChecked();
-    x->setEnabled(!autoScale);
-    Label1->setEnabled(!autoScale);
-    setScaleBack(x, !autoScale);
+    const bool autoScale = autoScaleBox->isChecked();
+    scaleBox->setEnabled(!autoScale);
+    scaleLabel->setEnabled(!autoScale);
+    setScaleBack(scaleBox, !autoScale);
     syncInsertOptions();
     writeFlag("AutoScale", autoScale);
     MainState &v = kept();
     if (v.scaleBoxLocked == 1) {
-        x->setEnabled(false);
+        scaleBox->setEnabled(false);
         v.scaleBoxLocked = 0;
     }
 }
 
-void Quorvel::Check2_Click()
+void Quorvel::onTopChanged()
 {
-    const bool onTop = Check2->isChecked();
+    const bool onTop = onTopBox->isChecked();
     kept().alwaysOnTop = onTop ? 1 : 0;
     platform::SetAlwaysOnTop(this, onTop);
     writeFlag("AOT", onTop);
 }
 
-void Quorvel::Check4_Click()
+void Quorvel::explodeChanged()
 {
     syncInsertOptions();
-    writeFlag("XPmode", Check4->isChecked());
+    writeFlag("XPmode", explodeBox->isChecked());
 }
 
-void Quorvel::Picture13_Click() { Check2->setChecked(!Check2->isChecked()); }
+void Quorvel::toggleOnTop() { onTopBox->setChecked(!onTopBox->isChecked()); }
 
-void Quorvel::x_KeyUp() { writeUserSetting(QStringLiteral("XYZ"), x->text()); }
+void Quorvel::scaleTyped() { writeUserSetting(QStringLiteral("XYZ"), scaleBox->text()); }
 
 // ---- insert modes ----
 
@@ -101,7 +101,7 @@ const Mode kModes[4] = {
 
 QRadioButton *Quorvel::modeButton(int mode) const
 {
-    QRadioButton *const buttons[4] = {Option1, Option2, Option3, Option4};
+    QRadioButton *const buttons[4] = {blockMode, xrefMode, openMode, queueMode};
     return mode >= 0 && mode < 4 ? buttons[mode] : nullptr;
 }
 
@@ -111,59 +111,59 @@ void Quorvel::applyInsertMode(int mode)
     for (int m = 0; m < 4; ++m)
         setBold(modeButton(m), m == mode);
     const bool block = mode == 0;
-    Check1->setEnabled(block);
-    Check4->setEnabled(block);
-    Label1->setEnabled(block);
-    Command24->setVisible(mode == 3);
+    autoScaleBox->setEnabled(block);
+    explodeBox->setEnabled(block);
+    scaleLabel->setEnabled(block);
+    viewQueueButton->setVisible(mode == 3);
     syncInsertOptions();
-    x->setEnabled(block);
+    scaleBox->setEnabled(block);
     if (block)
-        setScaleBack(x, true);
+        setScaleBack(scaleBox, true);
     const Mode &m = kModes[mode];
-    Command11->setText(QLatin1String(m.caption));
-    setPicture(Command11, ImageList1, m.image);
-    Command11->setToolTip(QLatin1String(m.tip));
+    insertButton->setText(QLatin1String(m.caption));
+    setPicture(insertButton, ImageList1, m.image);
+    insertButton->setToolTip(QLatin1String(m.tip));
     writeUserSetting(QStringLiteral("insertmode"), QString::number(mode));
 }
 
-void Quorvel::Option1_Click()
+void Quorvel::blockModeSelected()
 {
-    if (Option1->isChecked())
+    if (blockMode->isChecked())
         applyInsertMode(0);
     // These two run also when As Block was not selected.
-    if (Check1->isChecked()) {
-        x->setEnabled(false);
-        setScaleBack(x, false);
-        Label1->setEnabled(false);
+    if (autoScaleBox->isChecked()) {
+        scaleBox->setEnabled(false);
+        setScaleBack(scaleBox, false);
+        scaleLabel->setEnabled(false);
     }
     MainState &v = kept();
     if (v.scaleBoxLocked == 1) {
-        x->setEnabled(false);
+        scaleBox->setEnabled(false);
         v.scaleBoxLocked = 0;
     }
 }
 
-void Quorvel::Option2_Click()
+void Quorvel::xrefModeSelected()
 {
-    if (Option2->isChecked())
+    if (xrefMode->isChecked())
         applyInsertMode(1);
 }
 
-void Quorvel::Option3_Click()
+void Quorvel::openModeSelected()
 {
-    if (Option3->isChecked())
+    if (openMode->isChecked())
         applyInsertMode(2);
 }
 
-void Quorvel::Option4_Click()
+void Quorvel::queueModeSelected()
 {
-    if (Option4->isChecked())
+    if (queueMode->isChecked())
         applyInsertMode(3);
 }
 
 // View: the queue window over the disabled main window, which the queue
 // window enables again however it closes.
-void Quorvel::Command24_Click()
+void Quorvel::viewQueue()
 {
     if (kept().options.mode != insert::Mode::Queue)
         return;

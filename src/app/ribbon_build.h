@@ -14,11 +14,11 @@ inline const QColor kGrey(128, 128, 128);
 inline const QColor kCream(254, 252, 240);
 inline const QColor kPanelFace(240, 240, 240);
 
-// A control of type W named `name` at its design place (twips).
-template <class W> W *make(QWidget *parent, const char *name, int l, int t, int w, int h)
+// A control of type W at its design place (twips). Its designer name comes
+// from the window's one table of names.
+template <class W> W *make(QWidget *parent, int l, int t, int w, int h)
 {
     auto *c = new W(parent);
-    c->setObjectName(QLatin1String(name));
     c->setGeometry(platform::twipsRect(l, t, w, h));
     return c;
 }

@@ -61,7 +61,7 @@ Quorvel *startWithOneDrawing(AppEnv *env)
 
 void enlarge(Quorvel *q)
 {
-    q->Command12->click();
+    q->enlargeButton->click();
     QVERIFY(q->browser()->enlargeMode());
 }
 
@@ -113,7 +113,7 @@ private slots:
         }
         Quorvel *q = env->startMain();
         QVERIFY(q->isVisible());
-        QVERIFY(!q->Timer1->isActive());
+        QVERIFY(!q->startTimer->isActive());
         QCOMPARE(placed(q), expected);
     }
 
@@ -124,13 +124,13 @@ private slots:
         Quorvel *q = env->startMain();
         QCOMPARE(placed(q).size(), QSize(433, 433));
         const double readable = platform::readablePointSize();
-        for (QWidget *w : {static_cast<QWidget *>(q->Option1), static_cast<QWidget *>(q->Check4),
-                           static_cast<QWidget *>(q->Frame1)})
+        for (QWidget *w : {static_cast<QWidget *>(q->blockMode), static_cast<QWidget *>(q->explodeBox),
+                           static_cast<QWidget *>(q->listFrame)})
             QVERIFY2(w->font().pointSizeF() >= readable, qPrintable(w->objectName()));
         q->resize(100, 100);
         QCOMPARE(q->size(), q->minimumSize());
         QVERIFY(q->minimumSize().width() <= q->width() && q->minimumSize().height() > 100);
-        QVERIFY(q->Option1->font().pointSizeF() >= readable);
+        QVERIFY(q->blockMode->font().pointSizeF() >= readable);
     }
 
     void savedOnCloseUnlessMinimised()
@@ -138,7 +138,7 @@ private slots:
         Quorvel *q = env->startMain();
         platform::placeFrame(q, QRect(120, 80, 640, 520));
         // Esc reaches the window from the drawing list and closes it.
-        QTest::keyClick(q->List1, Qt::Key_Escape);
+        QTest::keyClick(q->drawingList, Qt::Key_Escape);
         AppEnv::settle();
         QVERIFY(!platform::forms::find<Quorvel>());
         QCOMPARE(stored(), QStringList({"1800", "1200", "9600", "7800"}));
@@ -161,13 +161,13 @@ private slots:
     void enterClicksDefaultButton()
     {
         Quorvel *q = env->startMain();
-        QSignalSpy insert(q->Command11, &QAbstractButton::clicked);
-        QTest::keyClick(q->List1, Qt::Key_Return);
+        QSignalSpy insert(q->insertButton, &QAbstractButton::clicked);
+        QTest::keyClick(q->drawingList, Qt::Key_Return);
         QCOMPARE(insert.count(), 1);
         // Once the hidden Command6 is the default button, Enter does nothing.
-        q->setDefaultButton(q->Command6);
-        QSignalSpy none(q->Command6, &QAbstractButton::clicked);
-        QTest::keyClick(q->List1, Qt::Key_Return);
+        q->setDefaultButton(q->hiddenButton);
+        QSignalSpy none(q->hiddenButton, &QAbstractButton::clicked);
+        QTest::keyClick(q->drawingList, Qt::Key_Return);
         QCOMPARE(insert.count(), 1);
         QCOMPARE(none.count(), 0);
     }
@@ -175,13 +175,13 @@ private slots:
     void resizeRefitsEnlargedDrawing()
     {
         Quorvel *q = startWithOneDrawing(env);
-        q->DwgViewX1->hide();
+        q->viewer->hide();
         q->resize(q->size() + QSize(40, 30));
-        QVERIFY(!q->DwgViewX1->isVisibleTo(q->Picture6));   // outside Enlarge Mode: nothing
+        QVERIFY(!q->viewer->isVisibleTo(q->viewerBox));   // outside Enlarge Mode: nothing
         enlarge(q);
-        q->DwgViewX1->hide();
+        q->viewer->hide();
         q->resize(q->size() + QSize(40, 30));
-        QVERIFY(q->DwgViewX1->isVisibleTo(q->Picture6));
+        QVERIFY(q->viewer->isVisibleTo(q->viewerBox));
     }
 
     // ---- ribbon tabs ----
@@ -189,23 +189,23 @@ private slots:
     void ribbonTabs()
     {
         Quorvel *q = env->startMain();
-        q->Picture9->clicked();
-        QVERIFY(q->Picture14->isVisible());
-        QVERIFY(!q->Picture3->isVisible());
-        QCOMPARE(tag(q->Picture9), QStringLiteral("4:10"));
-        QCOMPARE(tag(q->Picture5), QStringLiteral("4:4"));
+        q->settingsTab->clicked();
+        QVERIFY(q->settingsPanel->isVisible());
+        QVERIFY(!q->toolsPanel->isVisible());
+        QCOMPARE(tag(q->settingsTab), QStringLiteral("4:10"));
+        QCOMPARE(tag(q->mainTab), QStringLiteral("4:4"));
         QCOMPARE(env->userSetting("Settings", "RibSet"), QStringLiteral("2"));
         // In Enlarge Mode too the Settings panel takes the tools' place; the
         // Library, Options and My Lib buttons show.
-        QVERIFY(q->Command1->isVisible() && q->Command9->isVisible() && q->Command8->isVisible());
+        QVERIFY(q->libraryButton->isVisible() && q->optionsButton->isVisible() && q->myLibButton->isVisible());
 
         platform::forms::unloadAll();
         AppEnv::settle();
         q = env->startMain();
-        QVERIFY(q->Picture14->isVisible());
-        QTest::mouseClick(q->Picture5, Qt::LeftButton);
-        QVERIFY(q->Picture3->isVisible());
-        QVERIFY(!q->Picture14->isVisible());
+        QVERIFY(q->settingsPanel->isVisible());
+        QTest::mouseClick(q->mainTab, Qt::LeftButton);
+        QVERIFY(q->toolsPanel->isVisible());
+        QVERIFY(!q->settingsPanel->isVisible());
         QCOMPARE(Quorvel::kept().ribbonTab, 0);
         QCOMPARE(env->userSetting("Settings", "RibSet"), QStringLiteral("0"));
     }
@@ -218,21 +218,21 @@ private slots:
         env->setUserSetting("Settings", "autoscale", "0");
         Quorvel *q = env->startMain();
         QCOMPARE(Quorvel::kept().scaleBoxLocked, 1);
-        QVERIFY(q->x->isEnabled());
-        q->x->setText("48");
+        QVERIFY(q->scaleBox->isEnabled());
+        q->scaleBox->setText("48");
         // The first tick clears xmode and disables the box as usual.
-        q->Check1->click();
-        QVERIFY(!q->x->isEnabled());
-        QVERIFY(!q->Label1->isEnabled());
+        q->autoScaleBox->click();
+        QVERIFY(!q->scaleBox->isEnabled());
+        QVERIFY(!q->scaleLabel->isEnabled());
         QCOMPARE(Quorvel::kept().scaleBoxLocked, 0);
         QCOMPARE(env->userSetting("settings", "AutoScale"), QStringLiteral("1"));
-        QCOMPARE(q->x->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Button));
-        q->Check1->click();
-        QVERIFY(q->x->isEnabled());
-        QVERIFY(q->Label1->isEnabled());
-        QCOMPARE(q->x->palette().color(QPalette::Base), QColor(254, 252, 240));
+        QCOMPARE(q->scaleBox->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Button));
+        q->autoScaleBox->click();
+        QVERIFY(q->scaleBox->isEnabled());
+        QVERIFY(q->scaleLabel->isEnabled());
+        QCOMPARE(q->scaleBox->palette().color(QPalette::Base), QColor(254, 252, 240));
         QCOMPARE(env->userSetting("settings", "AutoScale"), QStringLiteral("0"));
-        QCOMPARE(q->x->text(), QStringLiteral("48"));   // the typed scale stays
+        QCOMPARE(q->scaleBox->text(), QStringLiteral("48"));   // the typed scale stays
     }
 
     void scaleBoxWritesEveryKeyRelease()
@@ -240,16 +240,16 @@ private slots:
         env->setUserSetting("Settings", "insertmode", "0");
         env->setUserSetting("Settings", "autoscale", "0");
         Quorvel *q = env->startMain();
-        q->x->setFocus();
-        q->x->clear();
+        q->scaleBox->setFocus();
+        q->scaleBox->clear();
         QStringList seen;
         for (const char *key : {"4", "8", "x"}) {
-            QTest::keyClick(q->x, key[0]);
+            QTest::keyClick(q->scaleBox, key[0]);
             seen << env->userSetting("settings", "XYZ");
         }
         QCOMPARE(seen, QStringList({"4", "48", "48x"}));
-        q->x->clear();
-        QTest::keyClick(q->x, Qt::Key_Shift);
+        q->scaleBox->clear();
+        QTest::keyClick(q->scaleBox, Qt::Key_Shift);
         QCOMPARE(env->userSetting("settings", "XYZ"), QString());
     }
 
@@ -257,18 +257,18 @@ private slots:
     {
         Quorvel *q = env->startMain();
         QVERIFY(!platform::isAlwaysOnTop(q));
-        QTest::mouseClick(q->Picture13, Qt::LeftButton);
-        QVERIFY(q->Check2->isChecked());
+        QTest::mouseClick(q->onTopStrip, Qt::LeftButton);
+        QVERIFY(q->onTopBox->isChecked());
         QVERIFY(platform::isAlwaysOnTop(q));
         QCOMPARE(Quorvel::kept().alwaysOnTop, 1);
         QCOMPARE(env->userSetting("Settings", "AOT"), QStringLiteral("1"));
-        QTest::mouseClick(q->Picture13, Qt::LeftButton);
+        QTest::mouseClick(q->onTopStrip, Qt::LeftButton);
         QVERIFY(!platform::isAlwaysOnTop(q));
         QCOMPARE(Quorvel::kept().alwaysOnTop, 0);
         QCOMPARE(env->userSetting("Settings", "AOT"), QStringLiteral("0"));
         // Setting the value it already has runs nothing, writes nothing.
         env->setUserSetting("Settings", "AOT", "untouched");
-        q->Check2->setChecked(false);
+        q->onTopBox->setChecked(false);
         QCOMPARE(env->userSetting("Settings", "AOT"), QStringLiteral("untouched"));
     }
 
@@ -276,9 +276,9 @@ private slots:
     {
         env->setUserSetting("Settings", "insertmode", "0");
         Quorvel *q = env->startMain();
-        q->Check4->click();
+        q->explodeBox->click();
         QCOMPARE(env->userSetting("settings", "XPmode"), QStringLiteral("1"));
-        q->Check4->click();
+        q->explodeBox->click();
         QCOMPARE(env->userSetting("settings", "XPmode"), QStringLiteral("0"));
     }
 
@@ -290,35 +290,35 @@ private slots:
         Quorvel *q = env->startMain();   // AutoScale on (default)
         struct Case { QRadioButton *button; QString value, caption, picture, tip; };
         const Case cases[] = {
-            {q->Option4, "3", "&Add", "1:20", "Add to Drawing Queue"},
-            {q->Option2, "1", "&Xref", "1:17", "Insert Drawing as Xref"},
-            {q->Option3, "2", "&Open", "1:19", "Open Selected File or Copy File then Open"},
-            {q->Option1, "0", "&Insert", "1:18", "Insert as Block"},
+            {q->queueMode, "3", "&Add", "1:20", "Add to Drawing Queue"},
+            {q->xrefMode, "1", "&Xref", "1:17", "Insert Drawing as Xref"},
+            {q->openMode, "2", "&Open", "1:19", "Open Selected File or Copy File then Open"},
+            {q->blockMode, "0", "&Insert", "1:18", "Insert as Block"},
         };
         for (const Case &c : cases) {
             c.button->click();
             QCOMPARE(env->userSetting("settings", "insertmode"), c.value);
-            QCOMPARE(q->Command11->text(), c.caption);
-            QCOMPARE(tag(q->Command11), c.picture);
-            QCOMPARE(q->Command11->toolTip(), c.tip);
-            for (QRadioButton *b : {q->Option1, q->Option2, q->Option3, q->Option4})
+            QCOMPARE(q->insertButton->text(), c.caption);
+            QCOMPARE(tag(q->insertButton), c.picture);
+            QCOMPARE(q->insertButton->toolTip(), c.tip);
+            for (QRadioButton *b : {q->blockMode, q->xrefMode, q->openMode, q->queueMode})
                 QCOMPARE(b->font().bold(), b == c.button);
-            const bool block = c.button == q->Option1;
-            QCOMPARE(q->Check1->isEnabled(), block);
-            QCOMPARE(q->Check4->isEnabled(), block);
-            QCOMPARE(q->insertOptions().mode == insert::Mode::Queue, c.button == q->Option4);
-            QCOMPARE(q->Command24->isVisible(), c.button == q->Option4);
+            const bool block = c.button == q->blockMode;
+            QCOMPARE(q->autoScaleBox->isEnabled(), block);
+            QCOMPARE(q->explodeBox->isEnabled(), block);
+            QCOMPARE(q->insertOptions().mode == insert::Mode::Queue, c.button == q->queueMode);
+            QCOMPARE(q->viewQueueButton->isVisible(), c.button == q->queueMode);
         }
         // Back in As Block with AutoScale on, the scale box stays out of use.
-        QVERIFY(!q->x->isEnabled());
-        QVERIFY(!q->Label1->isEnabled());
-        q->Check1->click();
-        q->Option2->click();
-        q->Option1->click();
-        QVERIFY(q->x->isEnabled());
-        QCOMPARE(q->x->palette().color(QPalette::Base), QColor(254, 252, 240));
+        QVERIFY(!q->scaleBox->isEnabled());
+        QVERIFY(!q->scaleLabel->isEnabled());
+        q->autoScaleBox->click();
+        q->xrefMode->click();
+        q->blockMode->click();
+        QVERIFY(q->scaleBox->isEnabled());
+        QCOMPARE(q->scaleBox->palette().color(QPalette::Base), QColor(254, 252, 240));
         // The View button does nothing outside a queue window.
-        q->Command24_Click();
+        q->viewQueue();
         QVERIFY(q->isEnabled());
     }
 
@@ -327,82 +327,82 @@ private slots:
     void hoverPictures()
     {
         Quorvel *q = env->startMain();
-        QCOMPARE(tag(q->Command5), QStringLiteral("4:14"));   // lit until the first reset
-        moveOver(q->Frame2);
-        QCOMPARE(tag(q->Command5), QStringLiteral("4:13"));
+        QCOMPARE(tag(q->printLibraryButton), QStringLiteral("4:14"));   // lit until the first reset
+        moveOver(q->infoFrame);
+        QCOMPARE(tag(q->printLibraryButton), QStringLiteral("4:13"));
 
-        q->Command3->setEnabled(true);
-        moveOver(q->Command3);
-        QCOMPARE(tag(q->Command3), QStringLiteral("3:6"));
-        QVERIFY(q->Command3->font().bold());
-        moveOver(q->Picture8);
-        QCOMPARE(tag(q->Command3), QStringLiteral("3:4"));
-        QVERIFY(!q->Command3->font().bold());
+        q->nextButton->setEnabled(true);
+        moveOver(q->nextButton);
+        QCOMPARE(tag(q->nextButton), QStringLiteral("3:6"));
+        QVERIFY(q->nextButton->font().bold());
+        moveOver(q->librariesPanel);
+        QCOMPARE(tag(q->nextButton), QStringLiteral("3:4"));
+        QVERIFY(!q->nextButton->font().bold());
         // A disabled button's container gets the move: Previous stays normal.
-        moveOver(q->Command3);
-        moveOver(q->Command2);
-        QCOMPARE(tag(q->Command2), QStringLiteral("3:3"));
-        QCOMPARE(tag(q->Command3), QStringLiteral("3:4"));
+        moveOver(q->nextButton);
+        moveOver(q->previousButton);
+        QCOMPARE(tag(q->previousButton), QStringLiteral("3:3"));
+        QCOMPARE(tag(q->nextButton), QStringLiteral("3:4"));
 
         // The viewer tools: one lit, the rest normal, until the panel resets.
-        moveOver(q->Command16);
-        moveOver(q->Command13);
-        QCOMPARE(tag(q->Command13), QStringLiteral("3:26"));
-        QCOMPARE(tag(q->Command16), QStringLiteral("3:21"));
-        moveOver(q->Command12);
-        QCOMPARE(tag(q->Command12), QStringLiteral("3:7"));
-        QCOMPARE(tag(q->Command13), QStringLiteral("3:26"));   // the family leaves it
-        moveOver(q->Picture3);
-        QCOMPARE(tag(q->Command13), QStringLiteral("3:25"));
-        QCOMPARE(tag(q->Command12), QStringLiteral("3:1"));
+        moveOver(q->zoomInButton);
+        moveOver(q->panButton);
+        QCOMPARE(tag(q->panButton), QStringLiteral("3:26"));
+        QCOMPARE(tag(q->zoomInButton), QStringLiteral("3:21"));
+        moveOver(q->enlargeButton);
+        QCOMPARE(tag(q->enlargeButton), QStringLiteral("3:7"));
+        QCOMPARE(tag(q->panButton), QStringLiteral("3:26"));   // the family leaves it
+        moveOver(q->toolsPanel);
+        QCOMPARE(tag(q->panButton), QStringLiteral("3:25"));
+        QCOMPARE(tag(q->enlargeButton), QStringLiteral("3:1"));
 
         // Insert button by mode; the option buttons themselves do nothing.
-        q->Option2->click();
-        moveOver(q->Command11);
-        QCOMPARE(tag(q->Command11), QStringLiteral("3:20"));
-        QVERIFY(q->Command11->font().bold());
-        moveOver(q->Option1);
-        QCOMPARE(tag(q->Command11), QStringLiteral("3:20"));
-        moveOver(q->Picture4);
-        QCOMPARE(tag(q->Command11), QStringLiteral("3:19"));
-        QVERIFY(!q->Command11->font().bold());
+        q->xrefMode->click();
+        moveOver(q->insertButton);
+        QCOMPARE(tag(q->insertButton), QStringLiteral("3:20"));
+        QVERIFY(q->insertButton->font().bold());
+        moveOver(q->blockMode);
+        QCOMPARE(tag(q->insertButton), QStringLiteral("3:20"));
+        moveOver(q->insertPanel);
+        QCOMPARE(tag(q->insertButton), QStringLiteral("3:19"));
+        QVERIFY(!q->insertButton->font().bold());
 
         // Search button and its border.
-        moveOver(q->Command4);
-        QCOMPARE(q->Picture1->backColor(), QColor(255, 128, 0));
-        QCOMPARE(tag(q->Command4), QStringLiteral("3:9"));
-        moveOver(q->Frame1);
-        QCOMPARE(q->Picture1->backColor(), QColor(128, 128, 128));
-        QCOMPARE(tag(q->Command4), QStringLiteral("3:9"));   // only the Search panel sets it back
+        moveOver(q->searchButton);
+        QCOMPARE(q->searchBorder->backColor(), QColor(255, 128, 0));
+        QCOMPARE(tag(q->searchButton), QStringLiteral("3:9"));
+        moveOver(q->listFrame);
+        QCOMPARE(q->searchBorder->backColor(), QColor(128, 128, 128));
+        QCOMPARE(tag(q->searchButton), QStringLiteral("3:9"));   // only the Search panel sets it back
 
         // Tabs: the one not selected lights; the selected one does not.
-        moveOver(q->Picture9);
-        QCOMPARE(tag(q->Picture9), QStringLiteral("4:12"));
-        moveOver(q->Picture5);
-        QCOMPARE(tag(q->Picture5), QStringLiteral("4:3"));
-        moveOver(q->Picture3);
-        QCOMPARE(tag(q->Picture9), QStringLiteral("4:11"));
+        moveOver(q->settingsTab);
+        QCOMPARE(tag(q->settingsTab), QStringLiteral("4:12"));
+        moveOver(q->mainTab);
+        QCOMPARE(tag(q->mainTab), QStringLiteral("4:3"));
+        moveOver(q->toolsPanel);
+        QCOMPARE(tag(q->settingsTab), QStringLiteral("4:11"));
 
         // Settings panel buttons.
-        q->Picture9_Click();
-        moveOver(q->Command9);
-        QCOMPARE(tag(q->Command9), QStringLiteral("4:9"));
-        moveOver(q->Command8);
-        QCOMPARE(tag(q->Command9), QStringLiteral("4:8"));
-        QCOMPARE(tag(q->Command8), QStringLiteral("4:7"));
-        QVERIFY(!q->Command8->font().bold());   // no emphasis on these
-        moveOver(q->Picture14);
-        QCOMPARE(tag(q->Command8), QStringLiteral("4:6"));
+        q->showSettingsTab();
+        moveOver(q->optionsButton);
+        QCOMPARE(tag(q->optionsButton), QStringLiteral("4:9"));
+        moveOver(q->myLibButton);
+        QCOMPARE(tag(q->optionsButton), QStringLiteral("4:8"));
+        QCOMPARE(tag(q->myLibButton), QStringLiteral("4:7"));
+        QVERIFY(!q->myLibButton->font().bold());   // no emphasis on these
+        moveOver(q->settingsPanel);
+        QCOMPARE(tag(q->myLibButton), QStringLiteral("4:6"));
     }
 
     void enlargeModePair()
     {
         Quorvel *q = startWithOneDrawing(env);
         enlarge(q);
-        moveOver(q->Command12);
-        QCOMPARE(tag(q->Command12), QStringLiteral("3:8"));
-        moveOver(q->Picture3);
-        QCOMPARE(tag(q->Command12), QStringLiteral("3:2"));
+        moveOver(q->enlargeButton);
+        QCOMPARE(tag(q->enlargeButton), QStringLiteral("3:8"));
+        moveOver(q->toolsPanel);
+        QCOMPARE(tag(q->enlargeButton), QStringLiteral("3:2"));
     }
 
     // A picture of the window as a new user sees it, for a look by eye:
@@ -423,7 +423,7 @@ private slots:
         }
         Quorvel *q = env->startMain();
         if (qEnvironmentVariableIsSet("QUORVEL_SCREENSHOT_SETTINGS"))
-            q->Picture9_Click();
+            q->showSettingsTab();
         AppEnv::settle(100);
         QVERIFY(q->grab().save(out));
     }

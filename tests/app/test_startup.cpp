@@ -40,7 +40,7 @@ QStringList comboItems(const QComboBox *c)
 
 int checkedMode(const Quorvel *q)
 {
-    const QRadioButton *b[4] = {q->Option1, q->Option2, q->Option3, q->Option4};
+    const QRadioButton *b[4] = {q->blockMode, q->xrefMode, q->openMode, q->queueMode};
     for (int i = 0; i < 4; ++i)
         if (b[i]->isChecked())
             return i;
@@ -49,7 +49,7 @@ int checkedMode(const Quorvel *q)
 
 int boldMode(const Quorvel *q)
 {
-    const QRadioButton *b[4] = {q->Option1, q->Option2, q->Option3, q->Option4};
+    const QRadioButton *b[4] = {q->blockMode, q->xrefMode, q->openMode, q->queueMode};
     int found = -1;
     for (int i = 0; i < 4; ++i)
         if (b[i]->font().bold())
@@ -94,28 +94,28 @@ private slots:
         QVERIFY(!QFile::exists(QDir(app).filePath("$write.tmp")));
 
         // The library box: the personal library, then the index.
-        QCOMPARE(comboItems(q->Combo1), QStringList({"jsmith", "Doors", "Windows"}));
-        QCOMPARE(q->Combo1->currentText(), QString());
-        QCOMPARE(q->StatusBar1->panelText(4), QStringLiteral("MyLib Name: jsmith"));
+        QCOMPARE(comboItems(q->libraryBox), QStringList({"jsmith", "Doors", "Windows"}));
+        QCOMPARE(q->libraryBox->currentText(), QString());
+        QCOMPARE(q->statusBar->panelText(4), QStringLiteral("MyLib Name: jsmith"));
 
         // No library: the cells hidden, the prompt shown.
-        QVERIFY(q->Labelx->isVisible());
+        QVERIFY(q->emptyHint->isVisible());
         for (int n = 1; n <= 20; ++n)
             QVERIFY2(!q->cellWidget(n)->isVisible(), qPrintable(QString::number(n)));
-        QVERIFY(!q->Frame8->isVisible());
-        QVERIFY(!q->Command2->isEnabled());
-        QVERIFY(!q->Command3->isEnabled());
+        QVERIFY(!q->enlargeFrame->isVisible());
+        QVERIFY(!q->previousButton->isEnabled());
+        QVERIFY(!q->nextButton->isEnabled());
 
         // New-user options: As Xref, AutoScale, pinned, Main tab.
         QCOMPARE(checkedMode(q), 1);
         QCOMPARE(boldMode(q), 1);
-        QVERIFY(q->Check1->isChecked());
-        QVERIFY(q->Check2->isChecked());
+        QVERIFY(q->autoScaleBox->isChecked());
+        QVERIFY(q->onTopBox->isChecked());
         QVERIFY(platform::isAlwaysOnTop(q));
         QCOMPARE(Quorvel::kept().alwaysOnTop, 1);
-        QVERIFY(q->Picture3->isVisible());
-        QVERIFY(!q->Picture14->isVisible());
-        QVERIFY(q->Command1->isEnabled() && q->Command9->isEnabled() && q->Command7->isEnabled());
+        QVERIFY(q->toolsPanel->isVisible());
+        QVERIFY(!q->settingsPanel->isVisible());
+        QVERIFY(q->libraryButton->isEnabled() && q->optionsButton->isEnabled() && q->printLibButton->isEnabled());
         QVERIFY(dialogs->boxes.isEmpty());
     }
 
@@ -131,9 +131,9 @@ private slots:
         Quorvel *q = env.startMain();
         // The personal library is named in any letter case; "del" stays 0.
         QCOMPARE(q->browser()->libraryFile(), env.userList());
-        QCOMPARE(q->Combo1->currentText(), QStringLiteral("JSMITH"));
+        QCOMPARE(q->libraryBox->currentText(), QStringLiteral("JSMITH"));
         QCOMPARE(env.userSetting("LibLoad", "del"), QStringLiteral("0"));
-        QCOMPARE(comboItems(q->Combo1), QStringList({"jsmith"}));   // no index
+        QCOMPARE(comboItems(q->libraryBox), QStringList({"jsmith"}));   // no index
         // The user's own files are created only when really absent.
         QCOMPARE(AppEnv::lines(env.userList()), QStringList({"/d/a.dwg;A"}));
         QCOMPARE(env.userSetting("Settings", "DWGPROPS"), QStringLiteral("1"));
@@ -156,25 +156,25 @@ private slots:
         };
 
         Quorvel *q = restart();
-        QCOMPARE(q->List1->count(), 7);
+        QCOMPARE(q->drawingList->count(), 7);
         for (int n = 1; n <= 20; ++n)
             QCOMPARE(q->cellWidget(n)->isVisible(), n <= 7);
-        QVERIFY(!q->Labelx->isVisible());
-        QCOMPARE(q->Frame4->title(), QStringLiteral("DOORS   Page 1 of 1"));
-        QCOMPARE(q->StatusBar1->panelText(3), QStringLiteral("Total Files: 7"));
+        QVERIFY(!q->emptyHint->isVisible());
+        QCOMPARE(q->gridFrame->title(), QStringLiteral("DOORS   Page 1 of 1"));
+        QCOMPARE(q->statusBar->panelText(3), QStringLiteral("Total Files: 7"));
         QCOMPARE(q->browser()->cellDrawing(1), lines[0].section(';', 0, 0));
 
         // "del" = 1 skips loading once and is reset.
         env.setUserSetting("LibLoad", "del", "1");
         q = restart();
-        QVERIFY(q->Labelx->isVisible());
-        QCOMPARE(q->List1->count(), 0);
+        QVERIFY(q->emptyHint->isVisible());
+        QCOMPARE(q->drawingList->count(), 0);
         QCOMPARE(env.userSetting("LibLoad", "del"), QStringLiteral("0"));
 
         // A last library whose list has gone: no library, no message.
         QFile::remove(QDir(env.masterDir()).filePath("Doors.lst"));
         q = restart();
-        QVERIFY(q->Labelx->isVisible());
+        QVERIFY(q->emptyHint->isVisible());
         QVERIFY(!q->cellWidget(1)->isVisible());
         QVERIFY(dialogs->boxes.isEmpty());
     }
@@ -244,25 +244,25 @@ private slots:
 
         QTEST(checkedMode(q), "mode");
         QTEST(boldMode(q), "bold");
-        QTEST(q->Command11->text(), "insertCaption");
-        QTEST(Quorvel::pictureTag(q->Command11), "insertPicture");
-        QTEST(q->Check1->isEnabled(), "check1Enabled");
-        QTEST(q->Check1->isChecked(), "check1");
-        QTEST(q->Check4->isEnabled(), "check4Enabled");
-        QTEST(q->Check4->isChecked(), "check4");
-        QTEST(q->x->isEnabled(), "xEnabled");
-        QTEST(q->x->text(), "xText");
+        QTEST(q->insertButton->text(), "insertCaption");
+        QTEST(Quorvel::pictureTag(q->insertButton), "insertPicture");
+        QTEST(q->autoScaleBox->isEnabled(), "check1Enabled");
+        QTEST(q->autoScaleBox->isChecked(), "check1");
+        QTEST(q->explodeBox->isEnabled(), "check4Enabled");
+        QTEST(q->explodeBox->isChecked(), "check4");
+        QTEST(q->scaleBox->isEnabled(), "xEnabled");
+        QTEST(q->scaleBox->text(), "xText");
         QTEST(platform::isAlwaysOnTop(q), "pinned");
-        QTEST(q->Check2->isChecked(), "pinned");
+        QTEST(q->onTopBox->isChecked(), "pinned");
         QTEST(Quorvel::kept().ribbonTab, "ribSet");
-        QTEST(q->Picture14->isVisible(), "settingsTab");
-        QCOMPARE(q->Picture3->isVisible(), !q->Picture14->isVisible());
+        QTEST(q->settingsPanel->isVisible(), "settingsTab");
+        QCOMPARE(q->toolsPanel->isVisible(), !q->settingsPanel->isVisible());
         QCOMPARE(int(q->insertOptions().mode), checkedMode(q));
         // Queue-only mode locks the other three modes.
-        for (QRadioButton *b : {q->Option1, q->Option2, q->Option3})
+        for (QRadioButton *b : {q->blockMode, q->xrefMode, q->openMode})
             QCOMPARE(b->isEnabled(), !cartOnly);
         // The View button shows in Add Queue mode only.
-        QCOMPARE(q->Command24->isVisible(), q->Option4->isChecked());
+        QCOMPARE(q->viewQueueButton->isVisible(), q->queueMode->isChecked());
         // A stored "AOT" is kept; an absent one becomes "1".
         const bool aotStored = stored.filter("AOT").size() > 0;
         QCOMPARE(env.userSetting("Settings", "AOT"), aotStored ? QStringLiteral("0") : QStringLiteral("1"));
@@ -276,9 +276,9 @@ private slots:
         AppEnv env;
         env.setUserSetting("Settings", "insertmode", "2");
         Quorvel *q = env.startMain();
-        QCOMPARE(q->Command11->toolTip(), QStringLiteral("Insert/Attach Selected"));
-        QVERIFY(q->Option3->font().bold());
-        QVERIFY(!q->Check4->isEnabled());
+        QCOMPARE(q->insertButton->toolTip(), QStringLiteral("Insert/Attach Selected"));
+        QVERIFY(q->openMode->font().bold());
+        QVERIFY(!q->explodeBox->isEnabled());
     }
 
     void unwritableMasterFolder()
@@ -292,14 +292,14 @@ private slots:
         env.setMaster(blocker + "/libraries");
         Quorvel *q = env.startMain();
         QVERIFY(q->isVisible());
-        QVERIFY(!q->Command1->isEnabled());
-        QVERIFY(!q->Command7->isEnabled());
-        QVERIFY(!q->Command9->isEnabled());
-        QVERIFY(q->Command8->isEnabled());
+        QVERIFY(!q->libraryButton->isEnabled());
+        QVERIFY(!q->printLibButton->isEnabled());
+        QVERIFY(!q->optionsButton->isEnabled());
+        QVERIFY(q->myLibButton->isEnabled());
         // Defaults from the missing shared file: only the personal library.
-        QCOMPARE(comboItems(q->Combo1), QStringList({env.user()}));
+        QCOMPARE(comboItems(q->libraryBox), QStringList({env.user()}));
         QVERIFY(q->insertOptions().keepFiledia);
-        QVERIFY(q->Labelx->isVisible());
+        QVERIFY(q->emptyHint->isVisible());
         QVERIFY(dialogs->boxes.isEmpty());
     }
 

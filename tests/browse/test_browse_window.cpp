@@ -38,13 +38,13 @@ QString makeDrawing(const QString &folder, int i)
 // Picks an entry of the library box as a user does (adding it when absent).
 void pick(Quorvel *q, const QString &text)
 {
-    int i = q->Combo1->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    int i = q->libraryBox->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     if (i < 0) {
-        q->Combo1->addItem(text);
-        i = q->Combo1->count() - 1;
+        q->libraryBox->addItem(text);
+        i = q->libraryBox->count() - 1;
     }
-    q->Combo1->setCurrentIndex(i);
-    emit q->Combo1->activated(i);
+    q->libraryBox->setCurrentIndex(i);
+    emit q->libraryBox->activated(i);
 }
 
 int visibleCells(const Quorvel *q)
@@ -162,13 +162,13 @@ private slots:
         QCOMPARE(visibleCells(q), visible);
         QCOMPARE(shown(q), pathsOf(1, visible));
         QCOMPARE(cellPaths(q).mid(0, visible), pathsOf(1, visible));
-        QCOMPARE(q->List1->count(), count);
-        QCOMPARE(q->List1->text(count - 1), QStringLiteral("Label %1").arg(count));
-        QVERIFY(!q->Command2->isEnabled());
-        QTEST(q->Command3->isEnabled(), "next");
+        QCOMPARE(q->drawingList->count(), count);
+        QCOMPARE(q->drawingList->text(count - 1), QStringLiteral("Label %1").arg(count));
+        QVERIFY(!q->previousButton->isEnabled());
+        QTEST(q->nextButton->isEnabled(), "next");
         QFETCH(int, pages);
-        QCOMPARE(q->Frame4->title(), caption("Doors", 1, pages));
-        QCOMPARE(q->StatusBar1->panelText(3), QStringLiteral("Total Files: %1").arg(count));
+        QCOMPARE(q->gridFrame->title(), caption("Doors", 1, pages));
+        QCOMPARE(q->statusBar->panelText(3), QStringLiteral("Total Files: %1").arg(count));
         QCOMPARE(double(q->browser()->pageCount()), double(pages));
         QCOMPARE(q->browser()->firstLineShown(), 1);
         QCOMPARE(env->userSetting("LibLoad", "LastLoad"), QStringLiteral("Doors"));
@@ -206,11 +206,11 @@ private slots:
         QVERIFY(!pinnedDuringBox);
         QVERIFY(platform::isAlwaysOnTop(q));
         QCOMPARE(env->userSetting("LibLoad", "LastLoad"), QStringLiteral("Windows"));
-        QCOMPARE(q->List1->count(), 0);
+        QCOMPARE(q->drawingList->count(), 0);
         QCOMPARE(visibleCells(q), 0);
-        QVERIFY(!q->Command2->isEnabled() && !q->Command3->isEnabled());
-        QCOMPARE(q->Frame4->title(), list + " Not Found!");
-        QCOMPARE(q->StatusBar1->panelText(3), QStringLiteral("Total Files: 0"));
+        QVERIFY(!q->previousButton->isEnabled() && !q->nextButton->isEnabled());
+        QCOMPARE(q->gridFrame->title(), list + " Not Found!");
+        QCOMPARE(q->statusBar->panelText(3), QStringLiteral("Total Files: 0"));
         // A missing file keeps the earlier library's counts; an empty one
         // counts its empty page.
         QCOMPARE(double(q->browser()->pageCount()), deleted ? 2.0 : 1.0);
@@ -236,13 +236,13 @@ private slots:
         env->setUserSetting("LibLoad", "del", "0");
         Quorvel *q = env->startMain();
         QVERIFY(dialogs->boxes.isEmpty());
-        QVERIFY(q->Labelx->isHidden());
+        QVERIFY(q->emptyHint->isHidden());
         QTEST(visibleCells(q), "visible");
         QCOMPARE(cellPaths(q).mid(0, std::min(count, 20)), pathsOf(1, std::min(count, 20)));
-        QCOMPARE(q->Command3->isEnabled(), count > 20);
+        QCOMPARE(q->nextButton->isEnabled(), count > 20);
         QFETCH(int, pages);
-        QCOMPARE(q->Frame4->title(), caption("Doors", 1, pages));
-        QCOMPARE(q->StatusBar1->panelText(3), QStringLiteral("Total Files: %1").arg(count));
+        QCOMPARE(q->gridFrame->title(), caption("Doors", 1, pages));
+        QCOMPARE(q->statusBar->panelText(3), QStringLiteral("Total Files: %1").arg(count));
     }
 
     void emptyPersonalLibraryAsksToCreateIt()
@@ -255,7 +255,7 @@ private slots:
                              "Please select the Settings tab and the MyLib button to create your custom library"});
         QCOMPARE(dialogs->boxes.first().buttons, int(platform::vbInformation));
         QCOMPARE(visibleCells(q), 0);
-        QCOMPARE(q->Frame4->title(), caption("tester", 1, 1));
+        QCOMPARE(q->gridFrame->title(), caption("tester", 1, 1));
     }
 
     void personalLibraryIgnoresLetterCase()
@@ -269,7 +269,7 @@ private slots:
         pick(q, "JSMITH");
         QCOMPARE(q->browser()->libraryFile(), env->userList());
         QCOMPARE(shown(q), pathsOf(1, 3));
-        QCOMPARE(q->Frame4->title(), caption("jsmith", 1, 1));
+        QCOMPARE(q->gridFrame->title(), caption("jsmith", 1, 1));
         // A missing library whose name begins with the user's name is
         // taken for the personal one.
         pick(q, "jsmith-details");
@@ -290,9 +290,9 @@ private slots:
         pick(q, "Doors");
         QVERIFY(dialogs->boxes.isEmpty());
         // The empty line is no drawing; a line without ";" is all path.
-        QCOMPARE(q->List1->count(), 5);
-        QCOMPARE(q->List1->text(0), QStringLiteral("Single door"));
-        QCOMPARE(q->List1->text(4), QString());
+        QCOMPARE(q->drawingList->count(), 5);
+        QCOMPARE(q->drawingList->text(0), QStringLiteral("Single door"));
+        QCOMPARE(q->drawingList->text(4), QString());
         const QString failed = platform::joinPath(env->appDir(), "failed.dwg");
         QCOMPARE(cellPaths(q).mid(0, 5), (QStringList{door, paths[1], failed, paths[3], paths[4]}));
         QCOMPARE(q->cell(1)->DwgFileName(), door);
@@ -300,8 +300,8 @@ private slots:
         QVERIFY(!q->cell(3)->preview().isNull());   // the placeholder's own picture
         // Its text names the drawing the placeholder stands for.
         QTest::mouseClick(q->cell(3), Qt::LeftButton);
-        QVERIFY2(q->Text1->toPlainText().startsWith("Drawing Name: " + gone + "\n\nThis drawing could not be loaded: "),
-                 qPrintable(q->Text1->toPlainText()));
+        QVERIFY2(q->drawingInfo->toPlainText().startsWith("Drawing Name: " + gone + "\n\nThis drawing could not be loaded: "),
+                 qPrintable(q->drawingInfo->toPlainText()));
     }
 
     // Picking the library already loaded reloads it without touching the
@@ -327,20 +327,20 @@ private slots:
         env->writeList("Windows", lines(50, 55));
         env->writeIndex({"Doors", "Windows", "Gone"});
         Quorvel *q = loaded(45);
-        q->List1->setCurrentRow(selectedLine - 1);
-        const QString text = q->Text1->toPlainText();
+        q->drawingList->setCurrentRow(selectedLine - 1);
+        const QString text = q->drawingInfo->toPlainText();
         QVERIFY(text.contains(paths[selectedLine - 1]));
         int listSelections = 0;
-        connect(q->List1, &browse::DrawingListView::currentRowChanged, this, [&] { ++listSelections; });
+        connect(q->drawingList, &browse::DrawingListView::currentRowChanged, this, [&] { ++listSelections; });
 
         pick(q, next);
         QCOMPARE(listSelections, 0);
         QTEST(highlighted(q), "highlight");
         QCOMPARE(q->browser()->selectedDrawing(), kept ? paths[selectedLine - 1] : QString());
-        QCOMPARE(q->Text1->toPlainText(), kept ? text : QString());
-        QCOMPARE(q->List1->currentRow(), kept ? selectedLine - 1 : -1);
+        QCOMPARE(q->drawingInfo->toPlainText(), kept ? text : QString());
+        QCOMPARE(q->drawingList->currentRow(), kept ? selectedLine - 1 : -1);
         dialogs->clear();
-        q->Command11->click();
+        q->insertButton->click();
         QCOMPARE(dialogs->titles().contains("No File Selected"), !kept);
     }
 
@@ -348,13 +348,13 @@ private slots:
     void ampersandInALibraryNameShownAsItself()
     {
         Quorvel *q = loaded(3, QStringLiteral("Spaces &Quotes"));
-        QCOMPARE(q->Frame4->title(), QStringLiteral("SPACES &&QUOTES   Page 1 of 1"));
+        QCOMPARE(q->gridFrame->title(), QStringLiteral("SPACES &&QUOTES   Page 1 of 1"));
     }
 
     void pagesForwardAndBackThroughFortyFive()
     {
         Quorvel *q = loaded(45);
-        QAbstractButton *next = q->Command3, *previous = q->Command2;
+        QAbstractButton *next = q->nextButton, *previous = q->previousButton;
         const struct {
             QAbstractButton *button;
             int first, last, page;
@@ -371,10 +371,10 @@ private slots:
             const QString at = QStringLiteral("page %1").arg(s.page);
             QVERIFY2(shown(q) == pathsOf(s.first, s.last), qPrintable(at));
             QVERIFY2(cellPaths(q).mid(0, s.last - s.first + 1) == pathsOf(s.first, s.last), qPrintable(at));
-            QCOMPARE(q->Frame4->title(), caption("Doors", s.page, 3));
+            QCOMPARE(q->gridFrame->title(), caption("Doors", s.page, 3));
             QCOMPARE(q->browser()->firstLineShown(), s.first);
-            QCOMPARE(q->Command2->isEnabled(), s.previous);
-            QCOMPARE(q->Command3->isEnabled(), s.next);
+            QCOMPARE(q->previousButton->isEnabled(), s.previous);
+            QCOMPARE(q->nextButton->isEnabled(), s.next);
         }
     }
 
@@ -384,58 +384,58 @@ private slots:
         QStringList edited = lines(1, 45);
         edited[24] = paths[59] + QStringLiteral(";Replaced");
         platform::writeLines(q->browser()->libraryFile(), edited);
-        QTest::mouseClick(q->Command3, Qt::LeftButton);
+        QTest::mouseClick(q->nextButton, Qt::LeftButton);
         QCOMPARE(q->cell(5)->DwgFileName(), paths[59]);
         QCOMPARE(q->browser()->cellDrawing(5), paths[59]);
         // The list shows the labels it was loaded with until the next load.
-        QCOMPARE(q->List1->text(24), QStringLiteral("Label 25"));
+        QCOMPARE(q->drawingList->text(24), QStringLiteral("Label 25"));
     }
 
     void listSelectionTurnsToTheDrawingsPage()
     {
         Quorvel *q = loaded(45);
-        q->List1->setCurrentRow(44);
+        q->drawingList->setCurrentRow(44);
         QCOMPARE(q->browser()->firstLineShown(), 41);
         QCOMPARE(double(q->browser()->pageShown()), 3.0);
         QCOMPARE(q->browser()->selectedCell(), 5);
         QCOMPARE(highlighted(q), QList<int>{5});
         QCOMPARE(visibleCells(q), 5);
         QCOMPARE(shown(q), pathsOf(41, 45));
-        QCOMPARE(q->Frame4->title(), caption("Doors", 3, 3));
-        QVERIFY(q->Command2->isEnabled());
-        QVERIFY(!q->Command3->isEnabled());
+        QCOMPARE(q->gridFrame->title(), caption("Doors", 3, 3));
+        QVERIFY(q->previousButton->isEnabled());
+        QVERIFY(!q->nextButton->isEnabled());
         QCOMPARE(q->browser()->selectedDrawing(), paths[44]);
-        QCOMPARE(q->Text1->toPlainText(), "Drawing Name: " + paths[44] + "\n\nComment 45");
-        QVERIFY(q->Command12->isEnabled());
+        QCOMPARE(q->drawingInfo->toPlainText(), "Drawing Name: " + paths[44] + "\n\nComment 45");
+        QVERIFY(q->enlargeButton->isEnabled());
 
-        q->List1->setCurrentRow(20);   // line 21: page 2, cell 1
+        q->drawingList->setCurrentRow(20);   // line 21: page 2, cell 1
         QCOMPARE(q->browser()->firstLineShown(), 21);
         QCOMPARE(highlighted(q), QList<int>{1});
         QCOMPARE(visibleCells(q), 20);
-        QCOMPARE(q->Frame4->title(), caption("Doors", 2, 3));
+        QCOMPARE(q->gridFrame->title(), caption("Doors", 2, 3));
     }
 
     void cellClickSelectsItsListLine()
     {
         Quorvel *q = loaded(45);
-        QTest::mouseClick(q->Command3, Qt::LeftButton);   // page 2
+        QTest::mouseClick(q->nextButton, Qt::LeftButton);   // page 2
         int listClicks = 0;
-        connect(q->List1, &browse::DrawingListView::currentRowChanged, this, [&] { ++listClicks; });
+        connect(q->drawingList, &browse::DrawingListView::currentRowChanged, this, [&] { ++listClicks; });
         QTest::mouseClick(q->cell(7), Qt::LeftButton);
         QCOMPARE(listClicks, 1);
-        QCOMPARE(q->List1->currentRow(), 26);
+        QCOMPARE(q->drawingList->currentRow(), 26);
         QCOMPARE(q->browser()->selectedCell(), 7);
         QCOMPARE(highlighted(q), QList<int>{7});
         QCOMPARE(q->browser()->selectedDrawing(), paths[26]);
-        QCOMPARE(q->Text1->toPlainText(), "Drawing Name: " + paths[26] + "\n\nComment 27");
+        QCOMPARE(q->drawingInfo->toPlainText(), "Drawing Name: " + paths[26] + "\n\nComment 27");
         QCOMPARE(q->cell(7)->StretchBltMode(), 1);
         // The cell whose line is already selected selects nothing new.
         QTest::mouseClick(q->cell(7), Qt::LeftButton);
         QCOMPARE(listClicks, 1);
         QCOMPARE(highlighted(q), QList<int>{7});
         // The list losing the focus gives every cell stretch mode 2.
-        q->List1->setFocus();
-        q->Combo1->setFocus();
+        q->drawingList->setFocus();
+        q->libraryBox->setFocus();
         QCOMPARE(q->cell(7)->StretchBltMode(), 2);
     }
 
@@ -445,9 +445,9 @@ private slots:
     void listDoubleClickInsertsTheSelectedDrawing()
     {
         Quorvel *q = loaded(45);
-        q->Option4->setChecked(true);
-        q->List1->setCurrentRow(29);
-        emit q->List1->doubleClicked(q->List1->currentIndex());
+        q->queueMode->setChecked(true);
+        q->drawingList->setCurrentRow(29);
+        emit q->drawingList->doubleClicked(q->drawingList->currentIndex());
         QCOMPARE(q->browser()->cellDrawing(1), paths[20]);
         QCOMPARE(AppEnv::lines(platform::joinPath(env->userDir(), "tester.crt")), QStringList{paths[29]});
     }
@@ -457,7 +457,7 @@ private slots:
         Quorvel *q = loaded(20);
         for (const QSize size : {QSize(1000, 800), QSize(600, 500), QSize(1400, 1000)}) {
             q->resize(size);
-            const QSize frame = q->Frame4->size();
+            const QSize frame = q->gridFrame->size();
             QVERIFY(frame.width() > size.width() / 2);   // the frame grew or shrank with the window
             for (int n = 1; n <= 20; ++n) {
                 const QRect r = q->cellWidget(n)->geometry();
@@ -479,11 +479,11 @@ private slots:
     void enlargeModeNeedsASelection()
     {
         Quorvel *q = loaded(5);
-        QTest::mouseClick(q->Command12, Qt::LeftButton);
+        QTest::mouseClick(q->enlargeButton, Qt::LeftButton);
         QCOMPARE(dialogs->prompts(), QStringList{"Please Select a Drawing file before running Enlarge Mode"});
         QCOMPARE(dialogs->titles(), QStringList{"Drawing File Not Selected"});
         QCOMPARE(int(q->browser()->enlargeMode()), 0);
-        QVERIFY(q->Frame8->isHidden());
+        QVERIFY(q->enlargeFrame->isHidden());
     }
 
     void enlargeModeWithADrawingThatFails()
@@ -495,67 +495,67 @@ private slots:
         pick(q, "Doors");
         QTest::mouseClick(q->cell(2), Qt::LeftButton);
         QCOMPARE(q->browser()->selectedDrawing(), broken);
-        QTest::mouseClick(q->Command12, Qt::LeftButton);
+        QTest::mouseClick(q->enlargeButton, Qt::LeftButton);
         QCOMPARE(dialogs->prompts(),
                  QStringList{"Drawing Failed to Load: " + broken + "\r\nVerify the drawing exists or Run Recover."});
         QCOMPARE(dialogs->titles(), QStringList{"Error Loading Drawing File"});
         QCOMPARE(int(q->browser()->enlargeMode()), 0);
-        QVERIFY(q->Frame8->isHidden());
-        QVERIFY(q->Command2->isEnabled() && q->Command3->isEnabled() && q->Command12->isEnabled());
+        QVERIFY(q->enlargeFrame->isHidden());
+        QVERIFY(q->previousButton->isEnabled() && q->nextButton->isEnabled() && q->enlargeButton->isEnabled());
     }
 
     void enlargeModeStepsAndTools()
     {
         env->setUserSetting("Settings", "AOT", "1");
         Quorvel *q = loaded(45);
-        q->List1->setCurrentRow(4);   // line 5
-        QTest::mouseClick(q->Command12, Qt::LeftButton);
+        q->drawingList->setCurrentRow(4);   // line 5
+        QTest::mouseClick(q->enlargeButton, Qt::LeftButton);
         QCOMPARE(int(q->browser()->enlargeMode()), 1);
-        QVERIFY(!q->Frame8->isHidden());
-        QCOMPARE(q->DwgViewX1->DrawingFile(), paths[4]);
-        QCOMPARE(q->Command12->toolTip(), QStringLiteral("Return to Thumbnail View"));
+        QVERIFY(!q->enlargeFrame->isHidden());
+        QCOMPARE(q->viewer->DrawingFile(), paths[4]);
+        QCOMPARE(q->enlargeButton->toolTip(), QStringLiteral("Return to Thumbnail View"));
 
-        QTest::mouseClick(q->Command3, Qt::LeftButton);
-        QCOMPARE(q->List1->currentRow(), 5);
-        QCOMPARE(q->DwgViewX1->DrawingFile(), paths[5]);
+        QTest::mouseClick(q->nextButton, Qt::LeftButton);
+        QCOMPARE(q->drawingList->currentRow(), 5);
+        QCOMPARE(q->viewer->DrawingFile(), paths[5]);
         QCOMPARE(q->browser()->selectedCell(), 6);
-        const QString captionAfterNext = q->Frame4->title();
-        QTest::mouseClick(q->Command2, Qt::LeftButton);
-        QTest::mouseClick(q->Command2, Qt::LeftButton);
-        QCOMPARE(q->List1->currentRow(), 3);
-        QCOMPARE(q->DwgViewX1->DrawingFile(), paths[3]);
+        const QString captionAfterNext = q->gridFrame->title();
+        QTest::mouseClick(q->previousButton, Qt::LeftButton);
+        QTest::mouseClick(q->previousButton, Qt::LeftButton);
+        QCOMPARE(q->drawingList->currentRow(), 3);
+        QCOMPARE(q->viewer->DrawingFile(), paths[3]);
         QCOMPARE(captionAfterNext, caption("Doors", 1, 3));
 
         // Stepping past the page shows the next page's drawing.
-        q->List1->setCurrentRow(19);
-        QTest::mouseClick(q->Command3, Qt::LeftButton);
-        QCOMPARE(q->DwgViewX1->DrawingFile(), paths[20]);
+        q->drawingList->setCurrentRow(19);
+        QTest::mouseClick(q->nextButton, Qt::LeftButton);
+        QCOMPARE(q->viewer->DrawingFile(), paths[20]);
         QCOMPARE(q->browser()->firstLineShown(), 21);
 
         // The tools act on the viewer.
-        const qreal fitted = q->DwgViewX1->zoom();
-        QTest::mouseClick(q->Command16, Qt::LeftButton);
-        QVERIFY(q->DwgViewX1->zoom() > fitted);
-        QTest::mouseClick(q->Command21, Qt::LeftButton);
-        QCOMPARE(q->DwgViewX1->zoom(), fitted);
-        QTest::mouseClick(q->Command22, Qt::LeftButton);
-        QVERIFY(q->DwgViewX1->zoom() < fitted);
-        QTest::mouseClick(q->Command15, Qt::LeftButton);
-        QCOMPARE(q->DwgViewX1->tool(), DwgViewX::Tool::ZoomWindow);
-        QTest::mouseClick(q->Command13, Qt::LeftButton);
-        QCOMPARE(q->DwgViewX1->tool(), DwgViewX::Tool::Pan);
-        QTest::mouseClick(q->Command14, Qt::LeftButton);
-        QVERIFY(q->DwgViewX1->layersDialog() && q->DwgViewX1->layersDialog()->isVisible());
+        const qreal fitted = q->viewer->zoom();
+        QTest::mouseClick(q->zoomInButton, Qt::LeftButton);
+        QVERIFY(q->viewer->zoom() > fitted);
+        QTest::mouseClick(q->zoomExtentsButton, Qt::LeftButton);
+        QCOMPARE(q->viewer->zoom(), fitted);
+        QTest::mouseClick(q->zoomOutButton, Qt::LeftButton);
+        QVERIFY(q->viewer->zoom() < fitted);
+        QTest::mouseClick(q->zoomWindowButton, Qt::LeftButton);
+        QCOMPARE(q->viewer->tool(), DwgViewX::Tool::ZoomWindow);
+        QTest::mouseClick(q->panButton, Qt::LeftButton);
+        QCOMPARE(q->viewer->tool(), DwgViewX::Tool::Pan);
+        QTest::mouseClick(q->layersButton, Qt::LeftButton);
+        QVERIFY(q->viewer->layersDialog() && q->viewer->layersDialog()->isVisible());
         QVERIFY(platform::isAlwaysOnTop(q));
         rejectNextModal();
-        QTest::mouseClick(q->Command10, Qt::LeftButton);
+        QTest::mouseClick(q->printButton, Qt::LeftButton);
         QVERIFY(!platform::isAlwaysOnTop(q));   // printing leaves the window unpinned
 
         // Off again: the grid is back and the viewer keeps its drawing.
-        QTest::mouseClick(q->Command12, Qt::LeftButton);
+        QTest::mouseClick(q->enlargeButton, Qt::LeftButton);
         QCOMPARE(int(q->browser()->enlargeMode()), 0);
-        QVERIFY(q->Frame8->isHidden());
-        QCOMPARE(q->DwgViewX1->DrawingFile(), paths[20]);
+        QVERIFY(q->enlargeFrame->isHidden());
+        QCOMPARE(q->viewer->DrawingFile(), paths[20]);
     }
 };
 

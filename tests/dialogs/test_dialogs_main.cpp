@@ -69,9 +69,9 @@ private:
         for (const QString &p : paths)
             lines << p + QStringLiteral(";") + QFileInfo(p).baseName();
         env->writeList(QStringLiteral("Picked"), lines);
-        q->Combo1->addItem(QStringLiteral("Picked"));
-        q->Combo1->setCurrentIndex(q->Combo1->count() - 1);
-        emit q->Combo1->activated(q->Combo1->currentIndex());
+        q->libraryBox->addItem(QStringLiteral("Picked"));
+        q->libraryBox->setCurrentIndex(q->libraryBox->count() - 1);
+        emit q->libraryBox->activated(q->libraryBox->currentIndex());
     }
     QStringList log() const { return AppEnv::lines(env->tempDir() + QStringLiteral("/log.csv")); }
 
@@ -92,9 +92,9 @@ void TestDialogsMain::xrefHandOver()
     const QString door = makeDrawing(QStringLiteral("Door.dwg"), QStringLiteral("48"));
     loadLibrary({door});
     QTest::mouseClick(q->cellWidget(1), Qt::LeftButton);
-    q->Option2->setChecked(true);
+    q->xrefMode->setChecked(true);
     Xattach::vars().ecode = dialogs::SearchCaller;   // left from an earlier search
-    q->Command11->click();
+    q->insertButton->click();
     Xattach *x = find<Xattach>();
     QVERIFY(x && x->isVisible());
     QVERIFY(!q->isVisible());
@@ -119,9 +119,9 @@ void TestDialogsMain::openHandOver()
     const QString door = makeDrawing(QStringLiteral("Door.dwg"));
     loadLibrary({door});
     QTest::mouseClick(q->cellWidget(1), Qt::LeftButton);
-    q->Option3->setChecked(true);
+    q->openMode->setChecked(true);
     cmode::vars().ecode = dialogs::SearchCaller;
-    q->Command11->click();
+    q->insertButton->click();
     cmode *c = find<cmode>();
     QVERIFY(c && c->isVisible());
     QVERIFY(!q->isVisible());
@@ -143,7 +143,7 @@ void TestDialogsMain::cellHandsOverItsOwnDrawing()
     const QString a = makeDrawing(QStringLiteral("A.dwg")), b = makeDrawing(QStringLiteral("B.dwg"), QStringLiteral("96"));
     loadLibrary({a, b});
     QTest::mouseClick(q->cellWidget(1), Qt::LeftButton);
-    q->Option2->setChecked(true);
+    q->xrefMode->setChecked(true);
     QVERIFY(QMetaObject::invokeMethod(q->cellWidget(2), "doubleClicked"));
     Xattach *x = find<Xattach>();
     QVERIFY(x);
@@ -157,13 +157,13 @@ void TestDialogsMain::cellHandsOverItsOwnDrawing()
 // while it is open and enabled again however it closes.
 void TestDialogsMain::viewOpensTheQueue()
 {
-    q->Option4->setChecked(true);
-    QVERIFY(q->Command24->isVisible());
+    q->queueMode->setChecked(true);
+    QVERIFY(q->viewQueueButton->isVisible());
     const QString file = insert::queueFilePath(env->user());
     for (const char *how : {"ok", "cancel", "close box", "reset and save"}) {
         AppEnv::settle(0);
         QVERIFY(insert::appendToQueue(env->user(), QStringLiteral("/lib/a.dwg")));
-        QTest::mouseClick(q->Command24, Qt::LeftButton);
+        QTest::mouseClick(q->viewQueueButton, Qt::LeftButton);
         Cart *cart = find<Cart>();
         QVERIFY2(cart && cart->isVisible(), how);
         QVERIFY(!q->isEnabled());

@@ -85,9 +85,9 @@ void TestCells::init()
     o.nameCheck = false;
     o.writeLog = true;
     o.logFile = m_env->tempDir() + QStringLiteral("/log.csv");
-    q->Check1->setChecked(false);
-    q->Check4->setChecked(false);
-    q->x->setText(QStringLiteral("1"));
+    q->autoScaleBox->setChecked(false);
+    q->explodeBox->setChecked(false);
+    q->scaleBox->setText(QStringLiteral("1"));
 }
 
 void TestCells::cleanup()
@@ -109,7 +109,7 @@ void TestCells::modes()
 
 void TestCells::setMode(Mode mode)
 {
-    QRadioButton *const buttons[] = {q->Option1, q->Option2, q->Option3, q->Option4};
+    QRadioButton *const buttons[] = {q->blockMode, q->xrefMode, q->openMode, q->queueMode};
     buttons[mode]->setChecked(true);
 }
 
@@ -130,9 +130,9 @@ void TestCells::loadLibrary(const QString &name, const QStringList &paths)
     for (const QString &p : paths)
         lines << p + QStringLiteral(";") + QFileInfo(p).baseName();
     m_env->writeList(name, lines);
-    q->Combo1->addItem(name);
-    q->Combo1->setCurrentIndex(q->Combo1->count() - 1);
-    emit q->Combo1->activated(q->Combo1->currentIndex());
+    q->libraryBox->addItem(name);
+    q->libraryBox->setCurrentIndex(q->libraryBox->count() - 1);
+    emit q->libraryBox->activated(q->libraryBox->currentIndex());
 }
 
 void TestCells::checkInserted(Mode mode, int cell, const QString &own)
@@ -198,7 +198,7 @@ void TestCells::placeholderAndHiddenCellsInsertNothing()
     const QString missing = m_env->tempDir() + QStringLiteral("/Gone.dwg");
     paths[28] = missing;
     loadLibrary(QStringLiteral("Short"), paths);
-    q->Command3->click();
+    q->nextButton->click();
     QVERIFY(q->cellWidget(17)->isVisible() && !q->cellWidget(18)->isVisible());
     setMode(Mode(mode));
     for (int cell : {9, 18, 19, 20})
@@ -232,8 +232,8 @@ void TestCells::listDoubleClickSpeaksAsCellOne()
     const QStringList paths = makeDrawings(45);
     loadLibrary(QStringLiteral("Many"), paths);
     setMode(Mode(mode));
-    q->List1->setCurrentRow(row);
-    emit q->List1->doubleClicked(q->List1->currentIndex());
+    q->drawingList->setCurrentRow(row);
+    emit q->drawingList->doubleClicked(q->drawingList->currentIndex());
     checkInserted(Mode(mode), 1, paths[row]);
     QCOMPARE(q->browser()->cellDrawing(1), paths[row / 20 * 20]);
 }
@@ -243,15 +243,15 @@ void TestCells::listDoubleClickSpeaksAsCellOne()
 void TestCells::demoLibraryPageThree()
 {
     QFETCH(int, mode);
-    const int at = q->Combo1->findText(QStringLiteral("Demo Details"));
+    const int at = q->libraryBox->findText(QStringLiteral("Demo Details"));
     QVERIFY(at >= 0);
-    q->Combo1->setCurrentIndex(at);
-    emit q->Combo1->activated(at);
-    q->Command3->click();
-    q->Command3->click();
-    QCOMPARE(q->Frame4->title(), QStringLiteral("DEMO DETAILS   Page 3 of 3"));
+    q->libraryBox->setCurrentIndex(at);
+    emit q->libraryBox->activated(at);
+    q->nextButton->click();
+    q->nextButton->click();
+    QCOMPARE(q->gridFrame->title(), QStringLiteral("DEMO DETAILS   Page 3 of 3"));
     const QString own = q->cell(4)->DwgFileName();
-    QCOMPARE(own, q->List1->path(43));
+    QCOMPARE(own, q->drawingList->path(43));
     setMode(Mode(mode));
     // A user's double-click: its first press selects, the second activates.
     QTest::mouseClick(q->cellWidget(4), Qt::LeftButton);

@@ -156,7 +156,7 @@ void TestInsert::cleanup()
 
 void TestInsert::setMode(Mode mode)
 {
-    QRadioButton *buttons[] = {q->Option1, q->Option4, q->Option2, q->Option3};
+    QRadioButton *buttons[] = {q->blockMode, q->queueMode, q->xrefMode, q->openMode};
     buttons[mode]->setChecked(true);
     QCOMPARE(q->insertOptions().mode == insert::Mode::Queue, mode == Queue);
 }
@@ -165,9 +165,9 @@ void TestInsert::loadLibrary(const QStringList &lines)
 {
     const QString name = QStringLiteral("Picked");
     m_env->writeList(name, lines);
-    q->Combo1->addItem(name);
-    q->Combo1->setCurrentIndex(q->Combo1->count() - 1);
-    emit q->Combo1->activated(q->Combo1->currentIndex());
+    q->libraryBox->addItem(name);
+    q->libraryBox->setCurrentIndex(q->libraryBox->count() - 1);
+    emit q->libraryBox->activated(q->libraryBox->currentIndex());
 }
 
 void TestInsert::select(const QString &path)
@@ -179,9 +179,9 @@ void TestInsert::select(const QString &path)
 void TestInsert::setBlockOptions(bool explode, bool autoScale, const QString &scale)
 {
     setMode(Block);
-    q->Check4->setChecked(explode);
-    q->Check1->setChecked(autoScale);
-    q->x->setText(scale);
+    q->explodeBox->setChecked(explode);
+    q->autoScaleBox->setChecked(autoScale);
+    q->scaleBox->setText(scale);
 }
 
 QString TestInsert::makeDrawing(const QString &name, const QString &storedScale)
@@ -311,7 +311,7 @@ void TestInsert::runs()
     ShowCounter loading(QStringLiteral("LoadAcad"));
     const int connections = int(m_host->events(QStringLiteral("connect")).size());
 
-    q->Command11->click();
+    q->insertButton->click();
     const int insertConnections = connectionsSince(connections);
 
     for (QString &m : messages)
@@ -331,7 +331,7 @@ void TestInsert::runs()
     const QString command = explode ? QStringLiteral("_.-insert\r*%1\r1.5,2,0\r%2\r").arg(path, scale) : lisp(path, scale);
     QCOMPARE(automationCalls(), blockCalls(command, 1, explode, autoScale));
     QCOMPARE(insertConnections, 1);
-    QCOMPARE(q->x->text(), autoScale ? QStringLiteral("0.5") : QStringLiteral("1.00"));
+    QCOMPARE(q->scaleBox->text(), autoScale ? QStringLiteral("0.5") : QStringLiteral("1.00"));
     // The stand-in read the text as one insert command and completed it.
     const auto cmds = commands();
     QCOMPARE(cmds.size(), 1);
@@ -351,7 +351,7 @@ void TestInsert::versionsTriedNewestFirst()
     m_dialogs->answers << platform::vbYes;
     setBlockOptions(false, false);
     select(path);
-    q->Command11->click();
+    q->insertButton->click();
     QCOMPARE(m_host->app().Version(), QStringLiteral("18.0"));
     QCOMPARE(m_host->events(QStringLiteral("start")).size(), 1);
     QCOMPARE(m_host->calls(QStringLiteral("Document.SendCommand")).size(), 1);
@@ -382,7 +382,7 @@ void TestInsert::activationByVersionAndAcadver()
     q->insertOptions().activateCad = acadver != 0;
     select(makeDrawing(QStringLiteral("Door.dwg")));
     setMode(Xref);
-    q->Command11->click();
+    q->insertButton->click();
     QCOMPARE(m_activated, activated ? QStringList{QStringLiteral("Quorvel CAD - [Drawing1.dwg]")} : QStringList());
     QCOMPARE(m_host->calls(QStringLiteral("Application.Caption")).size(), activated ? 1 : 0);
     QCOMPARE(m_host->calls(QStringLiteral("Application.Activate")).size(), activated ? 1 : 0);
@@ -409,7 +409,7 @@ void TestInsert::nameClash()
     q->insertOptions().nameCheck = xbcheck != 0;
     select(makeDrawing(QStringLiteral("Door.DWG")));
     setBlockOptions(false, false);
-    q->Command11->click();
+    q->insertButton->click();
 
     QCOMPARE(m_host->calls(QStringLiteral("Document.Blocks")).size(), xbcheck);
     QVERIFY(q->isVisible());
@@ -462,14 +462,14 @@ void TestInsert::scales()
     const QString path = makeDrawing(QStringLiteral("Door.dwg"), stored);
     select(path);
     setBlockOptions(false, autoScale, typed);
-    q->Command11->click();
+    q->insertButton->click();
 
     QVERIFY(q->isVisible());
     if (!sentScale.isEmpty()) {
         QCOMPARE(boxes(), QStringList());
         QCOMPARE(automationCalls(), blockCalls(lisp(path, sentScale), 1, false, autoScale));
         if (autoScale)
-            QCOMPARE(q->x->text(), sentScale);
+            QCOMPARE(q->scaleBox->text(), sentScale);
         return;
     }
     // Reported, not replaced: no FILEDIA change, no command, no record.
@@ -478,7 +478,7 @@ void TestInsert::scales()
     QVERIFY(m_dialogs->boxes[0].prompt.contains(autoScale ? path : typed));
     QCOMPARE(m_host->calls(QStringLiteral("Document.SetVariable")).size(), 0);
     QCOMPARE(m_host->calls(QStringLiteral("Document.SendCommand")).size(), 0);
-    QCOMPARE(q->x->text(), typed);
+    QCOMPARE(q->scaleBox->text(), typed);
     QCOMPARE(logRecords(), QStringList());
 }
 
@@ -506,7 +506,7 @@ void TestInsert::awkwardPaths()
     const QString path = makeDrawing(name);
     select(path);
     setBlockOptions(explode, false);
-    q->Command11->click();
+    q->insertButton->click();
 
     QVERIFY(q->isVisible());
     const auto cmds = commands();
@@ -547,14 +547,14 @@ void TestInsert::aBusyCadProgramGetsNothing()
     const QString first = makeDrawing(QStringLiteral("Door.dwg"));
     select(first);
     setBlockOptions(false, false);
-    q->Command11->click();
+    q->insertButton->click();
     QCOMPARE(logRecords().size(), 1);
     const auto waiting = cad::testing::hostState(m_host->app());
     QVERIFY(waiting.value("prompt").toString().startsWith(QStringLiteral("Specify insertion point")));
 
     select(makeDrawing(QStringLiteral("Window.dwg")));
     setBlockOptions(explode, false);
-    q->Command11->click();
+    q->insertButton->click();
     QCOMPARE(boxes(), QStringList{kBusy});
     QVERIFY(q->isVisible());
     QCOMPARE(m_host->calls(QStringLiteral("Document.SendCommand")).size(), 1);
@@ -599,7 +599,7 @@ void TestInsert::failuresEndCleanlyAndLogNothing()
     m_dialogs->answers = answers;
     select(makeDrawing(QStringLiteral("Door.dwg")));
     setBlockOptions(explode, false);
-    q->Command11->click();
+    q->insertButton->click();
 
     QCOMPARE(boxes(), messages);
     QVERIFY(q->isVisible());
@@ -637,7 +637,7 @@ void TestInsert::fdsDecidesFiledia()
     q->insertOptions().keepFiledia = fds == 1;
     select(makeDrawing(QStringLiteral("Door.dwg")));
     setBlockOptions(false, false);
-    q->Command11->click();
+    q->insertButton->click();
     QStringList got;
     for (const auto &c : m_host->calls(QStringLiteral("Document.SetVariable")))
         got << call(c.member, c.args);
@@ -657,7 +657,7 @@ void TestInsert::emptyPathRefusedBeforeContact()
 {
     QFETCH(int, mode);
     setMode(Mode(mode));
-    q->Command11->click();
+    q->insertButton->click();
     QCOMPARE(boxes(), QStringList{QStringLiteral("No File Selected|Please Select a Drawing File|64")});
     QVERIFY(q->isVisible());
     QCOMPARE(logRecords(), QStringList());
@@ -685,7 +685,7 @@ void TestInsert::xrefAndOpenHandedToDialogs()
     const QString door = makeDrawing(QStringLiteral("Door.dwg"));
     select(door);
     setMode(Mode(mode));
-    q->Command11->click();
+    q->insertButton->click();
     QCOMPARE(boxes(), messages);
     const bool handed = cad != Declined;
     QCOMPARE(q->isVisible(), !handed);
@@ -734,7 +734,7 @@ void TestInsert::cellUsesItsOwnDrawing()
         QCOMPARE(boxes(), QStringList{QStringLiteral("File Added to Queue|Added: %1\r\n%2|64").arg(own, secondLine)});
         return;
     }
-    QCOMPARE(q->x->text(), QStringLiteral("0.5"));
+    QCOMPARE(q->scaleBox->text(), QStringLiteral("0.5"));
     QCOMPARE(m_host->calls(QStringLiteral("Document.SendCommand")).at(0).args.at(0).toString(), lisp(own, "0.5"));
     QVERIFY(logRecords().value(0).endsWith(QStringLiteral(",tester,%1,Insert as Block,").arg(own)));
 }
@@ -755,8 +755,8 @@ void TestInsert::listThenCellInsertsTheCellsDrawing()
     const QString a = makeDrawing(QStringLiteral("A.dwg")), b = makeDrawing(QStringLiteral("B.dwg"));
     loadLibrary({a + QStringLiteral(";A"), b + QStringLiteral(";B")});
     setBlockOptions(false, false);
-    q->List1->setCurrentRow(1);
-    emit q->List1->doubleClicked(q->List1->model()->index(1, 0));
+    q->drawingList->setCurrentRow(1);
+    emit q->drawingList->doubleClicked(q->drawingList->model()->index(1, 0));
     if (clickFirst)
         doubleClick(1);
     else
@@ -804,7 +804,7 @@ void TestInsert::cellDoubleClickIsWired()
 
 void TestInsert::loadingWindow()
 {
-    q->Check2->setChecked(false); // always-on-top off
+    q->onTopBox->setChecked(false); // always-on-top off
     LoadAcad *w = platform::forms::get<LoadAcad>();
     QVERIFY(platform::isAlwaysOnTop(w));
     QVERIFY(!w->isVisible());

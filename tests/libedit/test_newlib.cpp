@@ -489,7 +489,7 @@ void TestNewlib::libraryButtonRoundTrip()
     fx->env->writeList("Alpha", {fx->line("a.dwg", "A")});
     fx->env->setUserSetting("LibLoad", "LastLoad", "Alpha");
     Quorvel *q = fx->env->startMain();
-    q->Command1->click();
+    q->libraryButton->click();
     AppEnv::settle();
     QVERIFY(!platform::forms::find<Quorvel>());
     Newlib *w = fx->editor();
@@ -503,8 +503,8 @@ void TestNewlib::libraryButtonRoundTrip()
     QVERIFY(!fx->editor());
     q = platform::forms::find<Quorvel>();
     QVERIFY(q && q->isEnabled());
-    QVERIFY(q->Combo1->findText("Beta") >= 0);
-    QCOMPARE(q->List1->count(), 0);   // no library loaded after an index change
+    QVERIFY(q->libraryBox->findText("Beta") >= 0);
+    QCOMPARE(q->drawingList->count(), 0);   // no library loaded after an index change
     QCOMPARE(fx->env->userSetting("LibLoad", "del"), QString("0"));
 }
 

@@ -17,14 +17,14 @@ class TestSearchOpener : public QObject {
 
     void pick(const QString &library)
     {
-        const int i = q->Combo1->findText(library);
+        const int i = q->libraryBox->findText(library);
         QVERIFY(i >= 0);
-        q->Combo1->setCurrentIndex(i);
-        emit q->Combo1->activated(i);
+        q->libraryBox->setCurrentIndex(i);
+        emit q->libraryBox->activated(i);
     }
     Search *openSearch()
     {
-        q->Command4->click();
+        q->searchButton->click();
         auto *s = platform::forms::find<Search>();
         if (s)
             AppEnv::settle();
@@ -81,8 +81,8 @@ private slots:
     }
     void optionsHandedBack()
     {
-        q->Option2->click();   // As Xref
-        q->Check1->setChecked(true);
+        q->xrefMode->click();   // As Xref
+        q->autoScaleBox->setChecked(true);
         Search *s = openSearch();
         QVERIFY(s);
         QFETCH(int, mode);
@@ -100,7 +100,7 @@ private slots:
         QVERIFY(q->isVisible());
         QFETCH(QString, mainMode);
         QVERIFY(q->findChild<QRadioButton *>(mainMode)->isChecked());
-        QCOMPARE(q->Check1->isChecked(), !(close && mode == 0));
+        QCOMPARE(q->autoScaleBox->isChecked(), !(close && mode == 0));
     }
 };
 

@@ -25,7 +25,7 @@ using namespace platform;
 namespace {
 frmSplash *openAbout(Quorvel *q)
 {
-    QTest::mouseDClick(q->Picture11, Qt::LeftButton, {}, q->Picture11->rect().center());
+    QTest::mouseDClick(q->logo, Qt::LeftButton, {}, q->logo->rect().center());
     return forms::find<frmSplash>();
 }
 
@@ -132,7 +132,7 @@ private slots:
     {
         AppEnv env;
         Quorvel *q = env.startMain();
-        QTest::mouseDClick(q->Picture2, Qt::LeftButton, {}, QPoint(4, 4));
+        QTest::mouseDClick(q->searchPanel, Qt::LeftButton, {}, QPoint(4, 4));
         frmSplash *a = forms::find<frmSplash>();
         QVERIFY(a && a->isVisible());
         QVERIFY(!q->isVisible());
@@ -146,7 +146,7 @@ private slots:
     {
         AppEnv env;
         Quorvel *q = env.startMain();
-        q->Command9->click();
+        q->optionsButton->click();
         QVERIFY(forms::find<Options>() && forms::find<Options>()->isVisible());
         QVERIFY(!q->isVisible());
     }
@@ -159,7 +159,7 @@ private slots:
         Quorvel *q = env.startMain();
         // No help window before the first help click.
         QVERIFY(!Globals::helpViewerIfCreated() || !Globals::helpViewerIfCreated()->HelpWindow);
-        QTest::mouseClick(q->Picture12, Qt::LeftButton);
+        QTest::mouseClick(q->helpPicture, Qt::LeftButton);
         HTMLHelpViewer *viewer = Globals::helpViewerIfCreated();
         QVERIFY(viewer && viewer->HelpWindow);
         QPointer<HtmlHelpWindow> window = viewer->HelpWindow;
@@ -168,7 +168,7 @@ private slots:
         QVERIFY(isAlwaysOnTop(q) && isAlwaysOnTop(window));
         QCOMPARE(viewer->HelpFile, env.appDir() + "/Quorvel.chm");
 
-        q->Command9->click();
+        q->optionsButton->click();
         forms::find<Options>()->Command6->click();
         QCOMPARE(Globals::helpViewerIfCreated(), viewer);
         QCOMPARE(viewer->HelpWindow.data(), window.data());
@@ -181,7 +181,7 @@ private slots:
         ScriptedDialogs dialogs;
         QFile::remove(env.appDir() + "/Quorvel.chm");
         Quorvel *q = env.startMain();
-        QTest::mouseClick(q->Picture12, Qt::LeftButton);
+        QTest::mouseClick(q->helpPicture, Qt::LeftButton);
         QVERIFY(!Globals::HelpViewer().HelpWindow);
         QVERIFY(q->isVisible() && q->isEnabled());
         QCOMPARE(dialogs.boxes.size(), 1);
@@ -193,7 +193,7 @@ private slots:
         if (!QFile::exists(env.appDir() + "/Quorvel.chm"))
             QSKIP("Quorvel.chm was not built (chmcmd missing)");
         Quorvel *q = env.startMain();
-        QTest::mouseClick(q->Picture12, Qt::LeftButton);
+        QTest::mouseClick(q->helpPicture, Qt::LeftButton);
         QPointer<HtmlHelpWindow> window = Globals::HelpViewer().HelpWindow;
         QVERIFY(window && window->isVisible());
         // As the program runs: it ends when no form is left loaded.
@@ -216,7 +216,7 @@ private slots:
         WritePrivateProfileString("FileLog", "WriteLog", "1", env.appIni());
         WritePrivateProfileString("FileLog", "LogPath", "/srv/cad/Quorvel_Log.csv", env.appIni());
         Quorvel *q = env.startMain();
-        q->Command9->click();
+        q->optionsButton->click();
         Options *o = forms::find<Options>();
         QVERIFY(QTest::qWaitForWindowExposed(o));
         QVERIFY(o->grab().save(dir + "/options.png"));

@@ -60,7 +60,7 @@ MainSnapshot snapshot(Quorvel *q)
     const MainState &v = Quorvel::kept();
     const insert::Options &o = q->insertOptions();
     MainSnapshot s{o.keepFiledia, o.writeLog, v.fontFolder, o.logFile, {}, {}};
-    for (QRadioButton *b : {q->Option1, q->Option2, q->Option3, q->Option4}) {
+    for (QRadioButton *b : {q->blockMode, q->xrefMode, q->openMode, q->queueMode}) {
         s.modesEnabled << b->isEnabled();
         s.modesChecked << b->isChecked();
     }
@@ -73,7 +73,7 @@ class TestOptions : public QObject {
 
     Options *open(Quorvel *q)
     {
-        q->Command9->click();
+        q->optionsButton->click();
         auto *o = forms::find<Options>();
         if (o)
             AppEnv::settle();
@@ -185,12 +185,12 @@ private slots:
         const MainState &v = Quorvel::kept();
         QVERIFY(!q->insertOptions().keepFiledia);
         QCOMPARE(v.fontFolder, QStringLiteral("/opt/cad fonts"));
-        QCOMPARE(q->DwgViewX1->FontPath(), QStringLiteral("/opt/cad fonts"));
+        QCOMPARE(q->viewer->FontPath(), QStringLiteral("/opt/cad fonts"));
         QVERIFY(q->insertOptions().writeLog);
         QCOMPARE(q->insertOptions().logFile, QStringLiteral("/srv/logs/Quorvel_Log.csv"));
         // Queue only: Add Queue selected, the other modes off.
-        QVERIFY(q->Option4->isChecked());
-        QVERIFY(!q->Option1->isEnabled() && !q->Option2->isEnabled() && !q->Option3->isEnabled());
+        QVERIFY(q->queueMode->isChecked());
+        QVERIFY(!q->blockMode->isEnabled() && !q->xrefMode->isEnabled() && !q->openMode->isEnabled());
         QCOMPARE(env.userSetting("Settings", "Insertmode"), QStringLiteral("3"));
     }
 
@@ -200,13 +200,13 @@ private slots:
         write(env.appIni(), "ShopCart", "CartOnly", "1");
         write(env.appIni(), "FileLog", "LogPath", "/kept.csv");
         Quorvel *q = env.startMain();
-        q->Option4->setChecked(true);
-        q->Option1->setEnabled(false);
+        q->queueMode->setChecked(true);
+        q->blockMode->setEnabled(false);
         Options *o = open(q);
         o->Check6->setChecked(false);
         o->Command11->click();
-        QVERIFY(q->Option1->isEnabled() && q->Option2->isEnabled() && q->Option3->isEnabled());
-        QVERIFY(q->Option4->isChecked());
+        QVERIFY(q->blockMode->isEnabled() && q->xrefMode->isEnabled() && q->openMode->isEnabled());
+        QVERIFY(q->queueMode->isChecked());
         const Entries after = entries(env.appIni());
         QCOMPARE(after.value("shopcart/cartonly"), QStringLiteral("0"));
         QCOMPARE(after.value("filelog/writelog"), QStringLiteral("0"));
