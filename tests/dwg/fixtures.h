@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +16,15 @@ inline QString fixturesDir()
     const QByteArray env = qgetenv("QUORVEL_FIXTURES");
     return env.isEmpty() ? QStringLiteral(QUORVEL_FIXTURES_DEFAULT) : QString::fromLocal8Bit(env);
 }
+
+// Skips the calling test, saying why, when the drawings are not beside the
+// checkout (no ../shared/fixtures/dwg).
+#define SKIP_WITHOUT_DWG_FIXTURES()                                                                        \
+    do {                                                                                                   \
+        if (!QFileInfo::exists(QDir(fixturesDir()).filePath(QStringLiteral("expected.json"))))             \
+            QSKIP(qPrintable(QStringLiteral("The drawing fixtures are not beside the checkout: %1 is missing") \
+                                 .arg(fixturesDir())));                                                    \
+    } while (false)
 
 inline QJsonObject expectedFixtures()
 {
@@ -41,6 +51,7 @@ inline void addFixtureRows()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QJsonObject>("expected");
+    SKIP_WITHOUT_DWG_FIXTURES();
     const QJsonObject all = expectedFixtures();
     QVERIFY2(all.size() == 12, qPrintable(fixturesDir()));
     for (auto it = all.begin(); it != all.end(); ++it)

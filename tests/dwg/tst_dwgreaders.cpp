@@ -148,6 +148,7 @@ void TestDwgReaders::properties()
 // forged address at 0x20 changes nothing, since the section map is used.
 void TestDwgReaders::summaryShortcutIsNotTrusted()
 {
+    SKIP_WITHOUT_DWG_FIXTURES();
     const QString name = QStringLiteral("r2004_tika_props.dwg");
     QByteArray bytes = fixtureBytes(fixturePath(name));
     const quint32 bogus = 0x100;

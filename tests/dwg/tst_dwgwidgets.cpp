@@ -39,7 +39,11 @@ void drag(QWidget *w, QPoint from, QPoint to)
 class TestDwgWidgets : public QObject {
     Q_OBJECT
 private slots:
-    void init() { dwg::PreviewCache::instance().clear(); }
+    void init()
+    {
+        SKIP_WITHOUT_DWG_FIXTURES();
+        dwg::PreviewCache::instance().clear();
+    }
     void thumbnailShowsPreviewFitted();
     void thumbnailNoPreview();
     void thumbnailRaisesForUnreadable();
