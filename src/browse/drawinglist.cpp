@@ -43,12 +43,19 @@ private:
 
 } // namespace
 
-void DrawingListModel::setEntries(QList<ListEntry> entries, int labelWidth)
+void DrawingListModel::setEntries(QList<ListEntry> entries, QSize rowSize)
 {
     beginResetModel();
     m_entries = std::move(entries);
-    m_rowSize = QSize(labelWidth, -1);
+    m_rowSize = rowSize;
     endResetModel();
+}
+
+void DrawingListModel::setRowSize(QSize rowSize)
+{
+    m_rowSize = rowSize;
+    if (!m_entries.isEmpty())
+        emit dataChanged(index(0), index(int(m_entries.size()) - 1), {Qt::SizeHintRole});
 }
 
 void DrawingListModel::clear()
@@ -69,7 +76,7 @@ QVariant DrawingListModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == Qt::DisplayRole)
         return m_entries[index.row()].label;
-    if (role == Qt::SizeHintRole && m_rowSize.width() > 0)
+    if (role == Qt::SizeHintRole && m_rowSize.isValid())
         return m_rowSize;
     return {};
 }
@@ -96,7 +103,11 @@ void DrawingListView::setEntries(const QList<ListEntry> &entries)
     const int needed = widest + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     if (!entries.isEmpty() && needed > m_extent)
         m_extent = needed;
-    m_model.setEntries(entries, m_extent);
+    // The rows' height is the delegate's own for a label; their width the
+    // range, so the view scrolls over the widest label.
+    m_model.setEntries(entries);
+    if (!entries.isEmpty())
+        m_model.setRowSize(QSize(m_extent, sizeHintForRow(0)));
 }
 
 void DrawingListView::clear()

@@ -17,7 +17,9 @@ class DrawingListModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    void setEntries(QList<ListEntry> entries, int labelWidth);
+    // Every row gets `rowSize` (none: each row's own).
+    void setEntries(QList<ListEntry> entries, QSize rowSize = {});
+    void setRowSize(QSize rowSize);
     void clear();
     const ListEntry &entry(int row) const { return m_entries[row]; }
 

@@ -306,6 +306,7 @@ private slots:
         const int wide = list.horizontalExtent();
         QVERIFY(wide > list.fontMetrics().horizontalAdvance(QString(50, 'W')));
         QCOMPARE(list.sizeHintForColumn(0), wide);
+        QVERIFY(list.sizeHintForRow(0) >= list.fontMetrics().height());   // rows are drawn
         // Emptied and refilled with a shorter library: the wider range stays.
         list.clear();
         list.setEntries(entries({"x"}));
