@@ -3,6 +3,7 @@
 #include "../support/appenv.h"
 
 #include "app/quorvel.h"
+#include "libedit/newlib.h"
 #include "platform/displaytext.h"
 #include "platform/framegeometry.h"
 #include "platform/messagebox.h"
@@ -156,6 +157,30 @@ private slots:
         platform::forms::get<Quorvel>();
         platform::forms::unloadAll();
         QCOMPARE(stored(), QStringList({"1800", "1200", "9600", "7800"}));
+    }
+
+    // Closing and opening again, by the close box or through the library
+    // editor's Done (which unloads the window and loads it anew), brings the
+    // frame back where it was and stores the same values each time.
+    void reopensWhereItClosed()
+    {
+        const QStringList values{"1815", "1230", "9615", "7815"};
+        store(1815, 1230, 9615, 7815);
+        for (int cycle = 0; cycle < 4; ++cycle) {
+            Quorvel *q = env->startMain();
+            QCOMPARE(placed(q), QRect(121, 82, 641, 521));
+            if (cycle % 2 == 0) {
+                q->close();
+            } else {
+                q->libraryButton->click();
+                AppEnv::settle();
+                auto *editor = platform::forms::find<Newlib>();
+                QVERIFY(editor);
+                editor->doneButton->click();
+            }
+            AppEnv::settle();
+            QCOMPARE(stored(), values);
+        }
     }
 
     void enterClicksDefaultButton()
