@@ -43,19 +43,11 @@ private:
 
 } // namespace
 
-void DrawingListModel::setEntries(QList<ListEntry> entries, QSize rowSize)
+void DrawingListModel::setEntries(QList<ListEntry> entries)
 {
     beginResetModel();
     m_entries = std::move(entries);
-    m_rowSize = rowSize;
     endResetModel();
-}
-
-void DrawingListModel::setRowSize(QSize rowSize)
-{
-    m_rowSize = rowSize;
-    if (!m_entries.isEmpty())
-        emit dataChanged(index(0), index(int(m_entries.size()) - 1), {Qt::SizeHintRole});
 }
 
 void DrawingListModel::clear()
@@ -76,14 +68,21 @@ QVariant DrawingListModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == Qt::DisplayRole)
         return m_entries[index.row()].label;
-    if (role == Qt::SizeHintRole && m_rowSize.isValid())
-        return m_rowSize;
     return {};
+}
+
+QSize ExtentDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (m_extent > 0)
+        size.setWidth(m_extent);
+    return size;
 }
 
 DrawingListView::DrawingListView(QWidget *parent) : QListView(parent)
 {
     setModel(&m_model);
+    setItemDelegate(m_delegate);
     // Every label has the same height: the view lays out tens of thousands
     // of entries without measuring each.
     setUniformItemSizes(true);
@@ -103,11 +102,9 @@ void DrawingListView::setEntries(const QList<ListEntry> &entries)
     const int needed = widest + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     if (!entries.isEmpty() && needed > m_extent)
         m_extent = needed;
-    // The rows' height is the delegate's own for a label; their width the
-    // range, so the view scrolls over the widest label.
+    // The reset that follows measures the rows anew, at the new width.
+    m_delegate->setExtent(m_extent);
     m_model.setEntries(entries);
-    if (!entries.isEmpty())
-        m_model.setRowSize(QSize(m_extent, sizeHintForRow(0)));
 }
 
 void DrawingListView::clear()

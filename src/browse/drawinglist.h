@@ -2,13 +2,14 @@
 // The drawing list: a model over the entries of the loaded list file and
 // the view that shows their labels. A library of tens of thousands of
 // drawings holds one entry each in the model and no widget items. Every
-// label has the same height, and the view's horizontal range only grows
-// (to the widest label seen plus a vertical scroll bar), as the list box
-// it replaces did.
+// row is as high as the style makes a line of text, and the view's
+// horizontal range only grows (to the widest label seen plus a vertical
+// scroll bar), as the list box it replaces did.
 #include "browse/listfile.h"
 
 #include <QAbstractListModel>
 #include <QListView>
+#include <QStyledItemDelegate>
 
 namespace browse {
 
@@ -17,9 +18,7 @@ class DrawingListModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    // Every row gets `rowSize` (none: each row's own).
-    void setEntries(QList<ListEntry> entries, QSize rowSize = {});
-    void setRowSize(QSize rowSize);
+    void setEntries(QList<ListEntry> entries);
     void clear();
     const ListEntry &entry(int row) const { return m_entries[row]; }
 
@@ -28,7 +27,17 @@ public:
 
 private:
     QList<ListEntry> m_entries;
-    QSize m_rowSize;   // one size for every row: the widest seen so far
+};
+
+// Rows as the style draws them, each as wide as the view's range so far.
+class ExtentDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void setExtent(int width) { m_extent = width; }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    int m_extent = 0;
 };
 
 class DrawingListView : public QListView {
@@ -56,6 +65,7 @@ signals:
 
 private:
     DrawingListModel m_model;
+    ExtentDelegate *m_delegate = new ExtentDelegate(this);
     int m_extent = 0;
 };
 

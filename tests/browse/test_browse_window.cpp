@@ -4,6 +4,7 @@
 #include "../support/appenv.h"
 
 #include "app/quorvel.h"
+#include "browse/drawinglist.h"
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
 #include "mkdwg.h"
@@ -79,6 +80,34 @@ QList<int> highlighted(const Quorvel *q)
         if (q->cell(c)->BitmapBackColor() == kWhite && q->cell(c)->BackColor() == kWhite)
             out << c;
     return out;
+}
+
+// Why the first rows of the list cannot be read, or empty when they can:
+// each row a line of text high, one below the other inside the view, and
+// something of its label drawn in it.
+QString unreadableRows(browse::DrawingListView *list, int rows)
+{
+    QList<QRect> rects;
+    for (int row = 0; row < rows; ++row) {
+        const QRect r = list->visualRect(list->model()->index(row, 0));
+        const int below = rects.isEmpty() ? 0 : rects.last().bottom() + 1;
+        if (r.height() < list->fontMetrics().height() || r.top() < below || !list->viewport()->rect().contains(r.topLeft()))
+            return QStringLiteral("row %1 lies at %2,%3 %4x%5").arg(row).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        rects << r;
+    }
+    // Grabbed once the rows are laid out, as the screen shows them.
+    const QImage shot = list->viewport()->grab().toImage();
+    const QRgb base = list->palette().color(QPalette::Base).rgb();
+    for (int row = 0; row < rows; ++row) {
+        const QRect r = rects[row] & shot.rect();
+        bool inked = false;
+        for (int y = r.top(); y <= r.bottom() && !inked; ++y)
+            for (int x = r.left(); x <= r.right() && !inked; ++x)
+                inked = shot.pixel(x, y) != base;
+        if (!inked)
+            return QStringLiteral("row %1 shows nothing").arg(row);
+    }
+    return {};
 }
 
 QString caption(const QString &name, int page, int pages)
@@ -164,6 +193,7 @@ private slots:
         QCOMPARE(cellPaths(q).mid(0, visible), pathsOf(1, visible));
         QCOMPARE(q->drawingList->count(), count);
         QCOMPARE(q->drawingList->text(count - 1), QStringLiteral("Label %1").arg(count));
+        QCOMPARE(unreadableRows(q->drawingList, std::min(count, 5)), QString());
         QVERIFY(!q->previousButton->isEnabled());
         QTEST(q->nextButton->isEnabled(), "next");
         QFETCH(int, pages);
@@ -459,6 +489,8 @@ private slots:
             q->resize(size);
             const QSize frame = q->gridFrame->size();
             QVERIFY(frame.width() > size.width() / 2);   // the frame grew or shrank with the window
+            // The list's type follows the window; its rows follow their type.
+            QCOMPARE(unreadableRows(q->drawingList, 5), QString());
             for (int n = 1; n <= 20; ++n) {
                 const QRect r = q->cellWidget(n)->geometry();
                 const int column = (n - 1) % 5, row = (n - 1) / 5;
