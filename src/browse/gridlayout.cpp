@@ -1,5 +1,6 @@
 #include "browse/gridlayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace browse {
@@ -19,8 +20,18 @@ QRect gridCellRect(int cell, QSize frame)
     const double fh = frame.height();
     const int column = (cell - 1) % 5;
     const int row = (cell - 1) / 5;
-    return QRect(place(fw / kColumnDivisors[column]), place(fh / kRowDivisors[row]),
-                 place(fw / kWidthDivisor), place(fh / kHeightDivisor));
+    const int left = place(fw / kColumnDivisors[column]);
+    const int top = place(fh / kRowDivisors[row]);
+    int width = place(fw / kWidthDivisor);
+    int height = place(fh / kHeightDivisor);
+    // The fractions leave slivers between some neighbours, which would show
+    // the frame's grey as lines across the black grid: a cell reaches on to
+    // the cell at its right and the one below it.
+    if (column < 4)
+        width = std::max(width, place(fw / kColumnDivisors[column + 1]) - left);
+    if (row < 3)
+        height = std::max(height, place(fh / kRowDivisors[row + 1]) - top);
+    return QRect(left, top, width, height);
 }
 
 } // namespace browse

@@ -282,9 +282,28 @@ private slots:
         const int tops[4] = {224, 1356, 2482, 3609};
         for (int n = 1; n <= kCells; ++n) {
             const QRect r = gridCellRect(n, design);
-            QCOMPARE(r.size(), QSize(1374, 1120));
+            QVERIFY2(r.width() >= 1374 && r.height() >= 1120, qPrintable(QString::number(n)));
             QVERIFY2(qAbs(r.left() - lefts[(n - 1) % 5]) <= 1, qPrintable(QString::number(n)));
             QVERIFY2(qAbs(r.top() - tops[(n - 1) / 5]) <= 1, qPrintable(QString::number(n)));
+        }
+        QCOMPARE(gridCellRect(kCells, design).size(), QSize(1374, 1120));   // the last keeps its fraction
+    }
+
+    // At any size the cells tile the grid: no sliver of the frame between
+    // two neighbours shows as a line across it.
+    void cellsMeetTheirNeighbours()
+    {
+        for (const QSize frame : {QSize(481, 321), QSize(570, 430), QSize(640, 480), QSize(733, 577), QSize(1200, 900)}) {
+            for (int n = 1; n <= kCells; ++n) {
+                const QRect r = gridCellRect(n, frame);
+                const QString where = QStringLiteral("cell %1 in %2x%3").arg(n).arg(frame.width()).arg(frame.height());
+                if (n % 5 != 0)
+                    QVERIFY2(r.right() + 1 >= gridCellRect(n + 1, frame).left(), qPrintable(where));
+                if (n <= 15)
+                    QVERIFY2(r.bottom() + 1 >= gridCellRect(n + 5, frame).top(), qPrintable(where));
+                QVERIFY2(qAbs(r.width() - frame.width() / 5.25) <= 3 && qAbs(r.height() - frame.height() / 4.3) <= 3,
+                         qPrintable(where));
+            }
         }
     }
 

@@ -498,8 +498,14 @@ private slots:
                 const QRect top = q->cellWidget(1 + column)->geometry();
                 QCOMPARE(r.top(), first.top());      // one row
                 QCOMPARE(r.left(), top.left());      // one column
-                QVERIFY(qAbs(r.width() - frame.width() / 5.25) <= 1);
-                QVERIFY(qAbs(r.height() - frame.height() / 4.3) <= 1);
+                // Its fraction of the frame, and on to the next cell where
+                // the fractions leave a sliver between them.
+                QVERIFY(qAbs(r.width() - frame.width() / 5.25) <= 3);
+                QVERIFY(qAbs(r.height() - frame.height() / 4.3) <= 3);
+                if (column < 4)
+                    QCOMPARE(r.right() + 1 >= q->cellWidget(n + 1)->geometry().left(), true);
+                if (row < 3)
+                    QCOMPARE(r.bottom() + 1 >= q->cellWidget(n + 5)->geometry().top(), true);
                 QVERIFY(QRect(QPoint(), frame).contains(r));
             }
             // Columns and rows in order, the grid spanning the frame.
