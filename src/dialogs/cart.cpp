@@ -104,6 +104,7 @@ Cart::Cart()
     connect(Command5, &QPushButton::clicked, this, &Cart::Command5_Click);
     connect(Command1, &QPushButton::clicked, this, &Cart::Command1_Click);
     connect(Command11, &QPushButton::clicked, this, &Cart::Command11_Click);
+    dialogs::dialogKeys(this, Command2, Command3);
 }
 
 Cart *Cart::openFromView()

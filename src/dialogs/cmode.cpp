@@ -73,6 +73,7 @@ cmode::cmode()
     connect(Command1, &QPushButton::clicked, this, &cmode::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &cmode::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &cmode::Command3_Click);
+    dialogs::dialogKeys(this, Command3, Command2);
 }
 
 CmodeState &cmode::vars() { return platform::state<CmodeState>(); }

@@ -165,6 +165,7 @@ FolderPicker::FolderPicker(const Spec &spec) : m_spec(spec)
     connect(Dir1, &platform::DirListBox::pathChanged, this, &FolderPicker::Dir1_Change);
     connect(Command11, &QPushButton::clicked, this, &FolderPicker::Command11_Click);
     connect(Command8, &QPushButton::clicked, this, &FolderPicker::Command8_Click);
+    dialogs::dialogKeys(this, Command11, Command8);
     connect(Command1, &QPushButton::clicked, this, &FolderPicker::Command1_Click);
 }
 

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
+class QAbstractButton;
 class QObject;
 class QWidget;
 
@@ -20,6 +21,11 @@ bool isWhite(const QWidget *box);
 
 // A fixed frame without minimise or maximise, `w` by `h` twips of client area.
 void fixedDialogFrame(QWidget *form, int widthTwips, int heightTwips, bool toolWindow = false);
+
+// The keys of a dialog box: Enter presses the push button that has the
+// focus, else `enter`; Esc presses `esc`, so it hands back exactly as that
+// button does. Either may be null.
+void dialogKeys(QWidget *form, QAbstractButton *enter, QAbstractButton *esc);
 
 // Places a window in the middle of the screen, where the user looks.
 void centreOnScreen(QWidget *form);

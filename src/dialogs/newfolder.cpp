@@ -57,6 +57,7 @@ NewFolder::NewFolder(const char *name, std::function<FolderPicker *()> picker) :
     connect(Command11, &QPushButton::clicked, this, &NewFolder::Command11_Click);
     connect(Command4, &QPushButton::clicked, this, &NewFolder::Command4_Click);
     connect(Command3, &QPushButton::clicked, this, &NewFolder::Command3_Click);
+    dialogs::dialogKeys(this, Command11, Command4);
 }
 
 void NewFolder::Form_Load()

@@ -185,6 +185,7 @@ void Xattach::wire()
     connect(Command1, &QPushButton::clicked, this, &Xattach::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Xattach::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &Xattach::Command3_Click);
+    dialogs::dialogKeys(this, Command3, Command2);
     Combo1->installEventFilter(this);
     Combo1->lineEdit()->installEventFilter(this);
     Text11->installEventFilter(this);
@@ -343,10 +344,13 @@ bool Xattach::eventFilter(QObject *watched, QEvent *event)
     if (watched == Text11 && type == QEvent::KeyRelease)
         Text11_KeyUp();
     // The scale box takes no keystrokes: a preset is picked with the mouse.
+    // Ignored, the keys go on to the dialog, where Enter and Esc press its buttons.
     if (key && (watched == Combo1 || watched == Combo1->lineEdit())) {
         const int k = static_cast<QKeyEvent *>(event)->key();
-        return k != Qt::Key_Tab && k != Qt::Key_Backtab && k != Qt::Key_Escape && k != Qt::Key_Return
-            && k != Qt::Key_Enter;
+        if (k == Qt::Key_Tab || k == Qt::Key_Backtab)
+            return false;
+        event->ignore();
+        return true;
     }
     return platform::Form::eventFilter(watched, event);
 }

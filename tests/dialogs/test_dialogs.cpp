@@ -102,6 +102,7 @@ private slots:
     void pickers();
     void newFolder_data();
     void newFolder();
+    void pickerKeys();
     void nameClash_data();
     void nameClash();
 
@@ -327,15 +328,15 @@ void TestDialogs::handBack_data()
     QTest::newRow("search window") << 7 << 0 << false << false << true;
 }
 
-// After Insert, Cancel and the close box the screen goes to the caller, and
-// the caller code stays what the caller set.
+// After Insert, Cancel, Esc and the close box the screen goes to the
+// caller, and the caller code stays what the caller set.
 void TestDialogs::handBack()
 {
     QFETCH(int, code);
     QFETCH(int, aot);
     QVERIFY(startCad({cadtest::point(0, 0, 0)}));
     d->options.AOT = aot;
-    for (const char *how : {"insert", "cancel", "close box"}) {
+    for (const char *how : {"insert", "cancel", "esc in the scale box", "close box"}) {
         d->main.hide();
         d->search.hide();
         Xattach *x = openXref({}, code);
@@ -344,8 +345,10 @@ void TestDialogs::handBack()
             QTest::mouseClick(x->Command3, Qt::LeftButton);
         else if (QByteArray(how) == "cancel")
             QTest::mouseClick(x->Command2, Qt::LeftButton);
-        else
+        else if (QByteArray(how) == "close box")
             x->close();
+        else
+            QTest::keyClick(x->Combo1, Qt::Key_Escape);
         QVERIFY2(!find<Xattach>(), how);
         QTEST(d->main.isVisible(), "mainShown");
         QTEST(d->search.isVisible(), "searchShown");
@@ -514,12 +517,14 @@ void TestDialogs::openAndCopy()
 void TestDialogs::openCancelByCaller()
 {
     for (int code : {0, 7}) {
-        for (bool closeBox : {false, true}) {
+        for (const char *how : {"cancel", "esc", "close box"}) {
             d->main.hide();
             d->search.hide();
             cmode *c = cmode::openFor(drawing, code);
-            if (closeBox)
+            if (QByteArray(how) == "close box")
                 c->close();
+            else if (QByteArray(how) == "esc")
+                QTest::keyClick(c->Text1, Qt::Key_Escape);
             else
                 QTest::mouseClick(c->Command2, Qt::LeftButton);
             QVERIFY(!find<cmode>());
@@ -660,6 +665,46 @@ void TestDialogs::newFolder()
         QCOMPARE(d->helpShown, 1);
     }
     QCOMPARE(QDir::currentPath(), d->startFolder);
+}
+
+// Enter presses the default button, or the button that has the focus; Esc
+// cancels: in the new-folder dialog and in the picker.
+void TestDialogs::pickerKeys()
+{
+    const QString base = QDir(d->env.tempDir()).filePath("base");
+    QDir().mkpath(base);
+    cmode *c = cmode::openFor(drawing, dialogs::MainCaller);
+    const QString copyPath = c->Text1->text();
+    QTest::mouseClick(c->Command1, Qt::LeftButton);
+    dwgcopy *p = find<dwgcopy>();
+    QVERIFY(p->Dir1->setPath(base));
+    auto newFolder = [&](const QString &name) {
+        QTest::mouseClick(p->Command1, Qt::LeftButton);
+        cNewFolder *n = find<cNewFolder>();
+        n->Text2->setText(name);
+        return n;
+    };
+
+    QTest::keyClick(newFolder("Kept")->Text2, Qt::Key_Escape);
+    QVERIFY(!find<cNewFolder>());
+    cNewFolder *n = newFolder("Kept");
+    n->Command4->setFocus();
+    QTest::keyClick(n->Command4, Qt::Key_Return);
+    QVERIFY(!find<cNewFolder>());
+    QTest::keyClick(newFolder("Plans")->Text2, Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(!find<cNewFolder>());
+    QCOMPARE(QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Plans"});
+    QCOMPARE(p->Text1->text(), base + "/Plans");
+
+    QTest::keyClick(p->Dir1, Qt::Key_Escape);
+    QVERIFY(!find<dwgcopy>() && c->isVisible());
+    QCOMPARE(c->Text1->text(), copyPath);
+    QTest::mouseClick(c->Command1, Qt::LeftButton);
+    find<dwgcopy>()->Text1->setText(base + "/Plans");
+    QTest::keyClick(find<dwgcopy>()->Text1, Qt::Key_Return);
+    QVERIFY(!find<dwgcopy>());
+    QCOMPARE(c->Text1->text(), base + "/Plans/door.dwg");
+    QVERIFY(d->boxes.titles().isEmpty());
 }
 
 void TestDialogs::nameClash_data()

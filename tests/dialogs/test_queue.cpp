@@ -156,13 +156,15 @@ void TestQueue::buttons()
 
 void TestQueue::everyWayOfClosing()
 {
-    for (const char *how : {"ok", "cancel", "close box"}) {
+    for (const char *how : {"ok", "cancel", "esc", "close box"}) {
         Cart *cart = open({"/a.dwg"});
         QVERIFY(!d->main.isEnabled());
         if (QByteArray(how) == "ok")
             QTest::mouseClick(cart->Command2, Qt::LeftButton);
         else if (QByteArray(how) == "cancel")
             QTest::mouseClick(cart->Command3, Qt::LeftButton);
+        else if (QByteArray(how) == "esc")
+            QTest::keyClick(cart->List1, Qt::Key_Escape);
         else
             cart->close();
         QVERIFY2(!find<Cart>(), how);
