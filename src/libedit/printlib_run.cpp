@@ -52,7 +52,7 @@ void PrintLib::printMarked()
             MessageBox(QStringLiteral("Please Select Library to Print"), vbOKOnly | vbExclamation,
                        QStringLiteral("No Library Selected"));
         }
-        finishRun({});
+        // Nothing ran, so the status claims nothing.
         return;
     }
     QPrinter printer(QPrinter::HighResolution);

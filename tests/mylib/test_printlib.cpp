@@ -1,7 +1,7 @@
 // The print window: a run over the ticked libraries prints one PDF page per
 // drawing on the printer chosen once, counts what fails instead of calling
 // it done, stops cleanly when the window closes in the middle, and prints
-// nothing when nothing is ticked.
+// nothing when nothing is ticked, nor says it printed.
 #include "mylibenv.h"
 
 #include "dwg/dwgviewx.h"
@@ -214,8 +214,22 @@ void TestPrintLib::nothingTickedPrintsNothing()
     QCOMPARE(dlg.boxes[0].buttons, vbOKOnly | vbExclamation);
     QCOMPARE(setup.dialogs, 0);
     QVERIFY(!QFile::exists(setup.pdf));
-    QCOMPARE(text(w, "Text1"), QString("Printing of Library Complete"));
-    QCOMPARE(label(w), QString("Printed: \n0 of 0"));
+    QCOMPARE(text(w, "Text1"), QString());
+    QCOMPARE(label(w), QString());
+
+    // Ticked now: while the printer is being chosen, nothing says done yet.
+    env.writeUserList(drawingLines(env, "r", 2));
+    tick(w, {env.user()});
+    QString statusWhileChoosing;
+    w->setPrinterChooser([&](QPrinter &printer, QWidget *) {
+        statusWhileChoosing = text(w, "Text1") + label(w);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(setup.pdf);
+        return true;
+    });
+    button(w, "Command7")->click();
+    QCOMPARE(statusWhileChoosing, QString());
+    QCOMPARE(label(w), QString("Printed: \n2 of 2"));
 }
 
 QTEST_MAIN(TestPrintLib)
