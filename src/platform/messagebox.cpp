@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 
 namespace platform {
 namespace {
@@ -77,6 +78,42 @@ QWidget *dialogOwner()
 
 int cancellingAnswer(int style);
 
+// Sizes itself by its text and buttons, then widens to its title.
+class TitledBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        widenToTitle();
+    }
+    bool event(QEvent *event) override
+    {
+        const bool done = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest)
+            widenToTitle();
+        return done;
+    }
+
+private:
+    void widenToTitle()
+    {
+        // Title bars draw bold, often larger than the box's own text (a
+        // quarter more is allowed), beside the window's icon and its three
+        // buttons.
+        QFont bold = font();
+        bold.setBold(true);
+        const QFontMetrics fm(bold);
+        int need = fm.horizontalAdvance(windowTitle()) * 5 / 4 + 8 * fm.height();
+        if (const QScreen *s = screen())
+            need = qMin(need, s->availableGeometry().width() * 3 / 4);
+        if (width() < need)
+            setFixedWidth(need);
+    }
+};
+
 int realMessageBox(const MessageBoxCall &c)
 {
     if (unattended()) {
@@ -84,13 +121,8 @@ int realMessageBox(const MessageBoxCall &c)
         return cancellingAnswer(c.buttons);
     }
     // On the heap: the owner may take it along if the owner goes first.
-    QPointer<QMessageBox> box = new QMessageBox(iconOf(c.buttons), titleOr(c.title), c.prompt);
+    QPointer<QMessageBox> box = newMessageBox(c);
     const ButtonSet set = buttonsOf(c.buttons);
-    for (const auto &b : set.buttons)
-        box->addButton(b.first);
-    const int def = (c.buttons & vbDefaultButton3) ? 2 : (c.buttons & vbDefaultButton2) ? 1 : 0;
-    if (def < set.buttons.size())
-        box->setDefaultButton(set.buttons[def].first);
     placeOverOwner(box);
     const auto clicked = box->exec();
     delete box;
@@ -113,6 +145,18 @@ int cancellingAnswer(int style)
 
 ScriptedDialogs *g_scripted = nullptr;
 } // namespace
+
+QMessageBox *newMessageBox(const MessageBoxCall &c)
+{
+    auto *box = new TitledBox(iconOf(c.buttons), titleOr(c.title), c.prompt);
+    const ButtonSet set = buttonsOf(c.buttons);
+    for (const auto &b : set.buttons)
+        box->addButton(b.first);
+    const int def = (c.buttons & vbDefaultButton3) ? 2 : (c.buttons & vbDefaultButton2) ? 1 : 0;
+    if (def < set.buttons.size())
+        box->setDefaultButton(set.buttons[def].first);
+    return box;
+}
 
 int MessageBox(const QString &prompt, int buttons, const QString &title)
 {

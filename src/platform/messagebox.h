@@ -9,6 +9,7 @@
 #include <functional>
 
 class QDialog;
+class QMessageBox;
 class QWidget;
 
 namespace platform {
@@ -29,6 +30,10 @@ struct MessageBoxCall {
 
 // Shows a message box; `title` empty shows the application title.
 int MessageBox(const QString &prompt, int buttons = vbOKOnly, const QString &title = {});
+
+// The box MessageBox shows the user, built and not yet shown. It is at least
+// as wide as its title, which the window manager would otherwise cut short.
+QMessageBox *newMessageBox(const MessageBoxCall &call);
 
 // A one-line input box; returns the text, or "" when cancelled.
 QString InputBox(const QString &prompt, const QString &title = {}, const QString &def = {});

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 using namespace platform;
 
 namespace {
@@ -217,6 +219,30 @@ private slots:
         QCOMPARE(GetSaveFileName("Log", "/tmp", "*.csv"), QStringLiteral("/tmp/log.csv"));
         QVERIFY(d.fileDialogs[0].save);
         QCOMPARE(InputBox("Name?"), QString());
+    }
+
+    // A short text under a long title: the box widens so the title bar shows
+    // the whole title (beside its icon and buttons). A short title leaves the
+    // box as its text sizes it.
+    void messageBoxesFitTheirTitle()
+    {
+        const QString text = "Copy Path Not Specfied";
+        for (const QString title : {"Specify DWG Copy Path", "Note"}) {
+            std::unique_ptr<QMessageBox> box(newMessageBox({text, vbOKOnly | vbInformation, title}));
+            box->show();
+            QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+            QCOMPARE(box->windowTitle(), title);
+            QFont bold = box->font();
+            bold.setBold(true);
+            const QFontMetrics fm(bold);
+            QVERIFY2(box->width() >= fm.horizontalAdvance(title) + 6 * fm.height(), qPrintable(title));
+            if (title == "Note") {
+                QMessageBox plain(QMessageBox::Information, title, text, QMessageBox::Ok);
+                plain.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&plain));
+                QCOMPARE(box->width(), plain.width());
+            }
+        }
     }
 
     // A box opened from a pinned window would open behind it unless pinned
