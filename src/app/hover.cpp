@@ -5,12 +5,11 @@
 #include "app/quorvel.h"
 
 #include <QEvent>
-#include <QHash>
 #include <QMouseEvent>
 
-namespace {
+#include <algorithm>
 
-enum class Act {
+enum class Quorvel::HoverAct {
     Hi,           // the target's highlighted picture
     Norm,         // the target's normal picture
     BoldOn,
@@ -24,86 +23,18 @@ enum class Act {
     Tools,        // the hovered viewer tool lit, the other seven normal
 };
 
-struct Step {
-    Act act;
-    const char *target = nullptr;
-};
-
-struct Row {
-    const char *source;
-    std::initializer_list<Step> steps;
-};
-
-const char *const kTools[] = {"Command10", "Command13", "Command14", "Command15",
-                              "Command16", "Command18", "Command21", "Command22"};
-
-// Picture pairs: list, normal, highlighted. insertButton and enlargeButton depend
-// on the mode and are worked out in pairFor().
-struct Pair {
-    const char *name;
-    int list, normal, highlighted;
-};
-const Pair kPairs[] = {
-    {"Command1", 4, 1, 2},    {"Command8", 4, 6, 7},    {"Command9", 4, 8, 9},
-    {"Command5", 4, 13, 14},  {"Command2", 3, 3, 5},    {"Command3", 3, 4, 6},
-    {"Command4", 3, 10, 9},   {"Picture12", 3, 11, 12}, {"Command16", 3, 21, 22},
-    {"Command22", 3, 23, 24}, {"Command13", 3, 25, 26}, {"Command10", 3, 27, 28},
-    {"Command18", 3, 29, 30}, {"Command21", 3, 31, 32}, {"Command14", 3, 33, 34},
-    {"Command15", 3, 35, 36},
-};
-
-using A = Act;
-const Row kRows[] = {
-    {"Command1", {{A::Hi, "Command1"}, {A::Norm, "Command9"}, {A::Norm, "Command8"}}},
-    {"Command8", {{A::Norm, "Command9"}, {A::Norm, "Command1"}, {A::Hi, "Command8"}}},
-    {"Command9", {{A::Hi, "Command9"}, {A::Norm, "Command1"}, {A::Norm, "Command8"}}},
-    {"Command2", {{A::BoldOn, "Command2"}, {A::BoldOff, "Command3"}, {A::Hi, "Command2"}, {A::Norm, "Command3"}}},
-    {"Command3", {{A::BoldOff, "Command2"}, {A::BoldOn, "Command3"}, {A::Norm, "Command2"}, {A::Hi, "Command3"}}},
-    {"Command4", {{A::Orange}, {A::BoldOn, "Command4"}, {A::Hi, "Command4"}}},
-    {"Command5", {{A::Hi, "Command5"}, {A::BoldOn, "Command5"}}},
-    {"Command11", {{A::BoldOn, "Command11"}, {A::Hi, "Command11"}}},
-    {"Command12", {{A::Hi, "Command12"}}},
-    {"Command10", {{A::Tools}}}, {"Command13", {{A::Tools}}}, {"Command14", {{A::Tools}}},
-    {"Command15", {{A::Tools}}}, {"Command16", {{A::Tools}}}, {"Command18", {{A::Tools}}},
-    {"Command21", {{A::Tools}}}, {"Command22", {{A::Tools}}},
-    {"Picture3", {{A::Norm, "Command12"}, {A::Norm, "Command10"}, {A::Norm, "Command13"},
-                  {A::Norm, "Command14"}, {A::Norm, "Command15"}, {A::Norm, "Command16"},
-                  {A::Norm, "Command18"}, {A::Norm, "Command21"}, {A::Norm, "Command22"}, {A::Tabs}}},
-    {"Picture14", {{A::SettingsTabIfRib1}, {A::Norm, "Command12"}, {A::Tabs}, {A::Norm, "Command1"},
-                   {A::Norm, "Command9"}, {A::Norm, "Command8"}}},
-    {"Picture4", {{A::BoldOff, "Command11"}, {A::Norm, "Command11"}}},
-    {"Picture8", {{A::BoldOff, "Command2"}, {A::BoldOff, "Command3"}, {A::Norm, "Command2"}, {A::Norm, "Command3"}}},
-    {"Picture2", {{A::Grey}, {A::BoldOff, "Command4"}, {A::Norm, "Command4"}, {A::Norm, "Picture12"}}},
-    {"Picture5", {{A::MainTabHover}}},
-    {"Picture9", {{A::SettingsTabHover}}},
-    {"Picture12", {{A::Hi, "Picture12"}}},
-    {"Picture13", {{A::Norm, "Picture12"}}},
-    {"Frame1", {{A::Grey}}}, {"Frame4", {{A::Grey}}}, {"Frame5", {{A::Grey}}}, {"Frame8", {{A::Grey}}},
-    {"Frame2", {{A::Grey}, {A::Norm, "Command5"}, {A::BoldOff, "Command5"}}},
-    {"Frame9", {{A::Grey}, {A::Norm, "Command5"}, {A::BoldOff, "Command5"}}},
-};
-
-const Row *rowFor(const QString &source)
-{
-    for (const Row &r : kRows)
-        if (source == QLatin1String(r.source))
-            return &r;
-    return nullptr;
-}
-} // namespace
-
 // The picture pair of a button: enlargeButton by Enlarge Mode, insertButton by the
 // selected insert mode (none selected: no pair).
-bool Quorvel::pairFor(const QString &name, int &list, int &normal, int &highlighted) const
+bool Quorvel::pairFor(const QWidget *control, int &list, int &normal, int &highlighted) const
 {
-    if (name == QLatin1String("Command12")) {
+    if (control == enlargeButton) {
         const bool enlarged = m_browser && m_browser->enlargeMode();
         list = 3;
         normal = enlarged ? 2 : 1;
         highlighted = enlarged ? 8 : 7;
         return true;
     }
-    if (name == QLatin1String("Command11")) {
+    if (control == insertButton) {
         static const int pairs[4][2] = {{15, 16}, {19, 20}, {17, 18}, {13, 14}};
         for (int m = 0; m < 4; ++m) {
             if (modeButton(m)->isChecked()) {
@@ -115,8 +46,8 @@ bool Quorvel::pairFor(const QString &name, int &list, int &normal, int &highligh
         }
         return false;
     }
-    for (const Pair &p : kPairs) {
-        if (name == QLatin1String(p.name)) {
+    for (const PicturePair &p : m_picturePairs) {
+        if (control == p.control) {
             list = p.list;
             normal = p.normal;
             highlighted = p.highlighted;
@@ -128,6 +59,52 @@ bool Quorvel::pairFor(const QString &name, int &list, int &normal, int &highligh
 
 void Quorvel::setupHover()
 {
+    using A = HoverAct;
+    m_viewerTools = {printButton, panButton, layersButton, zoomWindowButton,
+                     zoomInButton, batchPrintButton, zoomExtentsButton, zoomOutButton};
+    // Picture pairs: list, normal, highlighted. insertButton and enlargeButton
+    // depend on the mode and are worked out in pairFor().
+    m_picturePairs = {
+        {libraryButton, 4, 1, 2},     {myLibButton, 4, 6, 7},       {optionsButton, 4, 8, 9},
+        {printLibraryButton, 4, 13, 14}, {previousButton, 3, 3, 5}, {nextButton, 3, 4, 6},
+        {searchButton, 3, 10, 9},     {helpPicture, 3, 11, 12},     {zoomInButton, 3, 21, 22},
+        {zoomOutButton, 3, 23, 24},   {panButton, 3, 25, 26},       {printButton, 3, 27, 28},
+        {batchPrintButton, 3, 29, 30}, {zoomExtentsButton, 3, 31, 32}, {layersButton, 3, 33, 34},
+        {zoomWindowButton, 3, 35, 36},
+    };
+    m_hoverRows = {
+        {libraryButton, {{A::Hi, libraryButton}, {A::Norm, optionsButton}, {A::Norm, myLibButton}}},
+        {myLibButton, {{A::Norm, optionsButton}, {A::Norm, libraryButton}, {A::Hi, myLibButton}}},
+        {optionsButton, {{A::Hi, optionsButton}, {A::Norm, libraryButton}, {A::Norm, myLibButton}}},
+        {previousButton, {{A::BoldOn, previousButton}, {A::BoldOff, nextButton}, {A::Hi, previousButton},
+                          {A::Norm, nextButton}}},
+        {nextButton, {{A::BoldOff, previousButton}, {A::BoldOn, nextButton}, {A::Norm, previousButton},
+                      {A::Hi, nextButton}}},
+        {searchButton, {{A::Orange}, {A::BoldOn, searchButton}, {A::Hi, searchButton}}},
+        {printLibraryButton, {{A::Hi, printLibraryButton}, {A::BoldOn, printLibraryButton}}},
+        {insertButton, {{A::BoldOn, insertButton}, {A::Hi, insertButton}}},
+        {enlargeButton, {{A::Hi, enlargeButton}}},
+        {toolsPanel, {{A::Norm, enlargeButton}, {A::Norm, printButton}, {A::Norm, panButton},
+                      {A::Norm, layersButton}, {A::Norm, zoomWindowButton}, {A::Norm, zoomInButton},
+                      {A::Norm, batchPrintButton}, {A::Norm, zoomExtentsButton}, {A::Norm, zoomOutButton},
+                      {A::Tabs}}},
+        {settingsPanel, {{A::SettingsTabIfRib1}, {A::Norm, enlargeButton}, {A::Tabs}, {A::Norm, libraryButton},
+                         {A::Norm, optionsButton}, {A::Norm, myLibButton}}},
+        {insertPanel, {{A::BoldOff, insertButton}, {A::Norm, insertButton}}},
+        {librariesPanel, {{A::BoldOff, previousButton}, {A::BoldOff, nextButton}, {A::Norm, previousButton},
+                          {A::Norm, nextButton}}},
+        {searchPanel, {{A::Grey}, {A::BoldOff, searchButton}, {A::Norm, searchButton}, {A::Norm, helpPicture}}},
+        {mainTab, {{A::MainTabHover}}},
+        {settingsTab, {{A::SettingsTabHover}}},
+        {helpPicture, {{A::Hi, helpPicture}}},
+        {onTopStrip, {{A::Norm, helpPicture}}},
+        {listFrame, {{A::Grey}}}, {gridFrame, {{A::Grey}}}, {hiddenFrame, {{A::Grey}}}, {enlargeFrame, {{A::Grey}}},
+        {infoFrame, {{A::Grey}, {A::Norm, printLibraryButton}, {A::BoldOff, printLibraryButton}}},
+        {printFrame, {{A::Grey}, {A::Norm, printLibraryButton}, {A::BoldOff, printLibraryButton}}},
+    };
+    for (QWidget *tool : m_viewerTools)
+        m_hoverRows.push_back({tool, {{A::Tools}}});
+
     // A mouse event over a control is that control's alone, as the rows
     // expect: a move over a button or an option button never reaches the
     // panel beneath (which would set the button back at once).
@@ -135,12 +112,9 @@ void Quorvel::setupHover()
     for (QWidget *w : controls)
         if (!w->objectName().isEmpty())
             w->setAttribute(Qt::WA_NoMousePropagation);
-    for (const Row &r : kRows) {
-        QWidget *w = findChild<QWidget *>(QLatin1String(r.source));
-        if (!w)
-            continue;
-        w->setMouseTracking(true);
-        w->installEventFilter(this);
+    for (const HoverRow &r : m_hoverRows) {
+        r.source->setMouseTracking(true);
+        r.source->installEventFilter(this);
     }
 }
 
@@ -161,40 +135,40 @@ bool Quorvel::eventFilter(QObject *watched, QEvent *event)
 
 void Quorvel::hover(QObject *source)
 {
-    const Row *row = rowFor(source->objectName());
-    if (!row)
+    const auto row = std::find_if(m_hoverRows.cbegin(), m_hoverRows.cend(),
+                                  [source](const HoverRow &r) { return r.source == source; });
+    if (row == m_hoverRows.cend())
         return;
     const int ribSet = kept().ribbonTab;
-    auto pic = [this](const char *name, bool lit) {
+    auto pic = [this](QWidget *control, bool lit) {
         int list = 0, normal = 0, high = 0;
-        if (pairFor(QLatin1String(name), list, normal, high))
-            setPicture(findChild<QWidget *>(QLatin1String(name)), list == 3 ? ImageList3 : ImageList4,
-                       lit ? high : normal);
+        if (pairFor(control, list, normal, high))
+            setPicture(control, list == 3 ? ImageList3 : ImageList4, lit ? high : normal);
     };
-    for (const Step &s : row->steps) {
+    for (const HoverStep &s : row->steps) {
         switch (s.act) {
-        case Act::Hi: pic(s.target, true); break;
-        case Act::Norm: pic(s.target, false); break;
-        case Act::BoldOn: setBold(findChild<QWidget *>(QLatin1String(s.target)), true); break;
-        case Act::BoldOff: setBold(findChild<QWidget *>(QLatin1String(s.target)), false); break;
-        case Act::Orange: searchBorder->setBackColor(QColor(255, 128, 0)); break;
-        case Act::Grey: searchBorder->setBackColor(QColor(128, 128, 128)); break;
-        case Act::Tabs: showTabPictures(ribSet); break;
-        case Act::MainTabHover:
+        case HoverAct::Hi: pic(s.target, true); break;
+        case HoverAct::Norm: pic(s.target, false); break;
+        case HoverAct::BoldOn: setBold(s.target, true); break;
+        case HoverAct::BoldOff: setBold(s.target, false); break;
+        case HoverAct::Orange: searchBorder->setBackColor(QColor(255, 128, 0)); break;
+        case HoverAct::Grey: searchBorder->setBackColor(QColor(128, 128, 128)); break;
+        case HoverAct::Tabs: showTabPictures(ribSet); break;
+        case HoverAct::MainTabHover:
             if (ribSet == 2)
                 setPicture(mainTab, ImageList4, 5);
             break;
-        case Act::SettingsTabHover:
+        case HoverAct::SettingsTabHover:
             if (ribSet == 0)
                 setPicture(settingsTab, ImageList4, 12);
             break;
-        case Act::SettingsTabIfRib1:
+        case HoverAct::SettingsTabIfRib1:
             if (ribSet == 1)
                 setPicture(settingsTab, ImageList4, 11);
             break;
-        case Act::Tools:
-            for (const char *tool : kTools)
-                pic(tool, source->objectName() == QLatin1String(tool));
+        case HoverAct::Tools:
+            for (QWidget *tool : m_viewerTools)
+                pic(tool, tool == source);
             break;
         }
     }

@@ -30,6 +30,7 @@
 #include <QToolButton>
 
 #include <array>
+#include <vector>
 
 class Quorvel : public platform::Form {
     Q_OBJECT
@@ -235,7 +236,7 @@ private:
     QRadioButton *modeButton(int mode) const;   // 0 As Block .. 3 Add Queue
     search::Host searchHost();
     static QRect placementFromStore();
-    bool pairFor(const QString &name, int &list, int &normal, int &highlighted) const;
+    bool pairFor(const QWidget *control, int &list, int &normal, int &highlighted) const;
     void zoomViewerExtents();
     void scaleFonts();
     void fitEmptyHint();
@@ -254,4 +255,23 @@ private:
     insert::HandoverHandler m_handOver;
     // Design point sizes of the controls; type follows the window's size.
     QList<QPair<QPointer<QWidget>, qreal>> m_designFonts;
+
+    // The ribbon's hover table (hover.cpp), filled once the controls exist:
+    // for each control, what a mouse move over it does.
+    enum class HoverAct;
+    struct HoverStep {
+        HoverAct act;
+        QWidget *target = nullptr;
+    };
+    struct HoverRow {
+        QWidget *source;
+        std::vector<HoverStep> steps;
+    };
+    struct PicturePair {
+        QWidget *control;
+        int list, normal, highlighted;
+    };
+    std::vector<HoverRow> m_hoverRows;
+    std::vector<PicturePair> m_picturePairs;
+    std::vector<QWidget *> m_viewerTools;
 };
