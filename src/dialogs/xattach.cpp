@@ -189,6 +189,10 @@ void Xattach::wire()
     Combo1->installEventFilter(this);
     Combo1->lineEdit()->installEventFilter(this);
     Text11->installEventFilter(this);
+    // The typed boxes follow their "Prompt:" box from the start, not only
+    // after the first change of it.
+    Check1_Click();
+    Check3_Click();
 }
 
 Xattach *Xattach::openFor(const QString &drawing, const QString &storedScale, int callerCode)

@@ -164,6 +164,13 @@ void TestDialogs::loadTable()
     QVERIFY(platform::isAlwaysOnTop(x));
     QCOMPARE(x->windowTitle(), QStringLiteral("Insert Xref"));
     QCOMPARE(x->size(), QSize(639, 272));
+    // Insertion opens on "Prompt:": its typed point is greyed until untick.
+    QVERIFY(x->Check1->isChecked());
+    for (QLineEdit *axis : {x->Text2, x->Text3, x->Text4})
+        QVERIFY(!axis->isEnabled());
+    QVERIFY(x->Text10->isEnabled());
+    x->Check1->setChecked(false);
+    QVERIFY(x->Text2->isEnabled());
 }
 
 void TestDialogs::sizeAndDrawingScale()
