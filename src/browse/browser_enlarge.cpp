@@ -10,12 +10,14 @@
 
 namespace browse {
 
-void LibraryBrowser::showInViewer(const QString &path)
+bool LibraryBrowser::showInViewer(const QString &path)
 {
     // Hidden while it loads: the previous drawing does not flash first.
     m_w.viewer->hide();
-    m_w.viewer->setDrawingFile(path);
+    if (!m_w.viewer->setDrawingFile(path))
+        return false;
     m_w.viewer->show();
+    return true;
 }
 
 void LibraryBrowser::enlargeFailed()
@@ -46,16 +48,15 @@ void LibraryBrowser::toggleEnlargeMode()
         return;
     }
     m_page.emode = 1;
-    try {
-        m_w.enlargeFrame->show();
-        showInViewer(m_selectedDrawing);
-        emit enlargeModeChanged(true);
-        Buttons b = pageButtons();
-        enlargeButtons(m_page, b);
-        setPageButtons(b);
-    } catch (const dwg::Error &) {
+    m_w.enlargeFrame->show();
+    if (!showInViewer(m_selectedDrawing)) {
         enlargeFailed();
+        return;
     }
+    emit enlargeModeChanged(true);
+    Buttons b = pageButtons();
+    enlargeButtons(m_page, b);
+    setPageButtons(b);
 }
 
 } // namespace browse

@@ -51,8 +51,8 @@ void LibraryBrowser::selectCell(int n)
         DwgPropsX props;
         props.LoadDwg(path);
         m_w.drawingInfo->setPlainText(QStringLiteral("Drawing Name: ") + path + QStringLiteral("\r\n\r\n") + props.Comments());
-        if (m_page.emode == 1)
-            showInViewer(path);
+        if (m_page.emode == 1 && !showInViewer(path))
+            throw dwg::Error(m_w.viewer->loadError());
     } catch (const dwg::Error &e) {
         // The grid, the list and the selected path stay as they are; the
         // text names the drawing, and says why a placeholder stands in for it.

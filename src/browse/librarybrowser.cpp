@@ -119,21 +119,15 @@ void LibraryBrowser::highlightCell(int selected)
 void LibraryBrowser::giveCell(int cell, const QString &path)
 {
     Cell &c = m_cells[std::size_t(cell - 1)];
-    try {
-        c.view->setDwgFileName(path);
+    if (c.view->setDwgFileName(path)) {
         c.drawing = path;
         c.placeholder = false;
         return;
-    } catch (const dwg::Error &) {
     }
     c.drawing = placeholderPath();
     c.placeholder = true;
-    try {
-        c.view->setDwgFileName(c.drawing);
-    } catch (const dwg::Error &) {
-        // The placeholder itself is gone: the cell stays empty.
-        c.view->setDwgFileName(QString());
-    }
+    // The placeholder itself may be gone: the cell then stays empty.
+    c.view->setDwgFileName(c.drawing);
 }
 
 int LibraryBrowser::fillPage(int first)

@@ -114,7 +114,7 @@ private:
     Buttons pageButtons() const;
     void setPageButtons(Buttons b);
     void stepOneDrawing(bool forward);
-    void showInViewer(const QString &path);
+    bool showInViewer(const QString &path);
     void enlargeFailed();
 
     // Loading

@@ -160,10 +160,11 @@ void Cart::List1_Click()
     const QString path = item->text();
     QString comments;
     try {
-        DwgThumbnail1->setDwgFileName(path);
-        DwgPropsX props;
-        props.LoadDwg(path);
-        comments = props.Comments();
+        if (DwgThumbnail1->setDwgFileName(path)) {
+            DwgPropsX props;
+            props.LoadDwg(path);
+            comments = props.Comments();
+        }
     } catch (const std::exception &) {
         // A drawing gone or unreadable shows its path and no comments.
     }

@@ -254,11 +254,8 @@ void Xattach::showDrawing(const QString &path)
         size = sizeText(dialogs::searchDrawing());
     if (!size.isEmpty())
         Text12->setText(size);
-    try {
-        DwgThumbnail1->setDwgFileName(path);
-    } catch (const std::exception &) {
-        // An unreadable drawing leaves the preview empty; the dialog stays usable.
-    }
+    // An unreadable drawing leaves the preview empty; the dialog stays usable.
+    DwgThumbnail1->setDwgFileName(path);
 }
 
 void Xattach::readDimscale()

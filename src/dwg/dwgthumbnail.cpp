@@ -17,21 +17,26 @@ DwgThumbnail::DwgThumbnail(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void DwgThumbnail::setDwgFileName(const QString &path)
+bool DwgThumbnail::setDwgFileName(const QString &path)
 {
     m_fileName.clear();
+    m_loadError.clear();
     m_image = {};
     m_noPreview = false;
     changed();
     if (path.isEmpty())
-        return;
+        return true;
     try {
         m_image = dwg::cachedPreview(path);
     } catch (const dwg::NoPreview &) {
         m_noPreview = true;
+    } catch (const dwg::Error &e) {
+        m_loadError = e.message();
+        return false;
     }
     m_fileName = path;
     changed();
+    return true;
 }
 
 void DwgThumbnail::setBitmapBackColor(quint32 color)

@@ -19,10 +19,12 @@ public:
     explicit DwgThumbnail(QWidget *parent = nullptr);
 
     QString DwgFileName() const { return m_fileName; }
-    // "" clears the cell. A drawing that cannot be read raises dwg::Error
-    // and leaves the cell empty; a valid drawing without a stored image
-    // shows the "no preview" picture and raises nothing.
-    void setDwgFileName(const QString &path);
+    // "" clears the cell. A drawing that cannot be read returns false,
+    // leaves the cell empty and keeps the reason in loadError(); a valid
+    // drawing without a stored image shows the "no preview" picture.
+    // Slots call this, so it reports by its result and never throws.
+    bool setDwgFileName(const QString &path);
+    QString loadError() const { return m_loadError; }
 
     // Colours are OLE colours (0x00BBGGRR), as the cells pass them.
     quint32 BitmapBackColor() const { return m_bitmapBackColor; }
@@ -59,6 +61,7 @@ private:
     void changed();
 
     QString m_fileName;
+    QString m_loadError;
     QImage m_image;
     QImage m_scaled;            // m_image fitted to the cell, made on demand
     bool m_noPreview = false;

@@ -25,9 +25,10 @@ DwgViewX::DwgViewX(QWidget *parent) : QWidget(parent), m_band(new QRubberBand(QR
     setCursor(Qt::OpenHandCursor);
 }
 
-void DwgViewX::setDrawingFile(const QString &path)
+bool DwgViewX::setDrawingFile(const QString &path)
 {
     m_fileName.clear();
+    m_loadError.clear();
     m_image = {};
     m_noPreview = false;
     update();
@@ -36,10 +37,14 @@ void DwgViewX::setDrawingFile(const QString &path)
             m_image = dwg::cachedPreview(path);
         } catch (const dwg::NoPreview &) {
             m_noPreview = true;
+        } catch (const dwg::Error &e) {
+            m_loadError = e.message();
+            return false;
         }
         m_fileName = path;
     }
     ZoomExtents();
+    return true;
 }
 
 bool DwgViewX::invoke(int dispatchId)

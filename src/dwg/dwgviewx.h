@@ -28,10 +28,12 @@ public:
     explicit DwgViewX(QWidget *parent = nullptr);
 
     QString DrawingFile() const { return m_fileName; }
-    // Shows `path` at its extents; raises dwg::Error when the drawing
-    // cannot be opened ("" clears the view). A drawing without a stored
-    // image shows "no preview".
-    void setDrawingFile(const QString &path);
+    // Shows `path` at its extents ("" clears the view). A drawing that
+    // cannot be opened returns false, leaves the view empty and keeps the
+    // reason in loadError(); one without a stored image shows "no preview".
+    // Slots call this, so it reports by its result and never throws.
+    bool setDrawingFile(const QString &path);
+    QString loadError() const { return m_loadError; }
     // Where the fonts for drawing text live; kept for the callers.
     QString FontPath() const { return m_fontPath; }
     void setFontPath(const QString &folder) { m_fontPath = folder; }
@@ -71,7 +73,7 @@ private:
     void zoomAbout(QPointF anchor, qreal factor);
     void zoomTo(const QRectF &widgetRect);
 
-    QString m_fileName, m_fontPath;
+    QString m_fileName, m_fontPath, m_loadError;
     QImage m_image;
     bool m_noPreview = false;
     bool m_atExtents = true;

@@ -65,12 +65,7 @@ void DrawingPreview::setNormalColours()
 
 bool DrawingPreview::showThumbnail(const QString &path)
 {
-    try {
-        m_thumbnail->setDwgFileName(path);
-        return true;
-    } catch (const dwg::Error &) {
-        return false;
-    }
+    return m_thumbnail->setDwgFileName(path);
 }
 
 void DrawingPreview::showSize(const QString &path)
@@ -101,11 +96,8 @@ void DrawingPreview::showFailure(const QString &shownName)
     setTextColour(m_keywords, Qt::red);
     m_comments->setPlainText(QStringLiteral("Error Loading: ") + shownName);
     m_keywords->setPlainText(QStringLiteral("NA"));
-    try {
-        m_thumbnail->setDwgFileName(platform::joinPath(platform::appPath(), QStringLiteral("failed.dwg")));
-    } catch (const dwg::Error &) {
-        m_thumbnail->setDwgFileName({});   // the placeholder itself is missing: an empty cell
-    }
+    // Should the placeholder itself be missing, the cell stays empty.
+    m_thumbnail->setDwgFileName(platform::joinPath(platform::appPath(), QStringLiteral("failed.dwg")));
 }
 
 } // namespace libedit

@@ -381,13 +381,8 @@ void MyLib::previewLibrary(int row)
 
 void MyLib::preview(const QString &path)
 {
-    try {
-        thumbnail->setDwgFileName(path);
-    } catch (const dwg::Error &) {
-        try {
-            thumbnail->setDwgFileName(m_context.placeholder());
-        } catch (const dwg::Error &) {
-        }
+    if (!thumbnail->setDwgFileName(path)) {
+        thumbnail->setDwgFileName(m_context.placeholder());
         commentsBox->setPlainText(QStringLiteral("Error Loading: ") + path);
         keywordsBox->setText(QStringLiteral("NA"));
         return;

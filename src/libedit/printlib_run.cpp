@@ -126,11 +126,8 @@ bool PrintLib::printLibrary(const QString &library, libedit::DrawingPages &pages
 
 bool PrintLib::showInViewer(const QString &path)
 {
-    try {
-        viewer->setDrawingFile(path);
-    } catch (const dwg::Error &) {
+    if (!viewer->setDrawingFile(path))
         return false;
-    }
     viewer->ZoomExtents();
     return true;
 }

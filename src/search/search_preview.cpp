@@ -49,13 +49,15 @@ void Search::showSelectedResult()
             thumbnail->hide();
             platform::BusyCursor busy;
             viewer->hide();
-            viewer->setDrawingFile(path);
+            if (!viewer->setDrawingFile(path))
+                throw dwg::Error(viewer->loadError());
             viewer->show();
             previewFrame->setTitle(kEnlargedCaption);
         } else {
             thumbnail->show();
             viewer->hide();
-            thumbnail->setDwgFileName(path);
+            if (!thumbnail->setDwgFileName(path))
+                throw dwg::Error(thumbnail->loadError());
         }
         sizeText->setText(kilobytes(file.size()));
         m_properties.LoadDwg(path);
@@ -71,11 +73,8 @@ void Search::showSelectedResult()
 void Search::showPreviewError(const QString &path)
 {
     description->setPlainText(QStringLiteral("Error Loading: ") + path);
-    try {
-        thumbnail->setDwgFileName(placeholder());
-    } catch (const dwg::Error &) {
-        // Without its placeholder file the thumbnail stays empty.
-    }
+    // Without its placeholder file the thumbnail stays empty.
+    thumbnail->setDwgFileName(placeholder());
     sizeText->setText(QStringLiteral("NA"));
     storedKeywordsText->clear();
 }
@@ -85,11 +84,8 @@ void Search::enlargePreview()
     platform::BusyCursor busy;
     m_enlarged = true;
     viewer->hide();
-    try {
-        viewer->setDrawingFile(selectedResult());
-    } catch (const dwg::Error &) {
+    if (!viewer->setDrawingFile(selectedResult()))
         return;   // the viewer stays hidden, the caption as it was
-    }
     viewer->show();
     viewer->raise();
     previewFrame->setTitle(kEnlargedCaption);
@@ -100,13 +96,7 @@ void Search::thumbnailPreview()
     previewFrame->setTitle(kThumbnailCaption);
     viewer->hide();
     thumbnail->show();
-    try {
-        thumbnail->setDwgFileName(selectedResult());
-    } catch (const dwg::Error &) {
-        try {
-            thumbnail->setDwgFileName(placeholder());
-        } catch (const dwg::Error &) {
-        }
-    }
+    if (!thumbnail->setDwgFileName(selectedResult()))
+        thumbnail->setDwgFileName(placeholder());
     m_enlarged = false;
 }

@@ -46,7 +46,7 @@ private slots:
     }
     void thumbnailShowsPreviewFitted();
     void thumbnailNoPreview();
-    void thumbnailRaisesForUnreadable();
+    void thumbnailFailsForUnreadable();
     void thumbnailCache();
     void stretchModesKeepLines();
     void thumbnailSignals();
@@ -78,7 +78,7 @@ void TestDwgWidgets::thumbnailNoPreview()
 {
     DwgThumbnail cell;
     cell.resize(200, 150);
-    cell.setDwgFileName(fixturePath(kNoImage));   // raises nothing
+    QVERIFY(cell.setDwgFileName(fixturePath(kNoImage)));   // not a failure
     QVERIFY(cell.showsNoPreview());
     QCOMPARE(cell.DwgFileName(), fixturePath(kNoImage));
     const QImage shot = cell.grab().toImage();
@@ -92,18 +92,20 @@ void TestDwgWidgets::thumbnailNoPreview()
     QVERIFY(!cell.showsNoPreview());
 }
 
-void TestDwgWidgets::thumbnailRaisesForUnreadable()
+void TestDwgWidgets::thumbnailFailsForUnreadable()
 {
     QTemporaryDir dir;
     DwgThumbnail cell;
     cell.setDwgFileName(fixturePath(kProps));
     for (const QString &bad : {truncatedCopy(dir), dir.filePath(QStringLiteral("missing.dwg"))}) {
-        QVERIFY_THROWS_EXCEPTION(dwg::Error, cell.setDwgFileName(bad));
+        QVERIFY(!cell.setDwgFileName(bad));
+        QVERIFY(!cell.loadError().isEmpty());
         QVERIFY(cell.DwgFileName().isEmpty());
         QVERIFY(cell.preview().isNull());
         QVERIFY(!cell.showsNoPreview());
     }
-    cell.setDwgFileName(QString());   // "" clears, no error
+    QVERIFY(cell.setDwgFileName(QString()));   // "" clears, no error
+    QVERIFY(cell.loadError().isEmpty());
     QVERIFY(cell.preview().isNull());
 }
 
@@ -129,8 +131,8 @@ void TestDwgWidgets::thumbnailCache()
     QVERIFY(f.open(QIODevice::ReadWrite));
     f.resize(1500);   // now damaged: must not come back from the cache
     f.close();
-    QVERIFY_THROWS_EXCEPTION(dwg::Error, b.setDwgFileName(copy));
-    QVERIFY_THROWS_EXCEPTION(dwg::Error, b.setDwgFileName(copy));
+    QVERIFY(!b.setDwgFileName(copy));
+    QVERIFY(!b.setDwgFileName(copy));
     QCOMPARE(cache.misses(), 4);
 }
 
@@ -229,9 +231,10 @@ void TestDwgWidgets::viewerLayersAndFailures()
                 .contains(QLatin1String("not available")));
 
     QTemporaryDir dir;
-    QVERIFY_THROWS_EXCEPTION(dwg::Error, view.setDrawingFile(truncatedCopy(dir)));
+    QVERIFY(!view.setDrawingFile(truncatedCopy(dir)));
+    QVERIFY(!view.loadError().isEmpty());
     QVERIFY(view.DrawingFile().isEmpty());
-    view.setDrawingFile(fixturePath(kNoImage));
+    QVERIFY(view.setDrawingFile(fixturePath(kNoImage)));
     QVERIFY(view.showsNoPreview());
 }
 
