@@ -16,7 +16,7 @@ search::Host Quorvel::searchHost()
     h.userSettings = k.userIni;
     h.library = k.searchLibrary;
     h.alwaysOnTop = k.alwaysOnTop;
-    h.insertOptions = k.options;
+    h.insertOptions = &k.options;
     h.hideMain = [this] { hide(); };
     h.showMain = [this] {
         show();

@@ -40,7 +40,7 @@ void Search::insertResult(bool doubleClick)
                    QStringLiteral("No File Selected"));
         return;
     }
-    insert::Options options = m_host.insertOptions;
+    insert::Options options = *m_host.insertOptions;
     options.mode = insert::Mode(insertMode());
     options.autoScale = autoScaleBox->isChecked();
     options.explode = explodeBox->isChecked();
@@ -71,7 +71,7 @@ bool Search::handOver(const insert::Handover &h)
     // Unpinned for a refusal's message and while the dialog is up.
     platform::SetAlwaysOnTop(this, false);
     const bool opened = dialogs::handOverXref(h.app, h.drawing, h.storedScale.text, dialogs::SearchCaller,
-                                              m_host.insertOptions.nameCheck, this);
+                                              m_host.insertOptions->nameCheck, this);
     if (!opened)
         pinAgain();
     return opened;

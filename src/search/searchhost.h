@@ -2,7 +2,8 @@
 // What the search window needs of the window that opens it (the main
 // window): where the settings and libraries are, the user, the library to
 // open with, the options that insertions follow, and the hand-back when the
-// search window goes. The opener fills it; the search window keeps a copy.
+// search window goes. The opener fills it; the search window keeps a copy,
+// which points at the opener's options rather than copying them.
 #include "insert/insertion.h"
 
 #include <QString>
@@ -16,10 +17,12 @@ struct Host {
     QString userSettings;    // the per-user settings file
     QString library;         // the library the window opens with ("" for none)
     int alwaysOnTop = 0;     // 1: the window pins itself on top
-    // The main window's insertion options: the name check, FILEDIA, the
-    // CAD window's activation, the log and the user. The mode, AutoScale,
-    // Explode and the scale are the search window's own.
-    insert::Options insertOptions;
+    // The main window's insertion options, the one object the options
+    // dialog edits (it outlives the search window): the name check,
+    // FILEDIA, the CAD window's activation, the log and the user. Each
+    // insertion takes them as they stand then and puts the search
+    // window's own mode, AutoScale, Explode and scale over them.
+    const insert::Options *insertOptions = nullptr;
 
     // Hides the main window while the search window is up.
     std::function<void()> hideMain;

@@ -36,6 +36,7 @@ class TestSearchInsert : public QObject {
     std::unique_ptr<platform::ScriptedDialogs> dialogs;
     QString door;
     Search *s = nullptr;
+    insert::Options mainOptions;   // the main window's options, which the window reads
 
     QString logFile() const { return env->tempDir() + "/log.csv"; }
     // The method field of every record of the log.
@@ -51,11 +52,13 @@ class TestSearchInsert : public QObject {
         search::Host host;
         host.masterFolder = env->masterDir();
         host.userSettings = env->userIni();
-        host.insertOptions.user = env->user();
-        host.insertOptions.writeLog = true;
-        host.insertOptions.logFile = logFile();
-        host.insertOptions.keepFiledia = false;
-        host.insertOptions.nameCheck = nameCheck;
+        mainOptions = {};
+        mainOptions.user = env->user();
+        mainOptions.writeLog = true;
+        mainOptions.logFile = logFile();
+        mainOptions.keepFiledia = false;
+        mainOptions.nameCheck = nameCheck;
+        host.insertOptions = &mainOptions;
         s = platform::forms::get<Search>(host);
         s->show();
         s->libraryBox->setEditText("Doors");

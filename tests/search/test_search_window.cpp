@@ -51,13 +51,15 @@ class TestSearchWindow : public QObject {
     Q_OBJECT
     std::unique_ptr<AppEnv> env;
     MainWindowDouble main;
+    insert::Options mainOptions;
 
     search::Host host(int alwaysOnTop = 0, const QString &library = {})
     {
         search::Host h;
         h.masterFolder = env->masterDir();
         h.userSettings = env->userIni();
-        h.insertOptions.user = env->user();
+        mainOptions.user = env->user();
+        h.insertOptions = &mainOptions;
         h.library = library;
         h.alwaysOnTop = alwaysOnTop;
         h.hideMain = [this] { ++main.hidden; };
