@@ -174,10 +174,7 @@ void Cart::List1_Click()
 void Cart::clearPreview()
 {
     Text1->clear();
-    try {
-        DwgThumbnail1->setDwgFileName({});
-    } catch (const std::exception &) {
-    }
+    DwgThumbnail1->setDwgFileName({});
 }
 
 void Cart::Command2_Click()
