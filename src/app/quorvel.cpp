@@ -57,7 +57,7 @@ Quorvel::Quorvel()
     for (QAbstractButton *b : findChildren<QAbstractButton *>())
         if (qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b))
             b->setStyle(indicators);
-    resizer = new browse::Resizer(this);
+    resizer = new platform::Resizer(this);
     resizer->capture();
     for (QWidget *w : findChildren<QWidget *>())
         if (!w->objectName().isEmpty())
@@ -215,7 +215,7 @@ void Quorvel::wire()
     connect(insertButton, &QAbstractButton::clicked, this, &Quorvel::insertSelected);
     connect(libraryBox, &QComboBox::activated, this, &Quorvel::libraryPicked);
     connect(printButton, &QAbstractButton::clicked, this, &Quorvel::printDrawing);
-    connect(resizer, &browse::Resizer::AfterResize, this, &Quorvel::layOutGrid);
+    connect(resizer, &platform::Resizer::AfterResize, this, &Quorvel::layOutGrid);
     wireBrowser();
     wireOpeners();
 }

@@ -10,12 +10,12 @@
 #include "app/ribbon_widgets.h"
 #include "browse/drawinglist.h"
 #include "browse/librarybrowser.h"
-#include "browse/resizer.h"
 #include "dwg/dwgpropsx.h"
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
 #include "platform/forms.h"
 #include "platform/listbox.h"
+#include "platform/resizer.h"
 #include "search/searchhost.h"
 
 #include <QCheckBox>
@@ -75,7 +75,7 @@ public:
     QWidget *viewerWidget() const;
     QTimer *startTimer = nullptr;   // 10 ms, one tick: restores the placement and shows the window
     QTimer *idleTimer = nullptr;   // never enabled
-    browse::Resizer *resizer = nullptr;
+    platform::Resizer *resizer = nullptr;
     QObject *commonDialog = nullptr;   // not used by the main window
 
     // infoFrame: drawing information

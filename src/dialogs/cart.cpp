@@ -1,6 +1,5 @@
 #include "dialogs/cart.h"
 
-#include "browse/resizer.h"
 #include "dialogs/folderpicker.h"
 #include "dialogs/formkit.h"
 #include "dialogs/links.h"
@@ -9,6 +8,7 @@
 #include "insert/queuelog.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
+#include "platform/resizer.h"
 #include "platform/services.h"
 #include "platform/textfile.h"
 
@@ -94,7 +94,7 @@ Cart::Cart()
         {Picture2, "Picture2"},
     });
     dialogs::centreOnScreen(this);
-    Resizer1 = new browse::Resizer(this);
+    Resizer1 = new platform::Resizer(this);
     Resizer1->setObjectName(QStringLiteral("Resizer1"));
     Resizer1->capture();
 

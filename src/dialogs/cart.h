@@ -16,11 +16,9 @@ class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-namespace browse {
-class Resizer;
-}
 namespace platform {
 class ListBox;
+class Resizer;
 }
 
 class Cart : public platform::Form {
@@ -63,7 +61,7 @@ public:
     DwgThumbnail *DwgThumbnail1;
     QPlainTextEdit *Text1;
     platform::ListBox *List1;
-    browse::Resizer *Resizer1;
+    platform::Resizer *Resizer1;
     QPushButton *Command2, *Command3, *Command11, *Command5, *Command1;
     QLabel *Picture2;
 

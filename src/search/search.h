@@ -28,12 +28,10 @@ class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
 class QToolButton;
-namespace browse {
-class Resizer;
-}
 namespace platform {
 class Animation;
 class ListBox;
+class Resizer;
 }
 
 namespace search {
@@ -107,7 +105,7 @@ public:
     QToolButton *helpButton;
     QGroupBox *logoFrame;
     QLabel *logo;
-    browse::Resizer *resizer;
+    platform::Resizer *resizer;
 
     // ---- state ----
     const search::Host &host() const { return m_host; }

@@ -2,7 +2,6 @@
 // wiring, opening and closing.
 #include "search/search.h"
 
-#include "browse/resizer.h"
 #include "dialogs/cmode.h"
 #include "dialogs/links.h"
 #include "dialogs/xattach.h"
@@ -13,6 +12,7 @@
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "platform/resizer.h"
 #include "platform/services.h"
 #include "search/librarybox.h"
 #include "search/scan.h"
@@ -76,7 +76,7 @@ Search::Search(search::Host host) : m_host(std::move(host))
     resize(twipsRect(0, 0, 12075, 9300).size());
     build();
     nameControls();
-    resizer = new browse::Resizer(this);
+    resizer = new platform::Resizer(this);
     resizer->setObjectName(QStringLiteral("Resizer2"));
     resizer->capture();
     wire();

@@ -4,8 +4,8 @@
 #include "browse/gridlayout.h"
 #include "browse/listfile.h"
 #include "browse/paging.h"
-#include "browse/resizer.h"
 #include "platform/listbox.h"
+#include "platform/resizer.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -346,10 +346,10 @@ private slots:
         inner->setGeometry(10, 10, 50, 40);
         auto *part = new QWidget(frame);   // a control's own unnamed part
         part->setGeometry(0, 0, 5, 5);
-        Resizer resizer(&form);
+        platform::Resizer resizer(&form);
         form.show();   // a hidden widget's resize waits for its showing
         resizer.capture();
-        QSignalSpy after(&resizer, &Resizer::AfterResize);
+        QSignalSpy after(&resizer, &platform::Resizer::AfterResize);
 
         form.resize(800, 450);
         QCOMPARE(after.count(), 1);

@@ -18,7 +18,7 @@
 
 class QWidget;
 
-namespace browse {
+namespace platform {
 
 class Resizer : public QObject {
     Q_OBJECT
@@ -52,4 +52,4 @@ private:
     bool m_captured = false;
 };
 
-} // namespace browse
+} // namespace platform

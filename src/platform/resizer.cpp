@@ -1,4 +1,4 @@
-#include "browse/resizer.h"
+#include "platform/resizer.h"
 
 #include "platform/services.h"
 
@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace browse {
+namespace platform {
 
 Resizer::Resizer(QWidget *form) : QObject(form), m_form(form)
 {
@@ -70,4 +70,4 @@ void Resizer::scaleTo(QSize size)
     }
 }
 
-} // namespace browse
+} // namespace platform
