@@ -2,6 +2,7 @@
 
 #include "app/images.h"
 #include "app/options.h"
+#include "platform/fonts.h"
 #include "platform/services.h"
 
 #include <QGridLayout>
@@ -25,9 +26,7 @@ Fontpath::Fontpath()
     setObjectName(QStringLiteral("Fontpath"));
     setWindowTitle(QStringLiteral("Font Path"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(8.25);
-    f.setBold(false);   // explicit, so the lists do not take the frame's bold
+    const QFont f = verdana(8.25);   // its weight set, so the lists do not take the frame's bold
     setFont(f);
 
     Frame1 = frame(this, QStringLiteral("Frame1"), QStringLiteral("Locate Font Folder:"));

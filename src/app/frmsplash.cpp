@@ -3,6 +3,7 @@
 #include "app/images.h"
 #include "app/options.h"
 #include "app/quorvel.h"
+#include "platform/fonts.h"
 #include "platform/services.h"
 
 #include <QKeyEvent>
@@ -11,14 +12,6 @@
 using namespace platform;
 
 namespace {
-QFont verdana(qreal points, bool bold = false)
-{
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
 // A label at its design place; labels designed to size themselves to their
 // text keep only their position.
 QLabel *label(QWidget *parent, const QString &name, const QString &text, QRect twipsPlace, const QFont &font,

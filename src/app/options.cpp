@@ -5,6 +5,7 @@
 #include "app/images.h"
 #include "app/quorvel.h"
 #include "dwg/dwgviewx.h"
+#include "platform/fonts.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -103,9 +104,7 @@ Options::Options()
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
     setWindowIcon(QIcon(images::logo(32)));
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(8.25);
-    setFont(f);
+    setFont(verdana(8.25));
     build();
     connect(Check2, &QCheckBox::stateChanged, this, &Options::Check2_Click);
     connect(Check5, &QCheckBox::stateChanged, this, &Options::Check5_Click);

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers that build the main window's controls from their design data
 // (twips, colours, fonts); shared by the window's layout files only.
+#include "platform/fonts.h"
 #include "platform/services.h"
 
 #include <QColor>
@@ -40,12 +41,6 @@ inline void setBack(QWidget *w, const QColor &back, const QColor &fore = QColor(
 // The window's client area in the design.
 inline QSize designClient() { return platform::twipsRect(0, 0, 10455, 8550).size(); }
 
-inline QFont verdana(qreal pt, bool bold = false)
-{
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(pt);
-    f.setBold(bold);
-    return f;
-}
+using platform::verdana;
 
 } // namespace layout

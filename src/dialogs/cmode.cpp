@@ -3,6 +3,7 @@
 #include "dialogs/folderpicker.h"
 #include "dialogs/formkit.h"
 #include "dialogs/links.h"
+#include "platform/fonts.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 
@@ -14,16 +15,7 @@
 #include <QPushButton>
 
 using platform::twipsRect;
-
-namespace {
-QFont verdana(qreal points, bool bold)
-{
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-} // namespace
+using platform::verdana;
 
 cmode::cmode()
 {

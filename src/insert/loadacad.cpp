@@ -2,6 +2,7 @@
 
 #include "insert/logo.h"
 #include "platform/animation.h"
+#include "platform/fonts.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 
@@ -31,9 +32,7 @@ LoadAcad::LoadAcad()
     Label1 = new QLabel(QStringLiteral("Loading AutoCAD..."), Frame1);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(twipsRect(120, 210, 1695, 255));
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(8.25);
-    Label1->setFont(font);
+    Label1->setFont(platform::verdana(8.25));
 
     Picture1 = new QFrame(Frame1);
     Picture1->setObjectName(QStringLiteral("Picture1"));

@@ -9,6 +9,7 @@
 #include "libedit/libindex.h"
 #include "libedit/librarybox.h"
 #include "platform/filelists.h"
+#include "platform/fonts.h"
 #include "platform/listbox.h"
 #include "platform/services.h"
 
@@ -50,9 +51,7 @@ Newlib::Newlib()
     setWindowTitle(QStringLiteral("Library Editor"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::WindowMinimizeButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(8.25);
-    setFont(f);
+    setFont(platform::verdana(8.25));
     build();
     nameControls();
     m_preview = std::make_unique<libedit::DrawingPreview>(thumbnail, fileSizeBox, commentsBox, keywordsBox);

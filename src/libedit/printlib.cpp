@@ -2,6 +2,7 @@
 
 #include "dwg/dwgviewx.h"
 #include "platform/animation.h"
+#include "platform/fonts.h"
 #include "platform/services.h"
 
 #include <QGridLayout>
@@ -40,9 +41,7 @@ PrintLib::PrintLib(const libedit::LibraryContext &context) : UserWindow(context)
     setWindowTitle(QStringLiteral("Output Libraries"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(9.75);
-    setFont(f);
+    setFont(platform::verdana(9.75));
     build();
     nameControls();
     connect(printButton, &QToolButton::clicked, this, &PrintLib::printMarked);
@@ -68,9 +67,7 @@ void PrintLib::build()
     animation->setMinimumSize(twips(1200), twips(700));
     counterLabel = new QLabel(counterFrame);
     counterLabel->setAlignment(Qt::AlignCenter);
-    QFont counter(QStringLiteral("Verdana"));
-    counter.setPointSizeF(9);
-    counterLabel->setFont(counter);
+    counterLabel->setFont(platform::verdana(9));
     printButton = libedit::pictureButton(buttonFrame, QStringLiteral("&Print Lib"), QStyle::SP_FileDialogDetailedView,
                                          QStringLiteral("Print Library"));
     closeButton = libedit::pictureButton(buttonFrame, QStringLiteral("&Close"), QStyle::SP_DialogCloseButton,

@@ -3,6 +3,7 @@
 #include "dwg/dwg.h"
 #include "dwg/previewcache.h"
 #include "dwg/render.h"
+#include "platform/fonts.h"
 
 #include <QFileInfo>
 #include <QPrinter>
@@ -47,11 +48,8 @@ bool DrawingPages::print(const QString &path)
 void paintDrawingPage(QPainter &painter, const QRect &page, const QString &path, const QImage &preview)
 {
     const QFileInfo info(path);
-    QFont name(QStringLiteral("Verdana"));
-    name.setPointSizeF(14);
-    name.setBold(true);
-    QFont folder(QStringLiteral("Verdana"));
-    folder.setPointSizeF(8);
+    const QFont name = platform::verdana(14, true);
+    const QFont folder = platform::verdana(8);
 
     painter.save();
     painter.setPen(Qt::black);

@@ -4,6 +4,7 @@
 #include "libedit/editorparts.h"
 #include "libedit/libindex.h"
 #include "platform/filelists.h"
+#include "platform/fonts.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -32,9 +33,7 @@ QVYpath::QVYpath()
     setObjectName(QStringLiteral("QVYpath"));
     setWindowTitle(QStringLiteral("Quorvel Master Libraries Folder"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(8.25);
-    setFont(f);
+    setFont(platform::verdana(8.25));
     build();
     connect(driveList, &platform::DriveListBox::driveChanged, this, [this] { platform::followDrive(driveList, folderList); });
     connect(folderList, &platform::DirListBox::pathChanged, folderBox, &QLineEdit::setText);

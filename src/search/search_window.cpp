@@ -8,6 +8,7 @@
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
 #include "platform/animation.h"
+#include "platform/fonts.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
@@ -70,9 +71,7 @@ void boldCaption(QGroupBox *box)
 Search::Search(search::Host host) : m_host(std::move(host))
 {
     setWindowTitle(QStringLiteral("Search Detail/Symbol"));
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(8.25);
-    setFont(f);
+    setFont(platform::verdana(8.25));
     resize(twipsRect(0, 0, 12075, 9300).size());
     build();
     nameControls();
