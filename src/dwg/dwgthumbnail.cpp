@@ -1,6 +1,5 @@
 #include "dwg/dwgthumbnail.h"
 
-#include "dwg/previewcache.h"
 #include "dwg/render.h"
 
 #include <QMouseEvent>
@@ -20,20 +19,13 @@ DwgThumbnail::DwgThumbnail(QWidget *parent) : QWidget(parent)
 bool DwgThumbnail::setDwgFileName(const QString &path)
 {
     m_fileName.clear();
-    m_loadError.clear();
-    m_image = {};
-    m_noPreview = false;
+    m_preview = {};
     changed();
     if (path.isEmpty())
         return true;
-    try {
-        m_image = dwg::cachedPreview(path);
-    } catch (const dwg::NoPreview &) {
-        m_noPreview = true;
-    } catch (const dwg::Error &e) {
-        m_loadError = e.message();
+    m_preview = dwg::loadPreview(path);
+    if (!m_preview.error.isEmpty())
         return false;
-    }
     m_fileName = path;
     changed();
     return true;
@@ -74,9 +66,9 @@ void DwgThumbnail::changed()
 QRect DwgThumbnail::pictureRect() const
 {
     const QRect cell = rect().adjusted(kMargin, kMargin, -kMargin, -kMargin);
-    if (m_image.isNull() || cell.isEmpty())
+    if (m_preview.image.isNull() || cell.isEmpty())
         return cell;
-    const QSize fitted = m_image.size().scaled(cell.size(), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    const QSize fitted = m_preview.image.size().scaled(cell.size(), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
     return QRect(cell.topLeft() + QPoint((cell.width() - fitted.width()) / 2, (cell.height() - fitted.height()) / 2),
                  fitted);
 }
@@ -88,12 +80,12 @@ void DwgThumbnail::paintEvent(QPaintEvent *)
     const QRect cell = rect().adjusted(kMargin, kMargin, -kMargin, -kMargin);
     const QColor background = dwg::fromOleColor(m_bitmapBackColor);
     p.fillRect(cell, background);
-    if (m_noPreview) {
+    if (m_preview.noPreview) {
         p.drawImage(cell.topLeft(), dwg::noPreviewPicture(cell.size(), m_fileName, background));
-    } else if (!m_image.isNull()) {
+    } else if (!m_preview.image.isNull()) {
         const QRect target = pictureRect();
         if (m_scaled.size() != target.size())
-            m_scaled = dwg::stretch(m_image, target.size(), m_stretchMode);
+            m_scaled = dwg::stretch(m_preview.image, target.size(), m_stretchMode);
         p.drawImage(target.topLeft(), m_scaled);
     }
     if (m_hasFocusRect && hasFocus()) {

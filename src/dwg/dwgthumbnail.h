@@ -2,7 +2,7 @@
 // One thumbnail cell: shows the preview stored in a drawing, scaled to the
 // cell with its aspect ratio kept, on the cell's bitmap background colour.
 // Previews come from the shared cache, so showing a drawing again is free.
-#include "dwg/dwg.h"
+#include "dwg/previewcache.h"
 
 #include <QImage>
 #include <QWidget>
@@ -24,7 +24,7 @@ public:
     // drawing without a stored image shows the "no preview" picture.
     // Slots call this, so it reports by its result and never throws.
     bool setDwgFileName(const QString &path);
-    QString loadError() const { return m_loadError; }
+    QString loadError() const { return m_preview.error; }
 
     // Colours are OLE colours (0x00BBGGRR), as the cells pass them.
     quint32 BitmapBackColor() const { return m_bitmapBackColor; }
@@ -37,9 +37,9 @@ public:
     void setHasFocusRect(bool on);
 
     // Whether the cell shows the "no preview" picture.
-    bool showsNoPreview() const { return m_noPreview; }
+    bool showsNoPreview() const { return m_preview.noPreview; }
     // The preview shown (null when none or "no preview").
-    QImage preview() const { return m_image; }
+    QImage preview() const { return m_preview.image; }
     // Where the picture is drawn inside the cell.
     QRect pictureRect() const;
 
@@ -61,10 +61,8 @@ private:
     void changed();
 
     QString m_fileName;
-    QString m_loadError;
-    QImage m_image;
-    QImage m_scaled;            // m_image fitted to the cell, made on demand
-    bool m_noPreview = false;
+    dwg::LoadedPreview m_preview;
+    QImage m_scaled;            // the preview fitted to the cell, made on demand
     quint32 m_bitmapBackColor = 0;
     quint32 m_backColor = 0;
     int m_stretchMode = 2;

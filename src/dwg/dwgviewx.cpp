@@ -1,6 +1,5 @@
 #include "dwg/dwgviewx.h"
 
-#include "dwg/previewcache.h"
 #include "dwg/render.h"
 
 #include <QDialog>
@@ -28,19 +27,12 @@ DwgViewX::DwgViewX(QWidget *parent) : QWidget(parent), m_band(new QRubberBand(QR
 bool DwgViewX::setDrawingFile(const QString &path)
 {
     m_fileName.clear();
-    m_loadError.clear();
-    m_image = {};
-    m_noPreview = false;
+    m_preview = {};
     update();
     if (!path.isEmpty()) {
-        try {
-            m_image = dwg::cachedPreview(path);
-        } catch (const dwg::NoPreview &) {
-            m_noPreview = true;
-        } catch (const dwg::Error &e) {
-            m_loadError = e.message();
+        m_preview = dwg::loadPreview(path);
+        if (!m_preview.error.isEmpty())
             return false;
-        }
         m_fileName = path;
     }
     ZoomExtents();
@@ -63,18 +55,18 @@ bool DwgViewX::invoke(int dispatchId)
 
 QRectF DwgViewX::imageRect() const
 {
-    return QRectF(m_offset, QSizeF(m_image.size()) * m_scale);
+    return QRectF(m_offset, QSizeF(m_preview.image.size()) * m_scale);
 }
 
 void DwgViewX::ZoomExtents()
 {
     m_atExtents = true;
-    if (m_image.isNull() || width() <= 0 || height() <= 0) {
+    if (m_preview.image.isNull() || width() <= 0 || height() <= 0) {
         update();
         return;
     }
-    const QSizeF fitted = QSizeF(m_image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
-    m_scale = fitted.width() / m_image.width();
+    const QSizeF fitted = QSizeF(m_preview.image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
+    m_scale = fitted.width() / m_preview.image.width();
     m_offset = QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2);
     update();
 }
@@ -98,7 +90,7 @@ void DwgViewX::Pan()
 // Keeps the image point under `anchor` where it is.
 void DwgViewX::zoomAbout(QPointF anchor, qreal factor)
 {
-    if (m_image.isNull())
+    if (m_preview.image.isNull())
         return;
     const qreal scale = qBound(kMinScale, m_scale * factor, kMaxScale);
     m_offset = anchor - (anchor - m_offset) * (scale / m_scale);
@@ -109,7 +101,7 @@ void DwgViewX::zoomAbout(QPointF anchor, qreal factor)
 
 void DwgViewX::zoomTo(const QRectF &area)
 {
-    if (m_image.isNull() || area.width() < 3 || area.height() < 3)
+    if (m_preview.image.isNull() || area.width() < 3 || area.height() < 3)
         return;
     const qreal factor = qMin(width() / area.width(), height() / area.height());
     const QPointF shift = QRectF(rect()).center() - area.center();
@@ -153,26 +145,26 @@ void DwgViewX::printTo(QPagedPaintDevice *device) const
 {
     QPainter p(device);
     const QRect page = p.viewport();
-    if (m_noPreview || m_image.isNull()) {
+    if (m_preview.noPreview || m_preview.image.isNull()) {
         p.drawImage(page.topLeft(), dwg::noPreviewPicture(QSize(page.width(), page.width() * 5 / 8), m_fileName, Qt::white));
         return;
     }
-    const QSize fitted = m_image.size().scaled(page.size(), Qt::KeepAspectRatio);
-    p.drawImage(QRect(page.topLeft(), fitted), m_image);
+    const QSize fitted = m_preview.image.size().scaled(page.size(), Qt::KeepAspectRatio);
+    p.drawImage(QRect(page.topLeft(), fitted), m_preview.image);
 }
 
 void DwgViewX::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), kViewBackground);
-    if (m_noPreview) {
+    if (m_preview.noPreview) {
         p.drawImage(0, 0, dwg::noPreviewPicture(size(), m_fileName, kViewBackground));
         return;
     }
-    if (m_image.isNull())
+    if (m_preview.image.isNull())
         return;
     p.setRenderHint(QPainter::SmoothPixmapTransform, m_scale < 4);
-    p.drawImage(imageRect(), m_image);
+    p.drawImage(imageRect(), m_preview.image);
 }
 
 void DwgViewX::mousePressEvent(QMouseEvent *event)

@@ -2,7 +2,7 @@
 // The enlarged viewer: shows the drawing's stored preview large, with zoom
 // extents / in / out / window, pan by dragging, a layers dialog and print.
 // Vector rendering of the drawing's entities is not part of Quorvel.
-#include "dwg/dwg.h"
+#include "dwg/previewcache.h"
 
 #include <QImage>
 #include <QPointer>
@@ -33,7 +33,7 @@ public:
     // reason in loadError(); one without a stored image shows "no preview".
     // Slots call this, so it reports by its result and never throws.
     bool setDrawingFile(const QString &path);
-    QString loadError() const { return m_loadError; }
+    QString loadError() const { return m_preview.error; }
     // Where the fonts for drawing text live; kept for the callers.
     QString FontPath() const { return m_fontPath; }
     void setFontPath(const QString &folder) { m_fontPath = folder; }
@@ -41,7 +41,7 @@ public:
     // Runs the method with that dispatch id; false for an unknown one.
     bool invoke(int dispatchId);
 
-    bool showsNoPreview() const { return m_noPreview; }
+    bool showsNoPreview() const { return m_preview.noPreview; }
     Tool tool() const { return m_tool; }
     qreal zoom() const { return m_scale; }
     // Where the whole image lies in widget coordinates at the current view.
@@ -73,9 +73,8 @@ private:
     void zoomAbout(QPointF anchor, qreal factor);
     void zoomTo(const QRectF &widgetRect);
 
-    QString m_fileName, m_fontPath, m_loadError;
-    QImage m_image;
-    bool m_noPreview = false;
+    QString m_fileName, m_fontPath;
+    dwg::LoadedPreview m_preview;
     bool m_atExtents = true;
     qreal m_scale = 1;
     QPointF m_offset;           // widget position of the image's top-left

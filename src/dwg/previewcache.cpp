@@ -90,4 +90,17 @@ QImage cachedPreview(const QString &path)
     return PreviewCache::instance().preview(path);
 }
 
+LoadedPreview loadPreview(const QString &path)
+{
+    LoadedPreview loaded;
+    try {
+        loaded.image = cachedPreview(path);
+    } catch (const NoPreview &) {
+        loaded.noPreview = true;
+    } catch (const Error &e) {
+        loaded.error = e.message();
+    }
+    return loaded;
+}
+
 } // namespace dwg

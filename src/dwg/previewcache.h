@@ -38,4 +38,17 @@ private:
 // The shared cache's preview of `path`.
 QImage cachedPreview(const QString &path);
 
+// A drawing's preview as a widget shows it: the image, or that the drawing
+// is valid but stores none, or why it could not be read. Widgets show it
+// from slots, where an exception must not escape.
+struct LoadedPreview {
+    QImage image;             // null when there is nothing to draw
+    bool noPreview = false;   // a valid drawing without a usable image
+    QString error;            // why the drawing could not be read; "" when it was
+};
+
+// The shared cache's preview of `path`, its NoPreview and Error told in
+// the result instead of thrown.
+LoadedPreview loadPreview(const QString &path);
+
 } // namespace dwg

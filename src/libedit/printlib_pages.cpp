@@ -15,13 +15,10 @@ namespace {
 // A valid drawing without a stored picture prints the "no preview" picture.
 QImage pagePicture(const QString &path)
 {
-    try {
-        return dwg::cachedPreview(path);
-    } catch (const dwg::NoPreview &) {
+    const dwg::LoadedPreview loaded = dwg::loadPreview(path);
+    if (loaded.noPreview)
         return dwg::noPreviewPicture(QSize(800, 500), path, Qt::white);
-    } catch (const dwg::Error &) {
-        return {};
-    }
+    return loaded.image;
 }
 
 } // namespace
