@@ -1,6 +1,7 @@
 #include "libedit/liblist.h"
 
 #include "browse/listfile.h"
+#include "insert/blockcommand.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
@@ -48,14 +49,7 @@ QString makeLine(const QString &path, const QString &label)
 
 QString defaultLabel(const QString &pathOrName)
 {
-    QString name = pathOrName.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1).toUpper();
-    for (int i = 0; i < 2; ++i) {
-        const qsizetype at = name.indexOf(QLatin1String(".DWG"));
-        if (at < 0)
-            break;
-        name.remove(at, 4);
-    }
-    return name;
+    return insert::blockName(pathOrName);
 }
 
 QString labelProblem(const QString &label)

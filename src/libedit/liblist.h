@@ -28,8 +28,9 @@ QString pathOfLine(const QString &line);
 QString labelOfLine(const QString &line);
 QString makeLine(const QString &path, const QString &label);
 
-// The label a drawing gets when it is added: its file name in capitals with
-// ".DWG" taken out, at most twice ("Door.dwg" -> "DOOR", "A.dwg.b.dwg" -> "A.B").
+// The label a drawing gets when it is added: the name it is inserted under
+// as a block, its file name in capitals with ".DWG" taken out, at most
+// twice ("Door.dwg" -> "DOOR", "A.dwg.b.dwg" -> "A.B").
 QString defaultLabel(const QString &pathOrName);
 
 // A label that would break the line format (";", CR or LF) gives the
