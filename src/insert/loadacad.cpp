@@ -25,28 +25,36 @@ LoadAcad::LoadAcad()
                    | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(platform::twips(2175), platform::twips(1815));
 
-    Frame1 = new QGroupBox(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(twipsRect(120, 0, 1935, 1695));
-
-    Label1 = new QLabel(QStringLiteral("Loading AutoCAD..."), Frame1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(twipsRect(120, 210, 1695, 255));
-    Label1->setFont(platform::verdana(8.25));
-
-    Picture1 = new QFrame(Frame1);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(twipsRect(480, 600, 855, 735));
-
-    Animation1 = new platform::Animation(Picture1);
-    Animation1->setObjectName(QStringLiteral("Animation1"));
-    Animation1->setGeometry(twipsRect(0, 0, 915, 735));
+    frame = new QGroupBox(this);
+    frame->setGeometry(twipsRect(120, 0, 1935, 1695));
+    loadingLabel = new QLabel(QStringLiteral("Loading AutoCAD..."), frame);
+    loadingLabel->setGeometry(twipsRect(120, 210, 1695, 255));
+    loadingLabel->setFont(platform::verdana(8.25));
+    clipBox = new QFrame(frame);
+    clipBox->setGeometry(twipsRect(480, 600, 855, 735));
+    clip = new platform::Animation(clipBox);
+    clip->setGeometry(twipsRect(0, 0, 915, 735));
+    nameControls();
 
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect r = rect();
         r.moveCenter(screen->availableGeometry().center());
         move(r.topLeft());
     }
+}
+
+// The designer's names, so tests find each control by the name the window
+// was designed with. The window has no handlers of its own.
+void LoadAcad::nameControls()
+{
+    const std::pair<QObject *, const char *> names[] = {
+        {frame, "Frame1"},
+        {loadingLabel, "Label1"},
+        {clipBox, "Picture1"},
+        {clip, "Animation1"},
+    };
+    for (const auto &[control, name] : names)
+        control->setObjectName(QLatin1String(name));
 }
 
 QString LoadAcad::clipPath()
@@ -57,9 +65,9 @@ QString LoadAcad::clipPath()
 void LoadAcad::startClip()
 {
     // A missing clip leaves the box empty; the start goes on regardless.
-    Animation1->Open(clipPath());
-    Animation1->setAutoPlay(true);
-    Animation1->Play();
+    clip->Open(clipPath());
+    clip->setAutoPlay(true);
+    clip->Play();
 }
 
 void LoadAcad::Form_Load()

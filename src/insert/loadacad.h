@@ -1,7 +1,8 @@
 #pragma once
 // LoadAcad: the small window put up while the CAD program is being started,
 // "Loading AutoCAD..." above the animated logo clip. Loading it pins it on
-// top and starts the clip; the connection steps show and unload it.
+// top and starts the clip; the connection steps show and unload it. Its
+// controls carry their designer names as objectName (nameControls()).
 #include "platform/forms.h"
 
 class QGroupBox;
@@ -22,10 +23,13 @@ public:
     // Opens the clip, switches auto-play on and plays it, as the load does.
     void startClip();
 
-    QGroupBox *Frame1;
-    QLabel *Label1;
-    QFrame *Picture1;
-    platform::Animation *Animation1;
+private:
+    void nameControls();
+
+    QGroupBox *frame = nullptr;
+    QLabel *loadingLabel = nullptr;   // "Loading AutoCAD..."
+    QFrame *clipBox = nullptr;
+    platform::Animation *clip = nullptr;
 };
 
 namespace insert {

@@ -18,6 +18,7 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QtTest>
 
 #include <memory>
@@ -809,16 +810,17 @@ void TestInsert::loadingWindow()
     QVERIFY(platform::isAlwaysOnTop(w));
     QVERIFY(!w->isVisible());
     QCOMPARE(w->windowTitle(), QStringLiteral("AutoCAD Load"));
-    QCOMPARE(w->Label1->text(), QStringLiteral("Loading AutoCAD..."));
-    QVERIFY(w->Animation1->frameCount() > 1);
-    QVERIFY(w->Animation1->isPlaying());
+    QCOMPARE(w->findChild<QLabel *>("Label1")->text(), QStringLiteral("Loading AutoCAD..."));
+    auto *clip = w->findChild<platform::Animation *>("Animation1");
+    QVERIFY(clip->frameCount() > 1);
+    QVERIFY(clip->isPlaying());
     platform::forms::unload<LoadAcad>();
     QVERIFY(!platform::forms::find<LoadAcad>());
 
     // Without its clip the window shows an empty box and nothing fails.
     QVERIFY(QFile::remove(LoadAcad::clipPath()));
     w = platform::forms::get<LoadAcad>();
-    QCOMPARE(w->Animation1->frameCount(), 0);
+    QCOMPARE(w->findChild<platform::Animation *>("Animation1")->frameCount(), 0);
     platform::forms::unload<LoadAcad>();
 }
 
