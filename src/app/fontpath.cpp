@@ -2,107 +2,123 @@
 
 #include "app/images.h"
 #include "app/options.h"
+#include "platform/filelists.h"
 #include "platform/fonts.h"
 #include "platform/services.h"
 
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace platform;
-
-namespace {
-QGroupBox *frame(QWidget *parent, const QString &name, const QString &title = {})
-{
-    auto *f = new QGroupBox(title, parent);
-    f->setObjectName(name);
-    return f;
-}
-} // namespace
 
 Fontpath::Fontpath()
 {
     setObjectName(QStringLiteral("Fontpath"));
     setWindowTitle(QStringLiteral("Font Path"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    build();
+    nameControls();
+
+    connect(driveList, &DriveListBox::driveChanged, this, [this] { followDrive(driveList, folderList); });
+    connect(folderList, &DirListBox::pathChanged, folderBox, &QLineEdit::setText);
+    connect(okButton, &QToolButton::clicked, this, &Fontpath::chooseFolder);
+    connect(cancelButton, &QToolButton::clicked, this, &Fontpath::cancel);
+}
+
+void Fontpath::build()
+{
     const QFont f = verdana(8.25);   // its weight set, so the lists do not take the frame's bold
     setFont(f);
 
-    Frame1 = frame(this, QStringLiteral("Frame1"), QStringLiteral("Locate Font Folder:"));
-    QFont bold = f;
-    bold.setBold(true);
-    Frame1->setFont(bold);
-    Drive1 = new DriveListBox(Frame1);
-    Drive1->setObjectName(QStringLiteral("Drive1"));
-    Drive1->setFont(f);
-    Dir1 = new DirListBox(Frame1);
-    Dir1->setObjectName(QStringLiteral("Dir1"));
-    Dir1->setFont(f);
-    Frame4 = frame(this, QStringLiteral("Frame4"));
-    Image1 = new QLabel(Frame4);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(images::logo(48));
-    Image1->setAlignment(Qt::AlignCenter);
-    Frame2 = frame(this, QStringLiteral("Frame2"));
-    Command11 = pictureButton(Frame2, QStringLiteral("Command11"), QStringLiteral("&Ok"),
-                              QStyle::SP_DialogApplyButton, QStringLiteral("Close and Save Changes"));
-    Command8 = pictureButton(Frame2, QStringLiteral("Command8"), QStringLiteral("&Cancel"),
-                             QStyle::SP_DialogCancelButton, QStringLiteral("Discard"));
-    Frame3 = frame(this, QStringLiteral("Frame3"));
-    Text1 = new QLineEdit(Frame3);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    QFont small = f;
-    small.setPointSizeF(6.75);
-    Text1->setFont(small);
+    pickerFrame = new QGroupBox(QStringLiteral("Locate Font Folder:"), this);
+    pickerFrame->setFont(verdana(8.25, true));
+    driveList = new DriveListBox(pickerFrame);
+    driveList->setFont(f);
+    folderList = new DirListBox(pickerFrame);
+    folderList->setFont(f);
+    logoFrame = new QGroupBox(this);
+    logo = new QLabel(logoFrame);
+    logo->setPixmap(images::logo(48));
+    logo->setAlignment(Qt::AlignCenter);
+    buttonFrame = new QGroupBox(this);
+    okButton = pictureButton(buttonFrame, QStringLiteral("&Ok"), QStyle::SP_DialogApplyButton,
+                             QStringLiteral("Close and Save Changes"));
+    cancelButton = pictureButton(buttonFrame, QStringLiteral("&Cancel"), QStyle::SP_DialogCancelButton,
+                                 QStringLiteral("Discard"));
+    folderFrame = new QGroupBox(this);
+    folderBox = new QLineEdit(folderFrame);
+    folderBox->setFont(verdana(6.75));
 
-    auto *lists = new QVBoxLayout(Frame1);
-    lists->addWidget(Drive1);
-    lists->addWidget(Dir1, 1);
-    (new QVBoxLayout(Frame4))->addWidget(Image1);
-    auto *buttons = new QVBoxLayout(Frame2);
-    buttons->addWidget(Command11);
-    buttons->addWidget(Command8);
+    auto *lists = new QVBoxLayout(pickerFrame);
+    lists->addWidget(driveList);
+    lists->addWidget(folderList, 1);
+    (new QVBoxLayout(logoFrame))->addWidget(logo);
+    auto *buttons = new QVBoxLayout(buttonFrame);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
     buttons->addStretch();
-    (new QVBoxLayout(Frame3))->addWidget(Text1);
+    (new QVBoxLayout(folderFrame))->addWidget(folderBox);
     auto *grid = new QGridLayout(this);
-    grid->addWidget(Frame1, 0, 0, 2, 1);
-    grid->addWidget(Frame4, 0, 1);
-    grid->addWidget(Frame2, 1, 1);
-    grid->addWidget(Frame3, 2, 0, 1, 2);
+    grid->addWidget(pickerFrame, 0, 0, 2, 1);
+    grid->addWidget(logoFrame, 0, 1);
+    grid->addWidget(buttonFrame, 1, 1);
+    grid->addWidget(folderFrame, 2, 0, 1, 2);
     grid->setColumnStretch(0, 1);
     setFixedSize(twips(4680), twips(3495) + 60);
-
-    connect(Drive1, &DriveListBox::driveChanged, this, &Fontpath::Drive1_Change);
-    connect(Dir1, &DirListBox::pathChanged, this, &Fontpath::Dir1_Change);
-    connect(Command11, &QToolButton::clicked, this, &Fontpath::Command11_Click);
-    connect(Command8, &QToolButton::clicked, this, &Fontpath::Command8_Click);
 }
 
-void Fontpath::Drive1_Change() { followDrive(Drive1, Dir1); }
-
-void Fontpath::Dir1_Change() { Text1->setText(Dir1->path()); }
-
-void Fontpath::Command11_Click()
+// The designer's names, so tests and readers find each control by the name
+// the window was designed with; the comment names the designer's handler.
+void Fontpath::nameControls()
 {
-    // Handed back as typed: the options dialog saves it on its own Ok.
-    if (Options *o = forms::find<Options>())
-        o->Text1->setText(Text1->text());
+    const std::pair<QObject *, const char *> names[] = {
+        {pickerFrame, "Frame1"},
+        {driveList, "Drive1"},       // Drive1_Change: followDrive
+        {folderList, "Dir1"},        // Dir1_Change: the folder into folderBox
+        {logoFrame, "Frame4"},
+        {logo, "Image1"},
+        {buttonFrame, "Frame2"},
+        {okButton, "Command11"},     // Command11_Click: chooseFolder
+        {cancelButton, "Command8"},  // Command8_Click: cancel (Esc)
+        {folderFrame, "Frame3"},
+        {folderBox, "Text1"},
+    };
+    for (const auto &[control, name] : names)
+        control->setObjectName(QLatin1String(name));
+}
+
+void Fontpath::openFor(const QString &folder, QWidget *returnTo)
+{
+    m_returnTo = returnTo;
+    folderBox->setText(folder);
+    show();
+}
+
+// Handed back as typed: the options dialog saves it on its own Ok.
+void Fontpath::chooseFolder()
+{
+    emit folderChosen(folderBox->text());
     forms::unload(this);
 }
 
-void Fontpath::Command8_Click() { forms::unload(this); }
+void Fontpath::cancel() { forms::unload(this); }
 
-// Every close gives the screen back to the options dialog.
+// Every close gives the screen back to the window that opened the picker.
 void Fontpath::Form_Unload(int &cancel)
 {
     Q_UNUSED(cancel);
-    if (Options *o = forms::find<Options>())
-        o->show();
+    if (m_returnTo)
+        m_returnTo->show();
 }
 
 void Fontpath::keyPressEvent(QKeyEvent *e)
 {
-    if (!clickDialogButton(e, nullptr, Command8))
+    if (!clickDialogButton(e, nullptr, cancelButton))
         Form::keyPressEvent(e);
 }

@@ -1,41 +1,55 @@
 #pragma once
 // The font-folder picker "Font Path": a drive list, a folder list and the
-// chosen folder's box. Ok hands the box's text back to the options dialog
-// (which saves it on its own Ok); every close shows the options dialog again.
-#include "platform/filelists.h"
+// chosen folder's box. Ok reports the box's text (the options dialog saves
+// it on its own Ok); every close shows the window that opened it again.
+// Its controls carry their designer names as objectName (nameControls()).
 #include "platform/forms.h"
 
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QToolButton>
+#include <QPointer>
 
+class QGroupBox;
 class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+namespace platform {
+class DirListBox;
+class DriveListBox;
+}
 
 class Fontpath : public platform::Form {
     Q_OBJECT
 public:
     Fontpath();
 
-    QGroupBox *Frame1;
-    platform::DriveListBox *Drive1;
-    platform::DirListBox *Dir1;
-    QGroupBox *Frame4;
-    QLabel *Image1;
-    QGroupBox *Frame2;
-    QToolButton *Command11;   // Ok
-    QToolButton *Command8;    // Cancel (Esc)
-    QGroupBox *Frame3;
-    QLineEdit *Text1;         // the chosen folder
+    // Shows the picker with `folder` in its box (the lists stay where they
+    // are); when it closes by any means it shows `returnTo` again.
+    void openFor(const QString &folder, QWidget *returnTo);
 
     void Form_Unload(int &cancel) override;
 
-public slots:
-    void Drive1_Change();
-    void Dir1_Change();
-    void Command11_Click();
-    void Command8_Click();
+signals:
+    // Ok: the box's text, as typed or picked.
+    void folderChosen(const QString &folder);
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    void build();
+    void nameControls();
+    void chooseFolder();
+    void cancel();
+
+    QGroupBox *pickerFrame = nullptr;
+    platform::DriveListBox *driveList = nullptr;
+    platform::DirListBox *folderList = nullptr;
+    QGroupBox *logoFrame = nullptr;
+    QLabel *logo = nullptr;
+    QGroupBox *buttonFrame = nullptr;
+    QToolButton *okButton = nullptr;
+    QToolButton *cancelButton = nullptr;   // Esc
+    QGroupBox *folderFrame = nullptr;
+    QLineEdit *folderBox = nullptr;        // the chosen folder
+    QPointer<QWidget> m_returnTo;
 };

@@ -1,11 +1,14 @@
 #pragma once
-// The About window: product name, version, platform and notice lines. Ok, any key that types a character (Enter and Esc included) or a
-// click on the window's free background closes it and shows the main window.
+// The About window: product name, version, platform and notice lines. Ok,
+// any key that types a character (Enter and Esc included) or a click on the
+// window's free background closes it and shows the window that opened it.
+// Its controls carry their designer names as objectName (nameControls()).
 #include "platform/forms.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolButton>
 
 // A frame that reports clicks on its own free area only, not on the
@@ -28,33 +31,35 @@ class frmSplash : public platform::Form {
 public:
     frmSplash();
 
-    ClickFrame *Frame1;
-    QLabel *Picture1;
-    QLabel *lblCompanyProduct;
-    QLabel *lblLicenseTo;
-    QLabel *lblProductName;
-    QLabel *lblVersion;
-    QLabel *lblPlatform;
-    QFrame *Frame2;
-    QLineEdit *Text1;
-    QLineEdit *Text2;
-    QLineEdit *Text3;
-    QFrame *Frame3;
-    QToolButton *Command11;   // Ok (Enter)
-
     // "Version <major>.<minor>.<revision>" of this build.
     static QString versionText();
 
-    void Form_Load() override;
+    // Shows the window; closing it shows `returnTo` again (if that window
+    // still exists).
+    void openFor(QWidget *returnTo);
 
-public slots:
-    void Command11_Click();
-    void Form_KeyPress(QChar key);
-    void Frame1_Click();
+    void Form_Load() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void closeAndShowMain();
+    void build();
+    void nameControls();
+    void handBack();
+
+    ClickFrame *aboutFrame = nullptr;   // a click on its free area closes the window
+    QLabel *logo = nullptr;
+    QLabel *companyLabel = nullptr;
+    QLabel *taglineLabel = nullptr;
+    QLabel *productLabel = nullptr;
+    QLabel *versionLabel = nullptr;
+    QLabel *platformLabel = nullptr;
+    QFrame *noticeFrame = nullptr;
+    QLineEdit *makerLine = nullptr;
+    QLineEdit *automationLine = nullptr;
+    QLineEdit *readersLine = nullptr;
+    QFrame *okFrame = nullptr;
+    QToolButton *okButton = nullptr;   // Enter
+    QPointer<QWidget> m_returnTo;
 };

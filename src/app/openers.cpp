@@ -13,10 +13,12 @@
 #include "platform/services.h"
 
 namespace {
-template <class F> void openHidingMain(Quorvel *main)
+template <class F> F *openHidingMain(Quorvel *main)
 {
     main->hide();
-    platform::forms::get<F>()->show();
+    F *window = platform::forms::get<F>();
+    window->openFor(main);
+    return window;
 }
 
 libedit::LibraryContext userLibraries()
@@ -55,7 +57,9 @@ template <class W> void openUserWindow(Quorvel *main)
 
 void Quorvel::wireOpeners()
 {
-    connect(optionsButton, &QAbstractButton::clicked, this, [this] { openHidingMain<Options>(this); });      // Options
+    connect(optionsButton, &QAbstractButton::clicked, this, [this] {                                         // Options
+        connect(openHidingMain<Options>(this), &Options::applied, this, &Quorvel::applyAdminOptions, Qt::UniqueConnection);
+    });
     connect(logo, &PictureBox::doubleClicked, this, [this] { openHidingMain<frmSplash>(this); });  // About (logo)
     connect(searchPanel, &PictureBox::doubleClicked, this, [this] { openHidingMain<frmSplash>(this); });   // About (search panel)
     connect(helpPicture, &PictureBox::clicked, this, [] { ShowHelpContents(); });                         // Help

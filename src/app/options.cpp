@@ -4,72 +4,42 @@
 #include "app/help.h"
 #include "app/images.h"
 #include "app/quorvel.h"
-#include "dwg/dwgviewx.h"
 #include "platform/fonts.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/services.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QStyle>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace platform;
 
+const Options::CheckKey Options::kCheckKeys[5] = {
+    {&Options::filediaBox, "libload", "fds", 1, true, nullptr},
+    {&Options::masterCopyBox, "masterxref", "projectfolder", 0, false, &Options::masterCopyChanged},
+    {&Options::queueOnlyBox, "ShopCart", "CartOnly", 0, true, nullptr},
+    {&Options::myLibExternalBox, "Mylib", "userlib", 0, false, nullptr},
+    {&Options::writeLogBox, "FileLog", "WriteLog", 0, true, &Options::writeLogChanged},
+};
+
 namespace {
-// The switches that are one check box each: where the key lives and what a
-// missing key reads as.
-struct CheckKey {
-    QCheckBox *Options::*box;
-    const char *section;
-    const char *key;
-    int def;
-    bool shared;   // shared settings file (read by start-up), else the application's
-    void (Options::*onUnticked)();   // run when the key reads 0: the box starts unticked already
-};
-const CheckKey checkKeys[] = {
-    {&Options::Check4, "libload", "fds", 1, true, nullptr},
-    {&Options::Check2, "masterxref", "projectfolder", 0, false, &Options::Check2_Click},
-    {&Options::Check6, "ShopCart", "CartOnly", 0, true, nullptr},
-    {&Options::Check1, "Mylib", "userlib", 0, false, nullptr},
-    {&Options::Check5, "FileLog", "WriteLog", 0, true, &Options::Check5_Click},
-};
 
 QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
-} // namespace
-
-QToolButton *pictureButton(QWidget *parent, const QString &name, const QString &text, QStyle::StandardPixmap icon,
-                           const QString &tip)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolTip(tip);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setIconSize(QSize(20, 20));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setMinimumWidth(twips(1000));
-    return b;
-}
-
-namespace {
-
-QLabel *smallPicture(QWidget *parent, const QString &name, QStyle::StandardPixmap icon)
+QLabel *smallPicture(QWidget *parent, QStyle::StandardPixmap icon)
 {
     auto *l = new QLabel(parent);
-    l->setObjectName(name);
     l->setPixmap(parent->style()->standardIcon(icon).pixmap(16, 16));
     return l;
-}
-
-template <class W> W *named(W *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
 }
 
 // Only the caption is bold: the controls inside keep the window's font.
@@ -84,7 +54,20 @@ void boldTitle(QGroupBox *box, QFont normal)
         if (!qobject_cast<QGroupBox *>(child))
             child->setFont(normal);
 }
+
 } // namespace
+
+QToolButton *pictureButton(QWidget *parent, const QString &text, QStyle::StandardPixmap icon, const QString &tip)
+{
+    auto *b = new QToolButton(parent);
+    b->setText(text);
+    b->setToolTip(tip);
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIconSize(QSize(20, 20));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setMinimumWidth(twips(1000));
+    return b;
+}
 
 bool clickDialogButton(QKeyEvent *e, QAbstractButton *enter, QAbstractButton *esc)
 {
@@ -106,111 +89,160 @@ Options::Options()
     setWindowIcon(QIcon(images::logo(32)));
     setFont(verdana(8.25));
     build();
-    connect(Check2, &QCheckBox::stateChanged, this, &Options::Check2_Click);
-    connect(Check5, &QCheckBox::stateChanged, this, &Options::Check5_Click);
-    connect(Command1, &QToolButton::clicked, this, &Options::Command1_Click);
-    connect(Command2, &QToolButton::clicked, this, &Options::Command2_Click);
-    connect(Command11, &QToolButton::clicked, this, &Options::Command11_Click);
-    connect(Command5, &QToolButton::clicked, this, &Options::Command5_Click);
-    connect(Command6, &QToolButton::clicked, this, &Options::Command6_Click);
+    layOut();
+    nameControls();
+    wire();
 }
 
 void Options::build()
 {
-    Frame1 = named(new QGroupBox(QStringLiteral("Options"), this), QStringLiteral("Frame1"));
-    Check1 = named(new QCheckBox(QStringLiteral("Allow \"MyLib\" to add External Drawings Outside of Libraries"), Frame1),
-                   QStringLiteral("Check1"));
-    Image3 = smallPicture(Frame1, QStringLiteral("Image3"), QStyle::SP_FileDialogContentsView);
-    Check2 = named(new QCheckBox(QStringLiteral("Allow Master Xrefs to be copied From Master folder to Project Folder"),
-                                 Frame1), QStringLiteral("Check2"));
-    Image1 = smallPicture(Frame1, QStringLiteral("Image1"), QStyle::SP_DirLinkIcon);
-    Option1 = named(new QRadioButton(QStringLiteral("Make Xref Copy Optional"), Frame1), QStringLiteral("Option1"));
-    Option2 = named(new QRadioButton(QStringLiteral("Make Xref Copy Mandatory"), Frame1), QStringLiteral("Option2"));
-    Option1->setChecked(true);
-    Check4 = named(new QCheckBox(QStringLiteral("Always Maintain Filedia = 1"), Frame1), QStringLiteral("Check4"));
-    Check6 = named(new QCheckBox(QStringLiteral("Use Drawing Queue Only"), Frame1), QStringLiteral("Check6"));
-    Check6->setToolTip(QStringLiteral(
+    optionsFrame = new QGroupBox(QStringLiteral("Options"), this);
+    myLibExternalBox = new QCheckBox(QStringLiteral("Allow \"MyLib\" to add External Drawings Outside of Libraries"),
+                                     optionsFrame);
+    myLibPicture = smallPicture(optionsFrame, QStyle::SP_FileDialogContentsView);
+    masterCopyBox = new QCheckBox(QStringLiteral("Allow Master Xrefs to be copied From Master folder to Project Folder"),
+                                  optionsFrame);
+    masterCopyPicture = smallPicture(optionsFrame, QStyle::SP_DirLinkIcon);
+    copyOptional = new QRadioButton(QStringLiteral("Make Xref Copy Optional"), optionsFrame);
+    copyMandatory = new QRadioButton(QStringLiteral("Make Xref Copy Mandatory"), optionsFrame);
+    copyOptional->setChecked(true);
+    filediaBox = new QCheckBox(QStringLiteral("Always Maintain Filedia = 1"), optionsFrame);
+    queueOnlyBox = new QCheckBox(QStringLiteral("Use Drawing Queue Only"), optionsFrame);
+    queueOnlyBox->setToolTip(QStringLiteral(
         "Check this if you want to disable all xref/insert options and only use the Shopping Cart"));
-    Image4 = smallPicture(Frame1, QStringLiteral("Image4"), QStyle::SP_FileDialogListView);
+    queueOnlyPicture = smallPicture(optionsFrame, QStyle::SP_FileDialogListView);
 
-    Frame4 = named(new QGroupBox(QStringLiteral("Font Location"), Frame1), QStringLiteral("Frame4"));
-    Label1 = named(new QLabel(QStringLiteral("Specify or Browse for Font Path"), Frame4), QStringLiteral("Label1"));
-    Text1 = named(new QLineEdit(Frame4), QStringLiteral("Text1"));
-    Command1 = pictureButton(Frame4, QStringLiteral("Command1"), QStringLiteral("&Browse..."), QStyle::SP_DirOpenIcon);
+    fontFrame = new QGroupBox(QStringLiteral("Font Location"), optionsFrame);
+    fontLabel = new QLabel(QStringLiteral("Specify or Browse for Font Path"), fontFrame);
+    fontFolderBox = new QLineEdit(fontFrame);
+    fontBrowseButton = pictureButton(fontFrame, QStringLiteral("&Browse..."), QStyle::SP_DirOpenIcon);
 
-    Frame3 = named(new QGroupBox(QStringLiteral("Log File"), Frame1), QStringLiteral("Frame3"));
-    Check5 = named(new QCheckBox(QStringLiteral("Write Activity Log File"), Frame3), QStringLiteral("Check5"));
-    Check5->setToolTip(QStringLiteral("Writes a log entry each time DWG is inserted"));
-    Label2 = named(new QLabel(QStringLiteral("Log Path:"), Frame3), QStringLiteral("Label2"));
-    Text2 = named(new QLineEdit(Frame3), QStringLiteral("Text2"));
+    logFrame = new QGroupBox(QStringLiteral("Log File"), optionsFrame);
+    writeLogBox = new QCheckBox(QStringLiteral("Write Activity Log File"), logFrame);
+    writeLogBox->setToolTip(QStringLiteral("Writes a log entry each time DWG is inserted"));
+    logLabel = new QLabel(QStringLiteral("Log Path:"), logFrame);
+    logFileBox = new QLineEdit(logFrame);
+    logBrowseButton = pictureButton(logFrame, QStringLiteral("B&rowse..."), QStyle::SP_DialogSaveButton);
+
+    buttonFrame = new QGroupBox(this);
+    logo = new QLabel(buttonFrame);
+    logo->setPixmap(images::logo(40));
+    okButton = pictureButton(buttonFrame, QStringLiteral("&Ok"), QStyle::SP_DialogApplyButton,
+                             QStringLiteral("Save Settings and Exit"));
+    cancelButton = pictureButton(buttonFrame, QStringLiteral("&Cancel"), QStyle::SP_DialogCancelButton,
+                                 QStringLiteral("Close without saving changes"));
+    helpButton = pictureButton(buttonFrame, QStringLiteral("&Help"), QStyle::SP_DialogHelpButton,
+                               QStringLiteral("Quorvel Help Menu"));
+    helpButton->setIcon(QIcon(images::help(20)));   // the style's own help icon varies and may not read as help
+}
+
+// Top to bottom as designed.
+void Options::layOut()
+{
+    auto *fontRows = new QGridLayout(fontFrame);
+    fontRows->addWidget(fontLabel, 0, 0, 1, 2);
+    fontRows->addWidget(fontFolderBox, 1, 0);
+    fontRows->addWidget(fontBrowseButton, 1, 1);
+    auto *logRows = new QGridLayout(logFrame);
+    logRows->addWidget(writeLogBox, 0, 0, 1, 2);
+    logRows->addWidget(logLabel, 1, 0, 1, 2);
+    logRows->addWidget(logFileBox, 2, 0);
+    logRows->addWidget(logBrowseButton, 2, 1);
+
+    auto *opts = new QGridLayout(optionsFrame);
+    opts->setColumnStretch(0, 1);
+    opts->addWidget(myLibExternalBox, 0, 0);
+    opts->addWidget(myLibPicture, 0, 1);
+    opts->addWidget(masterCopyBox, 1, 0);
+    opts->addWidget(masterCopyPicture, 1, 1);
+    auto *copy = new QVBoxLayout;
+    copy->setContentsMargins(twips(360), 0, 0, 0);
+    copy->addWidget(copyOptional);
+    copy->addWidget(copyMandatory);
+    opts->addLayout(copy, 2, 0);
+    opts->addWidget(filediaBox, 3, 0);
+    opts->addWidget(queueOnlyBox, 4, 0);
+    opts->addWidget(queueOnlyPicture, 4, 1);
+    opts->addWidget(fontFrame, 5, 0, 1, 2);
+    opts->addWidget(logFrame, 6, 0, 1, 2);
+
+    auto *buttons = new QHBoxLayout(buttonFrame);
+    buttons->addWidget(logo);
+    buttons->addStretch();
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
+    buttons->addWidget(helpButton);
+
+    auto *window = new QVBoxLayout(this);
+    window->addWidget(optionsFrame);
+    window->addWidget(buttonFrame);
+    for (QGroupBox *box : {optionsFrame, fontFrame, logFrame})
+        boldTitle(box, font());
     QFont sans(QStringLiteral("MS Sans Serif"));
     sans.setPointSizeF(8.25);
     sans.setBold(false);
-    Command2 = pictureButton(Frame3, QStringLiteral("Command2"), QStringLiteral("B&rowse..."), QStyle::SP_DialogSaveButton);
-
-    Frame2 = named(new QGroupBox(this), QStringLiteral("Frame2"));
-    Picture1 = named(new QLabel(Frame2), QStringLiteral("Picture1"));
-    Picture1->setPixmap(images::logo(40));
-    Command11 = pictureButton(Frame2, QStringLiteral("Command11"), QStringLiteral("&Ok"), QStyle::SP_DialogApplyButton,
-                              QStringLiteral("Save Settings and Exit"));
-    Command5 = pictureButton(Frame2, QStringLiteral("Command5"), QStringLiteral("&Cancel"),
-                             QStyle::SP_DialogCancelButton, QStringLiteral("Close without saving changes"));
-    Command6 = pictureButton(Frame2, QStringLiteral("Command6"), QStringLiteral("&Help"), QStyle::SP_DialogHelpButton,
-                             QStringLiteral("Quorvel Help Menu"));
-    Command6->setIcon(QIcon(images::help(20)));   // the style's own help icon varies and may not read as help
-
-    // Layout, top to bottom as designed.
-    auto *fontRows = new QGridLayout(Frame4);
-    fontRows->addWidget(Label1, 0, 0, 1, 2);
-    fontRows->addWidget(Text1, 1, 0);
-    fontRows->addWidget(Command1, 1, 1);
-    auto *logRows = new QGridLayout(Frame3);
-    logRows->addWidget(Check5, 0, 0, 1, 2);
-    logRows->addWidget(Label2, 1, 0, 1, 2);
-    logRows->addWidget(Text2, 2, 0);
-    logRows->addWidget(Command2, 2, 1);
-
-    auto *opts = new QGridLayout(Frame1);
-    opts->setColumnStretch(0, 1);
-    opts->addWidget(Check1, 0, 0);
-    opts->addWidget(Image3, 0, 1);
-    opts->addWidget(Check2, 1, 0);
-    opts->addWidget(Image1, 1, 1);
-    auto *copy = new QVBoxLayout;
-    copy->setContentsMargins(twips(360), 0, 0, 0);
-    copy->addWidget(Option1);
-    copy->addWidget(Option2);
-    opts->addLayout(copy, 2, 0);
-    opts->addWidget(Check4, 3, 0);
-    opts->addWidget(Check6, 4, 0);
-    opts->addWidget(Image4, 4, 1);
-    opts->addWidget(Frame4, 5, 0, 1, 2);
-    opts->addWidget(Frame3, 6, 0, 1, 2);
-
-    auto *buttons = new QHBoxLayout(Frame2);
-    buttons->addWidget(Picture1);
-    buttons->addStretch();
-    buttons->addWidget(Command11);
-    buttons->addWidget(Command5);
-    buttons->addWidget(Command6);
-
-    auto *window = new QVBoxLayout(this);
-    window->addWidget(Frame1);
-    window->addWidget(Frame2);
-    for (QGroupBox *box : {Frame1, Frame4, Frame3})
-        boldTitle(box, font());
-    Text2->setFont(sans);
+    logFileBox->setFont(sans);
     setFixedSize(sizeHint().expandedTo(QSize(twips(4680), 0)));
+}
+
+// The designer's names, so tests and readers find each control by the name
+// the dialog was designed with; the comment names the designer's handler.
+void Options::nameControls()
+{
+    const std::pair<QObject *, const char *> names[] = {
+        {optionsFrame, "Frame1"},
+        {myLibExternalBox, "Check1"},
+        {myLibPicture, "Image3"},
+        {masterCopyBox, "Check2"},        // Check2_Click: masterCopyChanged
+        {masterCopyPicture, "Image1"},
+        {copyOptional, "Option1"},
+        {copyMandatory, "Option2"},
+        {filediaBox, "Check4"},
+        {queueOnlyBox, "Check6"},
+        {queueOnlyPicture, "Image4"},
+        {fontFrame, "Frame4"},
+        {fontLabel, "Label1"},
+        {fontFolderBox, "Text1"},
+        {fontBrowseButton, "Command1"},   // Command1_Click: browseFontFolder
+        {logFrame, "Frame3"},
+        {writeLogBox, "Check5"},          // Check5_Click: writeLogChanged
+        {logLabel, "Label2"},
+        {logFileBox, "Text2"},
+        {logBrowseButton, "Command2"},    // Command2_Click: browseLogFile
+        {buttonFrame, "Frame2"},
+        {logo, "Picture1"},
+        {okButton, "Command11"},          // Command11_Click: saveAndClose (Enter)
+        {cancelButton, "Command5"},       // Command5_Click: cancel (Esc)
+        {helpButton, "Command6"},         // Command6_Click: ShowHelpContents
+    };
+    for (const auto &[control, name] : names)
+        control->setObjectName(QLatin1String(name));
+}
+
+void Options::wire()
+{
+    connect(masterCopyBox, &QCheckBox::stateChanged, this, &Options::masterCopyChanged);
+    connect(writeLogBox, &QCheckBox::stateChanged, this, &Options::writeLogChanged);
+    connect(fontBrowseButton, &QToolButton::clicked, this, &Options::browseFontFolder);
+    connect(logBrowseButton, &QToolButton::clicked, this, &Options::browseLogFile);
+    connect(okButton, &QToolButton::clicked, this, &Options::saveAndClose);
+    connect(cancelButton, &QToolButton::clicked, this, &Options::cancel);
+    connect(helpButton, &QToolButton::clicked, this, &ShowHelpContents);
+}
+
+void Options::openFor(QWidget *returnTo)
+{
+    m_returnTo = returnTo;
+    show();
 }
 
 void Options::Form_Load()
 {
-    dumpform = 1;
     const MainState &v = Quorvel::kept();
     if (v.alwaysOnTop == 1 || v.alwaysOnTop == 0)
         SetAlwaysOnTop(this, v.alwaysOnTop == 1);
-    sfile = joinPath(appPath(), QStringLiteral("quorvel.ini"));
-    sharedFile = v.sharedIni();
+    m_appIni = joinPath(appPath(), QStringLiteral("quorvel.ini"));
+    m_sharedIni = v.sharedIni();
     readKeys();
 }
 
@@ -218,132 +250,126 @@ void Options::Form_Load()
 // box as designed. Setting a box runs its Click handler, as a click would.
 void Options::readKeys()
 {
-    for (const CheckKey &k : checkKeys) {
+    for (const CheckKey &k : kCheckKeys) {
         const int value = GetPrivateProfileInt(QLatin1String(k.section), QLatin1String(k.key), k.def,
-                                               k.shared ? sharedFile : sfile);
+                                               k.shared ? m_sharedIni : m_appIni);
         if (value == 0 || value == 1)
             (this->*k.box)->setChecked(value == 1);
         if (value == 0 && k.onUnticked)
             (this->*k.onUnticked)();
     }
-    const int force = GetPrivateProfileInt(QStringLiteral("masterxref"), QStringLiteral("forcecopy"), 0, sfile);
+    const int force = GetPrivateProfileInt(QStringLiteral("masterxref"), QStringLiteral("forcecopy"), 0, m_appIni);
     if (force == 1)
-        Option2->setChecked(true);
+        copyMandatory->setChecked(true);
     else if (force == 0)
-        Option1->setChecked(true);
+        copyOptional->setChecked(true);
 
     const QString fontPath = GetPrivateProfileString(QStringLiteral("printing"), QStringLiteral("fontpath"), {},
-                                                     sharedFile);
-    Text1->setText(fontPath.isEmpty() ? Quorvel::kept().fontFolder : fontPath);
-    Text2->setText(GetPrivateProfileString(QStringLiteral("FileLog"), QStringLiteral("LogPath"), {}, sharedFile));
+                                                     m_sharedIni);
+    fontFolderBox->setText(fontPath.isEmpty() ? Quorvel::kept().fontFolder : fontPath);
+    logFileBox->setText(GetPrivateProfileString(QStringLiteral("FileLog"), QStringLiteral("LogPath"), {}, m_sharedIni));
 }
 
-void Options::Check2_Click()
+void Options::masterCopyChanged()
 {
-    Option1->setEnabled(Check2->isChecked());
-    Option2->setEnabled(Check2->isChecked());
+    copyOptional->setEnabled(masterCopyBox->isChecked());
+    copyMandatory->setEnabled(masterCopyBox->isChecked());
 }
 
-void Options::Check5_Click()
+void Options::writeLogChanged()
 {
-    Text2->setEnabled(Check5->isChecked());
-    Command2->setEnabled(Check5->isChecked());
+    logFileBox->setEnabled(writeLogBox->isChecked());
+    logBrowseButton->setEnabled(writeLogBox->isChecked());
 }
 
-void Options::Command1_Click()
+// The picker starts from the box's text and hands a chosen folder back to
+// the box; the dialog saves it on its own Ok.
+void Options::browseFontFolder()
 {
     hide();
-    auto *picker = forms::get<Fontpath>();
-    picker->Text1->setText(Text1->text());
-    picker->show();
+    Fontpath *picker = forms::get<Fontpath>();
+    connect(picker, &Fontpath::folderChosen, fontFolderBox, &QLineEdit::setText, Qt::UniqueConnection);
+    picker->openFor(fontFolderBox->text(), this);
 }
 
-void Options::Command2_Click()
+void Options::browseLogFile()
 {
     // The file dialog proposes "Quorvel_Log.csv" whatever the box holds and
     // asks before an existing file is chosen.
     const QString file = GetSaveFileName(QStringLiteral("Quorvel Log File:"), QStringLiteral("Quorvel_Log.csv"),
                                          QStringLiteral("CSV Files (*.csv)"));
     if (!file.isEmpty())
-        Text2->setText(file);
+        logFileBox->setText(file);
 }
 
-void Options::Command11_Click()
+void Options::saveAndClose()
 {
-    dumpform = 2;
+    m_handedBack = true;
     writeKeys();
-    applyToMainWindow();
-    showMainWindow(true);
+    emit applied(chosen());
+    handBack(true);
     forms::unload(this);
 }
 
-void Options::Command5_Click()
+void Options::cancel()
 {
-    dumpform = 2;
-    showMainWindow(true);
+    m_handedBack = true;
+    handBack(true);
     forms::unload(this);
 }
-
-void Options::Command6_Click() { ShowHelpContents(); }
 
 void Options::Form_Unload(int &cancel)
 {
     Q_UNUSED(cancel);
-    if (dumpform == 1)
-        showMainWindow(false);
+    if (!m_handedBack)
+        handBack(false);
 }
 
 void Options::keyPressEvent(QKeyEvent *e)
 {
-    if (!clickDialogButton(e, Command11, Command5))
+    if (!clickDialogButton(e, okButton, cancelButton))
         Form::keyPressEvent(e);
 }
 
 void Options::writeKeys()
 {
-    for (const CheckKey &k : checkKeys) {
-        if (k.box == &Options::Check5)
+    for (const CheckKey &k : kCheckKeys) {
+        if (k.box == &Options::writeLogBox)
             continue;   // written with the log path below
         WritePrivateProfileString(QLatin1String(k.section), QLatin1String(k.key), flag((this->*k.box)->isChecked()),
-                                  k.shared ? sharedFile : sfile);
+                                  k.shared ? m_sharedIni : m_appIni);
     }
     // The copy option is only chosen while copying is allowed.
-    if (Check2->isChecked())
+    if (masterCopyBox->isChecked())
         WritePrivateProfileString(QStringLiteral("masterxref"), QStringLiteral("forcecopy"),
-                                  flag(Option2->isChecked()), sfile);
-    WritePrivateProfileString(QStringLiteral("printing"), QStringLiteral("fontpath"), Text1->text(), sharedFile);
-    WritePrivateProfileString(QStringLiteral("FileLog"), QStringLiteral("WriteLog"), flag(Check5->isChecked()),
-                              sharedFile);
-    if (Check5->isChecked())
-        WritePrivateProfileString(QStringLiteral("FileLog"), QStringLiteral("LogPath"), Text2->text(), sharedFile);
+                                  flag(copyMandatory->isChecked()), m_appIni);
+    WritePrivateProfileString(QStringLiteral("printing"), QStringLiteral("fontpath"), fontFolderBox->text(),
+                              m_sharedIni);
+    WritePrivateProfileString(QStringLiteral("FileLog"), QStringLiteral("WriteLog"), flag(writeLogBox->isChecked()),
+                              m_sharedIni);
+    if (writeLogBox->isChecked())
+        WritePrivateProfileString(QStringLiteral("FileLog"), QStringLiteral("LogPath"), logFileBox->text(),
+                                  m_sharedIni);
 }
 
-void Options::applyToMainWindow()
+AdminOptions Options::chosen() const
 {
-    MainState &v = Quorvel::kept();
-    v.options.keepFiledia = Check4->isChecked();
-    v.fontFolder = Text1->text();
-    v.options.writeLog = Check5->isChecked();
-    if (Check5->isChecked())
-        v.options.logFile = Text2->text();
-    Quorvel *q = forms::find<Quorvel>();
-    if (!q)
-        return;
-    if (q->viewer)
-        q->viewer->setFontPath(Text1->text());
-    const bool queueOnly = Check6->isChecked();
-    for (QRadioButton *mode : {q->blockMode, q->xrefMode, q->openMode})
-        mode->setEnabled(!queueOnly);
-    if (queueOnly)
-        q->queueMode->setChecked(true);
+    AdminOptions o;
+    o.keepFiledia = filediaBox->isChecked();
+    o.fontFolder = fontFolderBox->text();
+    o.writeLog = writeLogBox->isChecked();
+    o.logFile = logFileBox->text();
+    o.queueOnly = queueOnlyBox->isChecked();
+    return o;
 }
 
-void Options::showMainWindow(bool pin)
+// Ok and Cancel pin the window they return to when "Always on top" is set;
+// the close box only shows it.
+void Options::handBack(bool pin)
 {
-    Quorvel *q = forms::find<Quorvel>();
-    if (!q)
+    if (!m_returnTo)
         return;
-    q->show();
+    m_returnTo->show();
     if (pin && Quorvel::kept().alwaysOnTop == 1)
-        SetAlwaysOnTop(q, true);
+        SetAlwaysOnTop(m_returnTo, true);
 }

@@ -9,81 +9,116 @@
 // read by the personal library and external-reference windows (userlib,
 // projectfolder, forcecopy) live in the application settings file. The
 // dialog reads and writes each key where its readers look for it.
+//
+// Its controls carry their designer names as objectName (nameControls()).
 #include "platform/forms.h"
 
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QRadioButton>
+#include <QPointer>
 #include <QStyle>
-#include <QToolButton>
 
 class QAbstractButton;
+class QCheckBox;
+class QGroupBox;
 class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QToolButton;
+
+// What Ok changes in the window that opened the dialog, at once; the
+// settings files hold the rest for the next start.
+struct AdminOptions {
+    bool keepFiledia = true;
+    QString fontFolder;
+    bool writeLog = false;
+    QString logFile;   // taken only while writeLog is set: logging off keeps the old path
+    bool queueOnly = false;
+};
 
 class Options : public platform::Form {
     Q_OBJECT
 public:
     Options();
 
-    // ---- controls (design names) ----
-    QGroupBox *Frame1;
-    QCheckBox *Check1;       // "userlib"
-    QLabel *Image3;
-    QCheckBox *Check2;       // "projectfolder"
-    QLabel *Image1;
-    QRadioButton *Option1;   // "forcecopy" 0
-    QRadioButton *Option2;   // "forcecopy" 1
-    QCheckBox *Check4;       // "fds"
-    QCheckBox *Check6;       // "CartOnly"
-    QLabel *Image4;
-    QGroupBox *Frame4;
-    QLabel *Label1;
-    QLineEdit *Text1;        // font folder
-    QToolButton *Command1;   // font Browse
-    QGroupBox *Frame3;
-    QCheckBox *Check5;       // "WriteLog"
-    QLabel *Label2;
-    QLineEdit *Text2;        // log file
-    QToolButton *Command2;   // log Browse
-    QGroupBox *Frame2;
-    QLabel *Picture1;
-    QToolButton *Command11;  // Ok (Enter)
-    QToolButton *Command5;   // Cancel (Esc)
-    QToolButton *Command6;   // Help
-
-    // ---- window-level variables ----
-    QString sfile;       // application settings file
-    QString sharedFile;  // shared settings file (the master libraries folder's)
-    int dumpform = 0;    // 1 while open; 2 once Ok or Cancel ran
+    // Shows the dialog; when it closes by any means it shows `returnTo`
+    // again (if that window still exists).
+    void openFor(QWidget *returnTo);
 
     void Form_Load() override;
     void Form_Unload(int &cancel) override;
 
-public slots:
-    void Check2_Click();
-    void Check5_Click();
-    void Command1_Click();    // font Browse
-    void Command2_Click();    // log Browse
-    void Command11_Click();   // Ok
-    void Command5_Click();    // Cancel
-    void Command6_Click();    // Help
+signals:
+    // Ok, after the settings were written.
+    void applied(const AdminOptions &options);
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void build();
+    void layOut();
+    void nameControls();
+    void wire();
     void readKeys();
     void writeKeys();
-    void applyToMainWindow();
-    void showMainWindow(bool pin);
+    AdminOptions chosen() const;
+    void masterCopyChanged();
+    void writeLogChanged();
+    void browseFontFolder();
+    void browseLogFile();
+    void saveAndClose();
+    void cancel();
+    void handBack(bool pin);
+
+    // Options frame
+    QGroupBox *optionsFrame = nullptr;
+    QCheckBox *myLibExternalBox = nullptr;   // "userlib"
+    QLabel *myLibPicture = nullptr;
+    QCheckBox *masterCopyBox = nullptr;      // "projectfolder"
+    QLabel *masterCopyPicture = nullptr;
+    QRadioButton *copyOptional = nullptr;    // "forcecopy" 0
+    QRadioButton *copyMandatory = nullptr;   // "forcecopy" 1
+    QCheckBox *filediaBox = nullptr;         // "fds"
+    QCheckBox *queueOnlyBox = nullptr;       // "CartOnly"
+    QLabel *queueOnlyPicture = nullptr;
+    // Font Location
+    QGroupBox *fontFrame = nullptr;
+    QLabel *fontLabel = nullptr;
+    QLineEdit *fontFolderBox = nullptr;
+    QToolButton *fontBrowseButton = nullptr;
+    // Log File
+    QGroupBox *logFrame = nullptr;
+    QCheckBox *writeLogBox = nullptr;        // "WriteLog"
+    QLabel *logLabel = nullptr;
+    QLineEdit *logFileBox = nullptr;
+    QToolButton *logBrowseButton = nullptr;
+    // Buttons
+    QGroupBox *buttonFrame = nullptr;
+    QLabel *logo = nullptr;
+    QToolButton *okButton = nullptr;         // Enter
+    QToolButton *cancelButton = nullptr;     // Esc
+    QToolButton *helpButton = nullptr;
+
+    QString m_appIni;      // application settings file
+    QString m_sharedIni;   // shared settings file (the master libraries folder's)
+    bool m_handedBack = false;   // Ok or Cancel ran: the unload has nothing left to do
+    QPointer<QWidget> m_returnTo;
+
+    // A switch that is one check box: where its key lives and what a
+    // missing key reads as.
+    struct CheckKey {
+        QCheckBox *Options::*box;
+        const char *section;
+        const char *key;
+        int def;
+        bool shared;                     // the shared settings file (read by start-up), else the application's
+        void (Options::*onUnticked)();   // run when the key reads 0: the box starts unticked already
+    };
+    static const CheckKey kCheckKeys[5];
 };
 
 // A button with a picture above its caption, as the dialogs' buttons are.
-QToolButton *pictureButton(QWidget *parent, const QString &name, const QString &text, QStyle::StandardPixmap icon,
-                           const QString &tip = {});
+QToolButton *pictureButton(QWidget *parent, const QString &text, QStyle::StandardPixmap icon, const QString &tip = {});
 
 // Enter and Esc for the forms: Enter clicks `enter`, Esc clicks `esc`
 // (either may be null). Returns whether the key was one of the two.

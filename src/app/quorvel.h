@@ -32,6 +32,8 @@
 #include <array>
 #include <vector>
 
+struct AdminOptions;
+
 class Quorvel : public platform::Form {
     Q_OBJECT
 public:
@@ -175,6 +177,8 @@ public slots:
     void explodeChanged();
     void toggleOnTop();
     void scaleTyped();
+    // The options dialog's Ok: what takes effect at once.
+    void applyAdminOptions(const AdminOptions &chosen);
     void blockModeSelected();
     void xrefModeSelected();
     void openModeSelected();

@@ -1,9 +1,10 @@
-// The option toggles (AutoScale, always on top, Explode, the scale box) and
-// the four insert-mode buttons. Each change is written to the per-user
-// settings file at once.
+// The option toggles (AutoScale, always on top, Explode, the scale box),
+// the four insert-mode buttons and what the options dialog's Ok changes.
+// Each toggle's change is written to the per-user settings file at once.
 #include "app/quorvel.h"
 #include "dialogs/cart.h"
 
+#include "app/options.h"
 #include "app/ribbon_build.h"
 #include "platform/profile.h"
 #include "platform/services.h"
@@ -81,6 +82,22 @@ void Quorvel::explodeChanged()
 void Quorvel::toggleOnTop() { onTopBox->setChecked(!onTopBox->isChecked()); }
 
 void Quorvel::scaleTyped() { writeUserSetting(QStringLiteral("XYZ"), scaleBox->text()); }
+
+// The options dialog has written its settings; these take effect at once.
+void Quorvel::applyAdminOptions(const AdminOptions &chosen)
+{
+    MainState &v = kept();
+    v.options.keepFiledia = chosen.keepFiledia;
+    v.fontFolder = chosen.fontFolder;
+    v.options.writeLog = chosen.writeLog;
+    if (chosen.writeLog)
+        v.options.logFile = chosen.logFile;
+    setViewerFontPath(chosen.fontFolder);
+    for (QRadioButton *mode : {blockMode, xrefMode, openMode})
+        mode->setEnabled(!chosen.queueOnly);
+    if (chosen.queueOnly)
+        queueMode->setChecked(true);
+}
 
 // ---- insert modes ----
 

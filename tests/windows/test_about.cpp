@@ -14,8 +14,10 @@
 #include "platform/profile.h"
 #include "platform/services.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -30,13 +32,23 @@ frmSplash *openAbout(Quorvel *q)
 }
 
 // A point of the About window's frame that no control covers.
-QPoint freePointOfFrame(frmSplash *a)
+QPoint freePointOfFrame(const QWidget *frame)
 {
-    for (int y = 4; y < a->Frame1->height(); y += 4)
-        for (int x = 4; x < a->Frame1->width(); x += 4)
-            if (!a->Frame1->childAt(x, y))
+    for (int y = 4; y < frame->height(); y += 4)
+        for (int x = 4; x < frame->width(); x += 4)
+            if (!frame->childAt(x, y))
                 return {x, y};
     return {-1, -1};
+}
+
+QString textOf(const QWidget *window, const char *name)
+{
+    return window->findChild<QWidget *>(QLatin1String(name))->property("text").toString();
+}
+
+QAbstractButton *button(const QWidget *window, const char *name)
+{
+    return window->findChild<QAbstractButton *>(QLatin1String(name));
 }
 } // namespace
 
@@ -60,20 +72,21 @@ private slots:
         QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
         QVERIFY(!(flags & (Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                            | Qt::WindowCloseButtonHint)));
-        QCOMPARE(a->lblProductName->text(), QStringLiteral("Quorvel"));
-        const auto m = QRegularExpression(R"(^Version (\d+)\.(\d+)\.(\d+)$)").match(a->lblVersion->text());
-        QVERIFY2(m.hasMatch(), qPrintable(a->lblVersion->text()));
+        QCOMPARE(textOf(a, "lblProductName"), QStringLiteral("Quorvel"));
+        const QString version = textOf(a, "lblVersion");
+        const auto m = QRegularExpression(R"(^Version (\d+)\.(\d+)\.(\d+)$)").match(version);
+        QVERIFY2(m.hasMatch(), qPrintable(version));
         QCOMPARE(m.captured(1).toInt(), QUORVEL_VERSION_MAJOR);
         QCOMPARE(m.captured(2).toInt(), QUORVEL_VERSION_MINOR);
         QCOMPARE(m.captured(3).toInt(), QUORVEL_VERSION_PATCH);
-        QCOMPARE(a->Text2->text(), QStringLiteral("It drives the CAD program through that program's automation interface."));
+        QCOMPARE(textOf(a, "Text2"), QStringLiteral("It drives the CAD program through that program's automation interface."));
         // No credit to technology the program does not use.
         for (QWidget *w : a->findChildren<QWidget *>()) {
             const QString text = w->property("text").toString();
             QVERIFY2(!text.contains("DWGViewX", Qt::CaseInsensitive) && !text.contains("AutoDWG"), qPrintable(text));
         }
         // The version label stays right-aligned on its designed right edge.
-        QCOMPARE(a->lblVersion->geometry().right() + 1, twipsRect(2880, 1440, 1140, 240).right() + 1);
+        QCOMPARE(a->findChild<QLabel *>("lblVersion")->geometry().right() + 1, twipsRect(2880, 1440, 1140, 240).right() + 1);
     }
 
     void closesOnOkAnyTypedKeyOrTheFreeFrame_data()
@@ -106,11 +119,12 @@ private slots:
         QVERIFY(on);
         const QString key = how.section('@', 0, 0);
         if (key == "ok")
-            QTest::mouseClick(a->Command11, Qt::LeftButton);
+            QTest::mouseClick(button(a, "Command11"), Qt::LeftButton);
         else if (key == "frame") {
-            const QPoint p = freePointOfFrame(a);
+            QWidget *frame = a->findChild<QWidget *>("Frame1");
+            const QPoint p = freePointOfFrame(frame);
             QVERIFY(p.x() >= 0);
-            QTest::mouseClick(a->Frame1, Qt::LeftButton, {}, p);
+            QTest::mouseClick(frame, Qt::LeftButton, {}, p);
         } else if (key == "enter")
             QTest::keyClick(on, Qt::Key_Return);
         else if (key == "esc")
@@ -169,7 +183,7 @@ private slots:
         QCOMPARE(viewer->HelpFile, env.appDir() + "/Quorvel.chm");
 
         q->optionsButton->click();
-        forms::find<Options>()->Command6->click();
+        button(forms::find<Options>(), "Command6")->click();
         QCOMPARE(Globals::helpViewerIfCreated(), viewer);
         QCOMPARE(viewer->HelpWindow.data(), window.data());
         QVERIFY(forms::find<Options>()->isVisible());
@@ -220,12 +234,12 @@ private slots:
         Options *o = forms::find<Options>();
         QVERIFY(QTest::qWaitForWindowExposed(o));
         QVERIFY(o->grab().save(dir + "/options.png"));
-        o->Command1->click();
+        button(o, "Command1")->click();
         Fontpath *fp = forms::find<Fontpath>();
         QVERIFY(QTest::qWaitForWindowExposed(fp));
         QVERIFY(fp->grab().save(dir + "/fontpath.png"));
-        fp->Command8->click();
-        o->Command5->click();
+        button(fp, "Command8")->click();
+        button(o, "Command5")->click();
         frmSplash *a = openAbout(q);
         QVERIFY(QTest::qWaitForWindowExposed(a));
         QVERIFY(a->grab().save(dir + "/about.png"));

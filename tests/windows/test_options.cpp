@@ -8,13 +8,18 @@
 #include "app/options.h"
 #include "app/quorvel.h"
 #include "dwg/dwgviewx.h"
+#include "platform/filelists.h"
 #include "platform/forms.h"
 #include "platform/messagebox.h"
 #include "platform/profile.h"
 #include "platform/services.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 
 using namespace platform;
@@ -37,6 +42,22 @@ Entries entries(const QString &file)
     return out;
 }
 
+// A control of a window, found by its designer name.
+template <class W> W *control(const QWidget *window, const QString &name)
+{
+    W *found = window->findChild<W *>(name);
+    if (!found)
+        qFatal("%s has no %s", qPrintable(window->objectName()), qPrintable(name));
+    return found;
+}
+QCheckBox *check(const QWidget *w, int n) { return control<QCheckBox>(w, QStringLiteral("Check%1").arg(n)); }
+QRadioButton *option(const QWidget *w, int n) { return control<QRadioButton>(w, QStringLiteral("Option%1").arg(n)); }
+QLineEdit *text(const QWidget *w, int n) { return control<QLineEdit>(w, QStringLiteral("Text%1").arg(n)); }
+QAbstractButton *command(const QWidget *w, int n)
+{
+    return control<QAbstractButton>(w, QStringLiteral("Command%1").arg(n));
+}
+
 QByteArray bytes(const QString &file)
 {
     QFile f(file);
@@ -51,7 +72,7 @@ void write(const QString &file, const QString &section, const QString &key, cons
 // What the main window holds that the dialog may change.
 struct MainSnapshot {
     bool keepFiledia, writeLog;
-    QString Fontpath, logFile;
+    QString fontFolder, logFile;
     QList<bool> modesEnabled, modesChecked;
     bool operator==(const MainSnapshot &) const = default;
 };
@@ -131,17 +152,17 @@ private slots:
         QVERIFY(isAlwaysOnTop(o));   // pinned like the main window of a new user
 
         const QList<QPair<QChar, QCheckBox *>> boxes{
-            {'1', o->Check1}, {'2', o->Check2}, {'4', o->Check4}, {'5', o->Check5}, {'6', o->Check6}};
+            {'1', check(o, 1)}, {'2', check(o, 2)}, {'4', check(o, 4)}, {'5', check(o, 5)}, {'6', check(o, 6)}};
         for (const auto &[digit, box] : boxes)
             QVERIFY2(box->isChecked() == ticked.contains(digit), qPrintable(box->objectName()));
-        QCOMPARE(o->Option2->isChecked(), mandatory);
-        QCOMPARE(o->Option1->isChecked(), !mandatory);
-        QCOMPARE(o->Option1->isEnabled(), copyChoice);
-        QCOMPARE(o->Option2->isEnabled(), copyChoice);
-        QCOMPARE(o->Text1->text(), font == "<main>" ? Quorvel::kept().fontFolder : font);
-        QCOMPARE(o->Text2->text(), log);
-        QCOMPARE(o->Text2->isEnabled(), logEnabled);
-        QCOMPARE(o->Command2->isEnabled(), logEnabled);
+        QCOMPARE(option(o, 2)->isChecked(), mandatory);
+        QCOMPARE(option(o, 1)->isChecked(), !mandatory);
+        QCOMPARE(option(o, 1)->isEnabled(), copyChoice);
+        QCOMPARE(option(o, 2)->isEnabled(), copyChoice);
+        QCOMPARE(text(o, 1)->text(), font == "<main>" ? Quorvel::kept().fontFolder : font);
+        QCOMPARE(text(o, 2)->text(), log);
+        QCOMPARE(text(o, 2)->isEnabled(), logEnabled);
+        QCOMPARE(command(o, 2)->isEnabled(), logEnabled);
         // Opening reads; it writes nothing.
         QCOMPARE(bytes(env.appIni()), before);
     }
@@ -152,14 +173,14 @@ private slots:
         Quorvel *q = env.startMain();
         const Entries before = entries(env.appIni());
         Options *o = open(q);
-        o->Check1->setChecked(true);
-        o->Check2->setChecked(true);
-        o->Option2->setChecked(true);
-        o->Check4->setChecked(false);
-        o->Check6->setChecked(true);
-        o->Text1->setText("/opt/cad fonts");
-        o->Check5->setChecked(true);
-        o->Text2->setText("/srv/logs/Quorvel_Log.csv");
+        check(o, 1)->setChecked(true);
+        check(o, 2)->setChecked(true);
+        option(o, 2)->setChecked(true);
+        check(o, 4)->setChecked(false);
+        check(o, 6)->setChecked(true);
+        text(o, 1)->setText("/opt/cad fonts");
+        check(o, 5)->setChecked(true);
+        text(o, 2)->setText("/srv/logs/Quorvel_Log.csv");
         QTest::keyClick(o, Qt::Key_Return);   // Ok is the default button
 
         QVERIFY(!forms::find<Options>());
@@ -203,8 +224,8 @@ private slots:
         q->queueMode->setChecked(true);
         q->blockMode->setEnabled(false);
         Options *o = open(q);
-        o->Check6->setChecked(false);
-        o->Command11->click();
+        check(o, 6)->setChecked(false);
+        command(o, 11)->click();
         QVERIFY(q->blockMode->isEnabled() && q->xrefMode->isEnabled() && q->openMode->isEnabled());
         QVERIFY(q->queueMode->isChecked());
         const Entries after = entries(env.appIni());
@@ -225,11 +246,11 @@ private slots:
         write(env.appIni(), "printing", "fontpath", "/app/fonts");
         Quorvel *q = env.startMain();
         Options *o = open(q);
-        QCOMPARE(o->Text1->text(), QStringLiteral("/shared/fonts"));
-        o->Check1->setChecked(true);
-        o->Check6->setChecked(true);
-        o->Check4->setChecked(false);
-        o->Command11->click();
+        QCOMPARE(text(o, 1)->text(), QStringLiteral("/shared/fonts"));
+        check(o, 1)->setChecked(true);
+        check(o, 6)->setChecked(true);
+        check(o, 4)->setChecked(false);
+        command(o, 11)->click();
         const Entries shared = entries(env.sharedIni());
         const Entries app = entries(env.appIni());
         QCOMPARE(shared.value("shopcart/cartonly"), QStringLiteral("1"));
@@ -264,19 +285,19 @@ private slots:
 
         Options *o = open(q);
         // Change everything, the log file through its Browse and the fonts through the picker.
-        for (QCheckBox *box : {o->Check1, o->Check4, o->Check5, o->Check6})
+        for (QCheckBox *box : {check(o, 1), check(o, 4), check(o, 5), check(o, 6)})
             box->setChecked(!box->isChecked());
-        o->Check5->setChecked(true);
-        o->Option2->setChecked(true);
+        check(o, 5)->setChecked(true);
+        option(o, 2)->setChecked(true);
         dialogs.files << "/new/log.csv";
-        o->Command2->click();
-        QCOMPARE(o->Text2->text(), QStringLiteral("/new/log.csv"));
-        o->Command1->click();
+        command(o, 2)->click();
+        QCOMPARE(text(o, 2)->text(), QStringLiteral("/new/log.csv"));
+        command(o, 1)->click();
         auto *picker = forms::find<Fontpath>();
         QVERIFY(picker);
-        picker->Text1->setText("/new/fonts");
-        picker->Command11->click();
-        QCOMPARE(o->Text1->text(), QStringLiteral("/new/fonts"));
+        text(picker, 1)->setText("/new/fonts");
+        command(picker, 11)->click();
+        QCOMPARE(text(o, 1)->text(), QStringLiteral("/new/fonts"));
 
         if (closeBox)
             o->close();
@@ -298,10 +319,10 @@ private slots:
         Quorvel *q = env.startMain();
         Options *o = open(q);
         dialogs.files << "" << "/chosen/Quorvel_Log.csv";
-        o->Command2->click();                 // cancelled
-        QCOMPARE(o->Text2->text(), QStringLiteral("/somewhere/else.txt"));
-        o->Command2->click();
-        QCOMPARE(o->Text2->text(), QStringLiteral("/chosen/Quorvel_Log.csv"));
+        command(o, 2)->click();                 // cancelled
+        QCOMPARE(text(o, 2)->text(), QStringLiteral("/somewhere/else.txt"));
+        command(o, 2)->click();
+        QCOMPARE(text(o, 2)->text(), QStringLiteral("/chosen/Quorvel_Log.csv"));
         QCOMPARE(dialogs.fileDialogs.size(), 2);
         const FileDialogCall &call = dialogs.fileDialogs[0];
         QVERIFY(call.save);
@@ -321,23 +342,23 @@ private slots:
         Options *o = open(env.startMain());
 
         // The picker starts with the dialog's text while its lists show the current folder.
-        o->Command1->click();
+        command(o, 1)->click();
         auto *picker = forms::find<Fontpath>();
         QVERIFY(picker && picker->isVisible());
         QVERIFY(!o->isVisible());
         QCOMPARE(picker->windowTitle(), QStringLiteral("Font Path"));
-        QCOMPARE(picker->Text1->text(), QStringLiteral("/typed/by/admin"));
-        QCOMPARE(picker->Dir1->path(), QDir::cleanPath(QDir::currentPath()));
-        picker->Command11->click();                       // Ok untouched: the same text back
-        QCOMPARE(o->Text1->text(), QStringLiteral("/typed/by/admin"));
+        QCOMPARE(text(picker, 1)->text(), QStringLiteral("/typed/by/admin"));
+        QCOMPARE(control<DirListBox>(picker, "Dir1")->path(), QDir::cleanPath(QDir::currentPath()));
+        command(picker, 11)->click();                       // Ok untouched: the same text back
+        QCOMPARE(text(o, 1)->text(), QStringLiteral("/typed/by/admin"));
         QVERIFY(o->isVisible());
 
         // Opening a folder fills the box; Cancel and the close box drop it.
         for (int how = 0; how < 2; ++how) {
-            o->Command1->click();
+            command(o, 1)->click();
             picker = forms::find<Fontpath>();
-            QVERIFY(picker->Dir1->setPath(fonts + "/cad"));
-            QCOMPARE(picker->Text1->text(), fonts + "/cad");
+            QVERIFY(control<DirListBox>(picker, "Dir1")->setPath(fonts + "/cad"));
+            QCOMPARE(text(picker, 1)->text(), fonts + "/cad");
             if (how == 0)
                 QTest::keyClick(picker, Qt::Key_Escape);
             else
@@ -345,27 +366,27 @@ private slots:
             AppEnv::settle();
             QVERIFY(!forms::find<Fontpath>());
             QVERIFY(o->isVisible());
-            QCOMPARE(o->Text1->text(), QStringLiteral("/typed/by/admin"));
+            QCOMPARE(text(o, 1)->text(), QStringLiteral("/typed/by/admin"));
         }
 
         // A drive that cannot be read: the message, and the box keeps its folder.
-        o->Command1->click();
+        command(o, 1)->click();
         picker = forms::find<Fontpath>();
-        QVERIFY(picker->Dir1->setPath(fonts));
-        picker->Drive1->setDrives({"/", fonts + "/cad", env.tempDir() + "/no-medium"});
-        picker->Drive1->setDrive(env.tempDir() + "/no-medium");
+        QVERIFY(control<DirListBox>(picker, "Dir1")->setPath(fonts));
+        control<DriveListBox>(picker, "Drive1")->setDrives({"/", fonts + "/cad", env.tempDir() + "/no-medium"});
+        control<DriveListBox>(picker, "Drive1")->setDrive(env.tempDir() + "/no-medium");
         QCOMPARE(dialogs.titles(), QStringList{"Drive Error"});
         QCOMPARE(dialogs.prompts(), QStringList{"Error Reading Drive"});
-        QCOMPARE(picker->Text1->text(), fonts);
-        picker->Drive1->setDrive(fonts + "/cad");         // a readable drive moves the lists and the box
-        QCOMPARE(picker->Text1->text(), fonts + "/cad");
+        QCOMPARE(text(picker, 1)->text(), fonts);
+        control<DriveListBox>(picker, "Drive1")->setDrive(fonts + "/cad");         // a readable drive moves the lists and the box
+        QCOMPARE(text(picker, 1)->text(), fonts + "/cad");
 
         // Typed by hand: handed back as typed, saved by the dialog's Ok.
-        picker->Text1->setText("/not/yet/there");
-        picker->Command11->click();
-        QCOMPARE(o->Text1->text(), QStringLiteral("/not/yet/there"));
+        text(picker, 1)->setText("/not/yet/there");
+        command(picker, 11)->click();
+        QCOMPARE(text(o, 1)->text(), QStringLiteral("/not/yet/there"));
         QCOMPARE(GetPrivateProfileString("printing", "fontpath", "", env.appIni()), QStringLiteral("/typed/by/admin"));
-        o->Command11->click();
+        command(o, 11)->click();
         QCOMPARE(GetPrivateProfileString("printing", "fontpath", "", env.appIni()), QStringLiteral("/not/yet/there"));
     }
 
@@ -376,7 +397,7 @@ private slots:
         // A fixed dialog border: close box only, no minimise or maximise.
         QVERIFY(!(o->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QCOMPARE(o->minimumSize(), o->maximumSize());
-        o->Command6->click();
+        command(o, 6)->click();
         QVERIFY(Globals::helpViewerIfCreated());
         QVERIFY(o->isVisible());
         QVERIFY(forms::find<Options>());
