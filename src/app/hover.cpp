@@ -143,7 +143,7 @@ void Quorvel::hover(QObject *source)
     auto pic = [this](QWidget *control, bool lit) {
         int list = 0, normal = 0, high = 0;
         if (pairFor(control, list, normal, high))
-            setPicture(control, list == 3 ? ImageList3 : ImageList4, lit ? high : normal);
+            setPicture(control, list == 3 ? panelImages : settingsImages, lit ? high : normal);
     };
     for (const HoverStep &s : row->steps) {
         switch (s.act) {
@@ -156,15 +156,15 @@ void Quorvel::hover(QObject *source)
         case HoverAct::Tabs: showTabPictures(ribSet); break;
         case HoverAct::MainTabHover:
             if (ribSet == 2)
-                setPicture(mainTab, ImageList4, 5);
+                setPicture(mainTab, settingsImages, 5);
             break;
         case HoverAct::SettingsTabHover:
             if (ribSet == 0)
-                setPicture(settingsTab, ImageList4, 12);
+                setPicture(settingsTab, settingsImages, 12);
             break;
         case HoverAct::SettingsTabIfRib1:
             if (ribSet == 1)
-                setPicture(settingsTab, ImageList4, 11);
+                setPicture(settingsTab, settingsImages, 11);
             break;
         case HoverAct::Tools:
             for (QWidget *tool : m_viewerTools)

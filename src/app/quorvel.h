@@ -82,10 +82,11 @@ public:
 
     // infoFrame: drawing information
     QPlainTextEdit *drawingInfo = nullptr;
-    const ImageList ImageList1{1};
-    const ImageList ImageList2{2};
-    const ImageList ImageList3{3};
-    const ImageList ImageList4{4};
+    // The window's picture lists (the designer's ImageList1, 3 and 4;
+    // ImageList2 held nothing the window shows).
+    const ImageList insertModeImages{1};   // the Insert button's picture by mode
+    const ImageList panelImages{3};        // the ribbon panels' buttons and the help icon
+    const ImageList settingsImages{4};     // the tabs, the Settings panel and Print Library
 
     // printFrame / hiddenFrame
     GraphicButton *printLibraryButton = nullptr;   // "&Print Library"

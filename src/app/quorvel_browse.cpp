@@ -32,7 +32,7 @@ void Quorvel::setTotalFiles(int count)
 void Quorvel::showEnlargeMode(bool on)
 {
     enlargeButton->setToolTip(on ? QStringLiteral("Return to Thumbnail View") : QStringLiteral("Enlarge Selected Drawing"));
-    setPicture(enlargeButton, ImageList3, on ? 2 : 1);
+    setPicture(enlargeButton, panelImages, on ? 2 : 1);
 }
 
 namespace {

@@ -142,7 +142,7 @@ void Quorvel::Form_Load()
     // The first tick places and shows the window.
     startTimer->start();
     if (mode == 2) {
-        setPicture(insertButton, ImageList1, 19);
+        setPicture(insertButton, insertModeImages, 19);
         insertButton->setText(QStringLiteral("&Open"));
     }
 }

@@ -104,7 +104,7 @@ void Quorvel::applyAdminOptions(const AdminOptions &chosen)
 namespace {
 struct Mode {
     const char *caption;
-    int image;   // ImageList1
+    int image;   // insertModeImages
     const char *tip;
 };
 // Indexed by the stored "insertmode": 0 As Block, 1 As Xref, 2 Open/Copy, 3 Add Queue.
@@ -138,7 +138,7 @@ void Quorvel::applyInsertMode(int mode)
         setScaleBack(scaleBox, true);
     const Mode &m = kModes[mode];
     insertButton->setText(QLatin1String(m.caption));
-    setPicture(insertButton, ImageList1, m.image);
+    setPicture(insertButton, insertModeImages, m.image);
     insertButton->setToolTip(QLatin1String(m.tip));
     writeUserSetting(QStringLiteral("insertmode"), QString::number(mode));
 }

@@ -45,7 +45,7 @@ void Quorvel::buildRibbon()
     helpPicture = make<PictureBox>(helpBackdrop, 50, 90, 210, 210);
     helpPicture->setStretch(true);
     helpPicture->setToolTip(QStringLiteral("Open Help File"));
-    setPicture(helpPicture, ImageList3, 11);
+    setPicture(helpPicture, panelImages, 11);
 
     buildToolsPanel();
     buildLibrariesPanel();
@@ -60,10 +60,10 @@ void Quorvel::buildRibbon()
 
     settingsTab = make<PictureBox>(ribbon, 4380, 20, 810, 315);
     settingsTab->setStretch(true);
-    setPicture(settingsTab, ImageList4, 11);
+    setPicture(settingsTab, settingsImages, 11);
     mainTab = make<PictureBox>(ribbon, 3240, 20, 810, 315);
     mainTab->setStretch(true);
-    setPicture(mainTab, ImageList4, 3);
+    setPicture(mainTab, settingsImages, 3);
 }
 
 void Quorvel::buildLibrariesPanel()
@@ -75,7 +75,7 @@ void Quorvel::buildLibrariesPanel()
     logo->setToolTip(QStringLiteral("Double-click for \"About\" info..."));
     previousButton = button(librariesPanel, 780, 540, 975, 495, QStringLiteral("&Previous"),
                       QStringLiteral("Previous Panel"));
-    setPicture(previousButton, ImageList3, 3);
+    setPicture(previousButton, panelImages, 3);
     libraryBox = make<QComboBox>(librariesPanel, 120, 1140, 2655, 315);
     libraryBox->setEditable(true);
     libraryBox->setInsertPolicy(QComboBox::NoInsert);
@@ -84,7 +84,7 @@ void Quorvel::buildLibrariesPanel()
     setBack(libraryBox, kCream);
     nextButton = button(librariesPanel, 1740, 540, 975, 495, QStringLiteral("&Next"),
                       QStringLiteral("Next Panel"));
-    setPicture(nextButton, ImageList3, 4);
+    setPicture(nextButton, panelImages, 4);
 }
 
 void Quorvel::buildToolsPanel()
@@ -104,7 +104,7 @@ void Quorvel::buildToolsPanel()
     };
     for (const Tool &t : tools) {
         *t.member = button(toolsPanel, t.l, t.t, t.w, t.h, QString(), QLatin1String(t.tip));
-        setPicture(*t.member, ImageList3, t.image);
+        setPicture(*t.member, panelImages, t.image);
     }
 }
 
@@ -116,7 +116,7 @@ void Quorvel::buildInsertPanel()
     viewQueueButton->hide();
     insertButton = button(insertPanel, 180, 540, 795, 765, QStringLiteral("&Insert"),
                        QStringLiteral("Insert/Attach Selected"));
-    setPicture(insertButton, ImageList3, 15);
+    setPicture(insertButton, panelImages, 15);
     const struct { QRadioButton **member; int t, w; const char *caption; } options[] = {
         {&blockMode, 540, 1815, "As Block"},
         {&xrefMode, 780, 1815, "As Xref"},
@@ -150,23 +150,23 @@ void Quorvel::buildSearchAndSettings()
     settingsPanel->hide();
     libraryButton = button(settingsPanel, 120, 540, 765, 795, QStringLiteral("&Library"),
                       QStringLiteral("Create or Edit Libraries"));
-    setPicture(libraryButton, ImageList4, 1);
+    setPicture(libraryButton, settingsImages, 1);
     optionsButton = button(settingsPanel, 900, 540, 765, 795, QStringLiteral("&Options"),
                       QStringLiteral("Set Options"));
-    setPicture(optionsButton, ImageList4, 8);
+    setPicture(optionsButton, settingsImages, 8);
     myLibButton = button(settingsPanel, 1680, 540, 765, 795, QStringLiteral("&My Lib"),
                       QStringLiteral("Edit My Library Favorites"));
-    setPicture(myLibButton, ImageList4, 6);
+    setPicture(myLibButton, settingsImages, 6);
 
     searchPanel = panel(ribbon, 9240, 0, 1230, 1845, QStringLiteral("Search"));
     searchBorder = make<PictureBox>(searchPanel, 135, 480, 975, 870);
     searchBorder->setBackColor(kGrey);
     searchButton = button(searchBorder, 30, 30, 850, 750, QStringLiteral("&Search"),
                       QStringLiteral("Perform Search"));
-    setPicture(searchButton, ImageList3, 10);
+    setPicture(searchButton, panelImages, 10);
 
     // printFrame's print-library button starts highlighted until the first reset.
-    setPicture(printLibraryButton, ImageList4, 14);
+    setPicture(printLibraryButton, settingsImages, 14);
 }
 
 // ---- ribbon tabs ----
@@ -178,8 +178,8 @@ void Quorvel::showTabPictures(int ribSet)
     if (ribSet != 0 && ribSet != 2)
         return;
     const bool settings = ribSet == 2;
-    setPicture(settingsTab, ImageList4, settings ? 10 : 11);
-    setPicture(mainTab, ImageList4, settings ? 4 : 3);
+    setPicture(settingsTab, settingsImages, settings ? 10 : 11);
+    setPicture(mainTab, settingsImages, settings ? 4 : 3);
 }
 
 // Selecting a tab, clicked or restored at start-up: its pictures, RibSet,
