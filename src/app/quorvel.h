@@ -204,7 +204,8 @@ public slots:
     void insertDrawing(const QString &path, const insert::QueueTexts &queueTexts);
     // A cell's double-click (or the list's, through cell `cell`).
     void insertFromCell(const QString &path, int cell);
-    // The insertion options this window shares with the options dialog.
+    // The insertion options (the options dialog's Ok changes some through
+    // applyAdminOptions).
     insert::Options &insertOptions() { return kept().options; }
     // Where this window's xref and open inserts are handed over (none: those
     // modes end once the CAD program is reached).

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace platform;
@@ -388,6 +389,33 @@ private slots:
         QCOMPARE(GetPrivateProfileString("printing", "fontpath", "", env.appIni()), QStringLiteral("/typed/by/admin"));
         command(o, 11)->click();
         QCOMPARE(GetPrivateProfileString("printing", "fontpath", "", env.appIni()), QStringLiteral("/not/yet/there"));
+    }
+
+    // The picker knows nothing of the window that opened it: it starts from
+    // the folder it is given, reports Ok by its signal and shows that window
+    // again on every close.
+    void fontPickerReportsToWhoeverOpenedIt()
+    {
+        AppEnv env;
+        for (const bool ok : {true, false}) {
+            QWidget opener;
+            auto *picker = forms::get<Fontpath>();
+            QSignalSpy chosen(picker, &Fontpath::folderChosen);
+            picker->openFor("/start/here", &opener);
+            QCOMPARE(text(picker, 1)->text(), QStringLiteral("/start/here"));
+            command(picker, ok ? 11 : 8)->click();
+            QVERIFY(!forms::find<Fontpath>());
+            QVERIFY(opener.isVisible());
+            QCOMPARE(chosen.size(), ok ? 1 : 0);
+            if (ok)
+                QCOMPARE(chosen.first().first().toString(), QStringLiteral("/start/here"));
+        }
+        // An opener that has gone is not shown.
+        auto *opener = new QWidget;
+        forms::get<Fontpath>()->openFor("/f", opener);
+        delete opener;
+        command(forms::find<Fontpath>(), 8)->click();
+        QVERIFY(!forms::find<Fontpath>());
     }
 
     void helpOpensTheHelpAndLeavesTheDialog()
