@@ -193,9 +193,14 @@ bool frmSplash::eventFilter(QObject *watched, QEvent *event)
     return Form::eventFilter(watched, event);
 }
 
-void frmSplash::handBack()
+void frmSplash::handBack() { forms::unload(this); }
+
+// Every close gives the screen back to the window that opened this one,
+// the desktop's own close (Alt+F4) too: the program never runs on with no
+// window to be seen.
+void frmSplash::Form_Unload(int &cancel)
 {
-    forms::unload(this);
+    Q_UNUSED(cancel);
     if (m_returnTo)
         m_returnTo->show();
 }

@@ -39,6 +39,7 @@ public:
     void openFor(QWidget *returnTo);
 
     void Form_Load() override;
+    void Form_Unload(int &cancel) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -99,6 +99,7 @@ private slots:
         QTest::newRow("letter") << "a" << true;
         QTest::newRow("digit on a text line") << "7@Text1" << true;
         QTest::newRow("free frame") << "frame" << true;
+        QTest::newRow("the desktop's close (Alt+F4)") << "close" << true;
         QTest::newRow("arrow key") << "left" << false;
         QTest::newRow("function key") << "f5" << false;
         QTest::newRow("label") << "@lblProductName" << false;
@@ -125,7 +126,9 @@ private slots:
             const QPoint p = freePointOfFrame(frame);
             QVERIFY(p.x() >= 0);
             QTest::mouseClick(frame, Qt::LeftButton, {}, p);
-        } else if (key == "enter")
+        } else if (key == "close")
+            a->close();
+        else if (key == "enter")
             QTest::keyClick(on, Qt::Key_Return);
         else if (key == "esc")
             QTest::keyClick(on, Qt::Key_Escape);
