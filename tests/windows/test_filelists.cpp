@@ -1,5 +1,7 @@
-// Drive, folder and file lists, and the drive handler the folder pickers share.
+// Drive, folder and file lists, the drive handler, and the folder chooser
+// that the folder pickers compose from them.
 #include "platform/filelists.h"
+#include "platform/folderchooser.h"
 #include "platform/messagebox.h"
 
 #include <QDir>
@@ -152,6 +154,39 @@ private slots:
         drive.setDrive("/");
         QCOMPARE(dir.path(), QDir::cleanPath(QDir::currentPath()));
         QDir::setCurrent(cwd);
+    }
+
+    // The chooser shows a folder on any drive without the drive list pulling
+    // the folder list away; a drive the user picks moves the folder list.
+    void folderChooserKeepsDriveAndFolderTogether()
+    {
+        ScriptedDialogs dialogs;
+        FolderChooser chooser;
+        chooser.driveList()->setDrives({"/", root + "/gamma", root + "/nomedium"});
+        QSignalSpy moved(&chooser, &FolderChooser::folderChanged);
+
+        QVERIFY(chooser.setFolder(root + "/gamma/deep"));
+        QCOMPARE(chooser.folder(), root + "/gamma/deep");
+        QCOMPARE(chooser.folderList()->path(), root + "/gamma/deep");
+        QCOMPARE(chooser.driveList()->drive(), root + "/gamma");
+        QVERIFY(chooser.setFolder(root + "/beta"));
+        QCOMPARE(chooser.folder(), root + "/beta");
+        QCOMPARE(chooser.driveList()->drive(), QStringLiteral("/"));
+        QCOMPARE(moved.count(), 2);
+
+        // A folder that cannot be shown moves nothing.
+        QVERIFY(!chooser.setFolder(root + "/missing"));
+        QCOMPARE(chooser.folder(), root + "/beta");
+        QCOMPARE(moved.count(), 2);
+
+        // The user's drive: its own folder, or the message and no move.
+        chooser.driveList()->setCurrentIndex(1);
+        QCOMPARE(chooser.folder(), root + "/gamma");
+        chooser.driveList()->setCurrentIndex(2);
+        QCOMPARE(dialogs.titles(), QStringList{"Drive Error"});
+        QCOMPARE(chooser.folder(), root + "/gamma");
+        QCOMPARE(moved.count(), 3);
+        QCOMPARE(moved.last().at(0).toString(), root + "/gamma");
     }
 
     void fileListFiltersByPatternIgnoringCase_data()
