@@ -3,6 +3,7 @@
 #include "app/images.h"
 #include "app/options.h"
 #include "platform/filelists.h"
+#include "platform/folderchooser.h"
 #include "platform/fonts.h"
 #include "platform/services.h"
 
@@ -25,8 +26,7 @@ Fontpath::Fontpath()
     build();
     nameControls();
 
-    connect(driveList, &DriveListBox::driveChanged, this, [this] { followDrive(driveList, folderList); });
-    connect(folderList, &DirListBox::pathChanged, folderBox, &QLineEdit::setText);
+    connect(chooser, &FolderChooser::folderChanged, folderBox, &QLineEdit::setText);
     connect(okButton, &QToolButton::clicked, this, &Fontpath::chooseFolder);
     connect(cancelButton, &QToolButton::clicked, this, &Fontpath::cancel);
 }
@@ -38,10 +38,8 @@ void Fontpath::build()
 
     pickerFrame = new QGroupBox(QStringLiteral("Locate Font Folder:"), this);
     pickerFrame->setFont(verdana(8.25, true));
-    driveList = new DriveListBox(pickerFrame);
-    driveList->setFont(f);
-    folderList = new DirListBox(pickerFrame);
-    folderList->setFont(f);
+    chooser = new FolderChooser(pickerFrame);
+    chooser->setFont(f);
     logoFrame = new QGroupBox(this);
     logo = new QLabel(logoFrame);
     logo->setPixmap(images::logo(48));
@@ -55,9 +53,7 @@ void Fontpath::build()
     folderBox = new QLineEdit(folderFrame);
     folderBox->setFont(verdana(6.75));
 
-    auto *lists = new QVBoxLayout(pickerFrame);
-    lists->addWidget(driveList);
-    lists->addWidget(folderList, 1);
+    (new QVBoxLayout(pickerFrame))->addWidget(chooser);
     (new QVBoxLayout(logoFrame))->addWidget(logo);
     auto *buttons = new QVBoxLayout(buttonFrame);
     buttons->addWidget(okButton);
@@ -79,8 +75,8 @@ void Fontpath::nameControls()
 {
     const std::pair<QObject *, const char *> names[] = {
         {pickerFrame, "Frame1"},
-        {driveList, "Drive1"},       // Drive1_Change: followDrive
-        {folderList, "Dir1"},        // Dir1_Change: the folder into folderBox
+        {chooser->driveList(), "Drive1"},   // Drive1_Change: the chooser follows the drive
+        {chooser->folderList(), "Dir1"},    // Dir1_Change: the folder into folderBox
         {logoFrame, "Frame4"},
         {logo, "Image1"},
         {buttonFrame, "Frame2"},

@@ -1,6 +1,6 @@
 #pragma once
-// The font-folder picker "Font Path": a drive list, a folder list and the
-// chosen folder's box. Ok reports the box's text (the options dialog saves
+// The font-folder picker "Font Path": the folder chooser (a drive list and
+// a folder list) and the chosen folder's box. Ok reports the box's text (the options dialog saves
 // it on its own Ok); every close shows the window that opened it again.
 // Its controls carry their designer names as objectName (nameControls()).
 #include "platform/forms.h"
@@ -13,8 +13,7 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 namespace platform {
-class DirListBox;
-class DriveListBox;
+class FolderChooser;
 }
 
 class Fontpath : public platform::Form {
@@ -42,8 +41,7 @@ private:
     void cancel();
 
     QGroupBox *pickerFrame = nullptr;
-    platform::DriveListBox *driveList = nullptr;
-    platform::DirListBox *folderList = nullptr;
+    platform::FolderChooser *chooser = nullptr;   // its drive list and folder list
     QGroupBox *logoFrame = nullptr;
     QLabel *logo = nullptr;
     QGroupBox *buttonFrame = nullptr;
