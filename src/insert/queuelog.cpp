@@ -1,9 +1,9 @@
 #include "insert/queuelog.h"
 
+#include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
@@ -15,9 +15,18 @@ QString queueFilePath(const QString &user)
     return platform::joinPath(platform::userDataPath(), user + QStringLiteral(".crt"));
 }
 
-bool appendToQueue(const QString &user, const QString &path)
+namespace {
+bool appended(const platform::FileFault &fault, platform::FileFault *why)
 {
-    return platform::appendLine(queueFilePath(user), path);
+    if (fault && why)
+        *why = fault;
+    return !fault;
+}
+} // namespace
+
+bool appendToQueue(const QString &user, const QString &path, platform::FileFault *why)
+{
+    return appended(platform::appendLines(queueFilePath(user), {path}), why);
 }
 
 QString csvField(const QString &text)
@@ -50,26 +59,25 @@ QString logRecord(const QDateTime &when, const QString &user, const QString &dra
     return record;
 }
 
-bool appendToLog(const QString &logFile, const QString &record)
+bool appendToLog(const QString &logFile, const QString &record, platform::FileFault *why)
 {
     if (logFile.trimmed().isEmpty() || QFileInfo(logFile).isRelative())
         return false;
-    QFile file(logFile);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    QByteArray data;
-    if (file.size() == 0)
-        data = "Quorvel Log File,\r\nDate:,Login:,DWG:,Method:,\r\n\r\n";
-    data += record.toUtf8() + "\r\n";
-    // One write: the header and the record land together or not at all.
-    return file.write(data) == data.size();
+    static const QStringList header = {QStringLiteral("Quorvel Log File,"), QStringLiteral("Date:,Login:,DWG:,Method:,"),
+                                       QString()};
+    return appended(platform::appendLines(logFile, {record}, header), why);
 }
 
 void logInsertion(int writeLog, const QString &logFile, const QString &user, const QString &drawing,
                   const QString &method)
 {
-    if (writeLog == 1)
-        appendToLog(logFile, logRecord(QDateTime::currentDateTime(), user, drawing, method));
+    if (writeLog != 1)
+        return;
+    platform::FileFault why;
+    if (!appendToLog(logFile, logRecord(QDateTime::currentDateTime(), user, drawing, method), &why) && why)
+        platform::MessageBox(QStringLiteral("The activity log could not be written:\r\n%1\r\n%2\r\n%3 is not recorded in it.")
+                                 .arg(logFile, why.reason(), drawing),
+                             platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Activity Log"));
 }
 
 } // namespace insert

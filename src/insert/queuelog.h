@@ -2,6 +2,8 @@
 // The two small files the insertion routines write: the user's drawing
 // queue ("<user>.crt", one drawing path a line) and the activity log (a CSV
 // file: three header lines when new, then one record per insertion).
+#include "platform/filefault.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -11,8 +13,9 @@ namespace insert {
 QString queueFilePath(const QString &user);
 
 // Adds `path` as one line at the end of the user's queue, creating the file
-// when it is absent; never rewrites what is there. False on failure.
-bool appendToQueue(const QString &user, const QString &path);
+// when it is absent; never rewrites what is there. False on failure, with
+// the queue as it was and `why` saying what happened.
+bool appendToQueue(const QString &user, const QString &path, platform::FileFault *why = nullptr);
 
 // A CSV field: as it is, or in double quotes (inner quotes doubled) when it
 // holds a comma, a double quote or a line break.
@@ -26,11 +29,15 @@ QString logDateTime(const QDateTime &when);
 QString logRecord(const QDateTime &when, const QString &user, const QString &drawing, const QString &method);
 
 // Appends `record` to the log at `logFile`; a new or empty file gets the
-// header lines first. Nothing is ever truncated. A blank or relative path,
-// or a file that cannot be opened, writes nothing (false).
-bool appendToLog(const QString &logFile, const QString &record);
+// header lines first. Nothing that was there is ever lost: a record that
+// cannot be written whole is taken out again. A blank or relative path
+// writes nothing (false, `why` untouched); a failed write gives false and
+// `why`.
+bool appendToLog(const QString &logFile, const QString &record, platform::FileFault *why = nullptr);
 
-// The log step of an insertion: when `writeLog` is 1 the record for now.
+// The log step of an insertion: when `writeLog` is 1 the record for now. A
+// record that cannot be written is reported: the insertion happened, but
+// the log the administrator relies on does not show it.
 void logInsertion(int writeLog, const QString &logFile, const QString &user, const QString &drawing,
                   const QString &method);
 

@@ -29,9 +29,9 @@ bool queueDrawing(const QString &user, const QString &path, const QueueTexts &te
                    vbOKOnly | vbExclamation, QStringLiteral("Drawing Queue"));
         return false;
     }
-    if (!appendToQueue(user, path)) {
-        MessageBox(QStringLiteral("Could not add %1 to the Drawing Queue: the queue file %2 cannot be written.")
-                       .arg(path, queueFilePath(user)),
+    if (FileFault why; !appendToQueue(user, path, &why)) {
+        MessageBox(QStringLiteral("%1 was not added to the Drawing Queue.\r\n\r\nThe queue file could not be written:\r\n%2\r\n%3")
+                       .arg(path, queueFilePath(user), why.reason()),
                    vbOKOnly | vbExclamation, QStringLiteral("Drawing Queue"));
         return false;
     }

@@ -3,18 +3,50 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 
-#include <QFileInfo>
-#include <QLockFile>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <map>
 
 namespace libedit {
 namespace {
 const QString kSection = QStringLiteral("Library");
-// How long a change waits for another process's rewrite to finish.
-constexpr int kLockWaitMs = 10000;
 // The highest count the index's readers can hold.
 constexpr int kMaxLibraries = 32767;
+
+QString failure(const QString &indexFile, const platform::FileFault &fault)
+{
+    return QStringLiteral("The library index could not be changed:\r\n%1\r\n%2").arg(indexFile, fault.reason());
+}
+
+// The section as written: one blank entry, then the count and the names.
+QString sectionText(const QStringList &names)
+{
+    QString text = QStringLiteral(" ") + QChar(u'\0') + QStringLiteral("libnum=%1").arg(names.size()) + QChar(u'\0');
+    for (qsizetype k = 0; k < names.size(); ++k)
+        text += QStringLiteral("lib%1=%2").arg(k + 1).arg(names[k]) + QChar(u'\0');
+    return text;
+}
+
+// The change itself, the index lock being held.
+std::optional<QStringList> changeLocked(const QString &indexFile, const IndexChange &change, QString &message)
+{
+    QStringList names = readIndex(indexFile);
+    if (!change(names, &message))
+        return std::nullopt;
+    if (names.size() > kMaxLibraries) {
+        message = QStringLiteral("The library index cannot hold more than %1 libraries:\r\n%2").arg(kMaxLibraries).arg(indexFile);
+        return std::nullopt;
+    }
+    sortLibraryNames(names);
+    // The editor says what a failure means; the settings' own message
+    // ("last only until Quorvel ends") would be untrue here.
+    if (const platform::FileFault fault = platform::writeProfileSection(kSection, sectionText(names), indexFile)) {
+        message = failure(indexFile, fault);
+        return std::nullopt;
+    }
+    return names;
+}
 } // namespace
 
 QString indexFilePath(const QString &folder)
@@ -22,17 +54,20 @@ QString indexFilePath(const QString &folder)
     return platform::joinPath(folder, QStringLiteral("Quorvel.ini"));
 }
 
-QString indexLockPath(const QString &indexFile)
-{
-    return platform::joinPath(QFileInfo(indexFile).absolutePath(), QStringLiteral("$liblist.lock"));
-}
-
 QStringList readIndex(const QString &indexFile)
 {
-    const int count = std::min(platform::GetPrivateProfileInt(kSection, QStringLiteral("libnum"), -1, indexFile), kMaxLibraries);
+    static const QRegularExpression libKey(QStringLiteral("^lib([1-9][0-9]{0,4})$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    std::map<int, QString> byNumber;
+    for (const platform::ProfileEntry &e : platform::GetPrivateProfileSection(kSection, indexFile)) {
+        const QRegularExpressionMatch m = libKey.match(e.key);
+        const int k = m.hasMatch() ? m.captured(1).toInt() : 0;
+        if (k >= 1 && k <= kMaxLibraries)
+            byNumber.try_emplace(k, e.value);   // the first of a key wins, as for every reader
+    }
     QStringList names;
-    for (int k = 1; k <= count; ++k)
-        names.append(platform::GetPrivateProfileString(kSection, QStringLiteral("lib%1").arg(k), {}, indexFile));
+    for (const auto &[k, name] : byNumber)
+        names.append(name);
     return names;
 }
 
@@ -61,28 +96,18 @@ QString nameProblem(const QString &name)
     return {};
 }
 
-std::optional<QStringList> updateIndex(const QString &indexFile, const IndexChange &change, QString *error)
+std::optional<QStringList> updateIndex(const QString &indexFile, const IndexChange &change, QString *error, int waitMs)
 {
     QString message;
-    QLockFile lock(indexLockPath(indexFile));
-    if (!lock.tryLock(kLockWaitMs)) {
-        message = QStringLiteral("The library index is being changed by someone else:\r\n%1\r\nPlease try again.").arg(indexFile);
-    } else {
-        QStringList names = readIndex(indexFile);
-        if (change(names, &message)) {
-            sortLibraryNames(names);
-            // The section starts with one blank entry, then the count and the names.
-            QString text = QStringLiteral(" ") + QChar(u'\0') + QStringLiteral("libnum=%1").arg(names.size()) + QChar(u'\0');
-            for (qsizetype k = 0; k < names.size(); ++k)
-                text += QStringLiteral("lib%1=%2").arg(k + 1).arg(names[k]) + QChar(u'\0');
-            if (platform::WritePrivateProfileSection(kSection, text, indexFile))
-                return names;
-            message = QStringLiteral("The library index could not be written:\r\n%1").arg(indexFile);
-        }
-    }
-    if (error)
+    std::optional<QStringList> written;
+    const platform::FileLock lock(indexFile, waitMs);
+    if (lock.isLocked())
+        written = changeLocked(indexFile, change, message);
+    else
+        message = failure(indexFile, lock.fault());
+    if (!written && error)
         *error = message;
-    return std::nullopt;
+    return written;
 }
 
 } // namespace libedit

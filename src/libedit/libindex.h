@@ -3,11 +3,14 @@
 // master libraries folder, "libnum" and "lib1".."libN".
 //
 // Several people may change one master folder's index at once. Every change
-// therefore goes through updateIndex(): it takes a lock file beside the
-// index, reads the names as they stand now, applies the caller's change,
-// sorts the names as the editor's boxes sort them and replaces the section
-// atomically, keeping every other section and line of the file. A library
-// another process added meanwhile is kept, not lost.
+// therefore goes through updateIndex(): it takes the lock of the settings
+// file (the same lock every other write of that file takes, the options
+// dialog's too), reads the names as they stand now, applies the caller's
+// change, sorts the names as the editor's boxes sort them and replaces the
+// section atomically, keeping every other section and line of the file. A
+// library another process added meanwhile is kept, not lost.
+#include "platform/filelock.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -19,8 +22,10 @@ namespace libedit {
 // <folder>/Quorvel.ini
 QString indexFilePath(const QString &folder);
 
-// The names lib1..libN, N being "libnum"; a missing key reads as "". An
-// absent or negative count gives no names.
+// The names the index holds: every "libK" entry there is, K from 1 to the
+// most the index can hold, in the order of K. "libnum" is not trusted for
+// this: a count damaged by hand or by an older writer must neither invent
+// names that are not there nor hide libraries listed beyond it.
 QStringList readIndex(const QString &indexFile);
 
 // Alphabetical, ignoring letter case: the order of the editor's boxes.
@@ -40,10 +45,10 @@ using IndexChange = std::function<bool(QStringList &names, QString *error)>;
 
 // Applies `change` to the current names under the index lock and writes
 // them sorted, "libnum" being the number written. Returns the names written,
-// or nullopt with `error` set when the lock, the change or the write failed.
-std::optional<QStringList> updateIndex(const QString &indexFile, const IndexChange &change, QString *error = nullptr);
-
-// The lock file beside an index.
-QString indexLockPath(const QString &indexFile);
+// or nullopt with `error` set when the lock, the change or the write failed;
+// the message says what happened and names the file. `waitMs` is how long
+// it waits while another process changes the file.
+std::optional<QStringList> updateIndex(const QString &indexFile, const IndexChange &change, QString *error = nullptr,
+                                       int waitMs = platform::FileLock::kWaitMs);
 
 } // namespace libedit

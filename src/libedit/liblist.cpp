@@ -2,11 +2,11 @@
 
 #include "browse/listfile.h"
 #include "insert/blockcommand.h"
+#include "platform/filelock.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -19,12 +19,12 @@ QString listFilePath(const QString &folder, const QString &name)
     return platform::joinPath(folder, name + QStringLiteral(".lst"));
 }
 
-QString rewriteFilePath(const QString &listFile)
+platform::TempName rewriteFiles(const QString &listFile)
 {
-    QString temp = listFile;
-    if (temp.endsWith(QLatin1String(".lst"), Qt::CaseInsensitive))
-        temp.chop(4);
-    return temp + QStringLiteral(".ls$");
+    QString stem = listFile;
+    if (stem.endsWith(QLatin1String(".lst"), Qt::CaseInsensitive))
+        stem.chop(4);
+    return {stem, QStringLiteral(".ls$")};
 }
 
 QStringList readListLines(const QString &listFile, bool *ok)
@@ -61,13 +61,19 @@ QString labelProblem(const QString &label)
 
 ListWrite rewriteList(const QString &listFile, const QStringList &expected, const QStringList &lines)
 {
-    bool ok = false;
-    const QStringList current = readListLines(listFile, &ok);
-    if (!ok)
-        return QFileInfo::exists(listFile) ? ListWrite::Failed : ListWrite::Missing;
-    if (current != expected)
+    // Held from the check to the rename: a change another process makes in
+    // between would otherwise be written over unseen.
+    const platform::FileLock lock(listFile);
+    if (!lock.isLocked())
+        return ListWrite::Failed;
+    platform::LineFile current;
+    if (const platform::FileFault fault = current.read(listFile))
+        return fault.kind == platform::FileFault::Missing ? ListWrite::Missing : ListWrite::Failed;
+    if (current.lines() != expected)
         return ListWrite::Changed;
-    return platform::writeLines(listFile, lines, rewriteFilePath(listFile)) ? ListWrite::Done : ListWrite::Failed;
+    // Lines not changed keep their bytes: a line saved on Windows stays as it was.
+    return platform::replaceFile(listFile, current.encode(lines), rewriteFiles(listFile)) ? ListWrite::Failed
+                                                                                          : ListWrite::Done;
 }
 
 bool createListFile(const QString &listFile)

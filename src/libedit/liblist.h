@@ -4,11 +4,14 @@
 // entry k - 1 of the list a window shows, and only that position identifies
 // a line, so two identical lines stay apart.
 //
-// Every change is a whole-file rewrite through the ".ls$" file beside the
-// list, renamed over it in one step: an interrupted rewrite leaves the old
-// list or the new one, never neither. A rewrite first checks that the file
-// still holds the lines the window shows; when someone else changed it, the
-// window reloads instead of overwriting their change.
+// Every change is a whole-file rewrite through a ".ls$" file of the writer's
+// own beside the list, renamed over it in one step: an interrupted rewrite
+// leaves the old list or the new one, never neither. Rewrites of one list
+// take its lock (platform/filelock.h) and first check that the file still
+// holds the lines the window shows; when someone else changed it, the window
+// reloads instead of overwriting their change.
+#include "platform/textfile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,8 +19,9 @@ namespace libedit {
 
 // <folder>/<name>.lst
 QString listFilePath(const QString &folder, const QString &name);
-// The rewrite file beside a list file: the same path ending in ".ls$".
-QString rewriteFilePath(const QString &listFile);
+// The rewrite files beside a list file: its path with ".<pid>.ls$" in place
+// of ".lst", one for each writing process.
+platform::TempName rewriteFiles(const QString &listFile);
 
 // The lines of a list file, empty ones included (each is an entry).
 // `ok` is false when the file cannot be read.

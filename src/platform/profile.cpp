@@ -1,13 +1,14 @@
 #include "platform/profile.h"
 
+#include "platform/filelock.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -17,6 +18,7 @@ struct Ini {
     QStringList lines;
 };
 
+// For reading: a file that is absent or cannot be read gives every default.
 Ini load(const QString &file)
 {
     return Ini{readLines(resolveCaseInsensitive(file))};
@@ -103,6 +105,12 @@ QString unquote(QString v)
     return v;
 }
 
+// The value of a "key=value" line, as every reader takes it.
+QString valueOf(const QString &line)
+{
+    return unquote(line.mid(line.indexOf(QLatin1Char('=')) + 1));
+}
+
 std::optional<QString> lookup(const QString &section, const QString &key, const QString &file)
 {
     const Ini ini = load(file);
@@ -112,8 +120,7 @@ std::optional<QString> lookup(const QString &section, const QString &key, const 
     const qsizetype k = findKey(ini, r, key);
     if (k < 0)
         return std::nullopt;
-    const QString &l = ini.lines[k];
-    return unquote(l.mid(l.indexOf(QLatin1Char('=')) + 1));
+    return valueOf(ini.lines[k]);
 }
 
 // Files whose last write failed and has been reported: the user hears of a
@@ -124,32 +131,40 @@ QSet<QString> &reportedFiles()
     return files;
 }
 
-void reportOutcome(const QString &file, bool written)
+bool reportOutcome(const QString &file, const FileFault &fault)
 {
-    if (written) {
-        reportedFiles().remove(file);
-        return;
+    const QString path = QFileInfo(resolveCaseInsensitive(file)).absoluteFilePath();
+    if (!fault) {
+        reportedFiles().remove(path);
+        return true;
     }
-    if (reportedFiles().contains(file))
-        return;
-    reportedFiles().insert(file);
-    MessageBox(QStringLiteral("Your settings could not be saved to\r\n%1\r\nChanges to them last only until Quorvel ends.")
-                   .arg(file),
+    if (reportedFiles().contains(path))
+        return false;
+    reportedFiles().insert(path);
+    MessageBox(QStringLiteral("Your settings could not be saved to\r\n%1\r\n%2\r\nChanges to them last only until Quorvel ends.")
+                   .arg(path, fault.reason()),
                vbOKOnly | vbExclamation);
+    return false;
 }
 
-bool save(const Ini &ini, const QString &file)
+// One read-modify-write under the file's lock. A file that is there but
+// cannot be read is never replaced: writing back only the change would
+// lose everything else it holds.
+FileFault change(const QString &file, const std::function<void(Ini &)> &edit)
 {
-    QByteArray data;
-    for (const QString &l : ini.lines)
-        data += l.toUtf8() + "\r\n";
     const QString target = resolveCaseInsensitive(file);
     // The private folder may have been removed while the program ran.
     if (QFileInfo(target).absolutePath() == userDataLocation())
         userDataPath();
-    const bool written = writeFileAtomic(target, data);
-    reportOutcome(QFileInfo(target).absoluteFilePath(), written);
-    return written;
+    const FileLock lock(target);
+    if (!lock.isLocked())
+        return lock.fault();
+    LineFile stored;
+    if (const FileFault fault = stored.read(target); fault && fault.kind != FileFault::Missing)
+        return fault;
+    Ini ini{stored.lines()};
+    edit(ini);
+    return replaceFile(target, stored.encode(ini.lines));
 }
 
 // The section's header index, appending the section when the file lacks it.
@@ -197,35 +212,57 @@ int GetPrivateProfileInt(const QString &section, const QString &key, int def,
     return static_cast<qint32>(negative ? 0u - n : n);
 }
 
+QList<ProfileEntry> GetPrivateProfileSection(const QString &section, const QString &file)
+{
+    const Ini ini = load(file);
+    const Range r = findSection(ini, section);
+    QList<ProfileEntry> entries;
+    for (qsizetype i = r.header + 1; r.header >= 0 && i < r.end; ++i) {
+        const QString &l = ini.lines[i];
+        if (!isComment(l) && l.contains(QLatin1Char('=')))
+            entries.append({keyOf(l), valueOf(l)});
+    }
+    return entries;
+}
+
+FileFault writeProfileString(const QString &section, const QString &key, const QString &value, const QString &file)
+{
+    return change(file, [&](Ini &ini) {
+        const Range r = ensureSection(ini, section);
+        const qsizetype k = findKey(ini, r, key);
+        if (k >= 0) {
+            // Keep the stored spelling of the key.
+            ini.lines[k] = keyOf(ini.lines[k]) + QLatin1Char('=') + value;
+        } else {
+            ini.lines.insert(sectionTail(ini, r), key + QLatin1Char('=') + value);
+        }
+    });
+}
+
+FileFault writeProfileSection(const QString &section, const QString &text, const QString &file)
+{
+    return change(file, [&](Ini &ini) {
+        const Range r = ensureSection(ini, section);
+        const qsizetype tail = sectionTail(ini, r);
+        ini.lines.remove(r.header + 1, tail - r.header - 1);
+        qsizetype at = r.header + 1;
+        for (const QString &e : text.split(QChar(u'\0'))) {
+            if (!e.isEmpty())
+                ini.lines.insert(at++, e);
+        }
+    });
+}
+
 bool WritePrivateProfileString(const QString &section, const QString &key,
                                const QString &value, const QString &file)
 {
-    Ini ini = load(file);
-    const Range r = ensureSection(ini, section);
-    const qsizetype k = findKey(ini, r, key);
-    if (k >= 0) {
-        // Keep the stored spelling of the key.
-        ini.lines[k] = keyOf(ini.lines[k]) + QLatin1Char('=') + value;
-    } else {
-        ini.lines.insert(sectionTail(ini, r), key + QLatin1Char('=') + value);
-    }
-    return save(ini, file);
+    return reportOutcome(file, writeProfileString(section, key, value, file));
 }
 
 bool WritePrivateProfileSection(const QString &section, const QString &text,
                                 const QString &file)
 {
-    Ini ini = load(file);
-    const Range r = ensureSection(ini, section);
-    const qsizetype tail = sectionTail(ini, r);
-    ini.lines.remove(r.header + 1, tail - r.header - 1);
-    QStringList entries = text.split(QChar(u'\0'));
-    qsizetype at = r.header + 1;
-    for (const QString &e : entries) {
-        if (!e.isEmpty())
-            ini.lines.insert(at++, e);
-    }
-    return save(ini, file);
+    return reportOutcome(file, writeProfileSection(section, text, file));
 }
 
 } // namespace platform

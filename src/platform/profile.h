@@ -3,6 +3,15 @@
 // program's settings rely on: section and key names match ignoring case, the
 // first match wins, an absent key gives the caller's default, and every write
 // replaces the file atomically so a crash never leaves half a file.
+//
+// Several processes share some of these files (the master folder's
+// "Quorvel.ini" holds the library index and the shared settings): every
+// write is a read-modify-write under the file's lock (filelock.h), so no
+// write loses another's. A file that is there but cannot be read is never
+// rewritten; the write fails and names the file.
+#include "platform/filefault.h"
+
+#include <QList>
 #include <QString>
 
 namespace platform {
@@ -11,10 +20,26 @@ QString GetPrivateProfileString(const QString &section, const QString &key,
                                 const QString &def, const QString &file);
 int GetPrivateProfileInt(const QString &section, const QString &key, int def,
                          const QString &file);
+// A failed write is reported to the user once, until a write of that file
+// works again: the settings keep their new values only in the running program.
 bool WritePrivateProfileString(const QString &section, const QString &key,
                                const QString &value, const QString &file);
 // `text` holds the section's new entries, each followed by a NUL character.
 bool WritePrivateProfileSection(const QString &section, const QString &text,
                                 const QString &file);
+
+// The entries of the first section of that name, in file order, keys and
+// values read as GetPrivateProfileString reads them.
+struct ProfileEntry {
+    QString key;
+    QString value;
+};
+QList<ProfileEntry> GetPrivateProfileSection(const QString &section, const QString &file);
+
+// The same writes without a message, for callers that tell the user in their
+// own words what a failed write means.
+FileFault writeProfileString(const QString &section, const QString &key, const QString &value,
+                             const QString &file);
+FileFault writeProfileSection(const QString &section, const QString &text, const QString &file);
 
 } // namespace platform

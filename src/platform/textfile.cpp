@@ -1,9 +1,15 @@
 #include "platform/textfile.h"
 
+#include "platform/filelock.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -19,7 +25,7 @@ constexpr char16_t kCp1252High[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-QString fromCp1252(const QByteArray &bytes)
+QString fromCp1252(QByteArrayView bytes)
 {
     QString out;
     out.resize(bytes.size());
@@ -31,6 +37,57 @@ QString fromCp1252(const QByteArray &bytes)
     return out;
 }
 
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+// Sets `text` to the bytes as UTF-8; false when they are not valid UTF-8.
+bool fromUtf8(QByteArrayView bytes, QString &text)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    text = utf8.decode(bytes);
+    return !utf8.hasError();
+}
+
+QString decodeLine(QByteArrayView line)
+{
+    if (isAscii(line))
+        return QString::fromLatin1(line);
+    QString text;
+    return fromUtf8(line, text) ? text : fromCp1252(line);
+}
+
+enum class Bom { None, Utf8, Utf16LE, Utf16BE };
+
+Bom bomOf(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return Bom::Utf8;
+    if (bytes.startsWith("\xFF\xFE"))
+        return Bom::Utf16LE;
+    if (bytes.startsWith("\xFE\xFF"))
+        return Bom::Utf16BE;
+    return Bom::None;
+}
+
+QString fromUtf16(QByteArrayView body, bool littleEndian)
+{
+    QStringDecoder utf16(littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                         QStringDecoder::Flag::Stateless);
+    return utf16.decode(body);
+}
+
+// Calls fn(line) for the bytes of each line, without its ending.
+template <class Fn> void forEachByteLine(QByteArrayView body, Fn fn)
+{
+    for (qsizetype from = 0; from < body.size();) {
+        const qsizetype end = lineEnd(body, from);
+        fn(body.sliced(from, end - from), end);
+        from = nextLine(body, end);
+    }
+}
+
 QByteArray encodeLines(const QStringList &lines)
 {
     QByteArray out;
@@ -40,31 +97,66 @@ QByteArray encodeLines(const QStringList &lines)
     }
     return out;
 }
+
+// Writes all of `data`; false with errno set on a short or failed write.
+bool writeAll(int fd, QByteArrayView data)
+{
+    for (qsizetype done = 0; done < data.size();) {
+        const ssize_t n = ::write(fd, data.data() + done, size_t(data.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+QString tempPathOf(const TempName &name)
+{
+    return name.stem + QLatin1Char('.') + QString::number(::getpid()) + name.suffix;
+}
+
+// A writer killed half-way leaves its temporary file. While this process
+// holds the file's lock no other writer is busy, so every temporary file of
+// this kind is a leftover (the name without a process id is the one earlier
+// versions used).
+void removeStaleTemps(const TempName &name)
+{
+    const QFileInfo stem(name.stem);
+    const QRegularExpression ours(QLatin1Char('^') + QRegularExpression::escape(stem.fileName())
+                                  + QStringLiteral("(\\.\\d+)?") + QRegularExpression::escape(name.suffix)
+                                  + QLatin1Char('$'));
+    QDir folder(stem.absolutePath());
+    for (const QString &entry : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (ours.match(entry).hasMatch())
+            folder.remove(entry);
+    }
+}
+
 } // namespace
 
 QString decodeText(const QByteArray &bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString s = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return s;
-    return fromCp1252(bytes);
-}
-
-QStringList readLines(const QString &path, bool *ok)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (ok)
-            *ok = false;
-        return {};
-    }
-    if (ok)
-        *ok = true;
-    QString text = decodeText(f.readAll());
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return splitLines(text);
+    const Bom bom = bomOf(bytes);
+    if (bom == Bom::Utf16LE || bom == Bom::Utf16BE)
+        return fromUtf16(QByteArrayView(bytes).sliced(2), bom == Bom::Utf16LE);
+    const QByteArrayView body = QByteArrayView(bytes).sliced(bom == Bom::Utf8 ? 3 : 0);
+    QString text;
+    if (fromUtf8(body, text))
+        return text;
+    // Line by line, endings kept as they are.
+    text.clear();
+    text.reserve(body.size());
+    forEachByteLine(body, [&](QByteArrayView line, qsizetype end) {
+        text += decodeLine(line);
+        for (qsizetype i = end; i < std::min(nextLine(body, end), body.size()); ++i)
+            text += QLatin1Char(body[i]);
+    });
+    return text;
 }
 
 QStringList splitLines(QStringView text)
@@ -79,50 +171,168 @@ QStringList splitLines(QStringView text)
     return lines;
 }
 
-bool writeFileAtomic(const QString &path, const QByteArray &data, const QString &tempPath)
+FileFault readFileBytes(const QString &path, QByteArray &bytes)
+{
+    bytes.clear();
+    // Not blocking: a pipe in the file's place must not hang the program.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return FileFault::fromErrno(errno, true);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return {FileFault::Unreadable, S_ISDIR(st.st_mode) ? EISDIR : EINVAL};
+    }
+    bytes.resize(qsizetype(st.st_size) + 1);
+    qsizetype done = 0;
+    for (;;) {
+        if (done == bytes.size())
+            bytes.resize(done + 65536);   // the file grew while it was read
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            bytes.clear();
+            return {FileFault::Unreadable, error};
+        }
+        if (n == 0)
+            break;
+        done += n;
+    }
+    ::close(fd);
+    bytes.truncate(done);
+    return {};
+}
+
+QStringList readLines(const QString &path, bool *ok)
+{
+    QByteArray bytes;
+    const FileFault fault = readFileBytes(path, bytes);
+    if (ok)
+        *ok = !fault;
+    return splitLines(decodeText(bytes));
+}
+
+FileFault LineFile::read(const QString &path)
+{
+    *this = LineFile();
+    QByteArray bytes;
+    if (const FileFault fault = readFileBytes(path, bytes))
+        return fault;
+    const Bom bom = bomOf(bytes);
+    if (bom == Bom::Utf16LE || bom == Bom::Utf16BE) {
+        m_form = bom == Bom::Utf16LE ? Form::Utf16LE : Form::Utf16BE;
+        m_lines = splitLines(fromUtf16(QByteArrayView(bytes).sliced(2), bom == Bom::Utf16LE));
+        return {};
+    }
+    if (bom == Bom::Utf8)
+        m_form = Form::Utf8Bom;
+    forEachByteLine(QByteArrayView(bytes).sliced(bom == Bom::Utf8 ? 3 : 0), [this](QByteArrayView line, qsizetype) {
+        m_lines.append(decodeLine(line));
+        // An ASCII line is its own encoding; the others keep their bytes.
+        if (!isAscii(line))
+            m_bytesOf[m_lines.last()].append(line.toByteArray());
+    });
+    return {};
+}
+
+QByteArray LineFile::encode(const QStringList &lines) const
+{
+    if (m_form == Form::Utf16LE || m_form == Form::Utf16BE) {
+        const bool little = m_form == Form::Utf16LE;
+        QStringEncoder utf16(little ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE);
+        QByteArray out = little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        for (const QString &l : lines)
+            out += QByteArray(utf16.encode(l + QStringLiteral("\r\n")));
+        return out;
+    }
+    QByteArray out = m_form == Form::Utf8Bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    // Each stored line's bytes serve once, in file order: two lines that read
+    // alike but were stored differently each keep their own.
+    QHash<QString, QList<QByteArray>> unused = m_bytesOf;
+    for (const QString &l : lines) {
+        const auto stored = unused.find(l);
+        out += (stored != unused.end() && !stored->isEmpty()) ? stored->takeFirst() : l.toUtf8();
+        out += "\r\n";
+    }
+    return out;
+}
+
+TempName TempName::hiddenBeside(const QString &path)
 {
     const QFileInfo fi(path);
-    const QString temp = tempPath.isEmpty()
-        ? QStringLiteral("%1/.%2.%3.tmp").arg(fi.absolutePath(), fi.fileName()).arg(::getpid())
-        : tempPath;
-    const QByteArray tempName = QFile::encodeName(temp);
+    return {fi.absolutePath() + QStringLiteral("/.") + fi.fileName(), QStringLiteral(".tmp")};
+}
+
+FileFault replaceFile(const QString &path, const QByteArray &data, const TempName &temp)
+{
+    const FileLock lock(path);
+    if (!lock.isLocked())
+        return lock.fault();
+    const TempName name = temp.stem.isEmpty() ? TempName::hiddenBeside(path) : temp;
+    removeStaleTemps(name);
+    const QByteArray tempName = QFile::encodeName(tempPathOf(name));
+    const QByteArray target = QFile::encodeName(path);
     // Plain system calls: every short or failed write is seen, so a full disk
     // never turns into a truncated file renamed over a good one.
     const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
-        return false;
-    bool ok = true;
-    for (qsizetype done = 0; ok && done < data.size();) {
-        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        done += ok ? n : 0;
-    }
+        return FileFault::fromErrno(errno);
+    int error = writeAll(fd, data) ? 0 : errno;
     // The new file keeps the mode of the one it replaces.
     struct stat old {};
-    if (ok && ::stat(QFile::encodeName(path).constData(), &old) == 0)
+    if (!error && ::stat(target.constData(), &old) == 0)
         ::fchmod(fd, old.st_mode & 07777);
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && std::rename(tempName.constData(), QFile::encodeName(path).constData()) == 0;
-    if (!ok)
+    if (!error && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && !error)
+        error = errno;
+    if (!error && std::rename(tempName.constData(), target.constData()) != 0)
+        error = errno;
+    if (error)
         ::unlink(tempName.constData());
-    return ok;
+    return FileFault::fromErrno(error);
 }
 
-bool writeLines(const QString &path, const QStringList &lines, const QString &tempPath)
+bool writeLines(const QString &path, const QStringList &lines)
 {
-    return writeFileAtomic(path, encodeLines(lines), tempPath);
+    return !replaceFile(path, encodeLines(lines));
 }
 
-bool appendLine(const QString &path, const QString &line)
+FileFault appendLines(const QString &path, const QStringList &lines, const QStringList &header)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    const QByteArray data = line.toUtf8() + "\r\n";
-    return f.write(data) == data.size();
+    const QByteArray name = QFile::encodeName(path);
+    struct stat opened {};
+    int fd = -1;
+    // The queue window replaces the queue file when it takes drawings out:
+    // the lines go into the file that is there once the lock is held.
+    for (int attempt = 0; fd < 0; ++attempt) {
+        fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return FileFault::fromErrno(errno);
+        if (const FileFault fault = lockOpenFile(fd)) {
+            ::close(fd);
+            return fault;
+        }
+        struct stat now {};
+        ::fstat(fd, &opened);
+        if (::stat(name.constData(), &now) != 0 || now.st_ino != opened.st_ino || now.st_dev != opened.st_dev) {
+            ::close(fd);
+            fd = -1;
+            if (attempt == 100)
+                return {FileFault::InUse, EWOULDBLOCK};
+        }
+    }
+    const QByteArray data = (opened.st_size == 0 ? encodeLines(header) : QByteArray()) + encodeLines(lines);
+    int error = writeAll(fd, data) ? 0 : errno;
+    if (!error && ::fsync(fd) != 0)
+        error = errno;
+    if (error && ::ftruncate(fd, opened.st_size) == 0)
+        ::fsync(fd);
+    ::close(fd);
+    return FileFault::fromErrno(error);
 }
 
 bool createIfAbsent(const QString &path)

@@ -2,8 +2,11 @@
 #include "cad/error.h"
 #include "insert/blockcommand.h"
 #include "insert/queuelog.h"
+#include "insert/queuestep.h"
+#include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
+#include "../support/filesizelimit.h"
 
 #include <QFile>
 #include <QLocale>
@@ -41,6 +44,7 @@ private slots:
     void logIgnoresBlankOrRelativePaths();
     void logOnlyWhenSwitchedOn();
     void logDateTimeOmitsMidnight();
+    void fullDiskLeavesQueueAndLogAsTheyWere();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -331,3 +335,35 @@ void TestInsertTexts::logDateTimeOmitsMidnight()
 
 QTEST_GUILESS_MAIN(TestInsertTexts)
 #include "test_insert_texts.moc"
+
+// A full disk: the drawing is not added and the user is told so; the queue
+// and the log are left as they were, so the next line joins no half line.
+void TestInsertTexts::fullDiskLeavesQueueAndLogAsTheyWere()
+{
+    platform::ScriptedDialogs dialogs;
+    const QString queue = queueFilePath(QStringLiteral("ann"));
+    const QString log = path(QStringLiteral("log.csv"));
+    QVERIFY(platform::writeLines(queue, {QStringLiteral("/old/one.dwg")}));
+    QVERIFY(appendToLog(log, QStringLiteral("r1,")));
+    auto bytes = [](const QString &file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray queueBefore = bytes(queue), logBefore = bytes(log);
+    const QString drawing = QStringLiteral("/lib/") + QString(80, QLatin1Char('d')) + QStringLiteral(".dwg");
+    {
+        FileSizeLimit limit(std::max(queueBefore.size(), logBefore.size()) + 8);
+        QVERIFY(!queueDrawing(QStringLiteral("ann"), drawing, insertButtonQueueTexts()));
+        logInsertion(1, log, QStringLiteral("ann"), drawing, QStringLiteral("Insert as Block"));
+    }
+    QCOMPARE(bytes(queue), queueBefore);
+    QCOMPARE(bytes(log), logBefore);
+    QCOMPARE(dialogs.titles(), (QStringList{"Drawing Queue", "Activity Log"}));
+    for (const QString &expected : {drawing + " was not added to the Drawing Queue.", queue, QStringLiteral("The disk is full.")})
+        QVERIFY2(dialogs.prompts().at(0).contains(expected), qPrintable(dialogs.prompts().at(0)));
+    for (const QString &expected : {log, QStringLiteral("The disk is full."), drawing})
+        QVERIFY2(dialogs.prompts().at(1).contains(expected), qPrintable(dialogs.prompts().at(1)));
+
+    QVERIFY(queueDrawing(QStringLiteral("ann"), QStringLiteral("/lib/two.dwg"), insertButtonQueueTexts()));
+    QCOMPARE(platform::readLines(queue), (QStringList{"/old/one.dwg", "/lib/two.dwg"}));
+}

@@ -1,20 +1,23 @@
 // The list file and library index components: edits by position, the
 // checked atomic rewrite, name and label checks, the locked index rewrite,
-// and what survives a rewrite that is killed or fails half-way.
+// and what survives a rewrite that is killed, fails half-way, or meets
+// another process's.
 #include "libedit/libindex.h"
 #include "libedit/liblist.h"
+#include "platform/filelock.h"
+#include "platform/messagebox.h"
 #include "platform/profile.h"
 #include "platform/textfile.h"
+#include "../support/filebytes.h"
+#include "../support/filesizelimit.h"
+#include "../support/otheruser.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <csignal>
 #include <cstdio>
@@ -25,12 +28,6 @@
 using namespace libedit;
 
 namespace {
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 QByteArray crlf(const QStringList &lines)
 {
@@ -48,31 +45,121 @@ QStringList manyLines(const QString &tag, int n)
     return out;
 }
 
-// Child modes: run by the tests below as separate processes.
-int rewriteForever(const QString &file)
+QString numbered(const QString &prefix, int i)
+{
+    return QStringLiteral("%1%2").arg(prefix).arg(i, 3, 10, QLatin1Char('0'));
+}
+
+void say(const char *line)
+{
+    std::fputs(line, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// ---- child modes: run by the tests below as separate processes ----
+
+// Rewrites the list for ever; says "locked" once it holds the list's lock
+// for its rewrite number `announceAt`, so the parent kills it mid-rewrite.
+int rewriteForever(const QString &file, int announceAt)
 {
     const QStringList a = manyLines(QStringLiteral("old"), 3000);
     const QStringList b = manyLines(QStringLiteral("new"), 5000);
-    for (bool told = false;; told = true) {
+    for (int n = 1;; ++n) {
+        const platform::FileLock lock(file);   // rewriteList takes it again at no cost
         const QStringList now = readListLines(file);
+        if (n == announceAt)
+            say("locked");
         rewriteList(file, now, now == a ? b : a);
-        if (!told) {
-            // The parent kills only a child that is busy rewriting.
-            std::fputs("rewriting\n", stdout);
-            std::fflush(stdout);
-        }
     }
+}
+
+// Holds the file's lock until a line arrives on stdin.
+int holdLock(const QString &file)
+{
+    const platform::FileLock lock(file);
+    if (!lock.isLocked())
+        return 1;
+    say("held");
+    char line[8];
+    return std::fgets(line, sizeof line, stdin) ? 0 : 0;
 }
 
 int addLibraries(const QString &ini, const QString &prefix, int count)
 {
+    say("started");
     for (int i = 0; i < count; ++i) {
-        const QString name = QStringLiteral("%1%2").arg(prefix).arg(i, 3, 10, QLatin1Char('0'));
+        const QString name = numbered(prefix, i);
         if (!updateIndex(ini, [&](QStringList &names, QString *) { names.append(name); return true; }))
             return 1;
     }
     return 0;
 }
+
+// What the options dialog's Ok writes into the shared settings file.
+int saveOptions(const QString &ini, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const QString flag = QString::number(i % 2);
+        const bool saved = platform::WritePrivateProfileString("libload", "fds", flag, ini)
+            && platform::WritePrivateProfileString("ShopCart", "CartOnly", flag, ini)
+            && platform::WritePrivateProfileString("printing", "fontpath", QStringLiteral("/fonts/%1").arg(i), ini)
+            && platform::WritePrivateProfileString("FileLog", "WriteLog", flag, ini)
+            && platform::WritePrivateProfileString("FileLog", "LogPath", QStringLiteral("/log/%1.csv").arg(i), ini);
+        if (!saved)
+            return 1;
+    }
+    return 0;
+}
+
+// Adds lines one by one as the editor does: the list as last read, plus one.
+// A list someone else changed meanwhile is read again and the line added
+// again, as the user does after the editor reloads; any other outcome is a
+// failure the user would have been told of.
+int addLines(const QString &file, const QString &prefix, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const QString line = numbered(prefix, i) + QStringLiteral(".dwg;") + prefix;
+        for (;;) {
+            const QStringList shown = readListLines(file);
+            const ListWrite r = rewriteList(file, shown, shown + QStringList{line});
+            if (r == ListWrite::Done)
+                break;
+            if (r != ListWrite::Changed)
+                return 1;
+        }
+    }
+    return 0;
+}
+
+// A child of this test program, started in one of the modes above.
+struct Child {
+    QProcess process;
+    explicit Child(const QStringList &args)
+    {
+        process.start(QCoreApplication::applicationFilePath(), args);
+    }
+    ~Child()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+    // Waits for the child to say `word`: the handshake, not a guess at its speed.
+    bool says(const QByteArray &word)
+    {
+        while (!process.canReadLine()) {
+            if (!process.waitForReadyRead(60000))
+                return false;
+        }
+        return process.readLine().trimmed() == word;
+    }
+    bool succeeds()
+    {
+        return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
+};
 
 } // namespace
 
@@ -83,15 +170,30 @@ private slots:
     void labelsAndNames();
     void editsByPosition();
     void rewriteChecksTheFileFirst();
+    void rewriteKeepsEachLinesEncoding();
     void newListNeverEmptiesAnExistingOne();
     void indexRewriteKeepsTheRestOfTheFile();
+    void indexCountIsTheEntriesThatAreThere_data();
+    void indexCountIsTheEntriesThatAreThere();
     void indexRefusalWritesNothing();
+    void unreadableIndexIsNeverRewritten();
+    void indexFailureSaysWhatHappened_data();
+    void indexFailureSaysWhatHappened();
+    void indexChangeWaitsForTheLock();
     void killedRewriteLeavesOldOrNew();
     void failedWriteKeepsTheOldList();
+    void staleRewriteFilesAreRemoved();
     void concurrentAddsLoseNothing();
+    void optionsAndIndexShareOneLock();
+    void concurrentListWritersLoseNothing();
 
 private:
     QTemporaryDir m_dir;
+    QString folder(const QString &name)
+    {
+        QDir().mkpath(m_dir.filePath(name));
+        return m_dir.filePath(name);
+    }
 };
 
 void TestLibFiles::labelsAndNames_data()
@@ -148,17 +250,41 @@ void TestLibFiles::rewriteChecksTheFileFirst()
     QVERIFY(platform::writeLines(file, old));
 
     QCOMPARE(rewriteList(file, old, {"/d/b.dwg;B", "/d/a.dwg;A"}), ListWrite::Done);
-    QCOMPARE(bytesOf(file), QByteArray("/d/b.dwg;B\r\n/d/a.dwg;A\r\n"));
-    QVERIFY(!QFile::exists(rewriteFilePath(file)));
-    QVERIFY(rewriteFilePath(file).endsWith("checked.ls$"));
+    QCOMPARE(fileBytes(file), QByteArray("/d/b.dwg;B\r\n/d/a.dwg;A\r\n"));
+    QCOMPARE(QDir(m_dir.path()).entryList({"checked*.ls$"}, QDir::Files), QStringList());
 
     // The window's copy is out of date: nothing is written.
     QCOMPARE(rewriteList(file, old, {}), ListWrite::Changed);
-    QCOMPARE(bytesOf(file), QByteArray("/d/b.dwg;B\r\n/d/a.dwg;A\r\n"));
+    QCOMPARE(fileBytes(file), QByteArray("/d/b.dwg;B\r\n/d/a.dwg;A\r\n"));
 
     QCOMPARE(rewriteList(m_dir.filePath("gone.lst"), {}, {"x;y"}), ListWrite::Missing);
     QVERIFY(!QFile::exists(m_dir.filePath("gone.lst")));
     QVERIFY(listWriteMessage(ListWrite::Missing, file).contains(file));
+}
+
+// A list Windows and Linux have both added to: each line is read in its
+// own encoding, and a rewrite gives the lines it keeps their own bytes back.
+// A UTF-16 list is read as UTF-16 and stays UTF-16.
+void TestLibFiles::rewriteKeepsEachLinesEncoding()
+{
+    const QString file = m_dir.filePath("mixed.lst");
+    const QByteArray cp1252 = "C:\\Bl\xf6" "cke\\T\xfcr.dwg;T\xdcR";
+    const QByteArray utf8 = "/m/Bl\xc3\xb6" "cke/Fl\xc3\xbcgel.dwg;FL\xc3\x9cGEL";
+    QVERIFY(putBytes(file, cp1252 + "\r\n/m/plain.dwg;PLAIN\r\n" + utf8 + "\r\n"));
+    const QStringList lines = readListLines(file);
+    QCOMPARE(lines, (QStringList{QStringLiteral("C:\\Bl\u00f6cke\\T\u00fcr.dwg;T\u00dcR"), "/m/plain.dwg;PLAIN",
+                                 QStringLiteral("/m/Bl\u00f6cke/Fl\u00fcgel.dwg;FL\u00dcGEL")}));
+    QCOMPARE(rewriteList(file, lines, withoutLine(lines, 1)), ListWrite::Done);
+    QCOMPARE(fileBytes(file), cp1252 + "\r\n" + utf8 + "\r\n");
+
+    const QString wide = m_dir.filePath("wide.lst");
+    const QString text = QStringLiteral("/m/T\u00fcr.dwg;T\u00dcR\r\n/m/b.dwg;B\r\n");
+    QVERIFY(putBytes(wide, "\xff\xfe" + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2)));
+    const QStringList wideLines = readListLines(wide);
+    QCOMPARE(wideLines, (QStringList{QStringLiteral("/m/T\u00fcr.dwg;T\u00dcR"), "/m/b.dwg;B"}));
+    QCOMPARE(rewriteList(wide, wideLines, swapWithNext(wideLines, 0)), ListWrite::Done);
+    const QString swapped = QStringLiteral("/m/b.dwg;B\r\n/m/T\u00fcr.dwg;T\u00dcR\r\n");
+    QCOMPARE(fileBytes(wide), "\xff\xfe" + QByteArray(reinterpret_cast<const char *>(swapped.utf16()), swapped.size() * 2));
 }
 
 void TestLibFiles::newListNeverEmptiesAnExistingOne()
@@ -166,73 +292,179 @@ void TestLibFiles::newListNeverEmptiesAnExistingOne()
     const QString file = m_dir.filePath("Existing.lst");
     QVERIFY(platform::writeLines(file, {"/d/a.dwg;A"}));
     QVERIFY(!createListFile(file));
-    QCOMPARE(bytesOf(file), QByteArray("/d/a.dwg;A\r\n"));
+    QCOMPARE(fileBytes(file), QByteArray("/d/a.dwg;A\r\n"));
     const QString fresh = m_dir.filePath("Fresh.lst");
     QVERIFY(createListFile(fresh));
-    QCOMPARE(bytesOf(fresh), QByteArray());
+    QCOMPARE(fileBytes(fresh), QByteArray());
 }
 
 void TestLibFiles::indexRewriteKeepsTheRestOfTheFile()
 {
-    const QString ini = m_dir.filePath("keep/Quorvel.ini");
-    QDir().mkpath(m_dir.filePath("keep"));
-    QVERIFY(platform::writeLines(ini, {"[Path]", "QVLpath=/x", "[Library]", "libnum=3", "lib1=Zeta", "lib2=Alpha",
+    const QString ini = folder("keep") + "/Quorvel.ini";
+    QVERIFY(platform::writeLines(ini, {"[Path]", "QVLpath=/x", "[Library]", "libnum=2", "lib1=Zeta", "lib2=Alpha",
                                        "[Printing]", "Fontpath=/f"}));
-    // A count above the names held reads the missing one as "".
-    QCOMPARE(readIndex(ini), QStringList({"Zeta", "Alpha", ""}));
+    QCOMPARE(readIndex(ini), QStringList({"Zeta", "Alpha"}));
 
     const auto written = updateIndex(ini, [](QStringList &names, QString *) { names.append("mid"); return true; });
     QVERIFY(written);
-    QCOMPARE(*written, QStringList({"", "Alpha", "mid", "Zeta"}));
-    QCOMPARE(bytesOf(ini), crlf({"[Path]", "QVLpath=/x", "[Library]", " ", "libnum=4", "lib1=", "lib2=Alpha", "lib3=mid",
-                                 "lib4=Zeta", "[Printing]", "Fontpath=/f"}));
-    QVERIFY(!QFile::exists(indexLockPath(ini)));
+    QCOMPARE(*written, QStringList({"Alpha", "mid", "Zeta"}));
+    QCOMPARE(fileBytes(ini), crlf({"[Path]", "QVLpath=/x", "[Library]", " ", "libnum=3", "lib1=Alpha", "lib2=mid",
+                                 "lib3=Zeta", "[Printing]", "Fontpath=/f"}));
+}
+
+// A count that does not match the entries (edited by hand, or written by an
+// older version) neither invents empty names nor hides libraries: the index
+// is the entries that are there, and the next write counts what it writes.
+void TestLibFiles::indexCountIsTheEntriesThatAreThere_data()
+{
+    QTest::addColumn<QStringList>("library");   // the [Library] section as stored
+    QTest::addColumn<QStringList>("names");     // as read
+    const QStringList three = {"lib1=Alpha", "lib2=Beta", "lib3=Gamma"};
+    QTest::newRow("count above the entries") << QStringList{"libnum=5"} + three << QStringList{"Alpha", "Beta", "Gamma"};
+    QTest::newRow("largest count") << QStringList{"libnum=2147483647", "lib1=Alpha"} << QStringList{"Alpha"};
+    QTest::newRow("negative count") << QStringList{"libnum=-1"} + three << QStringList{"Alpha", "Beta", "Gamma"};
+    QTest::newRow("count below the entries") << QStringList{"libnum=1", "lib1=Alpha", "lib2=Beta"} << QStringList{"Alpha", "Beta"};
+    QTest::newRow("no count") << three << QStringList{"Alpha", "Beta", "Gamma"};
+    QTest::newRow("a gap, an empty name kept") << QStringList{"libnum=4", "lib1=Alpha", "lib2=", "lib4=Delta"}
+                                               << QStringList{"Alpha", "", "Delta"};
+    QTest::newRow("first of a key wins, any case") << QStringList{"LIB1=Alpha", "lib1=Other", "lib01=Zero"} << QStringList{"Alpha"};
+    QTest::newRow("beyond the limit") << QStringList{"lib1=Alpha", "lib32767=Last", "lib32768=Beyond"} << QStringList{"Alpha", "Last"};
+}
+
+void TestLibFiles::indexCountIsTheEntriesThatAreThere()
+{
+    QFETCH(QStringList, library);
+    QFETCH(QStringList, names);
+    const QString ini = folder("count") + "/Quorvel.ini";
+    QVERIFY(platform::writeLines(ini, QStringList{"[Library]"} + library + QStringList{"[Printing]", "Fontpath=/f"}));
+    QCOMPARE(readIndex(ini), names);
+
+    const auto written = updateIndex(ini, [](QStringList &n, QString *) { n.append("New"); return true; });
+    QVERIFY(written);
+    QStringList expected = names + QStringList{"New"};
+    sortLibraryNames(expected);
+    QCOMPARE(*written, expected);
+    QStringList section = {"[Library]", " ", QStringLiteral("libnum=%1").arg(expected.size())};
+    for (int k = 0; k < expected.size(); ++k)
+        section << QStringLiteral("lib%1=%2").arg(k + 1).arg(expected[k]);
+    QCOMPARE(fileBytes(ini), crlf(section + QStringList{"[Printing]", "Fontpath=/f"}));
 }
 
 void TestLibFiles::indexRefusalWritesNothing()
 {
     const QString ini = m_dir.filePath("refuse.ini");
     QVERIFY(platform::writeLines(ini, {"[Library]", "libnum=1", "lib1=A"}));
-    const QByteArray before = bytesOf(ini);
+    const QByteArray before = fileBytes(ini);
     QString error;
     QVERIFY(!updateIndex(ini, [](QStringList &names, QString *e) { names.clear(); *e = "no"; return false; }, &error));
     QCOMPARE(error, QString("no"));
-    QCOMPARE(bytesOf(ini), before);
+    QCOMPARE(fileBytes(ini), before);
+}
 
-    // Another process holds the lock: the change waits, then gives up.
-    QLockFile other(indexLockPath(ini));
-    QVERIFY(other.tryLock());
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {"--add-libraries", ini, "B", "1"});
-    QVERIFY(child.waitForStarted());
-    QThread::msleep(300);
+// Root reads a file of mode 000 all the same: the write runs as another user.
+void TestLibFiles::unreadableIndexIsNeverRewritten()
+{
+    const QString shared = folder("unreadable");
+    QVERIFY(openToOthers(m_dir.path(), false) && openToOthers(shared, true));
+    const QString ini = shared + "/Quorvel.ini";
+    QVERIFY(platform::writeLines(ini, {"[Path]", "QVLpath=/m", "[Library]", "libnum=2", "lib1=Alpha", "lib2=Beta"}));
+    const QByteArray before = fileBytes(ini);
+    QVERIFY(QFile::setPermissions(ini, {}));
+    platform::ScriptedDialogs dialogs;
+    QVERIFY(runAsOtherUser([&] {
+        QString error;
+        const bool refused = !updateIndex(ini, [](QStringList &n, QString *) { n.append("New"); return true; }, &error);
+        const bool told = error.contains(ini) && error.contains("could not be read") && dialogs.boxes.isEmpty();
+        if (!refused || !told)
+            qWarning() << "refused" << refused << error << dialogs.prompts();
+        return refused && told;
+    }));
+    QCOMPARE(fileBytes(ini), before);
+}
+
+// Each failure is told once, by the editor, saying what happened and
+// naming the file; the index is left as it was.
+void TestLibFiles::indexFailureSaysWhatHappened_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder not writable") << "read-only" << "cannot be written to";
+    QTest::newRow("disk full") << "full" << "The disk is full.";
+    QTest::newRow("in use by another user") << "locked" << "in use by another user";
+}
+
+void TestLibFiles::indexFailureSaysWhatHappened()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, reason);
+    const QString shared = folder("failing-" + how);
+    const QString ini = shared + "/Quorvel.ini";
+    QVERIFY(platform::writeLines(ini, {"[Library]", "libnum=1", "lib1=Alpha", "[Printing]", "Fontpath=/fonts/are/here"}));
+    const QByteArray before = fileBytes(ini);
+    platform::ScriptedDialogs dialogs;
+    QString error;
+    auto tryAdd = [&] {
+        return updateIndex(ini, [](QStringList &n, QString *) { n.append("New"); return true; }, &error, 50).has_value();
+    };
+    if (how == "read-only") {
+        QVERIFY(openToOthers(m_dir.path(), false) && openToOthers(shared, false));
+        QVERIFY(runAsOtherUser([&] {
+            const bool ok = !tryAdd() && error.contains(ini) && error.contains(reason) && dialogs.boxes.isEmpty();
+            if (!ok)
+                qWarning() << error << dialogs.prompts();
+            return ok;
+        }));
+    } else if (how == "full") {
+        FileSizeLimit limit(before.size() + 4);
+        QVERIFY(!tryAdd());
+    } else {
+        Child holder({"--hold-lock", ini});
+        QVERIFY(holder.says("held"));
+        QVERIFY(!tryAdd());
+    }
+    if (how != "read-only") {
+        QVERIFY2(error.contains(ini) && error.contains(reason), qPrintable(error));
+        QCOMPARE(dialogs.prompts(), QStringList());
+    }
+    QCOMPARE(fileBytes(ini), before);
+}
+
+// Another process holds the lock: the change waits for it, then is made.
+void TestLibFiles::indexChangeWaitsForTheLock()
+{
+    const QString ini = m_dir.filePath("wait.ini");
+    QVERIFY(platform::writeLines(ini, {"[Library]", "libnum=1", "lib1=A"}));
+    Child holder({"--hold-lock", ini});
+    QVERIFY(holder.says("held"));
+    Child adder({"--add-libraries", ini, "B", "1"});
+    QVERIFY(adder.says("started"));
     QCOMPARE(readIndex(ini), QStringList({"A"}));
-    other.unlock();
-    QVERIFY(child.waitForFinished(20000));
-    QCOMPARE(child.exitCode(), 0);
+    holder.process.write("go\n");
+    QVERIFY(holder.succeeds());
+    QVERIFY(adder.succeeds());
     QCOMPARE(readIndex(ini), QStringList({"A", "B000"}));
 }
 
+// Killed while it holds the lock and rewrites: the list is the old one or
+// the new one, never a mix; the lock goes with the process, and the next
+// rewrite clears the leftover temporary file away.
 void TestLibFiles::killedRewriteLeavesOldOrNew()
 {
-    const QString file = m_dir.filePath("killed.lst");
+    const QString file = folder("killed") + "/killed.lst";
     const QByteArray a = crlf(manyLines("old", 3000));
     const QByteArray b = crlf(manyLines("new", 5000));
     QVERIFY(platform::writeLines(file, manyLines("old", 3000)));
-    int sawNew = 0;
-    for (int round = 0; round < 25; ++round) {
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {"--rewrite-forever", file});
-        QVERIFY(child.waitForReadyRead(20000));
-        QThread::msleep(QRandomGenerator::global()->bounded(40));
-        ::kill(pid_t(child.processId()), SIGKILL);
-        QVERIFY(child.waitForFinished(5000));
-        const QByteArray now = bytesOf(file);
+    for (int round = 0; round < 12; ++round) {
+        Child child({"--rewrite-forever", file, QString::number(round % 4 + 1)});
+        QVERIFY(child.says("locked"));
+        ::kill(pid_t(child.process.processId()), SIGKILL);
+        QVERIFY(child.process.waitForFinished(60000));
+        const QByteArray now = fileBytes(file);
         QVERIFY2(now == a || now == b, qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(now.size())));
-        sawNew += now == b;
     }
-    // The child really was rewriting when it was killed.
-    QVERIFY(sawNew > 0);
+    const QStringList lines = readListLines(file);
+    QCOMPARE(rewriteList(file, lines, withoutLine(lines, 0)), ListWrite::Done);
+    QCOMPARE(QDir(folder("killed")).entryList(QDir::Files | QDir::Hidden), QStringList({".killed.lst.lock", "killed.lst"}));
 }
 
 void TestLibFiles::failedWriteKeepsTheOldList()
@@ -240,54 +472,103 @@ void TestLibFiles::failedWriteKeepsTheOldList()
     const QString file = m_dir.filePath("limited.lst");
     const QStringList old = manyLines("old", 10);
     QVERIFY(platform::writeLines(file, old));
-    const QByteArray before = bytesOf(file);
-
-    const pid_t pid = ::fork();
-    if (pid == 0) {
+    const QByteArray before = fileBytes(file);
+    ListWrite result = ListWrite::Done;
+    {
         // The new list is larger than the file-size limit allows.
-        ::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const ListWrite r = rewriteList(file, old, manyLines("new", 2000));
-        ::_exit(r == ListWrite::Failed ? 0 : 1);
+        FileSizeLimit limit(4096);
+        result = rewriteList(file, old, manyLines("new", 2000));
     }
-    int status = 0;
-    QCOMPARE(::waitpid(pid, &status, 0), pid);
-    QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), 0);
-    QCOMPARE(bytesOf(file), before);
-    QVERIFY(!QFile::exists(rewriteFilePath(file)));
+    QCOMPARE(result, ListWrite::Failed);
+    QCOMPARE(fileBytes(file), before);
+    QCOMPARE(QDir(m_dir.path()).entryList({"limited*.ls$"}, QDir::Files), QStringList());
+}
+
+// A rewrite killed half-way leaves its ".ls$" file; the next rewrite of that
+// list removes it, and leaves other lists' files alone.
+void TestLibFiles::staleRewriteFilesAreRemoved()
+{
+    const QString lists = folder("stale");
+    const QString file = lists + "/Doors.lst";
+    QVERIFY(platform::writeLines(file, {"/d/a.dwg;A"}));
+    for (const char *name : {"Doors.ls$", "Doors.4242.ls$", "Doors.7.ls$", "Windows.ls$", "Windows.4242.ls$", "Doors.old.ls$"})
+        QVERIFY(putBytes(lists + "/" + name, "half"));
+    QCOMPARE(rewriteList(file, {"/d/a.dwg;A"}, {"/d/b.dwg;B"}), ListWrite::Done);
+    QCOMPARE(QDir(lists).entryList({"*.ls$"}, QDir::Files), QStringList({"Doors.old.ls$", "Windows.4242.ls$", "Windows.ls$"}));
 }
 
 void TestLibFiles::concurrentAddsLoseNothing()
 {
-    const QString ini = m_dir.filePath("shared/Quorvel.ini");
-    QDir().mkpath(m_dir.filePath("shared"));
+    const QString ini = folder("shared") + "/Quorvel.ini";
     QVERIFY(platform::writeLines(ini, {"[Path]", "QVLpath=/m", "[Library]", "libnum=1", "lib1=Demo"}));
-    QProcess one, two;
-    one.start(QCoreApplication::applicationFilePath(), {"--add-libraries", ini, "One", "40"});
-    two.start(QCoreApplication::applicationFilePath(), {"--add-libraries", ini, "Two", "40"});
-    QVERIFY(one.waitForFinished(60000) && two.waitForFinished(60000));
-    QCOMPARE(one.exitCode(), 0);
-    QCOMPARE(two.exitCode(), 0);
+    Child one({"--add-libraries", ini, "One", "40"});
+    Child two({"--add-libraries", ini, "Two", "40"});
+    QVERIFY(one.succeeds());
+    QVERIFY(two.succeeds());
     const QStringList names = readIndex(ini);
     QCOMPARE(names.size(), 81);
     QCOMPARE(platform::GetPrivateProfileInt("Library", "libnum", -1, ini), 81);
     for (int i = 0; i < 40; ++i) {
-        QVERIFY(names.contains(QStringLiteral("One%1").arg(i, 3, 10, QLatin1Char('0'))));
-        QVERIFY(names.contains(QStringLiteral("Two%1").arg(i, 3, 10, QLatin1Char('0'))));
+        QVERIFY(names.contains(numbered("One", i)));
+        QVERIFY(names.contains(numbered("Two", i)));
     }
     QCOMPARE(platform::GetPrivateProfileString("Path", "QVLpath", "", ini), QString("/m"));
+}
+
+// The options dialog writes the shared settings file, which is the index's
+// file: its writes take the index's lock, and no library added meanwhile is
+// lost.
+void TestLibFiles::optionsAndIndexShareOneLock()
+{
+    const QString ini = folder("options") + "/Quorvel.ini";
+    QVERIFY(platform::writeLines(ini, {"[Library]", "libnum=1", "lib1=Demo", "[libload]", "fds=1"}));
+    Child adder({"--add-libraries", ini, "Lib", "80"});
+    Child options({"--save-options", ini, "80"});
+    QVERIFY(adder.succeeds());
+    QVERIFY(options.succeeds());
+    const QStringList names = readIndex(ini);
+    QCOMPARE(names.size(), 81);
+    QCOMPARE(platform::GetPrivateProfileInt("Library", "libnum", -1, ini), 81);
+    for (int i = 0; i < 80; ++i)
+        QVERIFY(names.contains(numbered("Lib", i)));
+    QCOMPARE(platform::GetPrivateProfileString("printing", "fontpath", "", ini), QString("/fonts/79"));
+}
+
+// Two editors adding to one list: every line either was written or its
+// editor heard that the list had changed and added it again; none is lost,
+// and no write on a sound disk is reported as failed.
+void TestLibFiles::concurrentListWritersLoseNothing()
+{
+    const QString file = folder("lists") + "/Shared.lst";
+    QVERIFY(platform::writeLines(file, {"/d/first.dwg;FIRST"}));
+    Child one({"--add-lines", file, "One", "100"});
+    Child two({"--add-lines", file, "Two", "100"});
+    QVERIFY(one.succeeds());
+    QVERIFY(two.succeeds());
+    const QStringList lines = readListLines(file);
+    QCOMPARE(lines.size(), 201);
+    for (int i = 0; i < 100; ++i) {
+        QCOMPARE(lines.count(numbered("One", i) + ".dwg;One"), 1);
+        QCOMPARE(lines.count(numbered("Two", i) + ".dwg;Two"), 1);
+    }
+    QCOMPARE(QDir(folder("lists")).entryList({"*.ls$"}, QDir::Files), QStringList());
 }
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() == 3 && args[1] == QLatin1String("--rewrite-forever"))
-        return rewriteForever(args[2]);
-    if (args.size() == 5 && args[1] == QLatin1String("--add-libraries"))
-        return addLibraries(args[2], args[3], args[4].toInt());
+    const QString mode = args.value(1);
+    if (mode == QLatin1String("--rewrite-forever"))
+        return rewriteForever(args.value(2), args.value(3).toInt());
+    if (mode == QLatin1String("--hold-lock"))
+        return holdLock(args.value(2));
+    if (mode == QLatin1String("--add-libraries"))
+        return addLibraries(args.value(2), args.value(3), args.value(4).toInt());
+    if (mode == QLatin1String("--save-options"))
+        return saveOptions(args.value(2), args.value(3).toInt());
+    if (mode == QLatin1String("--add-lines"))
+        return addLines(args.value(2), args.value(3), args.value(4).toInt());
     TestLibFiles t;
     return QTest::qExec(&t, argc, argv);
 }

@@ -11,7 +11,9 @@
 #include "dwg/dwgthumbnail.h"
 #include "platform/profile.h"
 #include "platform/textfile.h"
+#include "../support/filesizelimit.h"
 
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -46,12 +48,12 @@ private:
 
 void TestNewlib::boxesListTheIndexSorted()
 {
-    // libnum 3 with only two names: the missing one is an empty entry, first.
+    // libnum 3 with only two names: the names that are there, no empty one.
     platform::WritePrivateProfileSection("Library", QString("libnum=3") + QChar(0) + "lib1=Zeta" + QChar(0) + "lib2=alpha",
                                          fx->env->sharedIni());
     Newlib *w = fx->open();
     for (auto *box : {w->editBox, w->renameBox, w->deleteBox})
-        QCOMPARE(box->names(), QStringList({"", "alpha", "Zeta"}));
+        QCOMPARE(box->names(), QStringList({"alpha", "Zeta"}));
     QCOMPARE(w->mode(), Newlib::Mode::NoLibrary);
 
     fx->env->writeIndex({});
@@ -288,6 +290,10 @@ void TestNewlib::indexDecisions_data()
                                  << QStringList({"Alpha.lst", "Zeta.lst"}) << "1" << QStringList({"Library Delete Confirmation"});
     QTest::newRow("delete, no") << "delete Mid" << QList<int>{vbNo} << start << startLists << "0"
                                 << QStringList({"Library Delete Confirmation"});
+    // Told once, by the editor; the new library's list stays for another try.
+    QTest::newRow("index cannot be written") << "type Beta; disk full; save" << QList<int>{} << start
+                                             << QStringList({"Alpha.lst", "Beta.lst", "Mid.lst", "Zeta.lst"}) << "0"
+                                             << QStringList({"Library Index"});
 }
 
 void TestNewlib::indexDecisions()
@@ -308,9 +314,12 @@ void TestNewlib::indexDecisions()
     const QByteArray alphaBefore = EditorFixture::bytes(QDir(fx->env->masterDir()).filePath("Alpha.lst"));
     fx->dialogs.answers = answers;
     Newlib *w = fx->open();
+    std::optional<FileSizeLimit> fullDisk;
     for (const QString &step : steps.split("; ")) {
         const QStringList p = step.split(' ');
-        if (p[0] == "type")
+        if (p[0] == "disk")
+            fullDisk.emplace(QFileInfo(fx->env->sharedIni()).size() + 4);
+        else if (p[0] == "type")
             w->newNameBox->setText(p[1]);
         else if (p[0] == "add")
             fx->add({p[1]});
@@ -329,7 +338,11 @@ void TestNewlib::indexDecisions()
             w->deleteButton->click();
         }
     }
+    const bool wasFull = fullDisk.has_value();
+    fullDisk.reset();
     QCOMPARE(fx->dialogs.titles(), titles);
+    if (wasFull)
+        QVERIFY(fx->dialogs.prompts().at(0).contains("The disk is full."));
     QCOMPARE(libedit::readIndex(fx->env->sharedIni()), index);
     QCOMPARE(platform::GetPrivateProfileInt("Library", "libnum", -1, fx->env->sharedIni()), int(index.size()));
     QCOMPARE(fx->listFiles(), lists);

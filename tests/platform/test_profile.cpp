@@ -3,7 +3,9 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/textfile.h"
+#include "../support/filebytes.h"
 #include "../support/filesizelimit.h"
+#include "../support/otheruser.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,18 +16,6 @@
 using namespace platform;
 
 namespace {
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-void putBytes(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
-}
 } // namespace
 
 class TestProfile : public QObject {
@@ -86,7 +76,7 @@ private slots:
         QFETCH(QString, section);
         QFETCH(QString, key);
         QFETCH(QString, expected);
-        putBytes(ini(), content);
+        QVERIFY(putBytes(ini(), content));
         QCOMPARE(GetPrivateProfileString(section, key, QStringLiteral("DEF"), ini()), expected);
     }
 
@@ -111,7 +101,7 @@ private slots:
     {
         QFETCH(QByteArray, value);
         QFETCH(int, expected);
-        putBytes(ini(), "[Settings]\r\n" + value + "\r\n");
+        QVERIFY(putBytes(ini(), "[Settings]\r\n" + value + "\r\n"));
         QCOMPARE(GetPrivateProfileInt(QStringLiteral("settings"), QStringLiteral("K"), -1, ini()), expected);
     }
 
@@ -129,7 +119,7 @@ private slots:
     {
         QFETCH(QString, def);
         QFETCH(QString, expected);
-        putBytes(ini(), "[a]\r\nother= kept  \r\n");
+        QVERIFY(putBytes(ini(), "[a]\r\nother= kept  \r\n"));
         QCOMPARE(GetPrivateProfileString("a", "k", def, ini()), expected);
         QCOMPARE(GetPrivateProfileString("a", "other", def, ini()), QStringLiteral("kept"));
     }
@@ -150,7 +140,7 @@ private slots:
 
         // A plain file where the folder was: it cannot be made.
         QVERIFY(QDir(folder).removeRecursively());
-        putBytes(folder, "in the way");
+        QVERIFY(putBytes(folder, "in the way"));
         QVERIFY(!WritePrivateProfileString("Settings", "AOT", "0", file));
         QVERIFY(!WritePrivateProfileSection("LibLoad", QString(), file));
         QCOMPARE(dialogs.boxes.size(), 1);
@@ -162,7 +152,7 @@ private slots:
         QVERIFY(WritePrivateProfileString("Settings", "AOT", "0", file));
         QFile::remove(file);
         QVERIFY(QDir(folder).removeRecursively());
-        putBytes(folder, "in the way");
+        QVERIFY(putBytes(folder, "in the way"));
         QVERIFY(!WritePrivateProfileString("Settings", "AOT", "1", file));
         QCOMPARE(dialogs.boxes.size(), 2);
         QFile::remove(folder);
@@ -196,7 +186,7 @@ private slots:
         const QByteArray before =
             "; shared settings\r\n[Library]\r\nlibnum=1\r\nlib1=Doors\r\n\r\n"
             "; options\r\n[libload]\r\nfds=1\r\n\r\n";
-        putBytes(ini(), before);
+        QVERIFY(putBytes(ini(), before));
         WritePrivateProfileString("LIBRARY", "lib2", "Windows", ini());
         WritePrivateProfileString("library", "LIBNUM", "2", ini());
         QCOMPARE(fileBytes(ini()), QByteArray(
@@ -223,7 +213,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QByteArray, expected);
-        putBytes(ini(), "[Path]\r\nQVLpath=/old\r\nextra=2\r\n\r\n[Other]\r\nx=1\r\n");
+        QVERIFY(putBytes(ini(), "[Path]\r\nQVLpath=/old\r\nextra=2\r\n\r\n[Other]\r\nx=1\r\n"));
         WritePrivateProfileSection("path", text, ini());
         QCOMPARE(fileBytes(ini()), expected);
         QCOMPARE(GetPrivateProfileString("Path", "extra", "gone", ini()), QStringLiteral("gone"));
@@ -233,7 +223,8 @@ private slots:
     {
         // A disk that fills up mid-write: the file-size limit makes the write
         // fail even for root.
-        putBytes(ini(), "[a]\r\nk=1\r\n");
+        ScriptedDialogs dialogs;
+        QVERIFY(putBytes(ini(), "[a]\r\nk=1\r\n"));
         bool written = true;
         {
             FileSizeLimit limit(64);
@@ -241,6 +232,81 @@ private slots:
         }
         QVERIFY(!written);
         QCOMPARE(fileBytes(ini()), QByteArray("[a]\r\nk=1\r\n"));
+        QCOMPARE(dialogs.boxes.size(), 1);
+        QVERIFY(dialogs.prompts().at(0).contains(ini()));
+        QVERIFY(dialogs.prompts().at(0).contains("The disk is full."));
+    }
+
+    // Writing back only the change would lose every other line of a file
+    // that could not be read: such a file is left as it is.
+    void unreadableFileIsNeverRewritten()
+    {
+        const QString folder = dir.filePath("unreadable");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(openToOthers(dir.path(), false) && openToOthers(folder, true));
+        const QString file = folder + "/Quorvel.ini";
+        const QByteArray before = "[Library]\r\nlibnum=2\r\nlib1=Alpha\r\nlib2=Beta\r\n[Printing]\r\nFontpath=/f\r\n";
+        QVERIFY(putBytes(file, before));
+        QVERIFY(QFile::setPermissions(file, {}));
+        ScriptedDialogs dialogs;
+        QVERIFY(runAsOtherUser([&] {
+            const bool refused = !WritePrivateProfileString("Library", "lib3", "Gamma", file)
+                && writeProfileSection("Library", QStringLiteral("libnum=1") + QChar(u'\0'), file).kind == FileFault::Unreadable;
+            // Reported once, naming the file and why.
+            const bool told = dialogs.boxes.size() == 1 && dialogs.prompts().at(0).contains(file)
+                && dialogs.prompts().at(0).contains("could not be read");
+            if (!refused || !told)
+                qWarning() << "refused" << refused << "boxes" << dialogs.prompts();
+            return refused && told;
+        }));
+        QCOMPARE(fileBytes(file), before);
+    }
+
+    // Lines the write does not change keep their bytes: a value saved on
+    // Windows (Windows-1252) stays so beside a UTF-8 one; a UTF-16 file stays
+    // UTF-16.
+    void writeKeepsEachLinesEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("stored");   // lib1 as read
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("Windows-1252 and UTF-8 lines")
+            << QByteArray("[Library]\r\nlib1=Bl\xf6" "cke\r\nlib2=Bl\xc3\xb6" "cke\r\n")
+            << QStringLiteral("Bl\u00f6cke")
+            << QByteArray("[Library]\r\nlib1=Bl\xf6" "cke\r\nlib2=Bl\xc3\xb6" "cke\r\nlib3=T\xc3\xbcr\r\n");
+        QTest::newRow("UTF-8 with its mark")
+            << QByteArray("\xef\xbb\xbf[Library]\r\nlib1=Bl\xc3\xb6" "cke\r\n") << QStringLiteral("Bl\u00f6cke")
+            << QByteArray("\xef\xbb\xbf[Library]\r\nlib1=Bl\xc3\xb6" "cke\r\nlib3=T\xc3\xbcr\r\n");
+        const QString utf16Before = QStringLiteral("[Library]\r\nlib1=Bl\u00f6cke\r\n");
+        const QString utf16After = utf16Before + QStringLiteral("lib3=T\u00fcr\r\n");
+        QTest::newRow("UTF-16 little-endian")
+            << QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char *>(utf16Before.utf16()), utf16Before.size() * 2)
+            << QStringLiteral("Bl\u00f6cke")
+            << QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char *>(utf16After.utf16()), utf16After.size() * 2);
+    }
+    void writeKeepsEachLinesEncoding()
+    {
+        QFETCH(QByteArray, before);
+        QVERIFY(putBytes(ini(), before));
+        QTEST(GetPrivateProfileString("Library", "lib1", "", ini()), "stored");
+        QVERIFY(WritePrivateProfileString("Library", "lib3", QStringLiteral("T\u00fcr"), ini()));
+        QTEST(fileBytes(ini()), "after");
+        QCOMPARE(GetPrivateProfileString("Library", "lib3", "", ini()), QStringLiteral("T\u00fcr"));
+    }
+
+    // A write killed half-way leaves its temporary file; the next write of
+    // that file clears it away, and only its own kind.
+    void staleTemporaryFilesAreRemoved()
+    {
+        const QStringList stale = {".Quorvel.ini.4242.tmp", ".Quorvel.ini.tmp"};
+        const QStringList others = {".Other.ini.4242.tmp", ".Quorvel.ini.bak", "Quorvel.ini.4242.tmp"};
+        for (const QString &name : stale + others)
+            QVERIFY(putBytes(dir.filePath(name), "half"));
+        QVERIFY(WritePrivateProfileString("a", "k", "1", ini()));
+        for (const QString &name : stale)
+            QVERIFY2(!QFile::exists(dir.filePath(name)), qPrintable(name));
+        for (const QString &name : others)
+            QVERIFY2(QFile::exists(dir.filePath(name)), qPrintable(name));
     }
 
     void failedWriteInMissingFolder()

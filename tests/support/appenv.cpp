@@ -90,12 +90,11 @@ void AppEnv::setMaster(const QString &folder)
 
 void AppEnv::writeIndex(const QStringList &libraries)
 {
-    const QString ini = sharedIni();
-    platform::WritePrivateProfileString(QStringLiteral("Library"), QStringLiteral("libnum"),
-                                        QString::number(libraries.size()), ini);
+    // The whole section: a name left over from an earlier index would still count.
+    QString section = QStringLiteral("libnum=%1").arg(libraries.size()) + QChar(u'\0');
     for (int i = 0; i < libraries.size(); ++i)
-        platform::WritePrivateProfileString(QStringLiteral("Library"),
-                                            QStringLiteral("lib%1").arg(i + 1), libraries[i], ini);
+        section += QStringLiteral("lib%1=%2").arg(i + 1).arg(libraries[i]) + QChar(u'\0');
+    platform::WritePrivateProfileSection(QStringLiteral("Library"), section, sharedIni());
 }
 
 QString AppEnv::writeList(const QString &name, const QStringList &lines)

@@ -1,0 +1,32 @@
+#pragma once
+// Why a file could not be read or written, in the words a message needs:
+// the user is told what happened (a folder that cannot be written to, a full
+// disk, a file another user is changing), not merely that it failed.
+#include <QString>
+
+namespace platform {
+
+struct FileFault {
+    enum Kind {
+        None,
+        Missing,       // there is no such file
+        Unreadable,    // the file is there but cannot be read
+        NoFolder,      // the folder to write in is not there
+        NotWritable,   // the folder or the file refuses writing
+        DiskFull,      // no room left (or the file-size limit reached)
+        InUse,         // another user holds the file's lock
+        Other,
+    };
+    Kind kind = None;
+    int error = 0;   // the system's error number, when there is one
+
+    explicit operator bool() const { return kind != None; }
+
+    // From a failed system call's errno; `reading` tells a read from a write.
+    static FileFault fromErrno(int error, bool reading = false);
+
+    // One sentence that says what happened, for a message box.
+    QString reason() const;
+};
+
+} // namespace platform

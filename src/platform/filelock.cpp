@@ -1,0 +1,120 @@
+#include "platform/filelock.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <chrono>
+#include <map>
+#include <thread>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Two bytes of the lock file: the lock itself, and the turn of the one
+// waiting next. Open-file-description locks: they belong to the open file,
+// not the process, so they also keep two threads apart, and a killed
+// process's locks go with it.
+constexpr off_t kLockByte = 0;
+constexpr off_t kTurnByte = 1;
+
+bool setRange(int fd, short type, off_t start, off_t length)
+{
+    struct flock range {};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    range.l_start = start;
+    range.l_len = length;
+    return ::fcntl(fd, F_OFD_SETLK, &range) == 0;
+}
+
+// Waits until the range is ours or the deadline passes.
+FileFault waitForRange(int fd, off_t start, off_t length, Clock::time_point deadline)
+{
+    for (;;) {
+        if (setRange(fd, F_WRLCK, start, length))
+            return {};
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR)
+            return FileFault::fromErrno(errno);
+        if (Clock::now() >= deadline)
+            return {FileFault::InUse, EWOULDBLOCK};
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+struct Held {
+    int fd = -1;
+    int count = 0;
+};
+
+// The locks this thread holds, by the lock file's identity.
+std::map<std::pair<dev_t, ino_t>, Held> &heldLocks()
+{
+    thread_local std::map<std::pair<dev_t, ino_t>, Held> held;
+    return held;
+}
+
+} // namespace
+
+QString FileLock::lockPath(const QString &file)
+{
+    const QFileInfo fi(file);
+    return fi.absolutePath() + QStringLiteral("/.") + fi.fileName().toLower() + QStringLiteral(".lock");
+}
+
+FileLock::FileLock(const QString &file, int waitMs)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+    const int fd = ::open(QFile::encodeName(lockPath(file)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        m_fault = FileFault::fromErrno(errno);
+        return;
+    }
+    struct stat st {};
+    ::fstat(fd, &st);
+    // Every user of a shared folder must be able to take the lock.
+    if (st.st_uid == ::geteuid() && (st.st_mode & 0666) != 0666)
+        ::fchmod(fd, 0666);
+    const auto key = std::make_pair(st.st_dev, st.st_ino);
+    if (auto held = heldLocks().find(key); held != heldLocks().end()) {
+        ::close(fd);
+        ++held->second.count;
+    } else {
+        m_fault = waitForRange(fd, kTurnByte, 1, deadline);
+        if (!m_fault)
+            m_fault = waitForRange(fd, kLockByte, 1, deadline);
+        setRange(fd, F_UNLCK, kTurnByte, 1);
+        if (m_fault) {
+            ::close(fd);
+            return;
+        }
+        heldLocks()[key] = Held{fd, 1};
+    }
+    m_device = st.st_dev;
+    m_inode = st.st_ino;
+}
+
+FileLock::~FileLock()
+{
+    if (m_fault)
+        return;
+    const auto held = heldLocks().find(std::make_pair(m_device, m_inode));
+    if (held == heldLocks().end() || --held->second.count > 0)
+        return;
+    ::close(held->second.fd);
+    heldLocks().erase(held);
+}
+
+FileFault lockOpenFile(int fd, int waitMs)
+{
+    return waitForRange(fd, 0, 0, Clock::now() + std::chrono::milliseconds(waitMs));
+}
+
+} // namespace platform
