@@ -37,6 +37,12 @@ std::optional<Prepared> prepare(const BlockInputs &in, QWidget *window)
             return refuse(in, window, e.message(), QStringLiteral("Cannot Insert Drawing"));
         }
     }
+    // The CAD program refuses a block without a name, and the answers that
+    // follow the path (point, scale) would then be read as commands.
+    if (blockName(in.path).isEmpty())
+        return refuse(in, window,
+                      QStringLiteral("%1 names no drawing file, so it cannot be inserted as a block.").arg(in.path),
+                      QStringLiteral("Cannot Insert Drawing"));
     if (!in.autoScale) {
         if (const auto s = typedScale(in.typedScale))
             return Prepared{*s};

@@ -495,6 +495,8 @@ void TestInsert::awkwardPaths_data()
         QTest::newRow("semicolon" + form) << "a;b.dwg" << explode << false;
         QTest::newRow("lisp closing" + form) << "x\")(command \"_.erase.dwg" << explode << explode;
         QTest::newRow("double quote" + form) << "say \"hi\".dwg" << explode << explode;
+        // No block name: the answers after the path would be read as commands.
+        QTest::newRow("no block name" + form) << ".dwg" << explode << true;
     }
 }
 
