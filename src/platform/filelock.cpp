@@ -35,11 +35,19 @@ bool setRange(int fd, short type, off_t start, off_t length)
     return ::fcntl(fd, F_OFD_SETLK, &range) == 0;
 }
 
+// A file system that keeps no locks (some network and user-space ones):
+// the files there are written as they were before locks existed, rather
+// than not at all.
+bool noLocksHere(int error)
+{
+    return error == EINVAL || error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS;
+}
+
 // Waits until the range is ours or the deadline passes.
 FileFault waitForRange(int fd, off_t start, off_t length, Clock::time_point deadline)
 {
     for (;;) {
-        if (setRange(fd, F_WRLCK, start, length))
+        if (setRange(fd, F_WRLCK, start, length) || noLocksHere(errno))
             return {};
         if (errno != EAGAIN && errno != EACCES && errno != EINTR)
             return FileFault::fromErrno(errno);
