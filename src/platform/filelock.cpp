@@ -69,6 +69,33 @@ std::map<std::pair<dev_t, ino_t>, Held> &heldLocks()
     return held;
 }
 
+// The lock file, made when absent; -1 with `fault` set when it cannot be.
+int openLockFile(const QString &path, struct stat &st, FileFault &fault)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        fault = FileFault::fromErrno(errno);
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    // Every user of a shared folder must be able to take the lock.
+    if (st.st_uid == ::geteuid() && (st.st_mode & 0666) != 0666)
+        ::fchmod(fd, 0666);
+    return fd;
+}
+
+// The turn first, then the lock: whoever waits holds the turn, so the
+// process that has just let the lock go cannot take it again before them.
+FileFault takeTurnThenLock(int fd, Clock::time_point deadline)
+{
+    FileFault fault = waitForRange(fd, kTurnByte, 1, deadline);
+    if (!fault)
+        fault = waitForRange(fd, kLockByte, 1, deadline);
+    setRange(fd, F_UNLCK, kTurnByte, 1);
+    return fault;
+}
+
 } // namespace
 
 QString FileLock::lockPath(const QString &file)
@@ -80,29 +107,18 @@ QString FileLock::lockPath(const QString &file)
 FileLock::FileLock(const QString &file, int waitMs)
 {
     const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
-    const int fd = ::open(QFile::encodeName(lockPath(file)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        m_fault = FileFault::fromErrno(errno);
-        return;
-    }
     struct stat st {};
-    ::fstat(fd, &st);
-    // Every user of a shared folder must be able to take the lock.
-    if (st.st_uid == ::geteuid() && (st.st_mode & 0666) != 0666)
-        ::fchmod(fd, 0666);
+    const int fd = openLockFile(lockPath(file), st, m_fault);
+    if (fd < 0)
+        return;
     const auto key = std::make_pair(st.st_dev, st.st_ino);
     if (auto held = heldLocks().find(key); held != heldLocks().end()) {
         ::close(fd);
         ++held->second.count;
+    } else if ((m_fault = takeTurnThenLock(fd, deadline))) {
+        ::close(fd);
+        return;
     } else {
-        m_fault = waitForRange(fd, kTurnByte, 1, deadline);
-        if (!m_fault)
-            m_fault = waitForRange(fd, kLockByte, 1, deadline);
-        setRange(fd, F_UNLCK, kTurnByte, 1);
-        if (m_fault) {
-            ::close(fd);
-            return;
-        }
         heldLocks()[key] = Held{fd, 1};
     }
     m_device = st.st_dev;

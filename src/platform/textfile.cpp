@@ -6,10 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -18,76 +15,6 @@
 
 namespace platform {
 namespace {
-// Windows-1252 differs from Latin-1 only in 0x80-0x9F.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QString fromCp1252(QByteArrayView bytes)
-{
-    QString out;
-    out.resize(bytes.size());
-    QChar *d = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        d[i] = (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
-    }
-    return out;
-}
-
-bool isAscii(QByteArrayView bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
-}
-
-// Sets `text` to the bytes as UTF-8; false when they are not valid UTF-8.
-bool fromUtf8(QByteArrayView bytes, QString &text)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    text = utf8.decode(bytes);
-    return !utf8.hasError();
-}
-
-QString decodeLine(QByteArrayView line)
-{
-    if (isAscii(line))
-        return QString::fromLatin1(line);
-    QString text;
-    return fromUtf8(line, text) ? text : fromCp1252(line);
-}
-
-enum class Bom { None, Utf8, Utf16LE, Utf16BE };
-
-Bom bomOf(QByteArrayView bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return Bom::Utf8;
-    if (bytes.startsWith("\xFF\xFE"))
-        return Bom::Utf16LE;
-    if (bytes.startsWith("\xFE\xFF"))
-        return Bom::Utf16BE;
-    return Bom::None;
-}
-
-QString fromUtf16(QByteArrayView body, bool littleEndian)
-{
-    QStringDecoder utf16(littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
-                         QStringDecoder::Flag::Stateless);
-    return utf16.decode(body);
-}
-
-// Calls fn(line) for the bytes of each line, without its ending.
-template <class Fn> void forEachByteLine(QByteArrayView body, Fn fn)
-{
-    for (qsizetype from = 0; from < body.size();) {
-        const qsizetype end = lineEnd(body, from);
-        fn(body.sliced(from, end - from), end);
-        from = nextLine(body, end);
-    }
-}
-
 QByteArray encodeLines(const QStringList &lines)
 {
     QByteArray out;
@@ -139,38 +66,6 @@ void removeStaleTemps(const TempName &name)
 
 } // namespace
 
-QString decodeText(const QByteArray &bytes)
-{
-    const Bom bom = bomOf(bytes);
-    if (bom == Bom::Utf16LE || bom == Bom::Utf16BE)
-        return fromUtf16(QByteArrayView(bytes).sliced(2), bom == Bom::Utf16LE);
-    const QByteArrayView body = QByteArrayView(bytes).sliced(bom == Bom::Utf8 ? 3 : 0);
-    QString text;
-    if (fromUtf8(body, text))
-        return text;
-    // Line by line, endings kept as they are.
-    text.clear();
-    text.reserve(body.size());
-    forEachByteLine(body, [&](QByteArrayView line, qsizetype end) {
-        text += decodeLine(line);
-        for (qsizetype i = end; i < std::min(nextLine(body, end), body.size()); ++i)
-            text += QLatin1Char(body[i]);
-    });
-    return text;
-}
-
-QStringList splitLines(QStringView text)
-{
-    QStringList lines;
-    qsizetype from = 0;
-    while (from < text.size()) {
-        const qsizetype end = lineEnd(text, from);
-        lines.append(text.sliced(from, end - from).toString());
-        from = nextLine(text, end);
-    }
-    return lines;
-}
-
 FileFault readFileBytes(const QString &path, QByteArray &bytes)
 {
     bytes.clear();
@@ -213,51 +108,6 @@ QStringList readLines(const QString &path, bool *ok)
     if (ok)
         *ok = !fault;
     return splitLines(decodeText(bytes));
-}
-
-FileFault LineFile::read(const QString &path)
-{
-    *this = LineFile();
-    QByteArray bytes;
-    if (const FileFault fault = readFileBytes(path, bytes))
-        return fault;
-    const Bom bom = bomOf(bytes);
-    if (bom == Bom::Utf16LE || bom == Bom::Utf16BE) {
-        m_form = bom == Bom::Utf16LE ? Form::Utf16LE : Form::Utf16BE;
-        m_lines = splitLines(fromUtf16(QByteArrayView(bytes).sliced(2), bom == Bom::Utf16LE));
-        return {};
-    }
-    if (bom == Bom::Utf8)
-        m_form = Form::Utf8Bom;
-    forEachByteLine(QByteArrayView(bytes).sliced(bom == Bom::Utf8 ? 3 : 0), [this](QByteArrayView line, qsizetype) {
-        m_lines.append(decodeLine(line));
-        // An ASCII line is its own encoding; the others keep their bytes.
-        if (!isAscii(line))
-            m_bytesOf[m_lines.last()].append(line.toByteArray());
-    });
-    return {};
-}
-
-QByteArray LineFile::encode(const QStringList &lines) const
-{
-    if (m_form == Form::Utf16LE || m_form == Form::Utf16BE) {
-        const bool little = m_form == Form::Utf16LE;
-        QStringEncoder utf16(little ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE);
-        QByteArray out = little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
-        for (const QString &l : lines)
-            out += QByteArray(utf16.encode(l + QStringLiteral("\r\n")));
-        return out;
-    }
-    QByteArray out = m_form == Form::Utf8Bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
-    // Each stored line's bytes serve once, in file order: two lines that read
-    // alike but were stored differently each keep their own.
-    QHash<QString, QList<QByteArray>> unused = m_bytesOf;
-    for (const QString &l : lines) {
-        const auto stored = unused.find(l);
-        out += (stored != unused.end() && !stored->isEmpty()) ? stored->takeFirst() : l.toUtf8();
-        out += "\r\n";
-    }
-    return out;
 }
 
 TempName TempName::hiddenBeside(const QString &path)

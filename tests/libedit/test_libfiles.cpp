@@ -82,7 +82,7 @@ int holdLock(const QString &file)
         return 1;
     say("held");
     char line[8];
-    return std::fgets(line, sizeof line, stdin) ? 0 : 0;
+    return std::fgets(line, sizeof line, stdin) ? 0 : 1;
 }
 
 int addLibraries(const QString &ini, const QString &prefix, int count)

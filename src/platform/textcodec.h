@@ -1,0 +1,63 @@
+#pragma once
+// The lines of a text file (lists, queue, log, settings): CR LF on write; on
+// read a line ends with CR LF, LF or a lone CR, as Windows' line input reads
+// it. Each line is decoded on its own: valid UTF-8 as UTF-8, anything else as
+// Windows-1252, so a list made on Windows, or one Windows and Linux have both
+// added to, loads as it was written. A file with a UTF-16 byte-order mark is
+// read as UTF-16.
+#include "platform/filefault.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace platform {
+
+// The text of a file's bytes, each line decoded on its own; line endings are
+// kept as they are.
+QString decodeText(const QByteArray &bytes);
+
+// Where the line that starts at `from` ends: the index of its CR or LF, or
+// the text's size. Works on QStringView and QByteArrayView alike.
+template <class Text> qsizetype lineEnd(Text text, qsizetype from)
+{
+    for (qsizetype i = from; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n')
+            return i;
+    }
+    return text.size();
+}
+
+// Where the next line starts after the ending at `end` (CR LF is one ending).
+template <class Text> qsizetype nextLine(Text text, qsizetype end)
+{
+    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+        return end + 2;
+    return end + 1;
+}
+
+// The lines of `text` without their endings; nothing follows the last ending.
+QStringList splitLines(QStringView text);
+
+// A file's lines as read, with what it takes to write them back as they
+// were: a rewrite gives every line it did not change its own bytes again
+// (a Windows-1252 line stays Windows-1252), and a UTF-16 file stays UTF-16.
+class LineFile {
+public:
+    FileFault read(const QString &path);
+    const QStringList &lines() const { return m_lines; }
+    // `lines` as this file holds them: known lines with their bytes as read,
+    // new ones in UTF-8 (or UTF-16 in a UTF-16 file), each ended by CR LF.
+    QByteArray encode(const QStringList &lines) const;
+
+private:
+    enum class Form { Bytes, Utf8Bom, Utf16LE, Utf16BE };
+    Form m_form = Form::Bytes;
+    QStringList m_lines;
+    QHash<QString, QList<QByteArray>> m_bytesOf;   // non-ASCII lines, in file order
+};
+
+} // namespace platform
