@@ -9,7 +9,6 @@
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
 #include "insert/celltable.h"
-#include "platform/messagebox.h"
 #include "platform/services.h"
 
 #include <QAbstractButton>
@@ -110,23 +109,16 @@ void LibraryBrowser::onListActivated()
     }
 }
 
-// A cell asks for its own drawing. A hidden cell has none; the placeholder
-// stands for a drawing that could not be read and is never inserted in
-// that drawing's place.
+// A cell asks for the drawing its list line names, also where the
+// placeholder stands in for it: the placeholder itself is never inserted,
+// and the insertion says why that drawing could not be loaded. A hidden
+// cell has none.
 void LibraryBrowser::onCellActivated(int n)
 {
     const Cell &c = m_cells[std::size_t(n - 1)];
-    if (c.view->isHidden() || c.drawing.isEmpty())
+    if (c.view->isHidden() || c.listed.isEmpty())
         return;
-    if (c.placeholder) {
-        const ListSlice slice = readSlice(m_libraryFile, m_page.start + n - 1, 1);
-        const QString listed = slice.ok && !slice.entries.isEmpty() ? slice.entries.first().path
-                                                                    : QStringLiteral("the drawing of cell %1").arg(n);
-        platform::MessageBox(QStringLiteral("The drawing could not be loaded:\r\n") + listed,
-                             platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Drawing Not Loaded"));
-        return;
-    }
-    emit drawingActivated(c.drawing, n);
+    emit drawingActivated(c.listed, n);
 }
 
 } // namespace browse

@@ -101,6 +101,7 @@ void LibraryBrowser::emptyCells()
     for (Cell &c : m_cells) {
         c.view->setDwgFileName(QString());
         c.drawing.clear();
+        c.listed.clear();
         c.placeholder = false;
     }
 }
@@ -119,6 +120,7 @@ void LibraryBrowser::highlightCell(int selected)
 void LibraryBrowser::giveCell(int cell, const QString &path)
 {
     Cell &c = m_cells[std::size_t(cell - 1)];
+    c.listed = path;
     if (c.view->setDwgFileName(path)) {
         c.drawing = path;
         c.placeholder = false;

@@ -85,7 +85,8 @@ public:
 signals:
     void drawingSelected(const QString &path);
     // A cell's double-click (or the drawing list's, through cells 1 to 3):
-    // `path` is the drawing to insert, shown by the cell or selected in the list.
+    // `path` is the drawing to insert: the one the cell's list line names
+    // (whether or not the cell could show it), or the one selected in the list.
     void drawingActivated(const QString &path, int cell);
     void totalChanged(int drawings);
     void enlargeModeChanged(bool on);
@@ -94,6 +95,7 @@ private:
     struct Cell {
         DwgThumbnail *view = nullptr;
         QString drawing;          // what it shows
+        QString listed;           // the drawing its list line names
         bool placeholder = false; // its drawing could not be shown
     };
 

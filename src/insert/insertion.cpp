@@ -1,5 +1,6 @@
 #include "insert/insertion.h"
 
+#include "dwg/previewcache.h"
 #include "insert/blockinsert.h"
 #include "insert/queuelog.h"
 #include "platform/messagebox.h"
@@ -35,6 +36,24 @@ void log(const InsertRequest &r, const QString &method)
 {
     const Options &o = r.options;
     logInsertion(o.writeLog ? 1 : 0, o.logFile, o.user, r.drawing, method);
+}
+
+// The one test every way of inserting passes: the drawing must be one the
+// cells can show, that is a file the preview reader takes as a drawing (a
+// drawing without a stored image passes). A drawing deleted since its
+// library was loaded, an empty file or another kind of file is refused
+// here, naming it and the reason, before the CAD program hears of it.
+bool drawingLoads(const InsertRequest &r)
+{
+    try {
+        dwg::cachedPreview(r.drawing);
+    } catch (const dwg::NoPreview &) {
+    } catch (const dwg::Error &e) {
+        r.caller.hooks.show(QStringLiteral("The drawing could not be loaded:\r\n") + e.message(),
+                            platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Drawing Not Loaded"));
+        return false;
+    }
+    return true;
 }
 
 Outcome queue(const InsertRequest &r)
@@ -82,14 +101,20 @@ Outcome handOver(const InsertRequest &r, const cad::Application &app)
 
 Outcome insert(const InsertRequest &r)
 {
-    if (r.options.mode == Mode::Queue)
+    if (r.options.mode == Mode::Queue) {
+        // The queue step says itself when nothing is selected.
+        if (r.drawing.size() > 1 && !drawingLoads(r))
+            return Outcome::Refused;
         return queue(r);
+    }
     // Nothing selected: refused before the CAD program is contacted.
     if (r.drawing.trimmed().isEmpty()) {
         r.caller.hooks.show(QStringLiteral("Please Select a Drawing File"), platform::vbOKOnly | platform::vbInformation,
                             QStringLiteral("No File Selected"));
         return Outcome::Refused;
     }
+    if (!drawingLoads(r))
+        return Outcome::Refused;
     ConnectSpec spec;
     spec.window = r.caller.window;
     spec.activate = r.options.activateCad;

@@ -5,6 +5,10 @@
 // the drawing, its stored scale (read beforehand), the options, the window
 // that asks, the wording of the messages and the log's method texts.
 //
+// Every insert first checks its drawing, here and nowhere else: one that
+// cannot be loaded is refused, naming it and the reason, before the CAD
+// program is contacted or anything is queued or logged.
+//
 // One insert opens one CAD session (the running program, or one start) and
 // hands that session down. Block insertion is done here; the xref and open
 // modes are handed, with the session, to a handler the caller supplies
@@ -87,7 +91,7 @@ enum class Outcome {
     Queued,       // added to the drawing queue
     Inserted,     // the insert command went to the CAD program
     HandedOver,   // the handler opened its dialog
-    Refused,      // nothing selected, a bad scale or path, a name clash (told)
+    Refused,      // nothing selected, a drawing that cannot be loaded, a bad scale or path, a name clash (told)
     Declined,     // the user chose not to start the CAD program
     Failed,       // the CAD program could not be reached or failed a call
 };

@@ -205,7 +205,8 @@ void TestCells::placeholderAndHiddenCellsInsertNothing()
         QTest::mouseDClick(q->cellWidget(cell), Qt::LeftButton);
 
     QCOMPARE(m_boxes->titles(), QStringList{QStringLiteral("Drawing Not Loaded")});
-    QCOMPARE(m_boxes->prompts(), QStringList{QStringLiteral("The drawing could not be loaded:\r\n") + missing});
+    QCOMPARE(m_boxes->prompts(),
+             QStringList{QStringLiteral("The drawing could not be loaded:\r\n") + missing + QStringLiteral(": the file does not exist")});
     QCOMPARE(m_host->calls().size(), 0);
     QCOMPARE(queue(), QStringList());
     QCOMPARE(log(), QStringList());

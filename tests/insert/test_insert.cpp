@@ -96,8 +96,8 @@ private slots:
     void cellUsesItsOwnDrawing();
     void listThenCellInsertsTheCellsDrawing_data();
     void listThenCellInsertsTheCellsDrawing();
-    void placeholderIsNeverInserted_data();
-    void placeholderIsNeverInserted();
+    void drawingThatCannotBeLoadedIsRefused_data();
+    void drawingThatCannotBeLoadedIsRefused();
     void cellDoubleClickIsWired();
     void loadingWindow();
 
@@ -772,28 +772,66 @@ void TestInsert::listThenCellInsertsTheCellsDrawing()
     QCOMPARE(q->cell(1)->DwgFileName(), a);
 }
 
-void TestInsert::placeholderIsNeverInserted_data()
+void TestInsert::drawingThatCannotBeLoadedIsRefused_data()
 {
-    QTest::addColumn<int>("mode");
-    QTest::newRow("block") << int(Block);
-    QTest::newRow("queue") << int(Queue);
-    QTest::newRow("xref") << int(Xref);
+    QTest::addColumn<bool>("deleted");   // else an empty file
+    QTest::addColumn<int>("way");
+    const char *ways[] = {"Insert", "Enter", "cell", "list"};
+    for (bool deleted : {true, false})
+        for (int way = 0; way < 4; ++way)
+            QTest::addRow("%s, %s", deleted ? "deleted" : "empty file", ways[way]) << deleted << way;
 }
 
-void TestInsert::placeholderIsNeverInserted()
+// The second drawing of the library was deleted after the library was
+// loaded, or is an empty file (its cell shows the placeholder). Every way
+// of inserting it, in every mode, is refused with the drawing and the
+// reason, before the CAD program hears of it; AutoScale does not blame the
+// scale; nothing is queued or logged and no dialog opens.
+void TestInsert::drawingThatCannotBeLoadedIsRefused()
 {
-    QFETCH(int, mode);
+    QFETCH(bool, deleted);
+    QFETCH(int, way);
     QVERIFY(startCad(Running));
-    const QString missing = m_env->tempDir() + QStringLiteral("/Gone.dwg");
-    loadLibrary({makeDrawing(QStringLiteral("A.dwg")) + QStringLiteral(";A"), QStringLiteral("/lib/b.dwg;B"),
-                 missing + QStringLiteral(";Gone")});
-    setMode(Mode(mode));
-    doubleClick(3);
+    const QString bad = m_env->tempDir() + (deleted ? QStringLiteral("/Gone.dwg") : QStringLiteral("/Empty.dwg"));
+    if (deleted)
+        makeDrawing(QStringLiteral("Gone.dwg"), QStringLiteral("1=48"));
+    else
+        QVERIFY(QFile(bad).open(QIODevice::WriteOnly));
+    loadLibrary({makeDrawing(QStringLiteral("A.dwg")) + QStringLiteral(";A"), bad + QStringLiteral(";Bad")});
+    if (deleted)
+        QVERIFY(QFile::remove(bad));
+    const QString refusal = QStringLiteral("Drawing Not Loaded|The drawing could not be loaded:\r\n%1: %2|48")
+                                .arg(bad, deleted ? QStringLiteral("the file does not exist") : QStringLiteral("the file is empty"));
 
-    QCOMPARE(boxes(), QStringList{QStringLiteral("Drawing Not Loaded|The drawing could not be loaded:\r\n%1|48").arg(missing)});
+    for (Mode mode : {Block, Xref, Open, Queue}) {
+        setBlockOptions(false, true);   // AutoScale on
+        setMode(mode);
+        m_dialogs->boxes.clear();
+        QTest::mouseClick(q->cellWidget(1), Qt::LeftButton);
+        switch (way) {
+        case 0:
+            QTest::mouseClick(q->cellWidget(2), Qt::LeftButton);
+            q->insertButton->click();
+            break;
+        case 1:
+            QTest::mouseClick(q->cellWidget(2), Qt::LeftButton);
+            QTest::keyClick(q, Qt::Key_Return);
+            break;
+        case 2:
+            doubleClick(2);
+            break;
+        case 3:
+            q->drawingList->setCurrentRow(1);
+            emit q->drawingList->doubleClicked(q->drawingList->currentIndex());
+            break;
+        }
+        QCOMPARE(boxes(), QStringList{refusal});
+        QVERIFY(q->isVisible());
+    }
     QCOMPARE(automationCalls(), QStringList());
     QCOMPARE(queue(), QStringList());
     QCOMPARE(logRecords(), QStringList());
+    QVERIFY(!platform::forms::find<Xattach>() && !platform::forms::find<cmode>());
 }
 
 void TestInsert::cellDoubleClickIsWired()

@@ -250,6 +250,47 @@ private slots:
         QVERIFY(s->isVisible());
         QCOMPARE(cadHost->calls("Documents.Open").size(), 1);
     }
+
+    // A result whose drawing was deleted after the search is refused in
+    // every mode, by the Insert button and by a double-click, naming it and
+    // the reason: nothing reaches the CAD program, the queue or the log.
+    void deletedResultIsRefused()
+    {
+        QVERIFY(cadHost->start());
+        openWithResult(false);
+        QVERIFY(QFile::remove(door));
+        const QString refusal = "The drawing could not be loaded:\r\n" + door + ": the file does not exist";
+        for (QRadioButton *option : {s->blockOption, s->xrefOption, s->openOption, s->queueOption}) {
+            option->click();
+            s->autoScaleBox->setChecked(option == s->blockOption);
+            for (Way way : {Button, DoubleClick}) {
+                dialogs->clear();
+                s->resultList->setCurrentRow(0);
+                run(way);
+                QCOMPARE(dialogs->titles(), QStringList{"Drawing Not Loaded"});
+                QCOMPARE(dialogs->prompts(), QStringList{refusal});
+                QVERIFY(s->isVisible());
+            }
+        }
+        QCOMPARE(cadHost->calls().size(), 0);
+        QCOMPARE(AppEnv::lines(env->userDir() + "/tester.crt"), QStringList());
+        QCOMPARE(loggedMethods(), QStringList());
+        QVERIFY(!platform::forms::find<Xattach>() && !platform::forms::find<cmode>());
+    }
+
+    // A double-click reaching the list with no result selected, in queue
+    // mode: the double-click's own wording, and nothing is queued.
+    void queueDoubleClickWithNothingSelected()
+    {
+        openWithResult(false);
+        s->queueOption->click();
+        s->resultList->clearSelection();
+        emit s->resultList->itemDoubleClicked(s->resultList->item(0));
+        QCOMPARE(dialogs->titles(), QStringList{"Please Select a File to add to the Drawing Queue!"});
+        QCOMPARE(dialogs->prompts(), QStringList{"No Files Selected for the Drawing Queue"});
+        QCOMPARE(AppEnv::lines(env->userDir() + "/tester.crt"), QStringList());
+        QVERIFY(s->isVisible());
+    }
 };
 
 QTEST_MAIN(TestSearchInsert)
