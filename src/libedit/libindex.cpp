@@ -93,6 +93,13 @@ QString nameProblem(const QString &name)
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
             return QStringLiteral("A library name cannot hold \"/\", \"\\\" or a control character.");
     }
+    // The index's reader trims a value and strips the quotes around it: such
+    // a name would come back as another, and its list file would never be
+    // found again.
+    if (name != name.trimmed())
+        return QStringLiteral("A library name cannot begin or end with a blank: the library index would not keep it as typed.");
+    if (name.size() >= 2 && name.front() == name.back() && (name.front() == QLatin1Char('"') || name.front() == QLatin1Char('\'')))
+        return QStringLiteral("A library name cannot be wrapped in quotes: the library index would not keep it as typed.");
     return {};
 }
 

@@ -36,7 +36,8 @@ bool holdsName(const QStringList &names, const QString &name);
 
 // Why `name` cannot name a library ("" when it can): empty, ".", "..", or
 // holding "/", "\" or a control character, any of which would leave the
-// master folder or break the index.
+// master folder or break the index; or beginning or ending with a blank, or
+// wrapped in quotes, which the index would not give back as typed.
 QString nameProblem(const QString &name);
 
 // A change of the names; returns false with a message to refuse it, in

@@ -191,16 +191,24 @@ void Newlib::deleteLibrary()
         return;
     }
     const QString file = libedit::listFilePath(master(), name);
-    if (QFileInfo::exists(file) && !QFile::remove(file)) {
-        MessageBox(QStringLiteral("The library list could not be deleted:\r\n%1").arg(file), platform::vbExclamation,
-                   QStringLiteral("Delete Library"));
+    QFile list(file);
+    const bool found = list.exists();
+    if (found && !list.remove()) {
+        MessageBox(QStringLiteral("The library list could not be deleted:\r\n%1\r\n%2").arg(file, list.errorString()),
+                   platform::vbExclamation, QStringLiteral("Delete Library"));
         return;
     }
-    changeIndex([&](QStringList &names, QString *) {
+    const bool removed = changeIndex([&](QStringList &names, QString *) {
         names.removeAll(name);
         return true;
     });
     deleteBox->setEditText({});
+    // The name leaves the index all the same, but a list file left somewhere
+    // under another name is the user's to find: say that none was deleted.
+    if (removed && !found)
+        MessageBox(QStringLiteral("The library was removed from the index, but its list file was not found, "
+                                  "so no file was deleted:\r\n%1").arg(file),
+                   platform::vbExclamation, QStringLiteral("Delete Library"));
 }
 
 void Newlib::setMasterFolder()

@@ -37,6 +37,8 @@ private slots:
     void listChangedElsewhereIsReloadedNotOverwritten();
     void indexDecisions_data();
     void indexDecisions();
+    void namesTheIndexCannotKeepAreRefused_data();
+    void namesTheIndexCannotKeepAreRefused();
     void totals();
     void preview();
     void masterFolderDialog();
@@ -294,6 +296,10 @@ void TestNewlib::indexDecisions_data()
     QTest::newRow("index cannot be written") << "type Beta; disk full; save" << QList<int>{} << start
                                              << QStringList({"Alpha.lst", "Beta.lst", "Mid.lst", "Zeta.lst"}) << "0"
                                              << QStringList({"Library Index"});
+    // The name leaves the index, and the user hears that no file went.
+    QTest::newRow("delete, list file missing") << "lose Mid; delete Mid" << QList<int>{vbYes} << QStringList({"Alpha", "Zeta"})
+                                               << QStringList({"Alpha.lst", "Zeta.lst"}) << "1"
+                                               << QStringList({"Library Delete Confirmation", "Delete Library"});
 }
 
 void TestNewlib::indexDecisions()
@@ -329,6 +335,8 @@ void TestNewlib::indexDecisions()
             w->doneButton->click();
         else if (p[0] == "open")
             EditorFixture::choose(w->editBox, p[1]);
+        else if (p[0] == "lose")
+            QVERIFY(QFile::remove(QDir(fx->env->masterDir()).filePath(p[1] + ".lst")));
         else if (p[0] == "rename") {
             EditorFixture::choose(w->renameBox, p[1]);
             w->renameToBox->setText(p[2]);
@@ -359,10 +367,52 @@ void TestNewlib::indexDecisions()
         QCOMPARE(w->editBox->names(), QStringList({"Mid", "Omega", "Zeta"}));
         QCOMPARE(w->mode(), Newlib::Mode::Existing);
     }
-    if (steps.startsWith("delete"))
+    if (steps.contains("delete"))
         QCOMPARE(w->mode(), Newlib::Mode::NoLibrary);
     if (steps.contains("Orphan"))
         QCOMPARE(AppEnv::lines(QDir(fx->env->masterDir()).filePath("Orphan.lst")).size(), 1);
+}
+
+void TestNewlib::namesTheIndexCannotKeepAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("way");   // save, add, rename
+    QTest::addColumn<QString>("reason");
+    const QString blank = "begin or end with a blank", quotes = "wrapped in quotes";
+    QTest::newRow("trailing blank, save") << "Beta " << "save" << blank;
+    QTest::newRow("leading blank, add") << " Beta" << "add" << blank;
+    QTest::newRow("trailing no-break space, rename") << QString("Beta\u00a0") << "rename" << blank;
+    QTest::newRow("double quotes, save") << "\"Beta\"" << "save" << quotes;
+    QTest::newRow("single quotes, rename") << "'Beta'" << "rename" << quotes;
+}
+
+// The index reads its names back trimmed and unquoted: such a name would
+// come back as another whose list file does not exist. It is refused with
+// the reason, and nothing is written.
+void TestNewlib::namesTheIndexCannotKeepAreRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, way);
+    QFETCH(QString, reason);
+    fx->file("a.dwg");
+    fx->env->writeIndex({"Alpha"});
+    fx->env->writeList("Alpha", {fx->line("a.dwg", "A")});
+    Newlib *w = fx->open();
+    if (way == "rename") {
+        EditorFixture::choose(w->renameBox, "Alpha");
+        w->renameToBox->setText(name);
+        w->renameButton->click();
+    } else {
+        w->newNameBox->setText(name);
+        if (way == "add")
+            fx->add({"a.dwg"});
+        else
+            w->saveButton->click();
+    }
+    QCOMPARE(fx->dialogs.boxes.size(), 1);
+    QVERIFY2(fx->dialogs.prompts().first().contains(reason), qPrintable(fx->dialogs.prompts().first()));
+    QCOMPARE(libedit::readIndex(fx->env->sharedIni()), QStringList({"Alpha"}));
+    QCOMPARE(fx->listFiles(), QStringList({"Alpha.lst"}));
 }
 
 void TestNewlib::totals()
@@ -502,6 +552,8 @@ void TestNewlib::libraryButtonRoundTrip()
     fx->env->writeList("Alpha", {fx->line("a.dwg", "A")});
     fx->env->setUserSetting("LibLoad", "LastLoad", "Alpha");
     Quorvel *q = fx->env->startMain();
+    // Set here so that the button's own write of "0" is what is seen below.
+    fx->env->setUserSetting("LibLoad", "del", "1");
     q->libraryButton->click();
     AppEnv::settle();
     QVERIFY(!platform::forms::find<Quorvel>());
