@@ -9,7 +9,6 @@
 namespace insert {
 namespace {
 
-const QString kNotLoaded = QStringLiteral("AutoCAD is Not Loaded\r\nWould You Like to Load AutoCAD Now?");
 const QString kNotLoadedTitle = QStringLiteral("AutoCAD Not Loaded");
 
 WindowActivator g_activator;
@@ -81,6 +80,11 @@ QStringList versionedProgIds()
     return ids;
 }
 
+QString notLoadedQuestion()
+{
+    return QStringLiteral("AutoCAD is Not Loaded\r\nWould You Like to Load AutoCAD Now?");
+}
+
 QString launchFailedText()
 {
     return QStringLiteral("Could not launch AutoCAD! Please try loading AutoCAD first.");
@@ -111,7 +115,7 @@ Connection ConnectAcad(const ConnectSpec &spec)
 {
     auto app = runningCad();
     if (!app) {
-        if (platform::MessageBox(kNotLoaded + QStringLiteral("\r\n\r\n"), platform::vbYesNo, kNotLoadedTitle)
+        if (platform::MessageBox(notLoadedQuestion() + QStringLiteral("\r\n\r\n"), platform::vbYesNo, kNotLoadedTitle)
             != platform::vbYes)
             return {Reached::Declined, std::nullopt};
         hideWindow(spec.window);
@@ -144,9 +148,9 @@ Connection recheckAcad(QWidget *hide, QWidget *window, const MessageHooks &hooks
     return askAndStart(hide, window, hooks);
 }
 
-Connection askAndStart(QWidget *hide, QWidget *window, const MessageHooks &hooks)
+Connection askAndStart(QWidget *hide, QWidget *window, const MessageHooks &hooks, const QString &question)
 {
-    if (hooks.show(kNotLoaded, platform::vbYesNo, kNotLoadedTitle) != platform::vbYes)
+    if (hooks.show(question, platform::vbYesNo, kNotLoadedTitle) != platform::vbYes)
         return {Reached::Declined, std::nullopt};
     hideWindow(hide);
     std::optional<cad::Application> app;

@@ -52,11 +52,16 @@ Connection ConnectAcad(const ConnectSpec &spec);
 // The running CAD program, or nothing.
 std::optional<cad::Application> runningCad();
 
-// The second question ("AutoCAD is Not Loaded ... Now?"); on Yes `hide` is
-// hidden and the program started without a version while the loading window
-// is up. A start that fails then is told to the user and gives Failed, with
-// `window` shown again.
-Connection askAndStart(QWidget *hide, QWidget *window, const MessageHooks &hooks = {});
+// "AutoCAD is Not Loaded", a line break, "Would You Like to Load AutoCAD Now?":
+// the second question; the first adds two line breaks.
+QString notLoadedQuestion();
+
+// The second question (`question`; the properties edit has its own words);
+// on Yes `hide` is hidden and the program started without a version while
+// the loading window is up. A start that fails then is told to the user and
+// gives Failed, with `window` shown again.
+Connection askAndStart(QWidget *hide, QWidget *window, const MessageHooks &hooks = {},
+                       const QString &question = notLoadedQuestion());
 
 // The re-check: the running CAD program, or askAndStart when it has gone.
 Connection recheckAcad(QWidget *hide, QWidget *window, const MessageHooks &hooks = {});

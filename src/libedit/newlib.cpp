@@ -111,7 +111,7 @@ void Newlib::build()
     thumbnail->setBackColor(0xFFFFFF);
     propertiesFrame = frame(this, QStringLiteral("DWG Properties"), true);
     editPropertiesButton = pictureButton(propertiesFrame, QStringLiteral("&Edit"), QStyle::SP_FileDialogDetailedView,
-                                         QStringLiteral("Edit the drawing's properties in the CAD program"));
+                                         QStringLiteral("Edit AutoCAD DWGPROPS"));
     fileSizeBox = readOnlyBox(propertiesFrame);
     commentsBox = readOnlyText(propertiesFrame);
     keywordsBox = readOnlyText(propertiesFrame);

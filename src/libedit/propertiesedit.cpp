@@ -3,6 +3,7 @@
 #include "cad/cad.h"
 #include "insert/connectacad.h"
 #include "platform/messagebox.h"
+#include "platform/services.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -16,6 +17,10 @@ namespace {
 
 // How often an idle check is repeated while the user works in the CAD program.
 constexpr int kPollMs = 150;
+
+// The editor's own words for the question asked when the CAD program has
+// gone before the drawing could be opened.
+const QString kNotLoadedAgain = QStringLiteral("AutoCAD is Not Loaded\r\nWould you like to Load AutoCAD?");
 
 // Waits, with no time limit (the user takes their time in the properties
 // dialog), until no command runs in `doc`; false once the CAD program can no
@@ -136,7 +141,8 @@ PropertiesEdit editPropertiesInCad(const QString &drawing, QWidget *window)
                 sayNotOpened(drawing, e);
                 return PropertiesEdit::Refused;
             }
-            c = insert::askAndStart(window, window);
+            c = insert::askAndStart(window, window, {[window] { platform::SetAlwaysOnTop(window, false); }, {}},
+                                    kNotLoadedAgain);
             if (c.outcome != insert::Reached::Connected)
                 return PropertiesEdit::NotStarted;
             app = *c.app;

@@ -21,6 +21,8 @@ private slots:
     void editsThenClosesWhatItOpened();
     void nothingSelectedOrDeclined();
     void aDrawingThatCannotBeOpenedStartsNothing();
+    void cadGoneBeforeOpeningAsksInTheEditorsWords_data();
+    void cadGoneBeforeOpeningAsksInTheEditorsWords();
 
 private:
     // Opens a library holding the drawing and selects it.
@@ -130,6 +132,7 @@ void TestPropsEdit::nothingSelectedOrDeclined()
     // Not running, No: nothing is opened; the boxes are read again.
     fx->dialogs.answers = {platform::vbNo};
     Newlib *w = editorOnDrawing();
+    QCOMPARE(w->findChild<QWidget *>("Command12")->toolTip(), QString("Edit AutoCAD DWGPROPS"));
     w->commentsBox->clear();
     w->editPropertiesButton->click();
     QCOMPARE(fx->dialogs.titles(), QStringList({"AutoCAD Not Loaded"}));
@@ -154,6 +157,43 @@ void TestPropsEdit::aDrawingThatCannotBeOpenedStartsNothing()
     QVERIFY(fx->dialogs.prompts().first().contains("The file is locked."));
     QCOMPARE(host->events("start").size(), 1);
     QVERIFY(documentCalls().filter("SendCommand").isEmpty());
+    QVERIFY(w->isVisible());
+}
+
+void TestPropsEdit::cadGoneBeforeOpeningAsksInTheEditorsWords_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("calls");
+    const QString open = "Documents.Open %1";
+    QTest::newRow("no") << int(platform::vbNo) << QStringList({open});
+    // Started without a version; the edit goes on in the new session.
+    QTest::newRow("yes") << int(platform::vbYes)
+                         << QStringList({open, open, "Document.SendCommand .DWGPROPS\r", "Document.SendCommand .qsave\r",
+                                         "Documents.Add", "Document.Close false"});
+}
+
+// The CAD program is found, then closes as the drawing is opened: the
+// editor's own second question, with a small "you" and no line breaks
+// after it.
+void TestPropsEdit::cadGoneBeforeOpeningAsksInTheEditorsWords()
+{
+    QFETCH(int, answer);
+    QFETCH(QStringList, calls);
+    for (QString &c : calls)
+        c = c.arg(path);
+    host->script()["fail"] = QJsonArray{QJsonObject{{"member", "Documents.Open"}, {"exit", true}}};
+    QVERIFY(host->start());
+    host->script().remove("fail");
+    host->script()["input"] = QJsonArray{cadtest::text("comments"), cadtest::text("keywords")};
+    host->registerAs("AutoCAD.Application");
+    fx->dialogs.answers = {answer};
+    Newlib *w = editorOnDrawing();
+    w->editPropertiesButton->click();
+
+    QCOMPARE(fx->dialogs.titles(), QStringList({"AutoCAD Not Loaded"}));
+    QCOMPARE(fx->dialogs.prompts(), QStringList({"AutoCAD is Not Loaded\r\nWould you like to Load AutoCAD?"}));
+    QCOMPARE(fx->dialogs.boxes.first().buttons, int(platform::vbYesNo));
+    QCOMPARE(documentCalls(), calls);
     QVERIFY(w->isVisible());
 }
 

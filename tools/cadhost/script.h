@@ -8,7 +8,7 @@
 //   "blocks": [{"name": "DOOR", "xref": true}],   // added to the active drawing
 //   "input": [{"point": [1, 2, 0]}, {"text": "2"}, {"cancel": true}, "typed text"],
 //   "fail": [{"member": "Document.GetVariable", "arg": "dimscale",
-//             "message": "...", "after": 0, "times": 1, "hang": false}],
+//             "message": "...", "after": 0, "times": 1, "hang": false, "exit": false}],
 //   "idleSeconds": 300                     // ends when no client came for this long
 // }
 //
@@ -17,7 +17,8 @@
 // rule makes the named member fail with its message: only for calls whose
 // first argument is "arg" (any letter case) when given, after letting
 // "after" matching calls pass, for "times" calls (all when absent); with
-// "hang" the call is never answered at all, as from a busy program.
+// "hang" the call is never answered at all, as from a busy program; with
+// "exit" the program ends at that call, as one that is closed or crashes.
 #include "commandline.h"
 
 #include <QJsonArray>
@@ -36,6 +37,7 @@ struct FailRule {
     int after = 0;
     int times = -1;
     bool hang = false;
+    bool exit = false;
     int seen = 0;
 
     // Counts the call; true when this one is to fail.

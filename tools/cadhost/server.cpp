@@ -147,7 +147,9 @@ void Server::dispatch(const Request &r)
     for (FailRule &rule : m_failures) {
         if (!rule.matches(r.member, r.args))
             continue;
-        if (!rule.hang)
+        if (rule.exit)
+            endProgram();   // the call is never answered: the program has gone
+        else if (!rule.hang)
             fail(r, rule.message);
         return; // a hanging call is never answered
     }
@@ -373,7 +375,12 @@ void Server::hostCancel(const Request &r)
 void Server::hostQuit(const Request &r)
 {
     reply(r, QJsonValue());
-    // No request is answered after this one.
+    endProgram();
+}
+
+void Server::endProgram()
+{
+    // No request is answered after this.
     m_server.close();
     for (QLocalSocket *s : m_server.findChildren<QLocalSocket *>())
         s->disconnectFromServer();

@@ -55,6 +55,8 @@ private:
     void dispatch(const Request &r);
     void reply(const Request &r, const QJsonValue &result);
     void fail(const Request &r, const QString &message);
+    // Stops answering and ends, as a program that is closed or crashes.
+    void endProgram();
     void answer(const Request &r, const QString &key, const QJsonValue &value);
     Drawing *target(const Request &r);
     CommandLine::QueryDone answerWhenDone(const Request &r);
