@@ -4,12 +4,16 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRubberBand>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -132,10 +136,26 @@ void DwgViewX::Layers()
     m_layers->raise();
 }
 
+QString DwgViewX::pdfFileName() const
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    const QString name = m_fileName.isEmpty() ? QStringLiteral("Drawing") : QFileInfo(m_fileName).completeBaseName();
+    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+}
+
 void DwgViewX::Print()
 {
     QPrinter printer;
-    printer.setDocName(m_fileName);
+    // Left to itself the dialog would offer the drawing's whole path under
+    // the home folder, a folder that does not exist.
+    printer.setDocName(QFileInfo(m_fileName).fileName());
+    printer.setOutputFileName(pdfFileName());
+    // Naming a PDF file chose the PDF output; a printer the system has
+    // stays the dialog's first choice.
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        printer.setOutputFormat(QPrinter::NativeFormat);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
         printTo(&printer);

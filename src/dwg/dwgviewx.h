@@ -48,6 +48,9 @@ public:
     QRectF imageRect() const;
     // Renders the drawing fitted to one page.
     void printTo(QPagedPaintDevice *device) const;
+    // The file a print to PDF offers: the drawing's own name with ".pdf" in
+    // the user's documents folder (the home folder where there is none).
+    QString pdfFileName() const;
     QDialog *layersDialog() const { return m_layers; }
 
 public slots:
@@ -59,6 +62,7 @@ public slots:
     // Dragging pans the view (the default tool).
     void Pan();
     void Layers();
+    // The print dialog; printing to a file offers pdfFileName().
     void Print();
 
 protected:

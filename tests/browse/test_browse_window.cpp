@@ -14,8 +14,11 @@
 #include "platform/textfile.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -594,6 +597,50 @@ private slots:
         QCOMPARE(int(q->browser()->enlargeMode()), 0);
         QVERIFY(q->enlargeFrame->isHidden());
         QCOMPARE(q->viewer->DrawingFile(), paths[20]);
+    }
+
+    void printOffersTheDrawingsNameAsPdf_data()
+    {
+        QTest::addColumn<bool>("documents");   // the home folder has a documents folder
+        QTest::newRow("documents folder") << true;
+        QTest::newRow("no documents folder") << false;
+    }
+
+    // The viewer's print, printing to a file, offers the drawing's own name
+    // with ".pdf" (not its whole path) in the documents folder, and a print
+    // to the file offered writes it.
+    void printOffersTheDrawingsNameAsPdf()
+    {
+        QFETCH(bool, documents);
+        const QString home = env->tempDir() + QStringLiteral("/home");
+        QDir().mkpath(home + (documents ? QStringLiteral("/Documents") : QString()));
+        const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", home.toLocal8Bit());
+        qunsetenv("XDG_CONFIG_HOME");
+        Quorvel *q = loaded(5);
+        q->drawingList->setCurrentRow(2);
+        QTest::mouseClick(q->enlargeButton, Qt::LeftButton);
+
+        QString offered;
+        QTimer::singleShot(0, [&offered] {
+            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            offered = dialog->findChild<QLineEdit *>(QStringLiteral("filename"))->text();
+            auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+            printers->setCurrentIndex(printers->count() - 1);   // the PDF file, never a real printer
+            dialog->accept();
+        });
+        QTest::mouseClick(q->printButton, Qt::LeftButton);
+        qputenv("HOME", oldHome);
+        if (!oldConfig.isEmpty())
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+
+        const QString expected = home + (documents ? QStringLiteral("/Documents") : QString()) + QStringLiteral("/d3.pdf");
+        QCOMPARE(offered, expected);
+        QFile pdf(expected);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
     }
 };
 
