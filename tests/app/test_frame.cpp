@@ -4,6 +4,7 @@
 
 #include "app/quorvel.h"
 #include "libedit/newlib.h"
+#include "libedit/printlib.h"
 #include "platform/displaytext.h"
 #include "platform/framegeometry.h"
 #include "platform/messagebox.h"
@@ -428,6 +429,29 @@ private slots:
         QCOMPARE(tag(q->enlargeButton), QStringLiteral("3:8"));
         moveOver(q->toolsPanel);
         QCOMPARE(tag(q->enlargeButton), QStringLiteral("3:2"));
+    }
+
+    // The print window opened from the Print Library button hands back a
+    // main window whose library box has the focus; the tools panel's
+    // button does not move it there.
+    void printLibraryGivesTheLibraryBoxTheFocus_data()
+    {
+        QTest::addColumn<bool>("printLibrary");
+        QTest::newRow("Print Library") << true;
+        QTest::newRow("Batch Print Libraries") << false;
+    }
+    void printLibraryGivesTheLibraryBoxTheFocus()
+    {
+        QFETCH(bool, printLibrary);
+        Quorvel *q = env->startMain();
+        q->scaleBox->setFocus();
+        (printLibrary ? q->printLibraryButton : q->batchPrintButton)->click();
+        PrintLib *print = platform::forms::find<PrintLib>();
+        QVERIFY(print && print->isVisible() && !q->isVisible());
+        print->closeButton->click();
+        AppEnv::settle();
+        QVERIFY(q->isVisible());
+        QCOMPARE(q->focusWidget() == q->libraryBox, printLibrary);
     }
 
     // A picture of the window as a new user sees it, for a look by eye:

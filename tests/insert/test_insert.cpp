@@ -17,6 +17,7 @@
 #include "platform/services.h"
 
 #include <QFile>
+#include <QPushButton>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QtTest>
@@ -98,6 +99,8 @@ private slots:
     void listThenCellInsertsTheCellsDrawing();
     void drawingThatCannotBeLoadedIsRefused_data();
     void drawingThatCannotBeLoadedIsRefused();
+    void dialogsNameTheVersionsNotFound_data();
+    void dialogsNameTheVersionsNotFound();
     void cellDoubleClickIsWired();
     void loadingWindow();
 
@@ -832,6 +835,38 @@ void TestInsert::drawingThatCannotBeLoadedIsRefused()
     QCOMPARE(queue(), QStringList());
     QCOMPARE(logRecords(), QStringList());
     QVERIFY(!platform::forms::find<Xattach>() && !platform::forms::find<cmode>());
+}
+
+void TestInsert::dialogsNameTheVersionsNotFound_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("xref") << int(Xref);
+    QTest::newRow("open") << int(Open);
+}
+
+// The xref and open dialogs try only the two versions they were made for:
+// with the CAD program gone and only a newer version installed, their
+// Insert or Open says which versions were not found, and the dialog stays.
+void TestInsert::dialogsNameTheVersionsNotFound()
+{
+    QFETCH(int, mode);
+    QVERIFY(startCad(Running));
+    select(makeDrawing(QStringLiteral("Door.dwg")));
+    setMode(Mode(mode));
+    q->insertButton->click();
+    QWidget *dialog = mode == Xref ? static_cast<QWidget *>(platform::forms::find<Xattach>()) : platform::forms::find<cmode>();
+    QVERIFY(dialog && dialog->isVisible());
+    if (mode == Open)
+        platform::forms::find<cmode>()->Check5->setChecked(false);   // no copy: straight to the CAD program
+    const qsizetype starts = m_host->events(QStringLiteral("start")).size();
+    m_host->quit();
+    m_host->registerAs(QStringLiteral("AutoCAD.Application.20"));
+    m_dialogs->answers = {platform::vbYes};
+    dialog->findChild<QPushButton *>(QStringLiteral("Command3"))->click();
+
+    QCOMPARE(boxes(), (QStringList{kQuestion1, QStringLiteral("|Could not launch AutoCAD! AutoCAD 2000, 2002, or 2004 not found!|16")}));
+    QCOMPARE(m_host->events(QStringLiteral("start")).size(), starts);   // the newer version was not started
+    QVERIFY(dialog->isVisible());
 }
 
 void TestInsert::cellDoubleClickIsWired()
