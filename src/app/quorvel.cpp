@@ -34,9 +34,6 @@ Quorvel::Quorvel()
     setPalette(pal);
     setAutoFillBackground(true);
     resize(designClient());
-    // Below this the ribbon's option buttons run into each other once their
-    // type stops shrinking at a readable size; the first-run size lies above.
-    setMinimumSize(int(designClient().width() * 0.6), int(designClient().height() * 0.7));
 
     buildFrames();
     buildGrid();
@@ -62,6 +59,9 @@ Quorvel::Quorvel()
     for (QWidget *w : findChildren<QWidget *>())
         if (!w->objectName().isEmpty())
             m_designFonts.append({w, w->font().pointSizeF()});
+    // Below this a caption would be cut; a smaller first-run or stored size
+    // gives way to it.
+    setMinimumSize(captionsWholeMinimum());
     m_browser = new browse::LibraryBrowser(
         {drawingList, cells, gridFrame, emptyHint, enlargeFrame, viewer, drawingInfo, previousButton, nextButton, enlargeButton}, this);
     setupHover();
@@ -235,14 +235,11 @@ void Quorvel::scaleFonts()
         return;
     const QSize design = designClient();
     const double ratio = std::min(double(width()) / design.width(), double(height()) / design.height());
-    const double scale = std::clamp(ratio, 0.7, 1.5);
-    const double readable = platform::readablePointSize();
     for (const auto &[w, pt] : std::as_const(m_designFonts)) {
         if (!w || pt <= 0)
             continue;
         QFont f = w->font();   // keeps bold as the handlers set it
-        // Never below what the desktop calls readable, unless designed so.
-        f.setPointSizeF(std::max(pt * scale, std::min(pt, readable)));
+        f.setPointSizeF(typeSize(pt, ratio));
         w->setFont(f);
     }
     fitEmptyHint();

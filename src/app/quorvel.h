@@ -245,6 +245,12 @@ private:
     bool pairFor(const QWidget *control, int &list, int &normal, int &highlighted) const;
     void zoomViewerExtents();
     void scaleFonts();
+    // A control's point size when the window is `ratio` times its design.
+    static double typeSize(double designPoints, double ratio);
+    // The smallest client size that shows every caption whole
+    // (quorvel_minimum.cpp); measured once, at the design size.
+    QSize captionsWholeMinimum() const;
+    bool captionsWholeAt(double scale) const;
     void fitEmptyHint();
     void stackControls();
     void unloadForm(const char *className);

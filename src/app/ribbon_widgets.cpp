@@ -108,6 +108,12 @@ void StatusBar::tick()
 
 // ---- GraphicButton ----
 
+namespace {
+// The caption sits at the bottom of the face, inside this margin.
+constexpr int kFaceMargin = 3;
+constexpr int kCaptionFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic;
+} // namespace
+
 GraphicButton::GraphicButton(QWidget *parent) : QToolButton(parent)
 {
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -134,17 +140,16 @@ void GraphicButton::paintEvent(QPaintEvent *)
     style()->drawControl(QStyle::CE_PushButtonBevel, &face, &p, this);
 
     const int shift = isDown() ? 1 : 0;
-    QRect inner = rect().adjusted(3 + shift, 3 + shift, -3 + shift, -3 + shift);
+    const int m = kFaceMargin;
+    QRect inner = rect().adjusted(m + shift, m + shift, -m + shift, -m + shift);
     const QString caption = text();
     QRect textRect;
     if (!caption.isEmpty()) {
-        const QFontMetrics fm(font());
-        const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic;
-        const QRect need = fm.boundingRect(inner, flags, caption);
+        const QRect need = fontMetrics().boundingRect(inner, kCaptionFlags, caption);
         const int h = std::min(need.height(), inner.height());
         textRect = QRect(inner.left(), inner.bottom() - h + 1, inner.width(), h);
         inner.setBottom(textRect.top() - 1);
-        style()->drawItemText(&p, textRect, flags, palette(), isEnabled(), caption, QPalette::ButtonText);
+        style()->drawItemText(&p, textRect, kCaptionFlags, palette(), isEnabled(), caption, QPalette::ButtonText);
     }
     if (icon().isNull() || inner.height() < 4)
         return;
@@ -159,6 +164,15 @@ void GraphicButton::paintEvent(QPaintEvent *)
     p.drawPixmap(target, pm);
 }
 
+bool GraphicButton::captionFits(const QFont &font, const QSize &size) const
+{
+    const int m = kFaceMargin;
+    const QRect inner = QRect(QPoint(), size).adjusted(m, m, -m, -m);
+    const QRect need = QFontMetrics(font).boundingRect(inner, kCaptionFlags, text());
+    // Its lines may run into the margins, not past the face.
+    return need.width() <= inner.width() && need.height() <= size.height();
+}
+
 // ---- FittingIndicatorStyle ----
 
 int FittingIndicatorStyle::pixelMetric(PixelMetric metric, const QStyleOption *option,
@@ -170,7 +184,10 @@ int FittingIndicatorStyle::pixelMetric(PixelMetric metric, const QStyleOption *o
     case PM_IndicatorHeight:
     case PM_ExclusiveIndicatorWidth:
     case PM_ExclusiveIndicatorHeight:
-        // From the type, so every box of a group gets the same size.
+        // From the type, so every box of a group gets the same size; the
+        // option's type where one is given (a size worked out for another).
+        if (option)
+            return std::clamp(option->fontMetrics.height() - 3, 7, base);
         return widget ? std::clamp(widget->fontMetrics().height() - 3, 7, base) : base;
     default:
         return base;

@@ -66,6 +66,8 @@ public:
     // the hover logic.
     void setPicture(const QPixmap &picture, const QString &tag);
     QString pictureTag() const { return m_tag; }
+    // Whether the caption shows whole on a button of `size` in `font`.
+    bool captionFits(const QFont &font, const QSize &size) const;
 
 protected:
     void paintEvent(QPaintEvent *) override;

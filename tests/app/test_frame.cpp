@@ -61,6 +61,25 @@ Quorvel *startWithOneDrawing(AppEnv *env)
     return q;
 }
 
+// Each caption of the ribbon and the print button fits its control as the
+// control is now: check boxes, option buttons and labels by their own size
+// hint, picture buttons word by word inside their face.
+void checkCaptionsWhole(Quorvel *q)
+{
+    for (const char *name : {"Command2", "Command3", "Command11", "Command24", "Option1", "Option2", "Option3", "Option4",
+                             "Check4", "Check1", "Label1", "Command4", "Command1", "Command9", "Command8", "Command5"}) {
+        auto *w = q->findChild<QWidget *>(QLatin1String(name));
+        QVERIFY2(w, name);
+        if (auto *b = qobject_cast<GraphicButton *>(w)) {
+            const QFontMetrics fm(b->font());
+            for (const QString &word : b->text().remove(QLatin1Char('&')).split(QLatin1Char(' ')))
+                QVERIFY2(fm.horizontalAdvance(word) <= b->width() - 6, qPrintable(QStringLiteral("%1 %2").arg(name, word)));
+        } else {
+            QVERIFY2(w->sizeHint().width() <= w->width(), name);
+        }
+    }
+}
+
 void enlarge(Quorvel *q)
 {
     q->enlargeButton->click();
@@ -93,6 +112,7 @@ private slots:
         QTest::addColumn<QRect>("expected");       // pixels
         QTest::newRow("defaults") << QStringList() << QRect(66, 66, 433, 433);
         QTest::newRow("stored") << QStringList{"3000", "1500", "9000", "7500"} << QRect(200, 100, 600, 500);
+        QTest::newRow("stored, below the minimum") << QStringList{"3000", "1500", "3000", "3000"} << QRect(200, 100, 200, 200);
         QTest::newRow("not numbers") << QStringList{"left", "1500", "wide", "x"} << QRect(66, 100, 433, 433);
         QTest::newRow("non-positive size") << QStringList{"3000", "1500", "0", "-600"} << QRect(200, 100, 433, 433);
         QTest::newRow("off every screen") << QStringList{"900000", "-90000", "9000", "7500"}
@@ -116,23 +136,42 @@ private slots:
         Quorvel *q = env->startMain();
         QVERIFY(q->isVisible());
         QVERIFY(!q->startTimer->isActive());
+        // A size below the window's minimum gives way to it.
+        const QSize frame = placed(q).size() - q->size();
+        expected.setSize(expected.size().expandedTo(q->minimumSize() + frame));
         QCOMPARE(placed(q), expected);
     }
 
-    // At its first-run size the type keeps a readable size; smaller still,
-    // the window stops at its minimum instead of crowding its controls.
-    void typeStaysReadableAndTheWindowHasAMinimum()
+    // The first-run size (433 x 433 with the frame) would cut captions: the
+    // window opens at its minimum instead, where every caption the user
+    // reads is whole, in the bold the selected mode and a hovered button
+    // take, and the type is readable; it cannot be made smaller.
+    void everyCaptionWholeAtTheFirstRunSize()
     {
         Quorvel *q = env->startMain();
-        QCOMPARE(placed(q).size(), QSize(433, 433));
+        QCOMPARE(q->size(), q->minimumSize());
+        QVERIFY(placed(q).width() > 433 && placed(q).height() > 433);
+        q->resize(100, 100);
+        QCOMPARE(q->size(), q->minimumSize());
         const double readable = platform::readablePointSize();
         for (QWidget *w : {static_cast<QWidget *>(q->blockMode), static_cast<QWidget *>(q->explodeBox),
                            static_cast<QWidget *>(q->listFrame)})
             QVERIFY2(w->font().pointSizeF() >= readable, qPrintable(w->objectName()));
-        q->resize(100, 100);
-        QCOMPARE(q->size(), q->minimumSize());
-        QVERIFY(q->minimumSize().width() <= q->width() && q->minimumSize().height() > 100);
-        QVERIFY(q->blockMode->font().pointSizeF() >= readable);
+        for (QRadioButton *mode : {q->blockMode, q->xrefMode, q->openMode, q->queueMode}) {
+            mode->setChecked(true);
+            checkCaptionsWhole(q);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        for (QWidget *hovered : {static_cast<QWidget *>(q->previousButton), static_cast<QWidget *>(q->printLibraryButton),
+                                 static_cast<QWidget *>(q->searchButton), static_cast<QWidget *>(q->insertButton)}) {
+            moveOver(hovered);
+            checkCaptionsWhole(q);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        q->showSettingsTab();
+        checkCaptionsWhole(q);
     }
 
     void savedOnCloseUnlessMinimised()
