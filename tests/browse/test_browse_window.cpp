@@ -451,6 +451,8 @@ private slots:
     void cellClickSelectsItsListLine()
     {
         Quorvel *q = loaded(45);
+        // Focus moves only in the active window.
+        QVERIFY(QTest::qWaitForWindowActive(q));
         QTest::mouseClick(q->nextButton, Qt::LeftButton);   // page 2
         int listClicks = 0;
         connect(q->drawingList, &browse::DrawingListView::currentRowChanged, this, [&] { ++listClicks; });
