@@ -1,10 +1,10 @@
 #include "app/helpwindow.h"
 
-#include <QApplication>
+#include "platform/onscreen.h"
+
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
@@ -189,21 +189,10 @@ void HtmlHelpWindow::fitContentsPane()
     m_split->setSizes({pane, qMax(1, total - pane)});
 }
 
-// Opens no larger than the free area of the screen it opens on (that of
-// the window whose Help button was pressed), wholly inside it.
+// Opens over the window whose Help button was pressed, no larger than the
+// free area of its screen and wholly inside it, as every window does.
 void HtmlHelpWindow::fitToScreen()
 {
-    const QWidget *from = QApplication::activeWindow();
-    QScreen *target = from && from != this ? from->screen() : screen();
-    if (!target)
-        return;
-    const QRect free = target->availableGeometry();
-    // Room for the title bar and borders, which exist only once shown.
-    const QSize decoration(16, 40);
-    const QSize fitted = size().boundedTo(free.size() - decoration).expandedTo(QSize(200, 150));
-    resize(fitted);
+    platform::placeOnScreen(this);
     fitContentsPane();
-    QRect placed(QPoint(), fitted + decoration);
-    placed.moveCenter(free.center());
-    move(placed.topLeft());
 }

@@ -93,7 +93,6 @@ Cart::Cart()
         {Command1, "Command1"},     // Command1_Click (Reset)
         {Picture2, "Picture2"},
     });
-    dialogs::centreOnScreen(this);
     Resizer1 = new platform::Resizer(this);
     Resizer1->setObjectName(QStringLiteral("Resizer1"));
     Resizer1->capture();

@@ -6,11 +6,9 @@
 #include "platform/services.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QPushButton>
-#include <QScreen>
 #include <QWidget>
 
 namespace dialogs {
@@ -81,20 +79,9 @@ void fixedDialogFrame(QWidget *form, int widthTwips, int heightTwips, bool toolW
     QFont font = form->font();
     font.setPixelSize(11);
     form->setFont(font);
-    centreOnScreen(form);
 }
 
 void dialogKeys(QWidget *form, QAbstractButton *enter, QAbstractButton *esc) { new DialogKeys(form, enter, esc); }
-
-void centreOnScreen(QWidget *form)
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect r(QPoint(), form->size());
-    r.moveCenter(screen->availableGeometry().center());
-    form->move(r.topLeft());
-}
 
 QString appIni()
 {

@@ -27,9 +27,6 @@ void fixedDialogFrame(QWidget *form, int widthTwips, int heightTwips, bool toolW
 // button does. Either may be null.
 void dialogKeys(QWidget *form, QAbstractButton *enter, QAbstractButton *esc);
 
-// Places a window in the middle of the screen, where the user looks.
-void centreOnScreen(QWidget *form);
-
 // The application settings file, "quorvel.ini" in the application folder.
 QString appIni();
 

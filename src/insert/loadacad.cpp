@@ -8,10 +8,8 @@
 
 #include <QCoreApplication>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
-#include <QScreen>
 
 using platform::twipsRect;
 
@@ -35,12 +33,6 @@ LoadAcad::LoadAcad()
     clip = new platform::Animation(clipBox);
     clip->setGeometry(twipsRect(0, 0, 915, 735));
     nameControls();
-
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect r = rect();
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
 }
 
 // The designer's names, so tests find each control by the name the window

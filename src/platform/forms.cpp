@@ -1,5 +1,7 @@
 #include "platform/forms.h"
 
+#include "platform/onscreen.h"
+
 #include <QCloseEvent>
 
 namespace platform {
@@ -20,6 +22,7 @@ std::function<void()> g_onAllUnloaded;
 Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setAttribute(Qt::WA_QuitOnClose, false);
+    keepOnScreen(this);
 }
 
 bool Form::isLoaded() const

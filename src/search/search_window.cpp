@@ -26,7 +26,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 
@@ -262,10 +261,6 @@ void Search::wire()
 
 void Search::Form_Load()
 {
-    // Placed once, in the middle of the screen: hidden for an insertion and
-    // shown again, the window comes back where the user left it.
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
     restoreOptions();
     platform::SetAlwaysOnTop(this, m_host.alwaysOnTop == 1);
     // A clip that cannot be read shows nothing; the window opens all the same.

@@ -6,11 +6,13 @@
 #include "libedit/newlib.h"
 #include "libedit/printlib.h"
 #include "platform/displaytext.h"
+#include "platform/forms.h"
 #include "platform/framegeometry.h"
 #include "platform/messagebox.h"
 #include "platform/registry.h"
 #include "platform/services.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
@@ -491,6 +493,51 @@ private slots:
         AppEnv::settle();
         QVERIFY(q->isVisible());
         QCOMPARE(q->focusWidget() == q->libraryBox, printLibrary);
+    }
+
+    // Each window the main window opens lies wholly on the screen, also
+    // when the main window sits in the screen's bottom right corner and the
+    // window is larger than the room left there: it opens over the main
+    // window, moved up and left as far as it must. (CTest gives these cases
+    // a 1280 x 1000 screen, on which every window fits.)
+    void windowsOpenWhollyOnScreen_data()
+    {
+        QTest::addColumn<QString>("button");
+        for (const char *b : {"Command1", "Command4", "Command9", "Command8", "Command18", "Picture11"})
+            QTest::newRow(b) << QString(b);
+    }
+    void windowsOpenWhollyOnScreen()
+    {
+        QFETCH(QString, button);
+        const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+        Quorvel *q = env->startMain();
+        platform::placeFrame(q, QRect(free.bottomRight() - QPoint(q->width(), q->height()), q->size()));
+        AppEnv::settle();
+        const QPoint mainCentre = q->frameGeometry().center();
+        QWidget *opener = q->findChild<QWidget *>(button);
+        if (auto *picture = qobject_cast<PictureBox *>(opener))
+            emit picture->doubleClicked();
+        else
+            qobject_cast<QAbstractButton *>(opener)->click();
+        AppEnv::settle();
+        QWidget *opened = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !qobject_cast<Quorvel *>(w) && qobject_cast<platform::Form *>(w))
+                opened = w;
+        QVERIFY(opened);
+        const QRect frame = opened->frameGeometry();
+        const QString at = QStringLiteral("%1 at %2,%3 %4x%5").arg(opened->objectName()).arg(frame.x()).arg(frame.y())
+                               .arg(frame.width()).arg(frame.height());
+        // Where it goes: centred over the main window, then moved into the
+        // screen; a window that cannot be made as small as the screen starts
+        // at its top left.
+        QRect expected(QPoint(), frame.size());
+        expected.moveCenter(mainCentre);
+        expected.moveLeft(std::max(free.left(), std::min(expected.left(), free.right() + 1 - frame.width())));
+        expected.moveTop(std::max(free.top(), std::min(expected.top(), free.bottom() + 1 - frame.height())));
+        QVERIFY2((frame.topLeft() - expected.topLeft()).manhattanLength() <= 2, qPrintable(at));
+        if (frame.width() <= free.width() && frame.height() <= free.height())
+            QVERIFY2(free.contains(frame), qPrintable(at));
     }
 
     // A picture of the window as a new user sees it, for a look by eye:

@@ -1,0 +1,169 @@
+#include "platform/onscreen.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+// The window the user worked in last. Most windows are opened by one that
+// hides itself first (the main window does), so as they show no window is
+// active; this one still tells where the user was.
+QPointer<QWindow> &lastWorkedIn()
+{
+    static QPointer<QWindow> window;
+    return window;
+}
+
+void trackWorkedIn()
+{
+    static const QMetaObject::Connection tracking =
+        QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, [](QWindow *w) {
+            if (w && (w->type() == Qt::Window || w->type() == Qt::Dialog || w->type() == Qt::Tool))
+                lastWorkedIn() = w;
+        });
+    Q_UNUSED(tracking);
+}
+
+// The window `window` is opened from: its parent's, else the one the user
+// works or last worked in.
+QWindow *openerOf(const QWidget *window)
+{
+    if (const QWidget *parent = window->parentWidget())
+        return parent->window()->windowHandle();
+    const QWidget *active = QApplication::activeWindow();
+    if (active && active != window && active->windowHandle())
+        return active->windowHandle();
+    QWindow *last = lastWorkedIn();
+    return last != window->windowHandle() ? last : nullptr;
+}
+
+QScreen *screenFor(const QWidget *window, const QWindow *opener)
+{
+    if (opener && opener->screen())
+        return opener->screen();
+    if (QScreen *s = QGuiApplication::screenAt(window->geometry().center()))
+        return s;
+    return QGuiApplication::primaryScreen();
+}
+
+QMargins frameOf(const QWidget *w)
+{
+    const QRect f = w->frameGeometry(), g = w->geometry();
+    return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
+}
+
+// The same window manager decorates the window it was opened from alike.
+QMargins frameMargins(const QWidget *window, const QWindow *opener)
+{
+    const QMargins own = frameOf(window);
+    return own.isNull() && opener ? opener->frameMargins() : own;
+}
+
+// Where the frame `outer` of `window` goes: no larger than `area` unless
+// the window's minimum size is, and moved into `area` (to its top left
+// where it is still larger).
+QRect inside(const QWidget *window, QRect outer, const QMargins &margins, const QRect &area)
+{
+    const QSize inner = outer.size().boundedTo(area.size()).shrunkBy(margins).expandedTo(window->minimumSize());
+    outer.setSize(inner.grownBy(margins));
+    outer.moveLeft(std::max(area.left(), std::min(outer.left(), area.right() + 1 - outer.width())));
+    outer.moveTop(std::max(area.top(), std::min(outer.top(), area.bottom() + 1 - outer.height())));
+    return outer;
+}
+
+// Moves `window` into its screen; centred over its opener first when asked.
+void place(QWidget *window, const QWindow *opener, bool centre)
+{
+    const QScreen *screen = screenFor(window, opener);
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QMargins margins = frameMargins(window, opener);
+    QRect outer = window->geometry().marginsAdded(margins);
+    if (centre)
+        outer.moveCenter(opener ? opener->frameGeometry().center() : area.center());
+    outer = inside(window, outer, margins, area);
+    const QSize size = outer.marginsRemoved(margins).size();
+    if (size != window->size())
+        window->resize(size);
+    // A window's position is that of its frame.
+    if (outer.topLeft() != window->pos())
+        window->move(outer.topLeft());
+}
+
+// Places the window once more when it first appears, with the frame the
+// window manager gave it (which may have shifted it by that frame), unless
+// it has been resized meanwhile; goes after that.
+class FirstExpose : public QObject {
+public:
+    FirstExpose(QWidget *window, QWindow *opener)
+        : QObject(window), m_window(window), m_opener(opener), m_size(window->size())
+    {
+        window->windowHandle()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && m_window->isVisible()) {
+            watched->removeEventFilter(this);
+            if (m_window->size() == m_size)
+                place(m_window, m_opener, false);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    QPointer<QWindow> m_opener;
+    QSize m_size;
+};
+
+// Places the window as it is first shown, unless it has placed itself.
+class OnScreen : public QObject {
+public:
+    explicit OnScreen(QWidget *window) : QObject(window), m_window(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Show) {
+            m_window->removeEventFilter(this);
+            if (!m_window->testAttribute(Qt::WA_Moved))
+                placeOnScreen(m_window);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+} // namespace
+
+void placeOnScreen(QWidget *window)
+{
+    trackWorkedIn();
+    QWindow *opener = openerOf(window);
+    place(window, opener, true);
+    window->winId();   // the native window, to watch for its first appearance
+    if (!window->windowHandle()->isExposed())
+        new FirstExpose(window, opener);
+}
+
+void keepOnScreen(QWidget *window)
+{
+    trackWorkedIn();
+    new OnScreen(window);
+}
+
+} // namespace platform
