@@ -45,15 +45,12 @@ void log(const InsertRequest &r, const QString &method)
 // here, naming it and the reason, before the CAD program hears of it.
 bool drawingLoads(const InsertRequest &r)
 {
-    try {
-        dwg::cachedPreview(r.drawing);
-    } catch (const dwg::NoPreview &) {
-    } catch (const dwg::Error &e) {
-        r.caller.hooks.show(QStringLiteral("The drawing could not be loaded:\r\n") + e.message(),
-                            platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Drawing Not Loaded"));
-        return false;
-    }
-    return true;
+    const QString error = dwg::loadPreview(r.drawing).error;
+    if (error.isEmpty())
+        return true;
+    r.caller.hooks.show(QStringLiteral("The drawing could not be loaded:\r\n") + error,
+                        platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Drawing Not Loaded"));
+    return false;
 }
 
 Outcome queue(const InsertRequest &r)
