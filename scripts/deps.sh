@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libgl-dev
-  libchm-dev fp-utils
+  libchm-dev fp-utils libpng-dev
   libbenchmark-dev
 )
 missing=()

@@ -1,7 +1,5 @@
 #include "dwg/image.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <array>
 
 namespace dwg::detail {
@@ -251,27 +249,6 @@ QSize pngSize(const QByteArray &png)
     };
     return QSize(int(qMin<quint32>(be32(16), kMaxPreviewSide + 1)),
                  int(qMin<quint32>(be32(20), kMaxPreviewSide + 1)));
-}
-
-QImage decodePng(const QByteArray &png, const Source &src)
-{
-    const QSize size = pngSize(png);
-    if (!size.isValid() || size.isEmpty())
-        src.fail(QStringLiteral("the preview PNG image is damaged"));
-    // Deflate packs at most about 1032:1, and a pixel takes at least one bit:
-    // a header claiming more pixels than the data can hold is forged.
-    constexpr qint64 kMaxPixelsPerByte = 8 * 1032;
-    if (size.width() > kMaxPreviewSide || size.height() > kMaxPreviewSide
-        || qint64(size.width()) * size.height() > kMaxPixelsPerByte * png.size())
-        src.fail(QStringLiteral("the preview PNG image has an impossible size"));
-    QBuffer buffer;
-    buffer.setData(png);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
-    QImage image = reader.read();
-    if (image.isNull())
-        src.fail(QStringLiteral("the preview PNG image is damaged (%1)").arg(reader.errorString()));
-    return image;
 }
 
 } // namespace dwg::detail

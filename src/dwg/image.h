@@ -17,7 +17,7 @@ constexpr int kMaxPreviewSide = 4096;
 QImage decodeDib(const QByteArray &dib, const Source &src);
 QSize dibSize(const QByteArray &dib);   // invalid size when unreadable
 
-// A complete PNG file.
+// A complete PNG file (pngimage.cpp).
 QImage decodePng(const QByteArray &png, const Source &src);
 QSize pngSize(const QByteArray &png);
 
