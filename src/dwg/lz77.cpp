@@ -94,14 +94,17 @@ private:
         return next();
     }
 
-    // Byte by byte: a distance shorter than the length repeats the tail.
+    // Forward, byte by byte: a distance shorter than the length repeats the
+    // tail. Into room made once per match, not one append per byte.
     void copy(qsizetype distance, qsizetype length)
     {
         if (distance > m_out.size() || length > m_max - m_out.size())
             damaged();
-        qsizetype from = m_out.size() - distance;
+        const qsizetype at = m_out.size();
+        m_out.resize(at + length);
+        char *out = m_out.data();
         for (qsizetype i = 0; i < length; ++i)
-            m_out.append(m_out.at(from + i));
+            out[at + i] = out[at - distance + i];
     }
 
     const QByteArray &m_in;
