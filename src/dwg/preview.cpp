@@ -24,7 +24,7 @@ enum Code { kBmp = 2, kWmf = 3, kPng = 6 };
 
 struct Entry {
     quint8 code;
-    QByteArray data;
+    QByteArray data;   // a view into the block, which outlives its entries
     QSize size;
 };
 
@@ -33,9 +33,9 @@ bool isR2004Family(Release r)
     return r == Release::R2004 || r == Release::R2010 || r == Release::R2013 || r == Release::R2018;
 }
 
-// Splits a whole block (sentinels included) into its entries. `base` is the
-// block's file address when known; otherwise it is inferred from the first
-// entry, whose data follows the table.
+// Splits a whole block (sentinels included) into its entries, which point
+// into it. `base` is the block's file address when known; otherwise it is
+// inferred from the first entry, whose data follows the table.
 QList<Entry> entries(const QByteArray &block, std::optional<qint64> base, const Source &src)
 {
     Cursor c(src, block, "the preview block", 16);
@@ -56,7 +56,7 @@ QList<Entry> entries(const QByteArray &block, std::optional<qint64> base, const 
         const qint64 at = start - *base;
         if (at < dataStart || size > kHead + qint64(overall) - at)
             src.fail(QStringLiteral("an entry of the preview block points outside it"));
-        Entry e{code, block.mid(at, size), {}};
+        Entry e{code, QByteArray::fromRawData(block.constData() + at, size), {}};
         e.size = code == kBmp ? dibSize(e.data) : code == kPng ? pngSize(e.data) : QSize();
         out.append(e);
     }
@@ -117,8 +117,10 @@ QImage readPreview(const Source &src, int *code)
     const qint64 seeker = src.u32(kSeekerOffset, "the file header");
     const bool atSentinel = seeker != 0 && src.contains(seeker, 16)
         && src.read(seeker, 16, "the preview block") == QByteArray(kStartSentinel, 16);
-    if (atSentinel)
-        return decodeBest(entries(blockFromFile(src, seeker), seeker, src), src, code);
+    if (atSentinel) {
+        const QByteArray block = blockFromFile(src, seeker);
+        return decodeBest(entries(block, seeker, src), src, code);
+    }
 
     // The seeker is wrong: R2004-family drawings still list the preview in
     // their section map.
@@ -132,7 +134,8 @@ QImage readPreview(const Source &src, int *code)
         const qint64 length = kHead + qint64(le32(section->constData() + 16)) + 16;
         if (length > section->size())
             src.fail(QStringLiteral("the preview section is cut short"));
-        return decodeBest(entries(section->left(length), std::nullopt, src), src, code);
+        const QByteArray block = section->left(length);
+        return decodeBest(entries(block, std::nullopt, src), src, code);
     }
     if (seeker == 0)
         src.noPreview(QStringLiteral("the drawing stores no preview"));
