@@ -11,7 +11,8 @@ constexpr qint64 kSecurityFlags = 0x18;
 constexpr qint64 kSummaryAddress = 0x20;
 constexpr quint32 kSummaryEncrypted = 0x2;
 // The summary information is a few hundred bytes; an R2007 read from its
-// address takes at most this much.
+// address starts with this much and takes at most kMaxSummary.
+constexpr qint64 kFirstSummaryRead = 4096;
 constexpr qint64 kMaxSummary = 1 << 20;
 
 int codePage(const Source &src)
@@ -40,9 +41,18 @@ Properties fromR2007(const Source &src)
         return {};
     if (address < 0x480 || address >= src.size())
         src.fail(QStringLiteral("the drawing properties address is damaged"));
-    Cursor c(src, src.read(address, qMin(kMaxSummary, src.size() - address), "the drawing properties"),
-             "the drawing properties");
-    return parseSummary(c, true, 0, true);
+    // Nothing gives its length but its own strings: a first small read, and
+    // a longer one only when the parse runs past it.
+    const qint64 available = qMin(kMaxSummary, src.size() - address);
+    for (qint64 length = qMin(kFirstSummaryRead, available);; length = qMin(length * 16, available)) {
+        Cursor c(src, src.read(address, length, "the drawing properties"), "the drawing properties");
+        try {
+            return parseSummary(c, true, 0, true);
+        } catch (const CutShort &) {
+            if (length == available)
+                throw;
+        }
+    }
 }
 
 } // namespace

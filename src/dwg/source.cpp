@@ -142,6 +142,11 @@ void Source::fail(const QString &fault) const
     throw Error(QStringLiteral("%1: %2").arg(m_name, fault));
 }
 
+void Source::cutShort(const QString &what) const
+{
+    throw CutShort(QStringLiteral("%1: %2 is cut short").arg(m_name, what));
+}
+
 void Source::noPreview(const QString &why) const
 {
     throw NoPreview(QStringLiteral("%1: %2").arg(m_name, why));
@@ -149,7 +154,7 @@ void Source::noPreview(const QString &why) const
 
 void Cursor::cutShort() const
 {
-    fail(QStringLiteral("%1 is cut short").arg(QLatin1String(m_what)));
+    m_src.cutShort(QLatin1String(m_what));
 }
 
 const char *Cursor::need(qint64 n)

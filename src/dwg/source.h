@@ -13,6 +13,14 @@ namespace dwg::detail {
 
 enum class Release { R13, R14, R2000, R2004, R2007, R2010, R2013, R2018 };
 
+// A structure that runs past the bytes read for it. Where nothing tells a
+// structure's length before it is parsed, a reader reads a little and reads
+// more only on this.
+class CutShort : public Error {
+public:
+    using Error::Error;
+};
+
 class Source {
 public:
     // Opens a file for reading (shared, read-only).
@@ -32,6 +40,7 @@ public:
     Release release() const { return m_release; }
 
     [[noreturn]] void fail(const QString &fault) const;
+    [[noreturn]] void cutShort(const QString &what) const;   // throws CutShort
     [[noreturn]] void noPreview(const QString &why) const;
 
 private:
