@@ -51,39 +51,105 @@ qint64 locator(const Source &src, int number)
     src.fail(QStringLiteral("the drawing has no object map"));
 }
 
-// handle -> file offset, in handle order.
-using ObjectMap = std::vector<std::pair<quint64, qint64>>;
+// handle -> file offset. A big drawing lists tens of thousands of objects,
+// and a properties read looks up two or three: the map keeps where each of
+// its blocks lies and the handles it spans, and a look-up decodes the one
+// block that can hold the handle.
+class ObjectMap {
+public:
+    using Entry = std::pair<quint64, qint64>;
 
-// Blocks of a big-endian size (counting its own two bytes), pairs of
-// (handle delta, offset delta) restarting at 0 in each block, and a CRC;
-// a block of size 2 ends the map.
-ObjectMap readObjectMap(const Source &src)
-{
-    const qint64 start = locator(src, kObjectMapLocator);
-    ObjectMap map;
-    for (qint64 at = start;;) {
-        const QByteArray sizeBytes = src.read(at, 2, "the object map");
-        const int size = quint8(sizeBytes[0]) << 8 | quint8(sizeBytes[1]);
-        if (size == 2)
-            break;
-        if (size < 2)
-            src.fail(QStringLiteral("the object map is damaged"));
-        Cursor c(src, src.read(at + 2, size - 2, "the object map"), "the object map");
+    explicit ObjectMap(const Source &src) : m_src(src)
+    {
+        quint64 last = 0;
+        for (qint64 at = locator(src, kObjectMapLocator);;) {
+            const QByteArray sizeBytes = src.read(at, 2, "the object map");
+            const int size = quint8(sizeBytes[0]) << 8 | quint8(sizeBytes[1]);
+            if (size == 2)
+                break;
+            if (size < 2)
+                src.fail(QStringLiteral("the object map is damaged"));
+            Block block{at + 2, size - 2, 0, 0};
+            bool first = true;
+            decode(block, [&](const Entry &e) {
+                if (first)
+                    block.first = e.first;
+                // Written in handle order; a map that is not gets sorted.
+                m_sorted = m_sorted && (first ? m_blocks.empty() || e.first >= last : e.first >= block.last);
+                block.last = e.first;
+                first = false;
+                return false;
+            });
+            last = block.last;
+            if (!first)
+                m_blocks.push_back(block);
+            at += size + 2;   // the block and its CRC
+        }
+    }
+
+    // The first entry for `handle` in handle order (in file order among equals).
+    std::optional<qint64> offsetOf(quint64 handle) const
+    {
+        std::optional<qint64> found;
+        const auto match = [&](const Entry &e) {
+            if (e.first == handle)
+                found = e.second;
+            return found.has_value();
+        };
+        if (!m_sorted) {
+            for (const Block &b : m_blocks)
+                if (decode(b, match))
+                    break;
+            return found;
+        }
+        const auto it = std::lower_bound(m_blocks.cbegin(), m_blocks.cend(), handle,
+                                         [](const Block &b, quint64 h) { return b.last < h; });
+        if (it != m_blocks.cend())
+            decode(*it, match);
+        return found;
+    }
+
+    // Every handle in handle order (in file order among equals).
+    std::vector<quint64> handles() const
+    {
+        std::vector<quint64> out;
+        for (const Block &b : m_blocks)
+            decode(b, [&](const Entry &e) {
+                out.push_back(e.first);
+                return false;
+            });
+        if (!m_sorted)
+            std::stable_sort(out.begin(), out.end());
+        return out;
+    }
+
+private:
+    struct Block {
+        qint64 at;
+        int size;
+        quint64 first, last;   // handles
+    };
+
+    // Pairs of (handle delta, offset delta), restarting at 0 in each block.
+    // Calls fn(entry) until it returns true; returns whether it did.
+    template <class Fn> bool decode(const Block &b, Fn fn) const
+    {
+        Cursor c(m_src, m_src.read(b.at, b.size, "the object map"), "the object map");
         quint64 handle = 0;
         qint64 offset = 0;
         while (!c.atEnd()) {
             handle += quint64(modularChar(c, false));
             offset += modularChar(c, true);
-            map.emplace_back(handle, offset);
+            if (fn(Entry{handle, offset}))
+                return true;
         }
-        at += size + 2;   // the block and its CRC
+        return false;
     }
-    // Written in handle order; sort only a map that is not.
-    const auto byHandle = [](const auto &a, const auto &b) { return a.first < b.first; };
-    if (!std::is_sorted(map.begin(), map.end(), byHandle))
-        std::stable_sort(map.begin(), map.end(), byHandle);
-    return map;
-}
+
+    const Source &m_src;
+    std::vector<Block> m_blocks;
+    bool m_sorted = true;
+};
 
 // The fields every non-entity object starts with.
 struct Object {
@@ -95,17 +161,17 @@ struct Object {
 
 class Objects {
 public:
-    explicit Objects(const Source &src) : m_src(src), m_map(readObjectMap(src)) {}
+    explicit Objects(const Source &src) : m_src(src), m_map(src) {}
 
     // The object's bit stream, positioned after its common fields (after
     // its type only, for objects other than dictionaries and xrecords, and
     // other than class-numbered ones when `classTypes` is false).
     BitReader open(quint64 handle, Object &o, bool classTypes = false) const
     {
-        const auto it = find(handle);
-        if (it == m_map.cend())
+        const std::optional<qint64> offset = m_map.offsetOf(handle);
+        if (!offset)
             m_src.fail(QStringLiteral("object %1 is missing from the object map").arg(handle, 0, 16));
-        qint64 size = 0, at = it->second;
+        qint64 size = 0, at = *offset;
         for (int shift = 0;; shift += 15) {   // "modular short" size, in 2-byte units
             if (shift > 30)
                 m_src.fail(QStringLiteral("object %1 is damaged").arg(handle, 0, 16));
@@ -140,16 +206,9 @@ public:
     }
 
     const ObjectMap &map() const { return m_map; }
-    bool has(quint64 handle) const { return find(handle) != m_map.cend(); }
+    bool has(quint64 handle) const { return m_map.offsetOf(handle).has_value(); }
 
 private:
-    ObjectMap::const_iterator find(quint64 handle) const
-    {
-        const auto it = std::lower_bound(m_map.cbegin(), m_map.cend(), handle,
-                                         [](const auto &entry, quint64 h) { return entry.first < h; });
-        return it != m_map.cend() && it->first == handle ? it : m_map.cend();
-    }
-
     const Source &m_src;
     ObjectMap m_map;
     mutable qint64 m_budget = 2 * m_src.size();
@@ -204,7 +263,7 @@ Dictionary namedObjectDictionary(const Source &src, const Objects &objects)
     if (objects.has(kUsualDictionaryHandle))
         if (const auto d = ownerless(kUsualDictionaryHandle))
             return *d;
-    for (const auto &[handle, offset] : objects.map())
+    for (const quint64 handle : objects.map().handles())
         if (handle != kUsualDictionaryHandle)
             if (const auto d = ownerless(handle))
                 return *d;
