@@ -1,27 +1,44 @@
-// The drawing readers beyond the page cache. Libraries live on shared
-// folders, so the first page of a library not opened today comes from the
-// disk, not from memory. Each "cold" iteration first drops its files from
-// the page cache (posix_fadvise DONTNEED needs no special rights) and
-// checks with mincore that none of their pages stayed; "warm" runs the same
-// work on cached files. Per file: preview and properties together, against
-// reading the whole file once; per page: twenty thumbnails (read, decode,
-// scale to the cell), each from a different file.
+// The drawing readers beyond the page cache and beyond a warm process.
+// Libraries live on shared folders, so the first page of a library not
+// opened today comes from the disk, not from memory; and a drawing is often
+// read once by a program that has just started, not a thousand times by
+// one that has read it before.
+//
+//   cold/...        in this process, each file first dropped from the page
+//                   cache (posix_fadvise DONTNEED needs no special rights;
+//                   mincore checks that no page stayed)
+//   warm/...        in this process, the files cached
+//   first/...       one read in a fresh process (a child of this one per
+//                   repetition; only the read is timed), the file cached
+//   first_cold/...  the same with the file dropped from the page cache
+//
+// Per file: preview and properties together, against reading the whole file
+// once; per page: twenty thumbnails (read, decode, scale to the cell), each
+// from a different file. The drawings are the shared fixtures when they are
+// there (QUORVEL_FIXTURES, else ../shared/fixtures/dwg); the page falls back
+// to the demo library's drawings without them.
 #include "dwg/dwg.h"
 #include "dwg/render.h"
+#include "mkdwg.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
+
+constexpr int kFreshRepetitions = 15;
 
 QString fixturesDir()
 {
@@ -96,13 +113,29 @@ void twentyThumbnails(const QStringList &files)
     }
 }
 
-// Times `work` over `files`; cold runs drop them first, outside the timing.
-template <typename Work>
-void measure(benchmark::State &state, const QStringList &files, bool cold, Work work)
+void twentyWholeFiles(const QStringList &files)
+{
+    for (const QString &path : files)
+        readAllOf(path);
+}
+
+struct Work {
+    const char *name;
+    void (*run)(const QString &);
+};
+constexpr Work kPerFile[] = {{"preview_properties", previewAndProperties}, {"wholefile", readAllOf}};
+
+qint64 sizeOf(const QStringList &files)
 {
     qint64 bytes = 0;
     for (const QString &path : files)
         bytes += QFileInfo(path).size();
+    return bytes;
+}
+
+// Times `work` over `files`; cold runs drop them first, outside the timing.
+void measure(benchmark::State &state, const QStringList &files, bool cold, const std::function<void()> &work)
+{
     for (auto _ : state) {
         for (const QString &path : files) {
             if (cold && !dropFromCache(path)) {
@@ -114,17 +147,101 @@ void measure(benchmark::State &state, const QStringList &files, bool cold, Work 
         work();
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    state.counters["file_kb"] = double(bytes) / 1024 / files.size();
+    state.counters["file_kb"] = double(sizeOf(files)) / 1024 / files.size();
 }
 
-void registerBoth(const std::string &name, const QStringList &files, void (*work)(const QStringList &),
-                  benchmark::TimeUnit unit)
+// The child's side of a first/ row: one piece of work on one file, timed
+// alone, its seconds written to stdout.
+int runOnce(const QString &work, bool cold, const QString &path)
 {
-    for (const bool cold : {true, false})
-        benchmark::RegisterBenchmark(((cold ? "cold/" : "warm/") + name).c_str(),
-                                     [=](benchmark::State &s) { measure(s, files, cold, [&] { work(files); }); })
-            ->UseManualTime()
-            ->Unit(unit);
+    for (const Work &w : kPerFile) {
+        if (work != QLatin1String(w.name))
+            continue;
+        if (cold && !dropFromCache(path))
+            return 2;
+        const auto start = std::chrono::steady_clock::now();
+        w.run(path);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("%.9f\n", seconds);
+        return 0;
+    }
+    return 1;
+}
+
+// The parent's side: each repetition a fresh process.
+void measureFresh(benchmark::State &state, const QString &work, bool cold, const QString &path)
+{
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--once"), work, cold ? QStringLiteral("cold") : QStringLiteral("warm"), path});
+        bool ok = false;
+        double seconds = 0;
+        if (child.waitForFinished(60000) && child.exitCode() == 0)
+            seconds = child.readAllStandardOutput().trimmed().toDouble(&ok);
+        if (!ok) {
+            state.SkipWithError("the child process gave no time");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.counters["file_kb"] = double(QFileInfo(path).size()) / 1024;
+}
+
+void registerPerFile(const QString &name, const QString &path)
+{
+    for (const Work &w : kPerFile) {
+        const std::string row = std::string(w.name) + '/' + name.toStdString();
+        for (const bool cold : {true, false})
+            benchmark::RegisterBenchmark(((cold ? "cold/" : "warm/") + row).c_str(), [=](benchmark::State &s) {
+                measure(s, {path}, cold, [&] { w.run(path); });
+            })->UseManualTime()->Unit(benchmark::kMicrosecond);
+    }
+    const QString work = QString::fromLatin1(kPerFile[0].name);
+    for (const bool cold : {false, true})
+        benchmark::RegisterBenchmark(((cold ? "first_cold/" : "first/") + work.toStdString() + '/' + name.toStdString()).c_str(),
+                                     measureFresh, work, cold, path)
+            ->UseManualTime()->Iterations(kFreshRepetitions)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("first_cold/wholefile/" + name.toStdString()).c_str(), measureFresh,
+                                 QString::fromLatin1(kPerFile[1].name), true, path)
+        ->UseManualTime()->Iterations(kFreshRepetitions)->Unit(benchmark::kMicrosecond);
+}
+
+void registerPage(const char *set, const QStringList &page)
+{
+    const struct {
+        const char *name;
+        void (*run)(const QStringList &);
+    } kinds[] = {{"twenty_thumbnails/", twentyThumbnails}, {"twenty_wholefiles/", twentyWholeFiles}};
+    for (const auto &kind : kinds)
+        for (const bool cold : {true, false})
+            benchmark::RegisterBenchmark(((cold ? "cold/" : "warm/") + std::string(kind.name) + set).c_str(),
+                                         [=](benchmark::State &s) { measure(s, page, cold, [&] { kind.run(page); }); })
+                ->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+// Copies of `files` under new names until there are twenty, so that no
+// other program reading the originals brings them back into the cache and
+// no file of a page is read twice.
+QStringList copies(const QStringList &files, const QTemporaryDir &into)
+{
+    QStringList out;
+    for (int i = 0; out.size() < 20 && !files.isEmpty(); ++i) {
+        const QFileInfo source(files[i % files.size()]);
+        const QString copy = into.filePath(QStringLiteral("%1_%2").arg(i).arg(source.fileName()));
+        QFile::copy(source.filePath(), copy);
+        out << copy;
+    }
+    return out;
+}
+
+QStringList drawingsIn(const QString &folder)
+{
+    QStringList out;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList({QStringLiteral("*.dwg")}, QDir::Files, QDir::Name))
+        out << dir.filePath(name);
+    return out;
 }
 
 } // namespace
@@ -133,31 +250,21 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QDir dir(fixturesDir());
-    const QStringList names = dir.entryList({QStringLiteral("*.dwg")}, QDir::Files, QDir::Name);
-    // Copies of the fixtures, so that no other program reading the shared
-    // ones brings them back into the cache; copied under other names until
-    // there are twenty, so that no file of a page is read twice.
-    QTemporaryDir copies;
-    QStringList page;
-    for (int i = 0; page.size() < 20 && !names.isEmpty(); ++i) {
-        const QString copy = copies.filePath(QStringLiteral("%1_%2").arg(i).arg(names[i % names.size()]));
-        QFile::copy(dir.filePath(names[i % names.size()]), copy);
-        page << copy;
+    if (argc == 5 && qstrcmp(argv[1], "--once") == 0)
+        return runOnce(QString::fromLatin1(argv[2]), qstrcmp(argv[3], "cold") == 0, QString::fromLocal8Bit(argv[4]));
+
+    const QStringList fixtures = drawingsIn(fixturesDir());
+    QTemporaryDir scratch;
+    QStringList page = copies(fixtures, scratch);
+    for (int i = 0; i < fixtures.size() && i < page.size(); ++i)
+        registerPerFile(QFileInfo(fixtures[i]).fileName(), page[i]);
+    if (fixtures.isEmpty()) {
+        std::fprintf(stderr, "No fixture drawings in %s: the per-file rows are skipped and the page is made "
+                             "of the demo library's drawings.\n", qPrintable(fixturesDir()));
+        mkdwg::writeDemoLibrary(scratch.filePath(QStringLiteral("demo")));
+        page = copies(drawingsIn(scratch.filePath(QStringLiteral("demo/demo"))), scratch);
     }
-    for (int i = 0; i < names.size() && i < page.size(); ++i) {
-        const QStringList one{page[i]};
-        const std::string n = names[i].toStdString();
-        registerBoth("preview_properties/" + n, one,
-                     [](const QStringList &f) { previewAndProperties(f.first()); }, benchmark::kMicrosecond);
-        registerBoth("wholefile/" + n, one, [](const QStringList &f) { readAllOf(f.first()); },
-                     benchmark::kMicrosecond);
-    }
-    registerBoth("twenty_thumbnails/fixtures", page, twentyThumbnails, benchmark::kMillisecond);
-    registerBoth("twenty_wholefiles/fixtures", page, [](const QStringList &f) {
-        for (const QString &p : f)
-            readAllOf(p);
-    }, benchmark::kMillisecond);
+    registerPage(fixtures.isEmpty() ? "demo_library" : "fixtures", page);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
