@@ -1,7 +1,12 @@
 #include "dwg/source.h"
 
 #include <QDir>
+#include <QFile>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace dwg {
 
@@ -46,15 +51,26 @@ Source::Source(const QString &path) : m_name(QDir::toNativeSeparators(path))
 {
     if (path.isEmpty())
         throw Error(QStringLiteral("No drawing file given"));
-    m_file = std::make_unique<QFile>(path);
-    // Unbuffered: read() below keeps its own chunk.
-    if (!m_file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        if (!m_file->exists())
+    // Plain system calls: a search opens thousands of drawings, and QFile's
+    // own bookkeeping cost about as much as reading them. Not blocking, so
+    // that a pipe named like a drawing is refused rather than waited on.
+    m_file.fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (m_file.fd < 0) {
+        if (errno == ENOENT)
             fail(QStringLiteral("the file does not exist"));
-        fail(QStringLiteral("the file cannot be opened (%1)").arg(m_file->errorString()));
+        fail(QStringLiteral("the file cannot be opened (%1)").arg(qt_error_string(errno)));
     }
-    m_size = m_file->size();
+    struct stat st;
+    if (::fstat(m_file.fd, &st) != 0 || !S_ISREG(st.st_mode))
+        fail(QStringLiteral("the file cannot be opened (it is not a file)"));
+    m_size = st.st_size;
     detectRelease();
+}
+
+Source::Descriptor::~Descriptor()
+{
+    if (fd >= 0)
+        ::close(fd);
 }
 
 Source::Source(const QByteArray &data, const QString &name)
@@ -102,7 +118,7 @@ QByteArray Source::read(qint64 offset, qint64 length, const char *what) const
     if (!contains(offset, length))
         fail(QStringLiteral("%1 lies beyond the end of the file (file cut short or damaged)")
                  .arg(QLatin1String(what)));
-    if (!m_file)
+    if (m_file.fd < 0)
         return m_data.mid(offset, length);
     const Chunk &chunk = chunkFor(offset, length, what);
     return chunk.bytes.mid(offset - chunk.offset, length);
@@ -124,7 +140,16 @@ const Source::Chunk &Source::chunkFor(qint64 offset, qint64 length, const char *
     Chunk &chunk = m_chunks[m_older];
     chunk.bytes = QByteArray(size, Qt::Uninitialized);
     chunk.offset = start;
-    if (!m_file->seek(start) || m_file->read(chunk.bytes.data(), size) != size) {
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(m_file.fd, chunk.bytes.data() + done, size_t(size - done), start + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    if (done != size) {
         chunk.bytes.clear();
         fail(QStringLiteral("%1 cannot be read").arg(QLatin1String(what)));
     }

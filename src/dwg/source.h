@@ -5,8 +5,6 @@
 #include "dwg/dwg.h"
 
 #include <QByteArray>
-#include <QFile>
-#include <memory>
 #include <utility>
 
 namespace dwg::detail {
@@ -57,7 +55,15 @@ private:
     };
     const Chunk &chunkFor(qint64 offset, qint64 length, const char *what) const;
 
-    std::unique_ptr<QFile> m_file;
+    // The open file, closed with the source however its construction ends.
+    struct Descriptor {
+        int fd = -1;
+        Descriptor() = default;
+        Descriptor(const Descriptor &) = delete;
+        Descriptor &operator=(const Descriptor &) = delete;
+        ~Descriptor();
+    };
+    Descriptor m_file;
     QByteArray m_data;            // a memory source's bytes
     // A file's two chunks read last: the readers go back and forth between
     // the start of the file (header, preview) and one other place.
