@@ -136,6 +136,81 @@ FileFault LineFile::read(const QString &path)
     return {};
 }
 
+LineReader::LineReader(const QString &path) : m_file(path)
+{
+    if (!m_file.open(QIODevice::ReadOnly))
+        return;
+    while (m_buffer.size() < 3 && fill()) {
+    }
+    const Bom bom = bomOf(m_buffer);
+    if (bom == Bom::Utf8)
+        m_at = 3;
+    if (bom == Bom::Utf16LE || bom == Bom::Utf16BE) {
+        m_at = 2;
+        m_utf16 = QStringDecoder(bom == Bom::Utf16LE ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+    }
+}
+
+// Reads on into the buffer, keeping what is not yet taken; false at the end.
+bool LineReader::fill()
+{
+    constexpr qsizetype kRead = 64 * 1024;
+    if (m_atEnd || !m_file.isOpen())
+        return false;
+    m_buffer.remove(0, m_at);
+    m_at = 0;
+    const qsizetype kept = m_buffer.size();
+    m_buffer.resize(kept + kRead);
+    const qint64 n = m_file.read(m_buffer.data() + kept, kRead);
+    m_buffer.resize(kept + qMax<qint64>(n, 0));
+    m_atEnd = n <= 0;
+    return n > 0;
+}
+
+bool LineReader::next(QString &line)
+{
+    return m_utf16.isValid() ? nextUtf16Line(line) : nextBytesLine(line);
+}
+
+namespace {
+// A text holds a whole line once it holds its ending and, after a CR, the
+// character that tells whether an LF belongs to that ending.
+template <class Text> bool holdsLine(Text text)
+{
+    const qsizetype end = lineEnd(text, 0);
+    return end < text.size() && (text[end] == '\n' || end + 1 < text.size());
+}
+} // namespace
+
+bool LineReader::nextBytesLine(QString &line)
+{
+    while (!holdsLine(QByteArrayView(m_buffer).sliced(m_at)) && fill()) {
+    }
+    const QByteArrayView rest = QByteArrayView(m_buffer).sliced(m_at);
+    if (rest.isEmpty())
+        return false;
+    const qsizetype end = lineEnd(rest, 0);
+    line = decodeLine(rest.first(end));
+    m_at += std::min(nextLine(rest, end), rest.size());
+    return true;
+}
+
+bool LineReader::nextUtf16Line(QString &line)
+{
+    for (;;) {
+        m_text += m_utf16.decode(QByteArrayView(m_buffer).sliced(m_at));
+        m_at = m_buffer.size();
+        if (holdsLine(QStringView(m_text)) || !fill())
+            break;
+    }
+    if (m_text.isEmpty())
+        return false;
+    const qsizetype end = lineEnd(QStringView(m_text), 0);
+    line = m_text.first(end);
+    m_text.remove(0, std::min(nextLine(QStringView(m_text), end), m_text.size()));
+    return true;
+}
+
 QByteArray LineFile::encode(const QStringList &lines) const
 {
     if (m_form == Form::Utf16LE || m_form == Form::Utf16BE) {

@@ -8,10 +8,12 @@
 #include "platform/filefault.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringDecoder>
 #include <QStringView>
 
 namespace platform {
@@ -58,6 +60,30 @@ private:
     Form m_form = Form::Bytes;
     QStringList m_lines;
     QHash<QString, QList<QByteArray>> m_bytesOf;   // non-ASCII lines, in file order
+};
+
+// A file read one line at a time, for lists too long to hold whole: each
+// line is read, decoded as the lines of any text file are and given back,
+// and only a small buffer is kept.
+class LineReader {
+public:
+    explicit LineReader(const QString &path);
+    bool isOpen() const { return m_file.isOpen(); }
+    // The next line without its ending; false at the end of the file (or
+    // when it cannot be read further).
+    bool next(QString &line);
+
+private:
+    bool fill();
+    bool nextBytesLine(QString &line);
+    bool nextUtf16Line(QString &line);
+
+    QFile m_file;
+    QByteArray m_buffer;              // bytes read and not yet taken
+    qsizetype m_at = 0;
+    bool m_atEnd = false;
+    QStringDecoder m_utf16;           // valid for a UTF-16 file only
+    QString m_text;                   // a UTF-16 file's text not yet taken
 };
 
 } // namespace platform
