@@ -31,13 +31,14 @@ QList<Library> indexLibraries(const QString &masterFolder)
 Scan::Scan(QList<Library> libraries, bool allLibraries, std::function<QStringList()> keywords,
            StoredKeywords &stored)
     : m_libraries(std::move(libraries)), m_allLibraries(allLibraries), m_keywords(std::move(keywords)),
-      m_stored(stored)
+      m_matcher(m_keywords()), m_stored(stored)
 {
 }
 
 Scan::End Scan::run()
 {
     m_running = true;
+    m_sinceYield.start();
     bool ended = false;
     for (const Library &library : std::as_const(m_libraries)) {
         if ((m_allLibraries && yield()) || searchList(library)) {
@@ -51,22 +52,22 @@ Scan::End Scan::run()
 
 bool Scan::searchList(const Library &library)
 {
-    bool ok = false;
-    const QStringList lines = platform::readLines(library.listFile, &ok);
-    if (!ok) {
+    platform::LineReader list(library.listFile);
+    if (!list.isOpen()) {
         emit listFailed(library.listFile);
         return yield();
     }
-    const QString shownName = library.name.toUpper();
-    for (const QString &text : lines) {
+    m_library = library.name.toUpper();
+    QString text;
+    while (list.next(text)) {
         // A line that names no drawing is passed over; the rest of the list
         // is still searched.
         if (const auto line = parseListLine(text)) {
-            emit scanning(shownName, line->path);
-            if (KeywordMatcher(m_keywords()).matches(*line, m_stored))
+            m_drawing = line->path;
+            if (m_matcher.matches(*line, m_stored))
                 emit found(line->path);
         }
-        if (yield())
+        if (yieldDue() && yield())
             return true;
     }
     return yield();
@@ -74,9 +75,14 @@ bool Scan::searchList(const Library &library)
 
 bool Scan::yield()
 {
+    if (!m_drawing.isEmpty())
+        emit scanning(m_library, m_drawing);
     QCoreApplication::processEvents();
     if (m_yieldHook)
         m_yieldHook(++m_yields);
+    if (!m_stop)
+        m_matcher = KeywordMatcher(m_keywords());
+    m_sinceYield.start();
     return m_stop;
 }
 

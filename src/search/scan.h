@@ -1,15 +1,18 @@
 #pragma once
 // The keyword search over one or more library lists. It runs on the
-// user-interface thread and hands control back to the event loop after every
-// line, after each list and before each library, so the window stays live:
-// Stop, Clear, Close, clicks on results and typing all run at those yields,
-// and a stop asked for there ends the scan before another line is read.
+// user-interface thread and hands control back to the event loop every few
+// milliseconds (a drawing takes microseconds, so a yield after every line
+// cost more than the search), after each list and before each library, so
+// the window stays live: Stop, Clear, Close, clicks on results and typing
+// all run at those yields, and a stop asked for there ends the scan before
+// another line is read. A list is read one line at a time, never whole.
 //
 // The scan owns nothing of the window; the window holds it by a shared
 // pointer and the running scan keeps itself alive, so closing the window
 // in the middle ends the scan cleanly.
 #include "search/keywords.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -35,8 +38,8 @@ QList<Library> indexLibraries(const QString &masterFolder);
 class Scan : public QObject {
     Q_OBJECT
 public:
-    // `keywords` is asked again for every line: an edit made while the scan
-    // runs applies from the next line on.
+    // `keywords` is asked again after every yield, where the user can type:
+    // an edit made while the scan runs applies from the next line on.
     // `allLibraries`: the scan also yields before each library.
     Scan(QList<Library> libraries, bool allLibraries, std::function<QStringList()> keywords,
          StoredKeywords &stored);
@@ -48,12 +51,20 @@ public:
     void stop() { m_stop = true; }
     bool isRunning() const { return m_running; }
 
+    // The longest the scan goes on between two yields.
+    static constexpr int kYieldIntervalMs = 20;
+
     // Called after each yield's events, numbered from 1 (tests stop, clear
-    // or close the window at a chosen yield).
-    void setYieldHook(std::function<void(int)> hook) { m_yieldHook = std::move(hook); }
+    // or close the window at a chosen yield). `everyLine`: yield after every
+    // line, as tests that act at a given line want.
+    void setYieldHook(std::function<void(int)> hook, bool everyLine = false)
+    {
+        m_yieldHook = std::move(hook);
+        m_everyLine = everyLine;
+    }
 
 signals:
-    // About to look at a drawing of `library`.
+    // Before each yield: the drawing of `library` looked at last.
     void scanning(const QString &library, const QString &path);
     void found(const QString &path);
     // A list file that cannot be read; the scan goes on with the next library.
@@ -62,13 +73,20 @@ signals:
 private:
     // Lets the event loop run; true when the scan is to end.
     bool yield();
+    // Whether it is time to yield within a list.
+    bool yieldDue() const { return m_everyLine || m_sinceYield.hasExpired(kYieldIntervalMs); }
     bool searchList(const Library &library);
 
     QList<Library> m_libraries;
     bool m_allLibraries = false;
     std::function<QStringList()> m_keywords;
+    KeywordMatcher m_matcher;
     StoredKeywords &m_stored;
     std::function<void(int)> m_yieldHook;
+    bool m_everyLine = false;
+    QElapsedTimer m_sinceYield;
+    QString m_library;   // shown name of the library being searched
+    QString m_drawing;   // path of the drawing looked at last
     int m_yields = 0;
     bool m_stop = false;
     bool m_running = false;

@@ -115,8 +115,13 @@ public:
     // The insert mode chosen here: 0 block, 1 xref, 2 open/copy, 3 queue.
     int insertMode() const;
 
-    // Tests: called at every yield of a search, numbered from 1.
-    void setYieldHook(std::function<void(int)> hook) { m_yieldHook = std::move(hook); }
+    // Tests: called at every yield of a search, numbered from 1; with
+    // `everyLine` the search yields after every line.
+    void setYieldHook(std::function<void(int)> hook, bool everyLine = false)
+    {
+        m_yieldHook = std::move(hook);
+        m_yieldEveryLine = everyLine;
+    }
 
     // The size text of a file of `bytes`: kilobytes, halves to the even one.
     static QString kilobytes(qint64 bytes);
@@ -169,6 +174,7 @@ private:
     search::Host m_host;
     std::shared_ptr<search::Scan> m_scan;
     std::function<void(int)> m_yieldHook;
+    bool m_yieldEveryLine = false;
     DwgPropsX m_properties;
     bool m_searchAll = false;
     bool m_enlarged = false;

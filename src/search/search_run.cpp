@@ -12,7 +12,6 @@
 #include "search/scan.h"
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -54,23 +53,19 @@ void Search::startSearch()
         libraries, m_searchAll, [self] { return self ? self->keywords() : QStringList(); },
         platform::kept<Search>().storedKeywords);
     int found = 0;
-    QElapsedTimer shown;
-    connect(scan.get(), &search::Scan::scanning, this, [this, &shown](const QString &library, const QString &path) {
-        if (scannedLibrary->text() != library)
-            scannedLibrary->setText(library);
-        // Thousands of drawings go by each second: the box follows them as
-        // often as a screen can show it, not once per drawing.
-        if (!shown.isValid() || shown.elapsed() >= 20) {
-            scannedDrawing->setText(path);
-            shown.start();
-        }
+    // Shown at each yield, when the window is painted: between two yields
+    // nobody sees them.
+    connect(scan.get(), &search::Scan::scanning, this, [this, &found](const QString &library, const QString &path) {
+        scannedLibrary->setText(library);
+        scannedDrawing->setText(path);
+        foundCount->setText(QString::number(found));
     });
     connect(scan.get(), &search::Scan::found, this, [this, &found](const QString &path) {
         platform::AddItemWithExtent(resultList, path);
-        foundCount->setText(QString::number(++found));
+        ++found;
     });
     connect(scan.get(), &search::Scan::listFailed, this, &Search::tellListFailed);
-    scan->setYieldHook(m_yieldHook);
+    scan->setYieldHook(m_yieldHook, m_yieldEveryLine);
     m_scan = scan;
 
     const search::Scan::End end = scan->run();

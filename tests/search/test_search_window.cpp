@@ -315,7 +315,8 @@ private slots:
         env->writeList("Doors", lines);
         Search *s = open(0, "Doors");
         QPointer<Search> window(s);
-        s->setYieldHook([&](int n) {
+        // A yield after every line: the third comes after the third drawing.
+        const auto atThirdYield = [&](int n) {
             if (n != 3)
                 return;
             QCOMPARE(s->clearButton->text(), QString("&Stop!"));
@@ -333,7 +334,8 @@ private slots:
                 s->startSearch();
                 QTest::keyClick(s->keywordBoxes[0], Qt::Key_Return);
             }
-        });
+        };
+        s->setYieldHook(atThirdYield, true);
         search(s, "door");
         AppEnv::settle();
 
