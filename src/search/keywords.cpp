@@ -29,31 +29,32 @@ std::optional<ListLine> parseListLine(const QString &line)
 
 QString StoredKeywords::of(const QString &path)
 {
-    // One stat a drawing: a repeated search over thousands of drawings
-    // spends most of its time here.
+    // One stat and one look-up a drawing: a repeated search over thousands
+    // of drawings spends most of its time here.
+    const QByteArray fileName = QFile::encodeName(path);
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::stat(fileName.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return {};
     const qint64 size = st.st_size;
     const qint64 modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    auto it = m_entries.find(path);
-    if (it != m_entries.end() && it->size == size && it->modified == modified)
-        return it->keywords;
-    Entry e{size, modified, {}};
+    Entry &e = m_entries[fileName];
+    if (e.size == size && e.modified == modified)
+        return e.keywords;
+    e = {size, modified, {}};
     ++m_reads;
     try {
-        e.keywords = dwg::readProperties(path).keywords;
+        e.keywords = *m_texts.insert(dwg::readProperties(path).keywords);
     } catch (const dwg::Error &) {
         // An unreadable drawing has no stored keywords; its name and label
         // were searched already.
     }
-    m_entries.insert(path, e);
     return e.keywords;
 }
 
 void StoredKeywords::clear()
 {
     m_entries.clear();
+    m_texts.clear();
     m_reads = 0;
 }
 

@@ -4,7 +4,9 @@
 // (the file name without its four-character extension), its label or the
 // keywords stored in the drawing file contain it, letter case ignored; a
 // drawing is found when every keyword entered is found somewhere.
+#include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -40,7 +42,12 @@ private:
         qint64 modified = 0;   // nanoseconds since the epoch
         QString keywords;
     };
-    QHash<QString, Entry> m_entries;
+    // By the path as the system takes it (shorter than a QString), one
+    // entry for each drawing searched: a library of 100,000 drawings keeps
+    // 100,000, so an entry holds no more than it needs, and drawings that
+    // store the same keywords share one copy of them.
+    QHash<QByteArray, Entry> m_entries;
+    QSet<QString> m_texts;
     int m_reads = 0;
 };
 
