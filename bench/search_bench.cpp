@@ -1,13 +1,20 @@
-// The search window searching all libraries, offscreen: 10 lists of 1,000
-// drawings each, every drawing a file of its own written once (so the files
-// sit in the page cache), for a keyword that only the stored keywords of one
-// drawing in ten hold; neither a name nor a label answers, so every drawing
-// is looked into.
+// The search window searching all libraries, offscreen: ten lists of
+// N / 10 drawings each (N = --drawings, 10,000 unless given), every drawing
+// a file of its own written once (so the files sit in the page cache), for
+// a keyword that only the stored keywords of one drawing in ten hold;
+// neither a name nor a label answers, so every drawing is looked into.
 //
-//   FirstSearch     nothing read yet: every drawing's properties are read
+//   FirstSearch     the first search of the process, in a window just
+//                   opened: every drawing's properties are read once
 //   RepeatedSearch  the same search again: the stored keywords come from
-//                   the window's cache (each file only stat'ed)
-// "per_drawing" is the time of one search divided by the drawings searched.
+//                   the window's cache (each file only looked at)
+//   StatOnly        the floor: one stat of each of the N drawings
+// "per_drawing" is the time of one search divided by the drawings searched;
+// "max_gap_ms" the longest the window went without handling its events.
+//
+// Printed last, for scripts: the peak resident memory of the searches, then
+//   drawings=N first_ms=... repeated_ms=... stat_ms=...
+// (the repeated search and the stat floor as the median of five runs).
 #include "../tests/support/appenv.h"
 
 #include "mkdwg.h"
@@ -23,38 +30,61 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QList>
 #include <QLineEdit>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 
 namespace {
 
 constexpr int kLibraries = 10;
-constexpr int kPerLibrary = 1000;
-constexpr int kDrawings = kLibraries * kPerLibrary;
+int g_drawings = 10000;
+
+// What the summary line reports, in milliseconds (negative: not run).
+struct Figures {
+    double first = -1, repeated = -1, stat = -1;
+} g_figures;
+
+// The drawing files are written with plain writes: the program's own
+// writer makes each file durable, which at 100,000 files takes minutes.
+void writeDrawing(const QString &path, const mkdwg::Drawing &d)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(mkdwg::build(d)) < 0)
+        qFatal("cannot write %s", qPrintable(path));
+}
 
 struct Fixture {
     AppEnv env;
     platform::ScriptedDialogs dialogs;
+    QList<QByteArray> drawings;   // each drawing's path, for the stat floor
     Search *window = nullptr;
 
     Fixture()
     {
+        const int perLibrary = g_drawings / kLibraries;
         QStringList names;
+        mkdwg::Drawing d;
+        d.preview = QImage(64, 48, QImage::Format_RGB32);
+        d.preview.fill(Qt::black);
         for (int l = 0; l < kLibraries; ++l) {
             const QString folder = QDir(env.tempDir()).filePath(QStringLiteral("lib%1").arg(l));
             QDir().mkpath(folder);
             QStringList lines;
-            for (int i = 0; i < kPerLibrary; ++i) {
-                mkdwg::Drawing d;
-                d.preview = QImage(64, 48, QImage::Format_RGB32);
-                d.preview.fill(Qt::black);
+            for (int i = 0; i < perLibrary; ++i) {
                 d.properties.comments = QStringLiteral("Detail %1 of library %2").arg(i).arg(l);
                 d.properties.keywords = i % 10 == 0 ? QStringLiteral("steel, needle valve, flange")
                                                     : QStringLiteral("steel, gate valve, flange");
                 const QString path = QDir(folder).filePath(QStringLiteral("detail-%1.dwg").arg(i));
-                mkdwg::write(path, d);
+                writeDrawing(path, d);
                 lines << path + QStringLiteral(";Standard detail %1").arg(i);
+                drawings << QFile::encodeName(path);
             }
             names << QStringLiteral("Library %1").arg(l);
             env.writeList(names.last(), lines);
@@ -68,11 +98,23 @@ struct Fixture {
         window->keywordBoxes[0]->setText(QStringLiteral("needle"));
     }
 
-    void search()
+    // One search; the longest stretch without events, in milliseconds.
+    double search()
     {
+        QElapsedTimer sinceYield;
+        qint64 longest = 0;
+        window->setYieldHook([&](int) {
+            longest = std::max(longest, sinceYield.nsecsElapsed());
+            sinceYield.start();
+        });
+        sinceYield.start();
         window->startSearch();
-        if (window->resultList->count() != kDrawings / 10)
-            qFatal("the search found %d drawings", int(window->resultList->count()));
+        longest = std::max(longest, sinceYield.nsecsElapsed());
+        window->setYieldHook({});
+        const int expected = g_drawings / kLibraries / 10 * kLibraries;
+        if (window->resultList->count() != expected)
+            qFatal("the search found %d drawings, not %d", int(window->resultList->count()), expected);
+        return longest / 1e6;
     }
 };
 
@@ -84,38 +126,115 @@ Fixture &fixture()
     return *g_fixture;
 }
 
-void perDrawing(benchmark::State &state)
+// The peak resident memory from here on (the drawings' writing left out).
+void resetPeakMemory()
 {
-    state.counters["per_drawing"] =
-        benchmark::Counter(kDrawings, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+double peakMemoryMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return -1;
+}
+
+void perDrawing(benchmark::State &state, double maxGapMs = -1)
+{
+    state.counters["per_drawing"] = benchmark::Counter(
+        g_drawings, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    if (maxGapMs >= 0)
+        state.counters["max_gap_ms"] = maxGapMs;
+}
+
+// Times `run` once per iteration; the median, in milliseconds (other
+// programs building on the machine make single runs noisy).
+template <class Run> double medianMs(benchmark::State &state, Run run)
+{
+    QList<double> times;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        run();
+        times.append(clock.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times.isEmpty() ? -1 : times[times.size() / 2];
 }
 
 void FirstSearch(benchmark::State &state)
 {
     Fixture &f = fixture();
-    for (auto _ : state) {
-        state.PauseTiming();
-        platform::kept<Search>().storedKeywords.clear();
-        state.ResumeTiming();
-        f.search();
-    }
-    perDrawing(state);
+    resetPeakMemory();
+    double gap = 0;
+    g_figures.first = medianMs(state, [&] { gap = f.search(); });
+    perDrawing(state, gap);
 }
-BENCHMARK(FirstSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstSearch)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void RepeatedSearch(benchmark::State &state)
 {
     Fixture &f = fixture();
     f.search();
-    for (auto _ : state)
-        f.search();
+    double gap = 0;
+    g_figures.repeated = medianMs(state, [&] { gap = std::max(gap, f.search()); });
+    perDrawing(state, gap);
+}
+BENCHMARK(RepeatedSearch)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void StatOnly(benchmark::State &state)
+{
+    const Fixture &f = fixture();
+    g_figures.stat = medianMs(state, [&] {
+        for (const QByteArray &path : f.drawings) {
+            struct stat st;
+            benchmark::DoNotOptimize(::stat(path.constData(), &st));
+        }
+    });
     perDrawing(state);
 }
-BENCHMARK(RepeatedSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(StatOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Takes "--drawings N" (or "--drawings=N") out of the arguments.
+void takeDrawingsArgument(int &argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        QByteArray value;
+        int used = 0;
+        if (arg == "--drawings" && i + 1 < argc)
+            value = argv[i + 1], used = 2;
+        else if (arg.startsWith("--drawings="))
+            value = arg.mid(11), used = 1;
+        if (!used)
+            continue;
+        bool ok = false;
+        g_drawings = value.toInt(&ok);
+        if (!ok || g_drawings < kLibraries * 10)
+            qFatal("--drawings takes a number of drawings, at least %d", kLibraries * 10);
+        g_drawings -= g_drawings % (kLibraries * 10);
+        std::copy(argv + i + used, argv + argc + 1, argv + i);
+        argc -= used;
+        return;
+    }
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return runWindowBenchmarks(argc, argv, [] { g_fixture.reset(); });
+    takeDrawingsArgument(argc, argv);
+    return runWindowBenchmarks(argc, argv, [] {
+        std::printf("peak_rss_mb=%.1f\n", peakMemoryMb());
+        std::printf("drawings=%d first_ms=%.0f repeated_ms=%.0f stat_ms=%.1f\n", g_drawings, g_figures.first,
+                    g_figures.repeated, g_figures.stat);
+        std::fflush(stdout);
+        g_fixture.reset();
+    });
 }
