@@ -1,47 +1,10 @@
 #include "browse/drawinglist.h"
 
-#include <QFontMetrics>
-#include <QHash>
+#include "platform/textwidth.h"
+
 #include <QStyle>
 
-#include <array>
-
 namespace browse {
-namespace {
-
-// Text widths as the sum of the characters' advances: what the classic
-// list measure gave (no pair kerning), at a fraction of full text shaping.
-class AdvanceTable {
-public:
-    explicit AdvanceTable(const QFontMetrics &fm) : m_fm(fm)
-    {
-        for (int c = 0; c < int(m_latin1.size()); ++c)
-            m_latin1[std::size_t(c)] = fm.horizontalAdvance(QChar(c));
-    }
-
-    int width(const QString &text)
-    {
-        int w = 0;
-        for (const QChar c : text)
-            w += c.unicode() < m_latin1.size() ? m_latin1[c.unicode()] : other(c);
-        return w;
-    }
-
-private:
-    int other(QChar c)
-    {
-        auto it = m_other.find(c.unicode());
-        if (it == m_other.end())
-            it = m_other.insert(c.unicode(), m_fm.horizontalAdvance(c));
-        return *it;
-    }
-
-    const QFontMetrics &m_fm;
-    std::array<int, 256> m_latin1{};
-    QHash<char16_t, int> m_other;
-};
-
-} // namespace
 
 void DrawingListModel::setEntries(QList<ListEntry> entries)
 {
@@ -94,11 +57,10 @@ DrawingListView::DrawingListView(QWidget *parent) : QListView(parent)
 
 void DrawingListView::setEntries(const QList<ListEntry> &entries)
 {
-    const QFontMetrics fm = fontMetrics();
-    AdvanceTable advances(fm);
+    platform::TextWidths widths(font());
     int widest = 0;
     for (const ListEntry &e : entries)
-        widest = std::max(widest, advances.width(e.label));
+        widest = std::max(widest, widths.width(e.label));
     const int needed = widest + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     if (!entries.isEmpty() && needed > m_extent)
         m_extent = needed;

@@ -1,5 +1,6 @@
 #include "platform/listbox.h"
 
+#include <QEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -41,11 +42,24 @@ void ListBox::setHorizontalExtent(int pixels)
     scheduleDelayedItemsLayout();
 }
 
+int ListBox::textWidth(QStringView text)
+{
+    if (!m_widths)
+        m_widths.emplace(font());
+    return m_widths->width(text);
+}
+
+void ListBox::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        m_widths.reset();
+    QListWidget::changeEvent(event);
+}
+
 int AddItemWithExtent(ListBox *list, const QString &text, const QVariant &itemData)
 {
     const int widest = list->Tag.isEmpty() ? 0 : list->Tag.toInt();
-    const int width = list->fontMetrics().horizontalAdvance(text)
-        + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    const int width = list->textWidth(text) + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
     if (width > widest) {
         list->setHorizontalExtent(width);
         list->Tag = QString::number(width);

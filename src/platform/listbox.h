@@ -1,8 +1,12 @@
 #pragma once
 // A list box with a horizontal scroll extent that only grows, and the one
 // routine that fills list boxes with long labels and paths.
+#include "platform/textwidth.h"
+
 #include <QListWidget>
 #include <QVariant>
+
+#include <optional>
 
 namespace platform {
 
@@ -19,8 +23,15 @@ public:
     // Widest width so far, as the text of a whole number ("" at start).
     QString Tag;
 
+    // The width of `text` in the box's font.
+    int textWidth(QStringView text);
+
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     int m_extent = 0;
+    std::optional<TextWidths> m_widths;   // for the current font
 };
 
 // Adds `text` as a new entry and widens the box's horizontal extent when the

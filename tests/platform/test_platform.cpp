@@ -153,12 +153,18 @@ private slots:
         list.show();
         const int bar = list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list);
         const QFontMetrics fm = list.fontMetrics();
+        // Widths are measured without pair kerning: within a few pixels of
+        // the shaped text, and never short of it by more than rounding.
+        const auto measures = [&](const QString &text) {
+            const int shaped = fm.horizontalAdvance(text) + bar;
+            return list.horizontalExtent() >= shaped - 1 && list.horizontalExtent() <= shaped + 3;
+        };
         const QString narrow = "ab", wide = "a much wider text than the box", middle = "medium text";
         QCOMPARE(AddItemWithExtent(&list, narrow), 0);
-        QCOMPARE(list.horizontalExtent(), fm.horizontalAdvance(narrow) + bar);
+        QVERIFY(measures(narrow));
         QCOMPARE(AddItemWithExtent(&list, wide), 1);
-        const int widest = fm.horizontalAdvance(wide) + bar;
-        QCOMPARE(list.horizontalExtent(), widest);
+        QVERIFY(measures(wide));
+        const int widest = list.horizontalExtent();
         QCOMPARE(AddItemWithExtent(&list, middle), 2);
         QCOMPARE(list.Tag, QString::number(widest));
         QTRY_VERIFY(list.horizontalScrollBar()->maximum() > 0);
