@@ -56,6 +56,17 @@ void ListBox::changeEvent(QEvent *event)
     QListWidget::changeEvent(event);
 }
 
+bool ListBox::viewportEvent(QEvent *event)
+{
+    // The view forgets where its rows lie whenever one is added and lays
+    // them out again only when its own timer comes round; a paint before
+    // that shows an empty box. A search adds hundreds of results between
+    // two looks at its events, so the paint lays the rows out first.
+    if (event->type() == QEvent::Paint)
+        executeDelayedItemsLayout();
+    return QListWidget::viewportEvent(event);
+}
+
 int AddItemWithExtent(ListBox *list, const QString &text, const QVariant &itemData)
 {
     const int widest = list->Tag.isEmpty() ? 0 : list->Tag.toInt();
