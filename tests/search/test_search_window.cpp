@@ -37,6 +37,15 @@ struct MainWindowDouble {
     QList<QPair<int, bool>> options;   // handed back by Close
 };
 
+int darkPixels(const QImage &image)
+{
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 100;
+    return dark;
+}
+
 QStringList items(const platform::ListBox *list)
 {
     QStringList out;
@@ -353,6 +362,78 @@ private slots:
         QVERIFY(s->scannedDrawing->text().isEmpty());
         QVERIFY(s->searchButton->isEnabled() && !s->searching());
         QVERIFY(!s->animation->isPlaying());
+    }
+
+    // Results show as they are found: whenever the window gets to handle
+    // its events during a long search, the list has laid its rows out, so
+    // whatever paints first paints them (a list that had only been told of
+    // its new rows painted blank until the search ended). A new search
+    // empties the preview of the result picked before.
+    // Results show as they are found: a paint right after a result is
+    // added shows it (the list used to stay blank while a long search kept
+    // adding rows), and a new search empties the preview of the result
+    // picked before.
+    void resultsShowAsFound()
+    {
+        const QString door = drawing("Door.dwg", "oak");
+        QStringList lines{door + ";D"};
+        for (int i = 1; i <= 3000; ++i)
+            lines.append(env->tempDir() + QString("/lib/Door-%1.dwg;D").arg(i));
+        env->writeList("Doors", lines);
+        Search *s = open(0, "Doors");
+        s->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s));
+        search(s, "oak");
+        s->resultList->setCurrentRow(0);
+        QCOMPARE(s->thumbnail->DwgFileName(), door);
+
+        QList<int> inkAfterAdding;   // dark pixels painted right after rows 1, 2, 3
+        const auto painted = connect(s->resultList->model(), &QAbstractItemModel::rowsInserted, this, [&] {
+            if (s->resultList->count() <= 3)
+                inkAfterAdding.append(darkPixels(s->resultList->viewport()->grab().toImage()));
+        });
+        bool previewEmpty = true;
+        s->setYieldHook([&](int) {
+            const QImage shown = s->thumbnail->grab().toImage();
+            previewEmpty = previewEmpty && s->thumbnail->DwgFileName().isEmpty()
+                && darkPixels(shown.copy(s->thumbnail->pictureRect())) == 0;
+        });
+        s->thumbnail->setBitmapBackColor(0xFFFFFF);
+        search(s, "door");
+        disconnect(painted);
+        QCOMPARE(s->resultList->count(), 3001);
+        QCOMPARE(inkAfterAdding.size(), 3);
+        QVERIFY(inkAfterAdding[0] > 0 && inkAfterAdding[1] > inkAfterAdding[0] && inkAfterAdding[2] > inkAfterAdding[1]);
+        QVERIFY(previewEmpty);
+    }
+
+    // Stop pressed during a long search, as a user presses it: handled at
+    // the next look at the window's events, where the search ends at once
+    // (counted in yields, whatever the machine's speed).
+    void stopEndsLongSearch()
+    {
+        for (const QString &library : {QString("First"), QString("Second")}) {
+            QStringList lines;
+            for (int i = 1; i <= 3000; ++i)
+                lines.append(env->tempDir() + QString("/%1/Door-%2.dwg;D").arg(library).arg(i));
+            env->writeList(library, lines);
+        }
+        env->writeIndex({"First", "Second"});
+        Search *s = open();
+        s->allLibrariesBox->click();
+        int yields = 0;
+        s->setYieldHook([&](int n) {
+            yields = n;
+            if (n == 1)   // before the first library
+                QMetaObject::invokeMethod(s->clearButton, &QToolButton::click, Qt::QueuedConnection);
+        });
+        search(s, "door");
+        QCOMPARE(yields, 2);
+        QVERIFY(!s->searching());
+        QVERIFY(s->resultList->count() > 0 && s->resultList->count() <= 3000);
+        QVERIFY(!items(s->resultList).join(' ').contains("/Second/"));
+        QCOMPARE(s->clearButton->text(), QString("&Clear"));
+        QVERIFY(s->foundCount->text().isEmpty());
     }
 
     void kilobytes_data()
