@@ -1,0 +1,74 @@
+// Reading a list one line at a time: every line ending Windows' line input
+// accepts, endings and lines that straddle the reader's buffer, and the
+// decoding of each line by itself.
+#include "platform/textcodec.h"
+
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+using platform::LineReader;
+
+class TestLineReader : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+
+    QStringList read(const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(QStringLiteral("list.lst"));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+            return {QStringLiteral("<not written>")};
+        f.close();
+        LineReader reader(path);
+        QStringList lines;
+        for (QString line; reader.next(line);)
+            lines.append(line);
+        return lines;
+    }
+
+private slots:
+    void lines_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        const QByteArray big(64 * 1024 - 1, 'x');   // its CR ends the first read
+        QTest::newRow("CR LF") << QByteArray("a;1\r\nb;2\r\n") << QStringList{"a;1", "b;2"};
+        QTest::newRow("LF, last line without ending") << QByteArray("a\nb") << QStringList{"a", "b"};
+        QTest::newRow("lone CR") << QByteArray("a\rb\r") << QStringList{"a", "b"};
+        QTest::newRow("empty lines kept") << QByteArray("a\r\n\r\n\nb") << QStringList{"a", "", "", "b"};
+        QTest::newRow("empty file") << QByteArray() << QStringList{};
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFx;y\r\n") << QStringList{"x;y"};
+        QTest::newRow("CR LF across reads") << big + "\r\ny" << QStringList{QString(big), "y"};
+        QTest::newRow("lone CR across reads") << big + "\ry" << QStringList{QString(big), "y"};
+        QTest::newRow("line longer than a read") << QByteArray(200000, 'z') + "\nw"
+                                                 << QStringList{QString(200000, 'z'), "w"};
+        QTest::newRow("each line decoded by itself")
+            << QByteArray("T\xFCr;cp1252\r\nT\xC3\xBCr;utf-8\r\n\x80 5;cp1252\r\n")
+            << QStringList{u"Tür;cp1252"_qs, u"Tür;utf-8"_qs, u"€ 5;cp1252"_qs};
+        const QString wide = QString(40000, QChar(u'ü')) + u"\r\nT\u00FCr;2\r\n"_qs;
+        QTest::newRow("UTF-16 LE, across reads")
+            << QByteArray("\xFF\xFE") + QStringEncoder(QStringEncoder::Utf16LE).encode(wide)
+            << QStringList{QString(40000, QChar(u'ü')), u"Tür;2"_qs};
+        QTest::newRow("UTF-16 BE, last line without ending")
+            << QByteArray("\xFE\xFF") + QStringEncoder(QStringEncoder::Utf16BE).encode(u"a;1\nb;2"_qs)
+            << QStringList{"a;1", "b;2"};
+    }
+    void lines()
+    {
+        QFETCH(QByteArray, bytes);
+        QTEST(read(bytes), "lines");
+    }
+
+    void missingFile()
+    {
+        LineReader reader(dir.filePath(QStringLiteral("gone.lst")));
+        QVERIFY(!reader.isOpen());
+        QString line;
+        QVERIFY(!reader.next(line));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLineReader)
+#include "test_linereader.moc"
