@@ -6,20 +6,23 @@ namespace platform {
 
 TextWidths::TextWidths(const QFont &font) : m_metrics(font)
 {
-    for (std::size_t c = 0; c < m_latin1.size(); ++c)
-        m_latin1[c] = m_metrics.horizontalAdvance(QChar(char16_t(c)));
+    m_latin1.fill(-1);
 }
 
 int TextWidths::width(QStringView text)
 {
     qreal w = 0;
-    for (const QChar c : text)
-        w += c.unicode() < m_latin1.size() ? m_latin1[c.unicode()] : advance(c);
+    for (const QChar c : text) {
+        const qreal known = c.unicode() < m_latin1.size() ? m_latin1[c.unicode()] : -1;
+        w += known >= 0 ? known : advance(c);
+    }
     return int(std::ceil(w));
 }
 
 qreal TextWidths::advance(QChar c)
 {
+    if (c.unicode() < m_latin1.size())
+        return m_latin1[c.unicode()] = m_metrics.horizontalAdvance(c);
     auto it = m_other.find(c.unicode());
     if (it == m_other.end())
         it = m_other.insert(c.unicode(), m_metrics.horizontalAdvance(c));

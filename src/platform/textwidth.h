@@ -22,7 +22,9 @@ private:
     qreal advance(QChar c);
 
     QFontMetricsF m_metrics;
-    std::array<qreal, 256> m_latin1{};
+    // Each character's advance is asked of the font when it first occurs:
+    // the first advance of a glyph loads it, and a list uses few of them.
+    std::array<qreal, 256> m_latin1;   // negative: not asked yet
     QHash<char16_t, qreal> m_other;
 };
 
