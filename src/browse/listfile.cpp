@@ -84,6 +84,10 @@ public:
         return true;
     }
 
+    // At least the number of lines the file holds when its lines end with
+    // LF or CR LF (a count of the LFs, quick over the bytes).
+    qsizetype lineEstimate() const { return std::count(m_bytes.begin(), m_bytes.end(), '\n') + 1; }
+
     // fn(number, entry-maker): the entry is only built when asked for.
     template <class Fn> void forEachDrawing(Fn fn) const
     {
@@ -123,6 +127,9 @@ QList<ListEntry> readList(const QString &path, bool *ok)
     if (ok)
         *ok = opened;
     QList<ListEntry> entries;
+    // Room made once: growing a list of tens of thousands of entries step by
+    // step moved them over and over into memory touched for the first time.
+    entries.reserve(text.lineEstimate());
     text.forEachDrawing([&](int, auto entry) {
         entries.append(entry());
         return true;

@@ -15,6 +15,9 @@ struct ListEntry {
     QString label;
     bool operator==(const ListEntry &) const = default;
 };
+} // namespace browse
+Q_DECLARE_TYPEINFO(browse::ListEntry, Q_RELOCATABLE_TYPE);
+namespace browse {
 
 // Splits a line at its LAST ";": a path may hold ";", a label cannot. A line
 // without ";" is all path with an empty label.
