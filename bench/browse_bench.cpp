@@ -4,8 +4,14 @@
 //
 //   LoadLibrary      the library box's pick: the whole list into the drawing
 //                    list, the first twenty thumbnails, caption and count
+//   FirstLoad        the same pick as the first load of a program just
+//                    started: each repetition a fresh process (a child of
+//                    this one) whose main window has just been shown
 //   PageTurn/cold    Next on a page whose previews have not been decoded yet
 //   PageTurn/warm    Next on a page whose previews are in the preview cache
+//
+// Printed last, for scripts (medians):
+//   first_load_ms=... repeated_load_ms=...
 #include "../tests/support/appenv.h"
 
 #include "app/quorvel.h"
@@ -13,19 +19,43 @@
 #include "mkdwg.h"
 #include "platform/messagebox.h"
 
+#include "freshprocess.h"
 #include "windowbench.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
 
 constexpr int kLines = 32000;
 constexpr int kDrawings = 1000;
+const QString kLibrary = QStringLiteral("Big");
+
+double g_firstLoadMs = -1, g_repeatedLoadMs = -1;
+
+// Starts the main window as the program does and picks the library in its
+// box: the milliseconds of the pick.
+double pickInFreshWindow()
+{
+    Quorvel *q = platform::forms::get<Quorvel>();
+    QElapsedTimer shown;
+    shown.start();
+    while (!q->isVisible() && shown.elapsed() < 10000)
+        QTest::qWait(5);
+    const int index = q->libraryBox->findText(kLibrary);
+    q->libraryBox->setCurrentIndex(index);
+    QElapsedTimer clock;
+    clock.start();
+    emit q->libraryBox->activated(index);
+    return clock.nsecsElapsed() / 1e6;
+}
 
 struct Fixture {
     AppEnv env;
@@ -47,11 +77,10 @@ struct Fixture {
         QStringList lines;
         for (int i = 0; i < kLines; ++i)
             lines << paths[i % kDrawings] + QStringLiteral(";Standard detail number %1, sheet %2").arg(i + 1).arg(i % 7);
-        env.writeIndex({QStringLiteral("Big")});
-        env.writeList(QStringLiteral("Big"), lines);
+        env.writeIndex({kLibrary});
+        env.writeList(kLibrary, lines);
         q = env.startMain();
-        q->libraryBox->addItem(QStringLiteral("Big"));
-        q->libraryBox->setCurrentIndex(q->libraryBox->count() - 1);
+        q->libraryBox->setCurrentIndex(q->libraryBox->findText(kLibrary));
     }
 
     void load() { emit q->libraryBox->activated(q->libraryBox->currentIndex()); }
@@ -69,11 +98,33 @@ Fixture &fixture()
 void LoadLibrary(benchmark::State &state)
 {
     Fixture &f = fixture();
-    for (auto _ : state)
+    QList<double> times;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
         f.load();
+        times.append(clock.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    g_repeatedLoadMs = times[times.size() / 2];
     state.counters["drawings"] = f.q->drawingList->count();
 }
 BENCHMARK(LoadLibrary)->Unit(benchmark::kMillisecond);
+
+// Each repetition a new program with a user of its own (a first start, so
+// no library loads before the pick).
+void FirstLoad(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    freshprocess::measure(state, [&] {
+        QTemporaryDir user;
+        const freshprocess::Installation installation{f.env.appDir(), user.path(), user.filePath(QStringLiteral("registry.ini")),
+                                                       f.env.user()};
+        return freshprocess::run(QCoreApplication::applicationFilePath(),
+                                 QStringList{QStringLiteral("--first-load")} + installation.arguments());
+    }, g_firstLoadMs);
+}
+BENCHMARK(FirstLoad)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
 void PageTurn(benchmark::State &state)
 {
@@ -96,5 +147,15 @@ BENCHMARK(PageTurn)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMilliseco
 
 int main(int argc, char **argv)
 {
-    return runWindowBenchmarks(argc, argv, [] { g_fixture.reset(); });
+    if (argc == 6 && qstrcmp(argv[1], "--first-load") == 0) {
+        QApplication app(argc, argv);
+        freshprocess::Installation::fromArguments(app.arguments(), 2).use();
+        platform::ScriptedDialogs dialogs;
+        std::printf("%.3f\n", pickInFreshWindow());
+        return 0;
+    }
+    return runWindowBenchmarks(argc, argv, [] {
+        g_fixture.reset();
+        std::printf("first_load_ms=%.1f repeated_load_ms=%.1f\n", g_firstLoadMs, g_repeatedLoadMs);
+    });
 }

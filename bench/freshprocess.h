@@ -1,0 +1,78 @@
+#pragma once
+// First use, measured as a user meets it: each repetition runs in a process
+// of its own (a child of the benchmark), so nothing the program keeps or
+// warms up in memory is there yet. The child does its work, prints the
+// milliseconds it measured as the first line of its output, and ends.
+#include "platform/paths.h"
+#include "platform/registry.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace freshprocess {
+
+// The installation a child runs in, as the benchmark's AppEnv made it.
+struct Installation {
+    QString appDir, userDir, registryFile, user;
+
+    QStringList arguments() const { return {appDir, userDir, registryFile, user}; }
+    static Installation fromArguments(const QStringList &args, int at)
+    {
+        return {args.value(at), args.value(at + 1), args.value(at + 2), args.value(at + 3)};
+    }
+    // Points the program's folders, user and settings store at it.
+    void use() const
+    {
+        platform::setAppPath(appDir);
+        platform::setUserDataPath(userDir);
+        platform::setUserName(user);
+        platform::setRegistryFile(registryFile);
+    }
+};
+
+// Runs `program` with `arguments` and gives the milliseconds it printed
+// (negative when it printed none). With `untilOutput`, the milliseconds
+// from starting the process to its first output instead.
+inline double run(const QString &program, const QStringList &arguments, bool untilOutput = false)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    QElapsedTimer clock;
+    clock.start();
+    child.start(program, arguments);
+    if (!child.waitForReadyRead(60000))
+        return -1;
+    const double outputAt = clock.nsecsElapsed() / 1e6;
+    child.waitForFinished(60000);
+    bool ok = false;
+    const double printed = child.readAllStandardOutput().split('\n').first().trimmed().toDouble(&ok);
+    if (child.exitCode() != 0 || !ok)
+        return -1;
+    return untilOutput ? outputAt : printed;
+}
+
+// One benchmark repetition a child; the median of the repetitions goes to
+// `median` (milliseconds).
+template <class Child> void measure(benchmark::State &state, Child child, double &median)
+{
+    QList<double> times;
+    for (auto _ : state) {
+        const double ms = child();
+        if (ms < 0) {
+            state.SkipWithError("the child process gave no time");
+            return;
+        }
+        times.append(ms);
+        state.SetIterationTime(ms / 1000);
+    }
+    std::sort(times.begin(), times.end());
+    median = times.isEmpty() ? -1 : times[times.size() / 2];
+}
+
+} // namespace freshprocess
