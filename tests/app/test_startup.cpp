@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 // "section/key=value" for every entry of an ini file, in file order.
 QStringList entries(const QString &path)
@@ -137,6 +139,37 @@ private slots:
         // The user's own files are created only when really absent.
         QCOMPARE(AppEnv::lines(env.userList()), QStringList({"/d/a.dwg;A"}));
         QCOMPARE(env.userSetting("Settings", "DWGPROPS"), QStringLiteral("1"));
+    }
+
+    // Restoring is not changing: once the user's file holds every option,
+    // a start sets them all and writes the file not once (each write
+    // rewrote it and waited for the disk).
+    void restoringWritesNothing()
+    {
+        AppEnv env;
+        env.startMain();   // a first start writes the user's file
+        const auto restart = [] {
+            platform::forms::unloadAll();
+            AppEnv::settle();
+        };
+        restart();
+        env.startMain();   // the second turns "del" off
+        restart();
+        const auto identity = [&] {
+            struct stat st {};
+            ::stat(QFile::encodeName(env.userIni()).constData(), &st);
+            return qMakePair(quint64(st.st_ino), quint64(st.st_mtim.tv_nsec));
+        };
+        const auto before = identity();
+        QFile file(env.userIni());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        file.close();
+        Quorvel *q = env.startMain();
+        QVERIFY(q->autoScaleBox->isChecked() && q->onTopBox->isChecked());
+        QCOMPARE(identity(), before);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), bytes);
     }
 
     void lastLibraryLoadedOnceChosen()
