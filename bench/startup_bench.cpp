@@ -1,0 +1,90 @@
+// Start-up as a user meets it: from starting the program to its main window
+// shown and painted with the demo library loaded (the library used last),
+// beside a bare Qt window (bench_bare_window) measured the same way. Each
+// repetition is a fresh process, timed by this one from its start to the
+// line the child prints once its window is shown.
+//
+// Printed last, for scripts (medians):
+//   startup_ms=... bare_window_ms=...
+#include "../tests/support/appenv.h"
+
+#include "app/program.h"
+#include "app/quorvel.h"
+#include "mkdwg.h"
+#include "platform/forms.h"
+
+#include "freshprocess.h"
+#include "shownwatch.h"
+#include "windowbench.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+double g_startupMs = -1, g_bareMs = -1;
+
+std::unique_ptr<AppEnv> g_env;
+AppEnv &env()
+{
+    if (!g_env) {
+        g_env = std::make_unique<AppEnv>();
+        // A returning user whose last library was the demo library.
+        g_env->setUserSetting(QStringLiteral("LibLoad"), QStringLiteral("LastLoad"),
+                              QString::fromLatin1(mkdwg::kDemoLibraryName));
+        g_env->setUserSetting(QStringLiteral("LibLoad"), QStringLiteral("del"), QStringLiteral("0"));
+    }
+    return *g_env;
+}
+
+freshprocess::Installation installation()
+{
+    AppEnv &e = env();
+    return {e.appDir(), e.userDir(), e.registryFile(), e.user()};
+}
+
+QString sibling(const QString &program)
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(program);
+}
+
+void StartUp(benchmark::State &state)
+{
+    const QStringList arguments = QStringList{QStringLiteral("--child")} + installation().arguments();
+    freshprocess::measure(state, [&] { return freshprocess::run(QCoreApplication::applicationFilePath(), arguments, true); },
+                          g_startupMs);
+}
+BENCHMARK(StartUp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+
+void BareWindow(benchmark::State &state)
+{
+    freshprocess::measure(state, [] { return freshprocess::run(sibling(QStringLiteral("bench_bare_window")), {}, true); },
+                          g_bareMs);
+}
+BENCHMARK(BareWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+
+// The child: the program's own start, in the installation given.
+int startProgram(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    freshprocess::Installation::fromArguments(app.arguments(), 2).use();
+    program::prepare();
+    const ShownWatch watch([] { return static_cast<const QWidget *>(platform::forms::find<Quorvel>()); });
+    platform::forms::get<Quorvel>();
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 6 && qstrcmp(argv[1], "--child") == 0)
+        return startProgram(argc, argv);
+    return runWindowBenchmarks(argc, argv, [] {
+        g_env.reset();
+        std::printf("startup_ms=%.1f bare_window_ms=%.1f\n", g_startupMs, g_bareMs);
+    });
+}
