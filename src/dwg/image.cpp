@@ -194,10 +194,10 @@ QSize dibSize(const QByteArray &dib)
     return QSize(int(qBound(qint64(-1), h.width, limit)), int(qBound(qint64(-1), qAbs(h.height), limit)));
 }
 
-QImage decodeDib(const QByteArray &dib, const Source &src)
+QImage decodeDib(const StoredImage &dib, const Source &src)
 {
     DibHeader h;
-    if (!parseHeader(dib, h))
+    if (!parseHeader(dib.read(0, qMin(dib.size, kDibHeadBytes)), h))
         src.fail(QStringLiteral("the preview bitmap header is damaged"));
     if (h.width <= 0 || h.height == 0 || h.width > kMaxPreviewSide || qAbs(h.height) > kMaxPreviewSide)
         src.fail(QStringLiteral("the preview bitmap has an impossible size (%1 x %2)").arg(h.width).arg(h.height));
@@ -210,15 +210,19 @@ QImage decodeDib(const QByteArray &dib, const Source &src)
     const qint64 stride = ((h.width * h.bpp + 31) / 32) * 4;
     const qint64 paletteOffset = h.headerSize;
     const qint64 pixelOffset = paletteOffset + h.paletteEntries * h.paletteEntrySize;
-    if (h.paletteEntries > 1 << 16 || pixelOffset > dib.size()
-        || (!runLength && stride * rows > dib.size() - pixelOffset))
+    if (h.paletteEntries > 1 << 16 || pixelOffset > dib.size
+        || (!runLength && stride * rows > dib.size - pixelOffset))
         src.fail(QStringLiteral("the preview bitmap is cut short"));
 
     std::array<QRgb, 256> lut;   // indices past the palette show black
     lut.fill(qRgb(0, 0, 0));
-    for (qint64 i = 0; h.bpp <= 8 && i < qMin<qint64>(h.paletteEntries, 256); ++i) {
-        const auto *e = reinterpret_cast<const uchar *>(dib.constData() + paletteOffset + i * h.paletteEntrySize);
-        lut[size_t(i)] = qRgb(e[2], e[1], e[0]);
+    if (h.bpp <= 8) {
+        const qint64 used = qMin<qint64>(h.paletteEntries, 256);
+        const QByteArray palette = dib.read(paletteOffset, used * h.paletteEntrySize);
+        for (qint64 i = 0; i < used; ++i) {
+            const auto *e = reinterpret_cast<const uchar *>(palette.constData() + i * h.paletteEntrySize);
+            lut[size_t(i)] = qRgb(e[2], e[1], e[0]);
+        }
     }
 
     QImage image(int(h.width), int(rows), QImage::Format_RGB32);
@@ -226,16 +230,30 @@ QImage decodeDib(const QByteArray &dib, const Source &src)
         src.fail(QStringLiteral("not enough memory for the preview bitmap"));
     if (runLength) {
         image.fill(lut[0]);
-        decodeRle(reinterpret_cast<const uchar *>(dib.constData()) + pixelOffset, dib.size() - pixelOffset, h, lut,
-                  image);
+        const QByteArray coded = dib.read(pixelOffset, dib.size - pixelOffset);
+        decodeRle(reinterpret_cast<const uchar *>(coded.constData()), coded.size(), h, lut, image);
         return image;
     }
-    for (qint64 y = 0; y < rows; ++y) {
-        const qint64 stored = h.height > 0 ? rows - 1 - y : y;
-        const char *row = dib.constData() + pixelOffset + stored * stride;
-        decodeRow(row, reinterpret_cast<QRgb *>(image.scanLine(int(y))), h, lut);
+    constexpr qint64 kBand = 32 * 1024;
+    const qint64 bandRows = qMax<qint64>(1, kBand / stride);
+    for (qint64 first = 0; first < rows; first += bandRows) {
+        const qint64 count = qMin(bandRows, rows - first);
+        const QByteArray band = dib.read(pixelOffset + first * stride, count * stride);
+        for (qint64 stored = first; stored < first + count; ++stored) {
+            const qint64 y = h.height > 0 ? rows - 1 - stored : stored;
+            decodeRow(band.constData() + (stored - first) * stride, reinterpret_cast<QRgb *>(image.scanLine(int(y))),
+                      h, lut);
+        }
     }
     return image;
+}
+
+QImage decodeDib(const QByteArray &dib, const Source &src)
+{
+    return decodeDib(StoredImage{dib.size(), [&dib](qint64 at, qint64 n) {
+                                     return QByteArray::fromRawData(dib.constData() + at, n);
+                                 }},
+                     src);
 }
 
 QSize pngSize(const QByteArray &png)

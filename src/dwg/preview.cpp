@@ -24,8 +24,8 @@ enum Code { kBmp = 2, kWmf = 3, kPng = 6 };
 
 struct Entry {
     quint8 code;
-    QByteArray data;   // a view into the block, which outlives its entries
-    QSize size;
+    qint64 at, size;   // within the block
+    QSize pixels;
 };
 
 bool isR2004Family(Release r)
@@ -33,46 +33,71 @@ bool isR2004Family(Release r)
     return r == Release::R2004 || r == Release::R2010 || r == Release::R2013 || r == Release::R2018;
 }
 
-// Splits a whole block (sentinels included) into its entries, which point
-// into it. `base` is the block's file address when known; otherwise it is
-// inferred from the first entry, whose data follows the table.
-QList<Entry> entries(const QByteArray &block, std::optional<qint64> base, const Source &src)
+// A preview block, in the file at the seeker's address or in a preview
+// section already read. Its parts are read as they are needed: the table
+// and each image's header, then only the image that is drawn.
+class Block {
+public:
+    Block(const Source &src, qint64 fileOffset) : m_src(src), m_offset(fileOffset) {}
+    Block(const Source &src, QByteArray bytes) : m_src(src), m_bytes(std::move(bytes)), m_inMemory(true) {}
+
+    // `n` bytes at `at` of the block.
+    QByteArray read(qint64 at, qint64 n, const char *what) const
+    {
+        if (!m_inMemory)
+            return m_src.read(m_offset + at, n, what);
+        if (at < 0 || n < 0 || at > m_bytes.size() || n > m_bytes.size() - at)
+            m_src.cutShort(QLatin1String(what));
+        return QByteArray::fromRawData(m_bytes.constData() + at, n);
+    }
+
+    StoredImage image(const Entry &e) const
+    {
+        return {e.size, [this, e](qint64 at, qint64 n) { return read(e.at + at, n, "the preview bitmap"); }};
+    }
+
+private:
+    const Source &m_src;
+    qint64 m_offset = 0;
+    QByteArray m_bytes;
+    bool m_inMemory = false;
+};
+
+// The block's entries (the block's sentinels and table checked). `base` is
+// the block's file address when known; otherwise it is inferred from the
+// first entry, whose data follows the table.
+QList<Entry> entries(const Block &block, std::optional<qint64> base, const Source &src)
 {
-    Cursor c(src, block, "the preview block", 16);
-    const quint32 overall = c.rl();
-    if (qint64(overall) + kHead + 16 != block.size()
-        || std::memcmp(block.constData() + kHead + overall, kEndSentinel, 16) != 0)
+    const quint32 overall = le32(block.read(16, 4, "the preview block").constData());
+    if (block.read(kHead + overall, 16, "the preview block") != QByteArray::fromRawData(kEndSentinel, 16))
         src.fail(QStringLiteral("the preview block is damaged"));
-    const int count = c.rc();
+    const int count = quint8(block.read(kHead, 1, "the preview block")[0]);
     const qint64 dataStart = kHead + 1 + 9 * qint64(count);
     if (dataStart > kHead + qint64(overall))
         src.fail(QStringLiteral("the preview block is damaged"));
+    Cursor table(src, block.read(kHead + 1, 9 * qint64(count), "the preview block"), "the preview block");
     QList<Entry> out;
     for (int i = 0; i < count; ++i) {
-        const quint8 code = c.rc();
-        const qint64 start = c.rl(), size = c.rl();
+        const quint8 code = table.rc();
+        const qint64 start = table.rl(), size = table.rl();
         if (!base)
             base = start - dataStart;
         const qint64 at = start - *base;
         if (at < dataStart || size > kHead + qint64(overall) - at)
             src.fail(QStringLiteral("an entry of the preview block points outside it"));
-        Entry e{code, QByteArray::fromRawData(block.constData() + at, size), {}};
-        e.size = code == kBmp ? dibSize(e.data) : code == kPng ? pngSize(e.data) : QSize();
+        Entry e{code, at, size, {}};
+        if (code == kBmp)
+            e.pixels = dibSize(block.read(at, qMin(size, kDibHeadBytes), "the preview block"));
+        else if (code == kPng)
+            e.pixels = pngSize(block.read(at, qMin(size, kPngHeadBytes), "the preview block"));
         out.append(e);
     }
     return out;
 }
 
-QByteArray blockFromFile(const Source &src, qint64 seeker)
-{
-    const QByteArray head = src.read(seeker, kHead, "the preview block");
-    const quint32 overall = le32(head.constData() + 16);
-    return src.read(seeker, kHead + qint64(overall) + 16, "the preview block");
-}
-
 // The largest image we can draw. An image of a kind we do not draw gives
 // way to the next largest; only when none is left is there no preview.
-QImage decodeBest(const QList<Entry> &list, const Source &src, int *code)
+QImage decodeBest(const Block &block, const QList<Entry> &list, const Source &src, int *code)
 {
     QList<const Entry *> images;
     bool metafile = false, damagedImage = false;
@@ -80,17 +105,18 @@ QImage decodeBest(const QList<Entry> &list, const Source &src, int *code)
         metafile |= e.code == kWmf;
         if (e.code != kBmp && e.code != kPng)
             continue;
-        if (e.size.isValid())
+        if (e.pixels.isValid())
             images.append(&e);
         else
             damagedImage = true;
     }
-    const auto area = [](const Entry *e) { return qint64(e->size.width()) * e->size.height(); };
+    const auto area = [](const Entry *e) { return qint64(e->pixels.width()) * e->pixels.height(); };
     std::stable_sort(images.begin(), images.end(), [&](const Entry *a, const Entry *b) { return area(a) > area(b); });
     std::optional<NoPreview> undrawn;
     for (const Entry *e : images) {
         try {
-            QImage image = e->code == kBmp ? decodeDib(e->data, src) : decodePng(e->data, src);
+            QImage image = e->code == kBmp ? decodeDib(block.image(*e), src)
+                                           : decodePng(block.read(e->at, e->size, "the preview image"), src);
             if (code)
                 *code = e->code;
             return image;
@@ -118,8 +144,8 @@ QImage readPreview(const Source &src, int *code)
     const bool atSentinel = seeker != 0 && src.contains(seeker, 16)
         && src.read(seeker, 16, "the preview block") == QByteArray(kStartSentinel, 16);
     if (atSentinel) {
-        const QByteArray block = blockFromFile(src, seeker);
-        return decodeBest(entries(block, seeker, src), src, code);
+        const Block block(src, seeker);
+        return decodeBest(block, entries(block, seeker, src), src, code);
     }
 
     // The seeker is wrong: R2004-family drawings still list the preview in
@@ -134,8 +160,8 @@ QImage readPreview(const Source &src, int *code)
         const qint64 length = kHead + qint64(le32(section->constData() + 16)) + 16;
         if (length > section->size())
             src.fail(QStringLiteral("the preview section is cut short"));
-        const QByteArray block = section->left(length);
-        return decodeBest(entries(block, std::nullopt, src), src, code);
+        const Block block(src, section->left(length));
+        return decodeBest(block, entries(block, std::nullopt, src), src, code);
     }
     if (seeker == 0)
         src.noPreview(QStringLiteral("the drawing stores no preview"));
