@@ -53,15 +53,15 @@ qint64 locator(const Source &src, int number)
 
 // handle -> file offset. A big drawing lists tens of thousands of objects,
 // and a properties read looks up two or three: the map keeps where each of
-// its blocks lies and the handles it spans, and a look-up decodes the one
-// block that can hold the handle.
+// its blocks lies and the first handle it lists, and a look-up decodes the
+// blocks that can hold the handle. The map is written in handle order; one
+// that is not, or a handle not where the order puts it, is searched whole.
 class ObjectMap {
 public:
     using Entry = std::pair<quint64, qint64>;
 
     explicit ObjectMap(const Source &src) : m_src(src)
     {
-        quint64 last = 0;
         for (qint64 at = locator(src, kObjectMapLocator);;) {
             const QByteArray sizeBytes = src.read(at, 2, "the object map");
             const int size = quint8(sizeBytes[0]) << 8 | quint8(sizeBytes[1]);
@@ -69,20 +69,14 @@ public:
                 break;
             if (size < 2)
                 src.fail(QStringLiteral("the object map is damaged"));
-            Block block{at + 2, size - 2, 0, 0};
-            bool first = true;
-            decode(block, [&](const Entry &e) {
-                if (first)
+            Block block{at + 2, size - 2, 0};
+            if (decode(block, [&](const Entry &e) {
                     block.first = e.first;
-                // Written in handle order; a map that is not gets sorted.
-                m_sorted = m_sorted && (first ? m_blocks.empty() || e.first >= last : e.first >= block.last);
-                block.last = e.first;
-                first = false;
-                return false;
-            });
-            last = block.last;
-            if (!first)
+                    return true;
+                })) {
+                m_ordered = m_ordered && (m_blocks.empty() || block.first >= m_blocks.back().first);
                 m_blocks.push_back(block);
+            }
             at += size + 2;   // the block and its CRC
         }
     }
@@ -96,16 +90,18 @@ public:
                 found = e.second;
             return found.has_value();
         };
-        if (!m_sorted) {
-            for (const Block &b : m_blocks)
-                if (decode(b, match))
-                    break;
-            return found;
+        if (m_ordered) {
+            // The handle lies in the last block starting below it, or
+            // starts the next one.
+            const auto next = std::lower_bound(m_blocks.cbegin(), m_blocks.cend(), handle,
+                                               [](const Block &b, quint64 h) { return b.first < h; });
+            if ((next != m_blocks.cbegin() && decode(*std::prev(next), match))
+                || (next != m_blocks.cend() && next->first == handle && decode(*next, match)))
+                return found;
         }
-        const auto it = std::lower_bound(m_blocks.cbegin(), m_blocks.cend(), handle,
-                                         [](const Block &b, quint64 h) { return b.last < h; });
-        if (it != m_blocks.cend())
-            decode(*it, match);
+        for (const Block &b : m_blocks)
+            if (decode(b, match))
+                break;
         return found;
     }
 
@@ -118,7 +114,7 @@ public:
                 out.push_back(e.first);
                 return false;
             });
-        if (!m_sorted)
+        if (!std::is_sorted(out.begin(), out.end()))
             std::stable_sort(out.begin(), out.end());
         return out;
     }
@@ -127,7 +123,7 @@ private:
     struct Block {
         qint64 at;
         int size;
-        quint64 first, last;   // handles
+        quint64 first;   // the handle it lists first
     };
 
     // Pairs of (handle delta, offset delta), restarting at 0 in each block.
@@ -148,7 +144,7 @@ private:
 
     const Source &m_src;
     std::vector<Block> m_blocks;
-    bool m_sorted = true;
+    bool m_ordered = true;
 };
 
 // The fields every non-entity object starts with.
