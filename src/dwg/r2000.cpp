@@ -84,6 +84,11 @@ public:
     // The first entry for `handle` in handle order (in file order among equals).
     std::optional<qint64> offsetOf(quint64 handle) const
     {
+        if (!m_whole.empty()) {
+            const auto it = std::lower_bound(m_whole.cbegin(), m_whole.cend(), handle,
+                                             [](const Entry &e, quint64 h) { return e.first < h; });
+            return it != m_whole.cend() && it->first == handle ? std::optional(it->second) : std::nullopt;
+        }
         std::optional<qint64> found;
         const auto match = [&](const Entry &e) {
             if (e.first == handle)
@@ -105,17 +110,24 @@ public:
         return found;
     }
 
-    // Every handle in handle order (in file order among equals).
+    // Every handle in handle order (in file order among equals). Whoever
+    // asks for them goes through many: the whole map is kept from then on.
     std::vector<quint64> handles() const
     {
+        if (m_whole.empty()) {
+            for (const Block &b : m_blocks)
+                decode(b, [&](const Entry &e) {
+                    m_whole.push_back(e);
+                    return false;
+                });
+            const auto byHandle = [](const Entry &a, const Entry &b) { return a.first < b.first; };
+            if (!std::is_sorted(m_whole.begin(), m_whole.end(), byHandle))
+                std::stable_sort(m_whole.begin(), m_whole.end(), byHandle);
+        }
         std::vector<quint64> out;
-        for (const Block &b : m_blocks)
-            decode(b, [&](const Entry &e) {
-                out.push_back(e.first);
-                return false;
-            });
-        if (!std::is_sorted(out.begin(), out.end()))
-            std::stable_sort(out.begin(), out.end());
+        out.reserve(m_whole.size());
+        for (const Entry &e : m_whole)
+            out.push_back(e.first);
         return out;
     }
 
@@ -145,6 +157,7 @@ private:
     const Source &m_src;
     std::vector<Block> m_blocks;
     bool m_ordered = true;
+    mutable std::vector<Entry> m_whole;   // empty until handles() needs it
 };
 
 // The fields every non-entity object starts with.
