@@ -51,7 +51,8 @@ public:
     void stop() { m_stop = true; }
     bool isRunning() const { return m_running; }
 
-    // The longest the scan goes on between two yields.
+    // How long the scan goes on before it yields again (a drawing read in
+    // the meantime can add a few milliseconds).
     static constexpr int kYieldIntervalMs = 20;
 
     // Called after each yield's events, numbered from 1 (tests stop, clear
