@@ -93,7 +93,7 @@ struct Fixture {
         search::Host host;
         host.masterFolder = env.masterDir();
         host.userSettings = env.userIni();
-        window = platform::forms::get<Search>(host);
+        window = platform::forms::getOrMake<Search>(host);
         window->allLibrariesBox->setChecked(true);
         window->keywordBoxes[0]->setText(QStringLiteral("needle"));
     }

@@ -40,7 +40,7 @@ libedit::LibraryContext userLibraries()
 template <class W> void openUserWindow(Quorvel *main)
 {
     main->hide();
-    W *window = platform::forms::get<W>(userLibraries());
+    W *window = platform::forms::getOrMake<W>(userLibraries());
     // A window left open by an earlier opener is linked once, not twice.
     QObject::disconnect(window, nullptr, main, nullptr);
     QObject::connect(window, &libedit::UserWindow::closed, main, [main] {

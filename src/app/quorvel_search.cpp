@@ -42,5 +42,5 @@ void Quorvel::openSearch()
     const QString shown = libraryBox->currentText();
     if (!kept().userName.contains(shown, Qt::CaseInsensitive))
         kept().searchLibrary = shown;
-    platform::forms::get<Search>(searchHost())->show();
+    platform::forms::getOrMake<Search>(searchHost())->show();
 }

@@ -11,9 +11,10 @@ std::map<std::type_index, Form *> &loaded()
     static std::map<std::type_index, Form *> m;
     return m;
 }
-std::map<std::type_index, std::shared_ptr<void>> &states()
+using StateKey = std::pair<std::type_index, detail::Slot>;
+std::map<StateKey, std::shared_ptr<void>> &states()
 {
-    static std::map<std::type_index, std::shared_ptr<void>> m;
+    static std::map<StateKey, std::shared_ptr<void>> m;
     return m;
 }
 std::function<void()> g_onAllUnloaded;
@@ -94,7 +95,7 @@ void unloadAll()
 void setOnAllUnloaded(std::function<void()> fn) { g_onAllUnloaded = std::move(fn); }
 } // namespace forms
 
-std::shared_ptr<void> &detail::stateSlot(std::type_index t) { return states()[t]; }
+std::shared_ptr<void> &detail::stateSlot(std::type_index t, Slot kind) { return states()[{t, kind}]; }
 
 void resetStates() { states().clear(); }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Forms: each window class has one instance, loaded on first touch (its
 // Form_Load runs then) and unloaded on request or by its close box (its
-// controls are destroyed; the next touch loads a fresh one). Window-level
-// variables that must outlive an unload live in a state object (state<S>()).
+// controls are destroyed; the next touch loads a fresh one). What a window
+// keeps across its unload lives in its kept state (kept<F>()).
 #include <QWidget>
 
 #include <functional>
@@ -33,18 +33,31 @@ namespace forms {
 namespace detail {
 Form *lookup(std::type_index t);
 void remember(std::type_index t, Form *f);
+
+template <class F> F *load(F *f)
+{
+    remember(typeid(F), f);
+    f->Form_Load();
+    return f;
+}
 } // namespace detail
 
-// The loaded instance, loading it first when needed; `args` go to the
-// constructor of a fresh instance and are not used when one is loaded.
-template <class F, class... A> F *get(A &&...args)
+// The loaded instance, loading a fresh one first when needed.
+template <class F> F *get()
 {
     if (auto *f = detail::lookup(typeid(F)))
         return static_cast<F *>(f);
-    auto *f = new F(std::forward<A>(args)...);
-    detail::remember(typeid(F), f);
-    f->Form_Load();
-    return f;
+    return detail::load(new F);
+}
+
+// The loaded instance, or a fresh one made from `args`. The arguments serve
+// only the making: a window already loaded keeps what it was made with, and
+// whoever must give it something new does so through its own methods.
+template <class F, class... A> F *getOrMake(A &&...args)
+{
+    if (auto *f = detail::lookup(typeid(F)))
+        return static_cast<F *>(f);
+    return detail::load(new F(std::forward<A>(args)...));
 }
 
 // The loaded instance, or nullptr: touches nothing.
@@ -65,26 +78,24 @@ void unloadAll();
 void setOnAllUnloaded(std::function<void()> fn);
 } // namespace forms
 
-// Window-level variables that survive their window's unload.
+// Window-level variables that survive their window's unload, shared by
+// whoever names the type S.
 namespace detail {
-std::shared_ptr<void> &stateSlot(std::type_index t);
-}
-template <class S> S &state()
+enum class Slot { State, Kept };
+std::shared_ptr<void> &stateSlot(std::type_index t, Slot kind);
+template <class T> T &slotOf(std::type_index t, Slot kind)
 {
-    auto &slot = detail::stateSlot(typeid(S));
+    auto &slot = stateSlot(t, kind);
     if (!slot)
-        slot = std::make_shared<S>();
-    return *static_cast<S *>(slot.get());
+        slot = std::make_shared<T>();
+    return *static_cast<T *>(slot.get());
 }
+} // namespace detail
+template <class S> S &state() { return detail::slotOf<S>(typeid(S), detail::Slot::State); }
 // What form F keeps across its own unload (its type F::Kept), owned by
 // the form's registry entry: made on first use, kept until resetStates().
-template <class F> typename F::Kept &kept()
-{
-    auto &slot = detail::stateSlot(typeid(F));
-    if (!slot)
-        slot = std::make_shared<typename F::Kept>();
-    return *static_cast<typename F::Kept *>(slot.get());
-}
+// Its key is the form, apart from state<F>().
+template <class F> typename F::Kept &kept() { return detail::slotOf<typename F::Kept>(typeid(F), detail::Slot::Kept); }
 // Tests start every case from fresh variables.
 void resetStates();
 

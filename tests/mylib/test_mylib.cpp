@@ -159,7 +159,7 @@ void TestMyLib::changesReachTheListAtOnce()
         env.writeUserList(c.before);
         WritePrivateProfileString("MyLib", "Userlib", "1", env.appIni());
         ScriptedDialogs dlg;
-        MyLib *w = forms::get<MyLib>(env.context());
+        MyLib *w = forms::getOrMake<MyLib>(env.context());
         c.act(w, dlg);
         QVERIFY2(MyLibEnv::bytes(env.userList()) == MyLibEnv::listBytes(c.after), name);
         QStringList shown;
@@ -195,7 +195,7 @@ void TestMyLib::addedDrawingsAreLabelledFromTheirNames()
     WritePrivateProfileString("MyLib", "Userlib", "1", env.appIni());
     ScriptedDialogs dlg;
     dlg.files << path;
-    button(forms::get<MyLib>(env.context()), "Command4")->click();
+    button(forms::getOrMake<MyLib>(env.context()), "Command4")->click();
     QCOMPARE(AppEnv::lines(env.userList()), QStringList{path + ";" + label});
 }
 
@@ -226,7 +226,7 @@ void TestMyLib::opening()
     if (lastLoad != "<absent>")
         env.setUserSetting("LibLoad", "LastLoad", lastLoad);
     ScriptedDialogs dlg;
-    MyLib *w = forms::get<MyLib>(env.context());
+    MyLib *w = forms::getOrMake<MyLib>(env.context());
 
     QCOMPARE(button(w, "Command4")->isEnabled(), browseEnabled);
     auto *combo = w->findChild<QComboBox *>("Combo1");
@@ -243,7 +243,7 @@ void TestMyLib::aMissingLibraryIsReported()
 {
     MyLibEnv env;
     ScriptedDialogs dlg;
-    MyLib *w = forms::get<MyLib>(env.context());
+    MyLib *w = forms::getOrMake<MyLib>(env.context());
     chooseLibrary(w, "Doors");
     QCOMPARE(texts(list(w, "List2")), env.doors);
 
@@ -263,7 +263,7 @@ void TestMyLib::previewShowsTheEntryAndItsLabel()
     const QString broken = env.brokenDrawing();
     env.writeUserList({env.doors[0] + ";My door", broken + ";Bad"});
     ScriptedDialogs dlg;
-    MyLib *w = forms::get<MyLib>(env.context());
+    MyLib *w = forms::getOrMake<MyLib>(env.context());
     auto *thumb = w->findChild<DwgThumbnail *>("DwgThumbnail1");
     auto *comments = w->findChild<QPlainTextEdit *>("Text3");
     QLineEdit *label = line(w, "Text4");
@@ -304,7 +304,7 @@ void TestMyLib::aListThatCannotBeReadIsNeverEmptied()
     env.writeUserList(mine);
     {
         ScriptedDialogs dlg;
-        forms::get<MyLib>(env.context());
+        forms::getOrMake<MyLib>(env.context());
         forms::unload<MyLib>();
         AppEnv::settle(0);
         QCOMPARE(MyLibEnv::bytes(env.userList()), MyLibEnv::listBytes(mine));
@@ -313,7 +313,7 @@ void TestMyLib::aListThatCannotBeReadIsNeverEmptied()
     QFile::remove(env.userList());
     QVERIFY(QDir().mkpath(env.userList() + "/held"));
     ScriptedDialogs dlg;
-    MyLib *w = forms::get<MyLib>(env.context());
+    MyLib *w = forms::getOrMake<MyLib>(env.context());
     QCOMPARE(dlg.titles(), QStringList{"MyLib Not Read"});
     chooseLibrary(w, "Doors");
     selectRows(list(w, "List2"), {0});
@@ -331,7 +331,7 @@ void TestMyLib::aFailedWriteLeavesTheListWhole()
         mine << QString("%1;Entry %2").arg(env.doors[i % 3]).arg(i);
     env.writeUserList(mine);
     ScriptedDialogs dlg;
-    MyLib *w = forms::get<MyLib>(env.context());
+    MyLib *w = forms::getOrMake<MyLib>(env.context());
     list(w, "List1")->setCurrentRow(3);
     line(w, "Text4")->setText("Relabelled");
 
@@ -353,7 +353,7 @@ void TestMyLib::aListChangedElsewhereIsReadAgainNotEdited()
     const QStringList before = {env.doors[0] + ";A", env.doors[1] + ";B"};
     env.writeUserList(before);
     ScriptedDialogs dlg;
-    MyLib *w = forms::get<MyLib>(env.context());
+    MyLib *w = forms::getOrMake<MyLib>(env.context());
     list(w, "List1")->setCurrentRow(0);
     // Another Quorvel of the same user puts a drawing first.
     const QStringList changed = {env.doors[2] + ";C", before[0], before[1]};
@@ -374,7 +374,7 @@ void TestMyLib::everyWayOfClosingBringsTheMainWindowBackOnce()
         [](MyLib *w) { w->close(); },
     };
     for (const auto &close : ways) {
-        MyLib *w = forms::get<MyLib>(env.context());
+        MyLib *w = forms::getOrMake<MyLib>(env.context());
         w->show();
         QSignalSpy closed(w, &MyLib::closed);
         close(w);
@@ -392,7 +392,7 @@ void TestMyLib::messagesReleaseThePinThatFollowsTheOption()
         MyLibEnv env;
         libedit::LibraryContext context = env.context();
         context.alwaysOnTop = alwaysOnTop;
-        MyLib *w = forms::get<MyLib>(context);
+        MyLib *w = forms::getOrMake<MyLib>(context);
         QCOMPARE(isAlwaysOnTop(w), alwaysOnTop);
         QList<bool> pinnedDuringBox;
         setMessageBoxHandler([&](const MessageBoxCall &) {

@@ -69,7 +69,7 @@ void TestOpeners::printButtonsOpenThePrintWindow()
     QFETCH(bool, fresh);
     MyLibEnv env;
     QWidget *main = env.startMain();
-    PrintLib *before = forms::get<PrintLib>(env.context());
+    PrintLib *before = forms::getOrMake<PrintLib>(env.context());
     before->findChild<QListWidget *>("List1")->item(0)->setCheckState(Qt::Checked);
     click(main, button.toLatin1());
     PrintLib *w = forms::find<PrintLib>();

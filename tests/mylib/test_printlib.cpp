@@ -46,7 +46,7 @@ struct PrintSetup {
 PrintLib *openPrintLib(MyLibEnv &env, PrintSetup &setup)
 {
     setup.pdf = env.tempDir() + "/out.pdf";
-    PrintLib *w = forms::get<PrintLib>(env.context());
+    PrintLib *w = forms::getOrMake<PrintLib>(env.context());
     w->setPrinterChooser([&setup](QPrinter &printer, QWidget *) {
         ++setup.dialogs;
         printer.setOutputFormat(QPrinter::PdfFormat);

@@ -36,6 +36,18 @@ public:
     QLabel *label;
     int refuse = 0;
 };
+
+// A form made from a value.
+class Made : public Form {
+public:
+    explicit Made(QString from) : from(std::move(from)) {}
+    QString from;
+};
+// A type with a kept state of its own and a state under its own name.
+struct Owner {
+    struct Kept { int number = 0; };
+    QString text;
+};
 } // namespace
 
 class TestPlatform : public QObject {
@@ -210,6 +222,24 @@ private slots:
         QVERIFY(forms::find<Probe>() == nullptr);
         QVERIFY(forms::unload<Probe>());
         QCOMPARE(state<Counts>().unloads, 3);
+    }
+
+    // A loaded form keeps what it was made with; a form's kept state and a
+    // state of the form's own type are two things.
+    void formsMadeOnceAndKeptApartFromState()
+    {
+        resetStates();
+        Made *m = forms::getOrMake<Made>(QStringLiteral("first"));
+        QCOMPARE(forms::getOrMake<Made>(QStringLiteral("second")), m);
+        QCOMPARE(m->from, QStringLiteral("first"));
+        QVERIFY(forms::unload<Made>());
+        QCOMPARE(forms::getOrMake<Made>(QStringLiteral("second"))->from, QStringLiteral("second"));
+        forms::unload<Made>();
+
+        kept<Owner>().number = 7;
+        state<Owner>().text = QStringLiteral("state");
+        QCOMPARE(kept<Owner>().number, 7);
+        QCOMPARE(state<Owner>().text, QStringLiteral("state"));
     }
 
     void scriptedDialogsRecordAndAnswer()

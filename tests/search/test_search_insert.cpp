@@ -59,7 +59,7 @@ class TestSearchInsert : public QObject {
         mainOptions.keepFiledia = false;
         mainOptions.nameCheck = nameCheck;
         host.insertOptions = &mainOptions;
-        s = platform::forms::get<Search>(host);
+        s = platform::forms::getOrMake<Search>(host);
         s->show();
         s->libraryBox->setEditText("Doors");
         s->keywordBoxes[0]->setText("door");

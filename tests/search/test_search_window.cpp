@@ -78,7 +78,7 @@ class TestSearchWindow : public QObject {
     }
     Search *open(int alwaysOnTop = 0, const QString &library = {})
     {
-        return platform::forms::get<Search>(host(alwaysOnTop, library));
+        return platform::forms::getOrMake<Search>(host(alwaysOnTop, library));
     }
     // A drawing in the scratch folder with stored keywords.
     QString drawing(const QString &name, const QString &keywords = {}, const QString &comments = {})
