@@ -1,6 +1,7 @@
 // The main window's Search button: the search window, opened with the
 // library shown here. It hides this window while it is up, shows it again
 // when it goes, and at Close hands back its insert mode and AutoScale.
+#include "app/dialoglinks.h"
 #include "app/help.h"
 #include "app/quorvel.h"
 #include "platform/services.h"
@@ -17,6 +18,7 @@ search::Host Quorvel::searchHost()
     h.library = k.searchLibrary;
     h.alwaysOnTop = k.alwaysOnTop;
     h.insertOptions = &k.options;
+    h.dialogHost = dialogHost();
     h.hideMain = [this] { hide(); };
     h.showMain = [this] {
         show();

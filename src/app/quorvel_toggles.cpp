@@ -1,6 +1,7 @@
 // The option toggles (AutoScale, always on top, Explode, the scale box),
 // the four insert-mode buttons and what the options dialog's Ok changes.
 // Each toggle's change is written to the per-user settings file at once.
+#include "app/dialoglinks.h"
 #include "app/quorvel.h"
 #include "dialogs/cart.h"
 
@@ -192,5 +193,5 @@ void Quorvel::viewQueue()
     if (kept().options.mode != insert::Mode::Queue)
         return;
     kept().queueViewed = 1;
-    Cart::openFromView();
+    Cart::openFromView(dialogHost());
 }

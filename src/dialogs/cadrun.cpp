@@ -1,11 +1,11 @@
 #include "dialogs/cadrun.h"
 
-#include "dialogs/links.h"
+#include "dialogs/host.h"
 
 namespace dialogs {
 
-CadRun::CadRun(QWidget *dialog)
-    : m_dialog(dialog), m_fds(mainOptions().fds == 1), m_acadver(mainOptions().acadver != 0)
+CadRun::CadRun(QWidget *dialog, const MainOptions &options)
+    : m_dialog(dialog), m_fds(options.fds == 1), m_acadver(options.acadver != 0)
 {
 }
 

@@ -14,11 +14,14 @@ class QWidget;
 
 namespace dialogs {
 
+struct MainOptions;
+
 class CadRun {
 public:
     // `dialog` is hidden while the CAD program starts and shown again when
-    // the start fails.
-    explicit CadRun(QWidget *dialog);
+    // the start fails; `options` say whether FILEDIA ends at 1 and whether
+    // the CAD program's window is brought forward.
+    CadRun(QWidget *dialog, const MainOptions &options);
 
     // The running CAD program, or one started with the user's consent.
     // Failed has already been told to the user.

@@ -2,7 +2,6 @@
 
 #include "dialogs/folderpicker.h"
 #include "dialogs/formkit.h"
-#include "dialogs/links.h"
 #include "dwg/dwgpropsx.h"
 #include "dwg/dwgthumbnail.h"
 #include "insert/queuelog.h"
@@ -28,18 +27,24 @@ Cart::FolderShower &folderShower()
     return shower;
 }
 
-QString queueFile() { return insert::queueFilePath(dialogs::userName()); }
-
-// The queue opens over a loaded main window; enabling it again never loads
-// it (the program may be ending).
-void enableMain(bool on)
+void enableMainOf(const dialogs::Host &host, bool on)
 {
-    if (QWidget *main = dialogs::loadedMainWindow())
+    if (QWidget *main = host.loadedMain())
         main->setEnabled(on);
 }
 } // namespace
 
-Cart::Cart()
+Cart::Cart(dialogs::Host host) : m_host(std::move(host))
+{
+    build();
+    nameControls();
+    resizer = new platform::Resizer(this);
+    resizer->setObjectName(QStringLiteral("Resizer1"));
+    resizer->capture();
+    wire();
+}
+
+void Cart::build()
 {
     setWindowTitle(QStringLiteral("Drawing Queue"));
     resize(platform::twips(6330), platform::twips(8370));
@@ -47,69 +52,73 @@ Cart::Cart()
     font.setPixelSize(11);
     setFont(font);
 
-    Frame1 = new QGroupBox(QStringLiteral("Items in the Drawing Queue"), this);
-    Frame1->setGeometry(twipsRect(120, 60, 6090, 6060));
-    DwgThumbnail1 = new DwgThumbnail(Frame1);
-    DwgThumbnail1->setGeometry(twipsRect(120, 300, 2400, 2040));
-    Text1 = new QPlainTextEdit(Frame1);
-    Text1->setGeometry(twipsRect(2640, 300, 3330, 2040));
-    Text1->setReadOnly(true);
-    Text1->setToolTip(QStringLiteral("Drawing comments"));
-    List1 = new platform::ListBox(Frame1);
-    List1->setGeometry(twipsRect(120, 2460, 5850, 3480));
-    Frame2 = new QGroupBox(QStringLiteral("Selection"), this);
-    Frame2->setGeometry(twipsRect(120, 6180, 6090, 2070));
+    queueFrame = new QGroupBox(QStringLiteral("Items in the Drawing Queue"), this);
+    queueFrame->setGeometry(twipsRect(120, 60, 6090, 6060));
+    thumbnail = new DwgThumbnail(queueFrame);
+    thumbnail->setGeometry(twipsRect(120, 300, 2400, 2040));
+    commentsBox = new QPlainTextEdit(queueFrame);
+    commentsBox->setGeometry(twipsRect(2640, 300, 3330, 2040));
+    commentsBox->setReadOnly(true);
+    commentsBox->setToolTip(QStringLiteral("Drawing comments"));
+    queueList = new platform::ListBox(queueFrame);
+    queueList->setGeometry(twipsRect(120, 2460, 5850, 3480));
+    selectionFrame = new QGroupBox(QStringLiteral("Selection"), this);
+    selectionFrame->setGeometry(twipsRect(120, 6180, 6090, 2070));
     const struct {
         QPushButton *&button;
         const char *caption, *tip;
         int left, top;
     } buttons[] = {
-        {Command2, "&Ok", "Save & Close Shopping Cart", 120, 300},
-        {Command3, "Ca&ncel", "Quit and Close Shopping Cart", 1560, 300},
-        {Command11, "&Copy", "Copy files to Project Folder", 3000, 300},
-        {Command5, "&Remove", "Remove Items from the Drawing Queue", 120, 1080},
-        {Command1, "Re&set", "Clear All Items in Queue", 1560, 1080},
+        {okButton, "&Ok", "Save & Close Shopping Cart", 120, 300},
+        {cancelButton, "Ca&ncel", "Quit and Close Shopping Cart", 1560, 300},
+        {copyButton, "&Copy", "Copy files to Project Folder", 3000, 300},
+        {removeButton, "&Remove", "Remove Items from the Drawing Queue", 120, 1080},
+        {resetButton, "Re&set", "Clear All Items in Queue", 1560, 1080},
     };
     for (const auto &b : buttons) {
-        b.button = new QPushButton(QString::fromUtf8(b.caption), Frame2);
+        b.button = new QPushButton(QString::fromUtf8(b.caption), selectionFrame);
         b.button->setGeometry(twipsRect(b.left, b.top, 1320, 660));
         b.button->setToolTip(QString::fromUtf8(b.tip));
     }
-    Command2->setDefault(true);
-    Picture2 = new QLabel(QStringLiteral("Quorvel"), Frame2);
-    Picture2->setGeometry(twipsRect(4440, 300, 1500, 1440));
-    Picture2->setAlignment(Qt::AlignCenter);
-    Picture2->setToolTip(QStringLiteral("Double Click for About Quorvel"));
-
-    dialogs::nameControls({
-        {this, "Cart"},
-        {Frame1, "Frame1"}, {DwgThumbnail1, "DwgThumbnail1"}, {Text1, "Text1"},
-        {List1, "List1"},           // List1_Click
-        {Frame2, "Frame2"},
-        {Command2, "Command2"},     // Command2_Click (Save & Close)
-        {Command3, "Command3"},     // Command3_Click (Cancel)
-        {Command11, "Command11"},   // Command11_Click (Copy)
-        {Command5, "Command5"},     // Command5_Click (Remove)
-        {Command1, "Command1"},     // Command1_Click (Reset)
-        {Picture2, "Picture2"},
-    });
-    Resizer1 = new platform::Resizer(this);
-    Resizer1->setObjectName(QStringLiteral("Resizer1"));
-    Resizer1->capture();
-
-    connect(List1, &QListWidget::itemClicked, this, &Cart::List1_Click);
-    connect(Command2, &QPushButton::clicked, this, &Cart::Command2_Click);
-    connect(Command3, &QPushButton::clicked, this, &Cart::Command3_Click);
-    connect(Command5, &QPushButton::clicked, this, &Cart::Command5_Click);
-    connect(Command1, &QPushButton::clicked, this, &Cart::Command1_Click);
-    connect(Command11, &QPushButton::clicked, this, &Cart::Command11_Click);
-    dialogs::dialogKeys(this, Command2, Command3);
+    okButton->setDefault(true);
+    logo = new QLabel(QStringLiteral("Quorvel"), selectionFrame);
+    logo->setGeometry(twipsRect(4440, 300, 1500, 1440));
+    logo->setAlignment(Qt::AlignCenter);
+    logo->setToolTip(QStringLiteral("Double Click for About Quorvel"));
 }
 
-Cart *Cart::openFromView()
+void Cart::nameControls()
 {
-    enableMain(false);
-    Cart *cart = platform::forms::get<Cart>();
+    // control, designer name, designer handler
+    dialogs::nameControls({
+        {this, "Cart"},
+        {queueFrame, "Frame1"}, {thumbnail, "DwgThumbnail1"}, {commentsBox, "Text1"},
+        {queueList, "List1"},          // List1_Click: entryClicked
+        {selectionFrame, "Frame2"},
+        {okButton, "Command2"},        // Command2_Click: saveAndClose
+        {cancelButton, "Command3"},    // Command3_Click: cancel
+        {copyButton, "Command11"},     // Command11_Click: copyClicked
+        {removeButton, "Command5"},    // Command5_Click: removeSelected
+        {resetButton, "Command1"},     // Command1_Click: resetQueue
+        {logo, "Picture2"},
+    });
+}
+
+void Cart::wire()
+{
+    connect(queueList, &QListWidget::itemClicked, this, &Cart::entryClicked);
+    connect(okButton, &QPushButton::clicked, this, &Cart::saveAndClose);
+    connect(cancelButton, &QPushButton::clicked, this, &Cart::cancel);
+    connect(removeButton, &QPushButton::clicked, this, &Cart::removeSelected);
+    connect(resetButton, &QPushButton::clicked, this, &Cart::resetQueue);
+    connect(copyButton, &QPushButton::clicked, this, &Cart::copyClicked);
+    dialogs::dialogKeys(this, okButton, cancelButton);
+}
+
+Cart *Cart::openFromView(const dialogs::Host &host)
+{
+    enableMainOf(host, false);
+    Cart *cart = platform::forms::getOrMake<Cart>(host);
     platform::SetAlwaysOnTop(cart, true);
     cart->show();
     return cart;
@@ -131,35 +140,35 @@ QStringList Cart::readQueue(const QString &file)
     return out;
 }
 
+QString Cart::queueFile() const { return insert::queueFilePath(m_host.userName); }
+
+void Cart::enableMain(bool on) const { enableMainOf(m_host, on); }
+
 void Cart::Form_Load()
 {
     const QString file = queueFile();
     platform::createIfAbsent(file);
     for (const QString &entry : readQueue(file))
-        platform::AddItemWithExtent(List1, entry);
-    const auto &viewCart = dialogs::mainWindowLink().viewCart;
-    const QString selected = dialogs::selectedDrawing();
-    if (viewCart && viewCart() == 0 && selected.size() > 1)
-        platform::AddItemWithExtent(List1, selected);
+        platform::AddItemWithExtent(queueList, entry);
 }
 
 QStringList Cart::entries() const
 {
     QStringList out;
-    for (int i = 0; i < List1->count(); ++i)
-        out << List1->item(i)->text();
+    for (int i = 0; i < queueList->count(); ++i)
+        out << queueList->item(i)->text();
     return out;
 }
 
-void Cart::List1_Click()
+void Cart::entryClicked()
 {
-    const QListWidgetItem *item = List1->currentItem();
+    const QListWidgetItem *item = queueList->currentItem();
     if (!item)
         return;
     const QString path = item->text();
     QString comments;
     try {
-        if (DwgThumbnail1->setDwgFileName(path)) {
+        if (thumbnail->setDwgFileName(path)) {
             DwgPropsX props;
             props.LoadDwg(path);
             comments = props.Comments();
@@ -167,16 +176,16 @@ void Cart::List1_Click()
     } catch (const std::exception &) {
         // A drawing gone or unreadable shows its path and no comments.
     }
-    Text1->setPlainText(path + QStringLiteral("\r\n\r\n") + comments);
+    commentsBox->setPlainText(path + QStringLiteral("\r\n\r\n") + comments);
 }
 
 void Cart::clearPreview()
 {
-    Text1->clear();
-    DwgThumbnail1->setDwgFileName({});
+    commentsBox->clear();
+    thumbnail->setDwgFileName({});
 }
 
-void Cart::Command2_Click()
+void Cart::saveAndClose()
 {
     // Written beside the queue and renamed over it: a failed write keeps
     // the old queue whole and the window open.
@@ -190,39 +199,51 @@ void Cart::Command2_Click()
     platform::forms::unload(this);
 }
 
-void Cart::Command3_Click()
+void Cart::cancel()
 {
     enableMain(true);
     platform::forms::unload(this);
 }
 
-void Cart::Command5_Click()
+void Cart::removeSelected()
 {
-    const int row = List1->currentRow();
-    if (row < 0 || !List1->currentItem()->isSelected())
+    const int row = queueList->currentRow();
+    if (row < 0 || !queueList->currentItem()->isSelected())
         return;
-    delete List1->takeItem(row);
-    List1->setCurrentRow(-1);
+    delete queueList->takeItem(row);
+    queueList->setCurrentRow(-1);
     clearPreview();
 }
 
-void Cart::Command1_Click()
+void Cart::resetQueue()
 {
     if (platform::MessageBox(QStringLiteral("Clear all items in Drawing Queue?"), platform::vbYesNo | platform::vbQuestion,
                              QStringLiteral("Reset Drawing Queue"))
         != platform::vbYes)
         return;
-    List1->clear();
+    queueList->clear();
     clearPreview();
 }
 
-void Cart::Command11_Click()
+// The copy picker opens at the project folder saved last; the window waits
+// disabled until the picker closes.
+void Cart::copyClicked()
 {
     setEnabled(false);
-    auto *picker = platform::forms::get<CartCopy>();
-    platform::SetAlwaysOnTop(picker, true);
-    picker->show();
+    m_picker = platform::forms::get<CartCopy>();
+    const QString project = m_host.userString(QStringLiteral("Settings"), QStringLiteral("projectpath"));
+    if (!project.isEmpty())
+        m_picker->setFolderText(project);
+    connect(m_picker, &FolderPicker::chosen, this, &Cart::copyQueue, Qt::UniqueConnection);
+    connect(m_picker, &FolderPicker::closed, this, &Cart::pickerClosed, Qt::UniqueConnection);
+    connect(m_picker, &FolderPicker::helpRequested, this, &Cart::showHelp, Qt::UniqueConnection);
+    platform::SetAlwaysOnTop(m_picker, true);
+    m_picker->show();
 }
+
+void Cart::pickerClosed() { setEnabled(true); }
+
+void Cart::showHelp() { m_host.help(); }
 
 void Cart::Form_Unload(int &) { enableMain(true); }
 

@@ -3,8 +3,13 @@
 // entry clicked, Remove, Reset, Save & Close, Cancel, and Copy, which copies
 // every queued drawing into a folder picked in CartCopy. Opened by the main
 // window's View button; the main window stays disabled until it closes.
+//
+// Each control's objectName is its designer name, set from the one table
+// in cart.cpp.
+#include "dialogs/host.h"
 #include "platform/forms.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -24,11 +29,11 @@ class Resizer;
 class Cart : public platform::Form {
     Q_OBJECT
 public:
-    Cart();
+    explicit Cart(dialogs::Host host);
 
     // The View button's work: the main window disabled, the queue loaded,
     // pinned on top and shown.
-    static Cart *openFromView();
+    static Cart *openFromView(const dialogs::Host &host);
 
     // Where the copied drawings are shown; tests replace it.
     using FolderShower = std::function<bool(const QString &folder)>;
@@ -39,32 +44,47 @@ public:
     // lines of one character or less are left out.
     static QStringList readQueue(const QString &file);
 
+    // The drawings the window lists, top to bottom.
+    QStringList entries() const;
+
     void Form_Load() override;
     void Form_Unload(int &cancel) override;
     void Form_Terminate() override;
 
-    void List1_Click();
-    void Command2_Click();    // Save & Close
-    void Command3_Click();    // Cancel
-    void Command5_Click();    // Remove
-    void Command1_Click();    // Reset
-    void Command11_Click();   // Copy
+private:
+    void build();
+    void nameControls();
+    void wire();
+
+    // Handlers
+    void entryClicked();
+    void saveAndClose();
+    void cancel();
+    void removeSelected();
+    void resetQueue();
+    void copyClicked();
+    void pickerClosed();
+    void showHelp();
 
     // The queue copy into `folder` (CartCopy's Ok): every entry copied,
     // asking before a file there is replaced; the folder shown; the closing
     // question reports what failed and offers to clear the list.
-    void copyQueue(const QString &folder, FolderPicker *picker);
+    void copyQueue(const QString &folder);
 
-    QStringList entries() const;
-
-    QGroupBox *Frame1, *Frame2;
-    DwgThumbnail *DwgThumbnail1;
-    QPlainTextEdit *Text1;
-    platform::ListBox *List1;
-    platform::Resizer *Resizer1;
-    QPushButton *Command2, *Command3, *Command11, *Command5, *Command1;
-    QLabel *Picture2;
-
-private:
+    QString queueFile() const;
+    // The queue opens over a loaded main window; enabling it again never
+    // loads it (the program may be ending).
+    void enableMain(bool on) const;
     void clearPreview();
+
+    dialogs::Host m_host;
+    QPointer<FolderPicker> m_picker;
+
+    QGroupBox *queueFrame, *selectionFrame;
+    DwgThumbnail *thumbnail;
+    QPlainTextEdit *commentsBox;
+    platform::ListBox *queueList;
+    platform::Resizer *resizer;
+    QPushButton *okButton, *cancelButton, *copyButton, *removeButton, *resetButton;
+    QLabel *logo;
 };

@@ -4,7 +4,6 @@
 #include "dialogs/cart.h"
 #include "dialogs/filecopy.h"
 #include "dialogs/folderpicker.h"
-#include "dialogs/formkit.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
@@ -33,16 +32,17 @@ struct CopyReport {
     }
 };
 
-bool replaceAsked(FolderPicker *picker, const QString &target)
+bool replaceAsked(QWidget *picker, const QString &target)
 {
     // The question must not sit under the pinned picker.
-    platform::SetAlwaysOnTop(picker, false);
+    if (picker)
+        platform::SetAlwaysOnTop(picker, false);
     return platform::MessageBox(QStringLiteral("File: ") + target + QStringLiteral(" Already Exists, Would you Like to Overwrite?"),
                                 platform::vbYesNo | platform::vbQuestion, QStringLiteral("File Already Exists in Specified Directory"))
         == platform::vbYes;
 }
 
-void copyOne(const QString &source, const QString &folder, FolderPicker *picker, CopyReport &report)
+void copyOne(const QString &source, const QString &folder, QWidget *picker, CopyReport &report)
 {
     const QString target = platform::joinPath(folder, QFileInfo(source).fileName());
     if (!QFileInfo(source).isFile()) {
@@ -66,15 +66,13 @@ void copyOne(const QString &source, const QString &folder, FolderPicker *picker,
 
 } // namespace
 
-void Cart::copyQueue(const QString &folder, FolderPicker *picker)
+void Cart::copyQueue(const QString &folder)
 {
-    // The folder used is the one remembered and where the next picker opens.
-    FolderPicker::setStartFolder(folder);
-    dialogs::writeUser(QStringLiteral("Settings"), QStringLiteral("projectpath"), folder);
+    m_host.writeUser(QStringLiteral("Settings"), QStringLiteral("projectpath"), folder);
     const QStringList queued = entries();
     CopyReport report;
     for (const QString &source : queued)
-        copyOne(source, folder, picker, report);
+        copyOne(source, folder, m_picker, report);
 
     platform::SetAlwaysOnTop(this, false);
     showCopiedFolder(folder);
@@ -82,5 +80,5 @@ void Cart::copyQueue(const QString &folder, FolderPicker *picker)
     if (platform::MessageBox(report.text(int(queued.size())), platform::vbYesNo | platform::vbQuestion,
                              QStringLiteral("Clear All Drawing Queue items?"))
         == platform::vbYes)
-        List1->clear();
+        queueList->clear();
 }

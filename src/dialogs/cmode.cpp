@@ -2,7 +2,7 @@
 
 #include "dialogs/folderpicker.h"
 #include "dialogs/formkit.h"
-#include "dialogs/links.h"
+#include "dialogs/handback.h"
 #include "platform/fonts.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -17,66 +17,77 @@
 using platform::twipsRect;
 using platform::verdana;
 
-cmode::cmode()
+cmode::cmode(dialogs::Host host, const QString &drawing) : m_host(std::move(host)), m_drawing(drawing)
+{
+    build();
+    nameControls();
+    wire();
+}
+
+void cmode::build()
 {
     setWindowTitle(QStringLiteral("Open and Copy"));
     dialogs::fixedDialogFrame(this, 8700, 2055);
 
-    Frame2 = new QGroupBox(this);
-    Frame2->setGeometry(twipsRect(120, 120, 7455, 1815));
-    Label1 = new QLabel(QStringLiteral("Open:"), Frame2);
-    Label1->setGeometry(twipsRect(120, 180, 7215, 555));
-    Label1->setFont(verdana(8.25, true));
-    Label1->setWordWrap(true);
-    Label1->setTextFormat(Qt::PlainText); // the drawing's path, shown as it is
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Check5 = new QCheckBox(QStringLiteral("Copy Drawing to Project Folder then Open:"), Frame2);
-    Check5->setGeometry(twipsRect(60, 780, 6915, 315));
-    Check5->setFont(verdana(8.25, false));
-    Command1 = new QPushButton(QStringLiteral("&Browse..."), Frame2);
-    Command1->setGeometry(twipsRect(60, 1140, 915, 615));
-    Text1 = new QLineEdit(Frame2);
-    Text1->setGeometry(twipsRect(1020, 1320, 6360, 285));
-    Text1->setFont(verdana(6.75, false));
-    Frame8 = new QGroupBox(this);
-    Frame8->setGeometry(twipsRect(7620, 120, 975, 1815));
-    Command3 = new QPushButton(QStringLiteral("&Open"), Frame8);
-    Command3->setGeometry(twipsRect(120, 180, 735, 615));
-    Command3->setDefault(true);
-    Command2 = new QPushButton(QStringLiteral("&Cancel"), Frame8);
-    Command2->setGeometry(twipsRect(120, 1080, 735, 615));
-    setTabOrder(Command3, Command2);
-    setTabOrder(Command2, Text1);
-    setTabOrder(Text1, Command1);
-    setTabOrder(Command1, Check5);
-
-    dialogs::nameControls({
-        {this, "cmode"},
-        {Frame2, "Frame2"}, {Label1, "Label1"},
-        {Check5, "Check5"},       // Check5_Click
-        {Command1, "Command1"},   // Command1_Click (Browse)
-        {Text1, "Text1"},
-        {Frame8, "Frame8"},
-        {Command3, "Command3"},   // Command3_Click (Open)
-        {Command2, "Command2"},   // Command2_Click (Cancel)
-    });
-
-    connect(Check5, &QCheckBox::stateChanged, this, &cmode::Check5_Click);
-    connect(Command1, &QPushButton::clicked, this, &cmode::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &cmode::Command2_Click);
-    connect(Command3, &QPushButton::clicked, this, &cmode::Command3_Click);
-    dialogs::dialogKeys(this, Command3, Command2);
+    copyFrame = new QGroupBox(this);
+    copyFrame->setGeometry(twipsRect(120, 120, 7455, 1815));
+    openLabel = new QLabel(QStringLiteral("Open:"), copyFrame);
+    openLabel->setGeometry(twipsRect(120, 180, 7215, 555));
+    openLabel->setFont(verdana(8.25, true));
+    openLabel->setWordWrap(true);
+    openLabel->setTextFormat(Qt::PlainText); // the drawing's path, shown as it is
+    openLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    projectCopyBox = new QCheckBox(QStringLiteral("Copy Drawing to Project Folder then Open:"), copyFrame);
+    projectCopyBox->setGeometry(twipsRect(60, 780, 6915, 315));
+    projectCopyBox->setFont(verdana(8.25, false));
+    browseButton = new QPushButton(QStringLiteral("&Browse..."), copyFrame);
+    browseButton->setGeometry(twipsRect(60, 1140, 915, 615));
+    copyPathBox = new QLineEdit(copyFrame);
+    copyPathBox->setGeometry(twipsRect(1020, 1320, 6360, 285));
+    copyPathBox->setFont(verdana(6.75, false));
+    commandFrame = new QGroupBox(this);
+    commandFrame->setGeometry(twipsRect(7620, 120, 975, 1815));
+    openButton = new QPushButton(QStringLiteral("&Open"), commandFrame);
+    openButton->setGeometry(twipsRect(120, 180, 735, 615));
+    openButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("&Cancel"), commandFrame);
+    cancelButton->setGeometry(twipsRect(120, 1080, 735, 615));
+    setTabOrder(openButton, cancelButton);
+    setTabOrder(cancelButton, copyPathBox);
+    setTabOrder(copyPathBox, browseButton);
+    setTabOrder(browseButton, projectCopyBox);
 }
 
-CmodeState &cmode::vars() { return platform::state<CmodeState>(); }
-
-cmode *cmode::openFor(const QString &drawing, int callerCode)
+void cmode::nameControls()
 {
-    CmodeState &s = vars();
-    s.ecode = callerCode;
-    s.vvdwg = drawing;
-    cmode *c = platform::forms::get<cmode>();
-    c->Label1->setText(QStringLiteral("Open: ") + drawing);
+    // control, designer name, designer handler
+    dialogs::nameControls({
+        {this, "cmode"},
+        {copyFrame, "Frame2"}, {openLabel, "Label1"},
+        {projectCopyBox, "Check5"},   // Check5_Click: projectCopyToggled
+        {browseButton, "Command1"},   // Command1_Click: browseCopyFolder
+        {copyPathBox, "Text1"},
+        {commandFrame, "Frame8"},
+        {openButton, "Command3"},     // Command3_Click: openClicked
+        {cancelButton, "Command2"},   // Command2_Click: cancel
+    });
+}
+
+void cmode::wire()
+{
+    connect(projectCopyBox, &QCheckBox::stateChanged, this, &cmode::projectCopyToggled);
+    connect(browseButton, &QPushButton::clicked, this, &cmode::browseCopyFolder);
+    connect(cancelButton, &QPushButton::clicked, this, &cmode::cancel);
+    connect(openButton, &QPushButton::clicked, this, &cmode::openClicked);
+    dialogs::dialogKeys(this, openButton, cancelButton);
+}
+
+cmode *cmode::openFor(const dialogs::Host &host, const QString &drawing, const dialogs::Caller &caller)
+{
+    cmode *c = platform::forms::getOrMake<cmode>(host, drawing);
+    c->m_drawing = drawing;
+    c->m_caller = caller;
+    c->openLabel->setText(QStringLiteral("Open: ") + drawing);
     c->show();
     return c;
 }
@@ -84,60 +95,63 @@ cmode *cmode::openFor(const QString &drawing, int callerCode)
 void cmode::Form_Load()
 {
     platform::SetAlwaysOnTop(this, true);
-    const int copy = dialogs::userInt(QStringLiteral("Settings"), QStringLiteral("projectcopy"), 1);
+    const int copy = m_host.userInt(QStringLiteral("Settings"), QStringLiteral("projectcopy"), 1);
     if (copy == 1) {
-        Check5->setEnabled(true);
-        Command1->setEnabled(true);
-        Text1->setEnabled(true);
-        Check5->setChecked(true);
+        projectCopyBox->setEnabled(true);
+        browseButton->setEnabled(true);
+        copyPathBox->setEnabled(true);
+        projectCopyBox->setChecked(true);
     } else if (copy == 0) {
-        Check5->setChecked(false);
-        Command1->setEnabled(false);
-        Text1->setEnabled(false);
+        projectCopyBox->setChecked(false);
+        browseButton->setEnabled(false);
+        copyPathBox->setEnabled(false);
     }
-    const QString projectPath = dialogs::userString(QStringLiteral("Settings"), QStringLiteral("projectpath"));
-    CmodeState &s = vars();
-    if (s.vvdwg.isEmpty())
-        s.vvdwg = s.ecode == dialogs::SearchCaller ? dialogs::searchDrawing() : dialogs::selectedDrawing();
-    s.GetFileName = QFileInfo(s.vvdwg).fileName();
+    const QString projectPath = m_host.userString(QStringLiteral("Settings"), QStringLiteral("projectpath"));
     if (!projectPath.isEmpty())
-        Text1->setText(platform::joinPath(projectPath, s.GetFileName));
+        copyPathBox->setText(platform::joinPath(projectPath, QFileInfo(m_drawing).fileName()));
 }
 
-void cmode::Check5_Click()
+void cmode::projectCopyToggled()
 {
-    const bool on = Check5->isChecked();
-    QFont box = Check5->font();
+    const bool on = projectCopyBox->isChecked();
+    QFont box = projectCopyBox->font();
     box.setBold(on);
-    Check5->setFont(box);
-    QFont caption = Label1->font();
+    projectCopyBox->setFont(box);
+    QFont caption = openLabel->font();
     caption.setBold(!on);
-    Label1->setFont(caption);
-    Command1->setEnabled(on);
-    Text1->setEnabled(on);
-    dialogs::writeUser(QStringLiteral("Settings"), QStringLiteral("projectcopy"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    openLabel->setFont(caption);
+    browseButton->setEnabled(on);
+    copyPathBox->setEnabled(on);
+    m_host.writeUser(QStringLiteral("Settings"), QStringLiteral("projectcopy"), on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void cmode::Command1_Click()
+// The picker opens in the folder of the copy path shown, when there is
+// one; the dialog comes back when it closes, the copy path then in the
+// folder chosen.
+void cmode::browseCopyFolder()
 {
     hide();
-    platform::forms::get<dwgcopy>()->show();
+    auto *picker = platform::forms::get<dwgcopy>();
+    if (!copyPathBox->text().isEmpty())
+        picker->startAt(QFileInfo(copyPathBox->text()).absolutePath());
+    connect(picker, &FolderPicker::chosen, this, &cmode::copyFolderChosen, Qt::UniqueConnection);
+    connect(picker, &FolderPicker::closed, this, &cmode::pickerClosed, Qt::UniqueConnection);
+    connect(picker, &FolderPicker::helpRequested, this, &cmode::showHelp, Qt::UniqueConnection);
+    picker->show();
 }
 
-void cmode::Command2_Click() { platform::forms::unload(this); }
+void cmode::copyFolderChosen(const QString &folder)
+{
+    copyPathBox->setText(platform::joinPath(folder, QFileInfo(m_drawing).fileName()));
+    m_host.writeUser(QStringLiteral("Settings"), QStringLiteral("projectpath"), folder);
+}
+
+void cmode::pickerClosed() { show(); }
+
+void cmode::showHelp() { m_host.help(); }
+
+void cmode::cancel() { platform::forms::unload(this); }
 
 // Cancel and the close box hand the screen back alike, so no window is
 // left hidden.
-void cmode::Form_Unload(int &)
-{
-    if (m_handingBack)
-        return;
-    CmodeState &s = vars();
-    if (s.ecode == dialogs::SearchCaller) {
-        dialogs::showSearchWindow();
-        return;
-    }
-    s.ecode = dialogs::MainCaller;
-    if (QWidget *main = dialogs::mainWindow())
-        main->show();
-}
+void cmode::Form_Unload(int &) { dialogs::showCaller(m_caller, m_host); }

@@ -1,8 +1,12 @@
 #pragma once
 // cmode, "Open and Copy": opens one drawing in the CAD program, optionally
-// after copying it into the project folder. Opened by the insertion
-// routines in Open mode; it hands the screen back to the main window or the
-// search window.
+// after copying it into the project folder. Opened by the open hand-over of
+// the main window or the search window; it gives the screen back to the
+// window that opened it.
+//
+// Each control's objectName is its designer name, set from the one table
+// in cmode.cpp.
+#include "dialogs/host.h"
 #include "platform/forms.h"
 
 #include <QString>
@@ -17,42 +21,45 @@ namespace dialogs {
 class CadRun;
 }
 
-// The dialog's variables; they outlive its unload.
-struct CmodeState {
-    int ecode = 0;        // caller code (dialogs::CallerCode)
-    QString vvdwg;        // the drawing handed over: copied or opened
-    QString GetFileName;  // its file name
-};
-
 class cmode : public platform::Form {
     Q_OBJECT
 public:
-    cmode();
+    // The load proposes a copy of `drawing` in the project folder.
+    cmode(dialogs::Host host, const QString &drawing);
 
-    static CmodeState &vars();
-
-    // The hand-over: the caller code and the drawing first, so the load
-    // sees them; then the caption, and the dialog is shown.
-    static cmode *openFor(const QString &drawing, int callerCode);
+    // The hand-over: the dialog loaded on the drawing, its caption naming
+    // it, and the caller that gets the screen back. Shows the dialog.
+    static cmode *openFor(const dialogs::Host &host, const QString &drawing, const dialogs::Caller &caller);
 
     void Form_Load() override;
     void Form_Unload(int &cancel) override;
 
-    void Check5_Click();
-    void Command1_Click();   // Browse
-    void Command2_Click();   // Cancel
-    void Command3_Click();   // Open
-
-    QGroupBox *Frame2, *Frame8;
-    QLabel *Label1;
-    QCheckBox *Check5;
-    QPushButton *Command1, *Command2, *Command3;
-    QLineEdit *Text1;
-
 private:
+    void build();
+    void nameControls();
+    void wire();
+
+    // Handlers
+    void projectCopyToggled();
+    void browseCopyFolder();
+    void copyFolderChosen(const QString &folder);
+    void pickerClosed();
+    void showHelp();
+    void cancel();
+    void openClicked();
+
     // The copy into the project folder; false when the run stops here.
     bool copyFirst(dialogs::CadRun &run, QString &destination);
     void openDrawing(dialogs::CadRun &run, const QString &destination);
     void leave(bool done, dialogs::CadRun *run);
-    bool m_handingBack = false;
+
+    dialogs::Host m_host;
+    dialogs::Caller m_caller;
+    QString m_drawing;   // the drawing handed over: copied or opened
+
+    QGroupBox *copyFrame, *commandFrame;
+    QLabel *openLabel;
+    QCheckBox *projectCopyBox;
+    QPushButton *browseButton, *openButton, *cancelButton;
+    QLineEdit *copyPathBox;
 };

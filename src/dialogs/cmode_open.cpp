@@ -4,9 +4,7 @@
 #include "dialogs/cadrun.h"
 #include "dialogs/cmode.h"
 #include "dialogs/filecopy.h"
-#include "dialogs/formkit.h"
 #include "dialogs/handback.h"
-#include "dialogs/links.h"
 #include "platform/messagebox.h"
 #include "platform/services.h"
 
@@ -24,15 +22,15 @@ void tellMissingPath()
 }
 } // namespace
 
-void cmode::Command3_Click()
+void cmode::openClicked()
 {
     // The dialog stays with its entries and its caller, so the next Open
     // still hands back to the window that opened it.
-    if (Check5->isChecked() && Text1->text().isEmpty()) {
+    if (projectCopyBox->isChecked() && copyPathBox->text().isEmpty()) {
         tellMissingPath();
         return;
     }
-    dialogs::CadRun run(this);
+    dialogs::CadRun run(this, m_host.mainOptions());
     if (run.connect() != insert::Reached::Connected) {
         leave(false, nullptr);
         return;
@@ -46,8 +44,8 @@ void cmode::Command3_Click()
         return;
     }
     hide();
-    QString destination = vars().vvdwg;
-    if (Check5->isChecked() && !copyFirst(run, destination)) {
+    QString destination = m_drawing;
+    if (projectCopyBox->isChecked() && !copyFirst(run, destination)) {
         leave(false, &run);
         return;
     }
@@ -57,14 +55,14 @@ void cmode::Command3_Click()
 
 bool cmode::copyFirst(dialogs::CadRun &run, QString &destination)
 {
-    destination = Text1->text();
+    destination = copyPathBox->text();
     run.activate();
     const QString folder = QFileInfo(destination).absolutePath();
     if (const QString problem = dialogs::folderProblem(folder); !problem.isEmpty()) {
         platform::MessageBox(problem, platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Copy Failed"));
         return false;
     }
-    const QString source = vars().vvdwg;
+    const QString source = m_drawing;
     if (QFileInfo::exists(destination) && !dialogs::sameFile(source, destination)) {
         platform::SetAlwaysOnTop(this, false);
         const int answer = platform::MessageBox(QStringLiteral("File: ") + destination
@@ -79,7 +77,7 @@ bool cmode::copyFirst(dialogs::CadRun &run, QString &destination)
         platform::MessageBox(c.error, platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Copy Failed"));
         return false;
     }
-    dialogs::writeUser(QStringLiteral("settings"), QStringLiteral("projectpath"), folder);
+    m_host.writeUser(QStringLiteral("settings"), QStringLiteral("projectpath"), folder);
     return true;
 }
 
@@ -106,7 +104,5 @@ void cmode::openDrawing(dialogs::CadRun &run, const QString &destination)
 
 void cmode::leave(bool done, dialogs::CadRun *run)
 {
-    const int code = vars().ecode;
-    m_handingBack = done;
-    dialogs::handBack(this, code, done ? Outcome::Done : Outcome::Stay, run);
+    dialogs::handBack(this, m_caller, m_host, done ? Outcome::Done : Outcome::Stay, run);
 }

@@ -1,13 +1,10 @@
 #include "dialogs/folderpicker.h"
 
-#include "dialogs/cart.h"
-#include "dialogs/cmode.h"
 #include "dialogs/formkit.h"
 #include "dialogs/newfolder.h"
-#include "dialogs/xattach.h"
 #include "platform/filelists.h"
+#include "platform/folderchooser.h"
 #include "platform/messagebox.h"
-#include "platform/paths.h"
 #include "platform/services.h"
 
 #include <QDir>
@@ -16,114 +13,41 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
+
 using platform::twipsRect;
-using platform::forms::find;
-using platform::forms::get;
 
 struct FolderPicker::Spec {
     const char *name, *caption, *frameCaption;
     const char *okTip, *cancelTip, *newTip;
     int heightTwips;
-    void (*start)(FolderPicker *);           // where the picker opens
-    void (*ok)(FolderPicker *);              // the Ok button's work
-    void (*newFolder)(FolderPicker *);       // the New button
-    void (*unload)();                        // gives the screen back to the opener
+    bool remembersFolder;   // Ok makes the folder the next picker's start
+    bool pinsNewFolder;     // the new-folder dialog opens pinned on top
+    // The picker's own new-folder dialog, making folders under `parent`.
+    NewFolder *(*newFolder)(std::function<QString()> parent);
 };
 
 namespace {
 
-void startAtCurrent(FolderPicker *p) { p->Dir1->setPath(FolderPicker::startFolder()); }
+// The state the three pickers share across their unloads.
+struct PickerFolderState {
+    QString current;
+};
 
-// dwgcopy: in the folder of the copy path the dialog holds, when it has one.
-void startAtCopyPath(FolderPicker *p)
+template <class N> NewFolder *newFolderOf(std::function<QString()> parent)
 {
-    startAtCurrent(p);
-    const cmode *c = find<cmode>();
-    if (c && !c->Text1->text().isEmpty()) {
-        const QString folder = QFileInfo(c->Text1->text()).absolutePath();
-        p->Drive1->setDrive(folder);
-        p->Dir1->setPath(folder);
-    }
-    p->Text1->setText(p->Dir1->path());
-}
-
-// CartCopy: the project folder saved last, else the start folder.
-void startAtProject(FolderPicker *p)
-{
-    startAtCurrent(p);
-    const QString project = dialogs::userString(QStringLiteral("Settings"), QStringLiteral("projectpath"));
-    if (!project.isEmpty())
-        p->Text1->setText(project);
-}
-
-void okXref(FolderPicker *p)
-{
-    const QString folder = p->chosenFolder();
-    if (folder.isEmpty())
-        return;
-    Xattach *x = get<Xattach>();
-    x->show();
-    x->Text8->setText(folder);
-    platform::forms::unload(p);
-}
-
-void okDwg(FolderPicker *p)
-{
-    const QString folder = p->chosenFolder();
-    if (folder.isEmpty())
-        return;
-    FolderPicker::setStartFolder(folder);
-    cmode *c = get<cmode>();
-    c->show();
-    c->Text1->setText(platform::joinPath(folder, QFileInfo(cmode::vars().vvdwg).fileName()));
-    dialogs::writeUser(QStringLiteral("Settings"), QStringLiteral("projectpath"), folder);
-    platform::forms::unload(p);
-}
-
-void okCart(FolderPicker *p)
-{
-    const QString folder = p->chosenFolder();
-    if (folder.isEmpty())
-        return;
-    if (Cart *cart = find<Cart>())
-        cart->copyQueue(folder, p);
-    platform::forms::unload(p);
-}
-
-void newDwg(FolderPicker *) { get<cNewFolder>()->show(); }
-void newCart(FolderPicker *)
-{
-    auto *n = get<sNewFolder>();
-    platform::SetAlwaysOnTop(n, true);
-    n->show();
-}
-
-void backToXattach()
-{
-    platform::forms::unload<xNewFolder>();
-    get<Xattach>()->show();
-}
-void backToCmode()
-{
-    platform::forms::unload<cNewFolder>();
-    get<cmode>()->show();
-}
-void backToCart()
-{
-    platform::forms::unload<sNewFolder>();
-    if (Cart *cart = find<Cart>())
-        cart->setEnabled(true);
+    return platform::forms::getOrMake<N>(std::move(parent));
 }
 
 const FolderPicker::Spec kXrefCopy{
     "xrefcopy", "Xref Copy Location", "Copy Xref To: ", "Close and Save Changes", "Discard", "",
-    4200, startAtCurrent, okXref, [](FolderPicker *) { get<xNewFolder>()->show(); }, backToXattach};
+    4200, false, false, newFolderOf<xNewFolder>};
 const FolderPicker::Spec kDwgCopy{
     "dwgcopy", "Specify Copy Location", "Copy DWG To: ", "Close and Save Changes", "Discard", "",
-    4200, startAtCopyPath, okDwg, newDwg, backToCmode};
+    4200, true, false, newFolderOf<cNewFolder>};
 const FolderPicker::Spec kCartCopy{
     "CartCopy", "Specify Copy Location", "Copy DWG(s) To: ", "Start Copy", "Cancel Copy", "Create new folder",
-    4230, startAtProject, okCart, newCart, backToCart};
+    4230, true, true, newFolderOf<sNewFolder>};
 
 } // namespace
 
@@ -131,42 +55,41 @@ FolderPicker::FolderPicker(const Spec &spec) : m_spec(spec)
 {
     setWindowTitle(QLatin1String(spec.caption));
     dialogs::fixedDialogFrame(this, 4680, spec.heightTwips, true);
-    Frame1 = new QGroupBox(QLatin1String(spec.frameCaption), this);
-    Frame1->setGeometry(twipsRect(120, 60, 4440, 2820));
-    Drive1 = new platform::DriveListBox(Frame1);
-    Drive1->setGeometry(twipsRect(120, 300, 4200, 330));
-    Dir1 = new platform::DirListBox(Frame1);
-    Dir1->setGeometry(twipsRect(120, 720, 4200, 1980));
-    Text1 = new QLineEdit(this);
-    Text1->setGeometry(twipsRect(120, 3000, 4440, 300));
-    Command11 = new QPushButton(QStringLiteral("&Ok"), this);
-    Command11->setGeometry(twipsRect(120, 3480, 1380, 495));
-    Command11->setToolTip(QLatin1String(spec.okTip));
-    Command11->setDefault(true);
-    Command8 = new QPushButton(QStringLiteral("&Cancel"), this);
-    Command8->setGeometry(twipsRect(1650, 3480, 1380, 495));
-    Command8->setToolTip(QLatin1String(spec.cancelTip));
-    Command1 = new QPushButton(QStringLiteral("&New"), this);
-    Command1->setGeometry(twipsRect(3180, 3480, 1380, 495));
-    Command1->setToolTip(QLatin1String(spec.newTip));
+    frame = new QGroupBox(QLatin1String(spec.frameCaption), this);
+    frame->setGeometry(twipsRect(120, 60, 4440, 2820));
+    chooser = new platform::FolderChooser(frame);
+    chooser->setGeometry(twipsRect(120, 300, 4200, 2400));
+    chooser->driveList()->setFixedHeight(platform::twips(330));
+    folderBox = new QLineEdit(this);
+    folderBox->setGeometry(twipsRect(120, 3000, 4440, 300));
+    okButton = new QPushButton(QStringLiteral("&Ok"), this);
+    okButton->setGeometry(twipsRect(120, 3480, 1380, 495));
+    okButton->setToolTip(QLatin1String(spec.okTip));
+    okButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancelButton->setGeometry(twipsRect(1650, 3480, 1380, 495));
+    cancelButton->setToolTip(QLatin1String(spec.cancelTip));
+    newButton = new QPushButton(QStringLiteral("&New"), this);
+    newButton->setGeometry(twipsRect(3180, 3480, 1380, 495));
+    newButton->setToolTip(QLatin1String(spec.newTip));
 
+    // control, designer name, designer handler
     dialogs::nameControls({
         {this, spec.name},
-        {Frame1, "Frame1"},
-        {Drive1, "Drive1"},        // Drive1_Change
-        {Dir1, "Dir1"},            // Dir1_Change
-        {Text1, "Text1"},
-        {Command11, "Command11"},  // Command11_Click (Ok)
-        {Command8, "Command8"},    // Command8_Click (Cancel)
-        {Command1, "Command1"},    // Command1_Click (New)
+        {frame, "Frame1"},
+        {chooser->driveList(), "Drive1"},    // Drive1_Change: the chooser
+        {chooser->folderList(), "Dir1"},     // Dir1_Change: the folder box follows
+        {folderBox, "Text1"},
+        {okButton, "Command11"},             // Command11_Click: okClicked
+        {cancelButton, "Command8"},          // Command8_Click: cancel
+        {newButton, "Command1"},             // Command1_Click: newFolderClicked
     });
 
-    connect(Drive1, &platform::DriveListBox::driveChanged, this, &FolderPicker::Drive1_Change);
-    connect(Dir1, &platform::DirListBox::pathChanged, this, &FolderPicker::Dir1_Change);
-    connect(Command11, &QPushButton::clicked, this, &FolderPicker::Command11_Click);
-    connect(Command8, &QPushButton::clicked, this, &FolderPicker::Command8_Click);
-    dialogs::dialogKeys(this, Command11, Command8);
-    connect(Command1, &QPushButton::clicked, this, &FolderPicker::Command1_Click);
+    connect(chooser, &platform::FolderChooser::folderChanged, folderBox, &QLineEdit::setText);
+    connect(okButton, &QPushButton::clicked, this, &FolderPicker::okClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &FolderPicker::cancel);
+    connect(newButton, &QPushButton::clicked, this, &FolderPicker::newFolderClicked);
+    dialogs::dialogKeys(this, okButton, cancelButton);
 }
 
 QString FolderPicker::startFolder()
@@ -181,27 +104,61 @@ void FolderPicker::setStartFolder(const QString &folder) { platform::state<Picke
 
 void FolderPicker::Form_Load()
 {
-    Drive1->setDrive(startFolder());
-    m_spec.start(this);
-    if (Text1->text().isEmpty())
-        Text1->setText(Dir1->path());
+    chooser->setFolder(startFolder());
+    folderBox->setText(chooser->folder());
 }
 
-void FolderPicker::Form_Unload(int &) { m_spec.unload(); }
+void FolderPicker::startAt(const QString &folder)
+{
+    chooser->setFolder(folder);
+    folderBox->setText(chooser->folder());
+}
 
-void FolderPicker::Drive1_Change() { platform::followDrive(Drive1, Dir1); }
+void FolderPicker::setFolderText(const QString &text) { folderBox->setText(text); }
 
-void FolderPicker::Dir1_Change() { Text1->setText(Dir1->path()); }
+// The new-folder dialog goes with its picker; the opener gets the screen back.
+void FolderPicker::Form_Unload(int &)
+{
+    if (m_newFolder)
+        platform::forms::unload(m_newFolder);
+    emit closed();
+}
 
-void FolderPicker::Command11_Click() { m_spec.ok(this); }
+void FolderPicker::okClicked()
+{
+    const QString folder = chosenFolder();
+    if (folder.isEmpty())
+        return;
+    if (m_spec.remembersFolder)
+        setStartFolder(folder);
+    emit chosen(folder);
+    platform::forms::unload(this);
+}
 
-void FolderPicker::Command8_Click() { platform::forms::unload(this); }
+void FolderPicker::cancel() { platform::forms::unload(this); }
 
-void FolderPicker::Command1_Click() { m_spec.newFolder(this); }
+void FolderPicker::newFolderClicked()
+{
+    // The folder is made under the picker's folder at the time of Ok,
+    // which the user may move while the dialog is open.
+    m_newFolder = m_spec.newFolder([this] { return chooser->folder(); });
+    connect(m_newFolder, &NewFolder::created, this, &FolderPicker::folderCreated, Qt::UniqueConnection);
+    connect(m_newFolder, &NewFolder::helpRequested, this, &FolderPicker::helpRequested, Qt::UniqueConnection);
+    if (m_spec.pinsNewFolder)
+        platform::SetAlwaysOnTop(m_newFolder, true);
+    m_newFolder->show();
+}
+
+void FolderPicker::folderCreated(const QString &folder)
+{
+    chooser->setFolder(folder);
+    chooser->refresh();
+    okButton->setFocus();
+}
 
 QString FolderPicker::chosenFolder() const
 {
-    const QString folder = Text1->text().trimmed();
+    const QString folder = folderBox->text().trimmed();
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
         return QFileInfo(folder).absoluteFilePath();
     platform::MessageBox(QStringLiteral("The folder ") + folder + QStringLiteral(" does not exist.\r\nPlease choose or create a folder."),

@@ -2,25 +2,25 @@
 // The folder pickers: one window, three uses. xrefcopy picks the external
 // reference's project folder, dwgcopy the open-and-copy dialog's copy
 // folder, CartCopy the folder the whole drawing queue is copied into. A
-// small table gives each its captions, start folder and actions; the
-// pickers keep their folder themselves and never change the program's
-// current folder.
+// small table gives each its captions and the new-folder dialog it opens.
+// The window that opens a picker tells it where to start and takes the
+// folder from chosen(); the pickers never change the program's current
+// folder.
+//
+// Each control's objectName is its designer name, set from the one table
+// in folderpicker.cpp.
 #include "platform/forms.h"
 
+#include <QPointer>
 #include <QString>
 
+class NewFolder;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 namespace platform {
-class DriveListBox;
-class DirListBox;
+class FolderChooser;
 }
-
-// The folder the next picker starts in: where the last copy went.
-struct PickerFolderState {
-    QString current;
-};
 
 class FolderPicker : public platform::Form {
     Q_OBJECT
@@ -28,30 +28,42 @@ public:
     struct Spec;
     explicit FolderPicker(const Spec &spec);
 
-    static QString startFolder();
-    static void setStartFolder(const QString &folder);
+    // Shows `folder` when it can be shown, the folder box then naming it.
+    void startAt(const QString &folder);
+    // The folder box's text, which Ok takes.
+    void setFolderText(const QString &text);
 
     void Form_Load() override;
     void Form_Unload(int &cancel) override;
 
-    void Drive1_Change();
-    void Dir1_Change();
-    void Command11_Click();   // Ok
-    void Command8_Click();    // Cancel
-    void Command1_Click();    // New
+signals:
+    // Ok on a folder that exists (absolute path); the picker closes next.
+    void chosen(const QString &folder);
+    // Every way of closing, Ok's included.
+    void closed();
+    // The new-folder dialog's Help.
+    void helpRequested();
 
+private:
+    void okClicked();
+    void cancel();
+    void newFolderClicked();
+    void folderCreated(const QString &folder);
     // The folder typed or picked, when it exists; otherwise the user is
     // told and "" comes back.
     QString chosenFolder() const;
 
-    QGroupBox *Frame1;
-    platform::DriveListBox *Drive1;
-    platform::DirListBox *Dir1;
-    QLineEdit *Text1;
-    QPushButton *Command11, *Command8, *Command1;
+    // Where the next picker opens: where the last copy went.
+    static QString startFolder();
+    static void setStartFolder(const QString &folder);
 
-private:
     const Spec &m_spec;
+    QPointer<NewFolder> m_newFolder;
+
+    QGroupBox *frame;
+    platform::FolderChooser *chooser;
+    QLineEdit *folderBox;
+    QPushButton *okButton, *cancelButton, *newButton;
 };
 
 class xrefcopy : public FolderPicker {

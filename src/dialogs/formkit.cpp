@@ -1,6 +1,5 @@
 #include "dialogs/formkit.h"
 
-#include "dialogs/links.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/services.h"
@@ -86,23 +85,6 @@ void dialogKeys(QWidget *form, QAbstractButton *enter, QAbstractButton *esc) { n
 QString appIni()
 {
     return platform::resolveCaseInsensitive(platform::joinPath(platform::appPath(), QStringLiteral("quorvel.ini")));
-}
-
-int userInt(const QString &section, const QString &key, int def)
-{
-    return platform::GetPrivateProfileInt(section, key, def, userIni());
-}
-
-QString userString(const QString &section, const QString &key)
-{
-    // The one-blank default comes back empty, as the settings functions do.
-    return platform::GetPrivateProfileString(section, key, QString(), userIni());
-}
-
-void writeUser(const QString &section, const QString &key, const QString &value)
-{
-    if (!userIni().isEmpty())
-        platform::WritePrivateProfileString(section, key, value, userIni());
 }
 
 } // namespace dialogs

@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers the dialogs share: their designer names, the grey and white
-// of text boxes, the fixed dialog frame, and the settings files they read.
+// of text boxes, the fixed dialog frame, and the application settings file.
 #include <QString>
 
 #include <initializer_list>
@@ -29,11 +29,5 @@ void dialogKeys(QWidget *form, QAbstractButton *enter, QAbstractButton *esc);
 
 // The application settings file, "quorvel.ini" in the application folder.
 QString appIni();
-
-// A setting of the per-user settings file; integers as the settings
-// functions read them.
-int userInt(const QString &section, const QString &key, int def);
-QString userString(const QString &section, const QString &key);
-void writeUser(const QString &section, const QString &key, const QString &value);
 
 } // namespace dialogs

@@ -26,38 +26,39 @@ bool blockExists(const cad::Application &app, const QString &drawing)
 
 QString storedScaleText(const QString &property) { return property.section(QLatin1Char('='), -1); }
 
-bool handOverXref(const cad::Application &app, const QString &drawing, const QString &storedScale, int callerCode,
-                  bool nameCheck, QWidget *caller)
+bool handOverXref(const Host &host, const cad::Application &app, const QString &drawing, const QString &storedScale,
+                  bool nameCheck, const Caller &caller)
 {
+    QWidget *window = caller.window;
     if (nameCheck) {
         bool clash = false;
         try {
             clash = blockExists(app, drawing);
         } catch (const cad::Error &e) {
             platform::MessageBox(e.message(), platform::vbOKOnly | platform::vbExclamation);
-            if (caller)
-                caller->show();
+            if (window)
+                window->show();
             return false;
         }
         if (clash) {
             platform::MessageBox(insert::blockName(drawing) + QStringLiteral(" Already Exists as a Block in this Drawing!"),
                                  platform::vbOKOnly | platform::vbInformation, QStringLiteral("Can't Xref if Block Exists!"));
-            if (caller)
-                caller->show();
+            if (window)
+                window->show();
             return false;
         }
     }
-    if (caller)
-        caller->hide();
-    Xattach::openFor(drawing, storedScaleText(storedScale), callerCode);
+    if (window)
+        window->hide();
+    Xattach::openFor(host, drawing, storedScaleText(storedScale), caller);
     return true;
 }
 
-bool handOverOpen(const QString &drawing, int callerCode, QWidget *caller)
+bool handOverOpen(const Host &host, const QString &drawing, const Caller &caller)
 {
-    if (caller)
-        caller->hide();
-    cmode::openFor(drawing, callerCode);
+    if (caller.window)
+        caller.window->hide();
+    cmode::openFor(host, drawing, caller);
     return true;
 }
 

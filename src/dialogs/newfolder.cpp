@@ -1,10 +1,7 @@
 #include "dialogs/newfolder.h"
 
 #include "dialogs/filecopy.h"
-#include "dialogs/folderpicker.h"
 #include "dialogs/formkit.h"
-#include "dialogs/links.h"
-#include "platform/filelists.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -19,75 +16,72 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <type_traits>
 
 using platform::twipsRect;
 
-NewFolder::NewFolder(const char *name, std::function<FolderPicker *()> picker) : m_picker(std::move(picker))
+NewFolder::NewFolder(const char *name, std::function<QString()> parent) : m_parent(std::move(parent))
 {
     setWindowTitle(QStringLiteral("Create New Folder"));
     dialogs::fixedDialogFrame(this, 5130, 2745, true);
-    Frame1 = new QGroupBox(QStringLiteral("Create New Folder Under:"), this);
-    Frame1->setGeometry(twipsRect(120, 60, 4890, 1860));
-    Text1 = new QLineEdit(Frame1);
-    Text1->setGeometry(twipsRect(120, 300, 4650, 300));
-    Text1->setReadOnly(true);
-    dialogs::setWhite(Text1, false);
-    Label1 = new QLabel(QStringLiteral("Type New Folder Name:"), Frame1);
-    Label1->setGeometry(twipsRect(120, 780, 4650, 255));
-    Text2 = new QLineEdit(Frame1);
-    Text2->setGeometry(twipsRect(120, 1140, 4650, 300));
-    Command11 = new QPushButton(QStringLiteral("&Ok"), this);
-    Command11->setGeometry(twipsRect(120, 2040, 1500, 495));
-    Command11->setToolTip(QStringLiteral("Create New Folder"));
-    Command11->setDefault(true);
-    Command4 = new QPushButton(QStringLiteral("&Cancel"), this);
-    Command4->setGeometry(twipsRect(1815, 2040, 1500, 495));
-    Command4->setToolTip(QStringLiteral("Cancel New Folder"));
-    Command3 = new QPushButton(QStringLiteral("&Help"), this);
-    Command3->setGeometry(twipsRect(3510, 2040, 1500, 495));
-    Command3->setToolTip(QStringLiteral("Open Quorvel Help"));
+    frame = new QGroupBox(QStringLiteral("Create New Folder Under:"), this);
+    frame->setGeometry(twipsRect(120, 60, 4890, 1860));
+    parentBox = new QLineEdit(frame);
+    parentBox->setGeometry(twipsRect(120, 300, 4650, 300));
+    parentBox->setReadOnly(true);
+    dialogs::setWhite(parentBox, false);
+    nameLabel = new QLabel(QStringLiteral("Type New Folder Name:"), frame);
+    nameLabel->setGeometry(twipsRect(120, 780, 4650, 255));
+    nameBox = new QLineEdit(frame);
+    nameBox->setGeometry(twipsRect(120, 1140, 4650, 300));
+    okButton = new QPushButton(QStringLiteral("&Ok"), this);
+    okButton->setGeometry(twipsRect(120, 2040, 1500, 495));
+    okButton->setToolTip(QStringLiteral("Create New Folder"));
+    okButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancelButton->setGeometry(twipsRect(1815, 2040, 1500, 495));
+    cancelButton->setToolTip(QStringLiteral("Cancel New Folder"));
+    helpButton = new QPushButton(QStringLiteral("&Help"), this);
+    helpButton->setGeometry(twipsRect(3510, 2040, 1500, 495));
+    helpButton->setToolTip(QStringLiteral("Open Quorvel Help"));
 
+    // control, designer name, designer handler
     dialogs::nameControls({
         {this, name},
-        {Frame1, "Frame1"}, {Text1, "Text1"}, {Label1, "Label1"}, {Text2, "Text2"},
-        {Command11, "Command11"},   // Command11_Click (create)
-        {Command4, "Command4"},     // Command4_Click (cancel)
-        {Command3, "Command3"},     // Command3_Click (help)
+        {frame, "Frame1"}, {parentBox, "Text1"}, {nameLabel, "Label1"}, {nameBox, "Text2"},
+        {okButton, "Command11"},       // Command11_Click: createClicked
+        {cancelButton, "Command4"},    // Command4_Click: cancel
+        {helpButton, "Command3"},      // Command3_Click: helpRequested
     });
-    connect(Command11, &QPushButton::clicked, this, &NewFolder::Command11_Click);
-    connect(Command4, &QPushButton::clicked, this, &NewFolder::Command4_Click);
-    connect(Command3, &QPushButton::clicked, this, &NewFolder::Command3_Click);
-    dialogs::dialogKeys(this, Command11, Command4);
+    connect(okButton, &QPushButton::clicked, this, &NewFolder::createClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &NewFolder::cancel);
+    connect(helpButton, &QPushButton::clicked, this, &NewFolder::helpRequested);
+    dialogs::dialogKeys(this, okButton, cancelButton);
 }
 
 void NewFolder::Form_Load()
 {
-    if (FolderPicker *p = m_picker())
-        Text1->setText(p->Dir1->path());
-    Text2->clear();
+    parentBox->setText(m_parent());
+    nameBox->clear();
 }
 
-void NewFolder::Command11_Click()
+void NewFolder::createClicked()
 {
-    const QString name = Text2->text();
+    const QString name = nameBox->text();
     if (name.isEmpty()) {
         platform::MessageBox(QStringLiteral("Please Specify New Folder name"), platform::vbOKOnly | platform::vbInformation,
                              QStringLiteral("No Folder Name Specified"));
         return;
     }
-    FolderPicker *p = m_picker();
-    if (!p)
-        return;
     if (const QString problem = dialogs::folderNameProblem(name); !problem.isEmpty()) {
         platform::MessageBox(problem, platform::vbOKOnly | platform::vbInformation, QStringLiteral("Invalid Folder Name"));
         return;
     }
-    // Under the picker's folder now, which the user may have moved since.
-    const QString path = platform::joinPath(p->Dir1->path(), name);
+    const QString path = platform::joinPath(m_parent(), name);
     if (QFileInfo::exists(path)) {
         platform::MessageBox(QStringLiteral("Folder Name: ") + path + QStringLiteral(" Already Exists"),
                              platform::vbOKOnly | platform::vbInformation, QStringLiteral("Folder Already Exists"));
-        Text2->clear();
+        nameBox->clear();
         return;
     }
     if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0) {
@@ -96,23 +90,15 @@ void NewFolder::Command11_Click()
                              platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Cannot Create Folder"));
         return;
     }
-    p->Dir1->setPath(path);
-    p->Dir1->refresh();
-    p->Command11->setFocus();
+    emit created(path);
     platform::forms::unload(this);
 }
 
-void NewFolder::Command4_Click() { platform::forms::unload(this); }
+void NewFolder::cancel() { platform::forms::unload(this); }
 
-void NewFolder::Command3_Click()
-{
-    if (const auto &help = dialogs::mainWindowLink().showHelp)
-        help();
-}
-
-template <class Picker> NewFolderFor<Picker>::NewFolderFor()
+template <class Picker> NewFolderFor<Picker>::NewFolderFor(std::function<QString()> parent)
     : NewFolder(std::is_same_v<Picker, dwgcopy> ? "cNewFolder" : std::is_same_v<Picker, CartCopy> ? "sNewFolder" : "xNewFolder",
-                [] { return static_cast<FolderPicker *>(platform::forms::find<Picker>()); })
+                std::move(parent))
 {
 }
 

@@ -1,12 +1,14 @@
 #pragma once
-// "Create New Folder": makes a folder under a picker's folder and moves the
-// picker into it. One window for every picker: cNewFolder works on
-// dwgcopy, sNewFolder on CartCopy, xNewFolder on xrefcopy.
+// "Create New Folder": makes a folder under a picker's folder and reports
+// it, so the picker moves into it. One window for every picker: cNewFolder
+// works for dwgcopy, sNewFolder for CartCopy, xNewFolder for xrefcopy.
+//
+// Each control's objectName is its designer name, set from the one table
+// in newfolder.cpp.
 #include "platform/forms.h"
 
 #include <functional>
 
-class FolderPicker;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -15,25 +17,30 @@ class QPushButton;
 class NewFolder : public platform::Form {
     Q_OBJECT
 public:
-    NewFolder(const char *name, std::function<FolderPicker *()> picker);
+    // `parent` gives the folder the new one goes under, asked again at Ok.
+    NewFolder(const char *name, std::function<QString()> parent);
 
     void Form_Load() override;
-    void Command11_Click();   // Ok: create
-    void Command4_Click();    // Cancel
-    void Command3_Click();    // Help
 
-    QGroupBox *Frame1;
-    QLineEdit *Text1, *Text2;
-    QLabel *Label1;
-    QPushButton *Command11, *Command4, *Command3;
+signals:
+    void created(const QString &folder);
+    void helpRequested();
 
 private:
-    std::function<FolderPicker *()> m_picker;
+    void createClicked();
+    void cancel();
+
+    std::function<QString()> m_parent;
+
+    QGroupBox *frame;
+    QLineEdit *parentBox, *nameBox;
+    QLabel *nameLabel;
+    QPushButton *okButton, *cancelButton, *helpButton;
 };
 
 template <class Picker> class NewFolderFor : public NewFolder {
 public:
-    NewFolderFor();
+    explicit NewFolderFor(std::function<QString()> parent);
 };
 
 class xrefcopy;

@@ -3,9 +3,7 @@
 // the attach command sent, and the screen handed back.
 #include "dialogs/cadrun.h"
 #include "dialogs/filecopy.h"
-#include "dialogs/formkit.h"
 #include "dialogs/handback.h"
-#include "dialogs/links.h"
 #include "dialogs/xattach.h"
 #include "insert/blockinsert.h"
 #include "platform/messagebox.h"
@@ -38,12 +36,11 @@ QString askScale(cad::Document &doc, const QString &prompt)
 
 } // namespace
 
-void Xattach::Command3_Click()
+void Xattach::insertClicked()
 {
-    XattachState &s = vars();
     // The drawing scale comes from the CAD program, which may have been
     // started only after the dialog opened.
-    if (Check4->isChecked() && Text9->text().isEmpty())
+    if (autoScaleBox->isChecked() && drawingScaleBox->text().isEmpty())
         readDimscale();
     dialogs::XrefValues values;
     // A bad entry is named before anything reaches the CAD program; the
@@ -52,34 +49,34 @@ void Xattach::Command3_Click()
         tellBadEntry(*bad);
         return;
     }
-    dialogs::CadRun run(this);
+    dialogs::CadRun run(this, m_host.mainOptions());
     if (run.connect() != insert::Reached::Connected) {
-        dialogs::handBack(this, s.ecode, Outcome::Stay, nullptr);
+        dialogs::handBack(this, m_caller, m_host, Outcome::Stay, nullptr);
         return;
     }
     platform::SetAlwaysOnTop(this, true);
-    QString path = Text1->text();
+    QString path = drawingBox->text();
     try {
         run.takeDrawing();
     } catch (const cad::Error &e) {
         platform::MessageBox(e.message(), platform::vbOKOnly);
-        dialogs::handBack(this, s.ecode, Outcome::Stay, &run);
+        dialogs::handBack(this, m_caller, m_host, Outcome::Stay, &run);
         return;
     }
     hide();
     // A box left checked where the installation offers no project copy
     // asks for nothing.
-    if (m_projectOffered && Check5->isChecked() && !copyToProject(run, path)) {
-        dialogs::handBack(this, s.ecode, Outcome::Stay, &run);
+    if (m_projectOffered && projectCopyBox->isChecked() && !copyToProject(run, path)) {
+        dialogs::handBack(this, m_caller, m_host, Outcome::Stay, &run);
         return;
     }
     const bool sent = sendCommand(run, path, values);
-    dialogs::handBack(this, s.ecode, sent ? Outcome::Done : Outcome::Stay, &run);
+    dialogs::handBack(this, m_caller, m_host, sent ? Outcome::Done : Outcome::Stay, &run);
 }
 
 bool Xattach::copyToProject(dialogs::CadRun &run, QString &path)
 {
-    const QString folder = Text8->text();
+    const QString folder = projectFolderBox->text();
     if (folder.isEmpty()) {
         platform::SetAlwaysOnTop(this, false);
         platform::MessageBox(QStringLiteral("Xref Copy Path Not Specfied"), platform::vbOKOnly | platform::vbInformation,
@@ -108,7 +105,7 @@ bool Xattach::copyToProject(dialogs::CadRun &run, QString &path)
         }
     }
     // No keeps the file already in the project folder, and attaches it.
-    dialogs::writeUser(QStringLiteral("settings"), QStringLiteral("projectpath"), folder);
+    m_host.writeUser(QStringLiteral("settings"), QStringLiteral("projectpath"), folder);
     path = target;
     return true;
 }

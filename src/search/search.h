@@ -42,7 +42,6 @@ class Scan;
 // far, so a search repeated in a later opening reads no drawing again.
 struct KeptState {
     StoredKeywords storedKeywords;
-    QString insertingDrawing;   // the result being inserted; the dialogs read it
 };
 } // namespace search
 

@@ -5,7 +5,6 @@
 #include "search/search.h"
 
 #include "dialogs/handover.h"
-#include "dialogs/links.h"
 #include "insert/insertion.h"
 #include "platform/messagebox.h"
 #include "platform/services.h"
@@ -29,7 +28,6 @@ void Search::insertDoubleClicked() { insertResult(true); }
 void Search::insertResult(bool doubleClick)
 {
     const QString path = selectedResult();
-    platform::kept<Search>().insertingDrawing = path;
     const bool queue = queueOption->isChecked();
     // In the enlarged preview a double-click only ever adds to the queue.
     if (doubleClick && m_enlarged && !queue)
@@ -66,12 +64,13 @@ void Search::insertResult(bool doubleClick)
 // this window when they close.
 bool Search::handOver(const insert::Handover &h)
 {
+    const dialogs::Caller caller{this, dialogs::SearchCaller};
     if (h.mode == insert::Mode::Open)
-        return dialogs::handOverOpen(h.drawing, dialogs::SearchCaller, this);
+        return dialogs::handOverOpen(m_host.dialogHost, h.drawing, caller);
     // Unpinned for a refusal's message and while the dialog is up.
     platform::SetAlwaysOnTop(this, false);
-    const bool opened = dialogs::handOverXref(h.app, h.drawing, h.storedScale.text, dialogs::SearchCaller,
-                                              m_host.insertOptions->nameCheck, this);
+    const bool opened = dialogs::handOverXref(m_host.dialogHost, h.app, h.drawing, h.storedScale.text,
+                                              m_host.insertOptions->nameCheck, caller);
     if (!opened)
         pinAgain();
     return opened;

@@ -2,9 +2,6 @@
 // wiring, opening and closing.
 #include "search/search.h"
 
-#include "dialogs/cmode.h"
-#include "dialogs/links.h"
-#include "dialogs/xattach.h"
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
 #include "platform/animation.h"
@@ -78,10 +75,6 @@ Search::Search(search::Host host) : m_host(std::move(host))
     resizer->setObjectName(QStringLiteral("Resizer2"));
     resizer->capture();
     wire();
-    // The xref and open dialogs give the screen back here, and read the
-    // result being inserted, without knowing this window.
-    dialogs::searchWindowLink() = {[] { return static_cast<QWidget *>(platform::forms::find<Search>()); },
-                                   [] { return platform::kept<Search>().insertingDrawing; }};
 }
 
 Search::~Search()
@@ -291,9 +284,6 @@ void Search::closeWithOptions()
 {
     if (m_scan)
         m_scan->stop();
-    // From now on the dialogs belong to the main window again.
-    Xattach::vars().ecode = dialogs::SearchClosed;
-    cmode::vars().ecode = dialogs::MainCaller;
     if (m_host.takeOptions) {
         // What the user keeps is what is stored; the queue mode is never stored.
         const int stored = userSetting(QStringLiteral("insertmode"), QStringLiteral("1")).toInt();

@@ -4,6 +4,7 @@
 // open with, the options that insertions follow, and the hand-back when the
 // search window goes. The opener fills it; the search window keeps a copy,
 // which points at the opener's options rather than copying them.
+#include "dialogs/host.h"
 #include "insert/insertion.h"
 
 #include <QString>
@@ -23,6 +24,9 @@ struct Host {
     // insertion takes them as they stand then and puts the search
     // window's own mode, AutoScale, Explode and scale over them.
     const insert::Options *insertOptions = nullptr;
+    // What the xref and open-and-copy dialogs opened for a result need of
+    // the main window; they give the screen back to the search window.
+    dialogs::Host dialogHost;
 
     // Hides the main window while the search window is up.
     std::function<void()> hideMain;

@@ -1,9 +1,9 @@
 #pragma once
-// A fixture for the dialogs: an isolated installation (AppEnv) and two
-// plain windows standing for the main window and the search window, linked
-// the way the real windows link themselves.
+// A fixture for the dialogs: an isolated installation (AppEnv), two plain
+// windows standing for the main window and the search window, and the
+// dialogs' host filled the way the main window fills it.
 #include "../support/appenv.h"
-#include "dialogs/links.h"
+#include "dialogs/host.h"
 #include "platform/forms.h"
 #include "platform/messagebox.h"
 #include "platform/services.h"
@@ -15,38 +15,29 @@ struct DialogEnv {
     AppEnv env;
     QWidget main;
     QWidget search;
-    QString selected;
     dialogs::MainOptions options;
-    int viewCart = 1;
     int helpShown = 0;
     platform::ScriptedDialogs boxes;
     const QString startFolder = QDir::currentPath();
+    dialogs::Host host;
 
     DialogEnv()
     {
         main.setObjectName(QStringLiteral("Quorvel"));
         search.setObjectName(QStringLiteral("Search"));
-        dialogs::MainWindowLink &m = dialogs::mainWindowLink();
-        m.window = [this] { return &main; };
-        m.loadedWindow = [this] { return &main; };
-        m.selectedDrawing = [this] { return selected; };
-        m.userIni = [this] { return env.userIni(); };
-        m.userName = [this] { return env.user(); };
-        m.options = [this] { return options; };
-        m.viewCart = [this] { return viewCart; };
-        m.showHelp = [this] { ++helpShown; };
-        dialogs::SearchWindowLink &s = dialogs::searchWindowLink();
-        s.window = [this] { return &search; };
-        s.drawing = [] { return QString(); };
+        host.mainWindow = [this] { return &main; };
+        host.loadedMainWindow = [this] { return &main; };
+        host.userIni = env.userIni();
+        host.userName = env.user();
+        host.options = [this] { return options; };
+        host.showHelp = [this] { ++helpShown; };
     }
 
     // The dialogs hand back as they unload: before the windows go.
-    ~DialogEnv()
-    {
-        platform::forms::unloadAll();
-        dialogs::mainWindowLink() = {};
-        dialogs::searchWindowLink() = {};
-    }
+    ~DialogEnv() { platform::forms::unloadAll(); }
+
+    // The window that opens a dialog with caller code `code`.
+    dialogs::Caller caller(int code) { return {code == dialogs::SearchCaller ? &search : &main, code}; }
 
     // "title|prompt|buttons" of every box shown, in order.
     QStringList shown() const

@@ -4,6 +4,7 @@
 // FILEDIA around the command, the project copy, and which window gets the
 // screen back.
 #include "../support/cad_host.h"
+#include "../support/controls.h"
 #include "dialogenv.h"
 #include "dialogs/cmode.h"
 #include "dialogs/folderpicker.h"
@@ -72,7 +73,6 @@ private slots:
         host = std::make_unique<cadtest::CadHost>();
         d = std::make_unique<DialogEnv>();
         drawing = d->env.drawing(QStringLiteral("door.dwg"));
-        d->selected = drawing;
     }
     void cleanup()
     {
@@ -109,8 +109,9 @@ private slots:
 private:
     Xattach *openXref(const QString &scale = {}, int code = dialogs::MainCaller)
     {
-        return Xattach::openFor(drawing, scale, code);
+        return Xattach::openFor(d->host, drawing, scale, d->caller(code));
     }
+    cmode *openCmode(int code = dialogs::MainCaller) { return cmode::openFor(d->host, drawing, d->caller(code)); }
     bool startCad(const QJsonArray &input = {})
     {
         if (!input.isEmpty())
@@ -155,22 +156,22 @@ void TestDialogs::loadTable()
         d->env.setUserSetting("Settings", "projectcopy", projectcopy);
     d->env.setUserSetting("Settings", "projectpath", d->env.tempDir());
     Xattach *x = openXref();
-    QTEST(x->Check5->isChecked(), "checked");
-    QTEST(x->Check5->isEnabled(), "checkEnabled");
-    QTEST(x->Command1->isEnabled(), "browse");
-    QTEST(x->Text8->isEnabled(), "pathBox");
+    QTEST(checkBox(x, "Check5")->isChecked(), "checked");
+    QTEST(checkBox(x, "Check5")->isEnabled(), "checkEnabled");
+    QTEST(button(x, "Command1")->isEnabled(), "browse");
+    QTEST(textBox(x, "Text8")->isEnabled(), "pathBox");
     QTEST(d->env.userSetting("Settings", "projectcopy"), "written");
-    QCOMPARE(x->Text8->text(), d->env.tempDir());
+    QCOMPARE(textBox(x, "Text8")->text(), d->env.tempDir());
     QVERIFY(platform::isAlwaysOnTop(x));
     QCOMPARE(x->windowTitle(), QStringLiteral("Insert Xref"));
     QCOMPARE(x->size(), QSize(639, 272));
     // Insertion opens on "Prompt:": its typed point is greyed until untick.
-    QVERIFY(x->Check1->isChecked());
-    for (QLineEdit *axis : {x->Text2, x->Text3, x->Text4})
+    QVERIFY(checkBox(x, "Check1")->isChecked());
+    for (QLineEdit *axis : {textBox(x, "Text2"), textBox(x, "Text3"), textBox(x, "Text4")})
         QVERIFY(!axis->isEnabled());
-    QVERIFY(x->Text10->isEnabled());
-    x->Check1->setChecked(false);
-    QVERIFY(x->Text2->isEnabled());
+    QVERIFY(textBox(x, "Text10")->isEnabled());
+    checkBox(x, "Check1")->setChecked(false);
+    QVERIFY(textBox(x, "Text2")->isEnabled());
 }
 
 void TestDialogs::sizeAndDrawingScale()
@@ -180,9 +181,9 @@ void TestDialogs::sizeAndDrawingScale()
     for (const auto &[bytes, shown] : {std::pair{1535, "1 KB"}, {1536, "2 KB"}, {2560, "2 KB"}, {3584, "4 KB"}}) {
         writeFile(drawing, QByteArray(bytes, 'x'));
         Xattach *x = openXref();
-        QCOMPARE(x->Text12->text(), QString::fromLatin1(shown));
-        QCOMPARE(x->Text9->text(), QStringLiteral("1"));   // DIMSCALE 0 shows as 1
-        QCOMPARE(x->Text1->text(), drawing);
+        QCOMPARE(textBox(x, "Text12")->text(), QString::fromLatin1(shown));
+        QCOMPARE(textBox(x, "Text9")->text(), QStringLiteral("1"));   // DIMSCALE 0 shows as 1
+        QCOMPARE(textBox(x, "Text1")->text(), drawing);
         platform::forms::unload(x);
     }
     QVERIFY(host->app().Visible());
@@ -191,46 +192,46 @@ void TestDialogs::sizeAndDrawingScale()
 void TestDialogs::presetFromStoredScale()
 {
     Xattach *x = openXref(QStringLiteral("48"));
-    QCOMPARE(x->Combo1->currentText(), QStringLiteral("1/4\"=1'"));
-    QCOMPARE(x->Text11->text(), QStringLiteral("48"));
-    QVERIFY(x->Check4->isChecked());
-    QVERIFY(!x->Check2->isEnabled());
+    QCOMPARE(comboBox(x, "Combo1")->currentText(), QStringLiteral("1/4\"=1'"));
+    QCOMPARE(textBox(x, "Text11")->text(), QStringLiteral("48"));
+    QVERIFY(checkBox(x, "Check4")->isChecked());
+    QVERIFY(!checkBox(x, "Check2")->isEnabled());
     QCOMPARE(d->env.userSetting("settings", "AutoScale"), QStringLiteral("1"));
     platform::forms::unload(x);
 
     x = openXref(QStringLiteral("0.75"));   // no preset: the factor stays, the box keeps "Full"
-    QCOMPARE(x->Combo1->currentText(), QStringLiteral("Full"));
-    QCOMPARE(x->Text11->text(), QStringLiteral("0.75"));
-    QVERIFY(x->Check4->isChecked());
+    QCOMPARE(comboBox(x, "Combo1")->currentText(), QStringLiteral("Full"));
+    QCOMPARE(textBox(x, "Text11")->text(), QStringLiteral("0.75"));
+    QVERIFY(checkBox(x, "Check4")->isChecked());
     platform::forms::unload(x);
 
     x = openXref(QStringLiteral("1/4\"=1'"));   // not a number: the preset's factor
-    QCOMPARE(x->Text11->text(), QStringLiteral("4"));
+    QCOMPARE(textBox(x, "Text11")->text(), QStringLiteral("4"));
     platform::forms::unload(x);
 
     d->env.setUserSetting("settings", "AutoScale", "0");
     x = openXref();
-    QCOMPARE(x->Combo1->currentText(), QStringLiteral("Full"));
-    QCOMPARE(x->Text11->text(), QStringLiteral("1"));
-    QVERIFY(!x->Check4->isChecked());
+    QCOMPARE(comboBox(x, "Combo1")->currentText(), QStringLiteral("Full"));
+    QCOMPARE(textBox(x, "Text11")->text(), QStringLiteral("1"));
+    QVERIFY(!checkBox(x, "Check4")->isChecked());
     QCOMPARE(d->env.userSetting("settings", "AutoScale"), QStringLiteral("0"));
 }
 
 void TestDialogs::pickingPresets()
 {
     Xattach *x = openXref();
-    x->Combo1->setCurrentIndex(22);
-    emit x->Combo1->activated(22);
-    QCOMPARE(x->Text11->text(), QStringLiteral("50"));
-    QVERIFY(x->Check4->isChecked());
+    comboBox(x, "Combo1")->setCurrentIndex(22);
+    emit comboBox(x, "Combo1")->activated(22);
+    QCOMPARE(textBox(x, "Text11")->text(), QStringLiteral("50"));
+    QVERIFY(checkBox(x, "Check4")->isChecked());
     QCOMPARE(d->env.userSetting("settings", "listindex"), QStringLiteral("22"));
     QCOMPARE(d->env.userSetting("settings", "xrefscale"), QStringLiteral("50"));
     QCOMPARE(d->env.userSetting("settings", "AutoScale"), QStringLiteral("1"));
-    QTest::keyClick(x->Combo1, Qt::Key_Down);
-    QTest::keyClicks(x->Combo1, "zz");
-    QCOMPARE(x->Combo1->currentText(), QStringLiteral("1:50"));
-    QTest::keyClick(x->Text11, Qt::Key_Shift);
-    QCOMPARE(x->Combo1->currentText(), QStringLiteral("Custom"));
+    QTest::keyClick(comboBox(x, "Combo1"), Qt::Key_Down);
+    QTest::keyClicks(comboBox(x, "Combo1"), "zz");
+    QCOMPARE(comboBox(x, "Combo1")->currentText(), QStringLiteral("1:50"));
+    QTest::keyClick(textBox(x, "Text11"), Qt::Key_Shift);
+    QCOMPARE(comboBox(x, "Combo1")->currentText(), QStringLiteral("Custom"));
 }
 
 void TestDialogs::insertShapes_data()
@@ -275,13 +276,13 @@ void TestDialogs::insertShapes()
     QFETCH(QJsonArray, input);
     QVERIFY(startCad(input));
     Xattach *x = openXref();
-    x->Option2->setChecked(overlay);
-    x->Check1->setChecked(point);
-    x->Check2->setChecked(scale);
-    x->Check3->setChecked(rotation);
-    x->Text2->setText("5");
-    x->Text3->setText("6.50");
-    QTest::mouseClick(x->Command3, Qt::LeftButton);
+    optionButton(x, "Option2")->setChecked(overlay);
+    checkBox(x, "Check1")->setChecked(point);
+    checkBox(x, "Check2")->setChecked(scale);
+    checkBox(x, "Check3")->setChecked(rotation);
+    textBox(x, "Text2")->setText("5");
+    textBox(x, "Text3")->setText("6.50");
+    QTest::mouseClick(button(x, "Command3"), Qt::LeftButton);
     QFETCH(QString, expected);
     QCOMPARE(sent(*host).value(0), expected.arg(drawing));
     QCOMPARE(sent(*host).size(), 1);
@@ -317,7 +318,7 @@ void TestDialogs::filedia()
     QVERIFY(startCad({cadtest::point(0, 0, 0)}));
     d->options.fds = fds;
     Xattach *x = openXref();
-    QTest::mouseClick(x->Command3, Qt::LeftButton);
+    QTest::mouseClick(button(x, "Command3"), Qt::LeftButton);
     QTEST(filediaLog(*host), "log");
     QCOMPARE(host->app().ActiveDocument().GetVariable("FILEDIA").toInt(), fds);
 }
@@ -325,45 +326,51 @@ void TestDialogs::filedia()
 void TestDialogs::handBack_data()
 {
     QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("callerGone");   // the calling window closed while the dialog was up
     QTest::addColumn<int>("aot");
     QTest::addColumn<bool>("mainShown");
     QTest::addColumn<bool>("mainPinned");
     QTest::addColumn<bool>("searchShown");
-    QTest::newRow("main window, AOT off") << 0 << 0 << true << false << false;
-    QTest::newRow("main window, AOT on") << 0 << 1 << true << true << false;
-    QTest::newRow("after the search's Close") << 2 << 0 << true << false << false;
-    QTest::newRow("search window") << 7 << 0 << false << false << true;
+    QTest::newRow("main window, AOT off") << 0 << false << 0 << true << false << false;
+    QTest::newRow("main window, AOT on") << 0 << false << 1 << true << true << false;
+    QTest::newRow("search window") << 7 << false << 0 << false << false << true;
+    QTest::newRow("search window gone") << 7 << true << 0 << true << false << false;
 }
 
 // After Insert, Cancel, Esc and the close box the screen goes to the
-// caller, and the caller code stays what the caller set.
+// window that opened the dialog, or to the main window when that has gone.
 void TestDialogs::handBack()
 {
     QFETCH(int, code);
+    QFETCH(bool, callerGone);
     QFETCH(int, aot);
     QVERIFY(startCad({cadtest::point(0, 0, 0)}));
     d->options.AOT = aot;
     for (const char *how : {"insert", "cancel", "esc in the scale box", "close box"}) {
         d->main.hide();
         d->search.hide();
-        Xattach *x = openXref({}, code);
+        auto gone = std::make_unique<QWidget>();
+        dialogs::Caller caller = d->caller(code);
+        if (callerGone)
+            caller.window = gone.get();
+        Xattach *x = Xattach::openFor(d->host, drawing, {}, caller);
+        gone.reset();
         QCOMPARE(d->search.isVisible(), false);
         if (QByteArray(how) == "insert")
-            QTest::mouseClick(x->Command3, Qt::LeftButton);
+            QTest::mouseClick(button(x, "Command3"), Qt::LeftButton);
         else if (QByteArray(how) == "cancel")
-            QTest::mouseClick(x->Command2, Qt::LeftButton);
+            QTest::mouseClick(button(x, "Command2"), Qt::LeftButton);
         else if (QByteArray(how) == "close box")
             x->close();
         else
-            QTest::keyClick(x->Combo1, Qt::Key_Escape);
+            QTest::keyClick(comboBox(x, "Combo1"), Qt::Key_Escape);
         QVERIFY2(!find<Xattach>(), how);
         QTEST(d->main.isVisible(), "mainShown");
         QTEST(d->search.isVisible(), "searchShown");
         if (QByteArray(how) == "insert")
             QTEST(platform::isAlwaysOnTop(&d->main), "mainPinned");
-        if (code == 7)
+        if (code == 7 && !callerGone)
             QVERIFY(platform::isAlwaysOnTop(&d->search));
-        QCOMPARE(Xattach::vars().ecode, code);
     }
     QCOMPARE(sent(*host).size(), 1);
 }
@@ -393,9 +400,9 @@ void TestDialogs::refusals()
     if (busy)
         host->app().ActiveDocument().SendCommand(QStringLiteral("._xref\r"));
     Xattach *x = openXref();
-    x->Check1->setChecked(false);
-    x->Text10->setText(angle);
-    QTest::mouseClick(x->Command3, Qt::LeftButton);
+    checkBox(x, "Check1")->setChecked(false);
+    textBox(x, "Text10")->setText(angle);
+    QTest::mouseClick(button(x, "Command3"), Qt::LeftButton);
     QCOMPARE(d->boxes.boxes.size(), 1);
     QTEST(d->boxes.boxes[0].title, "title");
     QCOMPARE(sent(*host).size(), busy ? 1 : 0);
@@ -403,7 +410,7 @@ void TestDialogs::refusals()
     QCOMPARE(host->app().ActiveDocument().GetVariable("FILEDIA").toInt(), 0);
     QCOMPARE(find<Xattach>(), x);
     QVERIFY(x->isVisible());
-    QCOMPARE(x->Text10->text(), angle);
+    QCOMPARE(textBox(x, "Text10")->text(), angle);
 }
 
 void TestDialogs::projectCopy_data()
@@ -440,9 +447,9 @@ void TestDialogs::projectCopy()
     if (answer)
         d->boxes.answers << answer;
     Xattach *x = openXref({}, dialogs::SearchCaller);
-    x->Check5->setChecked(true);
-    x->Text8->setText(project);
-    QTest::mouseClick(x->Command3, Qt::LeftButton);
+    checkBox(x, "Check5")->setChecked(true);
+    textBox(x, "Text8")->setText(project);
+    QTest::mouseClick(button(x, "Command3"), Qt::LeftButton);
     QFETCH(bool, sent);
     QCOMPARE(::sent(*host).size(), sent ? 1 : 0);
     QCOMPARE(readFile(drawing), QByteArray("DRAWING"));
@@ -454,9 +461,10 @@ void TestDialogs::projectCopy()
     } else {
         QCOMPARE(d->boxes.boxes.size(), 1);
         QCOMPARE(find<Xattach>(), x);   // stays, entries kept, still the search's
-        QCOMPARE(x->Text8->text(), project);
-        QCOMPARE(Xattach::vars().ecode, int(dialogs::SearchCaller));
+        QCOMPARE(textBox(x, "Text8")->text(), project);
         QCOMPARE(host->app().ActiveDocument().GetVariable("FILEDIA").toInt(), 1);
+        QTest::mouseClick(button(x, "Command2"), Qt::LeftButton);
+        QVERIFY(d->search.isVisible() && !d->main.isVisible());
     }
 }
 
@@ -497,11 +505,11 @@ void TestDialogs::openAndCopy()
     if (answer)
         d->boxes.answers << answer;
     d->env.setUserSetting("Settings", "projectcopy", copy ? "1" : "0");
-    cmode *c = cmode::openFor(drawing, dialogs::MainCaller);
-    QCOMPARE(c->Label1->text(), "Open: " + drawing);
+    cmode *c = openCmode();
+    QCOMPARE(label(c, "Label1")->text(), "Open: " + drawing);
     if (copy)
-        c->Text1->setText(targetPath);
-    QTest::mouseClick(c->Command3, Qt::LeftButton);
+        textBox(c, "Text1")->setText(targetPath);
+    QTest::mouseClick(button(c, "Command3"), Qt::LeftButton);
     const QList<cadtest::Call> opens = host->calls("Documents.Open");
     QCOMPARE(opens.size(), opened.isEmpty() ? 0 : 1);
     if (!opened.isEmpty()) {
@@ -527,27 +535,27 @@ void TestDialogs::openCancelByCaller()
         for (const char *how : {"cancel", "esc", "close box"}) {
             d->main.hide();
             d->search.hide();
-            cmode *c = cmode::openFor(drawing, code);
+            cmode *c = openCmode(code);
             if (QByteArray(how) == "close box")
                 c->close();
             else if (QByteArray(how) == "esc")
-                QTest::keyClick(c->Text1, Qt::Key_Escape);
+                QTest::keyClick(textBox(c, "Text1"), Qt::Key_Escape);
             else
-                QTest::mouseClick(c->Command2, Qt::LeftButton);
+                QTest::mouseClick(button(c, "Command2"), Qt::LeftButton);
             QVERIFY(!find<cmode>());
             QCOMPARE(d->main.isVisible(), code != 7);
             QCOMPARE(d->search.isVisible(), code == 7);
-            QCOMPARE(cmode::vars().ecode, code);
         }
     }
     // Missing copy path: told, and the dialog stays with its caller.
     d->env.setUserSetting("Settings", "projectcopy", "1");
-    cmode *c = cmode::openFor(drawing, dialogs::SearchCaller);
-    c->Text1->clear();
-    QTest::mouseClick(c->Command3, Qt::LeftButton);
+    cmode *c = openCmode(dialogs::SearchCaller);
+    textBox(c, "Text1")->clear();
+    QTest::mouseClick(button(c, "Command3"), Qt::LeftButton);
     QCOMPARE(d->boxes.titles().last(), QStringLiteral("Specify DWG Copy Path"));
     QVERIFY(c->isVisible());
-    QCOMPARE(cmode::vars().ecode, int(dialogs::SearchCaller));
+    QTest::mouseClick(button(c, "Command2"), Qt::LeftButton);
+    QVERIFY(d->search.isVisible() && !d->main.isVisible());
 }
 
 void TestDialogs::pickers_data()
@@ -569,13 +577,13 @@ void TestDialogs::pickers()
     auto openDialog = [&]() -> QWidget * {
         if (xref) {
             Xattach *x = openXref();
-            x->Check5->setChecked(true);
-            QTest::mouseClick(x->Command1, Qt::LeftButton);
+            checkBox(x, "Check5")->setChecked(true);
+            QTest::mouseClick(button(x, "Command1"), Qt::LeftButton);
             return x;
         }
-        cmode *c = cmode::openFor(drawing, dialogs::MainCaller);
-        c->Check5->setChecked(true);
-        QTest::mouseClick(c->Command1, Qt::LeftButton);
+        cmode *c = openCmode();
+        checkBox(c, "Check5")->setChecked(true);
+        QTest::mouseClick(button(c, "Command1"), Qt::LeftButton);
         return c;
     };
     auto current = [&]() -> FolderPicker * {
@@ -589,39 +597,39 @@ void TestDialogs::pickers()
     QCOMPARE(p->objectName(), picker);
     QCOMPARE(p->windowTitle(), xref ? QStringLiteral("Xref Copy Location") : QStringLiteral("Specify Copy Location"));
     QVERIFY(!platform::isAlwaysOnTop(p));
-    QVERIFY(p->Dir1->setPath(folder));
-    QCOMPARE(p->Text1->text(), folder);
-    QTest::mouseClick(p->Command11, Qt::LeftButton);
+    QVERIFY(child<platform::DirListBox>(p, "Dir1")->setPath(folder));
+    QCOMPARE(textBox(p, "Text1")->text(), folder);
+    QTest::mouseClick(button(p, "Command11"), Qt::LeftButton);
     QVERIFY(!current());
     QVERIFY(dialog->isVisible());
     if (xref) {
-        QCOMPARE(find<Xattach>()->Text8->text(), folder);
+        QCOMPARE(textBox(find<Xattach>(), "Text8")->text(), folder);
     } else {
-        QCOMPARE(find<cmode>()->Text1->text(), folder + "/door.dwg");
+        QCOMPARE(textBox(find<cmode>(), "Text1")->text(), folder + "/door.dwg");
         QCOMPARE(d->env.userSetting("Settings", "projectpath"), folder);
     }
 
     // A folder typed that does not exist: told, the picker stays.
-    QTest::mouseClick(xref ? find<Xattach>()->Command1 : find<cmode>()->Command1, Qt::LeftButton);
+    QTest::mouseClick(xref ? button(find<Xattach>(), "Command1") : button(find<cmode>(), "Command1"), Qt::LeftButton);
     p = current();
-    p->Text1->setText(folder + "/missing");
-    QTest::mouseClick(p->Command11, Qt::LeftButton);
+    textBox(p, "Text1")->setText(folder + "/missing");
+    QTest::mouseClick(button(p, "Command11"), Qt::LeftButton);
     QCOMPARE(d->boxes.titles().last(), QStringLiteral("Folder Not Found"));
     QCOMPARE(current(), p);
-    QTest::mouseClick(p->Command8, Qt::LeftButton);
+    QTest::mouseClick(button(p, "Command8"), Qt::LeftButton);
     QVERIFY(!current() && dialog->isVisible());
 
     // New opens the new-folder dialog on the picker's folder; its Cancel
     // closes it alone, and closing the picker closes it too.
-    QTest::mouseClick(xref ? find<Xattach>()->Command1 : find<cmode>()->Command1, Qt::LeftButton);
-    QVERIFY(current()->Dir1->setPath(folder));
-    QTest::mouseClick(current()->Command1, Qt::LeftButton);
+    QTest::mouseClick(xref ? button(find<Xattach>(), "Command1") : button(find<cmode>(), "Command1"), Qt::LeftButton);
+    QVERIFY(child<platform::DirListBox>(current(), "Dir1")->setPath(folder));
+    QTest::mouseClick(button(current(), "Command1"), Qt::LeftButton);
     NewFolder *n = xref ? static_cast<NewFolder *>(find<xNewFolder>()) : find<cNewFolder>();
     QVERIFY(n && n->isVisible() && !platform::isAlwaysOnTop(n));
-    QCOMPARE(n->Text1->text(), folder);
-    QTest::mouseClick(n->Command4, Qt::LeftButton);
+    QCOMPARE(textBox(n, "Text1")->text(), folder);
+    QTest::mouseClick(button(n, "Command4"), Qt::LeftButton);
     QVERIFY(!find<xNewFolder>() && !find<cNewFolder>() && current());
-    QTest::mouseClick(current()->Command1, Qt::LeftButton);
+    QTest::mouseClick(button(current(), "Command1"), Qt::LeftButton);
     current()->close();
     QVERIFY(!find<xNewFolder>() && !find<cNewFolder>());
     QVERIFY(!current() && dialog->isVisible());
@@ -647,28 +655,28 @@ void TestDialogs::newFolder()
     QFETCH(QString, title);
     const QString base = QDir(d->env.tempDir()).filePath("base");
     QDir().mkpath(base + "/taken");
-    cmode *c = cmode::openFor(drawing, dialogs::MainCaller);
-    QTest::mouseClick(c->Command1, Qt::LeftButton);
+    cmode *c = openCmode();
+    QTest::mouseClick(button(c, "Command1"), Qt::LeftButton);
     dwgcopy *p = find<dwgcopy>();
-    QVERIFY(p->Dir1->setPath(base));
-    QTest::mouseClick(p->Command1, Qt::LeftButton);
+    QVERIFY(child<platform::DirListBox>(p, "Dir1")->setPath(base));
+    QTest::mouseClick(button(p, "Command1"), Qt::LeftButton);
     cNewFolder *n = find<cNewFolder>();
     QVERIFY(n && n->isVisible());
     QCOMPARE(n->objectName(), QStringLiteral("cNewFolder"));
-    QCOMPARE(n->Text1->text(), base);
-    n->Text2->setText(name);
-    QTest::mouseClick(n->Command11, Qt::LeftButton);
+    QCOMPARE(textBox(n, "Text1")->text(), base);
+    textBox(n, "Text2")->setText(name);
+    QTest::mouseClick(button(n, "Command11"), Qt::LeftButton);
     if (title.isEmpty()) {
         QVERIFY(!find<cNewFolder>());
         QVERIFY(QFileInfo(base + "/Plans").isDir());
-        QCOMPARE(p->Dir1->path(), base + "/Plans");
-        QCOMPARE(p->Text1->text(), base + "/Plans");
+        QCOMPARE(child<platform::DirListBox>(p, "Dir1")->path(), base + "/Plans");
+        QCOMPARE(textBox(p, "Text1")->text(), base + "/Plans");
     } else {
         QCOMPARE(d->boxes.titles(), QStringList{title});
         QCOMPARE(find<cNewFolder>(), n);
-        QCOMPARE(p->Dir1->path(), base);
+        QCOMPARE(child<platform::DirListBox>(p, "Dir1")->path(), base);
         QCOMPARE(QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"taken"});
-        QTest::mouseClick(n->Command3, Qt::LeftButton);
+        QTest::mouseClick(button(n, "Command3"), Qt::LeftButton);
         QCOMPARE(d->helpShown, 1);
     }
     QCOMPARE(QDir::currentPath(), d->startFolder);
@@ -680,37 +688,37 @@ void TestDialogs::pickerKeys()
 {
     const QString base = QDir(d->env.tempDir()).filePath("base");
     QDir().mkpath(base);
-    cmode *c = cmode::openFor(drawing, dialogs::MainCaller);
-    const QString copyPath = c->Text1->text();
-    QTest::mouseClick(c->Command1, Qt::LeftButton);
+    cmode *c = openCmode();
+    const QString copyPath = textBox(c, "Text1")->text();
+    QTest::mouseClick(button(c, "Command1"), Qt::LeftButton);
     dwgcopy *p = find<dwgcopy>();
-    QVERIFY(p->Dir1->setPath(base));
+    QVERIFY(child<platform::DirListBox>(p, "Dir1")->setPath(base));
     auto newFolder = [&](const QString &name) {
-        QTest::mouseClick(p->Command1, Qt::LeftButton);
+        QTest::mouseClick(button(p, "Command1"), Qt::LeftButton);
         cNewFolder *n = find<cNewFolder>();
-        n->Text2->setText(name);
+        textBox(n, "Text2")->setText(name);
         return n;
     };
 
-    QTest::keyClick(newFolder("Kept")->Text2, Qt::Key_Escape);
+    QTest::keyClick(textBox(newFolder("Kept"), "Text2"), Qt::Key_Escape);
     QVERIFY(!find<cNewFolder>());
     cNewFolder *n = newFolder("Kept");
-    n->Command4->setFocus();
-    QTest::keyClick(n->Command4, Qt::Key_Return);
+    button(n, "Command4")->setFocus();
+    QTest::keyClick(button(n, "Command4"), Qt::Key_Return);
     QVERIFY(!find<cNewFolder>());
-    QTest::keyClick(newFolder("Plans")->Text2, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(textBox(newFolder("Plans"), "Text2"), Qt::Key_Enter, Qt::KeypadModifier);
     QVERIFY(!find<cNewFolder>());
     QCOMPARE(QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Plans"});
-    QCOMPARE(p->Text1->text(), base + "/Plans");
+    QCOMPARE(textBox(p, "Text1")->text(), base + "/Plans");
 
-    QTest::keyClick(p->Dir1, Qt::Key_Escape);
+    QTest::keyClick(child<platform::DirListBox>(p, "Dir1"), Qt::Key_Escape);
     QVERIFY(!find<dwgcopy>() && c->isVisible());
-    QCOMPARE(c->Text1->text(), copyPath);
-    QTest::mouseClick(c->Command1, Qt::LeftButton);
-    find<dwgcopy>()->Text1->setText(base + "/Plans");
-    QTest::keyClick(find<dwgcopy>()->Text1, Qt::Key_Return);
+    QCOMPARE(textBox(c, "Text1")->text(), copyPath);
+    QTest::mouseClick(button(c, "Command1"), Qt::LeftButton);
+    textBox(find<dwgcopy>(), "Text1")->setText(base + "/Plans");
+    QTest::keyClick(textBox(find<dwgcopy>(), "Text1"), Qt::Key_Return);
     QVERIFY(!find<dwgcopy>());
-    QCOMPARE(c->Text1->text(), base + "/Plans/door.dwg");
+    QCOMPARE(textBox(c, "Text1")->text(), base + "/Plans/door.dwg");
     QVERIFY(d->boxes.titles().isEmpty());
 }
 
@@ -734,12 +742,12 @@ void TestDialogs::nameClash()
     host->script()["blocks"] = QJsonArray{block};
     QVERIFY(startCad());
     d->main.hide();
-    QTEST(dialogs::handOverXref(host->app(), drawing, "Scale=96", dialogs::MainCaller, nameCheck, &d->main), "opened");
+    QTEST(dialogs::handOverXref(d->host, host->app(), drawing, "Scale=96", nameCheck, d->caller(dialogs::MainCaller)), "opened");
     QFETCH(bool, opened);
     QCOMPARE(d->main.isVisible(), !opened);
     if (opened) {
-        QCOMPARE(find<Xattach>()->Combo1->currentText(), QStringLiteral("1/8\"=1'"));
-        QCOMPARE(find<Xattach>()->Text11->text(), QStringLiteral("96"));
+        QCOMPARE(comboBox(find<Xattach>(), "Combo1")->currentText(), QStringLiteral("1/8\"=1'"));
+        QCOMPARE(textBox(find<Xattach>(), "Text11")->text(), QStringLiteral("96"));
     } else {
         QCOMPARE(d->shown(), QStringList{"Can't Xref if Block Exists!|DOOR Already Exists as a Block in this Drawing!|64"});
         QVERIFY(!find<Xattach>());

@@ -1,18 +1,21 @@
 // The dialogs from the real main window: As Xref and Open/Copy hand the
-// drawing (the selected one, or a cell's own) to their dialog with the main
-// window's caller code, and the dialogs hand the screen back; Add Queue's
-// View opens the queue with the main window disabled until it closes.
+// drawing (the selected one, or a cell's own) to their dialog, and the
+// dialogs hand the screen back to the main window, also after the search
+// window has opened them; Add Queue's View opens the queue with the main
+// window disabled until it closes.
 #include "../support/appenv.h"
 #include "../support/cad_host.h"
+#include "../support/controls.h"
 #include "app/quorvel.h"
 #include "dialogs/cart.h"
 #include "dialogs/cmode.h"
-#include "dialogs/links.h"
 #include "dialogs/xattach.h"
 #include "insert/queuelog.h"
 #include "mkdwg.h"
 #include "platform/forms.h"
+#include "platform/listbox.h"
 #include "platform/messagebox.h"
+#include "search/search.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,6 +60,7 @@ private:
     QString makeDrawing(const QString &name, const QString &storedScale = {})
     {
         mkdwg::Drawing d;
+        d.properties.keywords = QStringLiteral("door");
         if (!storedScale.isNull())
             d.properties.custom = {{QStringLiteral("Scale"), storedScale}};
         const QString path = env->tempDir() + QLatin1Char('/') + name;
@@ -73,6 +77,35 @@ private:
         q->libraryBox->setCurrentIndex(q->libraryBox->count() - 1);
         emit q->libraryBox->activated(q->libraryBox->currentIndex());
     }
+    // The search window opened by the main window's Search button, with the
+    // first drawing found for `keyword` selected.
+    Search *searchFor(const QString &keyword)
+    {
+        q->searchButton->click();
+        Search *s = find<Search>();
+        if (!s)
+            return nullptr;
+        s->keywordBoxes[0]->setText(keyword);
+        s->searchButton->click();
+        s->resultList->setCurrentRow(0);
+        return s;
+    }
+    // A dialog opened from the search window and cancelled gives the screen
+    // back there; the search window's Close then gives it to the main window.
+    void insertFromSearchAndClose(QRadioButton *(Search::*mode))
+    {
+        Search *s = searchFor(QStringLiteral("door"));
+        QVERIFY(s && s->resultList->count() == 1);
+        (s->*mode)->click();
+        s->insertButton->click();
+        platform::Form *dialog = find<Xattach>() ? static_cast<platform::Form *>(find<Xattach>()) : find<cmode>();
+        QVERIFY(dialog && dialog->isVisible() && !s->isVisible());
+        QTest::mouseClick(button(dialog, "Command2"), Qt::LeftButton);
+        QVERIFY(s->isVisible() && !q->isVisible());
+        s->closeButton->click();
+        AppEnv::settle();
+        QVERIFY(!find<Search>() && q->isVisible());
+    }
     QStringList log() const { return AppEnv::lines(env->tempDir() + QStringLiteral("/log.csv")); }
 
     std::unique_ptr<AppEnv> env;
@@ -82,35 +115,35 @@ private:
 };
 
 // Insert in As Xref mode: the main window makes way for the dialog, which
-// shows the drawing with its stored scale's preset; a code left by the
-// search window does not send the screen there; Insert attaches and gives
-// the main window back.
+// shows the drawing with its stored scale's preset; Insert attaches and
+// gives the main window back, not the search window that opened the dialog
+// before.
 void TestDialogsMain::xrefHandOver()
 {
     host->script()["input"] = QJsonArray{cadtest::point(0, 0, 0)};
     QVERIFY(host->start());
     const QString door = makeDrawing(QStringLiteral("Door.dwg"), QStringLiteral("48"));
     loadLibrary({door});
+    insertFromSearchAndClose(&Search::xrefOption);
     QTest::mouseClick(q->cellWidget(1), Qt::LeftButton);
     q->xrefMode->setChecked(true);
-    Xattach::vars().ecode = dialogs::SearchCaller;   // left from an earlier search
     q->insertButton->click();
     Xattach *x = find<Xattach>();
     QVERIFY(x && x->isVisible());
     QVERIFY(!q->isVisible());
-    QCOMPARE(Xattach::vars().ecode, int(dialogs::MainCaller));
-    QCOMPARE(x->Text1->text(), door);
-    QCOMPARE(x->Combo1->currentText(), QStringLiteral("1/4\"=1'"));
-    QCOMPARE(x->Text11->text(), QStringLiteral("48"));
-    QVERIFY(x->Check4->isChecked());
-    QCOMPARE(log().size(), 4);   // recorded when the dialog opens
+    QCOMPARE(textBox(x, "Text1")->text(), door);
+    QCOMPARE(comboBox(x, "Combo1")->currentText(), QStringLiteral("1/4\"=1'"));
+    QCOMPARE(textBox(x, "Text11")->text(), QStringLiteral("48"));
+    QVERIFY(checkBox(x, "Check4")->isChecked());
+    QCOMPARE(log().size(), 5);   // recorded when the dialog opens, the search's too
     QVERIFY(log().last().endsWith(door + QStringLiteral(",Insert as Xref,")));
 
-    QTest::mouseClick(x->Command3, Qt::LeftButton);
+    QTest::mouseClick(button(x, "Command3"), Qt::LeftButton);
     QVERIFY(!find<Xattach>());
     QVERIFY(q->isVisible());
+    QVERIFY(!find<Search>());
     QCOMPARE(host->calls(QStringLiteral("Document.SendCommand")).size(), 1);
-    QCOMPARE(log().size(), 4);   // the dialog writes none
+    QCOMPARE(log().size(), 5);   // the dialog writes none
 }
 
 void TestDialogsMain::openHandOver()
@@ -118,21 +151,20 @@ void TestDialogsMain::openHandOver()
     QVERIFY(host->start());
     const QString door = makeDrawing(QStringLiteral("Door.dwg"));
     loadLibrary({door});
+    insertFromSearchAndClose(&Search::openOption);
     QTest::mouseClick(q->cellWidget(1), Qt::LeftButton);
     q->openMode->setChecked(true);
-    cmode::vars().ecode = dialogs::SearchCaller;
     q->insertButton->click();
     cmode *c = find<cmode>();
     QVERIFY(c && c->isVisible());
     QVERIFY(!q->isVisible());
-    QCOMPARE(c->Label1->text(), QStringLiteral("Open: ") + door);
-    QCOMPARE(cmode::vars().ecode, int(dialogs::MainCaller));
-    c->Check5->setChecked(false);
-    QTest::mouseClick(c->Command3, Qt::LeftButton);
+    QCOMPARE(label(c, "Label1")->text(), QStringLiteral("Open: ") + door);
+    checkBox(c, "Check5")->setChecked(false);
+    QTest::mouseClick(button(c, "Command3"), Qt::LeftButton);
     QCOMPARE(host->calls(QStringLiteral("Documents.Open")).size(), 1);
     QCOMPARE(host->app().ActiveDocument().Application().Caption(), QStringLiteral("Quorvel CAD - [Door.dwg]"));
     QVERIFY(!find<cmode>());
-    QVERIFY(q->isVisible());
+    QVERIFY(q->isVisible() && !find<Search>());
 }
 
 // A cell's double-click hands over the cell's own drawing, not the one
@@ -147,9 +179,9 @@ void TestDialogsMain::cellHandsOverItsOwnDrawing()
     QVERIFY(QMetaObject::invokeMethod(q->cellWidget(2), "doubleClicked"));
     Xattach *x = find<Xattach>();
     QVERIFY(x);
-    QCOMPARE(x->Text1->text(), b);
-    QCOMPARE(x->Text11->text(), QStringLiteral("96"));
-    QTest::mouseClick(x->Command2, Qt::LeftButton);
+    QCOMPARE(textBox(x, "Text1")->text(), b);
+    QCOMPARE(textBox(x, "Text11")->text(), QStringLiteral("96"));
+    QTest::mouseClick(button(x, "Command2"), Qt::LeftButton);
     QVERIFY(q->isVisible());
 }
 
@@ -170,15 +202,15 @@ void TestDialogsMain::viewOpensTheQueue()
         QVERIFY(!cart->entries().isEmpty());
         const QByteArray h(how);
         if (h == "ok") {
-            QTest::mouseClick(cart->Command2, Qt::LeftButton);
+            QTest::mouseClick(button(cart, "Command2"), Qt::LeftButton);
         } else if (h == "cancel") {
-            QTest::mouseClick(cart->Command3, Qt::LeftButton);
+            QTest::mouseClick(button(cart, "Command3"), Qt::LeftButton);
         } else if (h == "close box") {
             cart->close();
         } else {
             boxes->answers << platform::vbYes;
-            QTest::mouseClick(cart->Command1, Qt::LeftButton);
-            QTest::mouseClick(cart->Command2, Qt::LeftButton);
+            QTest::mouseClick(button(cart, "Command1"), Qt::LeftButton);
+            QTest::mouseClick(button(cart, "Command2"), Qt::LeftButton);
             QCOMPARE(AppEnv::lines(file), QStringList());
         }
         QVERIFY2(!find<Cart>(), how);

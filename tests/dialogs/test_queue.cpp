@@ -1,6 +1,7 @@
 // The drawing queue window and the queue copy, driven as the user drives
 // them: what the queue file shows and what Save & Close writes back, the
 // window's buttons, and the copy of every queued drawing into a folder.
+#include "../support/controls.h"
 #include "dialogenv.h"
 #include "dialogs/cart.h"
 #include "dialogs/folderpicker.h"
@@ -56,7 +57,7 @@ private:
     Cart *open(const QStringList &lines)
     {
         writeFile(queue, lines.join("\r\n").toUtf8() + (lines.isEmpty() ? "" : "\r\n"));
-        return Cart::openFromView();
+        return Cart::openFromView(d->host);
     }
     std::unique_ptr<DialogEnv> d;
     QString queue;
@@ -91,10 +92,10 @@ void TestQueue::roundTrip()
     QFETCH(QStringList, shown);
     if (file != "<missing>")
         writeFile(queue, file);
-    Cart *cart = Cart::openFromView();
+    Cart *cart = Cart::openFromView(d->host);
     QCOMPARE(cart->entries(), shown);
     QVERIFY(QFileInfo(queue).isFile());
-    QTest::mouseClick(cart->Command2, Qt::LeftButton);
+    QTest::mouseClick(button(cart, "Command2"), Qt::LeftButton);
     QVERIFY(!find<Cart>());
     QByteArray expected;
     for (const QString &s : shown)
@@ -110,9 +111,9 @@ void TestQueue::saveFailureKeepsQueue()
     // Something no rename can replace now stands where the queue was.
     QFile::remove(queue);
     QDir().mkpath(queue + "/x");
-    cart->List1->setCurrentRow(0);
-    QTest::mouseClick(cart->Command5, Qt::LeftButton);
-    QTest::mouseClick(cart->Command2, Qt::LeftButton);
+    child<platform::ListBox>(cart, "List1")->setCurrentRow(0);
+    QTest::mouseClick(button(cart, "Command5"), Qt::LeftButton);
+    QTest::mouseClick(button(cart, "Command2"), Qt::LeftButton);
     QCOMPARE(d->boxes.titles(), QStringList{"Drawing Queue Not Saved"});
     QCOMPARE(find<Cart>(), cart);
     QCOMPARE(cart->entries(), QStringList{"/b.dwg"});
@@ -127,30 +128,30 @@ void TestQueue::buttons()
     QVERIFY(platform::isAlwaysOnTop(cart));
     QCOMPARE(cart->windowTitle(), QStringLiteral("Drawing Queue"));
 
-    QTest::mouseClick(cart->Command5, Qt::LeftButton);   // nothing selected
+    QTest::mouseClick(button(cart, "Command5"), Qt::LeftButton);   // nothing selected
     QCOMPARE(cart->entries().size(), 3);
-    cart->List1->setCurrentRow(1);
-    QTest::mouseClick(cart->Command5, Qt::LeftButton);
+    child<platform::ListBox>(cart, "List1")->setCurrentRow(1);
+    QTest::mouseClick(button(cart, "Command5"), Qt::LeftButton);
     QCOMPARE(cart->entries(), (QStringList{"/a.dwg", "/c.dwg"}));
-    QVERIFY(cart->Text1->toPlainText().isEmpty());
+    QVERIFY(child<QPlainTextEdit>(cart, "Text1")->toPlainText().isEmpty());
 
     d->boxes.answers << platform::vbNo;
-    QTest::mouseClick(cart->Command1, Qt::LeftButton);
+    QTest::mouseClick(button(cart, "Command1"), Qt::LeftButton);
     QCOMPARE(cart->entries().size(), 2);
     d->boxes.answers << platform::vbYes;
-    QTest::mouseClick(cart->Command1, Qt::LeftButton);
+    QTest::mouseClick(button(cart, "Command1"), Qt::LeftButton);
     QVERIFY(cart->entries().isEmpty());
     QCOMPARE(d->boxes.prompts(), (QStringList(2, "Clear all items in Drawing Queue?")));
     QCOMPARE(d->boxes.titles().first(), QStringLiteral("Reset Drawing Queue"));
 
-    QTest::mouseClick(cart->Command3, Qt::LeftButton);   // Cancel: the file is untouched
+    QTest::mouseClick(button(cart, "Command3"), Qt::LeftButton);   // Cancel: the file is untouched
     QCOMPARE(readFile(queue), QByteArray("/a.dwg\r\n/b.dwg\r\n/c.dwg\r\n"));
     QVERIFY(d->main.isEnabled());
 
-    cart = Cart::openFromView();
+    cart = Cart::openFromView(d->host);
     d->boxes.answers << platform::vbYes;
-    QTest::mouseClick(cart->Command1, Qt::LeftButton);
-    QTest::mouseClick(cart->Command2, Qt::LeftButton);
+    QTest::mouseClick(button(cart, "Command1"), Qt::LeftButton);
+    QTest::mouseClick(button(cart, "Command2"), Qt::LeftButton);
     QCOMPARE(readFile(queue), QByteArray());
 }
 
@@ -160,11 +161,11 @@ void TestQueue::everyWayOfClosing()
         Cart *cart = open({"/a.dwg"});
         QVERIFY(!d->main.isEnabled());
         if (QByteArray(how) == "ok")
-            QTest::mouseClick(cart->Command2, Qt::LeftButton);
+            QTest::mouseClick(button(cart, "Command2"), Qt::LeftButton);
         else if (QByteArray(how) == "cancel")
-            QTest::mouseClick(cart->Command3, Qt::LeftButton);
+            QTest::mouseClick(button(cart, "Command3"), Qt::LeftButton);
         else if (QByteArray(how) == "esc")
-            QTest::keyClick(cart->List1, Qt::Key_Escape);
+            QTest::keyClick(child<platform::ListBox>(cart, "List1"), Qt::Key_Escape);
         else
             cart->close();
         QVERIFY2(!find<Cart>(), how);
@@ -176,12 +177,14 @@ void TestQueue::preview()
 {
     const QString drawing = d->env.drawing("door.dwg");
     Cart *cart = open({drawing, "/gone/missing.dwg"});
-    QTest::mouseClick(cart->List1->viewport(), Qt::LeftButton, {}, cart->List1->visualItemRect(cart->List1->item(0)).center());
-    QVERIFY(cart->Text1->toPlainText().startsWith(drawing + "\n\n"));
-    QVERIFY(cart->Text1->toPlainText().size() > drawing.size() + 2);   // the drawing's comments
-    QCOMPARE(cart->DwgThumbnail1->DwgFileName(), drawing);
-    QTest::mouseClick(cart->List1->viewport(), Qt::LeftButton, {}, cart->List1->visualItemRect(cart->List1->item(1)).center());
-    QCOMPARE(cart->Text1->toPlainText(), QStringLiteral("/gone/missing.dwg\n\n"));
+    auto *list = child<platform::ListBox>(cart, "List1");
+    auto *comments = child<QPlainTextEdit>(cart, "Text1");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QVERIFY(comments->toPlainText().startsWith(drawing + "\n\n"));
+    QVERIFY(comments->toPlainText().size() > drawing.size() + 2);   // the drawing's comments
+    QCOMPARE(child<DwgThumbnail>(cart, "DwgThumbnail1")->DwgFileName(), drawing);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    QCOMPARE(comments->toPlainText(), QStringLiteral("/gone/missing.dwg\n\n"));
 }
 
 // The window is sizable; its controls keep their place in proportion.
@@ -189,11 +192,12 @@ void TestQueue::resizeKeepsProportions()
 {
     Cart *cart = open({"/a.dwg"});
     QCOMPARE(cart->size(), QSize(422, 558));
-    const QRect list = cart->List1->geometry();
+    auto *list = child<platform::ListBox>(cart, "List1");
+    const QRect before = list->geometry();
     cart->resize(844, 1116);
     QApplication::processEvents();
-    QVERIFY(qAbs(cart->List1->width() - 2 * list.width()) <= 4);
-    QVERIFY(qAbs(cart->Frame2->y() - 2 * 412) <= 4);
+    QVERIFY(qAbs(list->width() - 2 * before.width()) <= 4);
+    QVERIFY(qAbs(child<QGroupBox>(cart, "Frame2")->y() - 2 * 412) <= 4);
 }
 
 void TestQueue::copies_data()
@@ -247,13 +251,13 @@ void TestQueue::copies()
         paths << scratch.filePath(q);
     Cart *cart = open(paths);
     const QByteArray queueBefore = readFile(queue);
-    QTest::mouseClick(cart->Command11, Qt::LeftButton);
+    QTest::mouseClick(button(cart, "Command11"), Qt::LeftButton);
     CartCopy *picker = find<CartCopy>();
     QVERIFY(picker && !cart->isEnabled());
-    picker->Text1->setText(scratch.filePath("out"));
+    textBox(picker, "Text1")->setText(scratch.filePath("out"));
     d->boxes.answers = answers;
     d->boxes.answers << platform::vbNo;   // keep the list
-    QTest::mouseClick(picker->Command11, Qt::LeftButton);
+    QTest::mouseClick(button(picker, "Command11"), Qt::LeftButton);
 
     QFETCH(int, questions);
     QCOMPARE(d->boxes.boxes.size(), questions + 1);
@@ -290,28 +294,28 @@ void TestQueue::copyPicker()
     d->env.setUserSetting("Settings", "projectpath", project);
     Cart *cart = open({"/gone/a.dwg"});
     for (const char *how : {"cancel", "close box"}) {
-        QTest::mouseClick(cart->Command11, Qt::LeftButton);
+        QTest::mouseClick(button(cart, "Command11"), Qt::LeftButton);
         CartCopy *p = find<CartCopy>();
         QVERIFY(platform::isAlwaysOnTop(p));
-        QCOMPARE(p->Text1->text(), project);
+        QCOMPARE(textBox(p, "Text1")->text(), project);
         QCOMPARE(p->windowTitle(), QStringLiteral("Specify Copy Location"));
         if (QByteArray(how) == "cancel")
-            QTest::mouseClick(p->Command8, Qt::LeftButton);
+            QTest::mouseClick(button(p, "Command8"), Qt::LeftButton);
         else
             p->close();
         QVERIFY2(!find<CartCopy>() && cart->isEnabled(), how);
     }
-    QTest::mouseClick(cart->Command11, Qt::LeftButton);
+    QTest::mouseClick(button(cart, "Command11"), Qt::LeftButton);
     CartCopy *p = find<CartCopy>();
-    QVERIFY(p->Dir1->setPath(project));
-    QTest::mouseClick(p->Command1, Qt::LeftButton);
+    QVERIFY(child<platform::DirListBox>(p, "Dir1")->setPath(project));
+    QTest::mouseClick(button(p, "Command1"), Qt::LeftButton);
     sNewFolder *n = find<sNewFolder>();
     QVERIFY(n && platform::isAlwaysOnTop(n));
-    n->Text2->setText("Batch");
-    QTest::mouseClick(n->Command11, Qt::LeftButton);
-    QCOMPARE(p->Text1->text(), project + "/Batch");
+    textBox(n, "Text2")->setText("Batch");
+    QTest::mouseClick(button(n, "Command11"), Qt::LeftButton);
+    QCOMPARE(textBox(p, "Text1")->text(), project + "/Batch");
     d->boxes.answers << platform::vbYes;   // clear the list
-    QTest::mouseClick(p->Command11, Qt::LeftButton);
+    QTest::mouseClick(button(p, "Command11"), Qt::LeftButton);
     QVERIFY(cart->entries().isEmpty());
     QVERIFY(d->boxes.prompts().last().contains("/gone/a.dwg: the drawing no longer exists"));
     QCOMPARE(readFile(queue), QByteArray("/gone/a.dwg\r\n"));

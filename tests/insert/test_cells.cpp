@@ -4,6 +4,7 @@
 // placeholder or a hidden cell inserts nothing.
 #include "../support/appenv.h"
 #include "../support/cad_host.h"
+#include "../support/controls.h"
 #include "app/quorvel.h"
 #include "dialogs/cmode.h"
 #include "dialogs/xattach.h"
@@ -152,7 +153,7 @@ void TestCells::checkInserted(Mode mode, int cell, const QString &own)
     case Xref: {
         Xattach *x = find<Xattach>();
         QVERIFY2(x && x->isVisible(), qPrintable(at));
-        QCOMPARE(x->Text1->text(), own);
+        QCOMPARE(textBox(x, "Text1")->text(), own);
         x->close();
         QVERIFY2(log().value(log().size() - 1).endsWith(QStringLiteral(",%1,Insert as Xref,").arg(own)), qPrintable(at));
         break;
@@ -160,7 +161,7 @@ void TestCells::checkInserted(Mode mode, int cell, const QString &own)
     case Open: {
         cmode *c = find<cmode>();
         QVERIFY2(c && c->isVisible(), qPrintable(at));
-        QCOMPARE(c->Label1->text(), QStringLiteral("Open: ") + own);
+        QCOMPARE(label(c, "Label1")->text(), QStringLiteral("Open: ") + own);
         c->close();
         QVERIFY2(log().value(log().size() - 1).endsWith(QStringLiteral(",%1,Open/Copy,").arg(own)), qPrintable(at));
         break;

@@ -16,6 +16,7 @@
 #include "platform/paths.h"
 #include "platform/services.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QPushButton>
 #include <QJsonDocument>
@@ -857,7 +858,7 @@ void TestInsert::dialogsNameTheVersionsNotFound()
     QWidget *dialog = mode == Xref ? static_cast<QWidget *>(platform::forms::find<Xattach>()) : platform::forms::find<cmode>();
     QVERIFY(dialog && dialog->isVisible());
     if (mode == Open)
-        platform::forms::find<cmode>()->Check5->setChecked(false);   // no copy: straight to the CAD program
+        dialog->findChild<QCheckBox *>(QStringLiteral("Check5"))->setChecked(false);   // no copy: straight to the CAD program
     const qsizetype starts = m_host->events(QStringLiteral("start")).size();
     m_host->quit();
     m_host->registerAs(QStringLiteral("AutoCAD.Application.20"));

@@ -5,6 +5,7 @@
 // the screen back to the search window.
 #include "search/drawings.h"
 #include "support/appenv.h"
+#include "support/controls.h"
 #include "support/cad_host.h"
 
 #include "dialogs/cmode.h"
@@ -37,6 +38,7 @@ class TestSearchInsert : public QObject {
     QString door;
     Search *s = nullptr;
     insert::Options mainOptions;   // the main window's options, which the window reads
+    std::unique_ptr<QWidget> mainWindow;   // stands for the main window the dialogs fall back on
 
     QString logFile() const { return env->tempDir() + "/log.csv"; }
     // The method field of every record of the log.
@@ -59,6 +61,10 @@ class TestSearchInsert : public QObject {
         mainOptions.keepFiledia = false;
         mainOptions.nameCheck = nameCheck;
         host.insertOptions = &mainOptions;
+        mainWindow = std::make_unique<QWidget>();
+        host.dialogHost.mainWindow = [this] { return mainWindow.get(); };
+        host.dialogHost.userIni = env->userIni();
+        host.dialogHost.userName = env->user();
         s = platform::forms::getOrMake<Search>(host);
         s->show();
         s->libraryBox->setEditText("Doors");
@@ -170,14 +176,10 @@ private slots:
         auto *open = platform::forms::find<cmode>();
         QCOMPARE(xattach && xattach->isVisible(), dialog == "Xattach");
         QCOMPARE(open && open->isVisible(), dialog == "cmode");
-        if (xattach) {
-            QCOMPARE(Xattach::vars().ecode, 7);
-            QCOMPARE(Xattach::vars().drawing, door);
-        }
-        if (open) {
-            QCOMPARE(cmode::vars().ecode, 7);
-            QCOMPARE(cmode::vars().vvdwg, door);
-        }
+        if (xattach)
+            QCOMPARE(textBox(xattach, "Text1")->text(), door);
+        if (open)
+            QCOMPARE(label(open, "Label1")->text(), "Open: " + door);
         QTEST(loggedMethods(), "logged");
         QFETCH(bool, queued);
         QCOMPARE(AppEnv::lines(env->userDir() + "/tester.crt"), queued ? QStringList{door} : QStringList());
@@ -186,20 +188,26 @@ private slots:
     }
 
     // The dialogs opened for a result give the screen back to the search
-    // window, whether cancelled or closed by their close box.
+    // window, whether cancelled or closed by their close box; when the
+    // search window is no longer loaded, to the main window, so a window is
+    // left on screen.
     void handBack_data()
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("closeBox");
-        QTest::newRow("xref, Cancel") << 1 << false;
-        QTest::newRow("xref, close box") << 1 << true;
-        QTest::newRow("open/copy, Cancel") << 2 << false;
-        QTest::newRow("open/copy, close box") << 2 << true;
+        QTest::addColumn<bool>("searchGone");
+        QTest::newRow("xref, Cancel") << 1 << false << false;
+        QTest::newRow("xref, close box") << 1 << true << false;
+        QTest::newRow("open/copy, Cancel") << 2 << false << false;
+        QTest::newRow("open/copy, close box") << 2 << true << false;
+        QTest::newRow("xref, search window gone") << 1 << false << true;
+        QTest::newRow("open/copy, search window gone") << 2 << true << true;
     }
     void handBack()
     {
         QFETCH(int, mode);
         QFETCH(bool, closeBox);
+        QFETCH(bool, searchGone);
         QVERIFY(cadHost->start());
         openWithResult(false);
         (mode == 1 ? s->xrefOption : s->openOption)->click();
@@ -209,18 +217,20 @@ private slots:
         platform::Form *dialog = mode == 1 ? static_cast<platform::Form *>(platform::forms::find<Xattach>())
                                            : platform::forms::find<cmode>();
         QVERIFY(dialog && dialog->isVisible());
+        if (searchGone) {
+            QVERIFY(platform::forms::unload(s));
+            AppEnv::settle();
+            QVERIFY(!platform::forms::find<Search>());
+        }
         if (closeBox)
             dialog->close();
         else
-            dialog->findChild<QPushButton *>("Command2")->click();
+            button(dialog, "Command2")->click();
         AppEnv::settle();
         QVERIFY(!platform::forms::find<Xattach>() && !platform::forms::find<cmode>());
-        QVERIFY(s->isVisible());
-
-        // Closed with Close, the search window leaves the dialogs to the main window.
-        s->closeButton->click();
-        QCOMPARE(Xattach::vars().ecode, 2);
-        QCOMPARE(cmode::vars().ecode, 0);
+        QCOMPARE(mainWindow->isVisible(), searchGone);
+        if (!searchGone)
+            QVERIFY(s->isVisible());
     }
 
     // Open with the copy path missing keeps the dialog, with its entries,
@@ -235,16 +245,15 @@ private slots:
         s->resultList->setCurrentRow(0);
         run(Button);
         auto *dialog = platform::forms::find<cmode>();
-        QVERIFY(dialog && dialog->Check5->isChecked() && dialog->Text1->text().isEmpty());
+        QVERIFY(dialog && checkBox(dialog, "Check5")->isChecked() && textBox(dialog, "Text1")->text().isEmpty());
 
-        dialog->Command3->click();
+        button(dialog, "Command3")->click();
         QCOMPARE(dialogs->titles().last(), QString("Specify DWG Copy Path"));
         QVERIFY(platform::forms::find<cmode>() == dialog && dialog->isVisible());
         QVERIFY(!s->isVisible());
-        QCOMPARE(cmode::vars().ecode, 7);
 
-        dialog->Check5->click();
-        dialog->Command3->click();
+        checkBox(dialog, "Check5")->click();
+        button(dialog, "Command3")->click();
         AppEnv::settle();
         QVERIFY(!platform::forms::find<cmode>());
         QVERIFY(s->isVisible());

@@ -1,0 +1,63 @@
+#pragma once
+// What the dialogs need of the program around them, and who opened them.
+// The dialogs sit below the main window and the search window and never
+// include them: the main window fills a Host and hands it to each dialog
+// it opens (the search window passes on the one it was given), and every
+// hand-over names its Caller, the window that gets the screen back.
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace dialogs {
+
+// The main window's options that decide how a command ends.
+struct MainOptions {
+    int fds = 0;      // 1: FILEDIA is left at 1 after a command
+    int acadver = 0;  // not 0: bring the CAD program's window forward
+    int AOT = 0;      // 1: the main window stays pinned on top
+};
+
+struct Host {
+    std::function<QWidget *()> mainWindow;         // loads the main window when it is not loaded
+    std::function<QWidget *()> loadedMainWindow;   // the main window when it is loaded, else null
+    QString userIni;                               // the per-user settings file
+    QString userName;                              // names the queue file
+    std::function<MainOptions()> options;
+    std::function<void()> showHelp;                // the program's help at its contents
+
+    // A member left empty (a test's host) gives no window, the default
+    // options, and no help.
+    QWidget *main() const { return mainWindow ? mainWindow() : nullptr; }
+    QWidget *loadedMain() const { return loadedMainWindow ? loadedMainWindow() : nullptr; }
+    MainOptions mainOptions() const { return options ? options() : MainOptions{}; }
+    void help() const
+    {
+        if (showHelp)
+            showHelp();
+    }
+
+    // A setting of the per-user settings file; integers as the settings
+    // functions read them. Nothing is written without a file.
+    int userInt(const QString &section, const QString &key, int def) const;
+    QString userString(const QString &section, const QString &key) const;
+    void writeUser(const QString &section, const QString &key, const QString &value) const;
+};
+
+// Caller codes of the external-reference and open-and-copy dialogs.
+enum CallerCode : int {
+    MainCaller = 0,
+    SearchCaller = 7,    // hand back to the search window
+};
+
+// The window a dialog gives the screen back to, and how: the search window
+// (SearchCaller) comes back pinned with the main window hidden, the main
+// window as "Always on top" says. A dialog that must stay (a missing
+// folder, a refused entry, a failed start) keeps its caller.
+struct Caller {
+    QPointer<QWidget> window;
+    int code = MainCaller;
+};
+
+} // namespace dialogs
