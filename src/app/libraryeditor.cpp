@@ -9,9 +9,9 @@
 namespace {
 // The editor reads and sets the main window's kept variables, which live on
 // while the main window itself is unloaded.
-void linkEditor()
+libedit::EditorLinks editorLinks()
 {
-    auto &links = libedit::editorLinks();
+    libedit::EditorLinks links;
     links.masterFolder = [] { return Quorvel::kept().masterFolder; };
     links.setMasterFolder = [](const QString &folder) { Quorvel::kept().masterFolder = folder; };
     links.alwaysOnTop = [] { return Quorvel::kept().alwaysOnTop; };
@@ -22,6 +22,7 @@ void linkEditor()
         if (Quorvel::kept().alwaysOnTop == 1)
             platform::SetAlwaysOnTop(main, true);
     };
+    return links;
 }
 } // namespace
 
@@ -30,7 +31,6 @@ void openLibraryEditor(Quorvel *main)
     platform::WritePrivateProfileString(QStringLiteral("LibLoad"), QStringLiteral("del"), QStringLiteral("0"),
                                         Quorvel::kept().userIni);
     main->setEnabled(false);
-    linkEditor();
-    platform::forms::get<Newlib>()->show();
+    platform::forms::getOrMake<Newlib>(editorLinks())->show();
     platform::forms::unload(main);
 }

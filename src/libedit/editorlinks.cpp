@@ -1,6 +1,5 @@
 #include "libedit/editorlinks.h"
 
-#include "platform/forms.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 
@@ -39,11 +38,6 @@ void EditorLinks::backToMainWindow() const
 {
     if (showMainWindow)
         showMainWindow();
-}
-
-EditorLinks &editorLinks()
-{
-    return platform::state<EditorLinks>();
 }
 
 } // namespace libedit

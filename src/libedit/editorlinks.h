@@ -2,9 +2,10 @@
 // What the library editor and the master-folder dialog need of the program
 // around them: the master libraries folder (read and set), the
 // always-on-top option, the per-user settings file and the way back to the
-// main window. The main window fills these in before it opens the editor;
-// a link left empty gives the application folder, no pin, no per-user marks
-// and no main window, which is what a test that opens the editor alone wants.
+// main window. The main window fills these in and gives them to the editor,
+// which gives them to the master-folder dialog; a link left empty gives the
+// application folder, no pin, no per-user marks and no main window, which is
+// what a test that opens the editor alone wants.
 #include <QString>
 
 #include <functional>
@@ -28,8 +29,5 @@ struct EditorLinks {
     QString userIni() const;
     void backToMainWindow() const;
 };
-
-// The links in force; they outlive the editor's window.
-EditorLinks &editorLinks();
 
 } // namespace libedit

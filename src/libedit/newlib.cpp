@@ -5,10 +5,10 @@
 #include "dwg/dwgthumbnail.h"
 #include "libedit/drawingpreview.h"
 #include "libedit/editorparts.h"
-#include "libedit/editorlinks.h"
 #include "libedit/libindex.h"
 #include "libedit/librarybox.h"
 #include "platform/filelists.h"
+#include "platform/folderchooser.h"
 #include "platform/fonts.h"
 #include "platform/listbox.h"
 #include "platform/services.h"
@@ -45,7 +45,7 @@ QPlainTextEdit *readOnlyText(QWidget *parent)
 
 } // namespace
 
-Newlib::Newlib()
+Newlib::Newlib(libedit::EditorLinks links) : m_links(std::move(links))
 {
     setObjectName(QStringLiteral("Newlib"));
     setWindowTitle(QStringLiteral("Library Editor"));
@@ -80,8 +80,7 @@ void Newlib::build()
     setPathButton = pictureButton(pathFrame, QStringLiteral("&Set Path"), QStyle::SP_DirOpenIcon,
                                   QStringLiteral("Set Path for Quorvel Libraries (*.lst)"));
     addFilesLabel = new QLabel(QStringLiteral("Add Drawing Files:"), editFrame);
-    driveList = new platform::DriveListBox(editFrame);
-    folderList = new platform::DirListBox(editFrame);
+    folderChooser = new platform::FolderChooser(editFrame);
     fileList = new platform::FileListBox(editFrame);
     fileList->setPattern(QStringLiteral("*.dwg"));
     fileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -152,8 +151,10 @@ void Newlib::build()
     el->addWidget(deleteFrame, 1, 2);
     el->addWidget(pathFrame, 1, 3);
     el->addWidget(addFilesLabel, 1, 0, 1, 2);
-    el->addWidget(driveList, 2, 0);
-    el->addWidget(folderList, 3, 0);
+    el->addWidget(folderChooser, 2, 0, 2, 1);
+    // The drive list's row keeps its height, so the folder list and the
+    // file list below share what is left alike.
+    el->setRowMinimumHeight(2, folderChooser->driveList()->sizeHint().height() + el->verticalSpacing());
     el->addWidget(fileList, 4, 0);
     el->addWidget(listButtonsFrame, 2, 1, 3, 1);
     el->addWidget(drawingList, 2, 2, 3, 1);
@@ -198,7 +199,7 @@ void Newlib::build()
     top->addWidget(editFrame, 3);
     top->addLayout(right, 1);
     // The designed client area, or what the controls need when that is more.
-    for (QWidget *w : {static_cast<QWidget *>(folderList), static_cast<QWidget *>(fileList)})
+    for (QWidget *w : {static_cast<QWidget *>(folderChooser->folderList()), static_cast<QWidget *>(fileList)})
         w->setMinimumHeight(60);
     drawingList->setMinimumWidth(platform::twips(3600));
     setFixedSize(QSize(platform::twips(13155), platform::twips(7350)).expandedTo(minimumSizeHint()));
@@ -224,8 +225,8 @@ void Newlib::nameControls()
         {pathFrame, "Frame10"},
         {setPathButton, "Command14"},          // Command14_Click
         {addFilesLabel, "Label2"},
-        {driveList, "Drive1"},                 // Drive1_Change
-        {folderList, "Dir1"},                  // Dir1_Change
+        {folderChooser->driveList(), "Drive1"},   // Drive1_Change: the chooser
+        {folderChooser->folderList(), "Dir1"},    // Dir1_Change: the file list follows
         {fileList, "File1"},                   // File1_Click
         {listButtonsFrame, "Frame6"},
         {addButton, "Command1"},               // Command1_Click
@@ -266,8 +267,7 @@ void Newlib::wire()
     connect(editBox, &libedit::LibraryBox::chosen, this, &Newlib::openChosenLibrary);
     connect(renameBox, &libedit::LibraryBox::chosen, this, &Newlib::renameChosen);
     connect(deleteBox, &libedit::LibraryBox::chosen, this, &Newlib::deleteChosen);
-    connect(driveList, &platform::DriveListBox::driveChanged, this, [this] { platform::followDrive(driveList, folderList); });
-    connect(folderList, &platform::DirListBox::pathChanged, fileList, &platform::FileListBox::setPath);
+    connect(folderChooser, &platform::FolderChooser::folderChanged, fileList, &platform::FileListBox::setPath);
     connect(fileList, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
             filePicked();
@@ -291,19 +291,18 @@ void Newlib::wire()
 
 void Newlib::Form_Load()
 {
-    libedit::editorLinks().applyPin(this);
+    m_links.applyPin(this);
     m_savemode = false;
     switchEditingOff();
     fillLibraryBoxes(libedit::readIndex(libedit::indexFilePath(master())));
-    folderList->setPath(master());
-    driveList->setDrive(folderList->path());
+    folderChooser->setFolder(master());
     m_mode = Mode::NoLibrary;
 }
 
 void Newlib::Form_Unload(int &cancel)
 {
     Q_UNUSED(cancel);
-    libedit::editorLinks().backToMainWindow();
+    m_links.backToMainWindow();
 }
 
 void Newlib::keyPressEvent(QKeyEvent *e)
@@ -324,5 +323,5 @@ bool Newlib::eventFilter(QObject *watched, QEvent *event)
 
 QString Newlib::master() const
 {
-    return libedit::editorLinks().master();
+    return m_links.master();
 }

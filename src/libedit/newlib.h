@@ -12,6 +12,7 @@
 // Every list change reaches the list file at once through a checked atomic
 // rewrite (liblist.h); every index change goes through the locked index
 // rewrite (libindex.h), file operation first, boxes last.
+#include "libedit/editorlinks.h"
 #include "platform/forms.h"
 
 #include <QSet>
@@ -29,9 +30,8 @@ class QPushButton;
 class QToolButton;
 
 namespace platform {
-class DirListBox;
-class DriveListBox;
 class FileListBox;
+class FolderChooser;
 class ListBox;
 } // namespace platform
 
@@ -43,7 +43,7 @@ class LibraryBox;
 class Newlib : public platform::Form {
     Q_OBJECT
 public:
-    Newlib();
+    explicit Newlib(libedit::EditorLinks links);
     ~Newlib() override;
 
     enum class Mode {
@@ -67,8 +67,7 @@ public:
     QToolButton *deleteButton;
     QToolButton *setPathButton;
     QLabel *addFilesLabel;
-    platform::DriveListBox *driveList;
-    platform::DirListBox *folderList;
+    platform::FolderChooser *folderChooser;   // the drive list and folder list
     platform::FileListBox *fileList;
     QToolButton *addButton, *removeButton, *removeAllButton;
     QLabel *labelCaption;
@@ -160,6 +159,7 @@ private:
     void discardNewList();
     bool refuseName(const QString &name, const QString &title);
 
+    libedit::EditorLinks m_links;
     std::unique_ptr<libedit::DrawingPreview> m_preview;
     Mode m_mode = Mode::NoLibrary;
     bool m_savemode = false;

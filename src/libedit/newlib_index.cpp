@@ -5,7 +5,6 @@
 
 #include "dwg/dwgthumbnail.h"
 #include "libedit/drawingpreview.h"
-#include "libedit/editorlinks.h"
 #include "libedit/libindex.h"
 #include "libedit/liblist.h"
 #include "libedit/librarybox.h"
@@ -44,7 +43,7 @@ bool Newlib::changeIndex(const std::function<bool(QStringList &, QString *)> &ch
 // have been renamed or deleted.
 void Newlib::markIndexChanged()
 {
-    const QString ini = libedit::editorLinks().userIni();
+    const QString ini = m_links.userIni();
     if (ini.isEmpty())
         return;
     platform::WritePrivateProfileString(QStringLiteral("LibLoad"), QStringLiteral("LastLoad"), QStringLiteral(" "), ini);
@@ -216,7 +215,7 @@ void Newlib::setMasterFolder()
     platform::SetAlwaysOnTop(this, false);
     setEnabled(false);
     const QString before = master();
-    auto *dialog = platform::forms::get<QVYpath>();
+    auto *dialog = platform::forms::getOrMake<QVYpath>(m_links);
     connect(dialog, &QVYpath::closed, this, [this, before] {
         setEnabled(true);
         show();

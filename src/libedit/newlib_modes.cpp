@@ -8,6 +8,7 @@
 #include "libedit/liblist.h"
 #include "libedit/librarybox.h"
 #include "platform/filelists.h"
+#include "platform/folderchooser.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
 
@@ -50,7 +51,7 @@ void Newlib::apply(std::initializer_list<Switch> table)
 void Newlib::switchEditingOff()
 {
     using L = Look;
-    apply({{relabelButton, L::OffKeep}, {labelBox, L::Off},      {driveList, L::Off},        {folderList, L::Off},
+    apply({{relabelButton, L::OffKeep}, {labelBox, L::Off},      {folderChooser, L::Off},
            {fileList, L::Off},          {drawingList, L::Off},   {renameButton, L::OffKeep}, {deleteButton, L::OffKeep},
            {addButton, L::OffKeep},     {removeButton, L::OffKeep}, {removeAllButton, L::OffKeep},
            {moveUpButton, L::OffKeep},  {moveDownButton, L::OffKeep}});
@@ -63,7 +64,7 @@ void Newlib::newNameChanged()
     m_lines.clear();
     m_listFile.clear();
     using L = Look;
-    apply({{relabelButton, L::OnKeep}, {labelBox, L::On},    {driveList, L::On},  {folderList, L::On},
+    apply({{relabelButton, L::OnKeep}, {labelBox, L::On},    {folderChooser, L::On},
            {fileList, L::On},          {drawingList, L::On}, {deleteBox, L::Off}, {editBox, L::Off},
            {renameBox, L::Off},        {renameToBox, L::Off}, {deleteButton, L::OffKeep}, {renameButton, L::OffKeep}});
     m_mode = Mode::NewName;
@@ -90,7 +91,7 @@ void Newlib::openChosenLibrary()
     deleteBox->setLocked(true);
     renameToBox->clear();
     apply({{renameToBox, L::Off}, {renameButton, L::OffKeep}, {deleteButton, L::OffKeep},
-           {driveList, L::On}, {folderList, L::On}, {fileList, L::On}});
+           {folderChooser, L::On}, {fileList, L::On}});
     commentsBox->clear();
     keywordsBox->clear();
     thumbnail->setDwgFileName({});
@@ -114,7 +115,7 @@ void Newlib::renameChosen()
     editBox->setLocked(true);
     deleteBox->setLocked(true);
     renameToBox->clear();
-    apply({{fileList, L::Off},  {folderList, L::Off}, {driveList, L::Off}, {drawingList, L::Off},
+    apply({{fileList, L::Off},  {folderChooser, L::Off}, {drawingList, L::Off},
            {deleteButton, L::OffKeep}, {relabelButton, L::OffKeep}, {addButton, L::OffKeep},
            {removeButton, L::OffKeep}, {removeAllButton, L::OffKeep}, {renameButton, L::OnKeep}});
     renameToBox->setFocus();
@@ -129,7 +130,7 @@ void Newlib::deleteChosen()
     apply({{newNameBox, L::Grey}, {renameToBox, L::Grey},
            {renameButton, L::OffKeep}, {relabelButton, L::OffKeep}, {addButton, L::OffKeep},
            {removeButton, L::OffKeep}, {removeAllButton, L::OffKeep}, {deleteButton, L::OnKeep},
-           {fileList, L::Off}, {folderList, L::Off}, {driveList, L::Off}, {drawingList, L::Off}});
+           {fileList, L::Off}, {folderChooser, L::Off}, {drawingList, L::Off}});
 }
 
 void Newlib::reset()

@@ -3,7 +3,6 @@
 #include "libedit/newlib.h"
 
 #include "libedit/drawingpreview.h"
-#include "libedit/editorlinks.h"
 #include "libedit/propertiesedit.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
@@ -20,6 +19,6 @@ void Newlib::editProperties()
         libedit::editPropertiesInCad(drawing, this);
     }
     m_preview->showProperties(drawing, drawing);
-    libedit::editorLinks().applyPin(this);
+    m_links.applyPin(this);
     show();
 }

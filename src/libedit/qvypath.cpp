@@ -1,9 +1,9 @@
 #include "libedit/qvypath.h"
 
-#include "libedit/editorlinks.h"
 #include "libedit/editorparts.h"
 #include "libedit/libindex.h"
 #include "platform/filelists.h"
+#include "platform/folderchooser.h"
 #include "platform/fonts.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
@@ -28,15 +28,14 @@ QString appIni()
 }
 } // namespace
 
-QVYpath::QVYpath()
+QVYpath::QVYpath(libedit::EditorLinks links) : m_links(std::move(links))
 {
     setObjectName(QStringLiteral("QVYpath"));
     setWindowTitle(QStringLiteral("Quorvel Master Libraries Folder"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(platform::verdana(8.25));
     build();
-    connect(driveList, &platform::DriveListBox::driveChanged, this, [this] { platform::followDrive(driveList, folderList); });
-    connect(folderList, &platform::DirListBox::pathChanged, folderBox, &QLineEdit::setText);
+    connect(folderChooser, &platform::FolderChooser::folderChanged, folderBox, &QLineEdit::setText);
     connect(okButton, &QToolButton::clicked, this, &QVYpath::keepFolder);
     connect(defaultButton, &QToolButton::clicked, this, &QVYpath::useAppFolder);
     connect(cancelButton, &QToolButton::clicked, this, &QVYpath::cancel);
@@ -45,8 +44,7 @@ QVYpath::QVYpath()
 void QVYpath::build()
 {
     pickerFrame = libedit::frame(this, QStringLiteral("Locate Quorvel Master Libraries"), true);
-    driveList = new platform::DriveListBox(pickerFrame);
-    folderList = new platform::DirListBox(pickerFrame);
+    folderChooser = new platform::FolderChooser(pickerFrame);
     okFrame = new QGroupBox(this);
     okButton = libedit::pictureButton(okFrame, QStringLiteral("&Ok"), QStyle::SP_DialogOkButton, QStringLiteral("Close and Save Changes"), false);
     buttonsFrame = new QGroupBox(this);
@@ -62,8 +60,8 @@ void QVYpath::build()
     // control, designer name, designer handler
     const std::pair<QObject *, const char *> names[] = {
         {pickerFrame, "Frame1"},
-        {driveList, "Drive1"},        // Drive1_Change
-        {folderList, "Dir1"},         // Dir1_Change
+        {folderChooser->driveList(), "Drive1"},   // Drive1_Change: the chooser
+        {folderChooser->folderList(), "Dir1"},    // Dir1_Change: the folder box follows
         {okFrame, "Frame4"},
         {okButton, "Command11"},      // Command11_Click
         {buttonsFrame, "Frame2"},
@@ -75,9 +73,7 @@ void QVYpath::build()
     for (const auto &[control, name] : names)
         control->setObjectName(QLatin1String(name));
 
-    auto *pl = new QVBoxLayout(pickerFrame);
-    pl->addWidget(driveList);
-    pl->addWidget(folderList);
+    (new QVBoxLayout(pickerFrame))->addWidget(folderChooser);
     (new QVBoxLayout(okFrame))->addWidget(okButton);
     auto *bl = new QVBoxLayout(buttonsFrame);
     bl->addWidget(defaultButton);
@@ -93,13 +89,10 @@ void QVYpath::build()
 
 void QVYpath::Form_Load()
 {
-    const QString master = libedit::editorLinks().master();
+    const QString master = m_links.master();
     folderBox->setText(master);
-    if (!folderList->setPath(master)) {
+    if (!folderChooser->setFolder(master))
         platform::MessageBox(QStringLiteral("Error Reading Drive: ") + master, platform::vbCritical, QStringLiteral("Drive Error"));
-        return;
-    }
-    driveList->setDrive(master);
 }
 
 void QVYpath::Form_Unload(int &cancel)
@@ -156,13 +149,13 @@ void QVYpath::keepFolder()
     QString problem = folderProblem(folder);
     const QString ini = libedit::indexFilePath(folder);
     if (problem.isEmpty() && !QFileInfo::exists(platform::resolveCaseInsensitive(ini)))
-        problem = seed(folder, libedit::editorLinks().master());
+        problem = seed(folder, m_links.master());
     if (!problem.isEmpty()) {
         platform::MessageBox(problem + QStringLiteral("\r\nThe master libraries folder is unchanged."),
                              platform::vbExclamation, QStringLiteral("Master Libraries Folder"));
         return;
     }
-    libedit::editorLinks().changeMaster(folder);
+    m_links.changeMaster(folder);
     storeFolder(folder, platform::resolveCaseInsensitive(ini));
     storeFolder(folder, appIni());
     platform::forms::unload(this);
@@ -172,7 +165,7 @@ void QVYpath::useAppFolder()
 {
     const QString app = platform::appPath();
     folderBox->setText(app);
-    libedit::editorLinks().changeMaster(app);
+    m_links.changeMaster(app);
     storeFolder(app, appIni());
 }
 

@@ -8,6 +8,7 @@
 // that is there. Nothing is stored when any of that fails. "&Default" makes
 // the application folder the master folder at once. Every way of closing
 // reports closed(), so the editor that opened it comes back.
+#include "libedit/editorlinks.h"
 #include "platform/forms.h"
 
 class QGroupBox;
@@ -15,18 +16,16 @@ class QLineEdit;
 class QToolButton;
 
 namespace platform {
-class DirListBox;
-class DriveListBox;
+class FolderChooser;
 } // namespace platform
 
 class QVYpath : public platform::Form {
     Q_OBJECT
 public:
-    QVYpath();
+    explicit QVYpath(libedit::EditorLinks links);
 
     QGroupBox *pickerFrame, *okFrame, *buttonsFrame, *pathFrame;
-    platform::DriveListBox *driveList;
-    platform::DirListBox *folderList;
+    platform::FolderChooser *folderChooser;   // the drive list and folder list
     QToolButton *okButton, *defaultButton, *cancelButton;
     QLineEdit *folderBox;
 
@@ -51,4 +50,6 @@ private:
     // Copies the settings file and the list files the folder lacks.
     static QString seed(const QString &folder, const QString &from);
     static void storeFolder(const QString &folder, const QString &iniFile);
+
+    libedit::EditorLinks m_links;
 };

@@ -8,6 +8,7 @@
 #include "libedit/librarybox.h"
 #include "libedit/newlib.h"
 #include "platform/filelists.h"
+#include "platform/folderchooser.h"
 #include "platform/forms.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
@@ -25,12 +26,12 @@ struct EditorFixture {
     platform::ScriptedDialogs dialogs;
     QString drawings;   // folder of the drawings a case adds
     int mainWindowShown = 0;
+    libedit::EditorLinks links;   // what the editor is opened with
 
     EditorFixture()
     {
         drawings = QDir(env->tempDir()).filePath("dw");
         QDir().mkpath(drawings);
-        auto &links = libedit::editorLinks();
         links.userSettingsFile = [this] { return env->userIni(); };
         links.showMainWindow = [this] { ++mainWindowShown; };
         env->setUserSetting("LibLoad", "del", "0");
@@ -54,7 +55,7 @@ struct EditorFixture {
     }
     QString line(const QString &name, const QString &label) { return QDir(drawings).filePath(name) + ";" + label; }
 
-    Newlib *open() { return platform::forms::get<Newlib>(); }
+    Newlib *open() { return platform::forms::getOrMake<Newlib>(links); }
     Newlib *editor() { return platform::forms::find<Newlib>(); }
 
     static void choose(libedit::LibraryBox *box, const QString &name)
@@ -69,7 +70,7 @@ struct EditorFixture {
     void pick(const QStringList &names)
     {
         Newlib *w = editor();
-        w->folderList->setPath(drawings);
+        w->folderChooser->setFolder(drawings);
         w->fileList->clearSelection();
         for (const QString &n : names) {
             const auto items = w->fileList->findItems(n, Qt::MatchExactly);

@@ -472,7 +472,7 @@ void TestNewlib::preview()
     // A file picked before it is added.
     w->reset();
     w->newNameBox->setText("New");
-    w->folderList->setPath(QFileInfo(good).absolutePath());
+    w->folderChooser->setFolder(QFileInfo(good).absolutePath());
     w->fileList->setCurrentRow(w->fileList->fileNames().indexOf("good.dwg"));
     QVERIFY(w->addButton->isEnabled());
     QCOMPARE(w->commentsBox->palette().color(QPalette::Text), QColor(Qt::black));
@@ -482,9 +482,8 @@ void TestNewlib::preview()
 void TestNewlib::masterFolderDialog()
 {
     QString master = fx->env->appDir();
-    auto &links = libedit::editorLinks();
-    links.masterFolder = [&] { return master; };
-    links.setMasterFolder = [&](const QString &f) { master = f; };
+    fx->links.masterFolder = [&] { return master; };
+    fx->links.setMasterFolder = [&](const QString &f) { master = f; };
     fx->env->writeIndex({"Alpha"});
     fx->env->writeList("Alpha", {fx->line("a.dwg", "A")});
     Newlib *w = fx->open();
