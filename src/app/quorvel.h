@@ -253,7 +253,6 @@ private:
     bool captionsWholeAt(double scale) const;
     void fitEmptyHint();
     void stackControls();
-    void unloadForm(const char *className);
     void readSharedOptions(const QString &shared);
     void prepareUserIni();
     int restoreUserOptions();

@@ -3,6 +3,7 @@
 #include "app/quorvel.h"
 
 #include "dwg/dwgviewx.h"
+#include "libedit/printlib.h"
 #include "platform/forms.h"
 #include "platform/framegeometry.h"
 #include "platform/registry.h"
@@ -84,10 +85,10 @@ void Quorvel::Form_Unload(int &cancel)
         storeTwips(kWidth, frame.width());
         storeTwips(kHeight, frame.height());
     }
-    unloadForm("PrintLib");
+    platform::forms::unload<PrintLib>();
 }
 
-void Quorvel::Form_Terminate() { unloadForm("PrintLib"); }
+void Quorvel::Form_Terminate() { platform::forms::unload<PrintLib>(); }
 
 void Quorvel::closeWindow() { platform::forms::unload(this); }
 

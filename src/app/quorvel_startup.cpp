@@ -7,13 +7,13 @@
 #include "app/help.h"
 
 #include "dwg/dwgviewx.h"
+#include "libedit/printlib.h"
 #include "platform/forms.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/services.h"
 #include "platform/textfile.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -47,22 +47,6 @@ bool writeProbe(const QString &folder)
 }
 } // namespace
 
-// Unloads another window by its class name; nothing when it is not loaded.
-// (The windows named here are built elsewhere and need not be linked in.)
-void Quorvel::unloadForm(const char *className)
-{
-    const auto tops = QApplication::topLevelWidgets();
-    for (QWidget *w : tops) {
-        auto *f = qobject_cast<platform::Form *>(w);
-        if (f && f != this && f->isLoaded()
-            && (qstrcmp(f->metaObject()->className(), className) == 0
-                || f->objectName() == QLatin1String(className))) {
-            platform::forms::unload(f);
-            return;
-        }
-    }
-}
-
 void Quorvel::Form_Load()
 {
     MainState &v = kept();
@@ -79,7 +63,7 @@ void Quorvel::Form_Load()
     setAppHelpFile(helpFilePath());
     hide();
     platform::setBusy(true);
-    unloadForm("PrintLib");
+    platform::forms::unload<PrintLib>();
     platform::forms::unload<Search>();
     // The insert mode selected in the design.
     for (int m = 0; m < 3; ++m) {
