@@ -1,5 +1,7 @@
 #include "platform/messagebox.h"
 
+#include "platform/services.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -62,18 +64,20 @@ bool pinned(const QWidget *w)
 }
 
 // The window the user is working in: a dialog already up, else the active
-// window, else a pinned window on screen.
+// window, else the pinned window on top of the others on screen (the one
+// pinned last), which the box must not send behind another.
 QWidget *dialogOwner()
 {
     if (QWidget *modal = QApplication::activeModalWidget())
         return modal;
     if (QWidget *active = QApplication::activeWindow())
         return active;
+    QWidget *top = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->isVisible() && pinned(w))
-            return w;
+        if (w->isVisible() && pinned(w) && (!top || pinOrder(w) > pinOrder(top)))
+            top = w;
     }
-    return nullptr;
+    return top;
 }
 
 int cancellingAnswer(int style);

@@ -39,10 +39,17 @@ void setBusy(bool busy)
     }
 }
 
+namespace {
+const char kPinOrder[] = "pinOrder";
+}
+
 void SetAlwaysOnTop(QWidget *window, bool onTop)
 {
     if (!window || isAlwaysOnTop(window) == onTop)
         return;
+    static quint64 pins = 0;
+    if (onTop)
+        window->setProperty(kPinOrder, ++pins);
     const bool visible = window->isVisible();
     const QRect geometry = window->geometry();
     window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
@@ -57,6 +64,8 @@ bool isAlwaysOnTop(const QWidget *window)
 {
     return window && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
+
+quint64 pinOrder(const QWidget *window) { return window->property(kPinOrder).toULongLong(); }
 
 bool startProgram(const QString &program, const QStringList &args)
 {

@@ -32,6 +32,9 @@ public:
 // Pins a window above all others or releases it; position and size stay.
 void SetAlwaysOnTop(QWidget *window, bool onTop);
 bool isAlwaysOnTop(const QWidget *window);
+// When the window was last pinned, as a count: a window pinned later lies
+// above one pinned before (0: never pinned by SetAlwaysOnTop).
+quint64 pinOrder(const QWidget *window);
 
 // Starts a program with an argument list, never through a shell; not waited for.
 bool startProgram(const QString &program, const QStringList &args = {});

@@ -327,6 +327,40 @@ private slots:
         delete box;
     }
 
+    // With no window active, a box belongs to the pinned window on top:
+    // the one pinned last. Owned by one beneath, it would raise that one
+    // over the window the user works in.
+    void dialogsWithoutActiveWindowGoOverTheTopPinnedWindow()
+    {
+        QWidget below, above;
+        for (QWidget *w : {&below, &above}) {
+            w->setGeometry(100, 100, 400, 300);
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+        }
+        SetAlwaysOnTop(&above, true);
+        SetAlwaysOnTop(&below, true);
+        SetAlwaysOnTop(&above, false);
+        SetAlwaysOnTop(&above, true);   // pinned again: on top once more
+        {
+            QWidget other; // takes the activation, then goes
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        }
+        QVERIFY(!QApplication::activeWindow());
+        // The owner, and whether the box is pinned too.
+        auto ownerOfABox = [] {
+            QMessageBox box(QMessageBox::Question, "Title", "Text");
+            placeOverOwner(&box);
+            return std::pair{box.parentWidget(), box.windowFlags().testFlag(Qt::WindowStaysOnTopHint)};
+        };
+        QCOMPARE(ownerOfABox(), std::pair(static_cast<QWidget *>(&above), true));
+        SetAlwaysOnTop(&below, false);
+        SetAlwaysOnTop(&below, true);
+        QCOMPARE(ownerOfABox(), std::pair(static_cast<QWidget *>(&below), true));
+    }
+
     void alwaysOnTopKeepsGeometryAndVisibility()
     {
         QWidget w;
