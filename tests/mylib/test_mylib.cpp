@@ -273,8 +273,9 @@ void TestMyLib::previewShowsTheEntryAndItsLabel()
     QCOMPARE(thumb->DwgFileName(), env.doors[0]);
     QCOMPARE(label->text(), QString("My door"));
     QCOMPARE(label->palette().color(QPalette::Base), QColor(255, 255, 192));
-    QVERIFY(comments->toPlainText().startsWith("Drawing Name: " + env.doors[0] + "\n\nLorem ipsum"));
-    QCOMPARE(line(w, "Text2")->text(), QString("Pangram, fox, dog"));
+    const dwg::Properties stored = AppEnv::drawingProperties();
+    QCOMPARE(comments->toPlainText(), "Drawing Name: " + env.doors[0] + "\n\n" + stored.comments);
+    QCOMPARE(line(w, "Text2")->text(), stored.keywords);
 
     list(w, "List1")->setCurrentRow(1);
     QCOMPARE(thumb->DwgFileName(), QDir(env.appDir()).filePath("failed.dwg"));

@@ -1,6 +1,7 @@
 #include "appenv.h"
 
 #include "app/quorvel.h"
+#include "mkdwg.h"
 #include "platform/forms.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -13,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -116,12 +118,32 @@ QString AppEnv::userSetting(const QString &section, const QString &key, const QS
     return platform::GetPrivateProfileString(section, key, def, userIni());
 }
 
+dwg::Properties AppEnv::drawingProperties()
+{
+    dwg::Properties p;
+    p.title = QStringLiteral("Single door");
+    p.subject = QStringLiteral("Doors");
+    p.author = QStringLiteral("Quorvel tests");
+    p.keywords = QStringLiteral("door, single, 900");
+    p.comments = QStringLiteral("Single door, 900 wide, hinged on the left");
+    return p;
+}
+
 QString AppEnv::drawing(const QString &name)
 {
-    const QString fixtures = qEnvironmentVariable("QUORVEL_FIXTURES");
+    mkdwg::Drawing d;
+    d.preview = QImage(180, 105, QImage::Format_RGB32);
+    d.preview.fill(Qt::black);
+    QPainter(&d.preview).fillRect(20, 10, 60, 85, Qt::white);   // something to see
+    d.properties = drawingProperties();
     const QString target = QDir(tempDir()).filePath(name);
-    QFile::remove(target);
-    QFile::copy(QDir(fixtures).filePath(QStringLiteral("r2004_tika_props.dwg")), target);
+    try {
+        mkdwg::write(target, d);
+    } catch (const dwg::Error &e) {
+        // Say so here: the test's own failure would come later and far away.
+        QTest::qFail(qPrintable(QStringLiteral("AppEnv cannot write the drawing: ") + e.message()),
+                     __FILE__, __LINE__);
+    }
     return target;
 }
 

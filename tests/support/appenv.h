@@ -11,6 +11,8 @@
 //
 // Build: quorvel_add_test(test_x SOURCES test_x.cpp ${CMAKE_SOURCE_DIR}/tests/support/appenv.cpp
 //                         LIBS quorvel_ui)   and  #include "../support/appenv.h"
+#include "dwg/dwg.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -52,9 +54,11 @@ public:
     void setUserSetting(const QString &section, const QString &key, const QString &value);
     QString userSetting(const QString &section, const QString &key, const QString &def = QStringLiteral("<absent>")) const;
 
-    // A real drawing with a preview, copied from the fixtures into the
-    // scratch folder under `name`; returns its path.
+    // A drawing with a 180 x 105 preview and drawingProperties(), written
+    // by mkdwg into the scratch folder under `name`; returns its path. A
+    // drawing it cannot write fails the running test there and then.
     QString drawing(const QString &name = QStringLiteral("sample.dwg"));
+    static dwg::Properties drawingProperties();
     // A file that is not a drawing (the cells show the placeholder for it).
     QString brokenDrawing(const QString &name = QStringLiteral("broken.dwg"));
 
