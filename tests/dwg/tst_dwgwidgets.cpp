@@ -1,7 +1,9 @@
 // The three components offscreen: the thumbnail cell (no-preview picture,
 // failure, shared cache, fitting, stretch modes, signals), the viewer's zoom
-// and pan, and the properties object.
+// and pan, and the properties object, on drawings mkdwg writes; only the
+// older release mkdwg cannot write comes from the real drawings.
 #include "fixtures.h"
+#include "mkdwg.h"
 
 #include "dwg/dwgpropsx.h"
 #include "dwg/dwgthumbnail.h"
@@ -15,18 +17,6 @@
 
 namespace {
 
-const QString kProps = QStringLiteral("r2010_tika_custom_props.dwg");   // BMP 256x113
-const QString kNoImage = QStringLiteral("r2000_polyline2d_nopreviewimage.dwg");
-
-QString truncatedCopy(const QTemporaryDir &dir)
-{
-    const QString path = dir.filePath(QStringLiteral("cut.dwg"));
-    QFile out(path);
-    out.open(QIODevice::WriteOnly);
-    out.write(fixtureBytes(fixturePath(kProps)).left(2000));   // the preview block is cut off
-    return path;
-}
-
 void drag(QWidget *w, QPoint from, QPoint to)
 {
     QTest::mousePress(w, Qt::LeftButton, {}, from);
@@ -39,11 +29,8 @@ void drag(QWidget *w, QPoint from, QPoint to)
 class TestDwgWidgets : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        SKIP_WITHOUT_DWG_FIXTURES();
-        dwg::PreviewCache::instance().clear();
-    }
+    void initTestCase();
+    void init() { dwg::PreviewCache::instance().clear(); }
     void thumbnailShowsPreviewFitted();
     void thumbnailNoPreview();
     void thumbnailFailsForUnreadable();
@@ -54,14 +41,52 @@ private slots:
     void viewerPanAndWindow();
     void viewerLayersAndFailures();
     void propertiesObject();
+    void propertiesOfAnR14Drawing();
+
+private:
+    QString truncatedCopy() const;
+
+    QTemporaryDir m_dir;
+    QString m_props;     // R2004, a 256 x 113 bitmap preview, two custom properties
+    QString m_noImage;   // R2000 without a preview
 };
+
+void TestDwgWidgets::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    mkdwg::Drawing props;
+    props.preview = QImage(256, 113, QImage::Format_RGB32);
+    props.preview.fill(Qt::black);
+    props.properties.comments = QStringLiteral("Lorem ipsum dolor sit amet.\r\nDonec vestibulum.");
+    props.properties.keywords = QStringLiteral("Pangram, fox, dog");
+    props.properties.custom = {{QStringLiteral("customprop1"), QStringLiteral("valueforcustomprop1")},
+                               {QStringLiteral("customprop2"), QStringLiteral("valueforcustomprop2")}};
+    m_props = m_dir.filePath(QStringLiteral("props.dwg"));
+    mkdwg::write(m_props, props);
+
+    mkdwg::Drawing noImage;
+    noImage.format = mkdwg::Format::R2000;
+    m_noImage = m_dir.filePath(QStringLiteral("noimage.dwg"));
+    mkdwg::write(m_noImage, noImage);
+}
+
+// The drawing with its preview cut off half way.
+QString TestDwgWidgets::truncatedCopy() const
+{
+    const QString path = m_dir.filePath(QStringLiteral("cut.dwg"));
+    const QByteArray whole = fixtureBytes(m_props);
+    QFile out(path);
+    if (out.open(QIODevice::WriteOnly))
+        out.write(whole.left(whole.size() / 2));
+    return path;
+}
 
 void TestDwgWidgets::thumbnailShowsPreviewFitted()
 {
     DwgThumbnail cell;
     cell.resize(204, 204);
-    cell.setDwgFileName(fixturePath(kProps));
-    QCOMPARE(cell.DwgFileName(), fixturePath(kProps));
+    cell.setDwgFileName(m_props);
+    QCOMPARE(cell.DwgFileName(), m_props);
     QVERIFY(!cell.showsNoPreview());
     const QRect r = cell.pictureRect();
     QCOMPARE(r.width(), 200);
@@ -78,9 +103,9 @@ void TestDwgWidgets::thumbnailNoPreview()
 {
     DwgThumbnail cell;
     cell.resize(200, 150);
-    QVERIFY(cell.setDwgFileName(fixturePath(kNoImage)));   // not a failure
+    QVERIFY(cell.setDwgFileName(m_noImage));   // not a failure
     QVERIFY(cell.showsNoPreview());
-    QCOMPARE(cell.DwgFileName(), fixturePath(kNoImage));
+    QCOMPARE(cell.DwgFileName(), m_noImage);
     const QImage shot = cell.grab().toImage();
     const QRgb background = shot.pixel(100, 10);
     int ink = 0;
@@ -88,16 +113,15 @@ void TestDwgWidgets::thumbnailNoPreview()
         for (int x = 0; x < shot.width(); ++x)
             ink += shot.pixel(x, y) != background;
     QVERIFY2(ink > 100, "the no-preview picture draws its text");
-    cell.setDwgFileName(fixturePath(kProps));
+    cell.setDwgFileName(m_props);
     QVERIFY(!cell.showsNoPreview());
 }
 
 void TestDwgWidgets::thumbnailFailsForUnreadable()
 {
-    QTemporaryDir dir;
     DwgThumbnail cell;
-    cell.setDwgFileName(fixturePath(kProps));
-    for (const QString &bad : {truncatedCopy(dir), dir.filePath(QStringLiteral("missing.dwg"))}) {
+    cell.setDwgFileName(m_props);
+    for (const QString &bad : {truncatedCopy(), m_dir.filePath(QStringLiteral("missing.dwg"))}) {
         QVERIFY(!cell.setDwgFileName(bad));
         QVERIFY(!cell.loadError().isEmpty());
         QVERIFY(cell.DwgFileName().isEmpty());
@@ -115,17 +139,17 @@ void TestDwgWidgets::thumbnailCache()
 {
     auto &cache = dwg::PreviewCache::instance();
     DwgThumbnail a, b;
-    a.setDwgFileName(fixturePath(kProps));
-    b.setDwgFileName(fixturePath(kProps));
-    a.setDwgFileName(fixturePath(kNoImage));
-    b.setDwgFileName(fixturePath(kNoImage));
+    a.setDwgFileName(m_props);
+    b.setDwgFileName(m_props);
+    a.setDwgFileName(m_noImage);
+    b.setDwgFileName(m_noImage);
     QCOMPARE(cache.misses(), 2);
     QCOMPARE(cache.hits(), 2);
     QVERIFY(b.showsNoPreview());   // remembered as "no preview", not as an image
 
     QTemporaryDir dir;
     const QString copy = dir.filePath(QStringLiteral("copy.dwg"));
-    QVERIFY(QFile::copy(fixturePath(kProps), copy));
+    QVERIFY(QFile::copy(m_props, copy));
     a.setDwgFileName(copy);
     QFile f(copy);
     QVERIFY(f.open(QIODevice::ReadWrite));
@@ -184,7 +208,7 @@ void TestDwgWidgets::viewerZoom()
     DwgViewX view;
     view.resize(400, 300);
     view.show();
-    view.setDrawingFile(fixturePath(kProps));
+    view.setDrawingFile(m_props);
     const QRectF extents = view.imageRect();
     QCOMPARE(extents.width(), 400.0);                      // wide image: fills the width
     QCOMPARE(extents.center(), QRectF(view.rect()).center());
@@ -206,7 +230,7 @@ void TestDwgWidgets::viewerPanAndWindow()
     DwgViewX view;
     view.resize(400, 300);
     view.show();
-    view.setDrawingFile(fixturePath(kProps));
+    view.setDrawingFile(m_props);
     const QRectF before = view.imageRect();
     drag(&view, QPoint(100, 100), QPoint(130, 80));
     QCOMPARE(view.imageRect(), before.translated(30, -20));
@@ -230,11 +254,10 @@ void TestDwgWidgets::viewerLayersAndFailures()
     QVERIFY(view.layersDialog()->findChild<QLabel *>(QStringLiteral("layersText"))->text()
                 .contains(QLatin1String("not available")));
 
-    QTemporaryDir dir;
-    QVERIFY(!view.setDrawingFile(truncatedCopy(dir)));
+    QVERIFY(!view.setDrawingFile(truncatedCopy()));
     QVERIFY(!view.loadError().isEmpty());
     QVERIFY(view.DrawingFile().isEmpty());
-    QVERIFY(view.setDrawingFile(fixturePath(kNoImage)));
+    QVERIFY(view.setDrawingFile(m_noImage));
     QVERIFY(view.showsNoPreview());
 }
 
@@ -242,18 +265,30 @@ void TestDwgWidgets::propertiesObject()
 {
     DwgPropsX o;
     QVERIFY_THROWS_EXCEPTION(dwg::Error, o.Comments());    // nothing loaded yet
-    o.LoadDwg(fixturePath(kProps));
-    QVERIFY(o.Comments().startsWith(QLatin1String("Lorem ipsum")));
+    o.LoadDwg(m_props);
+    QCOMPARE(o.Comments(), QStringLiteral("Lorem ipsum dolor sit amet.\r\nDonec vestibulum."));
     QCOMPARE(o.Keywords(), QStringLiteral("Pangram, fox, dog"));
     QCOMPARE(o.PropertyCount(), 2);
     QCOMPARE(o.PropertyText(0), QStringLiteral("customprop1=valueforcustomprop1"));
+    QCOMPARE(o.PropertyText(1), QStringLiteral("customprop2=valueforcustomprop2"));
     QVERIFY_THROWS_EXCEPTION(dwg::Error, o.PropertyText(2));
 
-    QTemporaryDir dir;
-    QVERIFY_THROWS_EXCEPTION(dwg::Error, o.LoadDwg(dir.filePath(QStringLiteral("missing.dwg"))));
+    QVERIFY_THROWS_EXCEPTION(dwg::Error, o.LoadDwg(m_dir.filePath(QStringLiteral("missing.dwg"))));
     QVERIFY_THROWS_EXCEPTION(dwg::Error, o.Keywords());    // the old drawing is gone
+    o.LoadDwg(m_noImage);                                  // stores no properties: empty, no error
+    QCOMPARE(o.Comments(), QString());
+    QCOMPARE(o.PropertyCount(), 0);
+}
+
+// A drawing of a release before R2000 made by another program: no
+// properties, and no error either.
+void TestDwgWidgets::propertiesOfAnR14Drawing()
+{
+    SKIP_WITHOUT_DWG_FIXTURES();
+    DwgPropsX o;
+    o.LoadDwg(m_props);
     o.LoadDwg(fixturePath(QStringLiteral("r14_ixmilia.dwg")));
-    QCOMPARE(o.Comments(), QString());                     // R14: no properties, no error
+    QCOMPARE(o.Comments(), QString());
     QCOMPARE(o.PropertyCount(), 0);
 }
 
