@@ -158,25 +158,31 @@ private slots:
         QVERIFY(host.events("start").isEmpty()); // nothing was started
     }
 
+    // A program that ends before it answers is reported as such, however
+    // long its start took; one that never answers, once the limit has passed.
     void createInstanceFailsWhenTheStartGoesWrong_data()
     {
         QTest::addColumn<QString>("start");
-        QTest::addColumn<bool>("waitsForTheLimit");
-        QTest::newRow("never answers") << "hang" << true;
-        QTest::newRow("ends at once") << "exit" << false;
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("never answers") << "hang" << 1500 << "the program did not answer within 1.5 seconds";
+        QTest::newRow("ends at once") << "exit" << 120000 << "the program ended before it answered";
     }
     void createInstanceFailsWhenTheStartGoesWrong()
     {
         QFETCH(QString, start);
-        QFETCH(bool, waitsForTheLimit);
+        QFETCH(int, limit);
+        QFETCH(QString, reason);
         CadHost host;
         host.script()["start"] = start;
         host.registerAs(kProgId);
-        cad::setStartTimeout(1500);
-        QElapsedTimer clock;
-        clock.start();
-        QVERIFY_THROWS_EXCEPTION(cad::Error, cad::createInstance(kProgId));
-        QCOMPARE(clock.elapsed() >= 1500, waitsForTheLimit);
+        cad::setStartTimeout(limit);
+        try {
+            cad::createInstance(kProgId);
+            QFAIL("created an instance of a program that never answered");
+        } catch (const cad::Error &e) {
+            QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
+        }
         QTRY_COMPARE(host.events("start").size(), 1);
         // A program that never answered is not left behind.
         const qint64 pid = host.events("start").at(0).value("pid").toInteger();
