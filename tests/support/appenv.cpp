@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -159,10 +158,10 @@ QString AppEnv::brokenDrawing(const QString &name)
 Quorvel *AppEnv::startMain()
 {
     Quorvel *q = platform::forms::get<Quorvel>();
-    QElapsedTimer t;
-    t.start();
-    while (!q->isVisible() && t.elapsed() < 2000)
-        settle(10);
+    // Its start timer shows it: wait for that, however busy the machine is,
+    // and for the activation that follows, which gives its controls the focus.
+    if (!QTest::qWaitFor([q] { return q->isVisible(); }, 60000) || !QTest::qWaitForWindowActive(q))
+        QTest::qFail("The main window did not show within a minute", __FILE__, __LINE__);
     return q;
 }
 
@@ -170,6 +169,9 @@ void AppEnv::settle(int ms)
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QTest::qWait(ms);
+    // On a busy machine qWait can end on its sleep, before a timer that fell
+    // due within `ms` was delivered: one more pass delivers it.
+    QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

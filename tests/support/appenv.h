@@ -62,10 +62,12 @@ public:
     // A file that is not a drawing (the cells show the placeholder for it).
     QString brokenDrawing(const QString &name = QStringLiteral("broken.dwg"));
 
-    // Loads the main window and lets its start timer fire, so it is shown
-    // and placed. Returns the window.
+    // Loads the main window and waits until its start timer has placed and
+    // shown it (a window that never shows fails the test). Returns the window.
     Quorvel *startMain();
-    // Lets the event loop run until `ms` have passed (timers, deleteLater).
+    // Lets the event loop run until `ms` have passed, then delivers what is
+    // still due: every timer of up to `ms` started before has fired, and
+    // every deleteLater has run.
     static void settle(int ms = 50);
 
     // Every line of a file, without line ends ("" list when absent).
