@@ -83,7 +83,9 @@ public:
     {
         writeScript();
         m_process.start(program(), arguments(extra) + QStringList{"--socket", socketPath()});
-        const QDeadlineTimer deadline(10000);
+        // Ends as soon as it answers; the limit only catches a stand-in that
+        // never will, so it is wide enough for a loaded or sanitized build.
+        const QDeadlineTimer deadline(60000);
         while (!deadline.hasExpired()) {
             try {
                 cad::runningInstance("AutoCAD.Application");
