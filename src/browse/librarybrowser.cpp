@@ -22,10 +22,13 @@ constexpr unsigned kWhite = 0xFFFFFF;
 constexpr unsigned kBlack = 0;
 
 // The drawing list's focus and mouse: leaving the list gives every cell
-// stretch mode 2; moving over it ends a busy pointer.
+// stretch mode 2; moving over it ends a busy pointer. The filter only
+// compares pointers: it still sees events while the list is being destroyed,
+// when it is no longer a list to call.
 class ListEvents : public QObject {
 public:
-    ListEvents(DrawingListView *list, std::function<void()> focusOut) : QObject(list), m_list(list), m_focusOut(std::move(focusOut))
+    ListEvents(DrawingListView *list, std::function<void()> focusOut)
+        : QObject(list), m_list(list), m_viewport(list->viewport()), m_focusOut(std::move(focusOut))
     {
         list->installEventFilter(this);
         list->viewport()->installEventFilter(this);
@@ -37,13 +40,14 @@ protected:
     {
         if (watched == m_list && event->type() == QEvent::FocusOut)
             m_focusOut();
-        else if (watched == m_list->viewport() && event->type() == QEvent::MouseMove)
+        else if (watched == m_viewport && event->type() == QEvent::MouseMove)
             platform::setBusy(false);
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    DrawingListView *m_list;
+    const QObject *m_list;
+    const QObject *m_viewport;
     std::function<void()> m_focusOut;
 };
 } // namespace
