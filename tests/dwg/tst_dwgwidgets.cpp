@@ -47,8 +47,8 @@ private:
     QString truncatedCopy() const;
 
     QTemporaryDir m_dir;
-    QString m_props;     // R2004, a 256 x 113 bitmap preview, two custom properties
-    QString m_noImage;   // R2000 without a preview
+    QString m_props;   // R2004, a 256 x 113 bitmap preview, two custom properties
+    QString m_noImage; // R2000 without a preview
 };
 
 void TestDwgWidgets::initTestCase()
@@ -103,7 +103,7 @@ void TestDwgWidgets::thumbnailNoPreview()
 {
     DwgThumbnail cell;
     cell.resize(200, 150);
-    QVERIFY(cell.setDwgFileName(m_noImage));   // not a failure
+    QVERIFY(cell.setDwgFileName(m_noImage)); // not a failure
     QVERIFY(cell.showsNoPreview());
     QCOMPARE(cell.DwgFileName(), m_noImage);
     const QImage shot = cell.grab().toImage();

@@ -133,15 +133,14 @@ QString AppEnv::drawing(const QString &name)
     mkdwg::Drawing d;
     d.preview = QImage(180, 105, QImage::Format_RGB32);
     d.preview.fill(Qt::black);
-    QPainter(&d.preview).fillRect(20, 10, 60, 85, Qt::white);   // something to see
+    QPainter(&d.preview).fillRect(20, 10, 60, 85, Qt::white); // something to see
     d.properties = drawingProperties();
     const QString target = QDir(tempDir()).filePath(name);
     try {
         mkdwg::write(target, d);
     } catch (const dwg::Error &e) {
         // Say so here: the test's own failure would come later and far away.
-        QTest::qFail(qPrintable(QStringLiteral("AppEnv cannot write the drawing: ") + e.message()),
-                     __FILE__, __LINE__);
+        QTest::qFail(qPrintable(QStringLiteral("AppEnv cannot write the drawing: ") + e.message()), __FILE__, __LINE__);
     }
     return target;
 }
