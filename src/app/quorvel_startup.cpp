@@ -9,6 +9,7 @@
 #include "dwg/dwgviewx.h"
 #include "libedit/printlib.h"
 #include "platform/forms.h"
+#include "platform/libraryindex.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/services.h"
@@ -26,9 +27,6 @@ namespace {
 const QString kEmpty;
 
 QString appIni() { return platform::joinPath(platform::appPath(), QStringLiteral("Quorvel.ini")); }
-
-// The library index holds at most what a 16-bit counter can count.
-constexpr int kMaxLibraries = 32767;
 
 // Creates "$write.tmp" in the folder and removes it again; false when the
 // folder cannot be written.
@@ -96,9 +94,7 @@ void Quorvel::Form_Load()
     emptyHint->hide();
     const QString last = GetPrivateProfileString(QStringLiteral("LibLoad"), QStringLiteral("LastLoad"), kEmpty, v.userIni);
     libraryBox->setEditText(last);
-    const int libnum = std::min(GetPrivateProfileInt(QStringLiteral("Library"), QStringLiteral("libnum"), -1, shared), kMaxLibraries);
-    for (int i = 1; i <= libnum; ++i)
-        libraryBox->addItem(GetPrivateProfileString(QStringLiteral("Library"), QStringLiteral("lib%1").arg(i), kEmpty, shared));
+    libraryBox->addItems(platform::readLibraryIndex(shared));
     enlargeFrame->hide();
     previousButton->setEnabled(false);
     // Always on top.

@@ -1,18 +1,13 @@
 #include "libedit/libindex.h"
 
-#include "platform/paths.h"
+#include "platform/libraryindex.h"
 #include "platform/profile.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
-#include <map>
 
 namespace libedit {
 namespace {
 const QString kSection = QStringLiteral("Library");
-// The highest count the index's readers can hold.
-constexpr int kMaxLibraries = 32767;
 
 QString failure(const QString &indexFile, const platform::FileFault &fault)
 {
@@ -31,11 +26,13 @@ QString sectionText(const QStringList &names)
 // The change itself, the index lock being held.
 std::optional<QStringList> changeLocked(const QString &indexFile, const IndexChange &change, QString &message)
 {
-    QStringList names = readIndex(indexFile);
+    QStringList names = platform::readLibraryIndex(indexFile);
     if (!change(names, &message))
         return std::nullopt;
-    if (names.size() > kMaxLibraries) {
-        message = QStringLiteral("The library index cannot hold more than %1 libraries:\r\n%2").arg(kMaxLibraries).arg(indexFile);
+    if (names.size() > platform::kMaxLibraries) {
+        message = QStringLiteral("The library index cannot hold more than %1 libraries:\r\n%2")
+                      .arg(platform::kMaxLibraries)
+                      .arg(indexFile);
         return std::nullopt;
     }
     sortLibraryNames(names);
@@ -48,28 +45,6 @@ std::optional<QStringList> changeLocked(const QString &indexFile, const IndexCha
     return names;
 }
 } // namespace
-
-QString indexFilePath(const QString &folder)
-{
-    return platform::joinPath(folder, QStringLiteral("Quorvel.ini"));
-}
-
-QStringList readIndex(const QString &indexFile)
-{
-    static const QRegularExpression libKey(QStringLiteral("^lib([1-9][0-9]{0,4})$"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    std::map<int, QString> byNumber;
-    for (const platform::ProfileEntry &e : platform::GetPrivateProfileSection(kSection, indexFile)) {
-        const QRegularExpressionMatch m = libKey.match(e.key);
-        const int k = m.hasMatch() ? m.captured(1).toInt() : 0;
-        if (k >= 1 && k <= kMaxLibraries)
-            byNumber.try_emplace(k, e.value);   // the first of a key wins, as for every reader
-    }
-    QStringList names;
-    for (const auto &[k, name] : byNumber)
-        names.append(name);
-    return names;
-}
 
 void sortLibraryNames(QStringList &names)
 {

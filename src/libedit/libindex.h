@@ -8,7 +8,8 @@
 // dialog's too), reads the names as they stand now, applies the caller's
 // change, sorts the names as the editor's boxes sort them and replaces the
 // section atomically, keeping every other section and line of the file. A
-// library another process added meanwhile is kept, not lost.
+// library another process added meanwhile is kept, not lost. The names are
+// read as every window reads them (platform/libraryindex.h).
 #include "platform/filelock.h"
 
 #include <QString>
@@ -18,15 +19,6 @@
 #include <optional>
 
 namespace libedit {
-
-// <folder>/Quorvel.ini
-QString indexFilePath(const QString &folder);
-
-// The names the index holds: every "libK" entry there is, K from 1 to the
-// most the index can hold, in the order of K. "libnum" is not trusted for
-// this: a count damaged by hand or by an older writer must neither invent
-// names that are not there nor hide libraries listed beyond it.
-QStringList readIndex(const QString &indexFile);
 
 // Alphabetical, ignoring letter case: the order of the editor's boxes.
 void sortLibraryNames(QStringList &names);

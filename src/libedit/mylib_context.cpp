@@ -2,6 +2,7 @@
 
 #include "libedit/libindex.h"
 #include "libedit/liblist.h"
+#include "platform/libraryindex.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 
@@ -9,7 +10,10 @@ namespace libedit {
 
 QString LibraryContext::appIni() const { return platform::joinPath(appFolder, QStringLiteral("Quorvel.ini")); }
 
-QStringList LibraryContext::libraryNames() const { return readIndex(indexFilePath(masterFolder)); }
+QStringList LibraryContext::libraryNames() const
+{
+    return platform::readLibraryIndex(platform::libraryIndexFile(masterFolder));
+}
 
 QString LibraryContext::listFile(const QString &name) const
 {

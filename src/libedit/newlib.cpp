@@ -5,11 +5,11 @@
 #include "dwg/dwgthumbnail.h"
 #include "libedit/drawingpreview.h"
 #include "libedit/editorparts.h"
-#include "libedit/libindex.h"
 #include "libedit/librarybox.h"
 #include "platform/filelists.h"
 #include "platform/folderchooser.h"
 #include "platform/fonts.h"
+#include "platform/libraryindex.h"
 #include "platform/listbox.h"
 #include "platform/services.h"
 
@@ -294,7 +294,7 @@ void Newlib::Form_Load()
     m_links.applyPin(this);
     m_savemode = false;
     switchEditingOff();
-    fillLibraryBoxes(libedit::readIndex(libedit::indexFilePath(master())));
+    fillLibraryBoxes(platform::readLibraryIndex(platform::libraryIndexFile(master())));
     folderChooser->setFolder(master());
     m_mode = Mode::NoLibrary;
 }

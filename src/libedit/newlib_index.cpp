@@ -9,6 +9,7 @@
 #include "libedit/liblist.h"
 #include "libedit/librarybox.h"
 #include "libedit/qvypath.h"
+#include "platform/libraryindex.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
@@ -29,7 +30,7 @@ const QString kNoLibrary = QStringLiteral("No Library Selected");
 bool Newlib::changeIndex(const std::function<bool(QStringList &, QString *)> &change)
 {
     QString error;
-    const auto written = libedit::updateIndex(libedit::indexFilePath(master()), change, &error);
+    const auto written = libedit::updateIndex(platform::libraryIndexFile(master()), change, &error);
     if (!written) {
         MessageBox(error, platform::vbExclamation, QStringLiteral("Library Index"));
         return false;
@@ -222,7 +223,7 @@ void Newlib::setMasterFolder()
         // Another folder holds other libraries: the boxes show its index.
         if (master() != before) {
             reset();
-            fillLibraryBoxes(libedit::readIndex(libedit::indexFilePath(master())));
+            fillLibraryBoxes(platform::readLibraryIndex(platform::libraryIndexFile(master())));
         }
     });
     dialog->show();

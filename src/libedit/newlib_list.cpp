@@ -9,6 +9,7 @@
 #include "libedit/liblist.h"
 #include "libedit/librarybox.h"
 #include "platform/filelists.h"
+#include "platform/libraryindex.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
@@ -272,7 +273,7 @@ void Newlib::relabelSelected()
 bool Newlib::refuseName(const QString &name, const QString &title)
 {
     QString problem = libedit::nameProblem(name);
-    if (problem.isEmpty() && (libedit::holdsName(libedit::readIndex(libedit::indexFilePath(master())), name)
+    if (problem.isEmpty() && (libedit::holdsName(platform::readLibraryIndex(platform::libraryIndexFile(master())), name)
                               || QFileInfo::exists(platform::resolveCaseInsensitive(libedit::listFilePath(master(), name)))))
         problem = QStringLiteral("A library named \"%1\" already exists. Please type another name.").arg(name);
     if (problem.isEmpty())

@@ -1,10 +1,10 @@
 #include "libedit/qvypath.h"
 
 #include "libedit/editorparts.h"
-#include "libedit/libindex.h"
 #include "platform/filelists.h"
 #include "platform/folderchooser.h"
 #include "platform/fonts.h"
+#include "platform/libraryindex.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -24,7 +24,7 @@
 namespace {
 QString appIni()
 {
-    return libedit::indexFilePath(platform::appPath());
+    return platform::libraryIndexFile(platform::appPath());
 }
 } // namespace
 
@@ -123,9 +123,9 @@ QString QVYpath::folderProblem(const QString &folder)
 QString QVYpath::seed(const QString &folder, const QString &from)
 {
     QStringList missing;
-    const QString ini = libedit::indexFilePath(folder);
+    const QString ini = platform::libraryIndexFile(folder);
     if (!QFileInfo::exists(platform::resolveCaseInsensitive(ini))
-        && !QFile::copy(platform::resolveCaseInsensitive(libedit::indexFilePath(from)), ini))
+        && !QFile::copy(platform::resolveCaseInsensitive(platform::libraryIndexFile(from)), ini))
         missing << QStringLiteral("Quorvel.ini");
     const QStringList lists = QDir(from).entryList({QStringLiteral("*.lst")}, QDir::Files, QDir::Name);
     for (const QString &name : lists) {
@@ -147,7 +147,7 @@ void QVYpath::keepFolder()
 {
     const QString folder = QDir::cleanPath(folderBox->text());
     QString problem = folderProblem(folder);
-    const QString ini = libedit::indexFilePath(folder);
+    const QString ini = platform::libraryIndexFile(folder);
     if (problem.isEmpty() && !QFileInfo::exists(platform::resolveCaseInsensitive(ini)))
         problem = seed(folder, m_links.master());
     if (!problem.isEmpty()) {

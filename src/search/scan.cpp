@@ -1,7 +1,7 @@
 #include "search/scan.h"
 
+#include "platform/libraryindex.h"
 #include "platform/paths.h"
-#include "platform/profile.h"
 #include "platform/textfile.h"
 
 #include <QCoreApplication>
@@ -17,14 +17,9 @@ QString listFilePath(const QString &masterFolder, const QString &name)
 
 QList<Library> indexLibraries(const QString &masterFolder)
 {
-    const QString ini = platform::joinPath(masterFolder, QStringLiteral("Quorvel.ini"));
-    const int count = platform::GetPrivateProfileInt(QStringLiteral("Library"), QStringLiteral("libnum"), -1, ini);
     QList<Library> out;
-    for (int i = 1; i <= count; ++i) {
-        const QString name =
-            platform::GetPrivateProfileString(QStringLiteral("Library"), QStringLiteral("lib%1").arg(i), {}, ini);
+    for (const QString &name : platform::readLibraryIndex(platform::libraryIndexFile(masterFolder)))
         out.append({name, listFilePath(masterFolder, name)});
-    }
     return out;
 }
 

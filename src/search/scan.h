@@ -31,8 +31,8 @@ struct Library {
 // "<master>/<name>.lst", one separator between them whatever the folder ends with.
 QString listFilePath(const QString &masterFolder, const QString &name);
 
-// The libraries of the index ([Library] libnum, lib1..libN) in the master
-// folder's settings file, in index order; a missing name stays empty.
+// The libraries of the master folder's index (platform/libraryindex.h), in
+// index order; an empty name stays empty.
 QList<Library> indexLibraries(const QString &masterFolder);
 
 class Scan : public QObject {

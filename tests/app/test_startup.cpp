@@ -3,10 +3,16 @@
 #include "../support/appenv.h"
 
 #include "app/quorvel.h"
+#include "libedit/librarybox.h"
+#include "libedit/mylib.h"
+#include "libedit/newlib.h"
+#include "libedit/printlib.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/services.h"
+#include "search/librarybox.h"
+#include "search/search.h"
 
 #include <QDir>
 #include <QFile>
@@ -367,6 +373,64 @@ private slots:
         QVERIFY(again.activateCad);
         QVERIFY(again.writeLog);
         QCOMPARE(again.logFile, logPath);
+    }
+
+
+    // An index whose count was damaged by hand lists the same libraries in
+    // every window: the entries that are there, in their order, an empty one
+    // included (the editor sorts its boxes). The personal library comes first
+    // where a window lists it.
+    void damagedIndexCountShowsTheSameLibrariesEverywhere_data()
+    {
+        QTest::addColumn<QStringList>("library");   // the [Library] section as stored
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("count above the entries, a gap, an empty name")
+            << QStringList{"libnum=6", "lib1=Doors", "lib2=", "lib3=Windows", "lib5=Stairs"}
+            << QStringList{"Doors", "", "Windows", "Stairs"};
+        QTest::newRow("count below the entries") << QStringList{"libnum=1", "lib1=Doors", "lib2=Windows"}
+                                                 << QStringList{"Doors", "Windows"};
+        QTest::newRow("negative count") << QStringList{"libnum=-1", "lib1=Doors", "lib2=Windows"}
+                                        << QStringList{"Doors", "Windows"};
+        QTest::newRow("largest count") << QStringList{"libnum=2147483647", "lib1=Doors"} << QStringList{"Doors"};
+    }
+    void damagedIndexCountShowsTheSameLibrariesEverywhere()
+    {
+        QFETCH(QStringList, library);
+        QFETCH(QStringList, names);
+        AppEnv env;
+        const QString section = library.join(QChar(u'\0')) + QChar(u'\0');
+        QVERIFY(platform::WritePrivateProfileSection("Library", section, env.sharedIni()));
+        Quorvel *q = env.startMain();
+        QCOMPARE(comboItems(q->libraryBox), QStringList{env.user()} + names);
+
+        q->searchButton->click();
+        auto *search = platform::forms::find<Search>();
+        QVERIFY(search);
+        QCOMPARE(comboItems(search->libraryBox), names);
+        search->close();
+
+        platform::forms::get<Quorvel>()->myLibButton->click();
+        auto *personal = platform::forms::find<MyLib>();
+        QVERIFY(personal);
+        QCOMPARE(comboItems(personal->libraryBox), names);
+        personal->close();
+
+        platform::forms::get<Quorvel>()->batchPrintButton->click();
+        auto *print = platform::forms::find<PrintLib>();
+        QVERIFY(print);
+        QStringList printed;
+        for (int i = 0; i < print->libraryList->count(); ++i)
+            printed << print->libraryList->item(i)->text();
+        QCOMPARE(printed, QStringList{env.user()} + names);
+        print->close();
+
+        platform::forms::get<Quorvel>()->libraryButton->click();
+        auto *editor = platform::forms::find<Newlib>();
+        QVERIFY(editor);
+        QStringList sorted = names;
+        sorted.sort(Qt::CaseInsensitive);
+        QCOMPARE(editor->editBox->names(), sorted);
+        platform::forms::unloadAll();
     }
 };
 

@@ -5,6 +5,7 @@
 #include "libedit/libindex.h"
 #include "libedit/liblist.h"
 #include "platform/filelock.h"
+#include "platform/libraryindex.h"
 #include "platform/messagebox.h"
 #include "platform/profile.h"
 #include "platform/textfile.h"
@@ -303,7 +304,7 @@ void TestLibFiles::indexRewriteKeepsTheRestOfTheFile()
     const QString ini = folder("keep") + "/Quorvel.ini";
     QVERIFY(platform::writeLines(ini, {"[Path]", "QVLpath=/x", "[Library]", "libnum=2", "lib1=Zeta", "lib2=Alpha",
                                        "[Printing]", "Fontpath=/f"}));
-    QCOMPARE(readIndex(ini), QStringList({"Zeta", "Alpha"}));
+    QCOMPARE(platform::readLibraryIndex(ini), QStringList({"Zeta", "Alpha"}));
 
     const auto written = updateIndex(ini, [](QStringList &names, QString *) { names.append("mid"); return true; });
     QVERIFY(written);
@@ -337,7 +338,7 @@ void TestLibFiles::indexCountIsTheEntriesThatAreThere()
     QFETCH(QStringList, names);
     const QString ini = folder("count") + "/Quorvel.ini";
     QVERIFY(platform::writeLines(ini, QStringList{"[Library]"} + library + QStringList{"[Printing]", "Fontpath=/f"}));
-    QCOMPARE(readIndex(ini), names);
+    QCOMPARE(platform::readLibraryIndex(ini), names);
 
     const auto written = updateIndex(ini, [](QStringList &n, QString *) { n.append("New"); return true; });
     QVERIFY(written);
@@ -438,11 +439,11 @@ void TestLibFiles::indexChangeWaitsForTheLock()
     QVERIFY(holder.says("held"));
     Child adder({"--add-libraries", ini, "B", "1"});
     QVERIFY(adder.says("started"));
-    QCOMPARE(readIndex(ini), QStringList({"A"}));
+    QCOMPARE(platform::readLibraryIndex(ini), QStringList({"A"}));
     holder.process.write("go\n");
     QVERIFY(holder.succeeds());
     QVERIFY(adder.succeeds());
-    QCOMPARE(readIndex(ini), QStringList({"A", "B000"}));
+    QCOMPARE(platform::readLibraryIndex(ini), QStringList({"A", "B000"}));
 }
 
 // Killed while it holds the lock and rewrites: the list is the old one or
@@ -505,7 +506,7 @@ void TestLibFiles::concurrentAddsLoseNothing()
     Child two({"--add-libraries", ini, "Two", "40"});
     QVERIFY(one.succeeds());
     QVERIFY(two.succeeds());
-    const QStringList names = readIndex(ini);
+    const QStringList names = platform::readLibraryIndex(ini);
     QCOMPARE(names.size(), 81);
     QCOMPARE(platform::GetPrivateProfileInt("Library", "libnum", -1, ini), 81);
     for (int i = 0; i < 40; ++i) {
@@ -526,7 +527,7 @@ void TestLibFiles::optionsAndIndexShareOneLock()
     Child options({"--save-options", ini, "80"});
     QVERIFY(adder.succeeds());
     QVERIFY(options.succeeds());
-    const QStringList names = readIndex(ini);
+    const QStringList names = platform::readLibraryIndex(ini);
     QCOMPARE(names.size(), 81);
     QCOMPARE(platform::GetPrivateProfileInt("Library", "libnum", -1, ini), 81);
     for (int i = 0; i < 80; ++i)

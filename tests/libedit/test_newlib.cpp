@@ -9,6 +9,7 @@
 #include "libedit/libindex.h"
 #include "libedit/qvypath.h"
 #include "dwg/dwgthumbnail.h"
+#include "platform/libraryindex.h"
 #include "platform/profile.h"
 #include "platform/textfile.h"
 #include "../support/filesizelimit.h"
@@ -351,7 +352,7 @@ void TestNewlib::indexDecisions()
     QCOMPARE(fx->dialogs.titles(), titles);
     if (wasFull)
         QVERIFY(fx->dialogs.prompts().at(0).contains("The disk is full."));
-    QCOMPARE(libedit::readIndex(fx->env->sharedIni()), index);
+    QCOMPARE(platform::readLibraryIndex(fx->env->sharedIni()), index);
     QCOMPARE(platform::GetPrivateProfileInt("Library", "libnum", -1, fx->env->sharedIni()), int(index.size()));
     QCOMPARE(fx->listFiles(), lists);
     QCOMPARE(fx->env->userSetting("LibLoad", "del"), del);
@@ -411,7 +412,7 @@ void TestNewlib::namesTheIndexCannotKeepAreRefused()
     }
     QCOMPARE(fx->dialogs.boxes.size(), 1);
     QVERIFY2(fx->dialogs.prompts().first().contains(reason), qPrintable(fx->dialogs.prompts().first()));
-    QCOMPARE(libedit::readIndex(fx->env->sharedIni()), QStringList({"Alpha"}));
+    QCOMPARE(platform::readLibraryIndex(fx->env->sharedIni()), QStringList({"Alpha"}));
     QCOMPARE(fx->listFiles(), QStringList({"Alpha.lst"}));
 }
 
@@ -510,7 +511,7 @@ void TestNewlib::masterFolderDialog()
     QVERIFY(w->isEnabled());
     QCOMPARE(AppEnv::lines(shared + "/Alpha.lst"), QStringList({"theirs;T"}));
     QVERIFY(QFile::exists(shared + "/Demo Details.lst"));
-    QCOMPARE(libedit::readIndex(shared + "/Quorvel.ini"), QStringList({"Alpha"}));
+    QCOMPARE(platform::readLibraryIndex(shared + "/Quorvel.ini"), QStringList({"Alpha"}));
     QCOMPARE(platform::GetPrivateProfileString("Path", "QVLpath", "", shared + "/Quorvel.ini"), shared);
     QCOMPARE(platform::GetPrivateProfileString("Path", "QVLpath", "", fx->env->appIni()), shared);
 

@@ -1,0 +1,34 @@
+#include "platform/libraryindex.h"
+
+#include "platform/paths.h"
+#include "platform/profile.h"
+
+#include <QRegularExpression>
+
+#include <map>
+
+namespace platform {
+
+QString libraryIndexFile(const QString &folder)
+{
+    return joinPath(folder, QStringLiteral("Quorvel.ini"));
+}
+
+QStringList readLibraryIndex(const QString &indexFile)
+{
+    static const QRegularExpression libKey(QStringLiteral("^lib([1-9][0-9]{0,4})$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    std::map<int, QString> byNumber;
+    for (const ProfileEntry &e : GetPrivateProfileSection(QStringLiteral("Library"), indexFile)) {
+        const QRegularExpressionMatch m = libKey.match(e.key);
+        const int k = m.hasMatch() ? m.captured(1).toInt() : 0;
+        if (k >= 1 && k <= kMaxLibraries)
+            byNumber.try_emplace(k, e.value);   // the first of a key wins, as for every reader
+    }
+    QStringList names;
+    for (const auto &[k, name] : byNumber)
+        names.append(name);
+    return names;
+}
+
+} // namespace platform

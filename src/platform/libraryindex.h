@@ -1,0 +1,24 @@
+#pragma once
+// The library index: section [Library] of "Quorvel.ini" in the master
+// libraries folder, "libnum" and "lib1".."libN". Every window that lists the
+// libraries reads them here, so an index damaged by hand shows the same
+// libraries in each of them.
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// The most libraries the index holds: what a 16-bit counter can count.
+constexpr int kMaxLibraries = 32767;
+
+// <folder>/Quorvel.ini, the master folder's shared settings file.
+QString libraryIndexFile(const QString &folder);
+
+// The names the index holds: every "libK" entry there is, K from 1 to
+// kMaxLibraries, in the order of K; an entry that is there but empty gives an
+// empty name. "libnum" is not trusted for this: a count damaged by hand or by
+// an older writer must neither invent names that are not there nor hide
+// libraries listed beyond it.
+QStringList readLibraryIndex(const QString &indexFile);
+
+} // namespace platform
