@@ -228,14 +228,15 @@ void TestMkdwg::drawingCodePage()
 
 // Every demo drawing reads back with its preview and properties, the list
 // names each one, and the library index gets one entry however often the
-// build runs, next to what the settings file held already.
+// build runs, next to what the settings file held already (its count damaged
+// by hand: the library it does not count is kept, not overwritten).
 void TestMkdwg::demoLibrary()
 {
     QTemporaryDir dir;
     const QString ini = dir.filePath(QStringLiteral("Quorvel.ini"));
     QFile f(ini);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("[Library]\r\nlibnum=1\r\nlib1=Doors\r\n[Other]\r\nkeep=me\r\n");
+    f.write("[Library]\r\nlibnum=0\r\nlib1=Doors\r\n[Other]\r\nkeep=me\r\n");
     f.close();
     QCOMPARE(mkdwg::writeDemoLibrary(dir.path()), 45);
     QCOMPARE(mkdwg::writeDemoLibrary(dir.path()), 45);

@@ -1,6 +1,8 @@
 #include "mkdwg.h"
 #include "symbols.h"
 
+#include "platform/filelock.h"
+#include "platform/libraryindex.h"
 #include "platform/profile.h"
 #include "platform/textfile.h"
 
@@ -43,19 +45,21 @@ void writeFailed(const QString &path)
 
 namespace {
 
-// Adds the library to the index unless it is listed already; every other
-// line of the settings file stays as it was.
+// Adds the library to the index unless it is listed already, the index read
+// as the program reads it (a damaged count neither hides a library nor gets
+// one overwritten); every other line of the settings file stays as it was.
 void registerLibrary(const QString &ini)
 {
-    const QString section = QStringLiteral("Library");
     const QString name = QString::fromLatin1(kDemoLibraryName);
-    const int count = qMax(0, platform::GetPrivateProfileInt(section, QStringLiteral("libnum"), -1, ini));
-    for (int i = 1; i <= count; ++i)
-        if (platform::GetPrivateProfileString(section, QStringLiteral("lib%1").arg(i), QString(), ini)
-                .compare(name, Qt::CaseInsensitive) == 0)
-            return;
-    if (!platform::WritePrivateProfileString(section, QStringLiteral("lib%1").arg(count + 1), name, ini)
-        || !platform::WritePrivateProfileString(section, QStringLiteral("libnum"), QString::number(count + 1), ini))
+    const platform::FileLock lock(ini);
+    QStringList names = platform::readLibraryIndex(ini);
+    if (names.contains(name, Qt::CaseInsensitive))
+        return;
+    names.append(name);
+    QString section = QStringLiteral("libnum=%1").arg(names.size()) + QChar(u'\0');
+    for (qsizetype k = 0; k < names.size(); ++k)
+        section += QStringLiteral("lib%1=%2").arg(k + 1).arg(names[k]) + QChar(u'\0');
+    if (!lock.isLocked() || platform::writeProfileSection(QStringLiteral("Library"), section, ini))
         throw dwg::Error(QStringLiteral("%1: cannot be written").arg(QDir::toNativeSeparators(ini)));
 }
 
