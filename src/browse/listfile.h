@@ -2,8 +2,8 @@
 // Reading library list files: one drawing a line, its full path, a ";" and
 // its label. The windows read the file afresh on every page turn and every
 // selection (so an edit made on disk shows at once); these readers keep that
-// cheap by decoding the file once and building strings only for the lines
-// asked for.
+// cheap by decoding only the lines asked for, each by itself as the lines of
+// any text file are (platform/textcodec.h).
 #include <QList>
 #include <QString>
 #include <QStringView>

@@ -41,14 +41,6 @@ bool fromUtf8(QByteArrayView bytes, QString &text)
     return !utf8.hasError();
 }
 
-QString decodeLine(QByteArrayView line)
-{
-    if (isAscii(line))
-        return QString::fromLatin1(line);
-    QString text;
-    return fromUtf8(line, text) ? text : fromCp1252(line);
-}
-
 enum class Bom { None, Utf8, Utf16LE, Utf16BE };
 
 Bom bomOf(QByteArrayView bytes)
@@ -81,6 +73,14 @@ template <class Fn> void forEachByteLine(QByteArrayView body, Fn fn)
 
 } // namespace
 
+QString decodeLine(QByteArrayView line)
+{
+    if (isAscii(line))
+        return QString::fromLatin1(line);
+    QString text;
+    return fromUtf8(line, text) ? text : fromCp1252(line);
+}
+
 QString decodeText(const QByteArray &bytes)
 {
     const Bom bom = bomOf(bytes);
@@ -111,6 +111,21 @@ QStringList splitLines(QStringView text)
         from = nextLine(text, end);
     }
     return lines;
+}
+
+EncodedLines::EncodedLines(QByteArrayView bytes)
+{
+    const Bom bom = bomOf(bytes);
+    m_isWide = bom == Bom::Utf16LE || bom == Bom::Utf16BE;
+    if (m_isWide)
+        m_wide = fromUtf16(bytes.sliced(2), bom == Bom::Utf16LE);
+    else
+        m_bytes = bytes.sliced(bom == Bom::Utf8 ? 3 : 0);
+}
+
+qsizetype EncodedLines::lineEstimate() const
+{
+    return m_isWide ? m_wide.count(QLatin1Char('\n')) + 1 : std::count(m_bytes.begin(), m_bytes.end(), '\n') + 1;
 }
 
 FileFault LineFile::read(const QString &path)

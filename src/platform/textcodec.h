@@ -44,6 +44,62 @@ template <class Text> qsizetype nextLine(Text text, qsizetype end)
 // The lines of `text` without their endings; nothing follows the last ending.
 QStringList splitLines(QStringView text);
 
+// One line's bytes, without its ending, as text: valid UTF-8 as UTF-8,
+// anything else as Windows-1252.
+QString decodeLine(QByteArrayView line);
+
+// A text file's lines, found in its bytes without decoding them: each line is
+// decoded, as the lines of any text file are, only when asked for, so a
+// reader that shows twenty lines of a long list decodes twenty. The bytes are
+// not copied and must outlive this. A UTF-16 file is decoded whole at once.
+class EncodedLines {
+public:
+    explicit EncodedLines(QByteArrayView bytes);
+
+    // One line without its ending, not yet decoded.
+    class Line {
+    public:
+        bool isEmpty() const { return m_bytes.isEmpty() && m_wide.isEmpty(); }
+        QString text() const { return m_isWide ? m_wide.toString() : decodeLine(m_bytes); }
+
+    private:
+        friend class EncodedLines;
+        explicit Line(QByteArrayView bytes) : m_bytes(bytes) {}
+        explicit Line(QStringView wide) : m_wide(wide), m_isWide(true) {}
+        QByteArrayView m_bytes;
+        QStringView m_wide;   // a line of a UTF-16 file
+        bool m_isWide = false;
+    };
+
+    // Calls fn(line) for each line in file order until fn returns false.
+    template <class Fn> void forEach(Fn fn) const
+    {
+        if (m_isWide)
+            walk(QStringView(m_wide), fn);
+        else
+            walk(m_bytes, fn);
+    }
+
+    // At least the number of lines when they end with LF or CR LF: a count
+    // of the line feeds, quick over the bytes.
+    qsizetype lineEstimate() const;
+
+private:
+    template <class Text, class Fn> static void walk(Text all, Fn &fn)
+    {
+        for (qsizetype from = 0; from < all.size();) {
+            const qsizetype end = lineEnd(all, from);
+            if (!fn(Line(all.sliced(from, end - from))))
+                return;
+            from = nextLine(all, end);
+        }
+    }
+
+    QByteArrayView m_bytes;   // after a UTF-8 byte-order mark
+    QString m_wide;           // a UTF-16 file's text
+    bool m_isWide = false;
+};
+
 // A file's lines as read, with what it takes to write them back as they
 // were: a rewrite gives every line it did not change its own bytes again
 // (a Windows-1252 line stays Windows-1252), and a UTF-16 file stays UTF-16.

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -97,6 +98,34 @@ private slots:
 
         readList(dir.filePath("missing.lst"), &ok);
         QVERIFY(!ok);
+    }
+
+    // A list that Windows and Linux have both added to: each line is decoded
+    // by itself, so one Windows-1252 line leaves the UTF-8 lines around it
+    // as they are ("Blöcke", not "BlÃ¶cke"), and a page read in the middle
+    // of the list decodes as the whole list does.
+    void decodesEachLineByItself()
+    {
+        const QString bloecke = QStringLiteral("Bl\u00f6cke");
+        const QString f = writeFile(dir, "mixed-codes.lst",
+                                    "/m/Bl\xC3\xB6" "cke/a.dwg;Bl\xC3\xB6" "cke\r\n"
+                                    "C:\\Bl\xF6" "cke\\b.dwg;Bl\xF6" "cke \x80\r\n"
+                                    "/m/plain.dwg;plain\r\n"
+                                    "/m/Bl\xC3\xB6" "cke/c.dwg;\xC3\xA9;Bl\xC3\xB6" "cke\r\n");
+        const QList<ListEntry> expected{{"/m/" + bloecke + "/a.dwg", bloecke},
+                                        {"C:\\" + bloecke + "\\b.dwg", bloecke + QStringLiteral(" \u20ac")},
+                                        {"/m/plain.dwg", "plain"},
+                                        {"/m/" + bloecke + QStringLiteral("/c.dwg;\u00e9"), bloecke}};
+        QCOMPARE(readList(f), expected);
+        const ListSlice page = readSlice(f, 2, 2);
+        QCOMPARE(page.total, 4);
+        QCOMPARE(page.entries, expected.mid(1, 2));
+
+        // A list saved as UTF-16 (with its byte-order mark) reads as UTF-16.
+        const QString wide = QStringLiteral("/m/Bl\u00f6cke/a.dwg;Bl\u00f6cke\r\n\r\n/m/plain.dwg;plain\r\n");
+        const QString w = writeFile(dir, "wide.lst", "\xFF\xFE" + QStringEncoder(QStringEncoder::Utf16LE).encode(wide));
+        QCOMPARE(readList(w), (QList<ListEntry>{expected[0], expected[2]}));
+        QCOMPARE(readSlice(w, 2, 20).entries, QList<ListEntry>{expected[2]});
     }
 
     // Lists saved by old Mac tools end lines with a lone CR; both decoding
