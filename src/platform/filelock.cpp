@@ -1,11 +1,14 @@
 #include "platform/filelock.h"
 
+#include "platform/services.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -25,13 +28,19 @@ using Clock = std::chrono::steady_clock;
 constexpr off_t kLockByte = 0;
 constexpr off_t kTurnByte = 1;
 
-bool setRange(int fd, short type, off_t start, off_t length)
+struct flock rangeOf(short type, off_t start, off_t length)
 {
     struct flock range {};
     range.l_type = type;
     range.l_whence = SEEK_SET;
     range.l_start = start;
     range.l_len = length;
+    return range;
+}
+
+bool setRange(int fd, short type, off_t start, off_t length)
+{
+    struct flock range = rangeOf(type, start, length);
     return ::fcntl(fd, F_OFD_SETLK, &range) == 0;
 }
 
@@ -43,8 +52,37 @@ bool noLocksHere(int error)
     return error == EINVAL || error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS;
 }
 
+// Whether another open file holds the range or waits for it.
+bool heldElsewhere(int fd, off_t start, off_t length)
+{
+    struct flock range = rangeOf(F_WRLCK, start, length);
+    return ::fcntl(fd, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
+}
+
+// The busy pointer while a lock that another process holds is waited for:
+// the window that asked cannot answer for up to FileLock::kWaitMs, and says
+// that it is busy instead of looking frozen. Shown from the first sign of a
+// wait (another's hold seen before trying, or a try refused), never for a
+// lock that is free.
+class WaitPointer {
+public:
+    void show()
+    {
+        if (!m_busy)
+            m_busy.emplace();
+    }
+    void showIfHeld(int fd, off_t start, off_t length)
+    {
+        if (heldElsewhere(fd, start, length))
+            show();
+    }
+
+private:
+    std::optional<BusyCursor> m_busy;
+};
+
 // Waits until the range is ours or the deadline passes.
-FileFault waitForRange(int fd, off_t start, off_t length, Clock::time_point deadline)
+FileFault waitForRange(int fd, off_t start, off_t length, Clock::time_point deadline, WaitPointer &pointer)
 {
     for (;;) {
         if (setRange(fd, F_WRLCK, start, length) || noLocksHere(errno))
@@ -53,6 +91,7 @@ FileFault waitForRange(int fd, off_t start, off_t length, Clock::time_point dead
             return FileFault::fromErrno(errno);
         if (Clock::now() >= deadline)
             return {FileFault::InUse, EWOULDBLOCK};
+        pointer.show();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
@@ -89,9 +128,11 @@ int openLockFile(const QString &path, struct stat &st, FileFault &fault)
 // process that has just let the lock go cannot take it again before them.
 FileFault takeTurnThenLock(int fd, Clock::time_point deadline)
 {
-    FileFault fault = waitForRange(fd, kTurnByte, 1, deadline);
+    WaitPointer pointer;
+    pointer.showIfHeld(fd, kLockByte, 2);
+    FileFault fault = waitForRange(fd, kTurnByte, 1, deadline, pointer);
     if (!fault)
-        fault = waitForRange(fd, kLockByte, 1, deadline);
+        fault = waitForRange(fd, kLockByte, 1, deadline, pointer);
     setRange(fd, F_UNLCK, kTurnByte, 1);
     return fault;
 }
@@ -138,7 +179,9 @@ FileLock::~FileLock()
 
 FileFault lockOpenFile(int fd, int waitMs)
 {
-    return waitForRange(fd, 0, 0, Clock::now() + std::chrono::milliseconds(waitMs));
+    WaitPointer pointer;
+    pointer.showIfHeld(fd, 0, 0);
+    return waitForRange(fd, 0, 0, Clock::now() + std::chrono::milliseconds(waitMs), pointer);
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QProcess>
+#include <QThread>
 #include <QUrl>
 #include <QWidget>
 
@@ -10,17 +11,25 @@ namespace platform {
 namespace {
 int g_busyDepth = 0;   // setBusy(true) requests not yet set back
 int g_busyScopes = 0;  // BusyCursor scopes alive
-}
 
-BusyCursor::BusyCursor()
+// Only the user-interface thread of a program with windows has a pointer to
+// set (a file lock is also waited for by tools and other threads).
+bool onGuiThread()
 {
-    if (g_busyScopes++ == 0)
+    const QCoreApplication *app = QCoreApplication::instance();
+    return qobject_cast<const QGuiApplication *>(app) && QThread::currentThread() == app->thread();
+}
+} // namespace
+
+BusyCursor::BusyCursor() : m_shown(onGuiThread())
+{
+    if (m_shown && g_busyScopes++ == 0)
         QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 BusyCursor::~BusyCursor()
 {
-    if (--g_busyScopes == 0)
+    if (m_shown && --g_busyScopes == 0)
         QApplication::restoreOverrideCursor();
 }
 

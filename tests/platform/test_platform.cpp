@@ -1,4 +1,5 @@
-// Text files, list boxes, forms and the scripted dialogs.
+// Text files, list boxes, forms, the busy pointer and the scripted dialogs.
+#include "platform/filelock.h"
 #include "platform/forms.h"
 #include "platform/framegeometry.h"
 #include "platform/listbox.h"
@@ -17,7 +18,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <future>
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -70,6 +77,43 @@ private slots:
             platform::setBusy(false);
             QVERIFY(busy());
         }
+        QVERIFY(!busy());
+    }
+
+    // A change waits (up to ten seconds) while another process holds the
+    // file's lock, and the window that asked cannot answer meanwhile: the
+    // pointer is busy for the wait, and only for it.
+    void busyPointerWhileWaitingForALock()
+    {
+        auto busy = [] { return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor; };
+        const QString file = dir.filePath("Quorvel.ini");
+        std::promise<void> held;
+        bool busyWhileWaiting = false;
+        std::thread holder([&] {
+            const FileLock lock(file);
+            held.set_value();
+            // The waiter holds its turn (the lock file's second byte) while
+            // it waits; its pointer was set before it took the turn.
+            const int fd = ::open(QFile::encodeName(FileLock::lockPath(file)).constData(), O_RDWR | O_CLOEXEC);
+            for (int tries = 0; tries < 10000 && !busyWhileWaiting; ++tries) {
+                struct flock turn {};
+                turn.l_type = F_WRLCK;
+                turn.l_whence = SEEK_SET;
+                turn.l_start = 1;
+                turn.l_len = 1;
+                if (::fcntl(fd, F_OFD_GETLK, &turn) == 0 && turn.l_type != F_UNLCK)
+                    busyWhileWaiting = busy();
+                else
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            ::close(fd);
+        });
+        held.get_future().wait();
+        QVERIFY(!busy());
+        const bool locked = FileLock(file).isLocked();
+        holder.join();
+        QVERIFY(locked);
+        QVERIFY(busyWhileWaiting);
         QVERIFY(!busy());
     }
 
