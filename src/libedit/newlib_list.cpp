@@ -273,8 +273,9 @@ void Newlib::relabelSelected()
 bool Newlib::refuseName(const QString &name, const QString &title)
 {
     QString problem = libedit::nameProblem(name);
-    if (problem.isEmpty() && (libedit::holdsName(platform::readLibraryIndex(platform::libraryIndexFile(master())), name)
-                              || QFileInfo::exists(platform::resolveCaseInsensitive(libedit::listFilePath(master(), name)))))
+    if (problem.isEmpty()
+        && (libedit::holdsName(platform::readLibraryIndex(platform::libraryIndexFile(master())), name)
+            || QFileInfo::exists(platform::resolveCaseInsensitive(libedit::listFilePath(master(), name)))))
         problem = QStringLiteral("A library named \"%1\" already exists. Please type another name.").arg(name);
     if (problem.isEmpty())
         return false;

@@ -22,10 +22,7 @@
 #include <QToolButton>
 
 namespace {
-QString appIni()
-{
-    return platform::libraryIndexFile(platform::appPath());
-}
+QString appIni() { return platform::libraryIndexFile(platform::appPath()); }
 } // namespace
 
 QVYpath::QVYpath(libedit::EditorLinks links) : m_links(std::move(links))

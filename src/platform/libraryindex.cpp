@@ -9,10 +9,7 @@
 
 namespace platform {
 
-QString libraryIndexFile(const QString &folder)
-{
-    return joinPath(folder, QStringLiteral("Quorvel.ini"));
-}
+QString libraryIndexFile(const QString &folder) { return joinPath(folder, QStringLiteral("Quorvel.ini")); }
 
 QStringList readLibraryIndex(const QString &indexFile)
 {
@@ -23,7 +20,7 @@ QStringList readLibraryIndex(const QString &indexFile)
         const QRegularExpressionMatch m = libKey.match(e.key);
         const int k = m.hasMatch() ? m.captured(1).toInt() : 0;
         if (k >= 1 && k <= kMaxLibraries)
-            byNumber.try_emplace(k, e.value);   // the first of a key wins, as for every reader
+            byNumber.try_emplace(k, e.value); // the first of a key wins, as for every reader
     }
     QStringList names;
     for (const auto &[k, name] : byNumber)

@@ -67,7 +67,7 @@ public:
         explicit Line(QByteArrayView bytes) : m_bytes(bytes) {}
         explicit Line(QStringView wide) : m_wide(wide), m_isWide(true) {}
         QByteArrayView m_bytes;
-        QStringView m_wide;   // a line of a UTF-16 file
+        QStringView m_wide; // a line of a UTF-16 file
         bool m_isWide = false;
     };
 
@@ -95,8 +95,8 @@ private:
         }
     }
 
-    QByteArrayView m_bytes;   // after a UTF-8 byte-order mark
-    QString m_wide;           // a UTF-16 file's text
+    QByteArrayView m_bytes; // after a UTF-8 byte-order mark
+    QString m_wide;         // a UTF-16 file's text
     bool m_isWide = false;
 };
 

@@ -375,20 +375,19 @@ private slots:
         QCOMPARE(again.logFile, logPath);
     }
 
-
     // An index whose count was damaged by hand lists the same libraries in
     // every window: the entries that are there, in their order, an empty one
     // included (the editor sorts its boxes). The personal library comes first
     // where a window lists it.
     void damagedIndexCountShowsTheSameLibrariesEverywhere_data()
     {
-        QTest::addColumn<QStringList>("library");   // the [Library] section as stored
+        QTest::addColumn<QStringList>("library"); // the [Library] section as stored
         QTest::addColumn<QStringList>("names");
         QTest::newRow("count above the entries, a gap, an empty name")
             << QStringList{"libnum=6", "lib1=Doors", "lib2=", "lib3=Windows", "lib5=Stairs"}
             << QStringList{"Doors", "", "Windows", "Stairs"};
-        QTest::newRow("count below the entries") << QStringList{"libnum=1", "lib1=Doors", "lib2=Windows"}
-                                                 << QStringList{"Doors", "Windows"};
+        QTest::newRow("count below the entries")
+            << QStringList{"libnum=1", "lib1=Doors", "lib2=Windows"} << QStringList{"Doors", "Windows"};
         QTest::newRow("negative count") << QStringList{"libnum=-1", "lib1=Doors", "lib2=Windows"}
                                         << QStringList{"Doors", "Windows"};
         QTest::newRow("largest count") << QStringList{"libnum=2147483647", "lib1=Doors"} << QStringList{"Doors"};

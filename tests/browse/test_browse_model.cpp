@@ -108,10 +108,16 @@ private slots:
     {
         const QString bloecke = QStringLiteral("Bl\u00f6cke");
         const QString f = writeFile(dir, "mixed-codes.lst",
-                                    "/m/Bl\xC3\xB6" "cke/a.dwg;Bl\xC3\xB6" "cke\r\n"
-                                    "C:\\Bl\xF6" "cke\\b.dwg;Bl\xF6" "cke \x80\r\n"
+                                    "/m/Bl\xC3\xB6"
+                                    "cke/a.dwg;Bl\xC3\xB6"
+                                    "cke\r\n"
+                                    "C:\\Bl\xF6"
+                                    "cke\\b.dwg;Bl\xF6"
+                                    "cke \x80\r\n"
                                     "/m/plain.dwg;plain\r\n"
-                                    "/m/Bl\xC3\xB6" "cke/c.dwg;\xC3\xA9;Bl\xC3\xB6" "cke\r\n");
+                                    "/m/Bl\xC3\xB6"
+                                    "cke/c.dwg;\xC3\xA9;Bl\xC3\xB6"
+                                    "cke\r\n");
         const QList<ListEntry> expected{{"/m/" + bloecke + "/a.dwg", bloecke},
                                         {"C:\\" + bloecke + "\\b.dwg", bloecke + QStringLiteral(" \u20ac")},
                                         {"/m/plain.dwg", "plain"},

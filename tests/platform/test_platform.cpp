@@ -85,7 +85,9 @@ private slots:
     // pointer is busy for the wait, and only for it.
     void busyPointerWhileWaitingForALock()
     {
-        auto busy = [] { return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor; };
+        auto busy = [] {
+            return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        };
         const QString file = dir.filePath("Quorvel.ini");
         std::promise<void> held;
         bool busyWhileWaiting = false;
