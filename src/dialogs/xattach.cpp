@@ -211,10 +211,9 @@ void Xattach::wire()
     presetBox->installEventFilter(this);
     presetBox->lineEdit()->installEventFilter(this);
     factorBox->installEventFilter(this);
-    // The typed boxes follow their "Prompt:" box from the start, not only
-    // after the first change of it.
-    promptPointToggled();
-    promptRotationToggled();
+    // The typed boxes start enabled and white although the insertion's
+    // "Prompt:" starts ticked: a group follows its "Prompt:" box only from
+    // the box's first change on.
 }
 
 Xattach *Xattach::openFor(const dialogs::Host &host, const QString &drawing, const QString &storedScale,

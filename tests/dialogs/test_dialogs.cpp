@@ -8,6 +8,7 @@
 #include "dialogenv.h"
 #include "dialogs/cmode.h"
 #include "dialogs/folderpicker.h"
+#include "dialogs/formkit.h"
 #include "dialogs/handover.h"
 #include "dialogs/newfolder.h"
 #include "dialogs/xattach.h"
@@ -28,6 +29,7 @@
 
 #include <QtTest>
 
+#include <array>
 #include <memory>
 
 using platform::forms::find;
@@ -82,6 +84,7 @@ private slots:
 
     void loadTable_data();
     void loadTable();
+    void promptBoxes();
     void sizeAndDrawingScale();
     void presetFromStoredScale();
     void pickingPresets();
@@ -165,13 +168,35 @@ void TestDialogs::loadTable()
     QVERIFY(platform::isAlwaysOnTop(x));
     QCOMPARE(x->windowTitle(), QStringLiteral("Insert Xref"));
     QCOMPARE(x->size(), QSize(639, 272));
-    // Insertion opens on "Prompt:": its typed point is greyed until untick.
+}
+
+// A fresh load: the insertion's "Prompt:" ticked and rotation's unticked,
+// every typed box enabled and white; a group follows its box from its first
+// change on, untick and tick again alike.
+void TestDialogs::promptBoxes()
+{
+    Xattach *x = openXref();
+    const std::array point{textBox(x, "Text2"), textBox(x, "Text3"), textBox(x, "Text4")};
+    const std::array pointLabels{label(x, "Label2"), label(x, "Label4"), label(x, "Label3")};
+    QLineEdit *angle = textBox(x, "Text10");
+    auto typed = [](QLineEdit *box) { return box->isEnabled() && dialogs::isWhite(box); };
     QVERIFY(checkBox(x, "Check1")->isChecked());
-    for (QLineEdit *axis : {textBox(x, "Text2"), textBox(x, "Text3"), textBox(x, "Text4")})
-        QVERIFY(!axis->isEnabled());
-    QVERIFY(textBox(x, "Text10")->isEnabled());
-    checkBox(x, "Check1")->setChecked(false);
-    QVERIFY(textBox(x, "Text2")->isEnabled());
+    QVERIFY(!checkBox(x, "Check3")->isChecked());
+    for (QLineEdit *box : point)
+        QVERIFY(typed(box));
+    QVERIFY(typed(angle));
+
+    for (bool prompt : {false, true, false}) {
+        checkBox(x, "Check1")->setChecked(prompt);
+        for (QLineEdit *box : point)
+            QCOMPARE(typed(box), !prompt);
+        for (QLabel *l : pointLabels)
+            QCOMPARE(l->isEnabled(), !prompt);
+    }
+    for (bool prompt : {true, false}) {
+        checkBox(x, "Check3")->setChecked(prompt);
+        QCOMPARE(typed(angle), !prompt);
+    }
 }
 
 void TestDialogs::sizeAndDrawingScale()
