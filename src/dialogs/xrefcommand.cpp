@@ -8,12 +8,18 @@
 namespace dialogs {
 namespace {
 
-std::optional<BadEntry> number(const QString &field, const QString &text, bool positive, QString &out)
+// An entry that must be a number (a positive one where `positive`). Scales,
+// the angle and the scale answers go out as typed; the coordinates of the
+// point as the numbers they are (0.00 as 0).
+enum class Form { AsTyped, AsNumber };
+
+std::optional<BadEntry> number(const QString &field, const QString &text, bool positive, QString &out,
+                               Form form = Form::AsTyped)
 {
     const std::optional<double> v = insert::parseNumber(text);
     if (!v || (positive && *v <= 0))
         return BadEntry{field, text};
-    out = cad::number(*v);
+    out = form == Form::AsTyped ? *insert::numberAsTyped(text) : cad::number(*v);
     return std::nullopt;
 }
 
@@ -76,9 +82,9 @@ std::optional<BadEntry> checkEntries(const XrefEntries &in, XrefValues &out)
         return bad;
     if (!in.promptPoint) {
         QString x, y, z;
-        if ((bad = number(QStringLiteral("Insertion X"), in.x, false, x))
-            || (bad = number(QStringLiteral("Insertion Y"), in.y, false, y))
-            || (bad = number(QStringLiteral("Insertion Z"), in.z, false, z)))
+        if ((bad = number(QStringLiteral("Insertion X"), in.x, false, x, Form::AsNumber))
+            || (bad = number(QStringLiteral("Insertion Y"), in.y, false, y, Form::AsNumber))
+            || (bad = number(QStringLiteral("Insertion Z"), in.z, false, z, Form::AsNumber)))
             return bad;
         out.point = x + QLatin1Char(',') + y + QLatin1Char(',') + z;
     }

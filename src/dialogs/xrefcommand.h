@@ -32,7 +32,9 @@ struct BadEntry {
     QString message() const;   // for the user
 };
 
-// The numbers a shape sends, checked and written with "." as separator.
+// The numbers a shape sends, checked and written with "." as separator:
+// the point as numbers (10,20.5,0), the scales and the angle as typed
+// ("1.00"), the AutoScale factor as the number it is.
 struct XrefValues {
     QString point;                 // "x,y,z"
     QString scaleX, scaleY, scaleZ;

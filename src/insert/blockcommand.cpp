@@ -42,6 +42,29 @@ std::optional<double> parseNumber(const QString &text)
     return v;
 }
 
+std::optional<QString> numberAsTyped(const QString &text)
+{
+    const std::optional<double> value = parseNumber(text);
+    if (!value)
+        return std::nullopt;
+    const QString typed = text.trimmed();
+    bool ok = false;
+    strict(QLocale::c()).toDouble(typed, &ok);
+    if (ok)
+        return typed;
+    // Read in the desktop's format: its signs, exponent and separator in
+    // the command line's. Should that not give the same number, the number
+    // itself is written.
+    const QLocale desktop;
+    QString c = typed;
+    c.replace(desktop.negativeSign(), QStringLiteral("-"))
+        .replace(desktop.positiveSign(), QStringLiteral("+"))
+        .replace(desktop.exponential(), QStringLiteral("e"), Qt::CaseInsensitive)
+        .replace(desktop.decimalPoint(), QStringLiteral("."));
+    const double again = strict(QLocale::c()).toDouble(c, &ok);
+    return ok && again == *value ? c : cad::number(*value);
+}
+
 QString typedScaleProblem(const QString &text)
 {
     const QString example = QStringLiteral("\r\nType a scale such as 1 or 0.5.");

@@ -20,6 +20,13 @@ QString blockName(const QString &path);
 // not finite.
 std::optional<double> parseNumber(const QString &text);
 
+// A number as the user typed it, for the command line: the text without
+// its surrounding blanks when it reads as a number ("1.00" stays "1.00"),
+// in the desktop's format written with "." and the plain signs ("1,5" typed
+// where one and a half is written 1,5 goes out as "1.5"). Empty when it is
+// not a number.
+std::optional<QString> numberAsTyped(const QString &text);
+
 // What is wrong with a typed scale, told so the user can mend it; empty for
 // a scale typedScale() takes.
 QString typedScaleProblem(const QString &text);

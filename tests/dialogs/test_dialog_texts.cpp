@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include "defaultlocale.h"
 #include "files.h"
 
 #include <QtTest>
@@ -48,20 +49,22 @@ private slots:
             const QByteArray t = type.toLatin1();
             QTest::newRow(t + " all prompted") << a << true << true << true << lisp.arg(type) + ")\r";
             QTest::newRow(t + " point prompted") << a << true << false << false
-                << lisp.arg(type) + "\"X\"\"1\"\"Y\"\"1\"\"Z\"\"1\"\"R\"\"0\")\r";
+                << lisp.arg(type) + "\"X\"\"1.00\"\"Y\"\"1.00\"\"Z\"\"1.00\"\"R\"\"0.00\")\r";
             QTest::newRow(t + " point and scale prompted") << a << true << true << false
-                << lisp.arg(type) + "pause\"X\"pause pause\"0\")\r";
+                << lisp.arg(type) + "pause\"X\"pause pause\"0.00\")\r";
             QTest::newRow(t + " point and rotation prompted") << a << true << false << true
-                << lisp.arg(type) + "\"X\"\"1\"\"Y\"\"1\"\"Z\"\"1\")\r";
-            QTest::newRow(t + " nothing prompted") << a << false << false << false << macro.arg(type) + "1\r1\r1\r0\r";
+                << lisp.arg(type) + "\"X\"\"1.00\"\"Y\"\"1.00\"\"Z\"\"1.00\")\r";
+            QTest::newRow(t + " nothing prompted") << a << false << false << false
+                << macro.arg(type) + "1.00\r1.00\r1.00\r0.00\r";
             QTest::newRow(t + " scale and rotation prompted") << a << false << true << true << macro.arg(type) + "2\r3\r3\r";
-            QTest::newRow(t + " rotation prompted") << a << false << false << true << macro.arg(type) + "1\r1\r1\r";
-            QTest::newRow(t + " scale prompted") << a << false << true << false << macro.arg(type) + "2\r3\r3\r0\r";
+            QTest::newRow(t + " rotation prompted") << a << false << false << true << macro.arg(type) + "1.00\r1.00\r1.00\r";
+            QTest::newRow(t + " scale prompted") << a << false << true << false << macro.arg(type) + "2\r3\r3\r0.00\r";
         }
     }
 
-    // Typed values go out as numbers with "." (1.00 as 1, 20.50 as 20.5);
-    // the prompted scales are the answers 2, 3 and an empty Z (Y's value).
+    // Scales and the angle go out as typed (1.00, 0.00), the point as
+    // numbers (20.50 as 20.5, 0.00 as 0); the prompted scales are the
+    // answers 2, 3 and an empty Z (Y's value).
     void shapes()
     {
         QFETCH(bool, attach);
@@ -116,7 +119,7 @@ private slots:
         }
         QVERIFY(!bad);
         QCOMPARE(xrefCommand(e, QStringLiteral("/d.dwg"), v),
-                 QStringLiteral("(command \"._xref\" \"Attach\"\"/d.dwg\"\"X\"\"%1\"\"Y\"\"%1\"\"Z\"\"%1\"\"R\"\"0\")\r").arg(factor));
+                 QStringLiteral("(command \"._xref\" \"Attach\"\"/d.dwg\"\"X\"\"%1\"\"Y\"\"%1\"\"Z\"\"%1\"\"R\"\"0.00\")\r").arg(factor));
     }
 
     void badEntries_data()
@@ -157,6 +160,42 @@ private slots:
             QVERIFY(bad->message().contains(field));
     }
 
+    void typedNumbers_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("sent");   // empty: refused
+        QTest::newRow("1.00 stays") << "C" << "1.00" << "1.00";
+        QTest::newRow("blanks around") << "C" << " 2.50 " << "2.50";
+        QTest::newRow("signs and exponent") << "C" << "-1e2" << "-1e2";
+        QTest::newRow("comma desktop, comma") << "de_DE" << "1,50" << "1.50";
+        QTest::newRow("comma desktop, point") << "de_DE" << "1.5" << "1.5";
+        QTest::newRow("comma desktop, negative") << "de_DE" << "-0,25" << "-0.25";
+        QTest::newRow("point desktop, comma") << "en_US" << "1,5" << "";
+        QTest::newRow("letters") << "C" << "abc" << "";
+    }
+
+    // A typed number goes out as typed, its decimal separator a "."
+    // whatever the desktop writes; one that is not a number is named.
+    void typedNumbers()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, entry);
+        QFETCH(QString, sent);
+        const DefaultLocale desktop{QLocale(locale)};
+        XrefEntries e = typed();
+        e.angle = entry;
+        XrefValues v;
+        const auto bad = checkEntries(e, v);
+        if (sent.isEmpty()) {
+            QVERIFY(bad);
+            QCOMPARE(bad->field, QStringLiteral("Rotation Angle"));
+        } else {
+            QVERIFY(!bad);
+            QCOMPARE(v.angle, sent);
+        }
+    }
+
     void scaleAnswerDefaults_data()
     {
         QTest::addColumn<QStringList>("answers");
@@ -165,6 +204,7 @@ private slots:
         QTest::newRow("X only") << QStringList{"2", "", ""} << QStringList{"2", "2", "2"};
         QTest::newRow("X and Y") << QStringList{"2", "3", ""} << QStringList{"2", "3", "3"};
         QTest::newRow("Y only") << QStringList{"", "0.5", ""} << QStringList{"1", "0.5", "0.5"};
+        QTest::newRow("as typed") << QStringList{"2.50", "", ""} << QStringList{"2.50", "2.50", "2.50"};
         QTest::newRow("word") << QStringList{"2", "two", ""} << QStringList{};
     }
 
@@ -187,11 +227,11 @@ private slots:
         XrefValues v;
         QVERIFY(!checkEntries(e, v));
         QCOMPARE(xrefCommand(e, QStringLiteral("/a b/x\"y\\z.dwg"), v),
-                 QStringLiteral("(command \"._xref\" \"Attach\"\"/a b/x\\\"y\\\\z.dwg\"\"X\"\"1\"\"Y\"\"1\"\"Z\"\"1\"\"R\"\"0\")\r"));
+                 QStringLiteral("(command \"._xref\" \"Attach\"\"/a b/x\\\"y\\\\z.dwg\"\"X\"\"1.00\"\"Y\"\"1.00\"\"Z\"\"1.00\"\"R\"\"0.00\")\r"));
         e.promptPoint = false;
         QVERIFY(!checkEntries(e, v));
         QCOMPARE(xrefCommand(e, QStringLiteral("/a b/d.dwg"), v),
-                 QStringLiteral("._xref\rAttach\r\"/a b/d.dwg\"\r10,20.5,0\rXYZ\r1\r1\r1\r0\r"));
+                 QStringLiteral("._xref\rAttach\r\"/a b/d.dwg\"\r10,20.5,0\rXYZ\r1.00\r1.00\r1.00\r0.00\r"));
         QVERIFY_THROWS_EXCEPTION(cad::Error, xrefCommand(e, QStringLiteral("/a/x\"y.dwg"), v));
         QVERIFY_THROWS_EXCEPTION(cad::Error, xrefCommand(e, QStringLiteral("/a/x\ry.dwg"), v));
     }

@@ -5,6 +5,7 @@
 // screen back.
 #include "../support/cad_host.h"
 #include "../support/controls.h"
+#include "defaultlocale.h"
 #include "dialogenv.h"
 #include "dialogs/cmode.h"
 #include "dialogs/folderpicker.h"
@@ -90,6 +91,7 @@ private slots:
     void pickingPresets();
     void insertShapes_data();
     void insertShapes();
+    void commaDesktop();
     void filedia_data();
     void filedia();
     void handBack_data();
@@ -274,24 +276,25 @@ void TestDialogs::insertShapes_data()
     QTest::newRow("all prompted") << false << true << true << true << QJsonArray{pick, enter, enter, enter}
         << lisp.arg("%1", "Attach") + ")\r";
     QTest::newRow("defaults: point prompted") << true << true << false << false << QJsonArray{pick}
-        << lisp.arg("%1", "Overlay") + "\"X\"\"1\"\"Y\"\"1\"\"Z\"\"1\"\"R\"\"0\")\r";
+        << lisp.arg("%1", "Overlay") + "\"X\"\"1.00\"\"Y\"\"1.00\"\"Z\"\"1.00\"\"R\"\"0.00\")\r";
     QTest::newRow("point and scale prompted") << false << true << true << false
         << QJsonArray{pick, cadtest::text("2"), cadtest::text("2"), cadtest::text("2"), cadtest::text("0")}
-        << lisp.arg("%1", "Attach") + "pause\"X\"pause pause\"0\")\r";
+        << lisp.arg("%1", "Attach") + "pause\"X\"pause pause\"0.00\")\r";
     QTest::newRow("point and rotation prompted") << true << true << false << true << QJsonArray{pick, enter}
-        << lisp.arg("%1", "Overlay") + "\"X\"\"1\"\"Y\"\"1\"\"Z\"\"1\")\r";
+        << lisp.arg("%1", "Overlay") + "\"X\"\"1.00\"\"Y\"\"1.00\"\"Z\"\"1.00\")\r";
     QTest::newRow("nothing prompted") << false << false << false << false << QJsonArray{}
-        << macro.arg("%1", "Attach") + "1\r1\r1\r0\r";
+        << macro.arg("%1", "Attach") + "1.00\r1.00\r1.00\r0.00\r";
     QTest::newRow("scale and rotation prompted") << true << false << true << true
         << QJsonArray{cadtest::text("2"), enter, enter, enter} << macro.arg("%1", "Overlay") + "2\r2\r2\r";
     QTest::newRow("rotation prompted") << false << false << false << true << QJsonArray{enter}
-        << macro.arg("%1", "Attach") + "1\r1\r1\r";
+        << macro.arg("%1", "Attach") + "1.00\r1.00\r1.00\r";
     QTest::newRow("scale prompted: X 2, Y 3, Z default") << true << false << true << false
-        << QJsonArray{cadtest::text("2"), cadtest::text("3"), enter} << macro.arg("%1", "Overlay") + "2\r3\r3\r0\r";
+        << QJsonArray{cadtest::text("2"), cadtest::text("3"), enter} << macro.arg("%1", "Overlay") + "2\r3\r3\r0.00\r";
 }
 
-// The dialog's entries reach the stand-in byte for byte and the stand-in
-// lists the drawing in its block table as an external reference.
+// The dialog's entries reach the stand-in byte for byte (scales and angle
+// as typed, the point as numbers) and the stand-in lists the drawing in its
+// block table as an external reference.
 void TestDialogs::insertShapes()
 {
     QFETCH(bool, overlay);
@@ -319,6 +322,23 @@ void TestDialogs::insertShapes()
     QCOMPARE(xrefs, QStringList{"DOOR"});
     QVERIFY(!find<Xattach>());
     QVERIFY(d->main.isVisible());
+}
+
+// On a desktop that writes one and a half as 1,5 the numbers typed so go
+// out with "." as their separator, still as typed.
+void TestDialogs::commaDesktop()
+{
+    const DefaultLocale german(QLocale(QLocale::German, QLocale::Germany));
+    QVERIFY(startCad());
+    Xattach *x = openXref();
+    checkBox(x, "Check1")->setChecked(false);
+    textBox(x, "Text2")->setText("1,5");
+    textBox(x, "Text5")->setText("1,5");
+    textBox(x, "Text6")->setText("2");
+    textBox(x, "Text7")->setText("2,50");
+    textBox(x, "Text10")->setText("90,0");
+    QTest::mouseClick(button(x, "Command3"), Qt::LeftButton);
+    QCOMPARE(sent(*host), QStringList{"._xref\rAttach\r" + drawing + "\r1.5,0,0\rXYZ\r1.5\r2\r2.50\r90.0\r"});
 }
 
 void TestDialogs::filedia_data()
