@@ -158,9 +158,10 @@ void Filedia::restore() const
     }
 }
 
-void Filedia::finish(bool fds, const std::function<void()> &windowStep)
+void Filedia::finish(bool fds, bool beforeWindow, const std::function<void()> &windowStep)
 {
-    restore();
+    if (beforeWindow)
+        restore();
     windowStep();
     if (!m_saved)
         return;

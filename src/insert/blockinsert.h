@@ -37,10 +37,10 @@ class Filedia {
 public:
     // The value before the insertion, when it was read and FILEDIA set to 0.
     bool saved() const { return m_saved; }
-    // The final stage: FILEDIA back before and after `windowStep` (which
-    // shows or hides the caller's window), then 1 when `fds`. Every call
-    // that fails is passed over.
-    void finish(bool fds, const std::function<void()> &windowStep);
+    // The final stage: FILEDIA back after `windowStep` (which shows or
+    // hides the caller's window), and before it too when `beforeWindow`;
+    // then 1 when `fds`. Every call that fails is passed over.
+    void finish(bool fds, bool beforeWindow, const std::function<void()> &windowStep);
 
     // Used by the insertion itself.
     void switchOff(const cad::Document &doc, bool fds);

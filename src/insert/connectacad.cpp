@@ -126,8 +126,10 @@ Connection ConnectAcad(const ConnectSpec &spec)
     }
     // Every connection tests the version; only `acadver` decides the activation.
     const bool version16 = isVersion16(*app);
-    if (spec.activate && !version16)
-        activate(*app);
+    if (spec.activate && !version16) {
+        for (int i = 0; i < spec.activations; ++i)
+            activate(*app);
+    }
     return {Reached::Connected, app};
 }
 

@@ -35,6 +35,7 @@ struct ConnectSpec {
     QStringList progIds = versionedProgIds();     // tried in order after Yes
     QString failureText = launchFailedText();
     bool activate = true;                         // `acadver` not 0: bring the CAD window forward
+    int activations = 1;                          // how often it is brought forward then
 };
 
 enum class Reached { Connected, Declined, Failed };

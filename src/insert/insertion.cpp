@@ -67,7 +67,7 @@ Outcome block(const InsertRequest &r, cad::Application &app)
     QWidget *window = r.caller.window;
     Filedia filedia;
     const BlockEnd end = insertBlock(blockInputs(r), app, window, filedia);
-    filedia.finish(r.options.keepFiledia, [window] { showWindow(window); });
+    filedia.finish(r.options.keepFiledia, r.cadSteps.filediaBeforeWindow, [window] { showWindow(window); });
     switch (end) {
     case BlockEnd::Sent:
         // Only an insertion that happened is recorded.
@@ -115,6 +115,7 @@ Outcome insert(const InsertRequest &r)
     ConnectSpec spec;
     spec.window = r.caller.window;
     spec.activate = r.options.activateCad;
+    spec.activations = r.cadSteps.activations;
     Connection c = ConnectAcad(spec);
     if (c.outcome == Reached::Failed)
         return Outcome::Failed;   // told, window shown

@@ -74,6 +74,15 @@ struct Handover {
 // is logged only when it did. The handler shows or hides windows itself.
 using HandoverHandler = std::function<bool(const Handover &)>;
 
+// The calls to the CAD program in which the inserting windows' routines
+// differ: the search window's double-click brings the CAD window forward
+// twice on connecting, and only the main window and the cells set FILEDIA
+// back before the final window step as well as after it.
+struct CadSteps {
+    int activations = 1;
+    bool filediaBeforeWindow = true;
+};
+
 struct InsertRequest {
     explicit InsertRequest(const Options &opts) : options(opts) {}
 
@@ -82,6 +91,7 @@ struct InsertRequest {
     const Options &options;       // shared, read when the insert runs
     Caller caller;
     Texts texts;
+    CadSteps cadSteps;
     // Xref and open modes; without one those modes end after connecting,
     // with the caller's window shown.
     HandoverHandler handOver;

@@ -57,6 +57,11 @@ void Search::insertResult(bool doubleClick)
     request.texts.xrefMethod = QStringLiteral("Search and Insert as Xref");
     request.texts.openMethod = QStringLiteral("Search and Open/Copy");
     request.handOver = [this](const insert::Handover &h) { return handOver(h); };
+    // The search's own calls to the CAD program: FILEDIA set back once
+    // after the window step, and the double-click brings the CAD window
+    // forward twice.
+    request.cadSteps.filediaBeforeWindow = false;
+    request.cadSteps.activations = doubleClick ? 2 : 1;
     insert::insert(request);
 }
 

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include "files.h"
 
 #include <QtTest>
@@ -94,6 +95,8 @@ private slots:
     void commaDesktop();
     void filedia_data();
     void filedia();
+    void callOrder_data();
+    void callOrder();
     void handBack_data();
     void handBack();
     void refusals_data();
@@ -366,6 +369,70 @@ void TestDialogs::filedia()
     QTest::mouseClick(button(x, "Command3"), Qt::LeftButton);
     QTEST(filediaLog(*host), "log");
     QCOMPARE(host->app().ActiveDocument().GetVariable("FILEDIA").toInt(), fds);
+}
+
+void TestDialogs::callOrder_data()
+{
+    QTest::addColumn<bool>("open");   // the open-and-copy dialog, else Insert Xref
+    QTest::addColumn<bool>("copy");   // into the project folder first
+    QTest::addColumn<int>("fds");
+    QTest::newRow("attach") << false << false << 0;
+    QTest::newRow("attach, copy, fds 1") << false << true << 1;
+    QTest::newRow("open") << true << false << 0;
+    QTest::newRow("open, copy, fds 1") << true << true << 1;
+}
+
+// The calls of Insert and Open in order, with "acadver" on: the version
+// test and the CAD window brought forward on connecting, the drawing with
+// FILEDIA kept and off, forward once more after a copy, forward, visible
+// and forward again, the command, FILEDIA back, and the close-out's FILEDIA.
+void TestDialogs::callOrder()
+{
+    QFETCH(bool, open);
+    QFETCH(bool, copy);
+    QFETCH(int, fds);
+    writeFile(drawing, "DRAWING");
+    host->script()["variables"] = QJsonObject{{"FILEDIA", 0}};
+    QVERIFY(startCad({cadtest::point(0, 0, 0)}));
+    d->options.acadver = 1;
+    d->options.fds = fds;
+    platform::WritePrivateProfileString("masterxref", "projectfolder", "1", d->env.appIni());
+    d->env.setUserSetting("Settings", "projectcopy", copy ? "1" : "0");
+    const QString project = QDir(d->env.tempDir()).filePath("proj");
+    QDir().mkpath(project);
+    const QStringList forward{"Application.Caption []", "Application.Activate []"};
+    QStringList expected;
+    QString command;
+    if (open) {
+        cmode *c = openCmode();
+        textBox(c, "Text1")->setText(project + "/door.dwg");
+        command = "Documents.Open [\"" + (copy ? project + "/door.dwg" : drawing) + "\"]";
+        QTest::mouseClick(button(c, "Command3"), Qt::LeftButton);
+    } else {
+        Xattach *x = openXref();
+        expected << "Application.ActiveDocument []" << "Application.Visible [true]" << "Document.GetVariable [\"dimscale\"]";
+        textBox(x, "Text8")->setText(project);
+        command = "Document.SendCommand";
+        QTest::mouseClick(button(x, "Command3"), Qt::LeftButton);
+    }
+    expected << "Application.Version []" << forward << "Application.ActiveDocument []";
+    if (fds)
+        expected << "Document.SetVariable [\"filedia\",1]";
+    expected << "Document.GetVariable [\"filedia\"]" << "Document.SetVariable [\"Filedia\",0]";
+    if (copy)
+        expected << forward;
+    expected << forward << "Application.Visible [true]" << forward;
+    if (!open)
+        expected << "Document.GetVariable [\"CMDACTIVE\"]";
+    const QString back = QStringLiteral("Document.SetVariable [\"Filedia\",%1]").arg(fds);
+    expected << command << back << back;
+    if (fds)
+        expected << "Document.SetVariable [\"Filedia\",1]";
+    QStringList got = host->callLog();
+    if (!open)   // the command text is the insertShapes test's
+        got.replaceInStrings(QRegularExpression("^Document.SendCommand .*"), "Document.SendCommand");
+    QCOMPARE(got, expected);
+    QVERIFY(!find<Xattach>() && !find<cmode>());
 }
 
 void TestDialogs::handBack_data()

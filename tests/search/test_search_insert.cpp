@@ -187,6 +187,56 @@ private slots:
             QTEST(int(cadHost->calls("Document.SendCommand").size()), "commands");
     }
 
+    void blockCallOrder_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<int>("fds");
+        QTest::addColumn<int>("activations");   // on connecting, with "acadver" on
+        QTest::newRow("Insert, fds 0") << int(Button) << 0 << 1;
+        QTest::newRow("Insert, fds 1") << int(Button) << 1 << 1;
+        QTest::newRow("double-click, fds 0") << int(DoubleClick) << 0 << 2;
+        QTest::newRow("double-click, fds 1") << int(DoubleClick) << 1 << 2;
+    }
+
+    // A block insertion's calls in order: the version test and the CAD
+    // window brought forward on connecting (twice by a double-click), the
+    // drawing, made visible and brought forward, FILEDIA kept and off, the
+    // command, and FILEDIA back twice, then to 1 when fds is 1.
+    void blockCallOrder()
+    {
+        QFETCH(int, way);
+        QFETCH(int, fds);
+        QFETCH(int, activations);
+        cadHost->script()["variables"] = QJsonObject{{"FILEDIA", 0}};
+        QVERIFY(cadHost->start());
+        openWithResult(false);
+        mainOptions.activateCad = true;
+        mainOptions.keepFiledia = fds == 1;
+        s->blockOption->click();
+        s->autoScaleBox->setChecked(false);
+        s->explodeBox->setChecked(false);
+        s->resultList->setCurrentRow(0);
+        run(Way(way));
+
+        const QStringList forward{"Application.Caption []", "Application.Activate []"};
+        QStringList expected{"Application.Version []"};
+        for (int i = 0; i < activations; ++i)
+            expected << forward;
+        expected << "Application.ActiveDocument []" << "Application.Visible [true]" << forward
+                 << "Document.GetVariable [\"CMDACTIVE\"]";
+        if (fds)
+            expected << "Document.SetVariable [\"filedia\",1]";
+        const QString back = QStringLiteral("Document.SetVariable [\"Filedia\",%1]").arg(fds);
+        expected << "Document.GetVariable [\"filedia\"]" << "Document.SetVariable [\"Filedia\",0]"
+                 << "Document.SendCommand [\"(command \\\"_.-insert\\\" \\\"" + door
+                        + "\\\"\\\"X\\\"\\\"1\\\"\\\"Y\\\"\\\"1\\\"\\\"Z\\\"\\\"1\\\")\\r\"]"
+                 << back << back;
+        if (fds)
+            expected << "Document.SetVariable [\"Filedia\",1]";
+        QCOMPARE(cadHost->callLog(), expected);
+        QVERIFY(s->isVisible());
+    }
+
     // The dialogs opened for a result give the screen back to the search
     // window, whether cancelled or closed by their close box; when the
     // search window is no longer loaded, to the main window, so a window is

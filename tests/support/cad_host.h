@@ -123,6 +123,16 @@ public:
         return out;
     }
 
+    // The calls received, in order, each as "Member [arguments]" (the
+    // arguments as compact JSON): "Document.SetVariable [\"Filedia\",0]".
+    QStringList callLog() const
+    {
+        QStringList out;
+        for (const Call &c : calls())
+            out << c.member + QLatin1Char(' ') + QString::fromUtf8(QJsonDocument(c.args).toJson(QJsonDocument::Compact));
+        return out;
+    }
+
     // What the command line did: "command" events ({"name", "input",
     // "result": "done"/"cancelled"/"failed"/"unknown"}), "prompt" events
     // ({"text"}) when it waited for the user, "error" for unreadable text,
