@@ -4,6 +4,7 @@
 #include "app/help.h"
 #include "app/images.h"
 #include "app/quorvel.h"
+#include "insert/queuelog.h"
 #include "platform/fonts.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
@@ -302,8 +303,26 @@ void Options::browseLogFile()
         logFileBox->setText(file);
 }
 
+// Logging stays on only with a log file it can be written to: with none,
+// every insertion would go unrecorded without a word.
+bool Options::logPathAccepted()
+{
+    if (!writeLogBox->isChecked())
+        return true;
+    const QString problem = insert::logPathProblem(logFileBox->text());
+    if (problem.isEmpty())
+        return true;
+    MessageBox(QStringLiteral("Write Activity Log File needs the full path of the log file, in a folder that exists.\r\n")
+                   + problem,
+               vbOKOnly | vbExclamation, QStringLiteral("Log Path Not Valid"));
+    logFileBox->setFocus();
+    return false;
+}
+
 void Options::saveAndClose()
 {
+    if (!logPathAccepted())
+        return;
     m_handedBack = true;
     writeKeys();
     emit applied(chosen());

@@ -66,6 +66,7 @@ private:
     void writeLogChanged();
     void browseFontFolder();
     void browseLogFile();
+    bool logPathAccepted();
     void saveAndClose();
     void cancel();
     void handBack(bool pin);

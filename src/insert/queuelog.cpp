@@ -1,5 +1,6 @@
 #include "insert/queuelog.h"
 
+#include "platform/forms.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -59,6 +60,20 @@ QString logRecord(const QDateTime &when, const QString &user, const QString &dra
     return record;
 }
 
+QString logPathProblem(const QString &logFile)
+{
+    if (logFile.trimmed().isEmpty())
+        return QStringLiteral("No Log Path is set.");
+    const QFileInfo file(logFile);
+    if (file.isRelative())
+        return QStringLiteral("\"%1\" is not a full path: it must begin with \"/\".").arg(logFile);
+    if (file.isDir())
+        return QStringLiteral("%1 is a folder, not a file.").arg(logFile);
+    if (!QFileInfo(file.absolutePath()).isDir())
+        return QStringLiteral("The folder %1 does not exist.").arg(file.absolutePath());
+    return {};
+}
+
 bool appendToLog(const QString &logFile, const QString &record, platform::FileFault *why)
 {
     if (logFile.trimmed().isEmpty() || QFileInfo(logFile).isRelative())
@@ -68,16 +83,39 @@ bool appendToLog(const QString &logFile, const QString &record, platform::FileFa
     return appended(platform::appendLines(logFile, {record}, header), why);
 }
 
+namespace {
+// The log files the user has been told of while the program runs.
+struct ToldLogFiles {
+    QStringList files;
+};
+
+void tellOnce(const QString &logFile, const QString &problem, const QString &drawing)
+{
+    QStringList &told = platform::state<ToldLogFiles>().files;
+    if (told.contains(logFile))
+        return;
+    told << logFile;
+    QStringList lines{QStringLiteral("The activity log could not be written:")};
+    if (!logFile.trimmed().isEmpty())
+        lines << logFile;
+    lines << problem << drawing + QStringLiteral(" is not recorded in it.") << QString()
+          << QStringLiteral("This is said once while Quorvel runs. The Log Path is set in the Administrative Options.");
+    platform::MessageBox(lines.join(QStringLiteral("\r\n")), platform::vbOKOnly | platform::vbExclamation,
+                         QStringLiteral("Activity Log"));
+}
+} // namespace
+
 void logInsertion(int writeLog, const QString &logFile, const QString &user, const QString &drawing,
                   const QString &method)
 {
     if (writeLog != 1)
         return;
+    QString problem = logPathProblem(logFile);
     platform::FileFault why;
-    if (!appendToLog(logFile, logRecord(QDateTime::currentDateTime(), user, drawing, method), &why) && why)
-        platform::MessageBox(QStringLiteral("The activity log could not be written:\r\n%1\r\n%2\r\n%3 is not recorded in it.")
-                                 .arg(logFile, why.reason(), drawing),
-                             platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Activity Log"));
+    if (problem.isEmpty() && !appendToLog(logFile, logRecord(QDateTime::currentDateTime(), user, drawing, method), &why))
+        problem = why.reason();
+    if (!problem.isEmpty())
+        tellOnce(logFile, problem, drawing);
 }
 
 } // namespace insert

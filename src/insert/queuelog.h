@@ -28,6 +28,11 @@ QString logDateTime(const QDateTime &when);
 // One record: date and time, user, drawing, method, each followed by ",".
 QString logRecord(const QDateTime &when, const QString &user, const QString &drawing, const QString &method);
 
+// Why records cannot be appended at `logFile` ("" when they can be tried):
+// no path, a relative one, a folder that does not exist, or a folder in the
+// file's place. The options dialog keeps logging on only without one.
+QString logPathProblem(const QString &logFile);
+
 // Appends `record` to the log at `logFile`; a new or empty file gets the
 // header lines first. Nothing that was there is ever lost: a record that
 // cannot be written whole is taken out again. A blank or relative path
@@ -37,7 +42,8 @@ bool appendToLog(const QString &logFile, const QString &record, platform::FileFa
 
 // The log step of an insertion: when `writeLog` is 1 the record for now. A
 // record that cannot be written is reported: the insertion happened, but
-// the log the administrator relies on does not show it.
+// the log the administrator relies on does not show it. The user is told
+// once for each log file while the program runs, not at every insertion.
 void logInsertion(int writeLog, const QString &logFile, const QString &user, const QString &drawing,
                   const QString &method);
 

@@ -90,6 +90,8 @@ private slots:
     void failuresEndCleanlyAndLogNothing();
     void fdsDecidesFiledia_data();
     void fdsDecidesFiledia();
+    void logThatCannotBeWrittenIsToldOnce_data();
+    void logThatCannotBeWrittenIsToldOnce();
     void emptyPathRefusedBeforeContact_data();
     void emptyPathRefusedBeforeContact();
     void xrefAndOpenHandedToDialogs_data();
@@ -650,6 +652,48 @@ void TestInsert::fdsDecidesFiledia()
         got << call(c.member, c.args);
     QCOMPARE(got, sets);
     QCOMPARE(m_host->app().ActiveDocument().GetVariable(QStringLiteral("FILEDIA")).toInt(), after);
+}
+
+void TestInsert::logThatCannotBeWrittenIsToldOnce_data()
+{
+    QTest::addColumn<QString>("log");      // %1 the scratch folder
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no log path") << "" << "No Log Path is set.";
+    QTest::newRow("relative") << "log.csv" << "\"log.csv\" is not a full path";
+    QTest::newRow("folder missing") << "%1/gone/log.csv" << "The folder %1/gone does not exist.";
+}
+
+// Logging on with a log that cannot be written: the drawings are inserted,
+// and the user is told once, naming the log, why and the drawing, not at
+// every insertion; another log file that fails is told of in its turn.
+void TestInsert::logThatCannotBeWrittenIsToldOnce()
+{
+    QFETCH(QString, log);
+    QFETCH(QString, reason);
+    log.replace(QStringLiteral("%1"), m_env->tempDir());
+    reason.replace(QStringLiteral("%1"), m_env->tempDir());
+    QJsonArray answers;   // each insertion's point and rotation, given in the CAD program
+    for (int i = 0; i < 5; ++i)
+        answers << cadtest::point(i, 0, 0) << cadtest::text({});
+    QVERIFY(startCad(Running, {{"input", answers}}));
+    q->insertOptions().logFile = log;
+    const QString drawing = makeDrawing(QStringLiteral("Door.dwg"));
+    select(drawing);
+    setBlockOptions(false, false);
+    for (int i = 0; i < 3; ++i)
+        q->insertButton->click();
+    QCOMPARE(m_host->calls(QStringLiteral("Document.SendCommand")).size(), 3);
+    QCOMPARE(m_dialogs->titles(), QStringList{QStringLiteral("Activity Log")});
+    const QString told = m_dialogs->prompts().at(0);
+    for (const QString &part : {QStringLiteral("The activity log could not be written:"), reason,
+                                drawing + QStringLiteral(" is not recorded in it.")})
+        QVERIFY2(told.contains(part), qPrintable(told));
+
+    q->insertOptions().logFile = m_env->tempDir() + QStringLiteral("/other/log.csv");
+    q->insertButton->click();
+    q->insertButton->click();
+    QCOMPARE(m_dialogs->titles().size(), 2);
+    QVERIFY(m_dialogs->prompts().at(1).contains(m_env->tempDir() + QStringLiteral("/other/log.csv")));
 }
 
 void TestInsert::emptyPathRefusedBeforeContact_data()

@@ -181,7 +181,8 @@ private slots:
         check(o, 6)->setChecked(true);
         text(o, 1)->setText("/opt/cad fonts");
         check(o, 5)->setChecked(true);
-        text(o, 2)->setText("/srv/logs/Quorvel_Log.csv");
+        const QString log = env.tempDir() + "/Quorvel_Log.csv";
+        text(o, 2)->setText(log);
         QTest::keyClick(o, Qt::Key_Return);   // Ok is the default button
 
         QVERIFY(!forms::find<Options>());
@@ -194,7 +195,7 @@ private slots:
                                {"shopcart/cartonly", "1"},
                                {"printing/fontpath", "/opt/cad fonts"},
                                {"filelog/writelog", "1"},
-                               {"filelog/logpath", "/srv/logs/Quorvel_Log.csv"}};
+                               {"filelog/logpath", log}};
         Entries after = entries(env.appIni());
         for (auto it = expected.begin(); it != expected.end(); ++it)
             QCOMPARE(after.take(it.key()), it.value());
@@ -209,11 +210,59 @@ private slots:
         QCOMPARE(v.fontFolder, QStringLiteral("/opt/cad fonts"));
         QCOMPARE(q->viewer->FontPath(), QStringLiteral("/opt/cad fonts"));
         QVERIFY(q->insertOptions().writeLog);
-        QCOMPARE(q->insertOptions().logFile, QStringLiteral("/srv/logs/Quorvel_Log.csv"));
+        QCOMPARE(q->insertOptions().logFile, log);
         // Queue only: Add Queue selected, the other modes off.
         QVERIFY(q->queueMode->isChecked());
         QVERIFY(!q->blockMode->isEnabled() && !q->xrefMode->isEnabled() && !q->openMode->isEnabled());
         QCOMPARE(env.userSetting("Settings", "Insertmode"), QStringLiteral("3"));
+    }
+
+    void logPathMustBeUsable_data()
+    {
+        QTest::addColumn<QString>("path");     // %1 the scratch folder
+        QTest::addColumn<QString>("reason");   // empty: accepted
+        QTest::newRow("empty") << "" << "No Log Path is set.";
+        QTest::newRow("blanks") << "  " << "No Log Path is set.";
+        QTest::newRow("relative") << "Quorvel_Log.csv" << "\"Quorvel_Log.csv\" is not a full path";
+        QTest::newRow("folder missing") << "%1/gone/log.csv" << "The folder %1/gone does not exist.";
+        QTest::newRow("a folder") << "%1" << "%1 is a folder, not a file.";
+        QTest::newRow("new file in a folder") << "%1/log.csv" << "";
+    }
+
+    // Logging is kept on only with a full path to a file in a folder that
+    // exists: anything else is refused with the reason, the dialog stays
+    // and nothing is written; switching logging off is always accepted.
+    void logPathMustBeUsable()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
+        AppEnv env;
+        ScriptedDialogs dialogs;
+        write(env.appIni(), "FileLog", "WriteLog", "1");
+        Quorvel *q = env.startMain();
+        const QByteArray file = bytes(env.appIni());
+        Options *o = open(q);
+        QVERIFY(check(o, 5)->isChecked());
+        path.replace("%1", env.tempDir());
+        reason.replace("%1", env.tempDir());
+        text(o, 2)->setText(path);
+        command(o, 11)->click();
+        if (reason.isEmpty()) {
+            QVERIFY(dialogs.boxes.isEmpty());
+            QVERIFY(!forms::find<Options>());
+            QCOMPARE(q->insertOptions().logFile, path);
+            return;
+        }
+        QCOMPARE(dialogs.titles(), QStringList{"Log Path Not Valid"});
+        QVERIFY2(dialogs.prompts().at(0).contains(reason), qPrintable(dialogs.prompts().at(0)));
+        QCOMPARE(forms::find<Options>(), o);
+        QVERIFY(o->isVisible() && !q->isVisible());
+        QCOMPARE(bytes(env.appIni()), file);
+        check(o, 5)->setChecked(false);
+        command(o, 11)->click();
+        QVERIFY(!forms::find<Options>());
+        QVERIFY(!q->insertOptions().writeLog);
+        QCOMPARE(dialogs.boxes.size(), 1);
     }
 
     void okWithQueueOnlyOffEnablesTheModesAndKeepsTheSelection()
