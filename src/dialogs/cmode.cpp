@@ -127,7 +127,8 @@ void cmode::projectCopyToggled()
 
 // The picker opens in the folder of the copy path shown, when there is
 // one; the dialog comes back when it closes, the copy path then in the
-// folder chosen.
+// folder chosen. The folder is remembered as the project folder only once
+// a copy into it has succeeded.
 void cmode::browseCopyFolder()
 {
     hide();
@@ -143,7 +144,6 @@ void cmode::browseCopyFolder()
 void cmode::copyFolderChosen(const QString &folder)
 {
     copyPathBox->setText(platform::joinPath(folder, QFileInfo(m_drawing).fileName()));
-    m_host.writeUser(QStringLiteral("Settings"), QStringLiteral("projectpath"), folder);
 }
 
 void cmode::pickerClosed() { show(); }

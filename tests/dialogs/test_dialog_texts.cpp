@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include "../support/otheruser.h"
 #include "defaultlocale.h"
 #include "files.h"
 
@@ -295,12 +296,19 @@ private slots:
         QVERIFY(missing.error.contains("does not exist"));
         QVERIFY(!copyDrawing(dir.filePath("gone.dwg"), out).ok());
 
+        // A folder the user may not write to: the reason is that, not a
+        // missing file. Checked as a user without root's rights.
         QDir(dir.path()).mkdir("locked");
-        QFile::setPermissions(dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        if (QFileInfo(dir.filePath("locked")).isWritable())
-            QSKIP("running with rights that ignore folder permissions");
-        const CopyOutcome locked = copyDrawing(src, dir.filePath("locked/a.dwg"));
-        QVERIFY(locked.error.contains("cannot be written"));
+        QVERIFY(openToOthers(dir.path(), false) && openToOthers(dir.filePath("locked"), false));
+        QVERIFY(runAsOtherUser([&] {
+            const CopyOutcome locked = copyDrawing(src, dir.filePath("locked/a.dwg"));
+            const QString expected = QStringLiteral("The folder %1 cannot be written to.").arg(dir.filePath("locked"));
+            if (locked.ok() || locked.error != expected) {
+                qWarning("%s", qPrintable(locked.error));
+                return false;
+            }
+            return folderProblem(dir.filePath("locked")) == expected;
+        }));
         QVERIFY(!QFileInfo::exists(dir.filePath("locked/a.dwg")));
     }
 

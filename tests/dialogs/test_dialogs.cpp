@@ -588,18 +588,29 @@ void TestDialogs::openAndCopy_data()
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("opened");      // "" nothing
     QTest::addColumn<QByteArray>("after");
-    QTest::newRow("where it lies") << false << "" << QByteArray() << 0 << "door.dwg" << QByteArray();
-    QTest::newRow("copy to a new file") << true << "proj/door.dwg" << QByteArray() << 0 << "proj/door.dwg" << QByteArray("DRAWING");
+    QTest::addColumn<QString>("kept");        // the project folder remembered; "" none
+    QTest::addColumn<QStringList>("told");    // "title|prompt" of each message, %1 the scratch folder
+    const QString replace = "File Already Exists in Specified Directory|File: %1/proj/door.dwg Already Exists, Would you Like to Overwrite?";
+    QTest::newRow("where it lies") << false << "" << QByteArray() << 0 << "door.dwg" << QByteArray() << "" << QStringList{};
+    QTest::newRow("copy to a new file") << true << "proj/door.dwg" << QByteArray() << 0 << "proj/door.dwg"
+                                        << QByteArray("DRAWING") << "proj" << QStringList{};
     QTest::newRow("onto an existing file, Yes") << true << "proj/door.dwg" << QByteArray("old") << int(platform::vbYes)
-                                                << "proj/door.dwg" << QByteArray("DRAWING");
+                                                << "proj/door.dwg" << QByteArray("DRAWING") << "proj" << QStringList{replace};
     QTest::newRow("onto an existing file, No") << true << "proj/door.dwg" << QByteArray("old") << int(platform::vbNo)
-                                               << "proj/door.dwg" << QByteArray("old");
-    QTest::newRow("onto itself") << true << "door.dwg" << QByteArray() << 0 << "door.dwg" << QByteArray("DRAWING");
-    QTest::newRow("folder missing") << true << "nowhere/door.dwg" << QByteArray() << 0 << "" << QByteArray();
+                                               << "proj/door.dwg" << QByteArray("old") << "" << QStringList{replace};
+    QTest::newRow("onto itself") << true << "door.dwg" << QByteArray() << 0 << "door.dwg" << QByteArray("DRAWING") << "."
+                                 << QStringList{};
+    QTest::newRow("folder missing") << true << "nowhere/door.dwg" << QByteArray() << 0 << "" << QByteArray() << ""
+                                    << QStringList{"Copy Failed|The folder %1/nowhere does not exist."};
+    QTest::newRow("a folder in the copy's place")
+        << true << "proj/door.dwg" << QByteArray("<folder>") << int(platform::vbYes) << "" << QByteArray() << ""
+        << QStringList{replace, "Copy Failed|Cannot replace %1/proj/door.dwg: Is a directory"};
 }
 
 // Open works with the CAD program running and no drawing open; the copy
-// asks before it replaces a file and never harms the source.
+// asks before it replaces a file and never harms the source; a copy that
+// fails says why, and only a folder copied into is kept as the project
+// folder.
 void TestDialogs::openAndCopy()
 {
     QFETCH(bool, copy);
@@ -610,9 +621,12 @@ void TestDialogs::openAndCopy()
     writeFile(drawing, "DRAWING");
     host->script()["drawings"] = QJsonArray{};
     QVERIFY(startCad());
-    QDir(d->env.tempDir()).mkpath("proj");
-    const QString targetPath = QDir(d->env.tempDir()).filePath(target);
-    if (!existing.isEmpty())
+    const QDir scratch(d->env.tempDir());
+    scratch.mkpath("proj");
+    const QString targetPath = scratch.filePath(target);
+    if (existing == "<folder>")
+        scratch.mkpath(target + "/inside");
+    else if (!existing.isEmpty())
         writeFile(targetPath, existing);
     if (answer)
         d->boxes.answers << answer;
@@ -637,7 +651,15 @@ void TestDialogs::openAndCopy()
     QFETCH(QByteArray, after);
     if (!after.isEmpty())
         QCOMPARE(readFile(targetPath), after);
-    QCOMPARE(d->boxes.boxes.size(), (existing.isEmpty() && !opened.isEmpty()) ? 0 : 1);
+    QFETCH(QStringList, told);
+    told.replaceInStrings("%1", scratch.path());
+    QStringList shown;
+    for (const platform::MessageBoxCall &box : d->boxes.boxes)
+        shown << box.title + '|' + box.prompt;
+    QCOMPARE(shown, told);
+    QFETCH(QString, kept);
+    QCOMPARE(d->env.userSetting("Settings", "projectpath", "<absent>"),
+             kept.isEmpty() ? QStringLiteral("<absent>") : QDir::cleanPath(scratch.filePath(kept)));
 }
 
 // Cancel and the close box return to the window that opened the dialog.
@@ -718,7 +740,8 @@ void TestDialogs::pickers()
         QCOMPARE(textBox(find<Xattach>(), "Text8")->text(), folder);
     } else {
         QCOMPARE(textBox(find<cmode>(), "Text1")->text(), folder + "/door.dwg");
-        QCOMPARE(d->env.userSetting("Settings", "projectpath"), folder);
+        // Remembered as the project folder only once a copy there succeeds.
+        QCOMPARE(d->env.userSetting("Settings", "projectpath", "<absent>"), QStringLiteral("<absent>"));
     }
 
     // A folder typed that does not exist: told, the picker stays.
