@@ -105,6 +105,7 @@ private slots:
     void projectCopy();
     void openAndCopy_data();
     void openAndCopy();
+    void openMissingDrawing();
     void openCancelByCaller();
     void pickers_data();
     void pickers();
@@ -571,7 +572,9 @@ void TestDialogs::projectCopy()
         QCOMPARE(d->env.userSetting("settings", "projectpath"), project);
         QCOMPARE(d->boxes.boxes.size(), existing.isEmpty() ? 0 : 1);
     } else {
-        QCOMPARE(d->boxes.boxes.size(), 1);
+        QCOMPARE(d->shown(), QStringList{folder.isEmpty()
+                                             ? QStringLiteral("Specify Xref Copy Path|Xref Copy Path Not Specfied|64")
+                                             : "Xref Copy Failed|The folder " + project + " does not exist.|48"});
         QCOMPARE(find<Xattach>(), x);   // stays, entries kept, still the search's
         QCOMPARE(textBox(x, "Text8")->text(), project);
         QCOMPARE(host->app().ActiveDocument().GetVariable("FILEDIA").toInt(), 1);
@@ -662,6 +665,24 @@ void TestDialogs::openAndCopy()
              kept.isEmpty() ? QStringLiteral("<absent>") : QDir::cleanPath(scratch.filePath(kept)));
 }
 
+// A drawing gone by the time Open is pressed: said so with the program's
+// title, nothing opened, FILEDIA back, and the screen handed back.
+void TestDialogs::openMissingDrawing()
+{
+    writeFile(drawing, "DRAWING");
+    host->script()["variables"] = QJsonObject{{"FILEDIA", 1}};
+    QVERIFY(startCad());
+    d->env.setUserSetting("Settings", "projectcopy", "0");
+    cmode *c = openCmode();
+    QVERIFY(QFile::remove(drawing));
+    QTest::mouseClick(button(c, "Command3"), Qt::LeftButton);
+    QCOMPARE(d->shown(), QStringList{"|File " + drawing + " does not exist.|0"});
+    QVERIFY(host->calls("Documents.Open").isEmpty());
+    QCOMPARE(host->app().ActiveDocument().GetVariable("FILEDIA").toInt(), 1);
+    QVERIFY(!find<cmode>());
+    QVERIFY(d->main.isVisible());
+}
+
 // Cancel and the close box return to the window that opened the dialog.
 void TestDialogs::openCancelByCaller()
 {
@@ -686,7 +707,7 @@ void TestDialogs::openCancelByCaller()
     cmode *c = openCmode(dialogs::SearchCaller);
     textBox(c, "Text1")->clear();
     QTest::mouseClick(button(c, "Command3"), Qt::LeftButton);
-    QCOMPARE(d->boxes.titles().last(), QStringLiteral("Specify DWG Copy Path"));
+    QCOMPARE(d->shown(), QStringList{"Specify DWG Copy Path|Copy Path Not Specfied|64"});
     QVERIFY(c->isVisible());
     QTest::mouseClick(button(c, "Command2"), Qt::LeftButton);
     QVERIFY(d->search.isVisible() && !d->main.isVisible());
