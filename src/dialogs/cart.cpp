@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QWindow>
 
 using platform::twipsRect;
 
@@ -47,6 +48,10 @@ Cart::Cart(dialogs::Host host) : m_host(std::move(host))
 void Cart::build()
 {
     setWindowTitle(QStringLiteral("Drawing Queue"));
+    // A dialog, so that window managers keep it in front of the window it
+    // is a transient of (showEvent); sizable, with its title-bar buttons.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
     resize(platform::twips(6330), platform::twips(8370));
     QFont font = this->font();
     font.setPixelSize(11);
@@ -119,9 +124,20 @@ Cart *Cart::openFromView(const dialogs::Host &host)
 {
     enableMainOf(host, false);
     Cart *cart = platform::forms::getOrMake<Cart>(host);
+    cart->m_mainWindow = host.loadedMain();
     platform::SetAlwaysOnTop(cart, true);
     cart->show();
     return cart;
+}
+
+// The main window waits disabled behind this one. Pinned on top, both can
+// be when "Always on top" is set, and a click on the main window would
+// then bring it in front; as a transient of it this window stays in front.
+void Cart::showEvent(QShowEvent *event)
+{
+    platform::Form::showEvent(event);
+    if (m_mainWindow && m_mainWindow->windowHandle() && windowHandle())
+        windowHandle()->setTransientParent(m_mainWindow->windowHandle());
 }
 
 void Cart::setFolderShower(FolderShower shower) { folderShower() = std::move(shower); }
@@ -241,7 +257,13 @@ void Cart::copyClicked()
     m_picker->show();
 }
 
-void Cart::pickerClosed() { setEnabled(true); }
+// Back in front of the main window, with the keyboard, as before Copy.
+void Cart::pickerClosed()
+{
+    setEnabled(true);
+    raise();
+    activateWindow();
+}
 
 void Cart::showHelp() { m_host.help(); }
 

@@ -51,6 +51,11 @@ public:
     void Form_Unload(int &cancel) override;
     void Form_Terminate() override;
 
+protected:
+    // Each time the window comes up it is made a transient of the main
+    // window, which the window manager then never puts in front of it.
+    void showEvent(QShowEvent *event) override;
+
 private:
     void build();
     void nameControls();
@@ -78,6 +83,7 @@ private:
     void clearPreview();
 
     dialogs::Host m_host;
+    QPointer<QWidget> m_mainWindow;   // the window this one stays in front of
     QPointer<FolderPicker> m_picker;
 
     QGroupBox *queueFrame, *selectionFrame;

@@ -68,6 +68,9 @@ void copyOne(const QString &source, const QString &folder, QWidget *picker, Copy
 
 void Cart::copyQueue(const QString &folder)
 {
+    // The questions open over this window, not over the picker released
+    // from on top (which then lies beneath) nor the main window.
+    const platform::BoxOwner questionsOverThis(this);
     m_host.writeUser(QStringLiteral("Settings"), QStringLiteral("projectpath"), folder);
     const QStringList queued = entries();
     CopyReport report;

@@ -15,6 +15,7 @@ namespace {
 MessageBoxHandler g_box;
 InputBoxHandler g_input;
 FileDialogHandler g_file;
+QPointer<QWidget> g_boxOwner;   // set by a BoxOwner
 
 QString titleOr(const QString &title)
 {
@@ -63,13 +64,18 @@ bool pinned(const QWidget *w)
     return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
-// The window the user is working in: a dialog already up, else the active
-// window, else the pinned window on top of the others on screen (the one
-// pinned last), which the box must not send behind another.
+// The window the user is working in: a dialog already up, else the window
+// that asks its questions over itself, else the active window, else the
+// pinned window on top of the others on screen (the one pinned last), which
+// the box must not send behind another.
 QWidget *dialogOwner()
 {
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return nullptr;   // no windows at all
     if (QWidget *modal = QApplication::activeModalWidget())
         return modal;
+    if (g_boxOwner && g_boxOwner->isVisible())
+        return g_boxOwner;
     if (QWidget *active = QApplication::activeWindow())
         return active;
     QWidget *top = nullptr;
@@ -78,6 +84,19 @@ QWidget *dialogOwner()
             top = w;
     }
     return top;
+}
+
+// Opens `dialog` over `owner`.
+void placeOver(QDialog *dialog, QWidget *owner)
+{
+    if (owner == dialog)
+        owner = nullptr;
+    Qt::WindowFlags flags = dialog->windowFlags() | Qt::Dialog;
+    // A pinned owner would cover anything not pinned itself; with no owner
+    // on screen (Quorvel hidden while the CAD program works) the box must
+    // still be seen.
+    flags.setFlag(Qt::WindowStaysOnTopHint, !owner || pinned(owner));
+    dialog->setParent(owner, flags);
 }
 
 int cancellingAnswer(int style);
@@ -127,7 +146,7 @@ int realMessageBox(const MessageBoxCall &c)
     // On the heap: the owner may take it along if the owner goes first.
     QPointer<QMessageBox> box = newMessageBox(c);
     const ButtonSet set = buttonsOf(c.buttons);
-    placeOverOwner(box);
+    placeOver(box, c.owner);
     const auto clicked = box->exec();
     delete box;
     for (const auto &b : set.buttons)
@@ -164,7 +183,7 @@ QMessageBox *newMessageBox(const MessageBoxCall &c)
 
 int MessageBox(const QString &prompt, int buttons, const QString &title)
 {
-    const MessageBoxCall call{prompt, buttons, title};
+    const MessageBoxCall call{prompt, buttons, title, dialogOwner()};
     return g_box ? g_box(call) : realMessageBox(call);
 }
 
@@ -204,18 +223,11 @@ static QString fileDialog(const FileDialogCall &c)
     return file;
 }
 
-void placeOverOwner(QDialog *dialog)
-{
-    QWidget *owner = dialogOwner();
-    if (owner == dialog)
-        owner = nullptr;
-    Qt::WindowFlags flags = dialog->windowFlags() | Qt::Dialog;
-    // A pinned owner would cover anything not pinned itself; with no owner
-    // on screen (Quorvel hidden while the CAD program works) the box must
-    // still be seen.
-    flags.setFlag(Qt::WindowStaysOnTopHint, !owner || pinned(owner));
-    dialog->setParent(owner, flags);
-}
+void placeOverOwner(QDialog *dialog) { placeOver(dialog, dialogOwner()); }
+
+BoxOwner::BoxOwner(QWidget *window) : m_before(g_boxOwner) { g_boxOwner = window; }
+
+BoxOwner::~BoxOwner() { g_boxOwner = m_before; }
 
 QString GetOpenFileName(const QString &title, const QString &folder, const QString &filter)
 {

@@ -2,15 +2,16 @@
 // Message boxes, input boxes and the common file dialog: the only modal
 // things in the program. Each goes through a replaceable handler so tests can
 // script the answers and record what was asked.
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QList>
+#include <QWidget>
 
 #include <functional>
 
 class QDialog;
 class QMessageBox;
-class QWidget;
 
 namespace platform {
 
@@ -26,6 +27,7 @@ struct MessageBoxCall {
     QString prompt;
     int buttons = 0;
     QString title;
+    QPointer<QWidget> owner;   // the window the box opens over; null with none on screen
 };
 
 // Shows a message box; `title` empty shows the application title.
@@ -50,6 +52,20 @@ QString GetSaveFileName(const QString &title, const QString &folder, const QStri
 // centred over that window and, when the owner is pinned (always on top),
 // above it. Every box and file dialog above goes through it.
 void placeOverOwner(QDialog *dialog);
+
+// While one lives, boxes and dialogs open over `window` while it is on
+// screen, whichever window is active: a window asks its questions over
+// itself while a window of its own opens, closes or is released from on top.
+class BoxOwner {
+public:
+    explicit BoxOwner(QWidget *window);
+    ~BoxOwner();
+    BoxOwner(const BoxOwner &) = delete;
+    BoxOwner &operator=(const BoxOwner &) = delete;
+
+private:
+    QPointer<QWidget> m_before;
+};
 
 // Handlers; an empty function restores the real dialogs.
 using MessageBoxHandler = std::function<int(const MessageBoxCall &)>;

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -52,6 +53,7 @@ private slots:
     void copies_data();
     void copies();
     void copyPicker();
+    void inFrontOfTheMainWindow();
 
 private:
     Cart *open(const QStringList &lines)
@@ -282,6 +284,41 @@ void TestQueue::copies()
     QCOMPARE(readFile(queue), queueBefore);
     QCOMPARE(d->env.userSetting("Settings", "projectpath"), scratch.filePath("out"));
     QCOMPARE(QDir::currentPath(), d->startFolder);
+}
+
+// The queue window stays in front of the main window, also when both are
+// pinned on top and after a copy has released and renewed its pin; the
+// copy's questions open over it, and it has the keyboard again afterwards.
+void TestQueue::inFrontOfTheMainWindow()
+{
+    d->main.show();
+    platform::SetAlwaysOnTop(&d->main, true);   // "Always on top"
+    QVERIFY(QTest::qWaitForWindowExposed(&d->main));
+    const QDir scratch(d->env.tempDir());
+    scratch.mkpath("out");
+    writeFile(scratch.filePath("a.dwg"), "new");
+    writeFile(scratch.filePath("out/a.dwg"), "old");
+    Cart *cart = open({scratch.filePath("a.dwg")});
+    QVERIFY(QTest::qWaitForWindowExposed(cart));
+    // A dialog transient for the main window: the window manager keeps it
+    // in front of that window.
+    QCOMPARE(cart->windowHandle()->type(), Qt::Dialog);
+    QCOMPARE(cart->windowHandle()->transientParent(), d->main.windowHandle());
+
+    QTest::mouseClick(button(cart, "Command11"), Qt::LeftButton);
+    CartCopy *picker = find<CartCopy>();
+    textBox(picker, "Text1")->setText(scratch.filePath("out"));
+    d->boxes.answers << platform::vbYes << platform::vbNo;   // replace it; keep the list
+    QTest::mouseClick(button(picker, "Command11"), Qt::LeftButton);
+
+    QCOMPARE(d->boxes.titles(), (QStringList{"File Already Exists in Specified Directory", "Clear All Drawing Queue items?"}));
+    for (const platform::MessageBoxCall &box : d->boxes.boxes)
+        QCOMPARE(box.owner.data(), cart);
+    QVERIFY(!find<CartCopy>());
+    QVERIFY(cart->isEnabled() && platform::isAlwaysOnTop(cart));
+    QCOMPARE(cart->windowHandle()->transientParent(), d->main.windowHandle());
+    QVERIFY(QTest::qWaitForWindowActive(cart));
+    QCOMPARE(readFile(scratch.filePath("out/a.dwg")), QByteArray("new"));
 }
 
 // The copy window starts at the project folder, makes new folders pinned
