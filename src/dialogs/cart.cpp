@@ -11,12 +11,11 @@
 #include "platform/services.h"
 #include "platform/textfile.h"
 
-#include <QFile>
+#include <QHash>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QWindow>
 
 using platform::twipsRect;
@@ -142,18 +141,40 @@ void Cart::showEvent(QShowEvent *event)
 
 void Cart::setFolderShower(FolderShower shower) { folderShower() = std::move(shower); }
 
-QStringList Cart::readQueue(const QString &file)
+QStringList Cart::readQueue(const QString &file) { return queueEntries(platform::readLines(file)); }
+
+QStringList Cart::queueEntries(const QStringList &lines)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
     QStringList out;
-    for (const QString &line : platform::decodeText(f.readAll()).split(lineEnd)) {
+    for (const QString &line : lines) {
         if (line.size() > 1)
             out << line;
     }
     return out;
+}
+
+namespace {
+// `lines` less, from the front, as many of each line as `taken` holds.
+QStringList less(const QStringList &lines, const QStringList &taken)
+{
+    QHash<QString, int> left;
+    for (const QString &t : taken)
+        ++left[t];
+    QStringList out;
+    for (const QString &line : lines) {
+        auto it = left.find(line);
+        if (it != left.end() && it.value() > 0)
+            --it.value();
+        else
+            out << line;
+    }
+    return out;
+}
+} // namespace
+
+QStringList Cart::savedQueue(const QStringList &loaded, const QStringList &shown, const QStringList &now)
+{
+    return less(shown, less(loaded, now)) + less(now, loaded);
 }
 
 QString Cart::queueFile() const { return insert::queueFilePath(m_host.userName); }
@@ -164,7 +185,8 @@ void Cart::Form_Load()
 {
     const QString file = queueFile();
     platform::createIfAbsent(file);
-    for (const QString &entry : readQueue(file))
+    m_loaded = readQueue(file);
+    for (const QString &entry : m_loaded)
         platform::AddItemWithExtent(queueList, entry);
 }
 
@@ -203,9 +225,12 @@ void Cart::clearPreview()
 
 void Cart::saveAndClose()
 {
-    // Written beside the queue and renamed over it: a failed write keeps
-    // the old queue whole and the window open.
-    if (!platform::writeLines(queueFile(), entries())) {
+    // Under the lock the queue's appenders take, so a drawing another
+    // Quorvel queues now is not lost; written beside the queue and renamed
+    // over it, so a failed write keeps the old queue whole and the window open.
+    const QStringList shown = entries();
+    const auto merge = [&](const QStringList &now) { return savedQueue(m_loaded, shown, queueEntries(now)); };
+    if (platform::updateLines(queueFile(), merge)) {
         platform::MessageBox(QStringLiteral("The Drawing Queue could not be saved to ") + queueFile()
                                  + QStringLiteral(".\r\nThe queue file is unchanged."),
                              platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Drawing Queue Not Saved"));

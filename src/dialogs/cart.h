@@ -43,6 +43,12 @@ public:
     // The queue file's entries: lines ended by CR LF, LF or a lone CR;
     // lines of one character or less are left out.
     static QStringList readQueue(const QString &file);
+    static QStringList queueEntries(const QStringList &lines);
+
+    // What Save & Close writes: the entries the window shows, less those
+    // another program took out of the file since it was `loaded`, plus those
+    // added to it since (another Quorvel queueing a drawing), at the end.
+    static QStringList savedQueue(const QStringList &loaded, const QStringList &shown, const QStringList &now);
 
     // The drawings the window lists, top to bottom.
     QStringList entries() const;
@@ -83,6 +89,7 @@ private:
     void clearPreview();
 
     dialogs::Host m_host;
+    QStringList m_loaded;             // the queue as the window read it
     QPointer<QWidget> m_mainWindow;   // the window this one stays in front of
     QPointer<FolderPicker> m_picker;
 

@@ -64,6 +64,35 @@ void removeStaleTemps(const TempName &name)
     }
 }
 
+// Opens the file at `name` (made when absent) and takes the lock that every
+// writer adding to it or rewriting it takes. A rewrite replaces the file
+// while others wait for the lock of the old one: whoever gets that lock
+// then lets it go and takes the file that is there now. -1 on failure, with
+// `fault` set; `held` describes the file locked.
+int openLocked(const QByteArray &name, int flags, struct stat &held, FileFault &fault)
+{
+    for (int attempt = 0;; ++attempt) {
+        const int fd = ::open(name.constData(), flags | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            fault = FileFault::fromErrno(errno);
+            return -1;
+        }
+        if ((fault = lockOpenFile(fd))) {
+            ::close(fd);
+            return -1;
+        }
+        struct stat now {};
+        ::fstat(fd, &held);
+        if (::stat(name.constData(), &now) == 0 && now.st_ino == held.st_ino && now.st_dev == held.st_dev)
+            return fd;
+        ::close(fd);
+        if (attempt == 100) {
+            fault = {FileFault::InUse, EWOULDBLOCK};
+            return -1;
+        }
+    }
+}
+
 } // namespace
 
 FileFault readFileBytes(const QString &path, QByteArray &bytes)
@@ -153,28 +182,13 @@ bool writeLines(const QString &path, const QStringList &lines)
 
 FileFault appendLines(const QString &path, const QStringList &lines, const QStringList &header)
 {
-    const QByteArray name = QFile::encodeName(path);
     struct stat opened {};
-    int fd = -1;
+    FileFault fault;
     // The queue window replaces the queue file when it takes drawings out:
     // the lines go into the file that is there once the lock is held.
-    for (int attempt = 0; fd < 0; ++attempt) {
-        fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0)
-            return FileFault::fromErrno(errno);
-        if (const FileFault fault = lockOpenFile(fd)) {
-            ::close(fd);
-            return fault;
-        }
-        struct stat now {};
-        ::fstat(fd, &opened);
-        if (::stat(name.constData(), &now) != 0 || now.st_ino != opened.st_ino || now.st_dev != opened.st_dev) {
-            ::close(fd);
-            fd = -1;
-            if (attempt == 100)
-                return {FileFault::InUse, EWOULDBLOCK};
-        }
-    }
+    const int fd = openLocked(QFile::encodeName(path), O_WRONLY | O_APPEND, opened, fault);
+    if (fd < 0)
+        return fault;
     const QByteArray data = (opened.st_size == 0 ? encodeLines(header) : QByteArray()) + encodeLines(lines);
     int error = writeAll(fd, data) ? 0 : errno;
     if (!error && ::fsync(fd) != 0)
@@ -183,6 +197,23 @@ FileFault appendLines(const QString &path, const QStringList &lines, const QStri
         ::fsync(fd);
     ::close(fd);
     return FileFault::fromErrno(error);
+}
+
+FileFault updateLines(const QString &path, const std::function<QStringList(const QStringList &now)> &change)
+{
+    struct stat held {};
+    FileFault fault;
+    // Opened for writing: the lock is a write lock.
+    const int fd = openLocked(QFile::encodeName(path), O_RDWR, held, fault);
+    if (fd < 0)
+        return fault;
+    // The file at `path` is the one held: nobody replaces it while we hold
+    // its lock, and the new file takes its place before the lock is let go.
+    QByteArray bytes;
+    if (!(fault = readFileBytes(path, bytes)))
+        fault = replaceFile(path, encodeLines(change(splitLines(decodeText(bytes)))));
+    ::close(fd);
+    return fault;
 }
 
 bool createIfAbsent(const QString &path)

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace platform {
 
 // The whole file. Missing when there is none; Unreadable when it is there
@@ -44,6 +46,13 @@ bool writeLines(const QString &path, const QStringList &lines);
 // the file's own lock, flushed and checked: on failure the file is cut back
 // to its previous size, so a later append never joins onto half a line.
 FileFault appendLines(const QString &path, const QStringList &lines, const QStringList &header = {});
+
+// A read-modify-write of a file that others append to with appendLines()
+// (the drawing queue): under the lock the appenders take, `change` is given
+// the lines the file holds now and what it returns replaces the file
+// (replaceFile()). An append that waited meanwhile goes into the new file.
+// A missing file counts as empty; one that cannot be read is left as it is.
+FileFault updateLines(const QString &path, const std::function<QStringList(const QStringList &now)> &change);
 
 // Creates an empty file only when none exists (exclusive create): a failed
 // look-up never empties an existing file. True when the file exists afterwards.

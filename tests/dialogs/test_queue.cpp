@@ -1,6 +1,7 @@
 // The drawing queue window and the queue copy, driven as the user drives
 // them: what the queue file shows and what Save & Close writes back, the
 // window's buttons, and the copy of every queued drawing into a folder.
+#include "../support/childprocess.h"
 #include "../support/controls.h"
 #include "dialogenv.h"
 #include "dialogs/cart.h"
@@ -12,6 +13,7 @@
 #include "platform/forms.h"
 #include "platform/filelists.h"
 #include "platform/listbox.h"
+#include "platform/textfile.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -21,8 +23,46 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 using platform::forms::find;
+
+namespace {
+
+// ---- child modes: another Quorvel at work on the same queue file ----
+
+// Queues `drawing` as the insertion routines do.
+int queueDrawing(const QString &queue, const QString &drawing)
+{
+    say("appending");
+    return platform::appendLines(queue, {drawing}) ? 1 : 0;
+}
+
+// Rewrites the queue as a queue window's Save & Close does, taking `drawing`
+// out; holds the lock until the parent says go.
+int rewriteTakingOut(const QString &queue, const QString &drawing)
+{
+    const platform::FileFault fault = platform::updateLines(queue, [&](QStringList now) {
+        say("locked");
+        hear();
+        now.removeAll(drawing);
+        return now;
+    });
+    return fault ? 1 : 0;
+}
+
+// The child mode named by the first argument, when there is one.
+std::optional<int> runChild(const QStringList &args)
+{
+    const QString mode = args.value(1);
+    if (mode == QLatin1String("--queue-drawing"))
+        return queueDrawing(args.value(2), args.value(3));
+    if (mode == QLatin1String("--rewrite-taking-out"))
+        return rewriteTakingOut(args.value(2), args.value(3));
+    return std::nullopt;
+}
+
+} // namespace
 
 class TestQueue : public QObject {
     Q_OBJECT
@@ -46,6 +86,10 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void saveFailureKeepsQueue();
+    void savedQueue_data();
+    void savedQueue();
+    void queuedWhileOpenIsKept();
+    void queuedDuringARewriteIsKept();
     void buttons();
     void everyWayOfClosing();
     void preview();
@@ -121,6 +165,66 @@ void TestQueue::saveFailureKeepsQueue()
     QCOMPARE(cart->entries(), QStringList{"/b.dwg"});
     QVERIFY(!d->main.isEnabled());
     QVERIFY(QFileInfo(queue + "/x").isDir());
+}
+
+void TestQueue::savedQueue_data()
+{
+    QTest::addColumn<QStringList>("loaded");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("now");
+    QTest::addColumn<QStringList>("saved");
+    const QStringList ab{"/a.dwg", "/b.dwg"};
+    QTest::newRow("nothing changed") << ab << ab << ab << ab;
+    QTest::newRow("one taken out here") << ab << QStringList{"/b.dwg"} << ab << QStringList{"/b.dwg"};
+    QTest::newRow("queued meanwhile") << ab << QStringList{"/a.dwg"} << QStringList{"/a.dwg", "/b.dwg", "/c.dwg"}
+                                      << QStringList{"/a.dwg", "/c.dwg"};
+    QTest::newRow("cleared here, queued meanwhile") << ab << QStringList{} << QStringList{"/a.dwg", "/b.dwg", "/b.dwg"}
+                                                    << QStringList{"/b.dwg"};
+    QTest::newRow("taken out elsewhere") << ab << ab << QStringList{"/a.dwg"} << QStringList{"/a.dwg"};
+    QTest::newRow("file emptied elsewhere") << ab << ab << QStringList{} << QStringList{};
+    QTest::newRow("duplicates") << QStringList{"/a.dwg", "/a.dwg"} << QStringList{"/a.dwg", "/a.dwg"}
+                                << QStringList{"/a.dwg", "/a.dwg", "/a.dwg"} << QStringList{"/a.dwg", "/a.dwg", "/a.dwg"};
+}
+
+// Save & Close writes what the window shows, merged with what happened to
+// the file since the window read it.
+void TestQueue::savedQueue()
+{
+    QFETCH(QStringList, loaded);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, now);
+    QTEST(Cart::savedQueue(loaded, shown, now), "saved");
+}
+
+// Another Quorvel queues a drawing while the queue window is open: Save &
+// Close keeps it, whatever the window took out.
+void TestQueue::queuedWhileOpenIsKept()
+{
+    Cart *cart = open({"/a.dwg", "/b.dwg"});
+    Child other({"--queue-drawing", queue, "/c.dwg"});
+    QVERIFY(other.says("appending"));
+    QVERIFY(other.succeeds());
+    child<platform::ListBox>(cart, "List1")->setCurrentRow(0);
+    QTest::mouseClick(button(cart, "Command5"), Qt::LeftButton);
+    QCOMPARE(cart->entries(), QStringList{"/b.dwg"});
+    QTest::mouseClick(button(cart, "Command2"), Qt::LeftButton);
+    QVERIFY(!find<Cart>());
+    QCOMPARE(readFile(queue), QByteArray("/b.dwg\r\n/c.dwg\r\n"));
+}
+
+// A drawing queued while a rewrite holds the queue's lock goes into the
+// rewritten file, not into the one it replaces.
+void TestQueue::queuedDuringARewriteIsKept()
+{
+    writeFile(queue, "/a.dwg\r\n/b.dwg\r\n");
+    Child rewrite({"--rewrite-taking-out", queue, "/b.dwg"});
+    QVERIFY(rewrite.says("locked"));
+    Child other({"--queue-drawing", queue, "/c.dwg"});
+    QVERIFY(other.says("appending"));
+    rewrite.tell();
+    QVERIFY(rewrite.succeeds());
+    QVERIFY(other.succeeds());
+    QCOMPARE(readFile(queue), QByteArray("/a.dwg\r\n/c.dwg\r\n"));
 }
 
 void TestQueue::buttons()
@@ -359,5 +463,18 @@ void TestQueue::copyPicker()
     QCOMPARE(shownFolders, QStringList{project + "/Batch"});
 }
 
-QTEST_MAIN(TestQueue)
+int main(int argc, char **argv)
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (const std::optional<int> child = runChild(args))
+        return *child;
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestQueue test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "test_queue.moc"

@@ -9,6 +9,7 @@
 #include "platform/messagebox.h"
 #include "platform/profile.h"
 #include "platform/textfile.h"
+#include "../support/childprocess.h"
 #include "../support/filebytes.h"
 #include "../support/filesizelimit.h"
 #include "../support/otheruser.h"
@@ -49,13 +50,6 @@ QStringList manyLines(const QString &tag, int n)
 QString numbered(const QString &prefix, int i)
 {
     return QStringLiteral("%1%2").arg(prefix).arg(i, 3, 10, QLatin1Char('0'));
-}
-
-void say(const char *line)
-{
-    std::fputs(line, stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
 }
 
 // ---- child modes: run by the tests below as separate processes ----
@@ -132,35 +126,6 @@ int addLines(const QString &file, const QString &prefix, int count)
     }
     return 0;
 }
-
-// A child of this test program, started in one of the modes above.
-struct Child {
-    QProcess process;
-    explicit Child(const QStringList &args)
-    {
-        process.start(QCoreApplication::applicationFilePath(), args);
-    }
-    ~Child()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished();
-        }
-    }
-    // Waits for the child to say `word`: the handshake, not a guess at its speed.
-    bool says(const QByteArray &word)
-    {
-        while (!process.canReadLine()) {
-            if (!process.waitForReadyRead(60000))
-                return false;
-        }
-        return process.readLine().trimmed() == word;
-    }
-    bool succeeds()
-    {
-        return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    }
-};
 
 } // namespace
 

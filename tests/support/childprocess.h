@@ -1,0 +1,58 @@
+#pragma once
+// A second process of the running test program, for what only two programs
+// at once can show (locks, files changed behind a window's back). The test's
+// main() runs the child mode named by the first argument; parent and child
+// keep in step by lines on the child's output and input, never by waiting
+// a guessed time.
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStringList>
+
+#include <cstdio>
+
+// In a child: tells the parent `line` at once.
+inline void say(const char *line)
+{
+    std::fputs(line, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// In a child: waits for the parent's next line (false when it has gone).
+inline bool hear()
+{
+    char line[64];
+    return std::fgets(line, sizeof line, stdin) != nullptr;
+}
+
+// In the parent: a child of this test program, started in one mode.
+struct Child {
+    QProcess process;
+    explicit Child(const QStringList &args) { process.start(QCoreApplication::applicationFilePath(), args); }
+    ~Child()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+    Child(const Child &) = delete;
+    Child &operator=(const Child &) = delete;
+
+    // Waits for the child to say `word`: the handshake, not a guess at its speed.
+    bool says(const QByteArray &word)
+    {
+        while (!process.canReadLine()) {
+            if (!process.waitForReadyRead(60000))
+                return false;
+        }
+        return process.readLine().trimmed() == word;
+    }
+    // Lets a child waiting in hear() go on.
+    void tell() { process.write("go\n"); process.waitForBytesWritten(); }
+    bool succeeds()
+    {
+        return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
+};
