@@ -76,7 +76,7 @@ QString logPathProblem(const QString &logFile)
 
 bool appendToLog(const QString &logFile, const QString &record, platform::FileFault *why)
 {
-    if (logFile.trimmed().isEmpty() || QFileInfo(logFile).isRelative())
+    if (!logPathProblem(logFile).isEmpty())
         return false;
     static const QStringList header = {QStringLiteral("Quorvel Log File,"), QStringLiteral("Date:,Login:,DWG:,Method:,"),
                                        QString()};

@@ -35,9 +35,9 @@ QString logPathProblem(const QString &logFile);
 
 // Appends `record` to the log at `logFile`; a new or empty file gets the
 // header lines first. Nothing that was there is ever lost: a record that
-// cannot be written whole is taken out again. A blank or relative path
-// writes nothing (false, `why` untouched); a failed write gives false and
-// `why`.
+// cannot be written whole is taken out again. A path logPathProblem()
+// finds fault with writes nothing (false, `why` untouched); a failed write
+// gives false and `why`.
 bool appendToLog(const QString &logFile, const QString &record, platform::FileFault *why = nullptr);
 
 // The log step of an insertion: when `writeLog` is 1 the record for now. A
