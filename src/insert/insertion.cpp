@@ -2,7 +2,6 @@
 
 #include "dwg/previewcache.h"
 #include "insert/blockinsert.h"
-#include "insert/queuelog.h"
 #include "platform/messagebox.h"
 
 #include <QWidget>
@@ -35,7 +34,7 @@ BlockInputs blockInputs(const InsertRequest &r)
 void log(const InsertRequest &r, const QString &method)
 {
     const Options &o = r.options;
-    logInsertion(o.writeLog ? 1 : 0, o.logFile, o.user, r.drawing, method);
+    logInsertion(o.writeLog ? 1 : 0, o.logFile, o.user, r.drawing, method, o.logNotices);
 }
 
 // The one test every way of inserting passes: the drawing must be one the

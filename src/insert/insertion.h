@@ -15,6 +15,7 @@
 // (the dialogs), so the engine opens no dialog itself.
 #include "cad/cad.h"
 #include "insert/connectacad.h"
+#include "insert/queuelog.h"
 #include "insert/queuestep.h"
 #include "insert/storedscale.h"
 
@@ -44,6 +45,7 @@ struct Options {
     bool writeLog = false;        // append a record to the activity log
     QString logFile;              // the activity log
     QString user;                 // owner of the drawing queue, named in log records
+    LogNotices logNotices;        // the log files the user has been told cannot be written
 };
 
 // The window that asks for the insertion.

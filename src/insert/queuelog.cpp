@@ -1,6 +1,5 @@
 #include "insert/queuelog.h"
 
-#include "platform/forms.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -83,18 +82,17 @@ bool appendToLog(const QString &logFile, const QString &record, platform::FileFa
     return appended(platform::appendLines(logFile, {record}, header), why);
 }
 
-namespace {
-// The log files the user has been told of while the program runs.
-struct ToldLogFiles {
-    QStringList files;
-};
-
-void tellOnce(const QString &logFile, const QString &problem, const QString &drawing)
+bool LogNotices::firstTime(const QString &logFile) const
 {
-    QStringList &told = platform::state<ToldLogFiles>().files;
-    if (told.contains(logFile))
-        return;
-    told << logFile;
+    if (m_told->contains(logFile))
+        return false;
+    m_told->append(logFile);
+    return true;
+}
+
+namespace {
+void tell(const QString &logFile, const QString &problem, const QString &drawing)
+{
     QStringList lines{QStringLiteral("The activity log could not be written:")};
     if (!logFile.trimmed().isEmpty())
         lines << logFile;
@@ -106,7 +104,7 @@ void tellOnce(const QString &logFile, const QString &problem, const QString &dra
 } // namespace
 
 void logInsertion(int writeLog, const QString &logFile, const QString &user, const QString &drawing,
-                  const QString &method)
+                  const QString &method, const LogNotices &notices)
 {
     if (writeLog != 1)
         return;
@@ -114,8 +112,8 @@ void logInsertion(int writeLog, const QString &logFile, const QString &user, con
     platform::FileFault why;
     if (problem.isEmpty() && !appendToLog(logFile, logRecord(QDateTime::currentDateTime(), user, drawing, method), &why))
         problem = why.reason();
-    if (!problem.isEmpty())
-        tellOnce(logFile, problem, drawing);
+    if (!problem.isEmpty() && notices.firstTime(logFile))
+        tell(logFile, problem, drawing);
 }
 
 } // namespace insert

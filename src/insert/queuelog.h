@@ -6,6 +6,9 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
 
 namespace insert {
 
@@ -40,11 +43,24 @@ QString logPathProblem(const QString &logFile);
 // gives false and `why`.
 bool appendToLog(const QString &logFile, const QString &record, platform::FileFault *why = nullptr);
 
+// The log files the user has been told cannot be written, so that each is
+// told of once while the program runs rather than at every insertion. The
+// insertion options own it; their copies share one record (the search
+// window inserts with a copy of the main window's options).
+class LogNotices {
+public:
+    // True the first time `logFile` is asked about.
+    bool firstTime(const QString &logFile) const;
+
+private:
+    std::shared_ptr<QStringList> m_told = std::make_shared<QStringList>();
+};
+
 // The log step of an insertion: when `writeLog` is 1 the record for now. A
 // record that cannot be written is reported: the insertion happened, but
 // the log the administrator relies on does not show it. The user is told
-// once for each log file while the program runs, not at every insertion.
+// once for each log file `notices` has not yet been told of.
 void logInsertion(int writeLog, const QString &logFile, const QString &user, const QString &drawing,
-                  const QString &method);
+                  const QString &method, const LogNotices &notices);
 
 } // namespace insert

@@ -316,9 +316,10 @@ void TestInsertTexts::logIgnoresBlankOrRelativePaths()
 void TestInsertTexts::logOnlyWhenSwitchedOn()
 {
     const QString log = path(QStringLiteral("log.csv"));
-    logInsertion(0, log, QStringLiteral("ann"), QStringLiteral("/a.dwg"), QStringLiteral("Insert as Block"));
+    const LogNotices notices;
+    logInsertion(0, log, QStringLiteral("ann"), QStringLiteral("/a.dwg"), QStringLiteral("Insert as Block"), notices);
     QVERIFY(!QFile::exists(log));
-    logInsertion(1, log, QStringLiteral("ann"), QStringLiteral("/a.dwg"), QStringLiteral("Insert as Block"));
+    logInsertion(1, log, QStringLiteral("ann"), QStringLiteral("/a.dwg"), QStringLiteral("Insert as Block"), notices);
     const QStringList lines = platform::readLines(log);
     QCOMPARE(lines.size(), 4);
     QVERIFY(lines[3].endsWith(QStringLiteral(",ann,/a.dwg,Insert as Block,")));
@@ -354,7 +355,7 @@ void TestInsertTexts::fullDiskLeavesQueueAndLogAsTheyWere()
     {
         FileSizeLimit limit(std::max(queueBefore.size(), logBefore.size()) + 8);
         QVERIFY(!queueDrawing(QStringLiteral("ann"), drawing, insertButtonQueueTexts()));
-        logInsertion(1, log, QStringLiteral("ann"), drawing, QStringLiteral("Insert as Block"));
+        logInsertion(1, log, QStringLiteral("ann"), drawing, QStringLiteral("Insert as Block"), LogNotices());
     }
     QCOMPARE(bytes(queue), queueBefore);
     QCOMPARE(bytes(log), logBefore);
