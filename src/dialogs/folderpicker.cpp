@@ -29,11 +29,6 @@ struct FolderPicker::Spec {
 
 namespace {
 
-// The state the three pickers share across their unloads.
-struct PickerFolderState {
-    QString current;
-};
-
 template <class N> NewFolder *newFolderOf(std::function<QString()> parent)
 {
     return platform::forms::getOrMake<N>(std::move(parent));
@@ -94,13 +89,13 @@ FolderPicker::FolderPicker(const Spec &spec) : m_spec(spec)
 
 QString FolderPicker::startFolder()
 {
-    PickerFolderState &s = platform::state<PickerFolderState>();
-    if (s.current.isEmpty() || !QFileInfo(s.current).isDir())
-        s.current = QDir::currentPath();
-    return s.current;
+    QString &start = platform::kept<FolderPicker>().startFolder;
+    if (start.isEmpty() || !QFileInfo(start).isDir())
+        start = QDir::currentPath();
+    return start;
 }
 
-void FolderPicker::setStartFolder(const QString &folder) { platform::state<PickerFolderState>().current = folder; }
+void FolderPicker::setStartFolder(const QString &folder) { platform::kept<FolderPicker>().startFolder = folder; }
 
 void FolderPicker::Form_Load()
 {

@@ -28,6 +28,12 @@ public:
     struct Spec;
     explicit FolderPicker(const Spec &spec);
 
+    // What the three pickers keep across their unloads, as the one kind of
+    // window they are (platform::kept<FolderPicker>()).
+    struct Kept {
+        QString startFolder;   // where the next picker opens
+    };
+
     // Shows `folder` when it can be shown, the folder box then naming it.
     void startAt(const QString &folder);
     // The folder box's text, which Ok takes.

@@ -11,10 +11,9 @@ std::map<std::type_index, Form *> &loaded()
     static std::map<std::type_index, Form *> m;
     return m;
 }
-using StateKey = std::pair<std::type_index, detail::Slot>;
-std::map<StateKey, std::shared_ptr<void>> &states()
+std::map<std::type_index, std::shared_ptr<void>> &keptStates()
 {
-    static std::map<StateKey, std::shared_ptr<void>> m;
+    static std::map<std::type_index, std::shared_ptr<void>> m;
     return m;
 }
 std::function<void()> g_onAllUnloaded;
@@ -95,8 +94,8 @@ void unloadAll()
 void setOnAllUnloaded(std::function<void()> fn) { g_onAllUnloaded = std::move(fn); }
 } // namespace forms
 
-std::shared_ptr<void> &detail::stateSlot(std::type_index t, Slot kind) { return states()[{t, kind}]; }
+std::shared_ptr<void> &detail::keptSlot(std::type_index form) { return keptStates()[form]; }
 
-void resetStates() { states().clear(); }
+void resetStates() { keptStates().clear(); }
 
 } // namespace platform

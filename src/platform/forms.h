@@ -78,25 +78,19 @@ void unloadAll();
 void setOnAllUnloaded(std::function<void()> fn);
 } // namespace forms
 
-// Window-level variables that survive their window's unload, shared by
-// whoever names the type S.
 namespace detail {
-enum class Slot { State, Kept };
-std::shared_ptr<void> &stateSlot(std::type_index t, Slot kind);
-template <class T> T &slotOf(std::type_index t, Slot kind)
-{
-    auto &slot = stateSlot(t, kind);
-    if (!slot)
-        slot = std::make_shared<T>();
-    return *static_cast<T *>(slot.get());
+std::shared_ptr<void> &keptSlot(std::type_index form);
 }
-} // namespace detail
-template <class S> S &state() { return detail::slotOf<S>(typeid(S), detail::Slot::State); }
 // What form F keeps across its own unload (its type F::Kept), owned by
 // the form's registry entry: made on first use, kept until resetStates().
-// Its key is the form, apart from state<F>().
-template <class F> typename F::Kept &kept() { return detail::slotOf<typename F::Kept>(typeid(F), detail::Slot::Kept); }
-// Tests start every case from fresh variables.
+template <class F> typename F::Kept &kept()
+{
+    auto &slot = detail::keptSlot(typeid(F));
+    if (!slot)
+        slot = std::make_shared<typename F::Kept>();
+    return *static_cast<typename F::Kept *>(slot.get());
+}
+// Tests start every case from fresh kept states.
 void resetStates();
 
 } // namespace platform

@@ -29,15 +29,16 @@
 using namespace platform;
 
 namespace {
-struct Counts { int loads = 0, unloads = 0; QString kept; };
+struct Counts { int loads = 0, unloads = 0; QString note; };
 
 class Probe : public Form {
 public:
+    using Kept = Counts;
     Probe() { label = new QLabel(QStringLiteral("design"), this); }
-    void Form_Load() override { ++state<Counts>().loads; }
+    void Form_Load() override { ++platform::kept<Probe>().loads; }
     void Form_Unload(int &cancel) override
     {
-        ++state<Counts>().unloads;
+        ++platform::kept<Probe>().unloads;
         cancel = refuse;
     }
     QLabel *label;
@@ -47,13 +48,13 @@ public:
 // A form made from a value.
 class Made : public Form {
 public:
+    struct Kept { QString text; };
     explicit Made(QString from) : from(std::move(from)) {}
     QString from;
 };
-// A type with a kept state of its own and a state under its own name.
+// A type with a kept state of its own.
 struct Owner {
     struct Kept { int number = 0; };
-    QString text;
 };
 } // namespace
 
@@ -247,18 +248,18 @@ private slots:
         resetStates();
         QVERIFY(forms::find<Probe>() == nullptr);
         Probe *p = forms::get<Probe>();
-        QCOMPARE(state<Counts>().loads, 1);
+        QCOMPARE(kept<Probe>().loads, 1);
         QCOMPARE(forms::get<Probe>(), p);
         p->label->setText("changed");
-        state<Counts>().kept = "survives";
+        kept<Probe>().note = "survives";
         QPointer<QLabel> label = p->label;
         QVERIFY(forms::unload<Probe>());
         QVERIFY(forms::find<Probe>() == nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(label.isNull());
         QCOMPARE(forms::get<Probe>()->label->text(), QStringLiteral("design"));
-        QCOMPARE(state<Counts>().loads, 2);
-        QCOMPARE(state<Counts>().kept, QStringLiteral("survives"));
+        QCOMPARE(kept<Probe>().loads, 2);
+        QCOMPARE(kept<Probe>().note, QStringLiteral("survives"));
         // Unloading what is not loaded does nothing; a refusal keeps it.
         forms::get<Probe>()->refuse = 1;
         QVERIFY(!forms::unload<Probe>());
@@ -267,12 +268,12 @@ private slots:
         forms::find<Probe>()->close();
         QVERIFY(forms::find<Probe>() == nullptr);
         QVERIFY(forms::unload<Probe>());
-        QCOMPARE(state<Counts>().unloads, 3);
+        QCOMPARE(kept<Probe>().unloads, 3);
     }
 
-    // A loaded form keeps what it was made with; a form's kept state and a
-    // state of the form's own type are two things.
-    void formsMadeOnceAndKeptApartFromState()
+    // A loaded form keeps what it was made with; each form's kept state is
+    // its own.
+    void formsMadeOnceAndKeptApart()
     {
         resetStates();
         Made *m = forms::getOrMake<Made>(QStringLiteral("first"));
@@ -283,9 +284,9 @@ private slots:
         forms::unload<Made>();
 
         kept<Owner>().number = 7;
-        state<Owner>().text = QStringLiteral("state");
+        kept<Made>().text = QStringLiteral("made");
         QCOMPARE(kept<Owner>().number, 7);
-        QCOMPARE(state<Owner>().text, QStringLiteral("state"));
+        QCOMPARE(kept<Made>().text, QStringLiteral("made"));
     }
 
     void scriptedDialogsRecordAndAnswer()
