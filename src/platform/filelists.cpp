@@ -1,7 +1,5 @@
 #include "platform/filelists.h"
 
-#include "platform/messagebox.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -284,17 +282,6 @@ QStringList FileListBox::fileNames() const
     for (int i = 0; i < count(); ++i)
         out << item(i)->text();
     return out;
-}
-
-// ---- the shared drive handler ----
-
-bool followDrive(DriveListBox *drive, DirListBox *dir)
-{
-    const QString target = DirListBox::currentFolderOn(drive->drive(), drive->drives());
-    if (dir->setPath(target))
-        return true;
-    MessageBox(QStringLiteral("Error Reading Drive"), vbCritical | vbOKOnly, QStringLiteral("Drive Error"));
-    return false;
 }
 
 } // namespace platform

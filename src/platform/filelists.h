@@ -116,10 +116,4 @@ private:
     QString m_pattern;
 };
 
-// The drive handler that every folder picker shares: moves `dir` to the
-// drive chosen in `drive`. When the drive cannot be read it says "Error
-// Reading Drive" and leaves `dir` where it was (the drive list keeps the new
-// drive). Returns whether the folder list moved.
-bool followDrive(DriveListBox *drive, DirListBox *dir);
-
 } // namespace platform

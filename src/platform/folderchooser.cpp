@@ -1,6 +1,7 @@
 #include "platform/folderchooser.h"
 
 #include "platform/filelists.h"
+#include "platform/messagebox.h"
 
 #include <QVBoxLayout>
 
@@ -33,10 +34,14 @@ bool FolderChooser::setFolder(const QString &folder)
 
 void FolderChooser::refresh() { m_folders->refresh(); }
 
+// The folder list moves to the drive's current folder; a drive that cannot
+// be read is told, and the folder list stays where it was while the drive
+// list keeps the new drive.
 void FolderChooser::driveChosen()
 {
-    if (!m_placing)
-        followDrive(m_drives, m_folders);
+    if (m_placing || m_folders->setPath(DirListBox::currentFolderOn(m_drives->drive(), m_drives->drives())))
+        return;
+    MessageBox(QStringLiteral("Error Reading Drive"), vbCritical | vbOKOnly, QStringLiteral("Drive Error"));
 }
 
 } // namespace platform

@@ -1,5 +1,5 @@
-// Drive, folder and file lists, the drive handler, and the folder chooser
-// that the folder pickers compose from them.
+// Drive, folder and file lists, and the folder chooser that the folder
+// pickers compose from them, with its drive handler.
 #include "platform/filelists.h"
 #include "platform/folderchooser.h"
 #include "platform/messagebox.h"
@@ -126,14 +126,15 @@ private slots:
         QCOMPARE(spy.count(), 2);
     }
 
-    void driveHandlerMovesOrReportsAnUnreadableDrive()
+    // The chooser's drive handler, which every folder picker shares.
+    void chosenDriveMovesFolderListOrReportsAnUnreadableDrive()
     {
         ScriptedDialogs dialogs;
-        DriveListBox drive;
-        DirListBox dir;
-        QVERIFY(dir.setPath(root + "/beta"));
+        FolderChooser chooser;
+        DriveListBox &drive = *chooser.driveList();
+        const DirListBox &dir = *chooser.folderList();
         drive.setDrives({"/", root + "/gamma", root + "/nomedium"});
-        QObject::connect(&drive, &DriveListBox::driveChanged, &dir, [&] { followDrive(&drive, &dir); });
+        QVERIFY(chooser.setFolder(root + "/beta"));
 
         drive.setDrive(root + "/nomedium");
         QCOMPARE(dialogs.boxes.size(), 1);
