@@ -41,35 +41,40 @@ bool fromUtf8(QByteArrayView bytes, QString &text)
     return !utf8.hasError();
 }
 
-enum class Bom { None, Utf8, Utf16LE, Utf16BE };
+using Bom = ByteOrderMark;
+
+// Each mark's bytes, in the order of ByteOrderMark.
+QByteArrayView markBytes(Bom bom)
+{
+    static const char *const kMarks[] = {"", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
+    return kMarks[int(bom)];
+}
 
 Bom bomOf(QByteArrayView bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return Bom::Utf8;
-    if (bytes.startsWith("\xFF\xFE"))
-        return Bom::Utf16LE;
-    if (bytes.startsWith("\xFE\xFF"))
-        return Bom::Utf16BE;
+    for (const Bom bom : {Bom::Utf8, Bom::Utf16LE, Bom::Utf16BE}) {
+        if (bytes.startsWith(markBytes(bom)))
+            return bom;
+    }
     return Bom::None;
 }
 
-QString fromUtf16(QByteArrayView body, bool littleEndian)
+bool isUtf16(Bom bom) { return bom == Bom::Utf16LE || bom == Bom::Utf16BE; }
+
+QStringConverter::Encoding utf16Encoding(Bom bom)
 {
-    QStringDecoder utf16(littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
-                         QStringDecoder::Flag::Stateless);
+    return bom == Bom::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
+}
+
+// The text of a UTF-16 file's bytes after its mark.
+QString fromUtf16(QByteArrayView body, Bom bom)
+{
+    QStringDecoder utf16(utf16Encoding(bom), QStringDecoder::Flag::Stateless);
     return utf16.decode(body);
 }
 
-// Calls fn(line) for the bytes of each line, without its ending.
-template <class Fn> void forEachByteLine(QByteArrayView body, Fn fn)
-{
-    for (qsizetype from = 0; from < body.size();) {
-        const qsizetype end = lineEnd(body, from);
-        fn(body.sliced(from, end - from), end);
-        from = nextLine(body, end);
-    }
-}
+// A file's bytes after its mark.
+QByteArrayView bodyOf(QByteArrayView bytes, Bom bom) { return bytes.sliced(markBytes(bom).size()); }
 
 } // namespace
 
@@ -84,19 +89,20 @@ QString decodeLine(QByteArrayView line)
 QString decodeText(const QByteArray &bytes)
 {
     const Bom bom = bomOf(bytes);
-    if (bom == Bom::Utf16LE || bom == Bom::Utf16BE)
-        return fromUtf16(QByteArrayView(bytes).sliced(2), bom == Bom::Utf16LE);
-    const QByteArrayView body = QByteArrayView(bytes).sliced(bom == Bom::Utf8 ? 3 : 0);
+    const QByteArrayView body = bodyOf(bytes, bom);
+    if (isUtf16(bom))
+        return fromUtf16(body, bom);
     QString text;
     if (fromUtf8(body, text))
         return text;
     // Line by line, endings kept as they are.
     text.clear();
     text.reserve(body.size());
-    forEachByteLine(body, [&](QByteArrayView line, qsizetype end) {
+    forEachLine(body, [&](QByteArrayView line, qsizetype end) {
         text += decodeLine(line);
         for (qsizetype i = end; i < std::min(nextLine(body, end), body.size()); ++i)
             text += QLatin1Char(body[i]);
+        return true;
     });
     return text;
 }
@@ -104,23 +110,21 @@ QString decodeText(const QByteArray &bytes)
 QStringList splitLines(QStringView text)
 {
     QStringList lines;
-    qsizetype from = 0;
-    while (from < text.size()) {
-        const qsizetype end = lineEnd(text, from);
-        lines.append(text.sliced(from, end - from).toString());
-        from = nextLine(text, end);
-    }
+    forEachLine(text, [&lines](QStringView line, qsizetype) {
+        lines.append(line.toString());
+        return true;
+    });
     return lines;
 }
 
 EncodedLines::EncodedLines(QByteArrayView bytes)
 {
     const Bom bom = bomOf(bytes);
-    m_isWide = bom == Bom::Utf16LE || bom == Bom::Utf16BE;
+    m_isWide = isUtf16(bom);
     if (m_isWide)
-        m_wide = fromUtf16(bytes.sliced(2), bom == Bom::Utf16LE);
+        m_wide = fromUtf16(bodyOf(bytes, bom), bom);
     else
-        m_bytes = bytes.sliced(bom == Bom::Utf8 ? 3 : 0);
+        m_bytes = bodyOf(bytes, bom);
 }
 
 qsizetype EncodedLines::lineEstimate() const
@@ -134,19 +138,18 @@ FileFault LineFile::read(const QString &path)
     QByteArray bytes;
     if (const FileFault fault = readFileBytes(path, bytes))
         return fault;
-    const Bom bom = bomOf(bytes);
-    if (bom == Bom::Utf16LE || bom == Bom::Utf16BE) {
-        m_form = bom == Bom::Utf16LE ? Form::Utf16LE : Form::Utf16BE;
-        m_lines = splitLines(fromUtf16(QByteArrayView(bytes).sliced(2), bom == Bom::Utf16LE));
+    m_mark = bomOf(bytes);
+    const QByteArrayView body = bodyOf(bytes, m_mark);
+    if (isUtf16(m_mark)) {
+        m_lines = splitLines(fromUtf16(body, m_mark));
         return {};
     }
-    if (bom == Bom::Utf8)
-        m_form = Form::Utf8Bom;
-    forEachByteLine(QByteArrayView(bytes).sliced(bom == Bom::Utf8 ? 3 : 0), [this](QByteArrayView line, qsizetype) {
+    forEachLine(body, [this](QByteArrayView line, qsizetype) {
         m_lines.append(decodeLine(line));
         // An ASCII line is its own encoding; the others keep their bytes.
         if (!isAscii(line))
             m_bytesOf[m_lines.last()].append(line.toByteArray());
+        return true;
     });
     return {};
 }
@@ -158,12 +161,9 @@ LineReader::LineReader(const QString &path) : m_file(path)
     while (m_buffer.size() < 3 && fill()) {
     }
     const Bom bom = bomOf(m_buffer);
-    if (bom == Bom::Utf8)
-        m_at = 3;
-    if (bom == Bom::Utf16LE || bom == Bom::Utf16BE) {
-        m_at = 2;
-        m_utf16 = QStringDecoder(bom == Bom::Utf16LE ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-    }
+    m_at = markBytes(bom).size();
+    if (isUtf16(bom))
+        m_utf16 = QStringDecoder(utf16Encoding(bom));
 }
 
 // Reads on into the buffer, keeping what is not yet taken; false at the end.
@@ -228,15 +228,13 @@ bool LineReader::nextUtf16Line(QString &line)
 
 QByteArray LineFile::encode(const QStringList &lines) const
 {
-    if (m_form == Form::Utf16LE || m_form == Form::Utf16BE) {
-        const bool little = m_form == Form::Utf16LE;
-        QStringEncoder utf16(little ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE);
-        QByteArray out = little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    QByteArray out = markBytes(m_mark).toByteArray();
+    if (isUtf16(m_mark)) {
+        QStringEncoder utf16(utf16Encoding(m_mark));
         for (const QString &l : lines)
             out += QByteArray(utf16.encode(l + QStringLiteral("\r\n")));
         return out;
     }
-    QByteArray out = m_form == Form::Utf8Bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
     // Each stored line's bytes serve once, in file order: two lines that read
     // alike but were stored differently each keep their own.
     QHash<QString, QList<QByteArray>> unused = m_bytesOf;

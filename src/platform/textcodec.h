@@ -18,6 +18,9 @@
 
 namespace platform {
 
+// The byte-order mark a text file may begin with.
+enum class ByteOrderMark { None, Utf8, Utf16LE, Utf16BE };
+
 // The text of a file's bytes, each line decoded on its own; line endings are
 // kept as they are.
 QString decodeText(const QByteArray &bytes);
@@ -39,6 +42,19 @@ template <class Text> qsizetype nextLine(Text text, qsizetype end)
     if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
         return end + 2;
     return end + 1;
+}
+
+// Calls fn(line, end) for each line of `text`, without its ending, in order
+// until fn returns false; `end` is where the line's ending starts. Nothing
+// follows the last ending. Works on QStringView and QByteArrayView alike.
+template <class Text, class Fn> void forEachLine(Text text, Fn fn)
+{
+    for (qsizetype from = 0; from < text.size();) {
+        const qsizetype end = lineEnd(text, from);
+        if (!fn(text.sliced(from, end - from), end))
+            return;
+        from = nextLine(text, end);
+    }
 }
 
 // The lines of `text` without their endings; nothing follows the last ending.
@@ -87,12 +103,7 @@ public:
 private:
     template <class Text, class Fn> static void walk(Text all, Fn &fn)
     {
-        for (qsizetype from = 0; from < all.size();) {
-            const qsizetype end = lineEnd(all, from);
-            if (!fn(Line(all.sliced(from, end - from))))
-                return;
-            from = nextLine(all, end);
-        }
+        forEachLine(all, [&fn](Text line, qsizetype) { return fn(Line(line)); });
     }
 
     QByteArrayView m_bytes; // after a UTF-8 byte-order mark
@@ -112,8 +123,7 @@ public:
     QByteArray encode(const QStringList &lines) const;
 
 private:
-    enum class Form { Bytes, Utf8Bom, Utf16LE, Utf16BE };
-    Form m_form = Form::Bytes;
+    ByteOrderMark m_mark = ByteOrderMark::None;
     QStringList m_lines;
     QHash<QString, QList<QByteArray>> m_bytesOf;   // non-ASCII lines, in file order
 };
