@@ -46,9 +46,9 @@ void Fontpath::build()
     logo->setAlignment(Qt::AlignCenter);
     buttonFrame = new QGroupBox(this);
     okButton = pictureButton(buttonFrame, QStringLiteral("&Ok"), QStyle::SP_DialogApplyButton,
-                             QStringLiteral("Close and Save Changes"));
+                             QStringLiteral("Close and Save Changes"), kOptionsButtons);
     cancelButton = pictureButton(buttonFrame, QStringLiteral("&Cancel"), QStyle::SP_DialogCancelButton,
-                                 QStringLiteral("Discard"));
+                                 QStringLiteral("Discard"), kOptionsButtons);
     folderFrame = new QGroupBox(this);
     folderBox = new QLineEdit(folderFrame);
     folderBox->setFont(verdana(6.75));

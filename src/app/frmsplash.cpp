@@ -133,7 +133,7 @@ void frmSplash::build()
                            twipsRect(120, 720, 5895, 255));
 
     okFrame = plainFrame(aboutFrame, twipsRect(6480, 2400, 855, 1035));
-    okButton = pictureButton(okFrame, QStringLiteral("&Ok"), QStyle::SP_DialogApplyButton);
+    okButton = pictureButton(okFrame, QStringLiteral("&Ok"), QStyle::SP_DialogApplyButton, {}, kOptionsButtons);
     okButton->setMinimumWidth(0);
     okButton->setGeometry(twipsRect(120, 180, 615, 765));
 }

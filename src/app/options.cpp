@@ -58,18 +58,6 @@ void boldTitle(QGroupBox *box, QFont normal)
 
 } // namespace
 
-QToolButton *pictureButton(QWidget *parent, const QString &text, QStyle::StandardPixmap icon, const QString &tip)
-{
-    auto *b = new QToolButton(parent);
-    b->setText(text);
-    b->setToolTip(tip);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setIconSize(QSize(20, 20));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setMinimumWidth(twips(1000));
-    return b;
-}
-
 bool clickDialogButton(QKeyEvent *e, QAbstractButton *enter, QAbstractButton *esc)
 {
     const bool isEnter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
@@ -116,24 +104,26 @@ void Options::build()
     fontFrame = new QGroupBox(QStringLiteral("Font Location"), optionsFrame);
     fontLabel = new QLabel(QStringLiteral("Specify or Browse for Font Path"), fontFrame);
     fontFolderBox = new QLineEdit(fontFrame);
-    fontBrowseButton = pictureButton(fontFrame, QStringLiteral("&Browse..."), QStyle::SP_DirOpenIcon);
+    fontBrowseButton = pictureButton(fontFrame, QStringLiteral("&Browse..."), QStyle::SP_DirOpenIcon, {},
+                                     kOptionsButtons);
 
     logFrame = new QGroupBox(QStringLiteral("Log File"), optionsFrame);
     writeLogBox = new QCheckBox(QStringLiteral("Write Activity Log File"), logFrame);
     writeLogBox->setToolTip(QStringLiteral("Writes a log entry each time DWG is inserted"));
     logLabel = new QLabel(QStringLiteral("Log Path:"), logFrame);
     logFileBox = new QLineEdit(logFrame);
-    logBrowseButton = pictureButton(logFrame, QStringLiteral("B&rowse..."), QStyle::SP_DialogSaveButton);
+    logBrowseButton = pictureButton(logFrame, QStringLiteral("B&rowse..."), QStyle::SP_DialogSaveButton, {},
+                                    kOptionsButtons);
 
     buttonFrame = new QGroupBox(this);
     logo = new QLabel(buttonFrame);
     logo->setPixmap(images::logo(40));
     okButton = pictureButton(buttonFrame, QStringLiteral("&Ok"), QStyle::SP_DialogApplyButton,
-                             QStringLiteral("Save Settings and Exit"));
+                             QStringLiteral("Save Settings and Exit"), kOptionsButtons);
     cancelButton = pictureButton(buttonFrame, QStringLiteral("&Cancel"), QStyle::SP_DialogCancelButton,
-                                 QStringLiteral("Close without saving changes"));
+                                 QStringLiteral("Close without saving changes"), kOptionsButtons);
     helpButton = pictureButton(buttonFrame, QStringLiteral("&Help"), QStyle::SP_DialogHelpButton,
-                               QStringLiteral("Quorvel Help Menu"));
+                               QStringLiteral("Quorvel Help Menu"), kOptionsButtons);
     helpButton->setIcon(QIcon(images::help(20)));   // the style's own help icon varies and may not read as help
 }
 

@@ -12,6 +12,7 @@
 //
 // Its controls carry their designer names as objectName (nameControls()).
 #include "platform/forms.h"
+#include "platform/picturebutton.h"
 
 #include <QPointer>
 #include <QStyle>
@@ -118,8 +119,8 @@ private:
     static const CheckKey kCheckKeys[5];
 };
 
-// A button with a picture above its caption, as the dialogs' buttons are.
-QToolButton *pictureButton(QWidget *parent, const QString &text, QStyle::StandardPixmap icon, const QString &tip = {});
+// How the options dialog and the windows it opens draw their picture buttons.
+inline constexpr platform::ButtonLook kOptionsButtons{.iconPixels = 20, .minimumWidthTwips = 1000};
 
 // Enter and Esc for the forms: Enter clicks `enter`, Esc clicks `esc`
 // (either may be null). Returns whether the key was one of the two.

@@ -66,9 +66,9 @@ void MyLib::build()
 
     libraryDrawings = new ListBox(libraryFrame);
     libraryDrawings->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    addButton = libedit::pictureButton(buttonFrame, QStringLiteral("Add"), QStyle::SP_ArrowRight);
-    removeButton = libedit::pictureButton(buttonFrame, QStringLiteral("Remove"), QStyle::SP_ArrowLeft);
-    removeAllButton = libedit::pictureButton(buttonFrame, QStringLiteral("Remove All"), QStyle::SP_TrashIcon);
+    addButton = pictureButton(buttonFrame, QStringLiteral("Add"), QStyle::SP_ArrowRight, {}, kButtons);
+    removeButton = pictureButton(buttonFrame, QStringLiteral("Remove"), QStyle::SP_ArrowLeft, {}, kButtons);
+    removeAllButton = pictureButton(buttonFrame, QStringLiteral("Remove All"), QStyle::SP_TrashIcon, {}, kButtons);
 
     relabelButton = new QToolButton(personalFrame);
     relabelButton->setText(QStringLiteral("O&k"));
@@ -85,10 +85,13 @@ void MyLib::build()
     commentsBox->setReadOnly(true);
     commentsBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    browseButton = libedit::pictureButton(externalFrame, QStringLiteral("&Browse"), QStyle::SP_DirOpenIcon);
-    okButton = libedit::pictureButton(closeFrame, QStringLiteral("&Ok"), QStyle::SP_DialogApplyButton, QStringLiteral("Close and Save Changes"));
-    cancelButton = libedit::pictureButton(closeFrame, QStringLiteral("&Cancel"), QStyle::SP_DialogCancelButton, QStringLiteral("Discard"));
-    helpButton = libedit::pictureButton(closeFrame, QStringLiteral("&Help"), QStyle::SP_DialogHelpButton, QStringLiteral("Quorvel Help Menu"));
+    browseButton = pictureButton(externalFrame, QStringLiteral("&Browse"), QStyle::SP_DirOpenIcon, {}, kButtons);
+    okButton = pictureButton(closeFrame, QStringLiteral("&Ok"), QStyle::SP_DialogApplyButton,
+                             QStringLiteral("Close and Save Changes"), kButtons);
+    cancelButton = pictureButton(closeFrame, QStringLiteral("&Cancel"), QStyle::SP_DialogCancelButton,
+                                 QStringLiteral("Discard"), kButtons);
+    helpButton = pictureButton(closeFrame, QStringLiteral("&Help"), QStyle::SP_DialogHelpButton,
+                               QStringLiteral("Quorvel Help Menu"), kButtons);
 
     (new QVBoxLayout(selectFrame))->addWidget(libraryBox);
     (new QVBoxLayout(userFrame))->addWidget(userNameBox);

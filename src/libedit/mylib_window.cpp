@@ -1,9 +1,7 @@
 #include "libedit/mylib_window.h"
 
-#include "platform/services.h"
-
+#include <QAbstractButton>
 #include <QKeyEvent>
-#include <QToolButton>
 
 namespace libedit {
 
@@ -29,18 +27,6 @@ void UserWindow::setDesignerNames(const char *window, std::initializer_list<std:
     setObjectName(QLatin1String(window));
     for (const auto &[control, name] : controls)
         control->setObjectName(QLatin1String(name));
-}
-
-QToolButton *pictureButton(QWidget *parent, const QString &text, QStyle::StandardPixmap icon, const QString &tip)
-{
-    auto *b = new QToolButton(parent);
-    b->setText(text);
-    b->setToolTip(tip);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setIconSize(QSize(24, 24));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setMinimumWidth(platform::twips(1000));
-    return b;
 }
 
 void setBoxColour(QWidget *box, const QColor &colour)

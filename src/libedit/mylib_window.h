@@ -5,14 +5,13 @@
 // window comes back exactly once.
 #include "libedit/mylib_context.h"
 #include "platform/forms.h"
-
-#include <QStyle>
+#include "platform/picturebutton.h"
 
 #include <initializer_list>
 #include <utility>
 
 class QAbstractButton;
-class QToolButton;
+class QColor;
 
 namespace libedit {
 
@@ -35,13 +34,13 @@ protected:
     void setDesignerNames(const char *window, std::initializer_list<std::pair<QObject *, const char *>> controls);
 
     const LibraryContext m_context;
+    // How both windows draw their picture buttons.
+    static constexpr platform::ButtonLook kButtons{.iconPixels = 24, .minimumWidthTwips = 1000};
 
 private:
     QAbstractButton *m_escape = nullptr;
 };
 
-// A button with a picture over its caption, as both windows draw them.
-QToolButton *pictureButton(QWidget *parent, const QString &text, QStyle::StandardPixmap icon, const QString &tip = {});
 // The background colour of a text or list box.
 void setBoxColour(QWidget *box, const QColor &colour);
 

@@ -11,6 +11,7 @@
 #include "platform/fonts.h"
 #include "platform/libraryindex.h"
 #include "platform/listbox.h"
+#include "platform/picturebutton.h"
 #include "platform/services.h"
 
 #include <QEvent>
@@ -26,7 +27,7 @@
 
 namespace {
 using libedit::frame;
-using libedit::pictureButton;
+using platform::pictureButton;
 
 QLineEdit *readOnlyBox(QWidget *parent)
 {

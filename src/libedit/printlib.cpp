@@ -68,12 +68,12 @@ void PrintLib::build()
     counterLabel = new QLabel(counterFrame);
     counterLabel->setAlignment(Qt::AlignCenter);
     counterLabel->setFont(platform::verdana(9));
-    printButton = libedit::pictureButton(buttonFrame, QStringLiteral("&Print Lib"), QStyle::SP_FileDialogDetailedView,
-                                         QStringLiteral("Print Library"));
-    closeButton = libedit::pictureButton(buttonFrame, QStringLiteral("&Close"), QStyle::SP_DialogCloseButton,
-                                         QStringLiteral("Close Program"));
-    helpButton = libedit::pictureButton(buttonFrame, QStringLiteral("&Help"), QStyle::SP_DialogHelpButton,
-                                        QStringLiteral("Quorvel Help Menu"));
+    printButton = pictureButton(buttonFrame, QStringLiteral("&Print Lib"), QStyle::SP_FileDialogDetailedView,
+                                QStringLiteral("Print Library"), kButtons);
+    closeButton = pictureButton(buttonFrame, QStringLiteral("&Close"), QStyle::SP_DialogCloseButton,
+                                QStringLiteral("Close Program"), kButtons);
+    helpButton = pictureButton(buttonFrame, QStringLiteral("&Help"), QStyle::SP_DialogHelpButton,
+                               QStringLiteral("Quorvel Help Menu"), kButtons);
 
     (new QVBoxLayout(selectFrame))->addWidget(libraryList);
     (new QVBoxLayout(drawingFrame))->addWidget(viewer);

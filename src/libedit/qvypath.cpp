@@ -7,6 +7,7 @@
 #include "platform/libraryindex.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
+#include "platform/picturebutton.h"
 #include "platform/profile.h"
 #include "platform/services.h"
 
@@ -22,6 +23,9 @@
 #include <QToolButton>
 
 namespace {
+// The dialog's buttons have their captions beside their pictures.
+constexpr platform::ButtonLook kBesideCaption{.captionUnder = false};
+
 QString appIni() { return platform::libraryIndexFile(platform::appPath()); }
 } // namespace
 
@@ -43,11 +47,13 @@ void QVYpath::build()
     pickerFrame = libedit::frame(this, QStringLiteral("Locate Quorvel Master Libraries"), true);
     folderChooser = new platform::FolderChooser(pickerFrame);
     okFrame = new QGroupBox(this);
-    okButton = libedit::pictureButton(okFrame, QStringLiteral("&Ok"), QStyle::SP_DialogOkButton, QStringLiteral("Close and Save Changes"), false);
+    okButton = platform::pictureButton(okFrame, QStringLiteral("&Ok"), QStyle::SP_DialogOkButton,
+                                       QStringLiteral("Close and Save Changes"), kBesideCaption);
     buttonsFrame = new QGroupBox(this);
-    defaultButton = libedit::pictureButton(buttonsFrame, QStringLiteral("&Default"), QStyle::SP_DirHomeIcon,
-                                  QStringLiteral("Set Default for Quorvel List"), false);
-    cancelButton = libedit::pictureButton(buttonsFrame, QStringLiteral("&Cancel"), QStyle::SP_DialogCancelButton, QStringLiteral("Discard"), false);
+    defaultButton = platform::pictureButton(buttonsFrame, QStringLiteral("&Default"), QStyle::SP_DirHomeIcon,
+                                            QStringLiteral("Set Default for Quorvel List"), kBesideCaption);
+    cancelButton = platform::pictureButton(buttonsFrame, QStringLiteral("&Cancel"), QStyle::SP_DialogCancelButton,
+                                           QStringLiteral("Discard"), kBesideCaption);
     pathFrame = new QGroupBox(this);
     folderBox = new QLineEdit(pathFrame);
     QFont small = folderBox->font();
