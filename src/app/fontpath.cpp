@@ -73,7 +73,7 @@ void Fontpath::build()
 // the window was designed with; the comment names the designer's handler.
 void Fontpath::nameControls()
 {
-    const std::pair<QObject *, const char *> names[] = {
+    platform::nameControls({
         {pickerFrame, "Frame1"},
         {chooser->driveList(), "Drive1"},   // Drive1_Change: the chooser follows the drive
         {chooser->folderList(), "Dir1"},    // Dir1_Change: the folder into folderBox
@@ -84,9 +84,7 @@ void Fontpath::nameControls()
         {cancelButton, "Command8"},  // Command8_Click: cancel (Esc)
         {folderFrame, "Frame3"},
         {folderBox, "Text1"},
-    };
-    for (const auto &[control, name] : names)
-        control->setObjectName(QLatin1String(name));
+    });
 }
 
 void Fontpath::openFor(const QString &folder, QWidget *returnTo)

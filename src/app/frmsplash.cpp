@@ -142,7 +142,7 @@ void frmSplash::build()
 // the window was designed with; the comment names the designer's handler.
 void frmSplash::nameControls()
 {
-    const std::pair<QObject *, const char *> names[] = {
+    platform::nameControls({
         {aboutFrame, "Frame1"},            // Frame1_Click: handBack
         {logo, "Picture1"},
         {companyLabel, "lblCompanyProduct"},
@@ -156,9 +156,7 @@ void frmSplash::nameControls()
         {readersLine, "Text3"},
         {okFrame, "Frame3"},
         {okButton, "Command11"},           // Command11_Click: handBack (Enter)
-    };
-    for (const auto &[control, name] : names)
-        control->setObjectName(QLatin1String(name));
+    });
 }
 
 void frmSplash::openFor(QWidget *returnTo)

@@ -180,7 +180,7 @@ void Options::layOut()
 // the dialog was designed with; the comment names the designer's handler.
 void Options::nameControls()
 {
-    const std::pair<QObject *, const char *> names[] = {
+    platform::nameControls({
         {optionsFrame, "Frame1"},
         {myLibExternalBox, "Check1"},
         {myLibPicture, "Image3"},
@@ -205,9 +205,7 @@ void Options::nameControls()
         {okButton, "Command11"},          // Command11_Click: saveAndClose (Enter)
         {cancelButton, "Command5"},       // Command5_Click: cancel (Esc)
         {helpButton, "Command6"},         // Command6_Click: ShowHelpContents
-    };
-    for (const auto &[control, name] : names)
-        control->setObjectName(QLatin1String(name));
+    });
 }
 
 void Options::wire()

@@ -5,7 +5,7 @@
 
 void Quorvel::nameControls()
 {
-    const std::pair<QObject *, const char *> names[] = {
+    platform::nameControls({
         {printFrame, "Frame9"},
         {printLibraryButton, "Command5"},
         {statusBar, "StatusBar1"},
@@ -67,9 +67,7 @@ void Quorvel::nameControls()
         {startTimer, "Timer1"},                 // Timer1_Timer: firstTick
         {idleTimer, "Timer2"},
         {commonDialog, "CommonDialog1"},
-    };
-    for (const auto &[control, name] : names)
-        control->setObjectName(QLatin1String(name));
+    });
     // DwgThumbnail1 to DwgThumbnail20 (their Click and DblClick: the browser).
     for (int n = 1; n <= browse::kCells; ++n)
         cell(n)->setObjectName(QStringLiteral("DwgThumbnail%1").arg(n));

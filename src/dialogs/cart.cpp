@@ -94,7 +94,7 @@ void Cart::build()
 void Cart::nameControls()
 {
     // control, designer name, designer handler
-    dialogs::nameControls({
+    platform::nameControls({
         {this, "Cart"},
         {queueFrame, "Frame1"}, {thumbnail, "DwgThumbnail1"}, {commentsBox, "Text1"},
         {queueList, "List1"},          // List1_Click: entryClicked

@@ -61,7 +61,7 @@ void cmode::build()
 void cmode::nameControls()
 {
     // control, designer name, designer handler
-    dialogs::nameControls({
+    platform::nameControls({
         {this, "cmode"},
         {copyFrame, "Frame2"}, {openLabel, "Label1"},
         {projectCopyBox, "Check5"},   // Check5_Click: projectCopyToggled

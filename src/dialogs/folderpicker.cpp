@@ -69,7 +69,7 @@ FolderPicker::FolderPicker(const Spec &spec) : m_spec(spec)
     newButton->setToolTip(QLatin1String(spec.newTip));
 
     // control, designer name, designer handler
-    dialogs::nameControls({
+    platform::nameControls({
         {this, spec.name},
         {frame, "Frame1"},
         {chooser->driveList(), "Drive1"},    // Drive1_Change: the chooser

@@ -49,12 +49,6 @@ private:
 
 } // namespace
 
-void nameControls(std::initializer_list<std::pair<QObject *, const char *>> table)
-{
-    for (const auto &[control, name] : table)
-        control->setObjectName(QLatin1String(name));
-}
-
 void setWhite(QWidget *box, bool white)
 {
     QPalette p = box->palette();

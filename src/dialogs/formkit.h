@@ -1,19 +1,12 @@
 #pragma once
-// Small helpers the dialogs share: their designer names, the grey and white
-// of text boxes, the fixed dialog frame, and the application settings file.
+// Small helpers the dialogs share: the grey and white of text boxes, the
+// fixed dialog frame, and the application settings file.
 #include <QString>
 
-#include <initializer_list>
-#include <utility>
-
 class QAbstractButton;
-class QObject;
 class QWidget;
 
 namespace dialogs {
-
-// Gives each control its designer name; one table per window.
-void nameControls(std::initializer_list<std::pair<QObject *, const char *>> table);
 
 // A text box's background: white (the window colour) or grey (button face).
 void setWhite(QWidget *box, bool white);

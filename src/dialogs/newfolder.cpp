@@ -46,7 +46,7 @@ NewFolder::NewFolder(const char *name, std::function<QString()> parent) : m_pare
     helpButton->setToolTip(QStringLiteral("Open Quorvel Help"));
 
     // control, designer name, designer handler
-    dialogs::nameControls({
+    platform::nameControls({
         {this, name},
         {frame, "Frame1"}, {parentBox, "Text1"}, {nameLabel, "Label1"}, {nameBox, "Text2"},
         {okButton, "Command11"},       // Command11_Click: createClicked

@@ -163,7 +163,7 @@ void Xattach::build()
 void Xattach::nameControls()
 {
     // control, designer name, designer handler
-    dialogs::nameControls({
+    platform::nameControls({
         {this, "Xattach"},
         {drawingFrame, "Frame1"}, {drawingLabel, "Label1"}, {drawingBox, "Text1"},
         {insertionFrame, "Frame4"},

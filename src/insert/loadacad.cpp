@@ -39,14 +39,12 @@ LoadAcad::LoadAcad()
 // was designed with. The window has no handlers of its own.
 void LoadAcad::nameControls()
 {
-    const std::pair<QObject *, const char *> names[] = {
+    platform::nameControls({
         {frame, "Frame1"},
         {loadingLabel, "Label1"},
         {clipBox, "Picture1"},
         {clip, "Animation1"},
-    };
-    for (const auto &[control, name] : names)
-        control->setObjectName(QLatin1String(name));
+    });
 }
 
 QString LoadAcad::clipPath()

@@ -25,8 +25,7 @@ void UserWindow::keyPressEvent(QKeyEvent *e)
 void UserWindow::setDesignerNames(const char *window, std::initializer_list<std::pair<QObject *, const char *>> controls)
 {
     setObjectName(QLatin1String(window));
-    for (const auto &[control, name] : controls)
-        control->setObjectName(QLatin1String(name));
+    platform::nameControls(controls);
 }
 
 void setBoxColour(QWidget *box, const QColor &colour)

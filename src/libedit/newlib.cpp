@@ -209,7 +209,7 @@ void Newlib::build()
 void Newlib::nameControls()
 {
     // control, designer name, designer handler
-    const std::pair<QObject *, const char *> table[] = {
+    platform::nameControls({
         {editFrame, "Frame1"},
         {newLibraryFrame, "Frame7"},
         {newNameBox, "Text1"},                 // Text1_Change
@@ -255,9 +255,7 @@ void Newlib::nameControls()
         {doneButton, "Command11"},             // Command11_Click
         {resetButton, "Command8"},             // Command8_Click
         {saveButton, "Command9"},              // Command9_Click
-    };
-    for (const auto &[control, name] : table)
-        control->setObjectName(QLatin1String(name));
+    });
 }
 
 void Newlib::wire()

@@ -61,7 +61,7 @@ void QVYpath::build()
     folderBox->setFont(small);
 
     // control, designer name, designer handler
-    const std::pair<QObject *, const char *> names[] = {
+    platform::nameControls({
         {pickerFrame, "Frame1"},
         {folderChooser->driveList(), "Drive1"},   // Drive1_Change: the chooser
         {folderChooser->folderList(), "Dir1"},    // Dir1_Change: the folder box follows
@@ -72,9 +72,7 @@ void QVYpath::build()
         {cancelButton, "Command8"},   // Command8_Click
         {pathFrame, "Frame3"},
         {folderBox, "Text1"},
-    };
-    for (const auto &[control, name] : names)
-        control->setObjectName(QLatin1String(name));
+    });
 
     (new QVBoxLayout(pickerFrame))->addWidget(folderChooser);
     (new QVBoxLayout(okFrame))->addWidget(okButton);
