@@ -59,11 +59,6 @@ bool unattended()
         || QGuiApplication::platformName() == QLatin1String("offscreen");
 }
 
-bool pinned(const QWidget *w)
-{
-    return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-}
-
 // The window the user is working in: a dialog already up, else the window
 // that asks its questions over itself, else the active window, else the
 // pinned window on top of the others on screen (the one pinned last), which
@@ -80,7 +75,7 @@ QWidget *dialogOwner()
         return active;
     QWidget *top = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->isVisible() && pinned(w) && (!top || pinOrder(w) > pinOrder(top)))
+        if (w->isVisible() && isAlwaysOnTop(w) && (!top || pinOrder(w) > pinOrder(top)))
             top = w;
     }
     return top;
@@ -95,7 +90,7 @@ void placeOver(QDialog *dialog, QWidget *owner)
     // A pinned owner would cover anything not pinned itself; with no owner
     // on screen (Quorvel hidden while the CAD program works) the box must
     // still be seen.
-    flags.setFlag(Qt::WindowStaysOnTopHint, !owner || pinned(owner));
+    flags.setFlag(Qt::WindowStaysOnTopHint, !owner || isAlwaysOnTop(owner));
     dialog->setParent(owner, flags);
 }
 
