@@ -6,6 +6,7 @@
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
+#include "../support/filebytes.h"
 #include "../support/filesizelimit.h"
 
 #include <QFile>
@@ -334,9 +335,6 @@ void TestInsertTexts::logDateTimeOmitsMidnight()
     QVERIFY(afternoon.startsWith(QLocale::system().toString(day, QLocale::ShortFormat) + QLatin1Char(' ')));
 }
 
-QTEST_GUILESS_MAIN(TestInsertTexts)
-#include "test_insert_texts.moc"
-
 // A full disk: the drawing is not added and the user is told so; the queue
 // and the log are left as they were, so the next line joins no half line.
 void TestInsertTexts::fullDiskLeavesQueueAndLogAsTheyWere()
@@ -346,19 +344,15 @@ void TestInsertTexts::fullDiskLeavesQueueAndLogAsTheyWere()
     const QString log = path(QStringLiteral("log.csv"));
     QVERIFY(platform::writeLines(queue, {QStringLiteral("/old/one.dwg")}));
     QVERIFY(appendToLog(log, QStringLiteral("r1,")));
-    auto bytes = [](const QString &file) {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-    const QByteArray queueBefore = bytes(queue), logBefore = bytes(log);
+    const QByteArray queueBefore = fileBytes(queue), logBefore = fileBytes(log);
     const QString drawing = QStringLiteral("/lib/") + QString(80, QLatin1Char('d')) + QStringLiteral(".dwg");
     {
         FileSizeLimit limit(std::max(queueBefore.size(), logBefore.size()) + 8);
         QVERIFY(!queueDrawing(QStringLiteral("ann"), drawing, insertButtonQueueTexts()));
         logInsertion(1, log, QStringLiteral("ann"), drawing, QStringLiteral("Insert as Block"), LogNotices());
     }
-    QCOMPARE(bytes(queue), queueBefore);
-    QCOMPARE(bytes(log), logBefore);
+    QCOMPARE(fileBytes(queue), queueBefore);
+    QCOMPARE(fileBytes(log), logBefore);
     QCOMPARE(dialogs.titles(), (QStringList{"Drawing Queue", "Activity Log"}));
     for (const QString &expected : {drawing + " was not added to the Drawing Queue.", queue, QStringLiteral("The disk is full.")})
         QVERIFY2(dialogs.prompts().at(0).contains(expected), qPrintable(dialogs.prompts().at(0)));
@@ -368,3 +362,6 @@ void TestInsertTexts::fullDiskLeavesQueueAndLogAsTheyWere()
     QVERIFY(queueDrawing(QStringLiteral("ann"), QStringLiteral("/lib/two.dwg"), insertButtonQueueTexts()));
     QCOMPARE(platform::readLines(queue), (QStringList{"/old/one.dwg", "/lib/two.dwg"}));
 }
+
+QTEST_GUILESS_MAIN(TestInsertTexts)
+#include "test_insert_texts.moc"
