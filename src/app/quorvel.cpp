@@ -55,6 +55,7 @@ Quorvel::Quorvel()
         if (qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b))
             b->setStyle(indicators);
     resizer = new platform::Resizer(this);
+    resizer->setObjectName(QStringLiteral("Resizer1"));
     resizer->capture();
     for (QWidget *w : findChildren<QWidget *>())
         if (!w->objectName().isEmpty())

@@ -9,11 +9,7 @@
 
 namespace platform {
 
-Resizer::Resizer(QWidget *form) : QObject(form), m_form(form)
-{
-    setObjectName(QStringLiteral("Resizer1"));
-    form->installEventFilter(this);
-}
+Resizer::Resizer(QWidget *form) : QObject(form), m_form(form) { form->installEventFilter(this); }
 
 void Resizer::capture()
 {
