@@ -3,8 +3,8 @@
 // replaced), the drawing opened, and the screen handed back.
 #include "dialogs/cadrun.h"
 #include "dialogs/cmode.h"
-#include "dialogs/filecopy.h"
 #include "dialogs/handback.h"
+#include "dialogs/projectcopy.h"
 #include "platform/messagebox.h"
 #include "platform/services.h"
 
@@ -58,27 +58,13 @@ bool cmode::copyFirst(dialogs::CadRun &run, QString &destination)
     destination = copyPathBox->text();
     run.activate();
     const QString folder = QFileInfo(destination).absolutePath();
-    if (const QString problem = dialogs::folderProblem(folder); !problem.isEmpty()) {
-        platform::MessageBox(problem, platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Copy Failed"));
-        return false;
-    }
-    const QString source = m_drawing;
-    if (QFileInfo::exists(destination) && !dialogs::sameFile(source, destination)) {
-        platform::SetAlwaysOnTop(this, false);
-        const int answer = platform::MessageBox(QStringLiteral("File: ") + destination
-                                                    + QStringLiteral(" Already Exists, Would you Like to Overwrite?"),
-                                                platform::vbYesNo, QStringLiteral("File Already Exists in Specified Directory"));
-        // No opens the file already there, untouched.
-        if (answer != platform::vbYes)
-            return true;
-    }
-    const dialogs::CopyOutcome c = dialogs::copyDrawing(source, destination);
-    if (!c.ok()) {
-        platform::MessageBox(c.error, platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Copy Failed"));
-        return false;
-    }
-    m_host.writeUser(QStringLiteral("settings"), QStringLiteral("projectpath"), folder);
-    return true;
+    const dialogs::ProjectCopy copy =
+        dialogs::copyToProject(this, m_drawing, folder, destination, QStringLiteral("Copy Failed"));
+    // No opens the file already there, untouched; the folder is remembered
+    // only once a copy into it has succeeded.
+    if (copy == dialogs::ProjectCopy::Copied)
+        m_host.writeUser(QStringLiteral("settings"), QStringLiteral("projectpath"), folder);
+    return copy != dialogs::ProjectCopy::Failed;
 }
 
 void cmode::openDrawing(dialogs::CadRun &run, const QString &destination)

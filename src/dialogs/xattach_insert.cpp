@@ -2,8 +2,8 @@
 // program reached, FILEDIA kept, the optional copy into the project folder,
 // the attach command sent, and the screen handed back.
 #include "dialogs/cadrun.h"
-#include "dialogs/filecopy.h"
 #include "dialogs/handback.h"
+#include "dialogs/projectcopy.h"
 #include "dialogs/xattach.h"
 #include "insert/blockinsert.h"
 #include "platform/messagebox.h"
@@ -85,26 +85,10 @@ bool Xattach::copyToProject(dialogs::CadRun &run, QString &path)
     }
     run.activate();
     const QString target = platform::joinPath(folder, QFileInfo(path).fileName().toUpper());
-    if (const QString problem = dialogs::folderProblem(folder); !problem.isEmpty()) {
-        platform::MessageBox(problem, platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Xref Copy Failed"));
-        return false;
-    }
-    bool copy = true;
-    if (QFileInfo::exists(target) && !dialogs::sameFile(path, target)) {
-        platform::SetAlwaysOnTop(this, false);
-        copy = platform::MessageBox(QStringLiteral("File: ") + target
-                                        + QStringLiteral(" Already Exists, Would you Like to Overwrite?"),
-                                    platform::vbYesNo, QStringLiteral("File Already Exists in Specified Directory"))
-            == platform::vbYes;
-    }
-    if (copy) {
-        const dialogs::CopyOutcome c = dialogs::copyDrawing(path, target);
-        if (!c.ok()) {
-            platform::MessageBox(c.error, platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Xref Copy Failed"));
-            return false;
-        }
-    }
     // No keeps the file already in the project folder, and attaches it.
+    if (dialogs::copyToProject(this, path, folder, target, QStringLiteral("Xref Copy Failed"))
+        == dialogs::ProjectCopy::Failed)
+        return false;
     m_host.writeUser(QStringLiteral("settings"), QStringLiteral("projectpath"), folder);
     path = target;
     return true;
