@@ -77,9 +77,11 @@ void LibraryBrowser::wire()
     new ListEvents(m_w.drawingList, [this] { onListFocusOut(); });
 }
 
+QString LibraryBrowser::Cell::shown() const { return placeholder ? placeholderPath() : listed; }
+
 QString LibraryBrowser::cellDrawing(int cell) const
 {
-    return cell >= 1 && cell <= kCells ? m_cells[std::size_t(cell - 1)].drawing : QString();
+    return cell >= 1 && cell <= kCells ? m_cells[std::size_t(cell - 1)].shown() : QString();
 }
 
 void LibraryBrowser::onListFocusOut()
@@ -104,7 +106,6 @@ void LibraryBrowser::emptyCells()
 {
     for (Cell &c : m_cells) {
         c.view->setDwgFileName(QString());
-        c.drawing.clear();
         c.listed.clear();
         c.placeholder = false;
     }
@@ -125,15 +126,10 @@ void LibraryBrowser::giveCell(int cell, const QString &path)
 {
     Cell &c = m_cells[std::size_t(cell - 1)];
     c.listed = path;
-    if (c.view->setDwgFileName(path)) {
-        c.drawing = path;
-        c.placeholder = false;
-        return;
-    }
-    c.drawing = placeholderPath();
-    c.placeholder = true;
+    c.placeholder = !c.view->setDwgFileName(path);
     // The placeholder itself may be gone: the cell then stays empty.
-    c.view->setDwgFileName(c.drawing);
+    if (c.placeholder)
+        c.view->setDwgFileName(c.shown());
 }
 
 int LibraryBrowser::fillPage(int first)

@@ -94,9 +94,10 @@ signals:
 private:
     struct Cell {
         DwgThumbnail *view = nullptr;
-        QString drawing;          // what it shows
         QString listed;           // the drawing its list line names
         bool placeholder = false; // its drawing could not be shown
+        // What it shows: its drawing, or the placeholder in its place.
+        QString shown() const;
     };
 
     void wire();
