@@ -34,9 +34,12 @@ bool isAscii(QByteArrayView bytes)
 }
 
 // Sets `text` to the bytes as UTF-8; false when they are not valid UTF-8.
+// A mark at the start of the bytes is kept as text: the file's own mark is
+// gone before this, and a line that starts with one must read the same
+// whether it is decoded alone or with the whole file.
 bool fromUtf8(QByteArrayView bytes, QString &text)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     text = utf8.decode(bytes);
     return !utf8.hasError();
 }

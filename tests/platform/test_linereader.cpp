@@ -1,7 +1,11 @@
-// Reading a list one line at a time: every line ending Windows' line input
+// Reading a text file's lines: every line ending Windows' line input
 // accepts, endings and lines that straddle the reader's buffer, and the
-// decoding of each line by itself.
+// decoding of each line by itself. Every reader (one line at a time, the
+// whole file, the file kept for a rewrite, the lines found but decoded only
+// when asked for) gives the same lines, so a rewrite's check that the file
+// still holds what a window shows never sees a change that is not there.
 #include "platform/textcodec.h"
+#include "platform/textfile.h"
 
 #include <QFile>
 #include <QStringEncoder>
@@ -14,17 +18,37 @@ class TestLineReader : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
 
-    QStringList read(const QByteArray &bytes)
+    QString write(const QByteArray &bytes)
     {
         const QString path = dir.filePath(QStringLiteral("list.lst"));
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-            return {QStringLiteral("<not written>")};
-        f.close();
+            return {};
+        return path;
+    }
+
+    static QStringList oneAtATime(const QString &path)
+    {
         LineReader reader(path);
         QStringList lines;
         for (QString line; reader.next(line);)
             lines.append(line);
+        return lines;
+    }
+
+    static QStringList keptForRewrite(const QString &path)
+    {
+        platform::LineFile file;
+        return file.read(path) ? QStringList{QStringLiteral("<not read>")} : file.lines();
+    }
+
+    static QStringList decodedWhenAsked(const QByteArray &bytes)
+    {
+        QStringList lines;
+        platform::EncodedLines(bytes).forEach([&lines](const platform::EncodedLines::Line &line) {
+            lines.append(line.text());
+            return true;
+        });
         return lines;
     }
 
@@ -51,6 +75,9 @@ private slots:
         QTest::newRow("UTF-16 LE, across reads")
             << QByteArray("\xFF\xFE") + QStringEncoder(QStringEncoder::Utf16LE).encode(wide)
             << QStringList{QString(40000, QChar(u'ü')), u"Tür;2"_qs};
+        QTest::newRow("byte-order mark inside the file")
+            << QByteArray("a;1\r\n\xEF\xBB\xBF" "b;2\r\n\xFC;3\r\n")
+            << QStringList{"a;1", u"\uFEFFb;2"_qs, u"\u00FC;3"_qs};
         QTest::newRow("UTF-16 BE, last line without ending")
             << QByteArray("\xFE\xFF") + QStringEncoder(QStringEncoder::Utf16BE).encode(u"a;1\nb;2"_qs)
             << QStringList{"a;1", "b;2"};
@@ -58,7 +85,13 @@ private slots:
     void lines()
     {
         QFETCH(QByteArray, bytes);
-        QTEST(read(bytes), "lines");
+        QFETCH(QStringList, lines);
+        const QString path = write(bytes);
+        QVERIFY(!path.isEmpty());
+        QCOMPARE(oneAtATime(path), lines);
+        QCOMPARE(platform::readLines(path), lines);
+        QCOMPARE(keptForRewrite(path), lines);
+        QCOMPARE(decodedWhenAsked(bytes), lines);
     }
 
     void missingFile()
