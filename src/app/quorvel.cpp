@@ -60,6 +60,7 @@ Quorvel::Quorvel()
     for (QWidget *w : findChildren<QWidget *>())
         if (!w->objectName().isEmpty())
             m_designFonts.append({w, w->font().pointSizeF()});
+    m_readablePoints = platform::readablePointSize();
     // Below this a caption would be cut; a smaller first-run or stored size
     // gives way to it.
     setMinimumSize(captionsWholeMinimum());
@@ -246,6 +247,16 @@ void Quorvel::scaleFonts()
     fitEmptyHint();
 }
 
+// A new desktop font may change what is readable: the type follows it.
+void Quorvel::changeEvent(QEvent *e)
+{
+    platform::Form::changeEvent(e);
+    if (e->type() == QEvent::ApplicationFontChange && resizer) {
+        m_readablePoints = platform::readablePointSize();
+        scaleFonts();
+    }
+}
+
 // The prompt in the empty grid keeps all its words inside its box: its type
 // gives way where the box has become too small for it.
 void Quorvel::fitEmptyHint()
@@ -253,7 +264,7 @@ void Quorvel::fitEmptyHint()
     QFont f = emptyHint->font();
     const QRect box = emptyHint->contentsRect();
     const int flags = Qt::AlignCenter | Qt::TextWordWrap;
-    while (f.pointSizeF() - 0.5 >= platform::readablePointSize()
+    while (f.pointSizeF() - 0.5 >= m_readablePoints
            && QFontMetrics(f).boundingRect(box, flags, emptyHint->text()).height() > box.height())
         f.setPointSizeF(f.pointSizeF() - 0.5);
     emptyHint->setFont(f);

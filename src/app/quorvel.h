@@ -218,6 +218,7 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
+    void changeEvent(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -246,7 +247,7 @@ private:
     void zoomViewerExtents();
     void scaleFonts();
     // A control's point size when the window is `ratio` times its design.
-    static double typeSize(double designPoints, double ratio);
+    double typeSize(double designPoints, double ratio) const;
     // The smallest client size that shows every caption whole
     // (quorvel_minimum.cpp); measured once, at the design size.
     QSize captionsWholeMinimum() const;
@@ -266,6 +267,10 @@ private:
     insert::HandoverHandler m_handOver;
     // Design point sizes of the controls; type follows the window's size.
     QList<QPair<QPointer<QWidget>, qreal>> m_designFonts;
+    // The desktop's smallest readable type, asked once: each question goes
+    // through the font configuration's whole substitution, and the type is
+    // sized some hundred times as the window is measured and resized.
+    double m_readablePoints = 0;
 
     // The ribbon's hover table (hover.cpp), filled once the controls exist:
     // for each control, what a mouse move over it does.

@@ -6,7 +6,6 @@
 #include "app/quorvel.h"
 
 #include "app/ribbon_build.h"
-#include "platform/displaytext.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -56,11 +55,11 @@ bool captionFits(const QWidget *control, const QFont &font, const QSize &room)
 
 } // namespace
 
-double Quorvel::typeSize(double designPoints, double ratio)
+double Quorvel::typeSize(double designPoints, double ratio) const
 {
     const double scale = std::clamp(ratio, 0.7, 1.5);
     // Never below what the desktop calls readable, unless designed so.
-    return std::max(designPoints * scale, std::min(designPoints, platform::readablePointSize()));
+    return std::max(designPoints * scale, std::min(designPoints, m_readablePoints));
 }
 
 bool Quorvel::captionsWholeAt(double scale) const
