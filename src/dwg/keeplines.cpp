@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <array>
+#include <optional>
 #include <vector>
 
 namespace dwg {
@@ -105,42 +107,74 @@ QRgb mostCommon(const QImage &in)
     return best;
 }
 
-// Each pixel's distance from the paper, for a whole row, in vector code.
-// False when the whole row is paper.
-bool distances(const QRgb *pixels, int count, QRgb paper, int *out)
+// A colour covering more than half of a palette image, if one does.
+std::optional<QRgb> indexedMajority(const QImage &in)
+{
+    std::array<qsizetype, 256> perIndex{};
+    for (int y = 0; y < in.height(); ++y) {
+        const uchar *indices = in.constScanLine(y);
+        for (int x = 0; x < in.width(); ++x)
+            ++perIndex[indices[x]];
+    }
+    const QList<QRgb> table = in.colorTable();
+    QHash<QRgb, qsizetype> perColour;   // a palette may repeat a colour
+    for (int i = 0; i < 256; ++i)
+        if (perIndex[size_t(i)])
+            perColour[i < table.size() ? table[i] : qRgb(0, 0, 0)] += perIndex[size_t(i)];
+    const qsizetype half = qsizetype(in.width()) * in.height() / 2;
+    for (auto it = perColour.cbegin(); it != perColour.cend(); ++it)
+        if (it.value() > half)
+            return it.key();
+    return std::nullopt;
+}
+
+// How keepLines reads a row: 32-bit colours as they are, or palette
+// indices through two tables made once (each entry's colour and its
+// distance from the paper).
+struct TruePixels {
+    using Pixel = QRgb;
+    QRgb paper;
+    TruePixels(const QImage &, QRgb paperColour) : paper(paperColour) {}
+    const QRgb *row(const QImage &in, int y) const { return reinterpret_cast<const QRgb *>(in.constScanLine(y)); }
+    int distance(QRgb pixel) const { return dwg::distance(pixel, paper); }
+    QRgb colour(QRgb pixel) const { return pixel; }
+};
+
+struct IndexedPixels {
+    using Pixel = uchar;
+    std::array<QRgb, 256> colours{};
+    std::array<int, 256> distances{};
+    IndexedPixels(const QImage &in, QRgb paper)
+    {
+        const QList<QRgb> table = in.colorTable();
+        for (size_t i = 0; i < 256; ++i) {
+            colours[i] = i < size_t(table.size()) ? table[qsizetype(i)] : qRgb(0, 0, 0);
+            distances[i] = dwg::distance(colours[i], paper);
+        }
+    }
+    const uchar *row(const QImage &in, int y) const { return in.constScanLine(y); }
+    int distance(uchar pixel) const { return distances[pixel]; }
+    QRgb colour(uchar pixel) const { return colours[pixel]; }
+};
+
+// Each pixel's distance from the paper, for a whole row, in vector code
+// where the pixels are colours. False when the whole row is paper.
+template<class Pixels>
+bool distances(const Pixels &pixels, const typename Pixels::Pixel *row, int count, int *out)
 {
     int any = 0;
     for (int x = 0; x < count; ++x) {
-        out[x] = distance(pixels[x], paper);
+        out[x] = pixels.distance(row[x]);
         any |= out[x];
     }
     return any != 0;
 }
 
-} // namespace
-
-QRgb paperColor(const QImage &in)
+// The line-keeping shrink over either kind of row.
+template<class Pixels>
+QImage shrink(const QImage &in, QSize size, QRgb paper)
 {
-    if (in.isNull())
-        return qRgb(0, 0, 0);
-    // A preview's paper nearly always covers more than half of it and shows
-    // in its corner: then one counting pass settles it.
-    const qsizetype half = qsizetype(in.width()) * in.height() / 2;
-    const QRgb corner = row(in, 0)[0];
-    if (countOf(in, corner) > half)
-        return corner;
-    const QRgb candidate = majorityCandidate(in);
-    if (candidate != corner && countOf(in, candidate) > half)
-        return candidate;
-    return mostCommon(in);
-}
-
-QImage keepLines(const QImage &image, QSize size)
-{
-    if (image.isNull() || size.isEmpty())
-        return {};
-    const QImage in = image.convertToFormat(QImage::Format_RGB32);
-    const QRgb paper = paperColor(in);
+    const Pixels pixels(in, paper);
     const int sourceWidth = in.width(), sourceHeight = in.height();
     // Along a row, (source column, target column) in reading order: every
     // source column once when shrinking, one per target column when growing.
@@ -166,18 +200,56 @@ QImage keepLines(const QImage &image, QSize size)
         std::fill(most.begin(), most.end(), 0);
         const Span rows = span(dy, size.height(), sourceHeight);
         for (int y = rows.first; y < rows.last; ++y) {
-            const QRgb *pixels = row(in, y);
-            if (!distances(pixels, sourceWidth, paper, fromPaper.data()))
+            const auto *source = pixels.row(in, y);
+            if (!distances(pixels, source, sourceWidth, fromPaper.data()))
                 continue;
             for (const Sample sample : samples) {
                 if (fromPaper[sample.x] > most[sample.dx]) {
                     most[sample.dx] = fromPaper[sample.x];
-                    line[sample.dx] = pixels[sample.x];
+                    line[sample.dx] = pixels.colour(source[sample.x]);
                 }
             }
         }
     }
     return out;
+}
+
+} // namespace
+
+QRgb paperColor(const QImage &in)
+{
+    if (in.isNull())
+        return qRgb(0, 0, 0);
+    if (in.format() == QImage::Format_Indexed8) {
+        // Counting indices is one cheap pass; a colour over half the picture
+        // is the paper whatever the order. Without one, the ties are settled
+        // in reading order, on the colours themselves.
+        if (const std::optional<QRgb> paper = indexedMajority(in))
+            return *paper;
+        return paperColor(in.convertToFormat(QImage::Format_RGB32));
+    }
+    // A preview's paper nearly always covers more than half of it and shows
+    // in its corner: then one counting pass settles it.
+    const qsizetype half = qsizetype(in.width()) * in.height() / 2;
+    const QRgb corner = row(in, 0)[0];
+    if (countOf(in, corner) > half)
+        return corner;
+    const QRgb candidate = majorityCandidate(in);
+    if (candidate != corner && countOf(in, candidate) > half)
+        return candidate;
+    return mostCommon(in);
+}
+
+QImage keepLines(const QImage &image, QSize size)
+{
+    if (image.isNull() || size.isEmpty())
+        return {};
+    // Palette previews are shrunk as they are: converting one first would
+    // cost four times its memory, touched once.
+    if (image.format() == QImage::Format_Indexed8)
+        return shrink<IndexedPixels>(image, size, paperColor(image));
+    const QImage in = image.convertToFormat(QImage::Format_RGB32);
+    return shrink<TruePixels>(in, size, paperColor(in));
 }
 
 QImage keepLinesByBox(const QImage &image, QSize size)

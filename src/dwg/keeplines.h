@@ -6,12 +6,13 @@
 
 namespace dwg {
 
-// The paper: the colour most of `rgb32` (Format_RGB32) is painted in. On a
-// tie, the colour that reached the count first in reading order.
-QRgb paperColor(const QImage &rgb32);
+// The paper: the colour most of `image` (Format_RGB32 or Format_Indexed8)
+// is painted in. On a tie, the colour that reached the count first in
+// reading order.
+QRgb paperColor(const QImage &image);
 
-// The line-keeping shrink, in one pass over the source's 32-bit rows with the
-// paper found once. Boxes split the source evenly; along a side that grows,
+// The line-keeping shrink, in one pass over the source's rows (32-bit
+// colours, or palette indices as they are) with the paper found once. Boxes split the source evenly; along a side that grows,
 // each target pixel reads the one source pixel it falls on.
 QImage keepLines(const QImage &image, QSize size);
 

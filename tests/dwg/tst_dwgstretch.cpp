@@ -116,6 +116,8 @@ void TestDwgStretch::sameAsBoxByBox_data()
     QTest::newRow("no colour covers half") << noMajority();
     QTest::newRow("24-bit rows") << rgb888;
     QTest::newRow("palette") << noMajority().convertToFormat(QImage::Format_Indexed8);
+    QTest::newRow("palette, tied paper") << tiedPaper().convertToFormat(QImage::Format_Indexed8);
+    QTest::newRow("palette, paper not in the corner") << framed().convertToFormat(QImage::Format_Indexed8);
 }
 
 void TestDwgStretch::sameAsBoxByBox()
@@ -143,6 +145,13 @@ void TestDwgStretch::paperColour()
     QCOMPARE(dwg::paperColor(tiedPaper()), kWhite);
     QCOMPARE(dwg::paperColor(framed()), kWhite);
     QCOMPARE(dwg::paperColor(noMajority()), qRgb(200, 10, 10));
+    // A palette that repeats a colour: its indices count together (grey
+    // covers three pixels of four, but neither of its indices does).
+    QImage repeated(QSize(4, 1), QImage::Format_Indexed8);
+    repeated.setColorTable({kBlack, kGrey, kGrey});
+    const uchar indices[4] = {0, 1, 2, 1};
+    std::copy(indices, indices + 4, repeated.scanLine(0));
+    QCOMPARE(dwg::paperColor(repeated), kGrey);
     // With white as paper the left box keeps the grey dot, not the white.
     QCOMPARE(dwg::keepLines(tiedPaper(), QSize(2, 2)).pixel(0, 0), kGrey);
 }
