@@ -37,6 +37,11 @@ bool DwgViewX::setDrawingFile(const QString &path)
         m_preview = dwg::loadPreview(path);
         if (!m_preview.error.isEmpty())
             return false;
+        // Palette previews are converted once here, not by every paint of a
+        // zoom or pan.
+        if (m_preview.image.format() == QImage::Format_Indexed8)
+            m_preview.image.convertTo(m_preview.image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                        : QImage::Format_RGB32);
         m_fileName = path;
     }
     ZoomExtents();

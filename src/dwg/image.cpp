@@ -1,6 +1,7 @@
 #include "dwg/image.h"
 
 #include <array>
+#include <cstring>
 
 namespace dwg::detail {
 namespace {
@@ -87,25 +88,32 @@ QRgb maskedPixel(const char *row, qint64 x, const DibHeader &h)
     return qRgb(channel(v, h.masks[0]), channel(v, h.masks[1]), channel(v, h.masks[2]));
 }
 
-// One row into 32-bit pixels. With BI_RGB the fourth byte of a 32-bit
-// pixel is padding, not alpha.
-void decodeRow(const char *row, QRgb *out, const DibHeader &h, const std::array<QRgb, 256> &lut)
+// One row of palette indices (1, 4 or 8 bits) into bytes.
+void decodeIndexRow(const char *row, uchar *out, const DibHeader &h)
 {
     const auto *r = reinterpret_cast<const uchar *>(row);
     const qint64 w = h.width;
     switch (h.bpp) {
     case 1:
         for (qint64 x = 0; x < w; ++x)
-            out[x] = lut[(r[x >> 3] >> (7 - (x & 7))) & 1];
+            out[x] = (r[x >> 3] >> (7 - (x & 7))) & 1;
         return;
     case 4:
         for (qint64 x = 0; x < w; ++x)
-            out[x] = lut[(r[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF];
+            out[x] = (r[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF;
         return;
-    case 8:
-        for (qint64 x = 0; x < w; ++x)
-            out[x] = lut[r[x]];
-        return;
+    default:
+        std::memcpy(out, r, size_t(w));
+    }
+}
+
+// One row of colours into 32-bit pixels. With BI_RGB the fourth byte of a
+// 32-bit pixel is padding, not alpha.
+void decodeRow(const char *row, QRgb *out, const DibHeader &h)
+{
+    const auto *r = reinterpret_cast<const uchar *>(row);
+    const qint64 w = h.width;
+    switch (h.bpp) {
     case 24:
         for (qint64 x = 0; x < w; ++x)
             out[x] = qRgb(r[3 * x + 2], r[3 * x + 1], r[3 * x]);
@@ -142,7 +150,7 @@ bool drawable(const DibHeader &h)
 // bytes. Pixels the stream skips keep palette index 0, as Qt's own reader
 // leaves them; a stream that stops early leaves the rest so as well, and
 // runs past a row's end are clipped rather than wrapped.
-void decodeRle(const uchar *p, qint64 n, const DibHeader &h, const std::array<QRgb, 256> &lut, QImage &image)
+void decodeRle(const uchar *p, qint64 n, const DibHeader &h, QImage &image)
 {
     const bool nibbles = h.compression == kBiRle4;
     const qint64 rows = image.height(), width = image.width();
@@ -150,7 +158,7 @@ void decodeRle(const uchar *p, qint64 n, const DibHeader &h, const std::array<QR
     const auto put = [&](int index) {
         if (x < width && row < rows) {
             const qint64 y = h.height > 0 ? rows - 1 - row : row;
-            reinterpret_cast<QRgb *>(image.scanLine(int(y)))[x] = lut[size_t(index)];
+            image.scanLine(int(y))[x] = uchar(index);
         }
         ++x;
     };
@@ -181,6 +189,20 @@ void decodeRle(const uchar *p, qint64 n, const DibHeader &h, const std::array<QR
             i += bytes + (bytes & 1);
         }
     }
+}
+
+// The colours of every index the depth can hold; indices past the stored
+// palette show black.
+QList<QRgb> colourTable(const StoredImage &dib, const DibHeader &h)
+{
+    QList<QRgb> table(qsizetype(1) << h.bpp, qRgb(0, 0, 0));
+    const qint64 used = qMin<qint64>(h.paletteEntries, table.size());
+    const QByteArray palette = dib.read(h.headerSize, used * h.paletteEntrySize);
+    for (qint64 i = 0; i < used; ++i) {
+        const auto *e = reinterpret_cast<const uchar *>(palette.constData() + i * h.paletteEntrySize);
+        table[i] = qRgb(e[2], e[1], e[0]);
+    }
+    return table;
 }
 
 } // namespace
@@ -214,24 +236,18 @@ QImage decodeDib(const StoredImage &dib, const Source &src)
         || (!runLength && stride * rows > dib.size - pixelOffset))
         src.fail(QStringLiteral("the preview bitmap is cut short"));
 
-    std::array<QRgb, 256> lut;   // indices past the palette show black
-    lut.fill(qRgb(0, 0, 0));
-    if (h.bpp <= 8) {
-        const qint64 used = qMin<qint64>(h.paletteEntries, 256);
-        const QByteArray palette = dib.read(paletteOffset, used * h.paletteEntrySize);
-        for (qint64 i = 0; i < used; ++i) {
-            const auto *e = reinterpret_cast<const uchar *>(palette.constData() + i * h.paletteEntrySize);
-            lut[size_t(i)] = qRgb(e[2], e[1], e[0]);
-        }
-    }
-
-    QImage image(int(h.width), int(rows), QImage::Format_RGB32);
+    // Palette bitmaps stay palette images: a quarter of the memory, and
+    // they draw the same.
+    const bool indexed = h.bpp <= 8;
+    QImage image(int(h.width), int(rows), indexed ? QImage::Format_Indexed8 : QImage::Format_RGB32);
     if (image.isNull())
         src.fail(QStringLiteral("not enough memory for the preview bitmap"));
+    if (indexed)
+        image.setColorTable(colourTable(dib, h));
     if (runLength) {
-        image.fill(lut[0]);
+        image.fill(0);
         const QByteArray coded = dib.read(pixelOffset, dib.size - pixelOffset);
-        decodeRle(reinterpret_cast<const uchar *>(coded.constData()), coded.size(), h, lut, image);
+        decodeRle(reinterpret_cast<const uchar *>(coded.constData()), coded.size(), h, image);
         return image;
     }
     constexpr qint64 kBand = 32 * 1024;
@@ -241,8 +257,11 @@ QImage decodeDib(const StoredImage &dib, const Source &src)
         const QByteArray band = dib.read(pixelOffset + first * stride, count * stride);
         for (qint64 stored = first; stored < first + count; ++stored) {
             const qint64 y = h.height > 0 ? rows - 1 - stored : stored;
-            decodeRow(band.constData() + (stored - first) * stride, reinterpret_cast<QRgb *>(image.scanLine(int(y))),
-                      h, lut);
+            const char *row = band.constData() + (stored - first) * stride;
+            if (indexed)
+                decodeIndexRow(row, image.scanLine(int(y)), h);
+            else
+                decodeRow(row, reinterpret_cast<QRgb *>(image.scanLine(int(y))), h);
         }
     }
     return image;

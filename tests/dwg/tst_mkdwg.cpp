@@ -157,7 +157,10 @@ void TestMkdwg::runLengthPreviews()
     const QByteArray dib = mkdwg::dib(runLengthImage(), compression);
     QCOMPARE(quint8(dib[16]), quint8(compression));
     const dwg::detail::Source src(QByteArray("AC1015").append(64, '\0'), QStringLiteral("rle.dwg"));
-    QCOMPARE(dwg::detail::decodeDib(dib, src), qtDecodedDib(dib));
+    // A palette bitmap stays a palette image, drawn the same as Qt's reader draws it.
+    const QImage decoded = dwg::detail::decodeDib(dib, src);
+    QCOMPARE(decoded.format(), QImage::Format_Indexed8);
+    QCOMPARE(decoded.convertToFormat(QImage::Format_RGB32), qtDecodedDib(dib));
     // A stream cut short still gives the whole picture, never a fault.
     for (qsizetype n = dib.size() - 1; n > 40 + 4 * 10; n -= 7)
         QCOMPARE(dwg::detail::decodeDib(dib.left(n), src).size(), runLengthImage().size());
