@@ -51,6 +51,14 @@ public:
         return QByteArray::fromRawData(m_bytes.constData() + at, n);
     }
 
+    // The whole block will be read (its end sentinel, its table, then an
+    // image): one request for all of it when the file is not in memory.
+    void prefetch(qint64 length) const
+    {
+        if (!m_inMemory)
+            m_src.prefetch(m_offset, length);
+    }
+
     StoredImage image(const Entry &e) const
     {
         return {e.size, [this, e](qint64 at, qint64 n) { return read(e.at + at, n, "the preview bitmap"); }};
@@ -63,14 +71,18 @@ private:
     bool m_inMemory = false;
 };
 
-// The block's entries (the block's sentinels and table checked). `base` is
-// the block's file address when known; otherwise it is inferred from the
-// first entry, whose data follows the table.
-QList<Entry> entries(const Block &block, std::optional<qint64> base, const Source &src)
+// The block's end sentinel, after the `overall` bytes the block declares.
+void checkEnd(const Block &block, quint32 overall, const Source &src)
 {
-    const quint32 overall = le32(block.read(16, 4, "the preview block").constData());
     if (block.read(kHead + overall, 16, "the preview block") != QByteArray::fromRawData(kEndSentinel, 16))
         src.fail(QStringLiteral("the preview block is damaged"));
+}
+
+// The block's entries (its table checked). `base` is the block's file
+// address when known; otherwise it is inferred from the first entry, whose
+// data follows the table.
+QList<Entry> entries(const Block &block, quint32 overall, std::optional<qint64> base, const Source &src)
+{
     const int count = quint8(block.read(kHead, 1, "the preview block")[0]);
     const qint64 dataStart = kHead + 1 + 9 * qint64(count);
     if (dataStart > kHead + qint64(overall))
@@ -133,6 +145,25 @@ QImage decodeBest(const Block &block, const QList<Entry> &list, const Source &sr
                            : QStringLiteral("the drawing stores no preview image"));
 }
 
+// The block read front to back: its table, then the image drawn, and its
+// end sentinel last, so that a block bigger than the first read streams in
+// while the rows already there are decoded. A block whose sentinel is wrong
+// is damaged whatever its images gave.
+QImage decodeBlock(const Block &block, std::optional<qint64> base, const Source &src, int *code)
+{
+    const quint32 overall = le32(block.read(16, 4, "the preview block").constData());
+    block.prefetch(kHead + qint64(overall) + 16);
+    const QList<Entry> list = entries(block, overall, base, src);
+    try {
+        QImage image = decodeBest(block, list, src, code);
+        checkEnd(block, overall, src);
+        return image;
+    } catch (const NoPreview &) {
+        checkEnd(block, overall, src);
+        throw;
+    }
+}
+
 } // namespace
 
 QImage readPreview(const Source &src, int *code)
@@ -144,8 +175,7 @@ QImage readPreview(const Source &src, int *code)
     const bool atSentinel = seeker != 0 && src.contains(seeker, 16)
         && src.read(seeker, 16, "the preview block") == QByteArray(kStartSentinel, 16);
     if (atSentinel) {
-        const Block block(src, seeker);
-        return decodeBest(block, entries(block, seeker, src), src, code);
+        return decodeBlock(Block(src, seeker), seeker, src, code);
     }
 
     // The seeker is wrong: R2004-family drawings still list the preview in
@@ -160,8 +190,7 @@ QImage readPreview(const Source &src, int *code)
         const qint64 length = kHead + qint64(le32(section->constData() + 16)) + 16;
         if (length > section->size())
             src.fail(QStringLiteral("the preview section is cut short"));
-        const Block block(src, section->left(length));
-        return decodeBest(block, entries(block, std::nullopt, src), src, code);
+        return decodeBlock(Block(src, section->left(length)), std::nullopt, src, code);
     }
     if (seeker == 0)
         src.noPreview(QStringLiteral("the drawing stores no preview"));

@@ -45,6 +45,7 @@ qint64 locator(const Source &src, int number)
         if (n == number && size > 0) {
             if (!src.contains(offset, size))
                 src.fail(QStringLiteral("the object map lies beyond the end of the file"));
+            src.prefetch(offset, size);   // read block by block next
             return offset;
         }
     }

@@ -88,10 +88,12 @@ Container::Container(const Source &src) : m_src(src)
     if (mapOffset > quint64(src.size()))
         src.fail(QStringLiteral("the page map lies beyond the end of the file"));
     const qint64 mapAddress = qint64(mapOffset) + kFirstPage;
+    src.prefetch(mapAddress, kMaxExpandedPage);
     readPageMap(systemPage(mapAddress, kPageMapType, "the page map"), mapId, mapAddress);
     const auto it = m_pages.constFind(sectionMapId);
     if (it == m_pages.cend())
         src.fail(QStringLiteral("the section map is missing from the page map"));
+    src.prefetch(it->address, it->size);
     readSectionMap(systemPage(it->address, kSectionMapType, "the section map"));
 }
 
@@ -190,6 +192,9 @@ std::optional<QByteArray> Container::section(const char *name) const
     // Pages do not overlap: listing more bytes than the file holds is damage
     // (and would repeat the same work many times over).
     qint64 budget = m_src.size();
+    for (const PageRef &ref : d->pages)
+        if (const auto page = m_pages.constFind(ref.number); page != m_pages.cend())
+            m_src.prefetch(page->address, page->size);
     for (const PageRef &ref : d->pages)
         copyPage(*d, ref, out, budget);
     return out;

@@ -124,6 +124,15 @@ QByteArray Source::read(qint64 offset, qint64 length, const char *what) const
     return chunk.bytes.mid(offset - chunk.offset, length);
 }
 
+Source::Range Source::chunkRange(qint64 offset, qint64 length) const
+{
+    // One system call brings the 32 KiB around a small read (or all that
+    // is left of a smaller file).
+    constexpr qint64 kChunk = 32 * 1024;
+    const qint64 start = length >= kChunk ? offset : qMax<qint64>(0, offset - kChunk / 4) & ~qint64(4095);
+    return {start, qMin(qMax(length + (offset - start), kChunk), m_size - start)};
+}
+
 const Source::Chunk &Source::chunkFor(qint64 offset, qint64 length, const char *what) const
 {
     for (int i = 0; i < 2; ++i) {
@@ -132,11 +141,7 @@ const Source::Chunk &Source::chunkFor(qint64 offset, qint64 length, const char *
             return m_chunks[i];
         }
     }
-    // One system call brings the 32 KiB around a small read (or all that
-    // is left of a smaller file).
-    constexpr qint64 kChunk = 32 * 1024;
-    const qint64 start = length >= kChunk ? offset : qMax<qint64>(0, offset - kChunk / 4) & ~qint64(4095);
-    const qint64 size = qMin(qMax(length + (offset - start), kChunk), m_size - start);
+    const auto [start, size] = chunkRange(offset, length);
     Chunk &chunk = m_chunks[m_older];
     chunk.bytes = QByteArray(size, Qt::Uninitialized);
     chunk.offset = start;
@@ -155,6 +160,21 @@ const Source::Chunk &Source::chunkFor(qint64 offset, qint64 length, const char *
     }
     m_older = 1 - m_older;
     return chunk;
+}
+
+void Source::prefetch(qint64 offset, qint64 length) const
+{
+    if (m_file.fd < 0 || offset < 0 || length <= 0 || offset >= m_size)
+        return;
+    length = qMin(length, m_size - offset);
+    for (const Chunk &chunk : m_chunks)
+        if (chunk.holds(offset, length))
+            return;
+    // The range the reads will take, so the request covers them whole and
+    // is not followed by a second one for the rest of a chunk.
+    const Range first = chunkRange(offset, qMin<qint64>(length, 1));
+    const qint64 end = qMax(first.start + first.size, offset + length);
+    ::posix_fadvise(m_file.fd, first.start, end - first.start, POSIX_FADV_WILLNEED);
 }
 
 quint32 Source::u32(qint64 offset, const char *what) const

@@ -35,6 +35,11 @@ public:
     // Whether [offset, offset + length) lies inside the file.
     bool contains(qint64 offset, qint64 length) const;
     quint32 u32(qint64 offset, const char *what) const;
+    // Says that the bytes at [offset, offset + length) will be read soon, so
+    // that a file not in memory is fetched in one request ahead of the
+    // reads that follow, not one request a read. Only a hint: nothing is
+    // read or checked here, and a range past the end is cut to the file.
+    void prefetch(qint64 offset, qint64 length) const;
     Release release() const { return m_release; }
 
     [[noreturn]] void fail(const QString &fault) const;
@@ -54,6 +59,11 @@ private:
         }
     };
     const Chunk &chunkFor(qint64 offset, qint64 length, const char *what) const;
+    // What chunkFor reads for [offset, offset + length).
+    struct Range {
+        qint64 start, size;
+    };
+    Range chunkRange(qint64 offset, qint64 length) const;
 
     // The open file, closed with the source however its construction ends.
     struct Descriptor {

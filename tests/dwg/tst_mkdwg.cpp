@@ -79,6 +79,7 @@ private slots:
     void runLengthPreviews();
     void undrawnBitmaps();
     void metafileAndProtected();
+    void damagedBlockEnd();
     void drawingCodePage();
     void demoLibrary();
 };
@@ -214,6 +215,30 @@ void TestMkdwg::metafileAndProtected()
     const dwg::detail::Source src(bytes, QStringLiteral("p.dwg"));
     QVERIFY_THROWS_EXCEPTION(dwg::NoPreview, dwg::detail::readPreview(src));
     QCOMPARE(dwg::detail::readProperties(src), dwg::Properties());
+}
+
+// A block whose end sentinel is wrong is damaged, though its image reads
+// (the sentinel is checked after the image) and though it holds only a
+// metafile: an error, never a picture or "no preview".
+void TestMkdwg::damagedBlockEnd()
+{
+    mkdwg::Drawing d;
+    d.format = mkdwg::Format::R2000;
+    d.preview = sampleImage();
+    QByteArray bytes = mkdwg::build(d);
+    const QByteArray endSentinel = QByteArray::fromHex("E0DA92F82BC9D7D762A835C062BBEFD4");
+    const qsizetype end = bytes.indexOf(endSentinel);
+    QVERIFY(end > 0);
+    bytes[end + 15] = char(bytes[end + 15] ^ 0x01);
+    QVERIFY_THROWS_EXCEPTION(dwg::Error, dwg::detail::readPreview(dwg::detail::Source(bytes, QStringLiteral("e.dwg"))));
+    bytes[0x60 + 16 + 4 + 1 + 9] = 3;   // the image entry made a metafile
+    try {
+        dwg::detail::readPreview(dwg::detail::Source(bytes, QStringLiteral("e.dwg")));
+        QFAIL("a damaged block gave a picture");
+    } catch (const dwg::NoPreview &) {
+        QFAIL("a damaged block was taken for a drawing without a preview");
+    } catch (const dwg::Error &) {
+    }
 }
 
 // R2004 strings are read in the code page the drawing names at 0x13: the
