@@ -27,41 +27,51 @@ Span span(int i, int count, int source)
     return {first, qMax(first + 1, (i + 1) * source / count)};
 }
 
-const QRgb *row(const QImage &image, int y)
+// Entry `index` of a palette image's colours; black past its table.
+QRgb colourOf(const QImage &in, int index)
 {
-    return reinterpret_cast<const QRgb *>(image.constScanLine(y));
+    return index < in.colorCount() ? in.color(index) : qRgb(0, 0, 0);
+}
+
+// Row `y` of an image of 32-bit colours or of palette indices.
+template<class Pixel>
+const Pixel *row(const QImage &image, int y)
+{
+    return reinterpret_cast<const Pixel *>(image.constScanLine(y));
 }
 
 // Calls `visit(pixels, width)` for each row of `in`, top to bottom. The size
 // is read once: QImage's accessors are calls the compiler cannot hoist, and
 // they would keep the inner loops out of vector code.
-template<class Visit>
+template<class Pixel, class Visit>
 void forEachRow(const QImage &in, Visit visit)
 {
     const int width = in.width(), height = in.height();
     for (int y = 0; y < height; ++y)
-        visit(row(in, y), width);
+        visit(row<Pixel>(in, y), width);
 }
 
-// How many pixels of `in` are `colour`: a plain loop the compiler vectorises.
-qsizetype countOf(const QImage &in, QRgb colour)
+// How many pixels of `in` are `value`: a plain loop the compiler vectorises.
+template<class Pixel>
+qsizetype countOf(const QImage &in, Pixel value)
 {
     qsizetype n = 0;
-    forEachRow(in, [&](const QRgb *pixels, int width) {
+    forEachRow<Pixel>(in, [&](const Pixel *pixels, int width) {
         int inRow = 0;   // a 32-bit sum keeps the comparisons in vector lanes
         for (int x = 0; x < width; ++x)
-            inRow += pixels[x] == colour;
+            inRow += pixels[x] == value;
         n += inRow;
     });
     return n;
 }
 
-// The one colour that may cover more than half the picture (a majority vote).
-QRgb majorityCandidate(const QImage &in)
+// The one value that may cover more than half the picture (a majority vote).
+template<class Pixel>
+Pixel majorityCandidate(const QImage &in)
 {
-    QRgb candidate = 0;
+    Pixel candidate = 0;
     qsizetype lead = 0;
-    forEachRow(in, [&](const QRgb *pixels, int width) {
+    forEachRow<Pixel>(in, [&](const Pixel *pixels, int width) {
         for (int x = 0; x < width; ++x) {
             if (lead == 0)
                 candidate = pixels[x];
@@ -69,6 +79,21 @@ QRgb majorityCandidate(const QImage &in)
         }
     });
     return candidate;
+}
+
+// The value covering more than half the picture, if one does: nearly every
+// preview's paper, which then shows in its corner and takes one counting pass.
+template<class Pixel>
+std::optional<Pixel> majority(const QImage &in)
+{
+    const qsizetype half = qsizetype(in.width()) * in.height() / 2;
+    const Pixel corner = row<Pixel>(in, 0)[0];
+    if (countOf(in, corner) > half)
+        return corner;
+    const Pixel candidate = majorityCandidate<Pixel>(in);
+    if (candidate != corner && countOf(in, candidate) > half)
+        return candidate;
+    return std::nullopt;
 }
 
 // Every colour's count, for a picture that no colour covers by half. A
@@ -90,7 +115,7 @@ QRgb mostCommon(const QImage &in)
             best = run;
         }
     };
-    forEachRow(in, [&](const QRgb *pixels, int width) {
+    forEachRow<QRgb>(in, [&](const QRgb *pixels, int width) {
         for (int x = 0; x < width; ++x) {
             if (length && pixels[x] == run) {
                 ++length;
@@ -107,20 +132,19 @@ QRgb mostCommon(const QImage &in)
     return best;
 }
 
-// A colour covering more than half of a palette image, if one does.
-std::optional<QRgb> indexedMajority(const QImage &in)
+// A colour covering more than half of a palette image whose palette
+// repeats it under several indices, if one does.
+std::optional<QRgb> repeatedColourMajority(const QImage &in)
 {
     std::array<qsizetype, 256> perIndex{};
-    for (int y = 0; y < in.height(); ++y) {
-        const uchar *indices = in.constScanLine(y);
-        for (int x = 0; x < in.width(); ++x)
+    forEachRow<uchar>(in, [&](const uchar *indices, int width) {
+        for (int x = 0; x < width; ++x)
             ++perIndex[indices[x]];
-    }
-    const QList<QRgb> table = in.colorTable();
-    QHash<QRgb, qsizetype> perColour;   // a palette may repeat a colour
+    });
+    QHash<QRgb, qsizetype> perColour;
     for (int i = 0; i < 256; ++i)
         if (perIndex[size_t(i)])
-            perColour[i < table.size() ? table[i] : qRgb(0, 0, 0)] += perIndex[size_t(i)];
+            perColour[colourOf(in, i)] += perIndex[size_t(i)];
     const qsizetype half = qsizetype(in.width()) * in.height() / 2;
     for (auto it = perColour.cbegin(); it != perColour.cend(); ++it)
         if (it.value() > half)
@@ -135,40 +159,56 @@ struct TruePixels {
     using Pixel = QRgb;
     QRgb paper;
     TruePixels(const QImage &, QRgb paperColour) : paper(paperColour) {}
-    const QRgb *row(const QImage &in, int y) const { return reinterpret_cast<const QRgb *>(in.constScanLine(y)); }
     int distance(QRgb pixel) const { return dwg::distance(pixel, paper); }
     QRgb colour(QRgb pixel) const { return pixel; }
+    // Each pixel's distance from the paper, for a whole row, in vector code.
+    // False when the whole row is paper.
+    bool distances(const QRgb *pixels, int count, int *out) const
+    {
+        int any = 0;
+        for (int x = 0; x < count; ++x) {
+            out[x] = distance(pixels[x]);
+            any |= out[x];
+        }
+        return any != 0;
+    }
 };
 
 struct IndexedPixels {
     using Pixel = uchar;
     std::array<QRgb, 256> colours{};
-    std::array<int, 256> distances{};
+    std::array<int, 256> distanceOf{};
+    int paperIndex = -1;   // the first index painted in the paper colour
     IndexedPixels(const QImage &in, QRgb paper)
     {
-        const QList<QRgb> table = in.colorTable();
-        for (size_t i = 0; i < 256; ++i) {
-            colours[i] = i < size_t(table.size()) ? table[qsizetype(i)] : qRgb(0, 0, 0);
-            distances[i] = dwg::distance(colours[i], paper);
+        for (int i = 0; i < 256; ++i) {
+            colours[size_t(i)] = colourOf(in, i);
+            distanceOf[size_t(i)] = dwg::distance(colours[size_t(i)], paper);
+            if (paperIndex < 0 && distanceOf[size_t(i)] == 0)
+                paperIndex = i;
         }
     }
-    const uchar *row(const QImage &in, int y) const { return in.constScanLine(y); }
-    int distance(uchar pixel) const { return distances[pixel]; }
     QRgb colour(uchar pixel) const { return colours[pixel]; }
-};
-
-// Each pixel's distance from the paper, for a whole row, in vector code
-// where the pixels are colours. False when the whole row is paper.
-template<class Pixels>
-bool distances(const Pixels &pixels, const typename Pixels::Pixel *row, int count, int *out)
-{
-    int any = 0;
-    for (int x = 0; x < count; ++x) {
-        out[x] = pixels.distance(row[x]);
-        any |= out[x];
+    // A look-up a pixel is no vector code; most rows of a preview are blank
+    // paper, and a comparison that is finds those first.
+    bool distances(const uchar *pixels, int count, int *out) const
+    {
+        if (paperIndex >= 0) {
+            const uchar paper = uchar(paperIndex);
+            int other = 0;
+            for (int x = 0; x < count; ++x)
+                other |= pixels[x] != paper;
+            if (!other)
+                return false;
+        }
+        int any = 0;
+        for (int x = 0; x < count; ++x) {
+            out[x] = distanceOf[pixels[x]];
+            any |= out[x];
+        }
+        return any != 0;
     }
-    return any != 0;
-}
+};
 
 // The line-keeping shrink over either kind of row.
 template<class Pixels>
@@ -200,8 +240,8 @@ QImage shrink(const QImage &in, QSize size, QRgb paper)
         std::fill(most.begin(), most.end(), 0);
         const Span rows = span(dy, size.height(), sourceHeight);
         for (int y = rows.first; y < rows.last; ++y) {
-            const auto *source = pixels.row(in, y);
-            if (!distances(pixels, source, sourceWidth, fromPaper.data()))
+            const auto *source = row<typename Pixels::Pixel>(in, y);
+            if (!pixels.distances(source, sourceWidth, fromPaper.data()))
                 continue;
             for (const Sample sample : samples) {
                 if (fromPaper[sample.x] > most[sample.dx]) {
@@ -221,22 +261,17 @@ QRgb paperColor(const QImage &in)
     if (in.isNull())
         return qRgb(0, 0, 0);
     if (in.format() == QImage::Format_Indexed8) {
-        // Counting indices is one cheap pass; a colour over half the picture
-        // is the paper whatever the order. Without one, the ties are settled
-        // in reading order, on the colours themselves.
-        if (const std::optional<QRgb> paper = indexedMajority(in))
-            return *paper;
+        // An index over half the picture is the paper; so is a colour over
+        // half that the palette repeats. Without either, ties are settled in
+        // reading order, on the colours themselves.
+        if (const std::optional<uchar> index = majority<uchar>(in))
+            return colourOf(in, *index);
+        if (const std::optional<QRgb> colour = repeatedColourMajority(in))
+            return *colour;
         return paperColor(in.convertToFormat(QImage::Format_RGB32));
     }
-    // A preview's paper nearly always covers more than half of it and shows
-    // in its corner: then one counting pass settles it.
-    const qsizetype half = qsizetype(in.width()) * in.height() / 2;
-    const QRgb corner = row(in, 0)[0];
-    if (countOf(in, corner) > half)
-        return corner;
-    const QRgb candidate = majorityCandidate(in);
-    if (candidate != corner && countOf(in, candidate) > half)
-        return candidate;
+    if (const std::optional<QRgb> colour = majority<QRgb>(in))
+        return *colour;
     return mostCommon(in);
 }
 
@@ -262,10 +297,10 @@ QImage keepLinesByBox(const QImage &image, QSize size)
     int paperCount = 0;
     for (int y = 0; y < in.height(); ++y) {
         for (int x = 0; x < in.width(); ++x) {
-            const int n = ++counts[row(in, y)[x]];
+            const int n = ++counts[row<QRgb>(in, y)[x]];
             if (n > paperCount) {
                 paperCount = n;
-                paper = row(in, y)[x];
+                paper = row<QRgb>(in, y)[x];
             }
         }
     }
@@ -278,10 +313,10 @@ QImage keepLinesByBox(const QImage &image, QSize size)
             int most = 0;
             for (int y = rows.first; y < rows.last; ++y) {
                 for (int x = columns.first; x < columns.last; ++x) {
-                    const int d = distance(row(in, y)[x], paper);
+                    const int d = distance(row<QRgb>(in, y)[x], paper);
                     if (d > most) {
                         most = d;
-                        pick = row(in, y)[x];
+                        pick = row<QRgb>(in, y)[x];
                     }
                 }
             }
