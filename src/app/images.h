@@ -1,11 +1,12 @@
 #pragma once
-// The main window's image lists. Every picture is drawn here in code, so the
+// The main window's image lists: pictures drawn in code (pictures.h), so the
 // program carries no artwork from elsewhere; an image is taken by its
 // one-based index, as the image-list controls number them.
 #include <QColor>
 #include <QPixmap>
 #include <QString>
 
+#include "app/pictures.h"
 #include "insert/logo.h"
 
 class ImageList {
@@ -27,9 +28,6 @@ namespace images {
 // The ribbon's panels: a light panel under a dark top bar, the group name
 // along the bottom edge.
 void paintPanel(class QPainter &p, const class QRect &r, const QString &title);
-// The help picture (a "?" in a green circle, as the main window's help
-// icon) at any size, for the windows' Help buttons.
-QPixmap help(int size);
 // Grey strip with light lettering ("Always on top").
 void paintStrip(class QPainter &p, const class QRect &r, const QString &text);
 } // namespace images

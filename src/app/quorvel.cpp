@@ -20,9 +20,7 @@ using namespace layout;
 
 Quorvel::Quorvel()
 {
-    // Verdana where it is installed; a narrow sans serif of the same build
-    // where it is not, so captions keep to their buttons.
-    QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans Condensed"));
+    platform::substituteVerdana();
     setObjectName(QStringLiteral("Quorvel"));
     linkDialogsToMainWindow(this);
     setWindowTitle(QStringLiteral("Quorvel ") + frmSplash::versionText());   // "Quorvel Version 3.5.3"
