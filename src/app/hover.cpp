@@ -122,6 +122,8 @@ bool Quorvel::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyRelease && watched == scaleBox)
         scaleTyped();
+    if (event->type() == QEvent::Show && watched == emptyHint)
+        fitEmptyHint();
     if (event->type() == QEvent::MouseMove) {
         // A disabled control gets no mouse moves: its container does.
         auto *w = qobject_cast<QWidget *>(watched);

@@ -144,6 +144,7 @@ void Quorvel::buildGrid()
     emptyHint->setWordWrap(true);
     emptyHint->setText(QStringLiteral(
         "Select a Library to Load or Create a New Library using the Settings Tab-Library button"));
+    emptyHint->installEventFilter(this);
     for (int n = 1; n <= 20; ++n) {
         const int c = (n - 1) % 5, r = (n - 1) / 5;
         auto *cell = make<DwgThumbnail>(gridFrame, 120 + 1200 * c, 360 + 1080 * r, 1215, 1095);
@@ -256,9 +257,13 @@ void Quorvel::changeEvent(QEvent *e)
 }
 
 // The prompt in the empty grid keeps all its words inside its box: its type
-// gives way where the box has become too small for it.
+// gives way where the box has become too small for it. Each size tried is
+// a font loaded and the prompt laid out again, so a hidden prompt is
+// fitted when it is shown (eventFilter).
 void Quorvel::fitEmptyHint()
 {
+    if (emptyHint->isHidden())
+        return;
     QFont f = emptyHint->font();
     const QRect box = emptyHint->contentsRect();
     const int flags = Qt::AlignCenter | Qt::TextWordWrap;

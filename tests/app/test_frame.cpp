@@ -176,6 +176,24 @@ private slots:
         checkCaptionsWhole(q);
     }
 
+    // The prompt of the empty grid shows all its words in its box when it
+    // appears, though its type did not fit while a library hid it (type
+    // too big for the box stands for a desktop whose type is wider).
+    void emptyGridPromptFitsWhenShown()
+    {
+        Quorvel *q = startWithOneDrawing(env);
+        QVERIFY(q->emptyHint->isHidden());
+        QFont big = q->emptyHint->font();
+        big.setPointSizeF(30);
+        q->emptyHint->setFont(big);
+        q->browser()->showNoLibrary();
+        QVERIFY(q->emptyHint->isVisible());
+        const QRect box = q->emptyHint->contentsRect();
+        const QRect needed = QFontMetrics(q->emptyHint->font())
+                                 .boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, q->emptyHint->text());
+        QVERIFY2(needed.height() <= box.height(), qPrintable(QStringLiteral("%1 > %2").arg(needed.height()).arg(box.height())));
+    }
+
     void savedOnCloseUnlessMinimised()
     {
         Quorvel *q = env->startMain();
