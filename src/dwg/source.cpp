@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace dwg {
@@ -133,6 +134,15 @@ Source::Range Source::chunkRange(qint64 offset, qint64 length) const
     return {start, qMin(qMax(length + (offset - start), kChunk), m_size - start)};
 }
 
+qint64 Source::readCached(char *into, qint64 size, qint64 at) const
+{
+    // Takes only what is already in memory: where the system cannot tell,
+    // the file is taken to be on the disk.
+    iovec buffer{into, size_t(size)};
+    const ssize_t n = ::preadv2(m_file.fd, &buffer, 1, at, RWF_NOWAIT);
+    return n > 0 ? n : 0;
+}
+
 const Source::Chunk &Source::chunkFor(qint64 offset, qint64 length, const char *what) const
 {
     for (int i = 0; i < 2; ++i) {
@@ -145,7 +155,9 @@ const Source::Chunk &Source::chunkFor(qint64 offset, qint64 length, const char *
     Chunk &chunk = m_chunks[m_older];
     chunk.bytes = QByteArray(size, Qt::Uninitialized);
     chunk.offset = start;
-    qint64 done = 0;
+    qint64 done = readCached(chunk.bytes.data(), size, start);
+    if (done < size)
+        m_fromDisk = true;
     while (done < size) {
         const ssize_t n = ::pread(m_file.fd, chunk.bytes.data() + done, size_t(size - done), start + done);
         if (n < 0 && errno == EINTR)
@@ -164,7 +176,9 @@ const Source::Chunk &Source::chunkFor(qint64 offset, qint64 length, const char *
 
 void Source::prefetch(qint64 offset, qint64 length) const
 {
-    if (m_file.fd < 0 || offset < 0 || length <= 0 || offset >= m_size)
+    // A file in memory gains nothing from a hint, and a search reads
+    // thousands of them: hints only once a read had to wait for the disk.
+    if (!m_fromDisk || m_file.fd < 0 || offset < 0 || length <= 0 || offset >= m_size)
         return;
     length = qMin(length, m_size - offset);
     for (const Chunk &chunk : m_chunks)

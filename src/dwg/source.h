@@ -37,8 +37,9 @@ public:
     quint32 u32(qint64 offset, const char *what) const;
     // Says that the bytes at [offset, offset + length) will be read soon, so
     // that a file not in memory is fetched in one request ahead of the
-    // reads that follow, not one request a read. Only a hint: nothing is
-    // read or checked here, and a range past the end is cut to the file.
+    // reads that follow, not one request a read. Only a hint, and only once
+    // a read of this source found the file not in memory: nothing is read
+    // or checked here, and a range past the end is cut to the file.
     void prefetch(qint64 offset, qint64 length) const;
     Release release() const { return m_release; }
 
@@ -59,6 +60,9 @@ private:
         }
     };
     const Chunk &chunkFor(qint64 offset, qint64 length, const char *what) const;
+    // Reads what of [at, at + size) is in memory without waiting for the
+    // disk; returns how many bytes it read.
+    qint64 readCached(char *into, qint64 size, qint64 at) const;
     // What chunkFor reads for [offset, offset + length).
     struct Range {
         qint64 start, size;
@@ -79,6 +83,7 @@ private:
     // the start of the file (header, preview) and one other place.
     mutable Chunk m_chunks[2];
     mutable int m_older = 0;
+    mutable bool m_fromDisk = false;   // a read found the file not in memory
     qint64 m_size = 0;
     Release m_release = Release::R13;
 };
