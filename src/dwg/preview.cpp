@@ -51,8 +51,8 @@ public:
         return QByteArray::fromRawData(m_bytes.constData() + at, n);
     }
 
-    // The whole block will be read (its end sentinel, its table, then an
-    // image): one request for all of it when the file is not in memory.
+    // The whole block will be read (its table, an image, then its end
+    // sentinel): one request for all of it when the file is not in memory.
     void prefetch(qint64 length) const
     {
         if (!m_inMemory)
