@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
+#include <QStyleOptionGroupBox>
 
 using platform::GetPrivateProfileInt;
 using platform::GetPrivateProfileString;
@@ -121,6 +123,7 @@ void Quorvel::Form_Load()
     syncInsertOptions();
     // The first tick places and shows the window.
     startTimer->start();
+    QTimer::singleShot(0, this, &Quorvel::prepareFrames);
     if (mode == 2) {
         setPicture(insertButton, insertModeImages, 19);
         insertButton->setText(QStringLiteral("&Open"));
@@ -230,6 +233,22 @@ void Quorvel::loadLastLibrary(bool lastWasEmpty)
     if (load && loadListAtStartUp())
         return;
     m_browser->showNoLibrary();
+}
+
+// The style draws a group box's frame from a picture it reads on its first
+// use, and reading it loads every image-format plugin installed: about two
+// milliseconds the window's first paint would wait for. Drawn here, while
+// the start timer runs, one frame into a scratch image leaves the picture
+// ready.
+void Quorvel::prepareFrames()
+{
+    QImage scratch(32, 32, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&scratch);
+    QStyleOptionGroupBox box;
+    box.initFrom(gridFrame);
+    box.rect = scratch.rect();
+    box.subControls = QStyle::SC_GroupBoxFrame;
+    style()->drawComplexControl(QStyle::CC_GroupBox, &box, &painter, gridFrame);
 }
 
 void Quorvel::setViewerFontPath(const QString &folder) { viewer->setFontPath(folder); }
