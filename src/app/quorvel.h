@@ -259,7 +259,7 @@ private:
     int restoreUserOptions();
     void loadLastLibrary(bool lastWasEmpty);
     void setViewerFontPath(const QString &folder);
-    void prepareFrames();
+    void prepareFirstShow();
 
     void syncInsertOptions();
 

@@ -123,7 +123,7 @@ void Quorvel::Form_Load()
     syncInsertOptions();
     // The first tick places and shows the window.
     startTimer->start();
-    QTimer::singleShot(0, this, &Quorvel::prepareFrames);
+    QTimer::singleShot(0, this, &Quorvel::prepareFirstShow);
     if (mode == 2) {
         setPicture(insertButton, insertModeImages, 19);
         insertButton->setText(QStringLiteral("&Open"));
@@ -235,13 +235,15 @@ void Quorvel::loadLastLibrary(bool lastWasEmpty)
     m_browser->showNoLibrary();
 }
 
-// The style draws a group box's frame from a picture it reads on its first
-// use, and reading it loads every image-format plugin installed: about two
-// milliseconds the window's first paint would wait for. Drawn here, while
-// the start timer runs, one frame into a scratch image leaves the picture
-// ready.
-void Quorvel::prepareFrames()
+// Work the first tick and the first paint would wait for, done while the
+// start timer runs: the native window (made hidden, as the tick's placement
+// makes it), and the picture the style draws a group box's frame from,
+// which it reads on its first use, loading every image-format plugin
+// installed (about two milliseconds). One frame drawn into a scratch image
+// leaves the picture ready.
+void Quorvel::prepareFirstShow()
 {
+    winId();
     QImage scratch(32, 32, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&scratch);
     QStyleOptionGroupBox box;
