@@ -107,9 +107,16 @@ QList<Entry> entries(const Block &block, quint32 overall, std::optional<qint64> 
     return out;
 }
 
-// The largest image we can draw. An image of a kind we do not draw gives
-// way to the next largest; only when none is left is there no preview.
-QImage decodeBest(const Block &block, const QList<Entry> &list, const Source &src, int *code)
+// The largest image we can draw, or why there is none: an image of a kind
+// we do not draw gives way to the next largest, and only when none is left
+// is there no preview. Told by result, so that the block's end is checked
+// before "no preview" is thrown, and thrown once.
+struct Decoded {
+    QImage image;
+    std::optional<NoPreview> none;
+};
+
+Decoded decodeBest(const Block &block, const QList<Entry> &list, const Source &src, int *code)
 {
     QList<const Entry *> images;
     bool metafile = false, damagedImage = false;
@@ -131,18 +138,18 @@ QImage decodeBest(const Block &block, const QList<Entry> &list, const Source &sr
                                            : decodePng(block.read(e->at, e->size, "the preview image"), src);
             if (code)
                 *code = e->code;
-            return image;
+            return {image, std::nullopt};
         } catch (const NoPreview &why) {
             if (!undrawn)
                 undrawn = why;
         }
     }
     if (undrawn)
-        throw *undrawn;
+        return {{}, undrawn};
     if (damagedImage)
         src.fail(QStringLiteral("the preview image is damaged"));
-    src.noPreview(metafile ? QStringLiteral("the drawing stores only a metafile preview")
-                           : QStringLiteral("the drawing stores no preview image"));
+    return {{}, src.noPreviewError(metafile ? QStringLiteral("the drawing stores only a metafile preview")
+                                            : QStringLiteral("the drawing stores no preview image"))};
 }
 
 // The block read front to back: its table, then the image drawn, and its
@@ -153,15 +160,11 @@ QImage decodeBlock(const Block &block, std::optional<qint64> base, const Source 
 {
     const quint32 overall = le32(block.read(16, 4, "the preview block").constData());
     block.prefetch(kHead + qint64(overall) + 16);
-    const QList<Entry> list = entries(block, overall, base, src);
-    try {
-        QImage image = decodeBest(block, list, src, code);
-        checkEnd(block, overall, src);
-        return image;
-    } catch (const NoPreview &) {
-        checkEnd(block, overall, src);
-        throw;
-    }
+    const Decoded decoded = decodeBest(block, entries(block, overall, base, src), src, code);
+    checkEnd(block, overall, src);
+    if (decoded.none)
+        throw *decoded.none;
+    return decoded.image;
 }
 
 } // namespace

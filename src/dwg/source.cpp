@@ -208,7 +208,12 @@ void Source::cutShort(const QString &what) const
 
 void Source::noPreview(const QString &why) const
 {
-    throw NoPreview(QStringLiteral("%1: %2").arg(m_name, why));
+    throw noPreviewError(why);
+}
+
+NoPreview Source::noPreviewError(const QString &why) const
+{
+    return NoPreview(QStringLiteral("%1: %2").arg(m_name, why));
 }
 
 void Cursor::cutShort() const

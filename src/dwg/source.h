@@ -46,6 +46,8 @@ public:
     [[noreturn]] void fail(const QString &fault) const;
     [[noreturn]] void cutShort(const QString &what) const;   // throws CutShort
     [[noreturn]] void noPreview(const QString &why) const;
+    // The NoPreview that noPreview() throws, for a reader that throws it later.
+    NoPreview noPreviewError(const QString &why) const;
 
 private:
     void detectRelease();
