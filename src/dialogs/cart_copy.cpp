@@ -71,11 +71,14 @@ void Cart::copyQueue(const QString &folder)
     // The questions open over this window, not over the picker released
     // from on top (which then lies beneath) nor the main window.
     const platform::BoxOwner questionsOverThis(this);
-    m_host.writeUser(QStringLiteral("Settings"), QStringLiteral("projectpath"), folder);
     const QStringList queued = entries();
     CopyReport report;
     for (const QString &source : queued)
         copyOne(source, folder, m_picker, report);
+    // The project folder remembered is one a drawing was copied into, not
+    // one every copy failed for.
+    if (report.copied > 0)
+        m_host.writeUser(QStringLiteral("Settings"), QStringLiteral("projectpath"), folder);
 
     platform::SetAlwaysOnTop(this, false);
     showCopiedFolder(folder);

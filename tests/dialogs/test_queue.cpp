@@ -314,20 +314,21 @@ void TestQueue::copies_data()
     QTest::addColumn<int>("questions");
     QTest::addColumn<QStringList>("after");      // name=content afterwards
     QTest::addColumn<QStringList>("named");      // texts the closing question holds
+    QTest::addColumn<bool>("stored");            // "out" becomes the project folder
     QTest::newRow("no clash") << QStringList{"lib/a.dwg", "lib/b.dwg"} << QStringList{} << QList<int>{} << 0
-                              << QStringList{"a.dwg=lib/a.dwg", "b.dwg=lib/b.dwg"} << QStringList{"2 of 2"};
+                              << QStringList{"a.dwg=lib/a.dwg", "b.dwg=lib/b.dwg"} << QStringList{"2 of 2"} << true;
     QTest::newRow("clash, Yes") << QStringList{"lib/a.dwg"} << QStringList{"a.dwg=old"} << QList<int>{platform::vbYes} << 1
-                                << QStringList{"a.dwg=lib/a.dwg"} << QStringList{"1 of 1"};
+                                << QStringList{"a.dwg=lib/a.dwg"} << QStringList{"1 of 1"} << true;
     QTest::newRow("clash, No") << QStringList{"lib/a.dwg", "lib/b.dwg"} << QStringList{"a.dwg=old"} << QList<int>{platform::vbNo} << 1
-                               << QStringList{"a.dwg=old", "b.dwg=lib/b.dwg"} << QStringList{"1 of 2", "1 not replaced"};
+                               << QStringList{"a.dwg=old", "b.dwg=lib/b.dwg"} << QStringList{"1 of 2", "1 not replaced"} << true;
     QTest::newRow("same name twice") << QStringList{"lib/a.dwg", "other/a.dwg"} << QStringList{} << QList<int>{platform::vbYes} << 1
-                                     << QStringList{"a.dwg=other/a.dwg"} << QStringList{"2 of 2"};
+                                     << QStringList{"a.dwg=other/a.dwg"} << QStringList{"2 of 2"} << true;
     QTest::newRow("drawing gone") << QStringList{"lib/gone.dwg", "lib/a.dwg"} << QStringList{} << QList<int>{} << 0
-                                  << QStringList{"a.dwg=lib/a.dwg"} << QStringList{"1 of 2", "lib/gone.dwg: the drawing no longer exists"};
+                                  << QStringList{"a.dwg=lib/a.dwg"} << QStringList{"1 of 2", "lib/gone.dwg: the drawing no longer exists"} << true;
     QTest::newRow("already in the folder") << QStringList{"out/a.dwg"} << QStringList{"a.dwg=out/a.dwg"} << QList<int>{} << 0
-                                           << QStringList{"a.dwg=out/a.dwg"} << QStringList{"0 of 1", "Already in the folder"};
+                                           << QStringList{"a.dwg=out/a.dwg"} << QStringList{"0 of 1", "Already in the folder"} << false;
     QTest::newRow("target cannot be replaced") << QStringList{"lib/a.dwg"} << QStringList{"a.dwg=<folder>"} << QList<int>{platform::vbYes}
-                                               << 1 << QStringList{} << QStringList{"0 of 1", "1 could not be copied", "lib/a.dwg: "};
+                                               << 1 << QStringList{} << QStringList{"0 of 1", "1 could not be copied", "lib/a.dwg: "} << false;
 }
 
 // Every queued drawing is copied into the folder, a file there is replaced
@@ -355,6 +356,9 @@ void TestQueue::copies()
     QStringList paths;
     for (const QString &q : queued)
         paths << scratch.filePath(q);
+    // The project folder of an earlier copy, kept unless a copy into the
+    // new folder succeeds.
+    d->env.setUserSetting("Settings", "projectpath", scratch.filePath("lib"));
     Cart *cart = open(paths);
     const QByteArray queueBefore = readFile(queue);
     QTest::mouseClick(button(cart, "Command11"), Qt::LeftButton);
@@ -386,7 +390,8 @@ void TestQueue::copies()
     QVERIFY(cart->isEnabled());
     QCOMPARE(cart->entries(), paths);
     QCOMPARE(readFile(queue), queueBefore);
-    QCOMPARE(d->env.userSetting("Settings", "projectpath"), scratch.filePath("out"));
+    QFETCH(bool, stored);
+    QCOMPARE(d->env.userSetting("Settings", "projectpath"), stored ? scratch.filePath("out") : scratch.filePath("lib"));
     QCOMPARE(QDir::currentPath(), d->startFolder);
 }
 
