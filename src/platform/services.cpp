@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
 
 namespace platform {
 namespace {
@@ -59,14 +60,23 @@ void SetAlwaysOnTop(QWidget *window, bool onTop)
     static quint64 pins = 0;
     if (onTop)
         window->setProperty(kPinOrder, ++pins);
-    const bool visible = window->isVisible();
-    const QRect geometry = window->geometry();
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    // Changing a window flag hides a shown window; put it back where it was.
-    if (visible) {
-        window->setGeometry(geometry);
-        window->show();
+    const Qt::WindowFlags flags = window->windowFlags().setFlag(Qt::WindowStaysOnTopHint, onTop);
+    QWindow *native = window->windowHandle();
+    if (!native) {
+        window->setWindowFlags(flags);   // nothing made yet to take down
+        return;
     }
+    // Told to the window system as it is, never through the widget's own
+    // flag change: that takes the window down and makes it afresh, which
+    // flickers and, hidden at the time, brings it back higher by its title
+    // bar on X11, a little more each time.
+    // A hidden window is still made afresh as it shows again (X11 takes no
+    // such change on a withdrawn window); it keeps the place it had rather
+    // than being placed anew by the window manager.
+    if (window->isHidden() && window->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        native->setPosition(native->position());
+    window->overrideWindowFlags(flags);
+    native->setFlags(flags);
 }
 
 bool isAlwaysOnTop(const QWidget *window)

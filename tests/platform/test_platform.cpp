@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QTest>
 
 #include <chrono>
@@ -55,6 +56,23 @@ public:
 // A type with a kept state of its own.
 struct Owner {
     struct Kept { int number = 0; };
+};
+
+// Counts the events of one type that reach an object.
+class EventCounter : public QObject {
+public:
+    EventCounter(QObject *watched, QEvent::Type type) : m_type(type) { watched->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == m_type;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
 };
 } // namespace
 
@@ -408,20 +426,42 @@ private slots:
         QCOMPARE(ownerOfABox(), std::pair(static_cast<QWidget *>(&below), true));
     }
 
+    // Pinning tells the window system without taking the window down: a
+    // shown window is never hidden and shown again, and a hidden one comes
+    // back where it was. (Re-created, an X11 window lost track of its frame
+    // and came back higher by its title bar each time, until the title bar
+    // was off the screen.)
     void alwaysOnTopKeepsGeometryAndVisibility()
     {
         QWidget w;
         w.setGeometry(100, 120, 300, 200);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QRect shown = w.geometry();
+        EventCounter hides(&w, QEvent::Hide);
         SetAlwaysOnTop(&w, true);
         QVERIFY(isAlwaysOnTop(&w));
+        QVERIFY(w.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(w.isVisible());
-        QCOMPARE(w.size(), QSize(300, 200));
         SetAlwaysOnTop(&w, true);   // harmless twice
         SetAlwaysOnTop(&w, false);
         QVERIFY(!isAlwaysOnTop(&w));
+        QVERIFY(!w.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(w.isVisible());
+        QCOMPARE(hides.count, 0);
+        QCOMPARE(w.geometry(), shown);
+
+        // Released while shown, pinned while hidden, as a window handing
+        // the screen to a dialog and back is.
+        for (int round = 0; round < 2; ++round) {
+            SetAlwaysOnTop(&w, false);
+            w.hide();
+            SetAlwaysOnTop(&w, true);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QVERIFY(w.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+            QCOMPARE(w.geometry(), shown);
+        }
     }
 
     // The stored outer rectangle is the frame's, title bar included: the
