@@ -59,33 +59,55 @@ QString labelProblem(const QString &label)
     return {};
 }
 
-ListWrite rewriteList(const QString &listFile, const QStringList &expected, const QStringList &lines)
+namespace {
+
+ListWrite rewriteLocked(const QString &listFile, const QStringList &expected, const QStringList &lines,
+                        platform::FileFault &why)
+{
+    platform::LineFile current;
+    if ((why = current.read(listFile)))
+        return why.kind == platform::FileFault::Missing ? ListWrite::Missing : ListWrite::Failed;
+    if (current.lines() != expected)
+        return ListWrite::Changed;
+    // Lines not changed keep their bytes: a line saved on Windows stays as it was.
+    why = platform::replaceFile(listFile, current.encode(lines), rewriteFiles(listFile));
+    return why ? ListWrite::Failed : ListWrite::Done;
+}
+
+} // namespace
+
+ListWrite rewriteList(const QString &listFile, const QStringList &expected, const QStringList &lines,
+                      platform::FileFault *why)
 {
     // Held from the check to the rename: a change another process makes in
     // between would otherwise be written over unseen.
     const platform::FileLock lock(listFile);
-    if (!lock.isLocked())
-        return ListWrite::Failed;
-    platform::LineFile current;
-    if (const platform::FileFault fault = current.read(listFile))
-        return fault.kind == platform::FileFault::Missing ? ListWrite::Missing : ListWrite::Failed;
-    if (current.lines() != expected)
-        return ListWrite::Changed;
-    // Lines not changed keep their bytes: a line saved on Windows stays as it was.
-    return platform::replaceFile(listFile, current.encode(lines), rewriteFiles(listFile)) ? ListWrite::Failed
-                                                                                          : ListWrite::Done;
+    platform::FileFault fault = lock.fault();
+    const ListWrite result = lock.isLocked() ? rewriteLocked(listFile, expected, lines, fault) : ListWrite::Failed;
+    if (why)
+        *why = fault;
+    return result;
 }
 
-bool createListFile(const QString &listFile)
+bool createListFile(const QString &listFile, platform::FileFault *why)
 {
     const int fd = ::open(QFile::encodeName(listFile).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (why)
+        *why = fd < 0 ? platform::FileFault::fromErrno(errno) : platform::FileFault{};
     if (fd < 0)
         return false;
     ::close(fd);
     return true;
 }
 
-QString listWriteMessage(ListWrite result, const QString &listFile)
+QString listCreateMessage(const QString &name, const QString &listFile, const platform::FileFault &why)
+{
+    if (why.error == EEXIST)
+        return QStringLiteral("A library list named \"%1\" already exists:\r\n%2").arg(name, listFile);
+    return QStringLiteral("A library list named \"%1\" cannot be made:\r\n%2\r\n%3").arg(name, listFile, why.reason());
+}
+
+QString listWriteMessage(ListWrite result, const QString &listFile, const platform::FileFault &why)
 {
     switch (result) {
     case ListWrite::Done:
@@ -97,7 +119,13 @@ QString listWriteMessage(ListWrite result, const QString &listFile)
     case ListWrite::Failed:
         break;
     }
-    return QStringLiteral("The library list could not be written:\r\n%1\r\nIt is unchanged.").arg(listFile);
+    QStringList text{QStringLiteral("The library list could not be written:"), listFile};
+    if (why)
+        text << why.reason();
+    // The reason of a list that could not be read says so itself.
+    if (why.kind != platform::FileFault::Unreadable)
+        text << QStringLiteral("It is unchanged.");
+    return text.join(QStringLiteral("\r\n"));
 }
 
 QStringList withoutLine(QStringList lines, int index)

@@ -49,14 +49,20 @@ enum class ListWrite {
 };
 
 // Replaces the lines of `listFile` with `lines`, when it still holds `expected`.
-ListWrite rewriteList(const QString &listFile, const QStringList &expected, const QStringList &lines);
+// `why` is told what stopped a Failed write.
+ListWrite rewriteList(const QString &listFile, const QStringList &expected, const QStringList &lines,
+                      platform::FileFault *why = nullptr);
 
 // Creates an empty list file only when no file of that name exists (an
-// existing library is never emptied); false when it exists or cannot be made.
-bool createListFile(const QString &listFile);
+// existing library is never emptied); false when it exists or cannot be made,
+// and `why` is told which.
+bool createListFile(const QString &listFile, platform::FileFault *why = nullptr);
 
-// The message for a failed list write, naming the file.
-QString listWriteMessage(ListWrite result, const QString &listFile);
+// The message for a failed list write, naming the file and, for a Failed
+// write, saying what happened.
+QString listWriteMessage(ListWrite result, const QString &listFile, const platform::FileFault &why = {});
+// The message for a new library `name` whose list file could not be made.
+QString listCreateMessage(const QString &name, const QString &listFile, const platform::FileFault &why);
 
 // Edits by position (0-based); an index out of range returns `lines` unchanged.
 QStringList withoutLine(QStringList lines, int index);

@@ -240,12 +240,13 @@ void MyLib::reportUnreadable()
 
 bool MyLib::rewritePersonal(const QStringList &expected, const QStringList &lines)
 {
-    const libedit::ListWrite result = libedit::rewriteList(m_context.personalList, expected, lines);
+    platform::FileFault why;
+    const libedit::ListWrite result = libedit::rewriteList(m_context.personalList, expected, lines, &why);
     if (result == libedit::ListWrite::Done)
         return true;
     {
         libedit::PinReleased unpinned(this, m_context.alwaysOnTop);
-        MessageBox(libedit::listWriteMessage(result, m_context.personalList), vbOKOnly | vbCritical,
+        MessageBox(libedit::listWriteMessage(result, m_context.personalList, why), vbOKOnly | vbCritical,
                    result == libedit::ListWrite::Changed ? QStringLiteral("MyLib Changed") : QStringLiteral("MyLib Not Saved"));
     }
     if (result == libedit::ListWrite::Changed)

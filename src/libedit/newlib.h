@@ -148,7 +148,6 @@ private:
     void showLines(const QStringList &lines);
     void showTotals(qint64 count);
     bool writeList(const QStringList &lines);
-    void reportListWrite(int result);
     void selectRow(int row, bool keepLabel);
     void moveSelected(int step);
     // Index changes

@@ -63,9 +63,9 @@ bool Newlib::runSaveSteps()
         if (!ours && refuseName(name, QStringLiteral("Library Save")))
             return false;
         // A new library that received no drawing gets its empty list file.
-        if (!ours && !libedit::createListFile(file)) {
-            MessageBox(QStringLiteral("The library list could not be made:\r\n%1").arg(file), platform::vbExclamation,
-                       QStringLiteral("Library Save"));
+        platform::FileFault why;
+        if (!ours && !libedit::createListFile(file, &why)) {
+            MessageBox(libedit::listCreateMessage(name, file, why), platform::vbExclamation, QStringLiteral("Library Save"));
             return false;
         }
         m_createdLists.insert(file);

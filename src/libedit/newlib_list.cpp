@@ -71,22 +71,18 @@ void Newlib::showTotals(qint64 count)
 
 bool Newlib::writeList(const QStringList &lines)
 {
-    const ListWrite result = libedit::rewriteList(m_listFile, m_lines, lines);
+    platform::FileFault why;
+    const ListWrite result = libedit::rewriteList(m_listFile, m_lines, lines, &why);
     if (result == ListWrite::Done) {
         m_lines = lines;
         return true;
     }
-    reportListWrite(int(result));
-    return false;
-}
-
-void Newlib::reportListWrite(int result)
-{
     const QString file = m_listFile;
-    if (ListWrite(result) == ListWrite::Changed)
+    if (result == ListWrite::Changed)
         loadList(file);   // show what the file holds now
-    platform::MessageBox(libedit::listWriteMessage(ListWrite(result), file), platform::vbExclamation,
+    platform::MessageBox(libedit::listWriteMessage(result, file, why), platform::vbExclamation,
                          QStringLiteral("Library List"));
+    return false;
 }
 
 void Newlib::selectRow(int row, bool keepLabel)
@@ -153,10 +149,10 @@ void Newlib::addSelectedFiles()
         if (refuseName(name, QStringLiteral("New Library")))
             return;
         const QString file = libedit::listFilePath(master(), name);
-        if (!libedit::createListFile(file)) {
-            platform::MessageBox(QStringLiteral("A library list named \"%1\" already exists or cannot be made:\r\n%2")
-                                     .arg(name, file),
-                                 platform::vbExclamation, QStringLiteral("New Library"));
+        platform::FileFault why;
+        if (!libedit::createListFile(file, &why)) {
+            platform::MessageBox(libedit::listCreateMessage(name, file, why), platform::vbExclamation,
+                                 QStringLiteral("New Library"));
             return;
         }
         m_createdLists.insert(file);

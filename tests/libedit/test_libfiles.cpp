@@ -146,6 +146,7 @@ private slots:
     void indexFailureSaysWhatHappened_data();
     void indexFailureSaysWhatHappened();
     void indexChangeWaitsForTheLock();
+    void listFailureSaysWhatHappened();
     void killedRewriteLeavesOldOrNew();
     void failedWriteKeepsTheOldList();
     void staleRewriteFilesAreRemoved();
@@ -395,6 +396,37 @@ void TestLibFiles::indexFailureSaysWhatHappened()
     QCOMPARE(fileBytes(ini), before);
 }
 
+// A list that cannot be made or changed in a folder that cannot be written
+// is named with what happened, and is left as it was; a list that is there
+// already is said to be there.
+void TestLibFiles::listFailureSaysWhatHappened()
+{
+    const QString lists = folder("lists-read-only");
+    const QString file = lists + "/Doors.lst", fresh = lists + "/New.lst";
+    QVERIFY(platform::writeLines(file, {"/d/a.dwg;A"}));
+    const QByteArray before = fileBytes(file);
+    QVERIFY(openToOthers(m_dir.path(), false) && openToOthers(lists, false));
+    QVERIFY(runAsOtherUser([&] {
+        platform::FileFault why;
+        const bool made = createListFile(fresh, &why);
+        const QString madeText = listCreateMessage("New", fresh, why);
+        const ListWrite written = rewriteList(file, {"/d/a.dwg;A"}, {"/d/b.dwg;B"}, &why);
+        const QString writtenText = listWriteMessage(written, file, why);
+        const bool ok = !made && madeText.contains("\"New\" cannot be made:\r\n" + fresh + "\r\nThe file or its folder cannot be written to.")
+            && written == ListWrite::Failed
+            && writtenText == "The library list could not be written:\r\n" + file
+                    + "\r\nThe file or its folder cannot be written to.\r\nIt is unchanged.";
+        if (!ok)
+            qWarning() << madeText << writtenText;
+        return ok;
+    }));
+    QCOMPARE(fileBytes(file), before);
+    QVERIFY(!QFile::exists(fresh));
+    platform::FileFault why;
+    QVERIFY(!createListFile(file, &why));
+    QCOMPARE(listCreateMessage("Doors", file, why), "A library list named \"Doors\" already exists:\r\n" + file);
+}
+
 // Another process holds the lock: the change waits for it, then is made.
 void TestLibFiles::indexChangeWaitsForTheLock()
 {
@@ -440,12 +472,14 @@ void TestLibFiles::failedWriteKeepsTheOldList()
     QVERIFY(platform::writeLines(file, old));
     const QByteArray before = fileBytes(file);
     ListWrite result = ListWrite::Done;
+    platform::FileFault why;
     {
         // The new list is larger than the file-size limit allows.
         FileSizeLimit limit(4096);
-        result = rewriteList(file, old, manyLines("new", 2000));
+        result = rewriteList(file, old, manyLines("new", 2000), &why);
     }
     QCOMPARE(result, ListWrite::Failed);
+    QVERIFY(listWriteMessage(result, file, why).contains(file + "\r\nThe disk is full.\r\nIt is unchanged."));
     QCOMPARE(fileBytes(file), before);
     QCOMPARE(QDir(m_dir.path()).entryList({"limited*.ls$"}, QDir::Files), QStringList());
 }

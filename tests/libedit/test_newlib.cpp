@@ -297,6 +297,9 @@ void TestNewlib::indexDecisions_data()
     QTest::newRow("index cannot be written") << "type Beta; disk full; save" << QList<int>{} << start
                                              << QStringList({"Alpha.lst", "Beta.lst", "Mid.lst", "Zeta.lst"}) << "0"
                                              << QStringList({"Library Index"});
+    // Said with what happened; the list stays as it was.
+    QTest::newRow("list cannot be written") << "open Mid; disk full; add a.dwg" << QList<int>{} << start << startLists << "0"
+                                            << QStringList({"Library List"});
     // The name leaves the index, and the user hears that no file went.
     QTest::newRow("delete, list file missing") << "lose Mid; delete Mid" << QList<int>{vbYes} << QStringList({"Alpha", "Zeta"})
                                                << QStringList({"Alpha.lst", "Zeta.lst"}) << "1"
