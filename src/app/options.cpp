@@ -7,6 +7,7 @@
 #include "insert/queuelog.h"
 #include "platform/fonts.h"
 #include "platform/messagebox.h"
+#include "platform/libraryindex.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/services.h"
@@ -230,7 +231,7 @@ void Options::Form_Load()
     const MainState &v = Quorvel::kept();
     if (v.alwaysOnTop == 1 || v.alwaysOnTop == 0)
         SetAlwaysOnTop(this, v.alwaysOnTop == 1);
-    m_appIni = joinPath(appPath(), QStringLiteral("quorvel.ini"));
+    m_appIni = platform::appSettingsFile();
     m_sharedIni = v.sharedIni();
     readKeys();
 }

@@ -11,6 +11,7 @@
 #include "dwg/dwgviewx.h"
 #include "platform/displaytext.h"
 #include "platform/forms.h"
+#include "platform/libraryindex.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 
@@ -76,12 +77,12 @@ QString MainState::libraryFile(const QString &name) const
 {
     if (name.compare(userName, Qt::CaseInsensitive) == 0)
         return personalList;
-    return platform::joinPath(masterFolder, name + QStringLiteral(".lst"));
+    return platform::libraryListFile(masterFolder, name);
 }
 
 QString MainState::sharedIni() const
 {
-    return platform::joinPath(masterFolder.isEmpty() ? platform::appPath() : masterFolder, QStringLiteral("Quorvel.ini"));
+    return platform::settingsFile(masterFolder.isEmpty() ? platform::appPath() : masterFolder);
 }
 
 void Quorvel::buildFrames()

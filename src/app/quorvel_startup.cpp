@@ -28,8 +28,6 @@ using platform::WritePrivateProfileString;
 namespace {
 const QString kEmpty;
 
-QString appIni() { return platform::joinPath(platform::appPath(), QStringLiteral("Quorvel.ini")); }
-
 // Creates "$write.tmp" in the folder and removes it again; false when the
 // folder cannot be written.
 bool writeProbe(const QString &folder)
@@ -53,11 +51,11 @@ void Quorvel::Form_Load()
     const QString app = platform::appPath();
 
     // Master libraries folder.
-    v.masterFolder = GetPrivateProfileString(QStringLiteral("Path"), QStringLiteral("QVLpath"), kEmpty, appIni());
+    v.masterFolder = GetPrivateProfileString(QStringLiteral("Path"), QStringLiteral("QVLpath"), kEmpty, platform::appSettingsFile());
     if (v.masterFolder.isEmpty()) {
         v.masterFolder = app;
-        platform::WritePrivateProfileSection(QStringLiteral("Path"), kEmpty, appIni());
-        WritePrivateProfileString(QStringLiteral("Path"), QStringLiteral("QVLpath"), app, appIni());
+        platform::WritePrivateProfileSection(QStringLiteral("Path"), kEmpty, platform::appSettingsFile());
+        WritePrivateProfileString(QStringLiteral("Path"), QStringLiteral("QVLpath"), app, platform::appSettingsFile());
     }
     // Help file.
     setAppHelpFile(helpFilePath());
@@ -87,7 +85,7 @@ void Quorvel::Form_Load()
     v.userFolder = platform::userDataPath();
     if (!QFileInfo(v.userFolder).isDir())
         probeOk = false;
-    v.personalList = platform::joinPath(v.userFolder, v.userName + QStringLiteral(".lst"));
+    v.personalList = platform::libraryListFile(v.userFolder, v.userName);
     platform::createIfAbsent(v.personalList);
     v.userIni = platform::joinPath(v.userFolder, v.userName + QStringLiteral(".ini"));
     prepareUserIni();

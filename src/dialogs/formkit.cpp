@@ -1,5 +1,6 @@
 #include "dialogs/formkit.h"
 
+#include "platform/libraryindex.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/services.h"
@@ -78,7 +79,7 @@ void dialogKeys(QWidget *form, QAbstractButton *enter, QAbstractButton *esc) { n
 
 QString appIni()
 {
-    return platform::resolveCaseInsensitive(platform::joinPath(platform::appPath(), QStringLiteral("quorvel.ini")));
+    return platform::resolveCaseInsensitive(platform::appSettingsFile());
 }
 
 } // namespace dialogs

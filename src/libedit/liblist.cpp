@@ -3,7 +3,6 @@
 #include "browse/listfile.h"
 #include "insert/blockcommand.h"
 #include "platform/filelock.h"
-#include "platform/paths.h"
 #include "platform/textfile.h"
 
 #include <QFile>
@@ -13,11 +12,6 @@
 #include <unistd.h>
 
 namespace libedit {
-
-QString listFilePath(const QString &folder, const QString &name)
-{
-    return platform::joinPath(folder, name + QStringLiteral(".lst"));
-}
 
 platform::TempName rewriteFiles(const QString &listFile)
 {

@@ -17,8 +17,6 @@
 
 namespace libedit {
 
-// <folder>/<name>.lst
-QString listFilePath(const QString &folder, const QString &name);
 // The rewrite files beside a list file: its path with ".<pid>.ls$" in place
 // of ".lst", one for each writing process.
 platform::TempName rewriteFiles(const QString &listFile);

@@ -6,6 +6,7 @@
 #include "libedit/liblist.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
+#include "platform/libraryindex.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/services.h"
@@ -279,7 +280,7 @@ void MyLib::chooseLibrary()
     m_library = m_context.listFile(name);
     libraryDrawings->clear();
     if (m_library.isEmpty() || !QFileInfo(m_library).isFile()) {
-        const QString shown = m_library.isEmpty() ? joinPath(m_context.masterFolder, name + QStringLiteral(".lst")) : m_library;
+        const QString shown = m_library.isEmpty() ? platform::libraryListFile(m_context.masterFolder, name) : m_library;
         libedit::PinReleased unpinned(this, m_context.alwaysOnTop);
         MessageBox(shown + QStringLiteral(" Does Not Exist"), vbOKOnly | vbCritical, QStringLiteral("Library Not Found"));
         return;

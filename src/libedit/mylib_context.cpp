@@ -8,7 +8,7 @@
 
 namespace libedit {
 
-QString LibraryContext::appIni() const { return platform::joinPath(appFolder, QStringLiteral("Quorvel.ini")); }
+QString LibraryContext::appIni() const { return platform::settingsFile(appFolder); }
 
 QStringList LibraryContext::libraryNames() const
 {
@@ -19,7 +19,7 @@ QString LibraryContext::listFile(const QString &name) const
 {
     if (name.compare(userName, Qt::CaseInsensitive) == 0)
         return personalList;
-    return nameProblem(name).isEmpty() ? listFilePath(masterFolder, name) : QString();
+    return nameProblem(name).isEmpty() ? platform::libraryListFile(masterFolder, name) : QString();
 }
 
 QString LibraryContext::placeholder() const { return platform::joinPath(appFolder, QStringLiteral("failed.dwg")); }

@@ -57,7 +57,7 @@ bool Newlib::runSaveSteps()
         return true;
     const QString name = newNameBox->text();
     const bool adding = (m_mode == Mode::NewName || m_mode == Mode::NewWithList) && !name.isEmpty();
-    const QString file = libedit::listFilePath(master(), name);
+    const QString file = platform::libraryListFile(master(), name);
     if (adding) {
         const bool ours = m_createdLists.contains(file);
         if (!ours && refuseName(name, QStringLiteral("Library Save")))
@@ -122,7 +122,7 @@ void Newlib::done()
 // Only a list file this editor made for a library it did not save goes.
 void Newlib::discardNewList()
 {
-    const QString file = libedit::listFilePath(master(), newNameBox->text());
+    const QString file = platform::libraryListFile(master(), newNameBox->text());
     if (newNameBox->text().isEmpty() || !m_createdLists.contains(file))
         return;
     if (QFile::remove(file) || !QFileInfo::exists(file))
@@ -144,8 +144,8 @@ void Newlib::renameLibrary()
         MessageBox(problem.isEmpty() ? libedit::nameProblem(to) : problem, platform::vbExclamation, QStringLiteral("Rename Library"));
         return;
     }
-    const QString oldFile = libedit::listFilePath(master(), from);
-    const QString newFile = libedit::listFilePath(master(), to);
+    const QString oldFile = platform::libraryListFile(master(), from);
+    const QString newFile = platform::libraryListFile(master(), to);
     if (!QFileInfo::exists(oldFile)) {
         MessageBox(libedit::listWriteMessage(libedit::ListWrite::Missing, oldFile), platform::vbExclamation,
                    QStringLiteral("Rename Library"));
@@ -190,7 +190,7 @@ void Newlib::deleteLibrary()
         MessageBox(problem, platform::vbExclamation, QStringLiteral("Delete Library"));
         return;
     }
-    const QString file = libedit::listFilePath(master(), name);
+    const QString file = platform::libraryListFile(master(), name);
     QFile list(file);
     const bool found = list.exists();
     if (found && !list.remove()) {

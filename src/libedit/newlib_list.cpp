@@ -148,7 +148,7 @@ void Newlib::addSelectedFiles()
     if (m_mode == Mode::NewName) {
         if (refuseName(name, QStringLiteral("New Library")))
             return;
-        const QString file = libedit::listFilePath(master(), name);
+        const QString file = platform::libraryListFile(master(), name);
         platform::FileFault why;
         if (!libedit::createListFile(file, &why)) {
             platform::MessageBox(libedit::listCreateMessage(name, file, why), platform::vbExclamation,
@@ -271,7 +271,7 @@ bool Newlib::refuseName(const QString &name, const QString &title)
     QString problem = libedit::nameProblem(name);
     if (problem.isEmpty()
         && (libedit::holdsName(platform::readLibraryIndex(platform::libraryIndexFile(master())), name)
-            || QFileInfo::exists(platform::resolveCaseInsensitive(libedit::listFilePath(master(), name)))))
+            || QFileInfo::exists(platform::resolveCaseInsensitive(platform::libraryListFile(master(), name)))))
         problem = QStringLiteral("A library named \"%1\" already exists. Please type another name.").arg(name);
     if (problem.isEmpty())
         return false;

@@ -9,6 +9,7 @@
 #include "libedit/librarybox.h"
 #include "platform/filelists.h"
 #include "platform/folderchooser.h"
+#include "platform/libraryindex.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
 
@@ -104,7 +105,7 @@ void Newlib::openChosenLibrary()
         platform::MessageBox(problem, platform::vbExclamation, QStringLiteral("Library Name"));
         return;
     }
-    loadList(libedit::listFilePath(master(), name));
+    loadList(platform::libraryListFile(master(), name));
 }
 
 void Newlib::renameChosen()
@@ -170,7 +171,7 @@ QString Newlib::nameBeingEdited() const
 QString Newlib::editedListFile() const
 {
     const QString name = nameBeingEdited();
-    return name.isEmpty() ? QString() : libedit::listFilePath(master(), name);
+    return name.isEmpty() ? QString() : platform::libraryListFile(master(), name);
 }
 
 void Newlib::fillLibraryBoxes(const QStringList &names)

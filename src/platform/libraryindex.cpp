@@ -9,7 +9,16 @@
 
 namespace platform {
 
-QString libraryIndexFile(const QString &folder) { return joinPath(folder, QStringLiteral("Quorvel.ini")); }
+QString settingsFile(const QString &folder) { return joinPath(folder, QStringLiteral("Quorvel.ini")); }
+
+QString appSettingsFile() { return settingsFile(appPath()); }
+
+QString libraryIndexFile(const QString &folder) { return settingsFile(folder); }
+
+QString libraryListFile(const QString &folder, const QString &name)
+{
+    return joinPath(folder, name + QStringLiteral(".lst"));
+}
 
 QStringList readLibraryIndex(const QString &indexFile)
 {

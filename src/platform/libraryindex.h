@@ -11,8 +11,15 @@ namespace platform {
 // The most libraries the index holds: what a 16-bit counter can count.
 constexpr int kMaxLibraries = 32767;
 
-// <folder>/Quorvel.ini, the master folder's shared settings file.
+// <folder>/Quorvel.ini: the application settings file in the application
+// folder, the shared settings file in a master folder.
+QString settingsFile(const QString &folder);
+// The application settings file, in the application folder.
+QString appSettingsFile();
+// The master folder's shared settings file, which holds the library index.
 QString libraryIndexFile(const QString &folder);
+// <folder>/<name>.lst, one separator between them whatever the folder ends with.
+QString libraryListFile(const QString &folder, const QString &name);
 
 // The names the index holds: every "libK" entry there is, K from 1 to
 // kMaxLibraries, in the order of K; an entry that is there but empty gives an

@@ -1,7 +1,6 @@
 #include "search/scan.h"
 
 #include "platform/libraryindex.h"
-#include "platform/paths.h"
 #include "platform/textfile.h"
 
 #include <QCoreApplication>
@@ -10,16 +9,11 @@
 
 namespace search {
 
-QString listFilePath(const QString &masterFolder, const QString &name)
-{
-    return platform::joinPath(masterFolder, name + QStringLiteral(".lst"));
-}
-
 QList<Library> indexLibraries(const QString &masterFolder)
 {
     QList<Library> out;
     for (const QString &name : platform::readLibraryIndex(platform::libraryIndexFile(masterFolder)))
-        out.append({name, listFilePath(masterFolder, name)});
+        out.append({name, platform::libraryListFile(masterFolder, name)});
     return out;
 }
 

@@ -28,9 +28,6 @@ struct Library {
     QString listFile;
 };
 
-// "<master>/<name>.lst", one separator between them whatever the folder ends with.
-QString listFilePath(const QString &masterFolder, const QString &name);
-
 // The libraries of the master folder's index (platform/libraryindex.h), in
 // index order; an empty name stays empty.
 QList<Library> indexLibraries(const QString &masterFolder);

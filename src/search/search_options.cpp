@@ -3,7 +3,7 @@
 // (the queue mode excepted); opening restores them without writing.
 #include "search/search.h"
 
-#include "platform/paths.h"
+#include "platform/libraryindex.h"
 #include "platform/profile.h"
 
 #include <QCheckBox>
@@ -43,7 +43,7 @@ void Search::restoreOptions()
     if (mode == 3)
         queueOption->setChecked(true);
     // Queue-only mode: the drawing queue is the one thing a result can go to.
-    const QString shared = platform::joinPath(m_host.masterFolder, QStringLiteral("Quorvel.ini"));
+    const QString shared = platform::settingsFile(m_host.masterFolder);
     if (platform::GetPrivateProfileInt(QStringLiteral("ShopCart"), QStringLiteral("CartOnly"), 0, shared) == 1) {
         for (QRadioButton *option : {xrefOption, blockOption, openOption})
             option->setEnabled(false);

@@ -5,6 +5,7 @@
 
 #include "dwg/dwgthumbnail.h"
 #include "platform/animation.h"
+#include "platform/libraryindex.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
@@ -47,7 +48,7 @@ void Search::startSearch()
 
     const QList<search::Library> libraries = m_searchAll
         ? search::indexLibraries(m_host.masterFolder)
-        : QList<search::Library>{{name, search::listFilePath(m_host.masterFolder, name)}};
+        : QList<search::Library>{{name, platform::libraryListFile(m_host.masterFolder, name)}};
     QPointer<Search> self(this);
     auto scan = std::make_shared<search::Scan>(
         libraries, m_searchAll, [self] { return self ? self->keywords() : QStringList(); },
