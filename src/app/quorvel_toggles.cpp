@@ -37,12 +37,6 @@ void Quorvel::writeUserSetting(const QString &key, const QString &value)
     const QString ini = kept().userIni;
     if (ini.isEmpty())
         return;
-    // Start-up sets every option from the file, which runs these handlers:
-    // a value the file already holds is not written again (each write
-    // rewrites the file and waits for the disk).
-    const QString absent = value + QStringLiteral("?");
-    if (platform::GetPrivateProfileString(QStringLiteral("settings"), key, absent, ini) == value)
-        return;
     platform::WritePrivateProfileString(QStringLiteral("settings"), key, value, ini);
 }
 

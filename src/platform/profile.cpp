@@ -160,10 +160,15 @@ FileFault change(const QString &file, const std::function<void(Ini &)> &edit)
     if (!lock.isLocked())
         return lock.fault();
     LineFile stored;
-    if (const FileFault fault = stored.read(target); fault && fault.kind != FileFault::Missing)
-        return fault;
+    const FileFault read = stored.read(target);
+    if (read && read.kind != FileFault::Missing)
+        return read;
     Ini ini{stored.lines()};
     edit(ini);
+    // Windows restoring their options write back what the file holds: that
+    // is no change, and rewriting would only wait for the disk.
+    if (!read && ini.lines == stored.lines())
+        return {};
     return replaceFile(target, stored.encode(ini.lines));
 }
 

@@ -12,10 +12,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
 
 using namespace platform;
 
 namespace {
+// A rewrite replaces the file, so a file left alone keeps its inode.
+ino_t inode(const QString &file)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_ino : 0;
+}
 } // namespace
 
 class TestProfile : public QObject {
@@ -192,6 +199,18 @@ private slots:
         QCOMPARE(fileBytes(ini()), QByteArray(
             "; shared settings\r\n[Library]\r\nlibnum=2\r\nlib1=Doors\r\nlib2=Windows\r\n\r\n"
             "; options\r\n[libload]\r\nfds=1\r\n\r\n"));
+    }
+
+    // Windows restoring their options write back what the file holds.
+    void writingWhatTheFileHoldsLeavesItAlone()
+    {
+        QVERIFY(putBytes(ini(), "[Settings]\r\nAOT=1\r\n"));
+        const ino_t before = inode(ini());
+        QVERIFY(WritePrivateProfileString("settings", "AOT", "1", ini()));
+        QCOMPARE(inode(ini()), before);
+        QVERIFY(WritePrivateProfileString("Settings", "AOT", "0", ini()));
+        QVERIFY(inode(ini()) != before);
+        QCOMPARE(fileBytes(ini()), QByteArray("[Settings]\r\nAOT=0\r\n"));
     }
 
     void longValueRoundTrips()
