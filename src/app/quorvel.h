@@ -255,6 +255,7 @@ private:
     void fitEmptyHint();
     void stackControls();
     void readSharedOptions(const QString &shared);
+    void setQueueOnly(bool on);
     void prepareUserIni();
     int restoreUserOptions();
     void loadLastLibrary(bool lastWasEmpty);

@@ -139,17 +139,10 @@ void Quorvel::readSharedOptions(const QString &shared)
     if (acad == 0 || acad == 1)
         o.activateCad = acad == 1;
     const int cartOnly = GetPrivateProfileInt(QStringLiteral("ShopCart"), QStringLiteral("CartOnly"), 0, shared);
-    if (cartOnly == 0) {
-        blockMode->setEnabled(true);
-        xrefMode->setEnabled(true);
-        openMode->setEnabled(true);
-    } else if (cartOnly == 1) {
-        queueMode->setChecked(true);
-        blockMode->setEnabled(false);
-        xrefMode->setEnabled(false);
-        openMode->setEnabled(false);
+    if (cartOnly == 0 || cartOnly == 1)
+        setQueueOnly(cartOnly == 1);
+    if (cartOnly == 1)
         setBold(queueMode, true);
-    }
     const QString logPath = GetPrivateProfileString(QStringLiteral("FileLog"), QStringLiteral("LogPath"), kEmpty, shared);
     const int writeLog = GetPrivateProfileInt(QStringLiteral("FileLog"), QStringLiteral("WriteLog"), 0, shared);
     if (writeLog == 1)

@@ -95,10 +95,16 @@ void Quorvel::applyAdminOptions(const AdminOptions &chosen)
     if (chosen.writeLog)
         v.options.logFile = chosen.logFile;
     setViewerFontPath(chosen.fontFolder);
-    for (QRadioButton *mode : {blockMode, xrefMode, openMode})
-        mode->setEnabled(!chosen.queueOnly);
-    if (chosen.queueOnly)
+    setQueueOnly(chosen.queueOnly);
+}
+
+// Queue-only mode: Add Queue is selected and the other modes are out of use.
+void Quorvel::setQueueOnly(bool on)
+{
+    if (on)
         queueMode->setChecked(true);
+    for (QRadioButton *mode : {blockMode, xrefMode, openMode})
+        mode->setEnabled(!on);
 }
 
 // ---- insert modes ----
