@@ -114,8 +114,10 @@ void FolderPicker::setFolderText(const QString &text) { folderBox->setText(text)
 // The new-folder dialog goes with its picker; the opener gets the screen back.
 void FolderPicker::Form_Unload(int &)
 {
-    if (m_newFolder)
+    if (m_newFolder) {
+        disconnect(m_newFolder, &QObject::destroyed, this, &FolderPicker::newFolderClosed);
         platform::forms::unload(m_newFolder);
+    }
     emit closed();
 }
 
@@ -139,6 +141,7 @@ void FolderPicker::newFolderClicked()
     m_newFolder = m_spec.newFolder([this] { return chooser->folder(); });
     connect(m_newFolder, &NewFolder::created, this, &FolderPicker::folderCreated, Qt::UniqueConnection);
     connect(m_newFolder, &NewFolder::helpRequested, this, &FolderPicker::helpRequested, Qt::UniqueConnection);
+    connect(m_newFolder, &QObject::destroyed, this, &FolderPicker::newFolderClosed, Qt::UniqueConnection);
     if (m_spec.pinsNewFolder)
         platform::SetAlwaysOnTop(m_newFolder, true);
     m_newFolder->show();
@@ -150,6 +153,10 @@ void FolderPicker::folderCreated(const QString &folder)
     chooser->refresh();
     okButton->setFocus();
 }
+
+// The keyboard comes back here: the window manager would hand it to
+// whichever window it picks, the disabled queue window among them.
+void FolderPicker::newFolderClosed() { activateWindow(); }
 
 QString FolderPicker::chosenFolder() const
 {

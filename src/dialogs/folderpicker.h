@@ -55,6 +55,7 @@ private:
     void cancel();
     void newFolderClicked();
     void folderCreated(const QString &folder);
+    void newFolderClosed();
     // The folder typed or picked, when it exists; otherwise the user is
     // told and "" comes back.
     QString chosenFolder() const;

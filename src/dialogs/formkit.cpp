@@ -70,6 +70,8 @@ void fixedDialogFrame(QWidget *form, int widthTwips, int heightTwips, bool toolW
     form->setWindowFlags((toolWindow ? Qt::Tool : Qt::Dialog) | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     form->setFixedSize(platform::twips(widthTwips), platform::twips(heightTwips));
+    if (toolWindow)
+        platform::activateOnShow(form);
     QFont font = form->font();
     font.setPixelSize(11);
     form->setFont(font);

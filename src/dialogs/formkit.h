@@ -12,7 +12,8 @@ namespace dialogs {
 void setWhite(QWidget *box, bool white);
 bool isWhite(const QWidget *box);
 
-// A fixed frame without minimise or maximise, `w` by `h` twips of client area.
+// A fixed frame without minimise or maximise, `w` by `h` twips of client area;
+// a tool window takes the keyboard as it shows.
 void fixedDialogFrame(QWidget *form, int widthTwips, int heightTwips, bool toolWindow = false);
 
 // The keys of a dialog box: Enter presses the push button that has the

@@ -63,6 +63,7 @@ void NewFolder::Form_Load()
 {
     parentBox->setText(m_parent());
     nameBox->clear();
+    nameBox->setFocus();   // the one box to type in; the folder above it is read-only
 }
 
 void NewFolder::createClicked()

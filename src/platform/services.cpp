@@ -86,6 +86,22 @@ bool isAlwaysOnTop(const QWidget *window)
 
 quint64 pinOrder(const QWidget *window) { return window->property(kPinOrder).toULongLong(); }
 
+namespace {
+class ActivateOnShow : public QObject {
+public:
+    explicit ActivateOnShow(QWidget *window) : QObject(window) { window->installEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            static_cast<QWidget *>(watched)->activateWindow();
+        return false;
+    }
+};
+} // namespace
+
+void activateOnShow(QWidget *window) { new ActivateOnShow(window); }
+
 bool startProgram(const QString &program, const QStringList &args)
 {
     return QProcess::startDetached(program, args);

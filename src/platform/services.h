@@ -39,6 +39,10 @@ bool isAlwaysOnTop(const QWidget *window);
 // When the window was last pinned, as a count: a window pinned later lies
 // above one pinned before (0: never pinned by SetAlwaysOnTop).
 quint64 pinOrder(const QWidget *window);
+// Makes a window take the keyboard each time it shows, as a dialog the user
+// has just opened does: window managers map a tool window without the
+// focus, which would leave the keys with the window it was opened from.
+void activateOnShow(QWidget *window);
 
 // Starts a program with an argument list, never through a shell; not waited for.
 bool startProgram(const QString &program, const QStringList &args = {});

@@ -112,6 +112,7 @@ private slots:
     void newFolder_data();
     void newFolder();
     void pickerKeys();
+    void newFolderKeyboard();
     void nameClash_data();
     void nameClash();
 
@@ -790,6 +791,31 @@ void TestDialogs::pickers()
     QVERIFY(!find<xNewFolder>() && !find<cNewFolder>());
     QVERIFY(!current() && dialog->isVisible());
     QCOMPARE(QDir::currentPath(), d->startFolder);
+}
+
+// The keyboard goes where the user works: the new-folder dialog takes it in
+// its name box as it opens, and the picker has it again, on Ok, when the
+// dialog closes, so typing a name never lands in the picker.
+void TestDialogs::newFolderKeyboard()
+{
+    const QString base = QDir(d->env.tempDir()).filePath("base");
+    QDir().mkpath(base);
+    cmode *c = openCmode();
+    QTest::mouseClick(button(c, "Command1"), Qt::LeftButton);
+    dwgcopy *p = find<dwgcopy>();
+    QVERIFY(child<platform::DirListBox>(p, "Dir1")->setPath(base));
+    for (const char *close : {"Command4", "Command11"}) {
+        QTest::mouseClick(button(p, "Command1"), Qt::LeftButton);
+        cNewFolder *n = find<cNewFolder>();
+        QVERIFY(QTest::qWaitForWindowActive(n));
+        QCOMPARE(QApplication::focusWidget(), textBox(n, "Text2"));
+        QTest::keyClicks(QApplication::focusWidget(), "Plans");
+        QTest::mouseClick(button(n, close), Qt::LeftButton);
+        QVERIFY(!find<cNewFolder>());
+        QVERIFY(QTest::qWaitForWindowActive(p));
+    }
+    QCOMPARE(QApplication::focusWidget(), button(p, "Command11"));
+    QCOMPARE(textBox(p, "Text1")->text(), base + "/Plans");
 }
 
 void TestDialogs::newFolder_data()
