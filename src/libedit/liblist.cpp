@@ -43,7 +43,10 @@ QString makeLine(const QString &path, const QString &label)
 
 QString defaultLabel(const QString &pathOrName)
 {
-    return insert::blockName(pathOrName);
+    // A file may be named "a;b.dwg": a ";" kept in the label would move the
+    // line's split at its last ";" into the label, and the line would read
+    // back as another drawing.
+    return insert::blockName(pathOrName).remove(QLatin1Char(';'));
 }
 
 QString labelProblem(const QString &label)

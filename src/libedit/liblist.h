@@ -32,7 +32,8 @@ QString makeLine(const QString &path, const QString &label);
 
 // The label a drawing gets when it is added: the name it is inserted under
 // as a block, its file name in capitals with ".DWG" taken out, at most
-// twice ("Door.dwg" -> "DOOR", "A.dwg.b.dwg" -> "A.B").
+// twice ("Door.dwg" -> "DOOR", "A.dwg.b.dwg" -> "A.B"), and without any
+// ";", which would split the line ("a;b.dwg" -> "AB").
 QString defaultLabel(const QString &pathOrName);
 
 // A label that would break the line format (";", CR or LF) gives the

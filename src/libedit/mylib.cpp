@@ -264,10 +264,8 @@ void MyLib::appendDrawings(const QStringList &drawings)
         if (!readPersonal(lines))
             return;
         const QStringList before = lines;
-        for (const QString &d : drawings) {
-            // A ";" in the label would move the line's split into the label.
-            lines << libedit::makeLine(d, libedit::defaultLabel(d).remove(QLatin1Char(';')));
-        }
+        for (const QString &d : drawings)
+            lines << libedit::makeLine(d, libedit::defaultLabel(d));
         if (!rewritePersonal(before, lines))
             return;
     }

@@ -173,6 +173,7 @@ void TestLibFiles::labelsAndNames_data()
     QTest::newRow("label thrice") << "label" << "x.dwg.dwg.dwg" << "X.DWG";
     QTest::newRow("label backslash") << "label" << "C:\\lib\\plan.DWG" << "PLAN";
     QTest::newRow("label no ext") << "label" << "/a/readme" << "README";
+    QTest::newRow("label semicolon") << "label" << "/a;b/semi;colon.dwg" << "SEMICOLON";
     QTest::newRow("name ok") << "name" << "Doors 2" << "ok";
     QTest::newRow("name dots inside") << "name" << "a..b" << "ok";
     QTest::newRow("name empty") << "name" << "" << "refused";

@@ -7,6 +7,7 @@
 #include "app/quorvel.h"
 #include "libedit/drawingpreview.h"
 #include "libedit/libindex.h"
+#include "libedit/liblist.h"
 #include "libedit/qvypath.h"
 #include "dwg/dwgthumbnail.h"
 #include "platform/libraryindex.h"
@@ -134,6 +135,9 @@ void TestNewlib::listEditing_data()
     QTest::newRow("add several, new") << QStringList() << "add:a.dwg,b.dwg,c.dwg" << -1
                                       << QStringList({"a.dwg;A", "b.dwg;B", "c.dwg;C"}) << -1 << "";
     QTest::newRow("add none, new") << QStringList() << "add:" << -1 << QStringList() << -1 << "";
+    // A ";" in a label would move the line's split: the path would read back as another.
+    QTest::newRow("add ; in name, new") << QStringList() << "add:semi;colon.dwg" << -1
+                                        << QStringList({"semi;colon.dwg;SEMICOLON"}) << -1 << "";
     QTest::newRow("add duplicate, existing") << QStringList({"a.dwg;A"}) << "add:a.dwg,c.dwg" << -1
                                              << QStringList({"a.dwg;A", "a.dwg;A", "c.dwg;C"}) << -1 << "";
     QTest::newRow("remove first") << dup << "remove" << 0 << QStringList({"b.dwg;B", "a.dwg;A2", "c.dwg;C"}) << -1 << "";
@@ -161,7 +165,7 @@ void TestNewlib::listEditing()
     QFETCH(QStringList, after);
     QFETCH(int, selected);
     QFETCH(QString, label);
-    for (const char *n : {"a.dwg", "b.dwg", "c.dwg"})
+    for (const char *n : {"a.dwg", "b.dwg", "c.dwg", "semi;colon.dwg"})
         fx->drawing(n);
     auto full = [&](const QStringList &lines) {
         QStringList out;
@@ -204,8 +208,10 @@ void TestNewlib::listEditing()
     QCOMPARE(EditorFixture::bytes(listFile), expected);
     QStringList paths;
     for (const QString &l : full(after))
-        paths << l.section(';', 0, 0);
+        paths << l.section(';', 0, -2);
     QCOMPARE(fx->shown(), paths);
+    for (const QString &l : libedit::readListLines(listFile))
+        QVERIFY2(paths.contains(libedit::pathOfLine(l)), qPrintable(l));
     QCOMPARE(w->drawingList->currentRow(), selected);
     QCOMPARE(w->labelBox->text(), label);
     QCOMPARE(w->totalFilesBox->text(), verb == "removeall" || (fresh && after.isEmpty()) ? QString() : QString::number(after.size()));
