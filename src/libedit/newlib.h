@@ -155,7 +155,7 @@ private:
     bool changeIndex(const std::function<bool(QStringList &, QString *)> &change);
     void markIndexChanged();
     void clearAfterSave();
-    void discardNewList();
+    void discardNewLists();
     bool refuseName(const QString &name, const QString &title);
 
     libedit::EditorLinks m_links;
@@ -166,5 +166,5 @@ private:
     QString m_listFile;               // the list file List1 shows ("" when none)
     QStringList m_lines;              // the lines List1 shows, as the file holds them
     bool m_keepLabel = false;         // a move keeps the label shown
-    QSet<QString> m_createdLists;     // list files this editor made, not yet in the index
+    QSet<QString> m_createdLists;     // list files this editor made, not yet in the index: gone at close
 };

@@ -110,23 +110,21 @@ void Newlib::done()
     if (!keep && !name.isEmpty() && m_mode == Mode::NewName)
         keep = MessageBox(QStringLiteral("Save Changes to New Library?"), platform::vbYesNo,
                           QStringLiteral("New Library Save Confirmation")) == platform::vbYes;
-    if (keep) {
-        if (!runSaveSteps())
-            return;   // the editor stays, with the library as it was
-    } else {
-        discardNewList();
-    }
+    if (keep && !runSaveSteps())
+        return;   // the editor stays, with the library as it was
+    // Closing discards what was not saved (discardNewLists).
     platform::forms::unload(this);
 }
 
-// Only a list file this editor made for a library it did not save goes.
-void Newlib::discardNewList()
+// Only list files this editor made for libraries it did not save go: the
+// one of the name typed last, and those of names typed before it and then
+// changed or reset. Left behind, such a file would hold its name against a
+// new library that no box lists.
+void Newlib::discardNewLists()
 {
-    const QString file = platform::libraryListFile(master(), newNameBox->text());
-    if (newNameBox->text().isEmpty() || !m_createdLists.contains(file))
-        return;
-    if (QFile::remove(file) || !QFileInfo::exists(file))
-        m_createdLists.remove(file);
+    for (const QString &file : std::as_const(m_createdLists))
+        QFile::remove(file);
+    m_createdLists.clear();
 }
 
 void Newlib::renameLibrary()

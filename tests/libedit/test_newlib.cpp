@@ -274,6 +274,18 @@ void TestNewlib::indexDecisions_data()
                                                  << QStringList({"Alpha", "Beta", "Mid", "Zeta"})
                                                  << QStringList({"Alpha.lst", "Beta.lst", "Mid.lst", "Zeta.lst"}) << "1"
                                                  << QStringList({libQ, newQ});
+    // A list made for a name the user then left is not kept: it would hold
+    // that name against a new library though no box lists it.
+    QTest::newRow("new+add, renamed, no to both") << "type Beta; add a.dwg; type Gamma; done" << QList<int>{vbNo, vbNo}
+                                                  << start << startLists << "0" << QStringList({libQ, newQ});
+    QTest::newRow("new+add, renamed, yes") << "type Beta; add a.dwg; type Gamma; done" << QList<int>{vbYes}
+                                           << QStringList({"Alpha", "Gamma", "Mid", "Zeta"})
+                                           << QStringList({"Alpha.lst", "Gamma.lst", "Mid.lst", "Zeta.lst"}) << "1"
+                                           << QStringList({libQ});
+    QTest::newRow("new+add, reset, done") << "type Beta; add a.dwg; reset; done" << QList<int>{} << start << startLists
+                                          << "0" << QStringList();
+    QTest::newRow("new+add, close box") << "type Beta; add a.dwg; close" << QList<int>{} << start << startLists << "0"
+                                        << QStringList();
     QTest::newRow("existing opened, done") << "open Mid; done" << QList<int>{} << start << startLists << "0" << QStringList();
     QTest::newRow("save twice") << "type Beta; save; save" << QList<int>{} << QStringList({"Alpha", "Beta", "Mid", "Zeta"})
                                 << QStringList({"Alpha.lst", "Beta.lst", "Mid.lst", "Zeta.lst"}) << "1" << QStringList();
@@ -343,6 +355,10 @@ void TestNewlib::indexDecisions()
             w->saveButton->click();
         else if (p[0] == "done")
             w->doneButton->click();
+        else if (p[0] == "close")
+            w->close();
+        else if (p[0] == "reset")
+            w->resetButton->click();
         else if (p[0] == "open")
             EditorFixture::choose(w->editBox, p[1]);
         else if (p[0] == "lose")
@@ -367,7 +383,7 @@ void TestNewlib::indexDecisions()
     QCOMPARE(fx->env->userSetting("LibLoad", "del"), del);
     if (del == "1")
         QVERIFY(AppEnv::lines(fx->env->userIni()).contains("LastLoad= "));
-    const bool closed = steps.endsWith("done");
+    const bool closed = steps.endsWith("done") || steps.endsWith("close");
     QCOMPARE(fx->editor() == nullptr, closed);
     QCOMPARE(fx->mainWindowShown, closed ? 1 : 0);
     if (steps.startsWith("rename Alpha Omega")) {
