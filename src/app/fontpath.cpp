@@ -23,6 +23,7 @@ Fontpath::Fontpath()
     setObjectName(QStringLiteral("Fontpath"));
     setWindowTitle(QStringLiteral("Font Path"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    platform::activateOnShow(this);   // opened over a disabled window, which would keep the keys
     build();
     nameControls();
 
