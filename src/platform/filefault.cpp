@@ -48,8 +48,13 @@ QString FileFault::reason() const
     case Other:
         break;
     }
-    return error ? QStringLiteral("It could not be written (%1).").arg(QString::fromLocal8Bit(std::strerror(error)))
+    return error ? QStringLiteral("It could not be written (%1).").arg(systemText())
                  : QStringLiteral("It could not be written.");
+}
+
+QString FileFault::systemText() const
+{
+    return error ? QString::fromLocal8Bit(std::strerror(error)) : QString();
 }
 
 } // namespace platform

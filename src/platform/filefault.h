@@ -27,6 +27,9 @@ struct FileFault {
 
     // One sentence that says what happened, for a message box.
     QString reason() const;
+    // The system's own words for the error ("Permission denied"); empty
+    // without an error number.
+    QString systemText() const;
 };
 
 } // namespace platform

@@ -7,6 +7,12 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 namespace platform {
 namespace {
 // Windows-1252 differs from Latin-1 only in 0x80-0x9F.
@@ -157,10 +163,26 @@ FileFault LineFile::read(const QString &path)
     return {};
 }
 
-LineReader::LineReader(const QString &path) : m_file(path)
+LineReader::LineReader(const QString &path)
 {
-    if (!m_file.open(QIODevice::ReadOnly))
+    // Opened here rather than by QFile, to learn why it failed, and not
+    // blocking: a pipe in the list's place must not hang the program.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        m_fault = FileFault::fromErrno(errno, true);
         return;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        m_fault = {FileFault::Unreadable, S_ISDIR(st.st_mode) ? EISDIR : EINVAL};
+        return;
+    }
+    if (!m_file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        m_fault = {FileFault::Unreadable, 0};
+        return;
+    }
     while (m_buffer.size() < 3 && fill()) {
     }
     const Bom bom = bomOf(m_buffer);
@@ -182,6 +204,8 @@ bool LineReader::fill()
     const qint64 n = m_file.read(m_buffer.data() + kept, kRead);
     m_buffer.resize(kept + qMax<qint64>(n, 0));
     m_atEnd = n <= 0;
+    if (n < 0)
+        m_fault = {FileFault::Unreadable, EIO};
     return n > 0;
 }
 

@@ -138,6 +138,10 @@ public:
     // The next line without its ending; false at the end of the file (or
     // when it cannot be read further).
     bool next(QString &line);
+    // Why the file could not be opened or read to its end: Missing when it
+    // is not there, Unreadable when it is (no rights, not a plain file, a
+    // read error). None while all went well.
+    FileFault fault() const { return m_fault; }
 
 private:
     bool fill();
@@ -145,6 +149,7 @@ private:
     bool nextUtf16Line(QString &line);
 
     QFile m_file;
+    FileFault m_fault;
     QByteArray m_buffer;              // bytes read and not yet taken
     qsizetype m_at = 0;
     bool m_atEnd = false;

@@ -43,7 +43,7 @@ bool Scan::searchList(const Library &library)
 {
     platform::LineReader list(library.listFile);
     if (!list.isOpen()) {
-        emit listFailed(library.listFile);
+        emit listFailed(library.listFile, list.fault());
         return yield();
     }
     m_library = library.name.toUpper();
@@ -59,6 +59,9 @@ bool Scan::searchList(const Library &library)
         if (yieldDue() && yield())
             return true;
     }
+    // A list cut short by a read error is told, not taken for its end.
+    if (list.fault())
+        emit listFailed(library.listFile, list.fault());
     return yield();
 }
 

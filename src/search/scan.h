@@ -10,6 +10,7 @@
 // The scan owns nothing of the window; the window holds it by a shared
 // pointer and the running scan keeps itself alive, so closing the window
 // in the middle ends the scan cleanly.
+#include "platform/filefault.h"
 #include "search/keywords.h"
 
 #include <QElapsedTimer>
@@ -65,8 +66,9 @@ signals:
     // Before each yield: the drawing of `library` looked at last.
     void scanning(const QString &library, const QString &path);
     void found(const QString &path);
-    // A list file that cannot be read; the scan goes on with the next library.
-    void listFailed(const QString &listFile);
+    // A list file that is missing or cannot be read (`why`); the scan goes
+    // on with the next library.
+    void listFailed(const QString &listFile, platform::FileFault why);
 
 private:
     // Lets the event loop run; true when the scan is to end.

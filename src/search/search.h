@@ -8,6 +8,7 @@
 // Each control's objectName is its design name (Command11, List1, ...),
 // set from the one table in search_window.cpp.
 #include "dwg/dwgpropsx.h"
+#include "platform/filefault.h"
 #include "platform/forms.h"
 #include "search/keywords.h"
 #include "search/searchhost.h"
@@ -37,6 +38,7 @@ class Resizer;
 namespace search {
 class LibraryBox;
 class Scan;
+struct Library;
 
 // What the window keeps across its own unload: the stored keywords read so
 // far, so a search repeated in a later opening reads no drawing again.
@@ -161,7 +163,8 @@ private:
     void setFoundBackground(bool windowColour);
     void emptyPreview();
     void endOfSearch(int count);
-    void tellListFailed(const QString &listFile);
+    QList<search::Library> readableIndexLibraries();
+    void tellListFailed(const QString &listFile, platform::FileFault why);
     int message(const QString &prompt, int buttons, const QString &title);
     void pinAgain();
     void showPreviewError(const QString &path);

@@ -9,6 +9,7 @@
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
+#include "platform/textcodec.h"
 #include "search/librarybox.h"
 #include "search/scan.h"
 
@@ -47,7 +48,7 @@ void Search::startSearch()
     emptyPreview();
 
     const QList<search::Library> libraries = m_searchAll
-        ? search::indexLibraries(m_host.masterFolder)
+        ? readableIndexLibraries()
         : QList<search::Library>{{name, platform::libraryListFile(m_host.masterFolder, name)}};
     QPointer<Search> self(this);
     auto scan = std::make_shared<search::Scan>(
@@ -107,12 +108,39 @@ void Search::stopOrClear()
     animation->Stop();
 }
 
-void Search::tellListFailed(const QString &listFile)
+namespace {
+// "<path> could not be read: <the system's reason>."
+QString notReadable(const QString &path, platform::FileFault why)
 {
-    QString prompt = QStringLiteral("Library ") + listFile + QStringLiteral(" Not Found!");
+    const QString reason = why.systemText();
+    return path + QStringLiteral(" could not be read") + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason)
+        + QLatin1Char('.');
+}
+} // namespace
+
+// The libraries of the index; an index that is there but cannot be read is
+// told, rather than searched as if it listed none.
+QList<search::Library> Search::readableIndexLibraries()
+{
+    const QString index = platform::libraryIndexFile(m_host.masterFolder);
+    const platform::FileFault why = platform::LineReader(index).fault();
+    if (!why || why.kind == platform::FileFault::Missing)
+        return search::indexLibraries(m_host.masterFolder);
+    message(QStringLiteral("The library index ") + notReadable(index, why) + QStringLiteral("\r\nNo library was searched."),
+            platform::vbOKOnly | platform::vbCritical, QStringLiteral("Library Index Unreadable"));
+    return {};
+}
+
+void Search::tellListFailed(const QString &listFile, platform::FileFault why)
+{
+    // A list that is there but cannot be read is not "not found".
+    const bool missing = !why || why.kind == platform::FileFault::Missing;
+    QString prompt = QStringLiteral("Library ")
+        + (missing ? listFile + QStringLiteral(" Not Found!") : notReadable(listFile, why));
     if (m_searchAll)
         prompt += QStringLiteral("\r\nSkipping to Next Library in List");
-    message(prompt, platform::vbOKOnly | platform::vbCritical, QStringLiteral("Library List not Found!"));
+    message(prompt, platform::vbOKOnly | platform::vbCritical,
+            missing ? QStringLiteral("Library List not Found!") : QStringLiteral("Library List Unreadable"));
 }
 
 void Search::emptyPreview()

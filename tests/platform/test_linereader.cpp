@@ -7,10 +7,13 @@
 #include "platform/textcodec.h"
 #include "platform/textfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using platform::LineReader;
 
@@ -94,12 +97,26 @@ private slots:
         QCOMPARE(decodedWhenAsked(bytes), lines);
     }
 
-    void missingFile()
+    // A missing file is told from one that is there but cannot be read
+    // (a folder in its place; a pipe, which must not block the reader).
+    void unopenedFile()
     {
-        LineReader reader(dir.filePath(QStringLiteral("gone.lst")));
-        QVERIFY(!reader.isOpen());
-        QString line;
-        QVERIFY(!reader.next(line));
+        const QString folder = dir.filePath(QStringLiteral("folder.lst"));
+        const QString pipe = dir.filePath(QStringLiteral("pipe.lst"));
+        QVERIFY(QDir().mkdir(folder));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const QList<QPair<QString, platform::FileFault::Kind>> cases{
+            {dir.filePath(QStringLiteral("gone.lst")), platform::FileFault::Missing},
+            {folder, platform::FileFault::Unreadable},
+            {pipe, platform::FileFault::Unreadable},
+        };
+        for (const auto &[path, kind] : cases) {
+            LineReader reader(path);
+            QVERIFY2(!reader.isOpen(), qPrintable(path));
+            QCOMPARE(reader.fault().kind, kind);
+            QString line;
+            QVERIFY(!reader.next(line));
+        }
     }
 };
 

@@ -17,6 +17,7 @@
 #include "search/search.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -301,6 +302,35 @@ private slots:
         QVERIFY(platform::isAlwaysOnTop(s));
         QCOMPARE(items(s->resultList), (QStringList{broken, oak, oak, side}));
         QCOMPARE(s->foundCount->text(), QString("4"));
+    }
+
+    // A list or an index that is there but cannot be read (a folder in its
+    // place refuses even root) is told as unreadable, not as missing, and an
+    // unreadable index is not searched as if it listed no library.
+    void unreadableLists()
+    {
+        platform::ScriptedDialogs dialogs;
+        const QString side = drawing("Side-door.dwg");
+        env->writeIndex({"Folder", "Plain"});
+        env->writeList("Plain", {side + ";S"});
+        const QString folderList = platform::joinPath(env->masterDir(), "Folder.lst");
+        QVERIFY(QDir().mkdir(folderList));
+        Search *s = open();
+        s->allLibrariesBox->click();
+        search(s, "door");
+        QCOMPARE(dialogs.prompts(), QStringList{"Library " + folderList
+                                                + " could not be read: Is a directory.\r\nSkipping to Next Library in List"});
+        QCOMPARE(dialogs.titles(), QStringList{"Library List Unreadable"});
+        QCOMPARE(items(s->resultList), QStringList{side});
+
+        dialogs.clear();
+        const QString index = env->sharedIni();
+        QVERIFY(QFile::remove(index) && QDir().mkdir(index));
+        search(s, "door");
+        QCOMPARE(dialogs.prompts(), QStringList{"The library index " + index
+                                                + " could not be read: Is a directory.\r\nNo library was searched."});
+        QCOMPARE(dialogs.titles(), QStringList{"Library Index Unreadable"});
+        QCOMPARE(s->foundCount->text(), QString("0"));
     }
 
     // Stop, Clear and Close at a yield in the middle of a search.
