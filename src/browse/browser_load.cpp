@@ -5,8 +5,10 @@
 #include "browse/drawinglist.h"
 #include "dwg/dwgthumbnail.h"
 #include "platform/displaytext.h"
+#include "platform/filefault.h"
 #include "platform/messagebox.h"
 #include "platform/services.h"
+#include "platform/textcodec.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
@@ -34,22 +36,27 @@ void LibraryBrowser::showLibrary(const QList<ListEntry> &entries, LoadKind kind)
 }
 
 // The library cannot be shown: say so, and leave an empty grid that nothing
-// can page or select until the next load.
-void LibraryBrowser::libraryNotFound(const Library &library)
+// can page or select until the next load. A list that is there but cannot be
+// read is told as such: "not found" would send the user looking for it.
+void LibraryBrowser::cannotShowLibrary(const Library &library)
 {
-    const QString notFound = library.file + QStringLiteral(" Not Found!");
-    if (library.personal) {
+    const platform::FileFault why = platform::LineReader(library.file).fault();
+    const bool unreadable = why.kind == platform::FileFault::Unreadable;
+    const QString notFound =
+        unreadable ? platform::couldNotRead(library.file, why) : library.file + QStringLiteral(" Not Found!");
+    if (library.personal && !unreadable) {
         platform::MessageBox(QStringLiteral("MyLibrary - %1 - not found or created yet.\r\n"
                                             "Please select the Settings tab and the MyLib button to create your custom library")
                                  .arg(library.user),
                              platform::vbInformation, QStringLiteral("MyLib Missing"));
     } else {
         platform::SetAlwaysOnTop(m_w.grid->window(), false);
-        platform::MessageBox(notFound, platform::vbCritical, QStringLiteral("Library Not Found!"));
+        platform::MessageBox(notFound, platform::vbCritical,
+                             unreadable ? QStringLiteral("Library List Unreadable") : QStringLiteral("Library Not Found!"));
     }
     m_w.drawingList->clear();
     hideCellsFrom(1);
-    if (!library.personal)
+    if (!library.personal || unreadable)
         m_w.grid->setTitle(platform::literalCaption(notFound));
     emit totalChanged(0);
 }
@@ -78,7 +85,7 @@ void LibraryBrowser::pick(const Library &library)
         clearSelection();
         if (readable)
             showLibrary(entries, LoadKind::Pick);
-        libraryNotFound(library);
+        cannotShowLibrary(library);
         return;
     }
     showLibrary(entries, LoadKind::Pick);

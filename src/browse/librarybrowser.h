@@ -122,7 +122,7 @@ private:
 
     // Loading
     void showLibrary(const QList<ListEntry> &entries, LoadKind kind);
-    void libraryNotFound(const Library &library);
+    void cannotShowLibrary(const Library &library);
     void setSelected(const QString &path);
     void clearSelection();
     void keepSelection(const QList<ListEntry> &entries, const QString &drawing);

@@ -57,4 +57,11 @@ QString FileFault::systemText() const
     return error ? QString::fromLocal8Bit(std::strerror(error)) : QString();
 }
 
+QString couldNotRead(const QString &path, const FileFault &why)
+{
+    const QString reason = why.systemText();
+    return path + QStringLiteral(" could not be read") + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason)
+        + QLatin1Char('.');
+}
+
 } // namespace platform

@@ -32,4 +32,8 @@ struct FileFault {
     QString systemText() const;
 };
 
+// "<path> could not be read: <the system's reason>.", for a file that is
+// there but could not be read.
+QString couldNotRead(const QString &path, const FileFault &why);
+
 } // namespace platform

@@ -108,16 +108,6 @@ void Search::stopOrClear()
     animation->Stop();
 }
 
-namespace {
-// "<path> could not be read: <the system's reason>."
-QString notReadable(const QString &path, platform::FileFault why)
-{
-    const QString reason = why.systemText();
-    return path + QStringLiteral(" could not be read") + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason)
-        + QLatin1Char('.');
-}
-} // namespace
-
 // The libraries of the index; an index that is there but cannot be read is
 // told, rather than searched as if it listed none.
 QList<search::Library> Search::readableIndexLibraries()
@@ -126,7 +116,7 @@ QList<search::Library> Search::readableIndexLibraries()
     const platform::FileFault why = platform::LineReader(index).fault();
     if (!why || why.kind == platform::FileFault::Missing)
         return search::indexLibraries(m_host.masterFolder);
-    message(QStringLiteral("The library index ") + notReadable(index, why) + QStringLiteral("\r\nNo library was searched."),
+    message(QStringLiteral("The library index ") + platform::couldNotRead(index, why) + QStringLiteral("\r\nNo library was searched."),
             platform::vbOKOnly | platform::vbCritical, QStringLiteral("Library Index Unreadable"));
     return {};
 }
@@ -136,7 +126,7 @@ void Search::tellListFailed(const QString &listFile, platform::FileFault why)
     // A list that is there but cannot be read is not "not found".
     const bool missing = !why || why.kind == platform::FileFault::Missing;
     QString prompt = QStringLiteral("Library ")
-        + (missing ? listFile + QStringLiteral(" Not Found!") : notReadable(listFile, why));
+        + (missing ? listFile + QStringLiteral(" Not Found!") : platform::couldNotRead(listFile, why));
     if (m_searchAll)
         prompt += QStringLiteral("\r\nSkipping to Next Library in List");
     message(prompt, platform::vbOKOnly | platform::vbCritical,

@@ -207,18 +207,26 @@ private slots:
         QCOMPARE(env->userSetting("LibLoad", "LastLoad"), QStringLiteral("Doors"));
     }
 
-    // An empty list, and a list file deleted after it was indexed: the
-    // critical message with the window unpinned while it shows, then an
-    // empty grid; the window is pinned again afterwards.
-    void missingOrEmptyListIsNotFound_data()
+    // An empty list, a list file deleted after it was indexed, and one that is
+    // there but cannot be read (a folder in its place): the critical message
+    // with the window unpinned while it shows, then an empty grid; the
+    // window is pinned again afterwards.
+    void listThatCannotBeShown_data()
     {
-        QTest::addColumn<bool>("deleted");
-        QTest::newRow("empty list") << false;
-        QTest::newRow("deleted list") << true;
+        QTest::addColumn<QString>("listFile");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("empty list") << "empty" << "Library Not Found!" << " Not Found!";
+        QTest::newRow("deleted list") << "deleted" << "Library Not Found!" << " Not Found!";
+        QTest::newRow("unreadable list") << "folder" << "Library List Unreadable"
+                                         << " could not be read: Is a directory.";
     }
-    void missingOrEmptyListIsNotFound()
+    void listThatCannotBeShown()
     {
-        QFETCH(bool, deleted);
+        QFETCH(QString, listFile);
+        QFETCH(QString, title);
+        QFETCH(QString, told);
+        const bool deleted = listFile != "empty";
         env->setUserSetting("Settings", "AOT", "1");
         Quorvel *q = loaded(25);
         QVERIFY(platform::isAlwaysOnTop(q));
@@ -226,6 +234,8 @@ private slots:
         env->writeIndex({"Doors", "Windows"});
         if (deleted)
             QFile::remove(list);
+        if (listFile == "folder")
+            QVERIFY(QDir().mkdir(list));
         bool pinnedDuringBox = true;
         platform::setMessageBoxHandler([&](const platform::MessageBoxCall &call) {
             dialogs->boxes << call;
@@ -233,8 +243,8 @@ private slots:
             return int(platform::vbOK);
         });
         pick(q, "Windows");
-        QCOMPARE(dialogs->titles(), QStringList{"Library Not Found!"});
-        QCOMPARE(dialogs->prompts(), QStringList{list + " Not Found!"});
+        QCOMPARE(dialogs->titles(), QStringList{title});
+        QCOMPARE(dialogs->prompts(), QStringList{list + told});
         QCOMPARE(dialogs->boxes.first().buttons, int(platform::vbCritical));
         QVERIFY(!pinnedDuringBox);
         QVERIFY(platform::isAlwaysOnTop(q));
@@ -242,7 +252,7 @@ private slots:
         QCOMPARE(q->drawingList->count(), 0);
         QCOMPARE(visibleCells(q), 0);
         QVERIFY(!q->previousButton->isEnabled() && !q->nextButton->isEnabled());
-        QCOMPARE(q->gridFrame->title(), list + " Not Found!");
+        QCOMPARE(q->gridFrame->title(), list + told);
         QCOMPARE(q->statusBar->panelText(3), QStringLiteral("Total Files: 0"));
         // A missing file keeps the earlier library's counts; an empty one
         // counts its empty page.
