@@ -8,11 +8,13 @@
 #include "libedit/libindex.h"
 #include "libedit/liblist.h"
 #include "libedit/librarybox.h"
+#include "platform/filefault.h"
 #include "platform/filelists.h"
 #include "platform/libraryindex.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
+#include "platform/textcodec.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -48,8 +50,14 @@ void Newlib::loadList(const QString &listFile)
     showTotals(lines.size());
     if (!ok) {
         m_listFile.clear();
-        platform::MessageBox(libedit::listWriteMessage(ListWrite::Missing, listFile), platform::vbExclamation,
-                             QStringLiteral("Library Not Found"));
+        // A list that is there but cannot be read is not "missing".
+        const platform::FileFault why = platform::LineReader(listFile).fault();
+        if (why.kind == platform::FileFault::Unreadable)
+            platform::MessageBox(platform::couldNotRead(listFile, why), platform::vbExclamation,
+                                 QStringLiteral("Library List Unreadable"));
+        else
+            platform::MessageBox(libedit::listWriteMessage(ListWrite::Missing, listFile), platform::vbExclamation,
+                                 QStringLiteral("Library Not Found"));
     }
 }
 

@@ -248,6 +248,16 @@ void TestNewlib::listChangedElsewhereIsReloadedNotOverwritten()
     w->removeButton->click();
     QVERIFY(fx->dialogs.prompts().last().contains("missing"));
     QVERIFY(!QFile::exists(file));
+
+    // Opening it: gone is told as missing; a folder in its place, which is
+    // there but cannot be read, is told as unreadable.
+    fx->dialogs.clear();
+    EditorFixture::choose(w->editBox, "Lib");
+    QCOMPARE(fx->dialogs.titles(), QStringList({"Library Not Found"}));
+    QVERIFY(QDir().mkdir(file));
+    EditorFixture::choose(w->editBox, "Lib");
+    QCOMPARE(fx->dialogs.titles(), QStringList({"Library Not Found", "Library List Unreadable"}));
+    QCOMPARE(fx->dialogs.prompts().last(), file + " could not be read: Is a directory.");
 }
 
 void TestNewlib::indexDecisions_data()
