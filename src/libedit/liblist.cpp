@@ -49,6 +49,13 @@ QString defaultLabel(const QString &pathOrName)
     return insert::blockName(pathOrName).remove(QLatin1Char(';'));
 }
 
+bool fitsOnOneLine(const QString &path)
+{
+    return !path.contains(QLatin1Char('\n')) && !path.contains(QLatin1Char('\r'));
+}
+
+QString lineBreakRefusal() { return QStringLiteral("A drawing whose name holds a line break cannot be added."); }
+
 QString labelProblem(const QString &label)
 {
     if (label.contains(QLatin1Char(';')) || label.contains(QLatin1Char('\r')) || label.contains(QLatin1Char('\n')))

@@ -36,6 +36,12 @@ QString makeLine(const QString &path, const QString &label);
 // ";", which would split the line ("a;b.dwg" -> "AB").
 QString defaultLabel(const QString &pathOrName);
 
+// A drawing whose path holds a line break cannot be kept in a list: its
+// line would split in two and read back as two other entries.
+bool fitsOnOneLine(const QString &path);
+// What the user is told when such a drawing is not added.
+QString lineBreakRefusal();
+
 // A label that would break the line format (";", CR or LF) gives the
 // message to show; "" when the label can be written.
 QString labelProblem(const QString &label);

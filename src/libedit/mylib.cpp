@@ -300,11 +300,9 @@ void MyLib::addFromFile()
     const QString path = GetOpenFileName(QStringLiteral("Open"), QString(), QStringLiteral("Drawing Files (*.dwg)"));
     if (path.isEmpty())
         return;
-    // A line break would split the line; the path could not be read back.
-    if (path.contains(QLatin1Char('\n')) || path.contains(QLatin1Char('\r'))) {
+    if (!libedit::fitsOnOneLine(path)) {
         libedit::PinReleased unpinned(this, m_context.alwaysOnTop);
-        MessageBox(QStringLiteral("A drawing whose name holds a line break cannot be added."), vbOKOnly | vbExclamation,
-                   QStringLiteral("Drawing Not Added"));
+        MessageBox(libedit::lineBreakRefusal(), vbOKOnly | vbExclamation, QStringLiteral("Drawing Not Added"));
         return;
     }
     appendDrawings({path});

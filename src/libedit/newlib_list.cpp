@@ -174,7 +174,9 @@ void Newlib::addSelectedFiles()
         m_lines = libedit::readListLines(m_listFile, &ok);
     }
     QStringList lines = m_lines;
-    const QStringList names = fileList->selectedFileNames();
+    QStringList names = fileList->selectedFileNames();
+    if (names.removeIf([](const QString &file) { return !libedit::fitsOnOneLine(file); }) > 0)
+        platform::MessageBox(libedit::lineBreakRefusal(), platform::vbExclamation, QStringLiteral("Drawing Not Added"));
     for (const QString &file : names) {
         const QString path = platform::joinPath(fileList->path(), file);
         lines.append(libedit::makeLine(path, libedit::defaultLabel(file)));

@@ -138,6 +138,9 @@ void TestNewlib::listEditing_data()
     // A ";" in a label would move the line's split: the path would read back as another.
     QTest::newRow("add ; in name, new") << QStringList() << "add:semi;colon.dwg" << -1
                                         << QStringList({"semi;colon.dwg;SEMICOLON"}) << -1 << "";
+    // A line break in a name would split its line: that drawing is left out.
+    QTest::newRow("add line break in name, new") << QStringList() << "add:a.dwg,line\nbreak.dwg" << -1
+                                                 << QStringList({"a.dwg;A"}) << -1 << "";
     QTest::newRow("add duplicate, existing") << QStringList({"a.dwg;A"}) << "add:a.dwg,c.dwg" << -1
                                              << QStringList({"a.dwg;A", "a.dwg;A", "c.dwg;C"}) << -1 << "";
     QTest::newRow("remove first") << dup << "remove" << 0 << QStringList({"b.dwg;B", "a.dwg;A2", "c.dwg;C"}) << -1 << "";
@@ -165,7 +168,7 @@ void TestNewlib::listEditing()
     QFETCH(QStringList, after);
     QFETCH(int, selected);
     QFETCH(QString, label);
-    for (const char *n : {"a.dwg", "b.dwg", "c.dwg", "semi;colon.dwg"})
+    for (const char *n : {"a.dwg", "b.dwg", "c.dwg", "semi;colon.dwg", "line\nbreak.dwg"})
         fx->drawing(n);
     auto full = [&](const QStringList &lines) {
         QStringList out;
@@ -220,6 +223,8 @@ void TestNewlib::listEditing()
         QCOMPARE(w->mode(), Newlib::Mode::NewWithList);
     if (verb == "remove" && row < 0)
         QCOMPARE(fx->dialogs.titles(), QStringList({"No File Selected!"}));
+    if (action.contains('\n'))
+        QCOMPARE(fx->dialogs.titles(), QStringList({"Drawing Not Added"}));
     if (verb == "up" || verb == "down") {
         QCOMPARE(w->moveUpButton->isEnabled(), selected != 0);
         QCOMPARE(w->moveDownButton->isEnabled(), selected != int(after.size()) - 1);
