@@ -230,7 +230,7 @@ void Cart::saveAndClose()
     // over it, so a failed write keeps the old queue whole and the window open.
     const QStringList shown = entries();
     const auto merge = [&](const QStringList &now) { return savedQueue(m_loaded, shown, queueEntries(now)); };
-    if (platform::updateLines(queueFile(), merge)) {
+    if (!platform::updateLines(queueFile(), merge).ok()) {
         platform::MessageBox(QStringLiteral("The Drawing Queue could not be saved to ") + queueFile()
                                  + QStringLiteral(".\r\nThe queue file is unchanged."),
                              platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Drawing Queue Not Saved"));

@@ -18,9 +18,9 @@ QString queueFilePath(const QString &user)
 namespace {
 bool appended(const platform::FileFault &fault, platform::FileFault *why)
 {
-    if (fault && why)
+    if (!fault.ok() && why)
         *why = fault;
-    return !fault;
+    return fault.ok();
 }
 } // namespace
 

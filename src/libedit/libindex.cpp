@@ -38,7 +38,8 @@ std::optional<QStringList> changeLocked(const QString &indexFile, const IndexCha
     sortLibraryNames(names);
     // The editor says what a failure means; the settings' own message
     // ("last only until Quorvel ends") would be untrue here.
-    if (const platform::FileFault fault = platform::writeProfileSection(kSection, sectionText(names), indexFile)) {
+    if (const platform::FileFault fault = platform::writeProfileSection(kSection, sectionText(names), indexFile);
+        !fault.ok()) {
         message = failure(indexFile, fault);
         return std::nullopt;
     }

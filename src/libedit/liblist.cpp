@@ -69,13 +69,13 @@ ListWrite rewriteLocked(const QString &listFile, const QStringList &expected, co
                         platform::FileFault &why)
 {
     platform::LineFile current;
-    if ((why = current.read(listFile)))
+    if (!(why = current.read(listFile)).ok())
         return why.kind == platform::FileFault::Missing ? ListWrite::Missing : ListWrite::Failed;
     if (current.lines() != expected)
         return ListWrite::Changed;
     // Lines not changed keep their bytes: a line saved on Windows stays as it was.
     why = platform::replaceFile(listFile, current.encode(lines), rewriteFiles(listFile));
-    return why ? ListWrite::Failed : ListWrite::Done;
+    return why.ok() ? ListWrite::Done : ListWrite::Failed;
 }
 
 } // namespace
@@ -124,7 +124,7 @@ QString listWriteMessage(ListWrite result, const QString &listFile, const platfo
         break;
     }
     QStringList text{QStringLiteral("The library list could not be written:"), listFile};
-    if (why)
+    if (!why.ok())
         text << why.reason();
     // The reason of a list that could not be read says so itself.
     if (why.kind != platform::FileFault::Unreadable)

@@ -20,7 +20,10 @@ struct FileFault {
     Kind kind = None;
     int error = 0;   // the system's error number, when there is one
 
-    explicit operator bool() const { return kind != None; }
+    // True when nothing went wrong. There is deliberately no conversion to
+    // bool: next to functions whose bool means success, a fault's truth
+    // would read the wrong way round.
+    bool ok() const { return kind == None; }
 
     // From a failed system call's errno; `reading` tells a read from a write.
     static FileFault fromErrno(int error, bool reading = false);

@@ -131,7 +131,7 @@ FileFault takeTurnThenLock(int fd, Clock::time_point deadline)
     WaitPointer pointer;
     pointer.showIfHeld(fd, kLockByte, 2);
     FileFault fault = waitForRange(fd, kTurnByte, 1, deadline, pointer);
-    if (!fault)
+    if (fault.ok())
         fault = waitForRange(fd, kLockByte, 1, deadline, pointer);
     setRange(fd, F_UNLCK, kTurnByte, 1);
     return fault;
@@ -156,7 +156,7 @@ FileLock::FileLock(const QString &file, int waitMs)
     if (auto held = heldLocks().find(key); held != heldLocks().end()) {
         ::close(fd);
         ++held->second.count;
-    } else if ((m_fault = takeTurnThenLock(fd, deadline))) {
+    } else if (!(m_fault = takeTurnThenLock(fd, deadline)).ok()) {
         ::close(fd);
         return;
     } else {
@@ -168,7 +168,7 @@ FileLock::FileLock(const QString &file, int waitMs)
 
 FileLock::~FileLock()
 {
-    if (m_fault)
+    if (!m_fault.ok())
         return;
     const auto held = heldLocks().find(std::make_pair(m_device, m_inode));
     if (held == heldLocks().end() || --held->second.count > 0)

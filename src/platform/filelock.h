@@ -29,7 +29,7 @@ public:
     FileLock(const FileLock &) = delete;
     FileLock &operator=(const FileLock &) = delete;
 
-    bool isLocked() const { return !m_fault; }
+    bool isLocked() const { return m_fault.ok(); }
     // Why the lock could not be taken: InUse after the wait, or what stopped
     // the lock file being made (a folder that cannot be written, a full disk).
     FileFault fault() const { return m_fault; }

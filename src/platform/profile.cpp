@@ -134,7 +134,7 @@ QSet<QString> &reportedFiles()
 bool reportOutcome(const QString &file, const FileFault &fault)
 {
     const QString path = QFileInfo(resolveCaseInsensitive(file)).absoluteFilePath();
-    if (!fault) {
+    if (fault.ok()) {
         reportedFiles().remove(path);
         return true;
     }
@@ -161,13 +161,13 @@ FileFault change(const QString &file, const std::function<void(Ini &)> &edit)
         return lock.fault();
     LineFile stored;
     const FileFault read = stored.read(target);
-    if (read && read.kind != FileFault::Missing)
+    if (!read.ok() && read.kind != FileFault::Missing)
         return read;
     Ini ini{stored.lines()};
     edit(ini);
     // Windows restoring their options write back what the file holds: that
     // is no change, and rewriting would only wait for the disk.
-    if (!read && ini.lines == stored.lines())
+    if (read.ok() && ini.lines == stored.lines())
         return {};
     return replaceFile(target, stored.encode(ini.lines));
 }

@@ -145,7 +145,7 @@ FileFault LineFile::read(const QString &path)
 {
     *this = LineFile();
     QByteArray bytes;
-    if (const FileFault fault = readFileBytes(path, bytes))
+    if (const FileFault fault = readFileBytes(path, bytes); !fault.ok())
         return fault;
     m_mark = bomOf(bytes);
     const QByteArrayView body = bodyOf(bytes, m_mark);

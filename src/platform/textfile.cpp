@@ -77,7 +77,7 @@ int openLocked(const QByteArray &name, int flags, struct stat &held, FileFault &
             fault = FileFault::fromErrno(errno);
             return -1;
         }
-        if ((fault = lockOpenFile(fd))) {
+        if (!(fault = lockOpenFile(fd)).ok()) {
             ::close(fd);
             return -1;
         }
@@ -135,7 +135,7 @@ QStringList readLines(const QString &path, bool *ok)
     QByteArray bytes;
     const FileFault fault = readFileBytes(path, bytes);
     if (ok)
-        *ok = !fault;
+        *ok = fault.ok();
     return splitLines(decodeText(bytes));
 }
 
@@ -177,7 +177,7 @@ FileFault replaceFile(const QString &path, const QByteArray &data, const TempNam
 
 bool writeLines(const QString &path, const QStringList &lines)
 {
-    return !replaceFile(path, encodeLines(lines));
+    return replaceFile(path, encodeLines(lines)).ok();
 }
 
 FileFault appendLines(const QString &path, const QStringList &lines, const QStringList &header)
@@ -210,7 +210,7 @@ FileFault updateLines(const QString &path, const std::function<QStringList(const
     // The file at `path` is the one held: nobody replaces it while we hold
     // its lock, and the new file takes its place before the lock is let go.
     QByteArray bytes;
-    if (!(fault = readFileBytes(path, bytes)))
+    if ((fault = readFileBytes(path, bytes)).ok())
         fault = replaceFile(path, encodeLines(change(splitLines(decodeText(bytes)))));
     ::close(fd);
     return fault;

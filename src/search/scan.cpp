@@ -60,7 +60,7 @@ bool Scan::searchList(const Library &library)
             return true;
     }
     // A list cut short by a read error is told, not taken for its end.
-    if (list.fault())
+    if (!list.fault().ok())
         emit listFailed(library.listFile, list.fault());
     return yield();
 }

@@ -114,7 +114,7 @@ QList<search::Library> Search::readableIndexLibraries()
 {
     const QString index = platform::libraryIndexFile(m_host.masterFolder);
     const platform::FileFault why = platform::LineReader(index).fault();
-    if (!why || why.kind == platform::FileFault::Missing)
+    if (why.ok() || why.kind == platform::FileFault::Missing)
         return search::indexLibraries(m_host.masterFolder);
     message(QStringLiteral("The library index ") + platform::couldNotRead(index, why) + QStringLiteral("\r\nNo library was searched."),
             platform::vbOKOnly | platform::vbCritical, QStringLiteral("Library Index Unreadable"));
@@ -124,7 +124,7 @@ QList<search::Library> Search::readableIndexLibraries()
 void Search::tellListFailed(const QString &listFile, platform::FileFault why)
 {
     // A list that is there but cannot be read is not "not found".
-    const bool missing = !why || why.kind == platform::FileFault::Missing;
+    const bool missing = why.ok() || why.kind == platform::FileFault::Missing;
     QString prompt = QStringLiteral("Library ")
         + (missing ? listFile + QStringLiteral(" Not Found!") : platform::couldNotRead(listFile, why));
     if (m_searchAll)

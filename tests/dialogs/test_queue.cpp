@@ -35,7 +35,7 @@ namespace {
 int queueDrawing(const QString &queue, const QString &drawing)
 {
     say("appending");
-    return platform::appendLines(queue, {drawing}) ? 1 : 0;
+    return platform::appendLines(queue, {drawing}).ok() ? 0 : 1;
 }
 
 // Rewrites the queue as a queue window's Save & Close does, taking `drawing`
@@ -48,7 +48,7 @@ int rewriteTakingOut(const QString &queue, const QString &drawing)
         now.removeAll(drawing);
         return now;
     });
-    return fault ? 1 : 0;
+    return fault.ok() ? 0 : 1;
 }
 
 // The child mode named by the first argument, when there is one.

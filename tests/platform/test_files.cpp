@@ -56,7 +56,7 @@ private slots:
         QVERIFY(putBytes(f, bytes));
         QCOMPARE(readLines(f), lines);
         LineFile stored;
-        QVERIFY(!stored.read(f));
+        QVERIFY(stored.read(f).ok());
         QCOMPARE(stored.lines(), lines);
     }
 
@@ -83,7 +83,7 @@ private slots:
         const QString f = dir.filePath("encode.lst");
         QVERIFY(putBytes(f, before));
         LineFile stored;
-        QVERIFY(!stored.read(f));
+        QVERIFY(stored.read(f).ok());
         QStringList lines = stored.lines();
         lines.removeAt(1);
         lines.swapItemsAt(0, 1);
@@ -119,15 +119,15 @@ private slots:
         }
         QCOMPARE(fault.kind, FileFault::DiskFull);
         QCOMPARE(fileBytes(f), before);
-        QVERIFY(!appendLines(f, {"/lib/three.dwg"}));
+        QVERIFY(appendLines(f, {"/lib/three.dwg"}).ok());
         QCOMPARE(fileBytes(f), before + "/lib/three.dwg\r\n");
     }
 
     void appendHeaderOnlyWhenNewOrEmpty()
     {
         const QString f = dir.filePath("header.csv");
-        QVERIFY(!appendLines(f, {"r1"}, {"head", ""}));
-        QVERIFY(!appendLines(f, {"r2"}, {"head", ""}));
+        QVERIFY(appendLines(f, {"r1"}, {"head", ""}).ok());
+        QVERIFY(appendLines(f, {"r2"}, {"head", ""}).ok());
         QCOMPARE(fileBytes(f), QByteArray("head\r\n\r\nr1\r\nr2\r\n"));
     }
 

@@ -42,7 +42,7 @@ class TestLineReader : public QObject {
     static QStringList keptForRewrite(const QString &path)
     {
         platform::LineFile file;
-        return file.read(path) ? QStringList{QStringLiteral("<not read>")} : file.lines();
+        return !file.read(path).ok() ? QStringList{QStringLiteral("<not read>")} : file.lines();
     }
 
     static QStringList decodedWhenAsked(const QByteArray &bytes)

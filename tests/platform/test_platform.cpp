@@ -190,7 +190,7 @@ private slots:
     {
         const QString f = dir.filePath("u.crt");
         QVERIFY(createIfAbsent(f));
-        QVERIFY(!appendLines(f, {"/d/one.dwg"}));
+        QVERIFY(appendLines(f, {"/d/one.dwg"}).ok());
         QVERIFY(createIfAbsent(f));
         QCOMPARE(readLines(f), QStringList({"/d/one.dwg"}));
     }

@@ -59,7 +59,7 @@ void registerLibrary(const QString &ini)
     QString section = QStringLiteral("libnum=%1").arg(names.size()) + QChar(u'\0');
     for (qsizetype k = 0; k < names.size(); ++k)
         section += QStringLiteral("lib%1=%2").arg(k + 1).arg(names[k]) + QChar(u'\0');
-    if (!lock.isLocked() || platform::writeProfileSection(QStringLiteral("Library"), section, ini))
+    if (!lock.isLocked() || !platform::writeProfileSection(QStringLiteral("Library"), section, ini).ok())
         throw dwg::Error(QStringLiteral("%1: cannot be written").arg(QDir::toNativeSeparators(ini)));
 }
 
