@@ -267,10 +267,7 @@ void Newlib::wire()
     connect(renameBox, &libedit::LibraryBox::chosen, this, &Newlib::renameChosen);
     connect(deleteBox, &libedit::LibraryBox::chosen, this, &Newlib::deleteChosen);
     connect(folderChooser, &platform::FolderChooser::folderChanged, fileList, &platform::FileListBox::setPath);
-    connect(fileList, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            filePicked();
-    });
+    connect(fileList, &platform::FileListBox::picked, this, &Newlib::filePicked);
     connect(drawingList, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
             drawingSelected();

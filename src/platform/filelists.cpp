@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QStyle>
@@ -225,6 +226,20 @@ FileListBox::FileListBox(QWidget *parent)
     : QListWidget(parent), m_path(QDir::cleanPath(QDir::currentPath())), m_pattern(QStringLiteral("*.*"))
 {
     refresh();
+    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            emit picked();
+    });
+}
+
+void FileListBox::mousePressEvent(QMouseEvent *event)
+{
+    const int before = currentRow();
+    QListWidget::mousePressEvent(event);
+    // A press that made another entry current was reported as that change.
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (at.isValid() && at.row() == before && currentRow() == before)
+        emit picked();
 }
 
 bool FileListBox::setPath(const QString &folder)

@@ -110,6 +110,13 @@ public:
 
 signals:
     void pathChanged(const QString &path);
+    // An entry was picked: it became the current entry (by the user or the
+    // program), or it was clicked while it already was, as after the list
+    // was switched off and on again with its highlight kept.
+    void picked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     QString m_path;

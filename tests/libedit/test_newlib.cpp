@@ -43,6 +43,7 @@ private slots:
     void namesTheIndexCannotKeepAreRefused();
     void totals();
     void preview();
+    void aClickOnTheHighlightedFilePreviewsIt();
     void masterFolderDialog();
     void libraryButtonRoundTrip();
 
@@ -518,6 +519,49 @@ void TestNewlib::preview()
     QVERIFY(w->addButton->isEnabled());
     QCOMPARE(w->commentsBox->palette().color(QPalette::Text), QColor(Qt::black));
     QVERIFY(w->commentsBox->toPlainText().startsWith("Drawing Name: " + good));
+}
+
+// Reset and a new name keep the file list's highlight; the user's click on
+// that file must still preview it and switch Add on, and so must a click on
+// it after a line of the library took the preview over.
+void TestNewlib::aClickOnTheHighlightedFilePreviewsIt()
+{
+    const QString good = fx->drawing("good.dwg");
+    fx->drawing("other.dwg");
+    fx->env->writeIndex({"Lib"});
+    fx->env->writeList("Lib", {fx->line("other.dwg", "OTHER")});
+    Newlib *w = fx->open();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    auto clickFile = [w](const QString &name) {
+        const int row = w->fileList->fileNames().indexOf(name);
+        QVERIFY(row >= 0);
+        QTest::mouseClick(w->fileList->viewport(), Qt::LeftButton, {},
+                          w->fileList->visualItemRect(w->fileList->item(row)).center());
+    };
+    auto previews = [w](const QString &path) {
+        QCOMPARE(w->thumbnail->DwgFileName(), path);
+        QVERIFY(w->commentsBox->toPlainText().startsWith("Drawing Name: " + path));
+    };
+    w->newNameBox->setText("First");
+    w->folderChooser->setFolder(fx->drawings);
+    clickFile("good.dwg");
+    previews(good);
+
+    w->reset();
+    QVERIFY(!w->addButton->isEnabled());
+    w->newNameBox->setText("Second");
+    clickFile("good.dwg");
+    QVERIFY(w->addButton->isEnabled());
+    previews(good);
+
+    w->reset();
+    EditorFixture::choose(w->editBox, "Lib");
+    w->drawingList->setCurrentRow(0);
+    previews(fx->drawings + "/other.dwg");
+    clickFile("good.dwg");
+    previews(good);
+    QVERIFY(w->addButton->isEnabled());
 }
 
 void TestNewlib::masterFolderDialog()
