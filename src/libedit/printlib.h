@@ -62,7 +62,7 @@ private:
     QStringList markedLibraries() const;
     bool countDrawings(const QStringList &libraries, Tally &tally);
     bool printLibrary(const QString &library, libedit::DrawingPages &pages, Tally &tally);
-    bool showInViewer(const QString &path);
+    void showInViewer(const QString &path);
     // Lets the event loop run (Close may be pressed); false when the run must
     // stop, the window being closed.
     bool pause();

@@ -5,19 +5,24 @@
 #include "dwg/render.h"
 #include "platform/fonts.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
 
 namespace libedit {
 namespace {
 
-// The picture for a page, or a null image when the drawing cannot be read.
-// A valid drawing without a stored picture prints the "no preview" picture.
-QImage pagePicture(const QString &path)
+// The picture for a page, or a null image and the reason when the drawing
+// cannot be read. A valid drawing without a stored picture prints the "no
+// preview" picture.
+QImage pagePicture(const QString &path, QString &why)
 {
     const dwg::LoadedPreview loaded = dwg::loadPreview(path);
     if (loaded.noPreview)
         return dwg::noPreviewPicture(QSize(800, 500), path, Qt::white);
+    // The reader names the file before its reason; the caller names it itself.
+    const QString named = QDir::toNativeSeparators(path) + QStringLiteral(": ");
+    why = loaded.error.startsWith(named) ? loaded.error.sliced(named.size()) : loaded.error;
     return loaded.image;
 }
 
@@ -32,11 +37,15 @@ bool DrawingPages::startPage()
     return m_painter.isActive() && m_printer.newPage();
 }
 
-bool DrawingPages::print(const QString &path)
+bool DrawingPages::print(const QString &path, QString *why)
 {
-    const QImage picture = pagePicture(path);
-    if (picture.isNull() || !startPage())
+    QString fault;
+    const QImage picture = pagePicture(path, fault);
+    if (picture.isNull() || !startPage()) {
+        if (why)
+            *why = !fault.isEmpty() ? fault : QStringLiteral("the printer did not take the page");
         return false;
+    }
     paintDrawingPage(m_painter, m_painter.viewport(), path, picture);
     ++m_pages;
     return true;

@@ -17,8 +17,9 @@ public:
     DrawingPages &operator=(const DrawingPages &) = delete;
 
     // Prints `path` on a page of its own; false, printing nothing, when the
-    // drawing cannot be read or the printer cannot take the page.
-    bool print(const QString &path);
+    // drawing cannot be read or the printer cannot take the page, and `why`
+    // then says which, without the drawing's name.
+    bool print(const QString &path, QString *why = nullptr);
     int pages() const { return m_pages; }
 
 private:

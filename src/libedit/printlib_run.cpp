@@ -27,10 +27,13 @@ struct PrintLib::Tally {
     int printed = 0;
     int failedDrawings = 0;
     int failedLibraries = 0;  // lists that could not be read
+    QStringList failures;     // each drawing or list that failed, with the reason
 };
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
+// The closing message names this many failures and counts the rest.
+constexpr int kNamedFailures = 10;
 
 QString counted(int n, const char *one, const char *many)
 {
@@ -100,22 +103,26 @@ bool PrintLib::printLibrary(const QString &library, libedit::DrawingPages &pages
     animation->Play();
     bool ok = false;
     const QStringList lines = libedit::readListLines(m_context.listFile(library), &ok);
-    if (!ok)
+    if (!ok) {
         ++tally.failedLibraries;
+        tally.failures << m_context.listFile(library) + QStringLiteral(": the library list could not be read");
+    }
     for (const QString &line : lines) {
         if (!namesDrawing(line))
             continue;
         const QString path = libedit::pathOfLine(line);
-        const bool readable = showInViewer(path);
+        // The page reads the drawing as the viewer does and says why it could not.
+        showInViewer(path);
         ++tally.done;
         counterLabel->setText(QStringLiteral("Printing: \n%1 of %2").arg(tally.done).arg(tally.total));
         if (!pause())
             return false;
-        if (readable && pages.print(path)) {
+        if (QString why; pages.print(path, &why)) {
             if (++tally.printed > 1 && m_pageHelper)
                 m_pageHelper();
         } else {
             ++tally.failedDrawings;
+            tally.failures << path + QStringLiteral(": ") + why;
         }
         drawingText->setPlainText(QStringLiteral("Printing Drawing: ") + kCrLf + path);
         if (!pause())
@@ -124,12 +131,10 @@ bool PrintLib::printLibrary(const QString &library, libedit::DrawingPages &pages
     return true;
 }
 
-bool PrintLib::showInViewer(const QString &path)
+void PrintLib::showInViewer(const QString &path)
 {
-    if (!viewer->setDrawingFile(path))
-        return false;
-    viewer->ZoomExtents();
-    return true;
+    if (viewer->setDrawingFile(path))
+        viewer->ZoomExtents();
 }
 
 bool PrintLib::pause()
@@ -153,6 +158,10 @@ void PrintLib::finishRun(const Tally &tally)
             failures << counted(tally.failedDrawings, "drawing", "drawings") + QStringLiteral(" could not be printed");
         if (tally.failedLibraries)
             failures << counted(tally.failedLibraries, "library", "libraries") + QStringLiteral(" could not be read");
+        // Which ones and why, so the user can mend them without a search.
+        failures << tally.failures.mid(0, kNamedFailures);
+        if (const qsizetype more = tally.failures.size() - kNamedFailures; more > 0)
+            failures << QStringLiteral("and %1 more").arg(more);
         closing = QStringLiteral("Printing of Library Finished with Errors:") + kCrLf + failures.join(kCrLf);
     }
     libraryText->setPlainText(closing);

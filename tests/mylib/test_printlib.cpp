@@ -10,6 +10,7 @@
 #include "platform/forms.h"
 #include "platform/messagebox.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -149,18 +150,49 @@ void TestPrintLib::theUsersNamePrintsThePersonalList()
 void TestPrintLib::failuresAreCountedNotCalledComplete()
 {
     MyLibEnv env;
+    const QString empty = env.tempDir() + "/empty.dwg", noise = env.tempDir() + "/noise.dwg";
+    const QString missing = env.tempDir() + "/missing.dwg";
+    QFile(empty).open(QIODevice::WriteOnly);
+    QFile f(noise);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 4096; ++i)
+        f.putChar(char((i * 7919 + 13) % 251));
+    f.close();
     env.writeIndex({"Mixed", "Gone"});
-    env.writeList("Mixed", {env.doors[0] + ";Good", env.brokenDrawing() + ";Broken",
-                            env.tempDir() + "/missing.dwg;Missing", "", env.doors[1] + ";Good too"});
+    env.writeList("Mixed", {env.doors[0] + ";Good", empty + ";Empty", noise + ";Noise", missing + ";Missing", "",
+                            env.doors[1] + ";Good too"});
     PrintSetup setup;
     PrintLib *w = openPrintLib(env, setup);
     tick(w, {"Mixed", "Gone"});
     button(w, "Command7")->click();
 
     QCOMPARE(pdfPages(setup.pdf), 2);
-    QCOMPARE(text(w, "Text1"), QString("Printing of Library Finished with Errors:\n"
-                                       "2 drawings could not be printed\n1 library could not be read"));
-    QCOMPARE(label(w), QString("Printed: \n2 of 4"));
+    const QStringList closing = text(w, "Text1").split('\n');
+    QCOMPARE(closing.mid(0, 3), QStringList({"Printing of Library Finished with Errors:",
+                                             "3 drawings could not be printed", "1 library could not be read"}));
+    // Each failure by name, in the order printed, with its own reason.
+    QCOMPARE(closing.size(), 7);
+    const std::pair<QString, const char *> named[] = {
+        {empty, "the file is empty"}, {noise, "not a drawing"}, {missing, "does not exist"}, {env.masterDir() + "/Gone.lst", "could not be read"}};
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY2(closing[3 + i].startsWith(named[i].first + ": "), qPrintable(closing[3 + i]));
+        QVERIFY2(closing[3 + i].contains(named[i].second), qPrintable(closing[3 + i]));
+    }
+    QCOMPARE(label(w), QString("Printed: \n2 of 5"));
+
+    // Past ten, the first ten are named and the rest counted.
+    QStringList gone;
+    for (int i = 1; i <= 13; ++i)
+        gone << QStringLiteral("%1/gone%2.dwg;G").arg(env.tempDir()).arg(i);
+    env.writeList("Mixed", gone);
+    tick(w, {"Mixed"});
+    w->findChild<QListWidget *>("List1")->findItems("Gone", Qt::MatchExactly).first()->setCheckState(Qt::Unchecked);
+    button(w, "Command7")->click();
+    const QStringList many = text(w, "Text1").split('\n');
+    QCOMPARE(many.size(), 1 + 1 + 10 + 1);
+    QVERIFY(many[2].startsWith(env.tempDir() + "/gone1.dwg: "));
+    QVERIFY(many[11].startsWith(env.tempDir() + "/gone10.dwg: "));
+    QCOMPARE(many.last(), QString("and 3 more"));
 }
 
 void TestPrintLib::closingMidRunStopsAtTheNextPause()
