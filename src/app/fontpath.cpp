@@ -88,9 +88,8 @@ void Fontpath::nameControls()
     });
 }
 
-void Fontpath::openFor(const QString &folder, QWidget *returnTo)
+void Fontpath::openAt(const QString &folder)
 {
-    m_returnTo = returnTo;
     folderBox->setText(folder);
     show();
 }
@@ -103,14 +102,6 @@ void Fontpath::chooseFolder()
 }
 
 void Fontpath::cancel() { forms::unload(this); }
-
-// Every close gives the screen back to the window that opened the picker.
-void Fontpath::Form_Unload(int &cancel)
-{
-    Q_UNUSED(cancel);
-    if (m_returnTo)
-        m_returnTo->show();
-}
 
 void Fontpath::keyPressEvent(QKeyEvent *e)
 {

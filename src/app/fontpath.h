@@ -1,11 +1,10 @@
 #pragma once
 // The font-folder picker "Font Path": the folder chooser (a drive list and
 // a folder list) and the chosen folder's box. Ok reports the box's text (the options dialog saves
-// it on its own Ok); every close shows the window that opened it again.
+// it on its own Ok); every close reports closed(), so the window that opened it comes back.
 // Its controls carry their designer names as objectName (nameControls()).
 #include "platform/forms.h"
 
-#include <QPointer>
 
 class QGroupBox;
 class QKeyEvent;
@@ -22,10 +21,8 @@ public:
     Fontpath();
 
     // Shows the picker with `folder` in its box (the lists stay where they
-    // are); when it closes by any means it shows `returnTo` again.
-    void openFor(const QString &folder, QWidget *returnTo);
-
-    void Form_Unload(int &cancel) override;
+    // are).
+    void openAt(const QString &folder);
 
 signals:
     // Ok: the box's text, as typed or picked.
@@ -49,5 +46,4 @@ private:
     QToolButton *cancelButton = nullptr;   // Esc
     QGroupBox *folderFrame = nullptr;
     QLineEdit *folderBox = nullptr;        // the chosen folder
-    QPointer<QWidget> m_returnTo;
 };

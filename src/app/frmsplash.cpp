@@ -159,12 +159,6 @@ void frmSplash::nameControls()
     });
 }
 
-void frmSplash::openFor(QWidget *returnTo)
-{
-    m_returnTo = returnTo;
-    show();
-}
-
 void frmSplash::Form_Load()
 {
     versionLabel->setText(versionText());
@@ -192,13 +186,3 @@ bool frmSplash::eventFilter(QObject *watched, QEvent *event)
 }
 
 void frmSplash::handBack() { forms::unload(this); }
-
-// Every close gives the screen back to the window that opened this one,
-// the desktop's own close (Alt+F4) too: the program never runs on with no
-// window to be seen.
-void frmSplash::Form_Unload(int &cancel)
-{
-    Q_UNUSED(cancel);
-    if (m_returnTo)
-        m_returnTo->show();
-}

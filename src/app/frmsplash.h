@@ -1,14 +1,14 @@
 #pragma once
 // The About window: product name, version, platform and notice lines. Ok,
 // any key that types a character (Enter and Esc included) or a click on the
-// window's free background closes it and shows the window that opened it.
+// window's free background closes it; every close reports closed(), so the
+// window that opened it comes back.
 // Its controls carry their designer names as objectName (nameControls()).
 #include "platform/forms.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QToolButton>
 
 // A frame that reports clicks on its own free area only, not on the
@@ -34,12 +34,7 @@ public:
     // "Version <major>.<minor>.<revision>" of this build.
     static QString versionText();
 
-    // Shows the window; closing it shows `returnTo` again (if that window
-    // still exists).
-    void openFor(QWidget *returnTo);
-
     void Form_Load() override;
-    void Form_Unload(int &cancel) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -62,5 +57,4 @@ private:
     QLineEdit *readersLine = nullptr;
     QFrame *okFrame = nullptr;
     QToolButton *okButton = nullptr;   // Enter
-    QPointer<QWidget> m_returnTo;
 };

@@ -1,7 +1,6 @@
 #include "app/help.h"
 
 #include "app/helpwindow.h"
-#include "app/quorvel.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -16,21 +15,14 @@ std::unique_ptr<HTMLHelpViewer> &viewerSlot()
     static std::unique_ptr<HTMLHelpViewer> viewer;
     return viewer;
 }
-
-// While Quorvel's windows stay on top of others, the help window does too,
-// or it would open behind the window whose Help button was pressed.
-void keepBesidePinnedWindows(QWidget *help)
-{
-    platform::SetAlwaysOnTop(help, Quorvel::kept().alwaysOnTop == 1);
-}
 } // namespace
 
 HTMLHelpViewer::~HTMLHelpViewer() { Unload(); }
 
-void HTMLHelpViewer::ShowContents()
+void HTMLHelpViewer::ShowContents(bool onTop)
 {
     if (HelpWindow && HelpWindow->fileName() == HelpFile) {
-        keepBesidePinnedWindows(HelpWindow);
+        platform::SetAlwaysOnTop(HelpWindow, onTop);
         HelpWindow->showContents();
         return;
     }
@@ -43,7 +35,7 @@ void HTMLHelpViewer::ShowContents()
     }
     Unload();   // a window on another file gives way to the new one
     HelpWindow = window.release();
-    keepBesidePinnedWindows(HelpWindow);
+    platform::SetAlwaysOnTop(HelpWindow, onTop);
     HelpWindow->showContents();
 }
 
@@ -87,10 +79,10 @@ QString &appHelpFileSlot()
 void setAppHelpFile(const QString &path) { appHelpFileSlot() = path; }
 QString appHelpFile() { return appHelpFileSlot(); }
 
-void ShowHelpContents()
+void ShowHelpContents(bool alwaysOnTop)
 {
     setAppHelpFile(helpFilePath());
     HTMLHelpViewer &viewer = Globals::HelpViewer();
     viewer.HelpFile = helpFilePath();
-    viewer.ShowContents();
+    viewer.ShowContents(alwaysOnTop);
 }

@@ -20,10 +20,12 @@ public:
     // failed open, and once that window is closed.
     QPointer<HtmlHelpWindow> HelpWindow;
 
-    // Opens HelpFile at its table of contents. An open help window for the
-    // same file is brought forward on its first page; a file that cannot be
-    // read is reported in a message box and opens nothing.
-    void ShowContents();
+    // Opens HelpFile at its table of contents, pinned on top when `onTop`
+    // (Quorvel's windows are, so it does not open behind them). An open
+    // help window for the same file is brought forward on its first page; a
+    // file that cannot be read is reported in a message box and opens
+    // nothing.
+    void ShowContents(bool onTop);
     // Closes the help window opened last, when it is still open.
     void Unload();
 };
@@ -46,5 +48,6 @@ void setAppHelpFile(const QString &path);
 QString appHelpFile();
 
 // The handler of every Help button and picture: opens the help file at its
-// contents. The window holding the button is left as it is.
-void ShowHelpContents();
+// contents, pinned on top while "Always on top" is set (`alwaysOnTop`). The
+// window holding the button is left as it is.
+void ShowHelpContents(bool alwaysOnTop = false);

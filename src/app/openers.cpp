@@ -1,7 +1,7 @@
 // The main window's openers: the buttons and pictures that open another
 // window. Each is one line here; a window that comes later is hooked in
-// with one more. An opener that hides the main window leaves it to the
-// window it opens to show it again when that closes; Help leaves it as it is.
+// with one more. An opener that hides the main window shows it again when
+// the window it opened reports closed(); Help leaves it as it is.
 #include "app/frmsplash.h"
 #include "app/help.h"
 #include "app/libraryeditor.h"
@@ -13,12 +13,31 @@
 #include "platform/services.h"
 
 namespace {
-template <class F> F *openHidingMain(Quorvel *main)
+// The main window hidden while `F` is up, and shown again as it closes; the
+// window opened is handed `inputs`.
+template <class F, class... A> F *openHidingMain(Quorvel *main, A &&...inputs)
 {
     main->hide();
-    F *window = platform::forms::get<F>();
-    window->openFor(main);
+    F *window = platform::forms::getOrMake<F>(std::forward<A>(inputs)...);
+    // A window left open by an earlier opener is linked once, not twice.
+    QObject::disconnect(window, &platform::Form::closed, main, nullptr);
+    QObject::connect(window, &platform::Form::closed, main, &QWidget::show);
+    window->show();
     return window;
+}
+
+// The options dialog is handed the main window's switch, its shared
+// settings file and its font folder; Ok and Cancel bring the main window
+// back pinned when "Always on top" is set, the close box only shows it.
+void openOptions(Quorvel *main)
+{
+    const MainState &kept = Quorvel::kept();
+    Options *options = openHidingMain<Options>(main, Options::Inputs{kept.alwaysOnTop, kept.sharedIni(), kept.fontFolder});
+    QObject::connect(options, &Options::closed, main, [main, options] {
+        if (options->answered() && Quorvel::kept().alwaysOnTop == 1)
+            platform::SetAlwaysOnTop(main, true);
+    });
+    QObject::connect(options, &Options::applied, main, &Quorvel::applyAdminOptions, Qt::UniqueConnection);
 }
 
 libedit::LibraryContext userLibraries()
@@ -50,19 +69,17 @@ template <class W> void openUserWindow(Quorvel *main)
         main->resizer->DesignWidth = 10695;
         main->resizer->DesignHeight = 9090;
     });
-    QObject::connect(window, &libedit::UserWindow::helpRequested, main, &ShowHelpContents);
+    QObject::connect(window, &libedit::UserWindow::helpRequested, main, &Quorvel::showHelp);
     window->show();
 }
 } // namespace
 
 void Quorvel::wireOpeners()
 {
-    connect(optionsButton, &QAbstractButton::clicked, this, [this] {                                         // Options
-        connect(openHidingMain<Options>(this), &Options::applied, this, &Quorvel::applyAdminOptions, Qt::UniqueConnection);
-    });
+    connect(optionsButton, &QAbstractButton::clicked, this, [this] { openOptions(this); });                 // Options
     connect(logo, &PictureBox::doubleClicked, this, [this] { openHidingMain<frmSplash>(this); });  // About (logo)
     connect(searchPanel, &PictureBox::doubleClicked, this, [this] { openHidingMain<frmSplash>(this); });   // About (search panel)
-    connect(helpPicture, &PictureBox::clicked, this, [] { ShowHelpContents(); });                         // Help
+    connect(helpPicture, &PictureBox::clicked, this, &Quorvel::showHelp);                                  // Help
     connect(libraryButton, &QAbstractButton::clicked, this, [this] { openLibraryEditor(this); });            // Library
     connect(myLibButton, &QAbstractButton::clicked, this, [this] { openUserWindow<MyLib>(this); });        // My Lib
     connect(batchPrintButton, &QAbstractButton::clicked, this, [this] { openUserWindow<PrintLib>(this); });    // Batch Print
@@ -77,3 +94,5 @@ void Quorvel::wireOpeners()
     connect(searchButton, &QAbstractButton::clicked, this, &Quorvel::openSearch);                          // Search
     // View queue (viewQueueButton) is wired in quorvel.cpp.
 }
+
+void Quorvel::showHelp() { ShowHelpContents(kept().alwaysOnTop == 1); }

@@ -3,7 +3,6 @@
 #include "app/fontpath.h"
 #include "app/help.h"
 #include "app/images.h"
-#include "app/quorvel.h"
 #include "insert/queuelog.h"
 #include "platform/fonts.h"
 #include "platform/messagebox.h"
@@ -70,7 +69,7 @@ bool clickDialogButton(QKeyEvent *e, QAbstractButton *enter, QAbstractButton *es
     return true;
 }
 
-Options::Options()
+Options::Options(Inputs inputs) : m_inputs(std::move(inputs))
 {
     setObjectName(QStringLiteral("Options"));
     setWindowTitle(QStringLiteral("Administrative Options"));
@@ -205,7 +204,7 @@ void Options::nameControls()
         {logo, "Picture1"},
         {okButton, "Command11"},          // Command11_Click: saveAndClose (Enter)
         {cancelButton, "Command5"},       // Command5_Click: cancel (Esc)
-        {helpButton, "Command6"},         // Command6_Click: ShowHelpContents
+        {helpButton, "Command6"},         // Command6_Click: showHelp
     });
 }
 
@@ -217,24 +216,18 @@ void Options::wire()
     connect(logBrowseButton, &QToolButton::clicked, this, &Options::browseLogFile);
     connect(okButton, &QToolButton::clicked, this, &Options::saveAndClose);
     connect(cancelButton, &QToolButton::clicked, this, &Options::cancel);
-    connect(helpButton, &QToolButton::clicked, this, &ShowHelpContents);
-}
-
-void Options::openFor(QWidget *returnTo)
-{
-    m_returnTo = returnTo;
-    show();
+    connect(helpButton, &QToolButton::clicked, this, &Options::showHelp);
 }
 
 void Options::Form_Load()
 {
-    const MainState &v = Quorvel::kept();
-    if (v.alwaysOnTop == 1 || v.alwaysOnTop == 0)
-        SetAlwaysOnTop(this, v.alwaysOnTop == 1);
+    if (m_inputs.alwaysOnTop == 1 || m_inputs.alwaysOnTop == 0)
+        SetAlwaysOnTop(this, m_inputs.alwaysOnTop == 1);
     m_appIni = platform::appSettingsFile();
-    m_sharedIni = v.sharedIni();
     readKeys();
 }
+
+void Options::showHelp() { ShowHelpContents(m_inputs.alwaysOnTop == 1); }
 
 // Shows what the settings files hold; a value other than 0 and 1 leaves its
 // box as designed. Setting a box runs its Click handler, as a click would.
@@ -242,7 +235,7 @@ void Options::readKeys()
 {
     for (const CheckKey &k : kCheckKeys) {
         const int value = GetPrivateProfileInt(QLatin1String(k.section), QLatin1String(k.key), k.def,
-                                               k.shared ? m_sharedIni : m_appIni);
+                                               k.shared ? m_inputs.sharedIni : m_appIni);
         if (value == 0 || value == 1)
             (this->*k.box)->setChecked(value == 1);
         if (value == 0 && k.onUnticked)
@@ -255,9 +248,10 @@ void Options::readKeys()
         copyOptional->setChecked(true);
 
     const QString fontPath = GetPrivateProfileString(QStringLiteral("printing"), QStringLiteral("fontpath"), {},
-                                                     m_sharedIni);
-    fontFolderBox->setText(fontPath.isEmpty() ? Quorvel::kept().fontFolder : fontPath);
-    logFileBox->setText(GetPrivateProfileString(QStringLiteral("FileLog"), QStringLiteral("LogPath"), {}, m_sharedIni));
+                                                     m_inputs.sharedIni);
+    fontFolderBox->setText(fontPath.isEmpty() ? m_inputs.fontFolder : fontPath);
+    logFileBox->setText(
+        GetPrivateProfileString(QStringLiteral("FileLog"), QStringLiteral("LogPath"), {}, m_inputs.sharedIni));
 }
 
 void Options::masterCopyChanged()
@@ -279,7 +273,8 @@ void Options::browseFontFolder()
     hide();
     Fontpath *picker = forms::get<Fontpath>();
     connect(picker, &Fontpath::folderChosen, fontFolderBox, &QLineEdit::setText, Qt::UniqueConnection);
-    picker->openFor(fontFolderBox->text(), this);
+    connect(picker, &Fontpath::closed, this, &QWidget::show, Qt::UniqueConnection);
+    picker->openAt(fontFolderBox->text());
 }
 
 void Options::browseLogFile()
@@ -312,25 +307,16 @@ void Options::saveAndClose()
 {
     if (!logPathAccepted())
         return;
-    m_handedBack = true;
+    m_answered = true;
     writeKeys();
     emit applied(chosen());
-    handBack(true);
     forms::unload(this);
 }
 
 void Options::cancel()
 {
-    m_handedBack = true;
-    handBack(true);
+    m_answered = true;
     forms::unload(this);
-}
-
-void Options::Form_Unload(int &cancel)
-{
-    Q_UNUSED(cancel);
-    if (!m_handedBack)
-        handBack(false);
 }
 
 void Options::keyPressEvent(QKeyEvent *e)
@@ -345,19 +331,19 @@ void Options::writeKeys()
         if (k.box == &Options::writeLogBox)
             continue;   // written with the log path below
         WritePrivateProfileString(QLatin1String(k.section), QLatin1String(k.key), flag((this->*k.box)->isChecked()),
-                                  k.shared ? m_sharedIni : m_appIni);
+                                  k.shared ? m_inputs.sharedIni : m_appIni);
     }
     // The copy option is only chosen while copying is allowed.
     if (masterCopyBox->isChecked())
         WritePrivateProfileString(QStringLiteral("masterxref"), QStringLiteral("forcecopy"),
                                   flag(copyMandatory->isChecked()), m_appIni);
     WritePrivateProfileString(QStringLiteral("printing"), QStringLiteral("fontpath"), fontFolderBox->text(),
-                              m_sharedIni);
+                              m_inputs.sharedIni);
     WritePrivateProfileString(QStringLiteral("FileLog"), QStringLiteral("WriteLog"), flag(writeLogBox->isChecked()),
-                              m_sharedIni);
+                              m_inputs.sharedIni);
     if (writeLogBox->isChecked())
         WritePrivateProfileString(QStringLiteral("FileLog"), QStringLiteral("LogPath"), logFileBox->text(),
-                                  m_sharedIni);
+                                  m_inputs.sharedIni);
 }
 
 AdminOptions Options::chosen() const
@@ -369,15 +355,4 @@ AdminOptions Options::chosen() const
     o.logFile = logFileBox->text();
     o.queueOnly = queueOnlyBox->isChecked();
     return o;
-}
-
-// Ok and Cancel pin the window they return to when "Always on top" is set;
-// the close box only shows it.
-void Options::handBack(bool pin)
-{
-    if (!m_returnTo)
-        return;
-    m_returnTo->show();
-    if (pin && Quorvel::kept().alwaysOnTop == 1)
-        SetAlwaysOnTop(m_returnTo, true);
 }

@@ -14,7 +14,6 @@
 #include "platform/forms.h"
 #include "platform/picturebutton.h"
 
-#include <QPointer>
 #include <QStyle>
 
 class QAbstractButton;
@@ -39,14 +38,21 @@ struct AdminOptions {
 class Options : public platform::Form {
     Q_OBJECT
 public:
-    Options();
+    // What the window that opens the dialog hands it.
+    struct Inputs {
+        int alwaysOnTop = 0;    // 1: pinned on top, 0: not, else left as it is
+        QString sharedIni;      // the shared settings file (the master libraries folder's)
+        QString fontFolder;     // shown when the shared settings name no font folder
+    };
+    explicit Options(Inputs inputs);
+    // An open dialog opened again keeps what it shows; its help follows the
+    // inputs it is handed now.
+    void reopen(Inputs inputs) { m_inputs = std::move(inputs); }
 
-    // Shows the dialog; when it closes by any means it shows `returnTo`
-    // again (if that window still exists).
-    void openFor(QWidget *returnTo);
+    // Ok or Cancel closed it, not the close box.
+    bool answered() const { return m_answered; }
 
     void Form_Load() override;
-    void Form_Unload(int &cancel) override;
 
 signals:
     // Ok, after the settings were written.
@@ -70,7 +76,7 @@ private:
     bool logPathAccepted();
     void saveAndClose();
     void cancel();
-    void handBack(bool pin);
+    void showHelp();
 
     // Options frame
     QGroupBox *optionsFrame = nullptr;
@@ -101,10 +107,9 @@ private:
     QToolButton *cancelButton = nullptr;     // Esc
     QToolButton *helpButton = nullptr;
 
+    Inputs m_inputs;
     QString m_appIni;      // application settings file
-    QString m_sharedIni;   // shared settings file (the master libraries folder's)
-    bool m_handedBack = false;   // Ok or Cancel ran: the unload has nothing left to do
-    QPointer<QWidget> m_returnTo;
+    bool m_answered = false;   // Ok or Cancel ran
 
     // A switch that is one check box: where its key lives and what a
     // missing key reads as.

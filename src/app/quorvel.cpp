@@ -2,7 +2,6 @@
 // browser composed over them, the wiring, the default and cancel keys.
 #include "app/quorvel.h"
 
-#include "app/dialoglinks.h"
 #include "app/frmsplash.h"
 #include "app/ribbon_build.h"
 
@@ -23,7 +22,7 @@ Quorvel::Quorvel()
 {
     platform::substituteVerdana();
     setObjectName(QStringLiteral("Quorvel"));
-    linkDialogsToMainWindow(this);
+    linkDialogs();
     setWindowTitle(QStringLiteral("Quorvel ") + frmSplash::versionText());   // "Quorvel Version 3.5.3"
     setWindowIcon(QIcon(images::logo(64)));
     setFont(verdana(8.25));

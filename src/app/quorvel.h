@@ -215,6 +215,8 @@ public slots:
     void wireOpeners();
     // Search: the search window with the library shown here.
     void openSearch();
+    // The help at its contents, pinned while "Always on top" is set.
+    static void showHelp();
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
@@ -242,6 +244,10 @@ private:
     void showTabPictures(int ribSet);
     QRadioButton *modeButton(int mode) const;   // 0 As Block .. 3 Add Queue
     search::Host searchHost();
+    // What the xref, open-and-copy and queue dialogs are given of this
+    // window (quorvel_dialogs.cpp), and its hand-over to them.
+    static dialogs::Host dialogHost();
+    void linkDialogs();
     static QRect placementFromStore();
     bool pairFor(const QWidget *control, int &list, int &normal, int &highlighted) const;
     void zoomViewerExtents();

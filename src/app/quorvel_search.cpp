@@ -1,8 +1,6 @@
 // The main window's Search button: the search window, opened with the
 // library shown here. It hides this window while it is up, shows it again
 // when it goes, and at Close hands back its insert mode and AutoScale.
-#include "app/dialoglinks.h"
-#include "app/help.h"
 #include "app/quorvel.h"
 #include "platform/services.h"
 
@@ -32,7 +30,7 @@ search::Host Quorvel::searchHost()
         modeButton(mode)->setChecked(true);
         autoScaleBox->setChecked(autoScale);
     };
-    h.showHelp = ShowHelpContents;
+    h.showHelp = &Quorvel::showHelp;
     return h;
 }
 

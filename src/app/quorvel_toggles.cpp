@@ -1,7 +1,6 @@
 // The option toggles (AutoScale, always on top, Explode, the scale box),
 // the four insert-mode buttons and what the options dialog's Ok changes.
 // Each toggle's change is written to the per-user settings file at once.
-#include "app/dialoglinks.h"
 #include "app/quorvel.h"
 #include "dialogs/cart.h"
 

@@ -271,14 +271,10 @@ void Cart::resetQueue()
 void Cart::copyClicked()
 {
     setEnabled(false);
-    m_picker = platform::forms::get<CartCopy>();
+    m_picker = FolderPicker::open(FolderUse::CartCopy, this, &Cart::copyQueue, &Cart::pickerClosed, &Cart::showHelp);
     const QString project = m_host.userString(QStringLiteral("Settings"), QStringLiteral("projectpath"));
     if (!project.isEmpty())
         m_picker->setFolderText(project);
-    connect(m_picker, &FolderPicker::chosen, this, &Cart::copyQueue, Qt::UniqueConnection);
-    connect(m_picker, &FolderPicker::closed, this, &Cart::pickerClosed, Qt::UniqueConnection);
-    connect(m_picker, &FolderPicker::helpRequested, this, &Cart::showHelp, Qt::UniqueConnection);
-    platform::SetAlwaysOnTop(m_picker, true);
     m_picker->show();
 }
 

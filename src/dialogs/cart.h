@@ -1,7 +1,8 @@
 #pragma once
 // Cart, "Drawing Queue": the user's drawing queue, with a preview of the
 // entry clicked, Remove, Reset, Save & Close, Cancel, and Copy, which copies
-// every queued drawing into a folder picked in CartCopy. Opened by the main
+// every queued drawing into a folder picked in CartCopy (the queue's folder
+// picker). Opened by the main
 // window's View button; the main window stays disabled until it closes.
 //
 // Each control's objectName is its designer name, set from the one table
@@ -30,6 +31,8 @@ class Cart : public platform::Form {
     Q_OBJECT
 public:
     explicit Cart(dialogs::Host host);
+    // An open queue opened again works for the host it is handed now.
+    void reopen(dialogs::Host host) { m_host = std::move(host); }
 
     // The View button's work: the main window disabled, the queue loaded,
     // pinned on top and shown.

@@ -2,7 +2,6 @@
 
 #include "dialogs/folderpicker.h"
 #include "dialogs/formkit.h"
-#include "dialogs/handback.h"
 #include "platform/fonts.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -82,11 +81,15 @@ void cmode::wire()
     dialogs::dialogKeys(this, openButton, cancelButton);
 }
 
-cmode *cmode::openFor(const dialogs::Host &host, const QString &drawing, const dialogs::Caller &caller)
+void cmode::reopen(dialogs::Host host, const QString &drawing)
+{
+    m_host = std::move(host);
+    m_drawing = drawing;
+}
+
+cmode *cmode::openFor(const dialogs::Host &host, const QString &drawing)
 {
     cmode *c = platform::forms::getOrMake<cmode>(host, drawing);
-    c->m_drawing = drawing;
-    c->m_caller = caller;
     c->openLabel->setText(QStringLiteral("Open: ") + drawing);
     c->show();
     return c;
@@ -132,12 +135,10 @@ void cmode::projectCopyToggled()
 void cmode::browseCopyFolder()
 {
     hide();
-    auto *picker = platform::forms::get<dwgcopy>();
+    FolderPicker *picker =
+        FolderPicker::open(FolderUse::DwgCopy, this, &cmode::copyFolderChosen, &cmode::pickerClosed, &cmode::showHelp);
     if (!copyPathBox->text().isEmpty())
         picker->startAt(QFileInfo(copyPathBox->text()).absolutePath());
-    connect(picker, &FolderPicker::chosen, this, &cmode::copyFolderChosen, Qt::UniqueConnection);
-    connect(picker, &FolderPicker::closed, this, &cmode::pickerClosed, Qt::UniqueConnection);
-    connect(picker, &FolderPicker::helpRequested, this, &cmode::showHelp, Qt::UniqueConnection);
     picker->show();
 }
 
@@ -151,7 +152,3 @@ void cmode::pickerClosed() { show(); }
 void cmode::showHelp() { m_host.help(); }
 
 void cmode::cancel() { platform::forms::unload(this); }
-
-// Cancel and the close box hand the screen back alike, so no window is
-// left hidden.
-void cmode::Form_Unload(int &) { dialogs::showCaller(m_caller, m_host); }

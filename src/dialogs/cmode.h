@@ -1,8 +1,8 @@
 #pragma once
 // cmode, "Open and Copy": opens one drawing in the CAD program, optionally
 // after copying it into the project folder. Opened by the open hand-over of
-// the main window or the search window; it gives the screen back to the
-// window that opened it.
+// the main window or the search window, which gives the screen back as the
+// dialog closes.
 //
 // Each control's objectName is its designer name, set from the one table
 // in cmode.cpp.
@@ -26,13 +26,18 @@ class cmode : public platform::Form {
 public:
     // The load proposes a copy of `drawing` in the project folder.
     cmode(dialogs::Host host, const QString &drawing);
+    // An open dialog opened again works on the drawing it is handed now
+    // (the copy path its load proposed stays).
+    void reopen(dialogs::Host host, const QString &drawing);
 
-    // The hand-over: the dialog loaded on the drawing, its caption naming
-    // it, and the caller that gets the screen back. Shows the dialog.
-    static cmode *openFor(const dialogs::Host &host, const QString &drawing, const dialogs::Caller &caller);
+    // The dialog loaded on the drawing, its caption naming it. Shows the
+    // dialog.
+    static cmode *openFor(const dialogs::Host &host, const QString &drawing);
+
+    // Its open was carried out: the dialog closes done, not cancelled.
+    bool commandDone() const { return m_commandDone; }
 
     void Form_Load() override;
-    void Form_Unload(int &cancel) override;
 
 private:
     void build();
@@ -54,7 +59,7 @@ private:
     void leave(bool done, dialogs::CadRun *run);
 
     dialogs::Host m_host;
-    dialogs::Caller m_caller;
+    bool m_commandDone = false;
     QString m_drawing;   // the drawing handed over: copied or opened
 
     QGroupBox *copyFrame, *commandFrame;

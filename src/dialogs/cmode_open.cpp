@@ -24,8 +24,8 @@ void tellMissingPath()
 
 void cmode::openClicked()
 {
-    // The dialog stays with its entries and its caller, so the next Open
-    // still hands back to the window that opened it.
+    // The dialog stays with its entries, so the next Open still hands back
+    // to the window that opened it.
     if (projectCopyBox->isChecked() && copyPathBox->text().isEmpty()) {
         tellMissingPath();
         return;
@@ -90,5 +90,6 @@ void cmode::openDrawing(dialogs::CadRun &run, const QString &destination)
 
 void cmode::leave(bool done, dialogs::CadRun *run)
 {
-    dialogs::handBack(this, m_caller, m_host, done ? Outcome::Done : Outcome::Stay, run);
+    m_commandDone = done;
+    dialogs::endRun(this, done ? Outcome::Done : Outcome::Stay, run);
 }

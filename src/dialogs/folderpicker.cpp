@@ -22,32 +22,24 @@ struct FolderPicker::Spec {
     const char *okTip, *cancelTip, *newTip;
     int heightTwips;
     bool remembersFolder;   // Ok makes the folder the next picker's start
-    bool pinsNewFolder;     // the new-folder dialog opens pinned on top
-    // The picker's own new-folder dialog, making folders under `parent`.
-    NewFolder *(*newFolder)(std::function<QString()> parent);
+    bool pinned;            // the picker and its new-folder dialog open pinned on top
 };
 
 namespace {
 
-template <class N> NewFolder *newFolderOf(std::function<QString()> parent)
-{
-    return platform::forms::getOrMake<N>(std::move(parent));
-}
-
-const FolderPicker::Spec kXrefCopy{
-    "xrefcopy", "Xref Copy Location", "Copy Xref To: ", "Close and Save Changes", "Discard", "",
-    4200, false, false, newFolderOf<xNewFolder>};
-const FolderPicker::Spec kDwgCopy{
-    "dwgcopy", "Specify Copy Location", "Copy DWG To: ", "Close and Save Changes", "Discard", "",
-    4200, true, false, newFolderOf<cNewFolder>};
-const FolderPicker::Spec kCartCopy{
-    "CartCopy", "Specify Copy Location", "Copy DWG(s) To: ", "Start Copy", "Cancel Copy", "Create new folder",
-    4230, true, true, newFolderOf<sNewFolder>};
+// By FolderUse.
+const FolderPicker::Spec kSpecs[] = {
+    {"xrefcopy", "Xref Copy Location", "Copy Xref To: ", "Close and Save Changes", "Discard", "", 4200, false, false},
+    {"dwgcopy", "Specify Copy Location", "Copy DWG To: ", "Close and Save Changes", "Discard", "", 4200, true, false},
+    {"CartCopy", "Specify Copy Location", "Copy DWG(s) To: ", "Start Copy", "Cancel Copy", "Create new folder", 4230,
+     true, true},
+};
 
 } // namespace
 
-FolderPicker::FolderPicker(const Spec &spec) : m_spec(spec)
+FolderPicker::FolderPicker(FolderUse use) : m_use(use), m_spec(kSpecs[int(use)])
 {
+    const Spec &spec = m_spec;
     setWindowTitle(QLatin1String(spec.caption));
     dialogs::fixedDialogFrame(this, 4680, spec.heightTwips, true);
     frame = new QGroupBox(QLatin1String(spec.frameCaption), this);
@@ -97,6 +89,14 @@ QString FolderPicker::startFolder()
 
 void FolderPicker::setStartFolder(const QString &folder) { platform::kept<FolderPicker>().startFolder = folder; }
 
+FolderPicker *FolderPicker::load(FolderUse use)
+{
+    FolderPicker *picker = platform::forms::getOrMake<FolderPicker>(use);
+    if (picker->m_spec.pinned)
+        platform::SetAlwaysOnTop(picker, true);
+    return picker;
+}
+
 void FolderPicker::Form_Load()
 {
     chooser->setFolder(startFolder());
@@ -118,7 +118,6 @@ void FolderPicker::Form_Unload(int &)
         disconnect(m_newFolder, &QObject::destroyed, this, &FolderPicker::newFolderClosed);
         platform::forms::unload(m_newFolder);
     }
-    emit closed();
 }
 
 void FolderPicker::okClicked()
@@ -138,11 +137,11 @@ void FolderPicker::newFolderClicked()
 {
     // The folder is made under the picker's folder at the time of Ok,
     // which the user may move while the dialog is open.
-    m_newFolder = m_spec.newFolder([this] { return chooser->folder(); });
+    m_newFolder = platform::forms::getOrMake<NewFolder>(m_use, [this] { return chooser->folder(); });
     connect(m_newFolder, &NewFolder::created, this, &FolderPicker::folderCreated, Qt::UniqueConnection);
     connect(m_newFolder, &NewFolder::helpRequested, this, &FolderPicker::helpRequested, Qt::UniqueConnection);
     connect(m_newFolder, &QObject::destroyed, this, &FolderPicker::newFolderClosed, Qt::UniqueConnection);
-    if (m_spec.pinsNewFolder)
+    if (m_spec.pinned)
         platform::SetAlwaysOnTop(m_newFolder, true);
     m_newFolder->show();
 }
@@ -167,7 +166,3 @@ QString FolderPicker::chosenFolder() const
                          platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Folder Not Found"));
     return {};
 }
-
-xrefcopy::xrefcopy() : FolderPicker(kXrefCopy) {}
-dwgcopy::dwgcopy() : FolderPicker(kDwgCopy) {}
-CartCopy::CartCopy() : FolderPicker(kCartCopy) {}

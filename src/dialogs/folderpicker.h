@@ -1,14 +1,15 @@
 #pragma once
-// The folder pickers: one window, three uses. xrefcopy picks the external
-// reference's project folder, dwgcopy the open-and-copy dialog's copy
-// folder, CartCopy the folder the whole drawing queue is copied into. A
-// small table gives each its captions and the new-folder dialog it opens.
-// The window that opens a picker tells it where to start and takes the
-// folder from chosen(); the pickers never change the program's current
-// folder.
+// The folder pickers: one window, three uses (FolderUse), each its own
+// instance: xrefcopy picks the external reference's project folder,
+// dwgcopy the open-and-copy dialog's copy folder, CartCopy the folder the
+// whole drawing queue is copied into. A small table gives each its
+// captions. The window that opens a picker (open()) tells it where to
+// start, takes the folder from chosen() and gets the screen back at
+// closed(); the pickers never change the program's current folder.
 //
 // Each control's objectName is its designer name, set from the one table
 // in folderpicker.cpp.
+#include "dialogs/folderuse.h"
 #include "platform/forms.h"
 
 #include <QPointer>
@@ -26,7 +27,24 @@ class FolderPicker : public platform::Form {
     Q_OBJECT
 public:
     struct Spec;
-    explicit FolderPicker(const Spec &spec);
+    using Variant = FolderUse;
+    explicit FolderPicker(FolderUse use);
+    // The use is all a picker is opened with.
+    void reopen(FolderUse) {}
+
+    // The picker for `use`, loaded when needed and wired to `opener`: the
+    // folder chosen goes to `onChosen`, its close to `onClosed`, its Help
+    // to `onHelp`. The opener places it (startAt, setFolderText) and shows it.
+    template <class W>
+    static FolderPicker *open(FolderUse use, W *opener, void (W::*onChosen)(const QString &), void (W::*onClosed)(),
+                              void (W::*onHelp)())
+    {
+        FolderPicker *picker = load(use);
+        connect(picker, &FolderPicker::chosen, opener, onChosen, Qt::UniqueConnection);
+        connect(picker, &FolderPicker::closed, opener, onClosed, Qt::UniqueConnection);
+        connect(picker, &FolderPicker::helpRequested, opener, onHelp, Qt::UniqueConnection);
+        return picker;
+    }
 
     // What the three pickers keep across their unloads, as the one kind of
     // window they are (platform::kept<FolderPicker>()).
@@ -43,10 +61,9 @@ public:
     void Form_Unload(int &cancel) override;
 
 signals:
-    // Ok on a folder that exists (absolute path); the picker closes next.
+    // Ok on a folder that exists (absolute path); the picker closes next
+    // (closed(), as by every way of closing).
     void chosen(const QString &folder);
-    // Every way of closing, Ok's included.
-    void closed();
     // The new-folder dialog's Help.
     void helpRequested();
 
@@ -59,11 +76,14 @@ private:
     // The folder typed or picked, when it exists; otherwise the user is
     // told and "" comes back.
     QString chosenFolder() const;
+    // The picker for `use`, loaded when needed, pinned when its use says so.
+    static FolderPicker *load(FolderUse use);
 
     // Where the next picker opens: where the last copy went.
     static QString startFolder();
     static void setStartFolder(const QString &folder);
 
+    const FolderUse m_use;
     const Spec &m_spec;
     QPointer<NewFolder> m_newFolder;
 
@@ -71,22 +91,4 @@ private:
     platform::FolderChooser *chooser;
     QLineEdit *folderBox;
     QPushButton *okButton, *cancelButton, *newButton;
-};
-
-class xrefcopy : public FolderPicker {
-    Q_OBJECT
-public:
-    xrefcopy();
-};
-
-class dwgcopy : public FolderPicker {
-    Q_OBJECT
-public:
-    dwgcopy();
-};
-
-class CartCopy : public FolderPicker {
-    Q_OBJECT
-public:
-    CartCopy();
 };

@@ -4,6 +4,7 @@
 #include "dialogs/xattach.h"
 #include "insert/blockcommand.h"
 #include "platform/messagebox.h"
+#include "platform/services.h"
 
 #include <QWidget>
 
@@ -20,6 +21,58 @@ bool blockExists(const cad::Application &app, const QString &drawing)
             return true;
     }
     return false;
+}
+
+// The search window is the caller only while it is there.
+QWidget *searchWindow(const Caller &caller)
+{
+    return caller.code == SearchCaller ? caller.window.data() : nullptr;
+}
+
+void showSearchWindow(QWidget *search, const Host &host)
+{
+    platform::SetAlwaysOnTop(search, true);
+    search->show();
+    if (QWidget *main = host.main())
+        main->hide();
+}
+
+// Pinned while it comes up, released again unless "Always on top" is set.
+void showMainWindowPinned(const Host &host)
+{
+    QWidget *main = host.main();
+    if (!main)
+        return;
+    platform::SetAlwaysOnTop(main, true);
+    main->show();
+    if (host.mainOptions().AOT == 0)
+        platform::SetAlwaysOnTop(main, false);
+}
+
+// The search window pinned and shown with the main window hidden, or the
+// main window shown; after a command carried out, pinned as "Always on
+// top" says. A caller whose window has gone gives the screen to the main
+// window, so a window is always left on screen.
+void showCaller(const Caller &caller, const Host &host, bool commandDone)
+{
+    if (QWidget *search = searchWindow(caller))
+        showSearchWindow(search, host);
+    else if (QWidget *main = host.main())
+        main->show();
+    if (!commandDone)
+        return;
+    if (QWidget *search = searchWindow(caller))
+        showSearchWindow(search, host);
+    else
+        showMainWindowPinned(host);
+}
+
+template <class D> D *answerCaller(D *dialog, const Caller &caller, const Host &host)
+{
+    QObject::disconnect(dialog, &platform::Form::closed, nullptr, nullptr);
+    QObject::connect(dialog, &platform::Form::closed,
+                     [dialog, caller, host] { showCaller(caller, host, dialog->commandDone()); });
+    return dialog;
 }
 
 } // namespace
@@ -50,7 +103,7 @@ bool handOverXref(const Host &host, const cad::Application &app, const QString &
     }
     if (window)
         window->hide();
-    Xattach::openFor(host, drawing, storedScaleText(storedScale), caller);
+    openXref(host, drawing, storedScaleText(storedScale), caller);
     return true;
 }
 
@@ -58,8 +111,18 @@ bool handOverOpen(const Host &host, const QString &drawing, const Caller &caller
 {
     if (caller.window)
         caller.window->hide();
-    cmode::openFor(host, drawing, caller);
+    openOpenAndCopy(host, drawing, caller);
     return true;
+}
+
+Xattach *openXref(const Host &host, const QString &drawing, const QString &storedScale, const Caller &caller)
+{
+    return answerCaller(Xattach::openFor(host, drawing, storedScale), caller, host);
+}
+
+cmode *openOpenAndCopy(const Host &host, const QString &drawing, const Caller &caller)
+{
+    return answerCaller(cmode::openFor(host, drawing), caller, host);
 }
 
 } // namespace dialogs

@@ -1,13 +1,16 @@
 #pragma once
 // The hand-over from an insertion routine to the xref and open-and-copy
 // dialogs: the caller's window makes way and the dialog opens on the
-// drawing, to give the screen back to that window.
+// drawing. The hand-over is the dialog's opener: when the dialog closes,
+// whatever closed it, the hand-over gives the screen back to the caller.
 #include "cad/cad.h"
 #include "dialogs/host.h"
 
 #include <QString>
 
 class QWidget;
+class Xattach;
+class cmode;
 
 namespace dialogs {
 
@@ -18,12 +21,19 @@ QString storedScaleText(const QString &property);
 // Xref: with `nameCheck`, a drawing whose name is an ordinary block of the
 // active drawing is refused with a message and the caller's window shown
 // again; a drawing that cannot be read from the CAD program is told.
-// Otherwise the caller's window is hidden and Xattach opens with its scale
-// preset from `storedScale`. False when refused.
+// Otherwise the caller's window is hidden and openXref follows. False when
+// refused.
 bool handOverXref(const Host &host, const cad::Application &app, const QString &drawing, const QString &storedScale,
                   bool nameCheck, const Caller &caller);
 
-// Open: the caller's window is hidden and cmode opens on the drawing.
+// Open: the caller's window is hidden and openOpenAndCopy follows.
 bool handOverOpen(const Host &host, const QString &drawing, const Caller &caller);
+
+// Xattach opened on the drawing, its scale preset from `storedScale`, and
+// answering `caller`: when it closes the caller gets the screen back. An
+// open dialog opened again answers its newest caller only.
+Xattach *openXref(const Host &host, const QString &drawing, const QString &storedScale, const Caller &caller);
+// cmode opened on the drawing, answering `caller` as openXref does.
+cmode *openOpenAndCopy(const Host &host, const QString &drawing, const Caller &caller);
 
 } // namespace dialogs

@@ -3,7 +3,8 @@
 // The dialogs sit below the main window and the search window and never
 // include them: the main window fills a Host and hands it to each dialog
 // it opens (the search window passes on the one it was given), and every
-// hand-over names its Caller, the window that gets the screen back.
+// hand-over names its Caller, the window that gets the screen back when the
+// dialog closes.
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -51,10 +52,10 @@ enum CallerCode : int {
     SearchCaller = 7,    // hand back to the search window
 };
 
-// The window a dialog gives the screen back to, and how: the search window
-// (SearchCaller) comes back pinned with the main window hidden, the main
-// window as "Always on top" says. A dialog that must stay (a missing
-// folder, a refused entry, a failed start) keeps its caller.
+// Who opened a dialog: the hand-over gives this window the screen back as
+// the dialog closes, the search window (SearchCaller) pinned with the main
+// window hidden, the main window as "Always on top" says. A caller that has
+// gone gives the screen to the main window.
 struct Caller {
     QPointer<QWidget> window;
     int code = MainCaller;

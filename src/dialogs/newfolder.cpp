@@ -16,11 +16,15 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
-#include <type_traits>
 
 using platform::twipsRect;
 
-NewFolder::NewFolder(const char *name, std::function<QString()> parent) : m_parent(std::move(parent))
+namespace {
+// By FolderUse.
+const char *const kNames[] = {"xNewFolder", "cNewFolder", "sNewFolder"};
+} // namespace
+
+NewFolder::NewFolder(FolderUse use, std::function<QString()> parent) : m_parent(std::move(parent))
 {
     setWindowTitle(QStringLiteral("Create New Folder"));
     dialogs::fixedDialogFrame(this, 5130, 2745, true);
@@ -47,7 +51,7 @@ NewFolder::NewFolder(const char *name, std::function<QString()> parent) : m_pare
 
     // control, designer name, designer handler
     platform::nameControls({
-        {this, name},
+        {this, kNames[int(use)]},
         {frame, "Frame1"}, {parentBox, "Text1"}, {nameLabel, "Label1"}, {nameBox, "Text2"},
         {okButton, "Command11"},       // Command11_Click: createClicked
         {cancelButton, "Command4"},    // Command4_Click: cancel
@@ -96,13 +100,3 @@ void NewFolder::createClicked()
 }
 
 void NewFolder::cancel() { platform::forms::unload(this); }
-
-template <class Picker> NewFolderFor<Picker>::NewFolderFor(std::function<QString()> parent)
-    : NewFolder(std::is_same_v<Picker, dwgcopy> ? "cNewFolder" : std::is_same_v<Picker, CartCopy> ? "sNewFolder" : "xNewFolder",
-                std::move(parent))
-{
-}
-
-template class NewFolderFor<xrefcopy>;
-template class NewFolderFor<dwgcopy>;
-template class NewFolderFor<CartCopy>;

@@ -1,10 +1,12 @@
 #pragma once
 // "Create New Folder": makes a folder under a picker's folder and reports
-// it, so the picker moves into it. One window for every picker: cNewFolder
-// works for dwgcopy, sNewFolder for CartCopy, xNewFolder for xrefcopy.
+// it, so the picker moves into it. One window for every picker, an
+// instance for each use: cNewFolder works for dwgcopy, sNewFolder for
+// CartCopy, xNewFolder for xrefcopy.
 //
 // Each control's objectName is its designer name, set from the one table
 // in newfolder.cpp.
+#include "dialogs/folderuse.h"
 #include "platform/forms.h"
 
 #include <functional>
@@ -17,8 +19,10 @@ class QPushButton;
 class NewFolder : public platform::Form {
     Q_OBJECT
 public:
+    using Variant = FolderUse;
     // `parent` gives the folder the new one goes under, asked again at Ok.
-    NewFolder(const char *name, std::function<QString()> parent);
+    NewFolder(FolderUse use, std::function<QString()> parent);
+    void reopen(FolderUse, std::function<QString()> parent) { m_parent = std::move(parent); }
 
     void Form_Load() override;
 
@@ -37,15 +41,3 @@ private:
     QLabel *nameLabel;
     QPushButton *okButton, *cancelButton, *helpButton;
 };
-
-template <class Picker> class NewFolderFor : public NewFolder {
-public:
-    explicit NewFolderFor(std::function<QString()> parent);
-};
-
-class xrefcopy;
-class dwgcopy;
-class CartCopy;
-using xNewFolder = NewFolderFor<xrefcopy>;
-using cNewFolder = NewFolderFor<dwgcopy>;
-using sNewFolder = NewFolderFor<CartCopy>;

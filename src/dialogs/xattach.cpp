@@ -2,7 +2,6 @@
 
 #include "dialogs/folderpicker.h"
 #include "dialogs/formkit.h"
-#include "dialogs/handback.h"
 #include "dialogs/scaletable.h"
 #include "dwg/dwgthumbnail.h"
 #include "insert/blockcommand.h"
@@ -216,11 +215,9 @@ void Xattach::wire()
     // the box's first change on.
 }
 
-Xattach *Xattach::openFor(const dialogs::Host &host, const QString &drawing, const QString &storedScale,
-                          const dialogs::Caller &caller)
+Xattach *Xattach::openFor(const dialogs::Host &host, const QString &drawing, const QString &storedScale)
 {
     Xattach *x = platform::forms::getOrMake<Xattach>(host);
-    x->m_caller = caller;
     x->presetScale(storedScale);
     x->showDrawing(drawing);
     x->show();
@@ -371,11 +368,9 @@ bool Xattach::eventFilter(QObject *watched, QEvent *event)
 void Xattach::browseProjectFolder()
 {
     hide();
-    auto *picker = platform::forms::get<xrefcopy>();
-    connect(picker, &FolderPicker::chosen, this, &Xattach::projectFolderChosen, Qt::UniqueConnection);
-    connect(picker, &FolderPicker::closed, this, &Xattach::pickerClosed, Qt::UniqueConnection);
-    connect(picker, &FolderPicker::helpRequested, this, &Xattach::showHelp, Qt::UniqueConnection);
-    picker->show();
+    FolderPicker::open(FolderUse::XrefCopy, this, &Xattach::projectFolderChosen, &Xattach::pickerClosed,
+                       &Xattach::showHelp)
+        ->show();
 }
 
 void Xattach::projectFolderChosen(const QString &folder) { projectFolderBox->setText(folder); }
@@ -385,8 +380,6 @@ void Xattach::pickerClosed() { show(); }
 void Xattach::showHelp() { m_host.help(); }
 
 void Xattach::cancel() { platform::forms::unload(this); }
-
-void Xattach::Form_Unload(int &) { dialogs::showCaller(m_caller, m_host); }
 
 dialogs::XrefEntries Xattach::entries() const
 {

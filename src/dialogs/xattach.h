@@ -3,7 +3,7 @@
 // reference in the running CAD program, typed or prompted insertion point,
 // scale and rotation, an AutoScale factor, and an optional copy into the
 // project folder first. Opened by the xref hand-over of the main window or
-// the search window; it gives the screen back to the window that opened it.
+// the search window, which gives the screen back as the dialog closes.
 //
 // Each control's objectName is its designer name, set from the one table
 // in xattach.cpp.
@@ -33,15 +33,17 @@ class Xattach : public platform::Form {
 public:
     explicit Xattach(dialogs::Host host);
 
-    // The hand-over: the dialog loaded (its load reads the settings and the
-    // drawing scale), then the drawing, the scale preset and AutoScale from
-    // the drawing's stored scale text (empty when it has none), and the
-    // caller that gets the screen back. Shows the dialog.
-    static Xattach *openFor(const dialogs::Host &host, const QString &drawing, const QString &storedScale,
-                            const dialogs::Caller &caller);
+    // The dialog loaded (its load reads the settings and the drawing
+    // scale), then the drawing, the scale preset and AutoScale from the
+    // drawing's stored scale text (empty when it has none). Shows the dialog.
+    static Xattach *openFor(const dialogs::Host &host, const QString &drawing, const QString &storedScale);
+    // An open dialog opened again works for the host it is handed now.
+    void reopen(dialogs::Host host) { m_host = std::move(host); }
+
+    // Its attach command was sent: the dialog closes done, not cancelled.
+    bool commandDone() const { return m_commandDone; }
 
     void Form_Load() override;
-    void Form_Unload(int &cancel) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -75,9 +77,10 @@ private:
     // The copy into the project folder; false when the run stops here.
     bool copyToProject(dialogs::CadRun &run, QString &path);
     bool sendCommand(dialogs::CadRun &run, const QString &path, dialogs::XrefValues values);
+    void leave(bool done, dialogs::CadRun *run);
 
     dialogs::Host m_host;
-    dialogs::Caller m_caller;
+    bool m_commandDone = false;
     // Whether the installation offers the project copy at all.
     bool m_projectOffered = false;
 

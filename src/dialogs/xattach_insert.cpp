@@ -51,7 +51,7 @@ void Xattach::insertClicked()
     }
     dialogs::CadRun run(this, m_host.mainOptions());
     if (run.connect() != insert::Reached::Connected) {
-        dialogs::handBack(this, m_caller, m_host, Outcome::Stay, nullptr);
+        leave(false, nullptr);
         return;
     }
     platform::SetAlwaysOnTop(this, true);
@@ -60,18 +60,23 @@ void Xattach::insertClicked()
         run.takeDrawing();
     } catch (const cad::Error &e) {
         platform::MessageBox(e.message(), platform::vbOKOnly);
-        dialogs::handBack(this, m_caller, m_host, Outcome::Stay, &run);
+        leave(false, &run);
         return;
     }
     hide();
     // A box left checked where the installation offers no project copy
     // asks for nothing.
     if (m_projectOffered && projectCopyBox->isChecked() && !copyToProject(run, path)) {
-        dialogs::handBack(this, m_caller, m_host, Outcome::Stay, &run);
+        leave(false, &run);
         return;
     }
-    const bool sent = sendCommand(run, path, values);
-    dialogs::handBack(this, m_caller, m_host, sent ? Outcome::Done : Outcome::Stay, &run);
+    leave(sendCommand(run, path, values), &run);
+}
+
+void Xattach::leave(bool done, dialogs::CadRun *run)
+{
+    m_commandDone = done;
+    dialogs::endRun(this, done ? Outcome::Done : Outcome::Stay, run);
 }
 
 bool Xattach::copyToProject(dialogs::CadRun &run, QString &path)

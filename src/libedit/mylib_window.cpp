@@ -7,12 +7,6 @@ namespace libedit {
 
 UserWindow::UserWindow(const LibraryContext &context) : m_context(context) {}
 
-void UserWindow::Form_Unload(int &cancel)
-{
-    Q_UNUSED(cancel);
-    emit closed();
-}
-
 void UserWindow::keyPressEvent(QKeyEvent *e)
 {
     if (m_escape && e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {

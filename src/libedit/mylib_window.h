@@ -1,8 +1,8 @@
 #pragma once
 // What the personal library and print windows share: each opens over the
 // hidden main window with the session's context, Esc presses its cancel
-// button, and closing it by any means reports closed() once, so the main
-// window comes back exactly once.
+// button, and closing it by any means reports closed() (platform::Form)
+// once, so the main window comes back exactly once.
 #include "libedit/mylib_context.h"
 #include "platform/forms.h"
 #include "platform/picturebutton.h"
@@ -19,11 +19,10 @@ class UserWindow : public platform::Form {
     Q_OBJECT
 public:
     explicit UserWindow(const LibraryContext &context);
-
-    void Form_Unload(int &cancel) override;
+    // A window left open takes the session's libraries as they are now.
+    void reopen(const LibraryContext &context) { m_context = context; }
 
 signals:
-    void closed();
     void helpRequested();
 
 protected:
@@ -33,7 +32,7 @@ protected:
     // Gives the window and each control its designer name.
     void setDesignerNames(const char *window, std::initializer_list<std::pair<QObject *, const char *>> controls);
 
-    const LibraryContext m_context;
+    LibraryContext m_context;
     // How both windows draw their picture buttons.
     static constexpr platform::ButtonLook kButtons{.iconPixels = 24, .minimumWidthTwips = 1000};
 

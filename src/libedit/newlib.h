@@ -44,6 +44,8 @@ class Newlib : public platform::Form {
     Q_OBJECT
 public:
     explicit Newlib(libedit::EditorLinks links);
+    // An open editor opened again works with the links it is handed now.
+    void reopen(libedit::EditorLinks links) { m_links = std::move(links); }
     ~Newlib() override;
 
     enum class Mode {

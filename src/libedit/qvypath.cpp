@@ -97,12 +97,6 @@ void QVYpath::Form_Load()
         platform::MessageBox(QStringLiteral("Error Reading Drive: ") + master, platform::vbCritical, QStringLiteral("Drive Error"));
 }
 
-void QVYpath::Form_Unload(int &cancel)
-{
-    Q_UNUSED(cancel);
-    emit closed();
-}
-
 void QVYpath::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {

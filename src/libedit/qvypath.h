@@ -7,7 +7,7 @@
 // and the list files of the master folder in force, never replacing a file
 // that is there. Nothing is stored when any of that fails. "&Default" makes
 // the application folder the master folder at once. Every way of closing
-// reports closed(), so the editor that opened it comes back.
+// reports closed() (platform::Form), so the editor that opened it comes back.
 #include "libedit/editorlinks.h"
 #include "platform/forms.h"
 
@@ -23,6 +23,8 @@ class QVYpath : public platform::Form {
     Q_OBJECT
 public:
     explicit QVYpath(libedit::EditorLinks links);
+    // An open dialog opened again works with the links it is handed now.
+    void reopen(libedit::EditorLinks links) { m_links = std::move(links); }
 
     QGroupBox *pickerFrame, *okFrame, *buttonsFrame, *pathFrame;
     platform::FolderChooser *folderChooser;   // the drive list and folder list
@@ -30,15 +32,11 @@ public:
     QLineEdit *folderBox;
 
     void Form_Load() override;
-    void Form_Unload(int &cancel) override;
 
 public slots:
     void keepFolder();        // Command11_Click
     void useAppFolder();      // Command1_Click
     void cancel();            // Command8_Click
-
-signals:
-    void closed();
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

@@ -6,9 +6,9 @@
 
 namespace platform {
 namespace {
-std::map<std::type_index, Form *> &loaded()
+std::map<forms::Key, Form *> &loaded()
 {
-    static std::map<std::type_index, Form *> m;
+    static std::map<forms::Key, Form *> m;
     return m;
 }
 std::map<std::type_index, std::shared_ptr<void>> &keptStates()
@@ -47,12 +47,12 @@ void Form::closeEvent(QCloseEvent *event)
 
 namespace forms {
 namespace detail {
-Form *lookup(std::type_index t)
+Form *lookup(const Key &key)
 {
-    auto it = loaded().find(t);
+    auto it = loaded().find(key);
     return it == loaded().end() ? nullptr : it->second;
 }
-void remember(std::type_index t, Form *f) { loaded()[t] = f; }
+void remember(const Key &key, Form *f) { loaded()[key] = f; }
 } // namespace detail
 
 bool unload(Form *f)
@@ -65,6 +65,7 @@ bool unload(Form *f)
     f->Form_Unload(cancel);
     if (cancel)
         return false;
+    emit f->closed();
     // Form_Unload may have touched the registry; find the entry again.
     it = std::find_if(m.begin(), m.end(), [f](const auto &p) { return p.second == f; });
     if (it != m.end())

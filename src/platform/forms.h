@@ -1,12 +1,15 @@
 #pragma once
 // Forms: each window class has one instance, loaded on first touch (its
 // Form_Load runs then) and unloaded on request or by its close box (its
-// controls are destroyed; the next touch loads a fresh one). What a window
-// keeps across its unload lives in its kept state (kept<F>()).
+// controls are destroyed; the next touch loads a fresh one). A window that
+// is unloaded reports closed(), whatever closed it; the window that opened
+// it decides what to show then. What a window keeps across its unload lives
+// in its kept state (kept<F>()).
 #include <QWidget>
 
 #include <functional>
 #include <initializer_list>
+#include <tuple>
 #include <map>
 #include <memory>
 #include <typeindex>
@@ -26,18 +29,42 @@ public:
 
     bool isLoaded() const;
 
+signals:
+    // Unloaded, by whatever means: emitted once its Form_Unload has agreed.
+    void closed();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 };
 
 namespace forms {
-namespace detail {
-Form *lookup(std::type_index t);
-void remember(std::type_index t, Form *f);
+// What a form's instance is known by: its class, and for a class whose
+// windows the user meets as different windows (the folder pickers), which
+// of them. Such a class declares its kinds as `Variant` and takes one as
+// its constructor's first argument.
+struct Key {
+    std::type_index form;
+    int variant = 0;
+    bool operator<(const Key &o) const { return std::pair(form, variant) < std::pair(o.form, o.variant); }
+};
 
-template <class F> F *load(F *f)
+namespace detail {
+Form *lookup(const Key &key);
+void remember(const Key &key, Form *f);
+
+template <class F> constexpr bool hasVariants = requires { typename F::Variant; };
+
+template <class F, class... A> Key keyOf([[maybe_unused]] const A &...args)
 {
-    remember(typeid(F), f);
+    if constexpr (hasVariants<F>)
+        return Key{typeid(F), int(std::get<0>(std::tie(args...)))};
+    else
+        return Key{typeid(F)};
+}
+
+template <class F> F *load(const Key &key, F *f)
+{
+    remember(key, f);
     f->Form_Load();
     return f;
 }
@@ -46,30 +73,40 @@ template <class F> F *load(F *f)
 // The loaded instance, loading a fresh one first when needed.
 template <class F> F *get()
 {
-    if (auto *f = detail::lookup(typeid(F)))
+    if (auto *f = detail::lookup(Key{typeid(F)}))
         return static_cast<F *>(f);
-    return detail::load(new F);
+    return detail::load(Key{typeid(F)}, new F);
 }
 
-// The loaded instance, or a fresh one made from `args`. The arguments serve
-// only the making: a window already loaded keeps what it was made with, and
-// whoever must give it something new does so through its own methods.
+// The loaded instance handed `args`, or a fresh one made from them (its
+// load then sees them). Nothing is passed and dropped: a window already
+// loaded takes them through its reopen(args...), which every form opened
+// with arguments has.
 template <class F, class... A> F *getOrMake(A &&...args)
 {
-    if (auto *f = detail::lookup(typeid(F)))
-        return static_cast<F *>(f);
-    return detail::load(new F(std::forward<A>(args)...));
+    const Key key = detail::keyOf<F>(args...);
+    if (auto *f = static_cast<F *>(detail::lookup(key))) {
+        if constexpr (sizeof...(A) > 0)
+            f->reopen(std::forward<A>(args)...);
+        return f;
+    }
+    return detail::load(key, new F(std::forward<A>(args)...));
 }
 
-// The loaded instance, or nullptr: touches nothing.
-template <class F> F *find() { return static_cast<F *>(detail::lookup(typeid(F))); }
+// The loaded instance, or nullptr: touches nothing. A class with variants
+// names the one it means.
+template <class F> F *find() { return static_cast<F *>(detail::lookup(Key{typeid(F)})); }
+template <class F> F *find(typename F::Variant variant)
+{
+    return static_cast<F *>(detail::lookup(Key{typeid(F), int(variant)}));
+}
 
 // Runs Form_Unload and destroys the window; unloading a form that is not
 // loaded does nothing. Returns false when the form refused.
 bool unload(Form *f);
-template <class F> bool unload()
+template <class F, class... V> bool unload(V... variant)
 {
-    auto *f = find<F>();
+    auto *f = find<F>(variant...);
     return f ? unload(f) : true;
 }
 

@@ -51,6 +51,9 @@ class Search : public platform::Form {
     Q_OBJECT
 public:
     explicit Search(search::Host host);
+    // An open search window opened again works for the host it is handed
+    // now; what it shows stays.
+    void reopen(search::Host host) { m_host = std::move(host); }
     ~Search() override;
 
     // What the window keeps across its unload (platform::kept<Search>()).

@@ -119,9 +119,9 @@ private slots:
 private:
     Xattach *openXref(const QString &scale = {}, int code = dialogs::MainCaller)
     {
-        return Xattach::openFor(d->host, drawing, scale, d->caller(code));
+        return dialogs::openXref(d->host, drawing, scale, d->caller(code));
     }
-    cmode *openCmode(int code = dialogs::MainCaller) { return cmode::openFor(d->host, drawing, d->caller(code)); }
+    cmode *openCmode(int code = dialogs::MainCaller) { return dialogs::openOpenAndCopy(d->host, drawing, d->caller(code)); }
     bool startCad(const QJsonArray &input = {})
     {
         if (!input.isEmpty())
@@ -467,7 +467,7 @@ void TestDialogs::handBack()
         dialogs::Caller caller = d->caller(code);
         if (callerGone)
             caller.window = gone.get();
-        Xattach *x = Xattach::openFor(d->host, drawing, {}, caller);
+        Xattach *x = dialogs::openXref(d->host, drawing, {}, caller);
         gone.reset();
         QCOMPARE(d->search.isVisible(), false);
         if (QByteArray(how) == "insert")
@@ -743,7 +743,7 @@ void TestDialogs::pickers()
         return c;
     };
     auto current = [&]() -> FolderPicker * {
-        return xref ? static_cast<FolderPicker *>(find<xrefcopy>()) : find<dwgcopy>();
+        return xref ? find<FolderPicker>(FolderUse::XrefCopy) : find<FolderPicker>(FolderUse::DwgCopy);
     };
 
     QWidget *dialog = openDialog();
@@ -781,14 +781,14 @@ void TestDialogs::pickers()
     QTest::mouseClick(xref ? button(find<Xattach>(), "Command1") : button(find<cmode>(), "Command1"), Qt::LeftButton);
     QVERIFY(child<platform::DirListBox>(current(), "Dir1")->setPath(folder));
     QTest::mouseClick(button(current(), "Command1"), Qt::LeftButton);
-    NewFolder *n = xref ? static_cast<NewFolder *>(find<xNewFolder>()) : find<cNewFolder>();
+    NewFolder *n = xref ? find<NewFolder>(FolderUse::XrefCopy) : find<NewFolder>(FolderUse::DwgCopy);
     QVERIFY(n && n->isVisible() && !platform::isAlwaysOnTop(n));
     QCOMPARE(textBox(n, "Text1")->text(), folder);
     QTest::mouseClick(button(n, "Command4"), Qt::LeftButton);
-    QVERIFY(!find<xNewFolder>() && !find<cNewFolder>() && current());
+    QVERIFY(!find<NewFolder>(FolderUse::XrefCopy) && !find<NewFolder>(FolderUse::DwgCopy) && current());
     QTest::mouseClick(button(current(), "Command1"), Qt::LeftButton);
     current()->close();
-    QVERIFY(!find<xNewFolder>() && !find<cNewFolder>());
+    QVERIFY(!find<NewFolder>(FolderUse::XrefCopy) && !find<NewFolder>(FolderUse::DwgCopy));
     QVERIFY(!current() && dialog->isVisible());
     QCOMPARE(QDir::currentPath(), d->startFolder);
 }
@@ -802,16 +802,16 @@ void TestDialogs::newFolderKeyboard()
     QDir().mkpath(base);
     cmode *c = openCmode();
     QTest::mouseClick(button(c, "Command1"), Qt::LeftButton);
-    dwgcopy *p = find<dwgcopy>();
+    FolderPicker *p = find<FolderPicker>(FolderUse::DwgCopy);
     QVERIFY(child<platform::DirListBox>(p, "Dir1")->setPath(base));
     for (const char *close : {"Command4", "Command11"}) {
         QTest::mouseClick(button(p, "Command1"), Qt::LeftButton);
-        cNewFolder *n = find<cNewFolder>();
+        NewFolder *n = find<NewFolder>(FolderUse::DwgCopy);
         QVERIFY(QTest::qWaitForWindowActive(n));
         QCOMPARE(QApplication::focusWidget(), textBox(n, "Text2"));
         QTest::keyClicks(QApplication::focusWidget(), "Plans");
         QTest::mouseClick(button(n, close), Qt::LeftButton);
-        QVERIFY(!find<cNewFolder>());
+        QVERIFY(!find<NewFolder>(FolderUse::DwgCopy));
         QVERIFY(QTest::qWaitForWindowActive(p));
     }
     QCOMPARE(QApplication::focusWidget(), button(p, "Command11"));
@@ -839,23 +839,23 @@ void TestDialogs::newFolder()
     QDir().mkpath(base + "/taken");
     cmode *c = openCmode();
     QTest::mouseClick(button(c, "Command1"), Qt::LeftButton);
-    dwgcopy *p = find<dwgcopy>();
+    FolderPicker *p = find<FolderPicker>(FolderUse::DwgCopy);
     QVERIFY(child<platform::DirListBox>(p, "Dir1")->setPath(base));
     QTest::mouseClick(button(p, "Command1"), Qt::LeftButton);
-    cNewFolder *n = find<cNewFolder>();
+    NewFolder *n = find<NewFolder>(FolderUse::DwgCopy);
     QVERIFY(n && n->isVisible());
     QCOMPARE(n->objectName(), QStringLiteral("cNewFolder"));
     QCOMPARE(textBox(n, "Text1")->text(), base);
     textBox(n, "Text2")->setText(name);
     QTest::mouseClick(button(n, "Command11"), Qt::LeftButton);
     if (title.isEmpty()) {
-        QVERIFY(!find<cNewFolder>());
+        QVERIFY(!find<NewFolder>(FolderUse::DwgCopy));
         QVERIFY(QFileInfo(base + "/Plans").isDir());
         QCOMPARE(child<platform::DirListBox>(p, "Dir1")->path(), base + "/Plans");
         QCOMPARE(textBox(p, "Text1")->text(), base + "/Plans");
     } else {
         QCOMPARE(d->boxes.titles(), QStringList{title});
-        QCOMPARE(find<cNewFolder>(), n);
+        QCOMPARE(find<NewFolder>(FolderUse::DwgCopy), n);
         QCOMPARE(child<platform::DirListBox>(p, "Dir1")->path(), base);
         QCOMPARE(QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"taken"});
         QTest::mouseClick(button(n, "Command3"), Qt::LeftButton);
@@ -873,33 +873,33 @@ void TestDialogs::pickerKeys()
     cmode *c = openCmode();
     const QString copyPath = textBox(c, "Text1")->text();
     QTest::mouseClick(button(c, "Command1"), Qt::LeftButton);
-    dwgcopy *p = find<dwgcopy>();
+    FolderPicker *p = find<FolderPicker>(FolderUse::DwgCopy);
     QVERIFY(child<platform::DirListBox>(p, "Dir1")->setPath(base));
     auto newFolder = [&](const QString &name) {
         QTest::mouseClick(button(p, "Command1"), Qt::LeftButton);
-        cNewFolder *n = find<cNewFolder>();
+        NewFolder *n = find<NewFolder>(FolderUse::DwgCopy);
         textBox(n, "Text2")->setText(name);
         return n;
     };
 
     QTest::keyClick(textBox(newFolder("Kept"), "Text2"), Qt::Key_Escape);
-    QVERIFY(!find<cNewFolder>());
-    cNewFolder *n = newFolder("Kept");
+    QVERIFY(!find<NewFolder>(FolderUse::DwgCopy));
+    NewFolder *n = newFolder("Kept");
     button(n, "Command4")->setFocus();
     QTest::keyClick(button(n, "Command4"), Qt::Key_Return);
-    QVERIFY(!find<cNewFolder>());
+    QVERIFY(!find<NewFolder>(FolderUse::DwgCopy));
     QTest::keyClick(textBox(newFolder("Plans"), "Text2"), Qt::Key_Enter, Qt::KeypadModifier);
-    QVERIFY(!find<cNewFolder>());
+    QVERIFY(!find<NewFolder>(FolderUse::DwgCopy));
     QCOMPARE(QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Plans"});
     QCOMPARE(textBox(p, "Text1")->text(), base + "/Plans");
 
     QTest::keyClick(child<platform::DirListBox>(p, "Dir1"), Qt::Key_Escape);
-    QVERIFY(!find<dwgcopy>() && c->isVisible());
+    QVERIFY(!find<FolderPicker>(FolderUse::DwgCopy) && c->isVisible());
     QCOMPARE(textBox(c, "Text1")->text(), copyPath);
     QTest::mouseClick(button(c, "Command1"), Qt::LeftButton);
-    textBox(find<dwgcopy>(), "Text1")->setText(base + "/Plans");
-    QTest::keyClick(textBox(find<dwgcopy>(), "Text1"), Qt::Key_Return);
-    QVERIFY(!find<dwgcopy>());
+    textBox(find<FolderPicker>(FolderUse::DwgCopy), "Text1")->setText(base + "/Plans");
+    QTest::keyClick(textBox(find<FolderPicker>(FolderUse::DwgCopy), "Text1"), Qt::Key_Return);
+    QVERIFY(!find<FolderPicker>(FolderUse::DwgCopy));
     QCOMPARE(textBox(c, "Text1")->text(), base + "/Plans/door.dwg");
     QVERIFY(d->boxes.titles().isEmpty());
 }

@@ -362,7 +362,7 @@ void TestQueue::copies()
     Cart *cart = open(paths);
     const QByteArray queueBefore = readFile(queue);
     QTest::mouseClick(button(cart, "Command11"), Qt::LeftButton);
-    CartCopy *picker = find<CartCopy>();
+    FolderPicker *picker = find<FolderPicker>(FolderUse::CartCopy);
     QVERIFY(picker && !cart->isEnabled());
     textBox(picker, "Text1")->setText(scratch.filePath("out"));
     d->boxes.answers = answers;
@@ -386,7 +386,7 @@ void TestQueue::copies()
         QCOMPARE(readFile(scratch.filePath("out/" + a.section('=', 0, 0))), a.section('=', 1).toUtf8());
     QCOMPARE(readFile(scratch.filePath("lib/a.dwg")), QByteArray("lib/a.dwg"));
     QCOMPARE(shownFolders, QStringList{scratch.filePath("out")});
-    QVERIFY(!find<CartCopy>());
+    QVERIFY(!find<FolderPicker>(FolderUse::CartCopy));
     QVERIFY(cart->isEnabled());
     QCOMPARE(cart->entries(), paths);
     QCOMPARE(readFile(queue), queueBefore);
@@ -415,7 +415,7 @@ void TestQueue::inFrontOfTheMainWindow()
     QCOMPARE(cart->windowHandle()->transientParent(), d->main.windowHandle());
 
     QTest::mouseClick(button(cart, "Command11"), Qt::LeftButton);
-    CartCopy *picker = find<CartCopy>();
+    FolderPicker *picker = find<FolderPicker>(FolderUse::CartCopy);
     textBox(picker, "Text1")->setText(scratch.filePath("out"));
     d->boxes.answers << platform::vbYes << platform::vbNo;   // replace it; keep the list
     QTest::mouseClick(button(picker, "Command11"), Qt::LeftButton);
@@ -423,7 +423,7 @@ void TestQueue::inFrontOfTheMainWindow()
     QCOMPARE(d->boxes.titles(), (QStringList{"File Already Exists in Specified Directory", "Clear All Drawing Queue items?"}));
     for (const platform::MessageBoxCall &box : d->boxes.boxes)
         QCOMPARE(box.owner.data(), cart);
-    QVERIFY(!find<CartCopy>());
+    QVERIFY(!find<FolderPicker>(FolderUse::CartCopy));
     QVERIFY(cart->isEnabled() && platform::isAlwaysOnTop(cart));
     QCOMPARE(cart->windowHandle()->transientParent(), d->main.windowHandle());
     QVERIFY(QTest::qWaitForWindowActive(cart));
@@ -441,7 +441,7 @@ void TestQueue::copyPicker()
     Cart *cart = open({"/gone/a.dwg"});
     for (const char *how : {"cancel", "close box"}) {
         QTest::mouseClick(button(cart, "Command11"), Qt::LeftButton);
-        CartCopy *p = find<CartCopy>();
+        FolderPicker *p = find<FolderPicker>(FolderUse::CartCopy);
         QVERIFY(platform::isAlwaysOnTop(p));
         QCOMPARE(textBox(p, "Text1")->text(), project);
         QCOMPARE(p->windowTitle(), QStringLiteral("Specify Copy Location"));
@@ -449,13 +449,13 @@ void TestQueue::copyPicker()
             QTest::mouseClick(button(p, "Command8"), Qt::LeftButton);
         else
             p->close();
-        QVERIFY2(!find<CartCopy>() && cart->isEnabled(), how);
+        QVERIFY2(!find<FolderPicker>(FolderUse::CartCopy) && cart->isEnabled(), how);
     }
     QTest::mouseClick(button(cart, "Command11"), Qt::LeftButton);
-    CartCopy *p = find<CartCopy>();
+    FolderPicker *p = find<FolderPicker>(FolderUse::CartCopy);
     QVERIFY(child<platform::DirListBox>(p, "Dir1")->setPath(project));
     QTest::mouseClick(button(p, "Command1"), Qt::LeftButton);
-    sNewFolder *n = find<sNewFolder>();
+    NewFolder *n = find<NewFolder>(FolderUse::CartCopy);
     QVERIFY(n && platform::isAlwaysOnTop(n));
     textBox(n, "Text2")->setText("Batch");
     QTest::mouseClick(button(n, "Command11"), Qt::LeftButton);

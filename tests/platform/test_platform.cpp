@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QTest>
+#include <QSignalSpy>
 
 #include <chrono>
 #include <future>
@@ -51,7 +52,17 @@ class Made : public Form {
 public:
     struct Kept { QString text; };
     explicit Made(QString from) : from(std::move(from)) {}
+    void reopen(QString again) { from = std::move(again); }
     QString from;
+};
+// A class whose windows are told apart by a variant.
+class Kinds : public Form {
+public:
+    enum class Variant { First, Second };
+    Kinds(Variant v, int n) : variant(v), number(n) {}
+    void reopen(Variant, int n) { number = n; }
+    Variant variant;
+    int number;
 };
 // A type with a kept state of its own.
 struct Owner {
@@ -279,27 +290,45 @@ private slots:
         QCOMPARE(kept<Probe>().loads, 2);
         QCOMPARE(kept<Probe>().note, QStringLiteral("survives"));
         // Unloading what is not loaded does nothing; a refusal keeps it.
+        // closed() follows each unload, by code or by the close box, once.
+        QSignalSpy closed(forms::get<Probe>(), &Form::closed);
         forms::get<Probe>()->refuse = 1;
         QVERIFY(!forms::unload<Probe>());
         QVERIFY(forms::find<Probe>() != nullptr);
+        QCOMPARE(closed.size(), 0);
         forms::find<Probe>()->refuse = 0;
         forms::find<Probe>()->close();
         QVERIFY(forms::find<Probe>() == nullptr);
+        QCOMPARE(closed.size(), 1);
         QVERIFY(forms::unload<Probe>());
         QCOMPARE(kept<Probe>().unloads, 3);
     }
 
-    // A loaded form keeps what it was made with; each form's kept state is
-    // its own.
+    // A loaded form is made once and takes what it is opened with again;
+    // variants of one class are instances of their own; each form's kept
+    // state is its own.
     void formsMadeOnceAndKeptApart()
     {
         resetStates();
         Made *m = forms::getOrMake<Made>(QStringLiteral("first"));
-        QCOMPARE(forms::getOrMake<Made>(QStringLiteral("second")), m);
         QCOMPARE(m->from, QStringLiteral("first"));
+        QCOMPARE(forms::getOrMake<Made>(QStringLiteral("second")), m);
+        QCOMPARE(m->from, QStringLiteral("second"));
         QVERIFY(forms::unload<Made>());
-        QCOMPARE(forms::getOrMake<Made>(QStringLiteral("second"))->from, QStringLiteral("second"));
+        QCOMPARE(forms::getOrMake<Made>(QStringLiteral("third"))->from, QStringLiteral("third"));
         forms::unload<Made>();
+
+        Kinds *first = forms::getOrMake<Kinds>(Kinds::Variant::First, 1);
+        Kinds *second = forms::getOrMake<Kinds>(Kinds::Variant::Second, 2);
+        QVERIFY(first != second);
+        QCOMPARE(forms::find<Kinds>(Kinds::Variant::First), first);
+        QCOMPARE(forms::getOrMake<Kinds>(Kinds::Variant::Second, 3), second);
+        QCOMPARE(second->number, 3);
+        QCOMPARE(first->number, 1);
+        QVERIFY(forms::unload<Kinds>(Kinds::Variant::First));
+        QVERIFY(!forms::find<Kinds>(Kinds::Variant::First));
+        QCOMPARE(forms::find<Kinds>(Kinds::Variant::Second), second);
+        forms::unload<Kinds>(Kinds::Variant::Second);
 
         kept<Owner>().number = 7;
         kept<Made>().text = QStringLiteral("made");

@@ -441,30 +441,28 @@ private slots:
     }
 
     // The picker knows nothing of the window that opened it: it starts from
-    // the folder it is given, reports Ok by its signal and shows that window
-    // again on every close.
+    // the folder it is given, reports Ok by its signal and every close,
+    // the close box's too, by closed().
     void fontPickerReportsToWhoeverOpenedIt()
     {
         AppEnv env;
-        for (const bool ok : {true, false}) {
-            QWidget opener;
+        for (const int how : {11, 8, 0}) {
             auto *picker = forms::get<Fontpath>();
             QSignalSpy chosen(picker, &Fontpath::folderChosen);
-            picker->openFor("/start/here", &opener);
+            QSignalSpy closed(picker, &Fontpath::closed);
+            picker->openAt("/start/here");
+            QVERIFY(picker->isVisible());
             QCOMPARE(text(picker, 1)->text(), QStringLiteral("/start/here"));
-            command(picker, ok ? 11 : 8)->click();
+            if (how)
+                command(picker, how)->click();
+            else
+                picker->close();
             QVERIFY(!forms::find<Fontpath>());
-            QVERIFY(opener.isVisible());
-            QCOMPARE(chosen.size(), ok ? 1 : 0);
-            if (ok)
+            QCOMPARE(closed.size(), 1);
+            QCOMPARE(chosen.size(), how == 11 ? 1 : 0);
+            if (how == 11)
                 QCOMPARE(chosen.first().first().toString(), QStringLiteral("/start/here"));
         }
-        // An opener that has gone is not shown.
-        auto *opener = new QWidget;
-        forms::get<Fontpath>()->openFor("/f", opener);
-        delete opener;
-        command(forms::find<Fontpath>(), 8)->click();
-        QVERIFY(!forms::find<Fontpath>());
     }
 
     void helpOpensTheHelpAndLeavesTheDialog()

@@ -1,33 +1,34 @@
-#include "app/dialoglinks.h"
-
-#include "app/help.h"
+// What the dialogs below the main window (xref, open-and-copy, queue) are
+// given of it: the main window itself for the hand-back, its settings,
+// options and help; and its xref and open insertions, which are handed to
+// those dialogs.
 #include "app/quorvel.h"
 #include "dialogs/handover.h"
 #include "platform/forms.h"
 
-dialogs::Host dialogHost()
+dialogs::Host Quorvel::dialogHost()
 {
     dialogs::Host host;
     host.mainWindow = [] { return platform::forms::get<Quorvel>(); };
     host.loadedMainWindow = [] { return platform::forms::find<Quorvel>(); };
-    host.userIni = Quorvel::kept().userIni;
-    host.userName = Quorvel::kept().userName;
+    host.userIni = kept().userIni;
+    host.userName = kept().userName;
     host.options = [] {
-        const MainState &v = Quorvel::kept();
+        const MainState &v = kept();
         return dialogs::MainOptions{v.options.keepFiledia ? 1 : 0, v.options.activateCad ? 1 : 0, v.alwaysOnTop};
     };
-    host.showHelp = ShowHelpContents;
+    host.showHelp = &Quorvel::showHelp;
     return host;
 }
 
-void linkDialogsToMainWindow(Quorvel *window)
+void Quorvel::linkDialogs()
 {
     // The dialogs hand the screen back to the window that asked.
-    window->setHandOver([](const insert::Handover &h) {
+    setHandOver([](const insert::Handover &h) {
         const dialogs::Caller caller{h.caller, dialogs::MainCaller};
         if (h.mode == insert::Mode::Open)
             return dialogs::handOverOpen(dialogHost(), h.drawing, caller);
-        return dialogs::handOverXref(dialogHost(), h.app, h.drawing, h.storedScale.text, Quorvel::kept().options.nameCheck,
+        return dialogs::handOverXref(dialogHost(), h.app, h.drawing, h.storedScale.text, kept().options.nameCheck,
                                      caller);
     });
 }
