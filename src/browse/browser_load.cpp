@@ -6,6 +6,7 @@
 #include "dwg/dwgthumbnail.h"
 #include "platform/displaytext.h"
 #include "platform/filefault.h"
+#include "platform/libraryindex.h"
 #include "platform/messagebox.h"
 #include "platform/services.h"
 #include "platform/textcodec.h"
@@ -42,9 +43,13 @@ void LibraryBrowser::cannotShowLibrary(const Library &library)
 {
     const platform::FileFault why = platform::LineReader(library.file).fault();
     const bool unreadable = why.kind == platform::FileFault::Unreadable;
-    const QString notFound =
-        unreadable ? platform::couldNotRead(library.file, why) : library.file + QStringLiteral(" Not Found!");
-    if (library.personal && !unreadable) {
+    // A name no list file may be made of has no file to name: the refusal says why.
+    const bool refused = library.file.isEmpty();
+    const QString notFound = refused      ? platform::refusedLibrary(library.name)
+                             : unreadable ? platform::couldNotRead(library.file, why)
+                                          : library.file + QStringLiteral(" Not Found!");
+    const bool told = refused || unreadable;
+    if (library.personal && !told) {
         platform::MessageBox(QStringLiteral("MyLibrary - %1 - not found or created yet.\r\n"
                                             "Please select the Settings tab and the MyLib button to create your custom library")
                                  .arg(library.user),
@@ -52,11 +57,13 @@ void LibraryBrowser::cannotShowLibrary(const Library &library)
     } else {
         platform::SetAlwaysOnTop(m_w.grid->window(), false);
         platform::MessageBox(notFound, platform::vbCritical,
-                             unreadable ? QStringLiteral("Library List Unreadable") : QStringLiteral("Library Not Found!"));
+                             refused      ? QStringLiteral("Library Name")
+                             : unreadable ? QStringLiteral("Library List Unreadable")
+                                          : QStringLiteral("Library Not Found!"));
     }
     m_w.drawingList->clear();
     hideCellsFrom(1);
-    if (!library.personal || unreadable)
+    if (!library.personal || told)
         m_w.grid->setTitle(platform::literalCaption(notFound));
     emit totalChanged(0);
 }

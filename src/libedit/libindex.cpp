@@ -63,12 +63,8 @@ QString nameProblem(const QString &name)
 {
     if (name.isEmpty())
         return QStringLiteral("Please type a library name.");
-    if (name == QLatin1String(".") || name == QLatin1String(".."))
-        return QStringLiteral("\"%1\" cannot name a library.").arg(name);
-    for (const QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
-            return QStringLiteral("A library name cannot hold \"/\", \"\\\" or a control character.");
-    }
+    if (QString problem = platform::libraryNameProblem(name); !problem.isEmpty())
+        return problem;
     // The index's reader trims a value and strips the quotes around it: such
     // a name would come back as another, and its list file would never be
     // found again.

@@ -26,10 +26,10 @@ void sortLibraryNames(QStringList &names);
 // Whether `names` holds `name`, ignoring letter case.
 bool holdsName(const QStringList &names, const QString &name);
 
-// Why `name` cannot name a library ("" when it can): empty, ".", "..", or
-// holding "/", "\" or a control character, any of which would leave the
-// master folder or break the index; or beginning or ending with a blank, or
-// wrapped in quotes, which the index would not give back as typed.
+// Why a typed `name` cannot name a new library ("" when it can): what no
+// library name may be (platform::libraryNameProblem()), or beginning or
+// ending with a blank, or wrapped in quotes, which the index would not give
+// back as typed.
 QString nameProblem(const QString &name);
 
 // A change of the names; returns false with a message to refuse it, in

@@ -278,9 +278,11 @@ void MyLib::chooseLibrary()
     m_library = m_context.listFile(name);
     libraryDrawings->clear();
     if (m_library.isEmpty() || !QFileInfo(m_library).isFile()) {
-        const QString shown = m_library.isEmpty() ? platform::libraryListFile(m_context.masterFolder, name) : m_library;
         libedit::PinReleased unpinned(this, m_context.alwaysOnTop);
-        MessageBox(shown + QStringLiteral(" Does Not Exist"), vbOKOnly | vbCritical, QStringLiteral("Library Not Found"));
+        if (m_library.isEmpty())
+            MessageBox(platform::refusedLibrary(name), vbOKOnly | vbCritical, QStringLiteral("Library Name"));
+        else
+            MessageBox(m_library + QStringLiteral(" Does Not Exist"), vbOKOnly | vbCritical, QStringLiteral("Library Not Found"));
         return;
     }
     fillLibrary(m_library);

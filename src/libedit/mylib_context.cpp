@@ -19,7 +19,7 @@ QString LibraryContext::listFile(const QString &name) const
 {
     if (name.compare(userName, Qt::CaseInsensitive) == 0)
         return personalList;
-    return nameProblem(name).isEmpty() ? platform::libraryListFile(masterFolder, name) : QString();
+    return platform::libraryListFile(masterFolder, name);
 }
 
 QString LibraryContext::placeholder() const { return platform::joinPath(appFolder, QStringLiteral("failed.dwg")); }

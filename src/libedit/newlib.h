@@ -159,6 +159,7 @@ private:
     void clearAfterSave();
     void discardNewLists();
     bool refuseName(const QString &name, const QString &title);
+    void refuseLibrary(const QString &name);
 
     libedit::EditorLinks m_links;
     std::unique_ptr<libedit::DrawingPreview> m_preview;

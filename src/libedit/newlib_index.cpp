@@ -138,11 +138,15 @@ void Newlib::renameLibrary()
     const bool caseOnly = from.compare(to, Qt::CaseInsensitive) == 0;
     if (!caseOnly && refuseName(to, QStringLiteral("Rename Library")))
         return;
-    if (const QString problem = libedit::nameProblem(from); !problem.isEmpty() || !libedit::nameProblem(to).isEmpty()) {
-        MessageBox(problem.isEmpty() ? libedit::nameProblem(to) : problem, platform::vbExclamation, QStringLiteral("Rename Library"));
+    const QString oldFile = platform::libraryListFile(master(), from);
+    if (oldFile.isEmpty()) {
+        refuseLibrary(from);
         return;
     }
-    const QString oldFile = platform::libraryListFile(master(), from);
+    if (const QString problem = libedit::nameProblem(to); !problem.isEmpty()) {
+        MessageBox(problem, platform::vbExclamation, QStringLiteral("Rename Library"));
+        return;
+    }
     const QString newFile = platform::libraryListFile(master(), to);
     if (!QFileInfo::exists(oldFile)) {
         MessageBox(libedit::listWriteMessage(libedit::ListWrite::Missing, oldFile), platform::vbExclamation,
@@ -184,11 +188,11 @@ void Newlib::deleteLibrary()
     m_mode = Mode::NoLibrary;
     if (answer != platform::vbYes)
         return;
-    if (const QString problem = libedit::nameProblem(name); !problem.isEmpty()) {
-        MessageBox(problem, platform::vbExclamation, QStringLiteral("Delete Library"));
+    const QString file = platform::libraryListFile(master(), name);
+    if (file.isEmpty()) {
+        refuseLibrary(name);
         return;
     }
-    const QString file = platform::libraryListFile(master(), name);
     QFile list(file);
     const bool found = list.exists();
     if (found && !list.remove()) {

@@ -170,6 +170,10 @@ void Newlib::addSelectedFiles()
         m_mode = Mode::NewWithList;
     } else if (m_listFile.isEmpty()) {
         m_listFile = editedListFile();
+        if (m_listFile.isEmpty()) {
+            refuseLibrary(nameBeingEdited());
+            return;
+        }
         bool ok = false;
         m_lines = libedit::readListLines(m_listFile, &ok);
     }
@@ -274,6 +278,13 @@ void Newlib::relabelSelected()
         return;
     showLines(m_lines);
     selectRow(row, false);
+}
+
+// An index entry (or a name typed into the library box) that no list file
+// may be made of: said, and nothing is opened or written.
+void Newlib::refuseLibrary(const QString &name)
+{
+    platform::MessageBox(platform::refusedLibrary(name), platform::vbExclamation, QStringLiteral("Library Name"));
 }
 
 bool Newlib::refuseName(const QString &name, const QString &title)

@@ -98,14 +98,15 @@ void Newlib::openChosenLibrary()
     thumbnail->setDwgFileName({});
     const QString name = editBox->currentText();
     m_mode = Mode::Existing;
-    if (const QString problem = libedit::nameProblem(name); !problem.isEmpty()) {
+    const QString file = platform::libraryListFile(master(), name);
+    if (file.isEmpty()) {
         drawingList->clear();
         m_lines.clear();
         m_listFile.clear();
-        platform::MessageBox(problem, platform::vbExclamation, QStringLiteral("Library Name"));
+        refuseLibrary(name);
         return;
     }
-    loadList(platform::libraryListFile(master(), name));
+    loadList(file);
 }
 
 void Newlib::renameChosen()

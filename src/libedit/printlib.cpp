@@ -3,6 +3,7 @@
 #include "dwg/dwgviewx.h"
 #include "platform/animation.h"
 #include "platform/fonts.h"
+#include "platform/libraryindex.h"
 #include "platform/services.h"
 
 #include <QGridLayout>
@@ -129,6 +130,12 @@ void PrintLib::Form_Load()
         auto *item = new QListWidgetItem(name, libraryList);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
+        // An entry no list file may be made of cannot be ticked: it is
+        // shown refused, with the reason, and never read.
+        if (m_context.listFile(name).isEmpty()) {
+            item->setFlags(Qt::NoItemFlags);
+            item->setToolTip(refusedLibrary(name));
+        }
     }
 }
 

@@ -15,9 +15,29 @@ QString appSettingsFile() { return settingsFile(appPath()); }
 
 QString libraryIndexFile(const QString &folder) { return settingsFile(folder); }
 
+QString libraryNameProblem(const QString &name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("A library name cannot be empty.");
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return QStringLiteral("\"%1\" cannot name a library.").arg(name);
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            return QStringLiteral("A library name cannot hold \"/\", \"\\\" or a control character.");
+    }
+    return {};
+}
+
 QString libraryListFile(const QString &folder, const QString &name)
 {
+    if (!libraryNameProblem(name).isEmpty())
+        return {};
     return joinPath(folder, name + QStringLiteral(".lst"));
+}
+
+QString refusedLibrary(const QString &name)
+{
+    return QStringLiteral("The library \"%1\" was refused and not opened:\r\n%2").arg(name, libraryNameProblem(name));
 }
 
 QStringList readLibraryIndex(const QString &indexFile)

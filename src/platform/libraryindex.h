@@ -18,8 +18,17 @@ QString settingsFile(const QString &folder);
 QString appSettingsFile();
 // The master folder's shared settings file, which holds the library index.
 QString libraryIndexFile(const QString &folder);
-// <folder>/<name>.lst, one separator between them whatever the folder ends with.
+// Why `name` cannot name a library ("" when it can): empty, "." or "..", or
+// holding "/", "\" or a control character. Its list file would lie outside
+// the master folder, or be no file at all; an index edited by hand or by a
+// colleague may hold such an entry, as a user may type one.
+QString libraryNameProblem(const QString &name);
+// <folder>/<name>.lst, one separator between them whatever the folder ends
+// with; empty for a name libraryNameProblem() refuses, so no way from an
+// index entry or a typed name leads to a file outside the folder.
 QString libraryListFile(const QString &folder, const QString &name);
+// What a window says of a library entry it refuses: the entry and why.
+QString refusedLibrary(const QString &name);
 
 // The names the index holds: every "libK" entry there is, K from 1 to
 // kMaxLibraries, in the order of K; an entry that is there but empty gives an

@@ -41,6 +41,10 @@ Scan::End Scan::run()
 
 bool Scan::searchList(const Library &library)
 {
+    if (library.listFile.isEmpty()) {
+        emit libraryRefused(library.name);
+        return yield();
+    }
     platform::LineReader list(library.listFile);
     if (!list.isOpen()) {
         emit listFailed(library.listFile, list.fault());

@@ -69,6 +69,9 @@ signals:
     // A list file that is missing or cannot be read (`why`); the scan goes
     // on with the next library.
     void listFailed(const QString &listFile, platform::FileFault why);
+    // A library whose name no list file may be made of (an empty listFile):
+    // nothing is opened; the scan goes on with the next library.
+    void libraryRefused(const QString &name);
 
 private:
     // Lets the event loop run; true when the scan is to end.

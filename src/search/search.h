@@ -168,6 +168,8 @@ private:
     void endOfSearch(int count);
     QList<search::Library> readableIndexLibraries();
     void tellListFailed(const QString &listFile, platform::FileFault why);
+    void tellLibraryRefused(const QString &name);
+    void tellNotSearched(QString prompt, const QString &title);
     int message(const QString &prompt, int buttons, const QString &title);
     void pinAgain();
     void showPreviewError(const QString &path);

@@ -67,6 +67,7 @@ void Search::startSearch()
         ++found;
     });
     connect(scan.get(), &search::Scan::listFailed, this, &Search::tellListFailed);
+    connect(scan.get(), &search::Scan::libraryRefused, this, &Search::tellLibraryRefused);
     scan->setYieldHook(m_yieldHook, m_yieldEveryLine);
     m_scan = scan;
 
@@ -125,12 +126,21 @@ void Search::tellListFailed(const QString &listFile, platform::FileFault why)
 {
     // A list that is there but cannot be read is not "not found".
     const bool missing = why.ok() || why.kind == platform::FileFault::Missing;
-    QString prompt = QStringLiteral("Library ")
-        + (missing ? listFile + QStringLiteral(" Not Found!") : platform::couldNotRead(listFile, why));
+    tellNotSearched(QStringLiteral("Library ")
+                        + (missing ? listFile + QStringLiteral(" Not Found!") : platform::couldNotRead(listFile, why)),
+                    missing ? QStringLiteral("Library List not Found!") : QStringLiteral("Library List Unreadable"));
+}
+
+void Search::tellLibraryRefused(const QString &name)
+{
+    tellNotSearched(platform::refusedLibrary(name), QStringLiteral("Library Name"));
+}
+
+void Search::tellNotSearched(QString prompt, const QString &title)
+{
     if (m_searchAll)
         prompt += QStringLiteral("\r\nSkipping to Next Library in List");
-    message(prompt, platform::vbOKOnly | platform::vbCritical,
-            missing ? QStringLiteral("Library List not Found!") : QStringLiteral("Library List Unreadable"));
+    message(prompt, platform::vbOKOnly | platform::vbCritical, title);
 }
 
 void Search::emptyPreview()

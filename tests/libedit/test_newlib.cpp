@@ -41,6 +41,7 @@ private slots:
     void indexDecisions();
     void namesTheIndexCannotKeepAreRefused_data();
     void namesTheIndexCannotKeepAreRefused();
+    void anEntryOutsideTheFolderIsNeverOpenedOrWritten();
     void totals();
     void preview();
     void aClickOnTheHighlightedFilePreviewsIt();
@@ -455,6 +456,36 @@ void TestNewlib::namesTheIndexCannotKeepAreRefused()
     QVERIFY2(fx->dialogs.prompts().first().contains(reason), qPrintable(fx->dialogs.prompts().first()));
     QCOMPARE(platform::readLibraryIndex(fx->env->sharedIni()), QStringList({"Alpha"}));
     QCOMPARE(fx->listFiles(), QStringList({"Alpha.lst"}));
+}
+
+// An index changed by hand or by a colleague may name a list outside the
+// master folder: choosing it, typing it into the library box and adding to
+// it are all refused, and the file there is never read or written.
+void TestNewlib::anEntryOutsideTheFolderIsNeverOpenedOrWritten()
+{
+    fx->file("a.dwg");
+    const QString bad = "../outside/Notes";
+    QVERIFY(QDir(fx->env->masterDir()).mkpath("../outside"));
+    const QString outside = fx->env->writeList(bad, {fx->line("a.dwg", "THEIRS")});
+    const QByteArray before = EditorFixture::bytes(outside);
+    const QDir outsideDir(fx->env->masterDir() + "/../outside");
+    const QStringList filesBefore = outsideDir.entryList(QDir::Files | QDir::Hidden);
+    fx->env->writeIndex({bad, "Alpha"});
+    fx->env->writeList("Alpha", {});
+    Newlib *w = fx->open();
+
+    EditorFixture::choose(w->editBox, bad);
+    QCOMPARE(fx->shown(), QStringList());
+    fx->add({"a.dwg"});
+    // Typed into the box rather than chosen: the same refusal.
+    w->editBox->setEditText(bad);
+    fx->add({"a.dwg"});
+    QCOMPARE(fx->dialogs.titles(), QStringList({"Library Name", "Library Name", "Library Name"}));
+    QVERIFY2(fx->dialogs.prompts().first().contains(bad) && fx->dialogs.prompts().first().contains("refused"),
+             qPrintable(fx->dialogs.prompts().first()));
+    QCOMPARE(fx->shown(), QStringList());
+    QCOMPARE(EditorFixture::bytes(outside), before);
+    QCOMPARE(outsideDir.entryList(QDir::Files | QDir::Hidden), filesBefore);
 }
 
 void TestNewlib::totals()

@@ -247,14 +247,20 @@ void TestMyLib::aMissingLibraryIsReported()
     chooseLibrary(w, "Doors");
     QCOMPARE(texts(list(w, "List2")), env.doors);
 
-    for (const QString &name : {QStringLiteral("Gone"), QStringLiteral("../Doors")}) {
-        dlg.clear();
-        chooseLibrary(w, name);
-        QCOMPARE(list(w, "List2")->count(), 0);
-        QCOMPARE(dlg.titles(), QStringList{"Library Not Found"});
-        QCOMPARE(dlg.boxes[0].prompt, QDir(env.masterDir()).filePath(name + ".lst") + " Does Not Exist");
-        QCOMPARE(dlg.boxes[0].buttons, vbOKOnly | vbCritical);
-    }
+    dlg.clear();
+    chooseLibrary(w, "Gone");
+    QCOMPARE(list(w, "List2")->count(), 0);
+    QCOMPARE(dlg.titles(), QStringList{"Library Not Found"});
+    QCOMPARE(dlg.boxes[0].prompt, QDir(env.masterDir()).filePath("Gone.lst") + " Does Not Exist");
+    QCOMPARE(dlg.boxes[0].buttons, vbOKOnly | vbCritical);
+
+    // A name that would reach outside the master folder is refused, not
+    // looked for: the list it names is never read.
+    dlg.clear();
+    chooseLibrary(w, "../" + QDir(env.masterDir()).dirName() + "/Doors");
+    QCOMPARE(list(w, "List2")->count(), 0);
+    QCOMPARE(dlg.titles(), QStringList{"Library Name"});
+    QVERIFY2(dlg.boxes[0].prompt.contains("refused"), qPrintable(dlg.boxes[0].prompt));
 }
 
 void TestMyLib::previewShowsTheEntryAndItsLabel()

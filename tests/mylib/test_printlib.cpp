@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QDir>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -91,6 +92,7 @@ private slots:
     void failuresAreCountedNotCalledComplete();
     void closingMidRunStopsAtTheNextPause();
     void nothingTickedPrintsNothing();
+    void anEntryOutsideTheFolderIsShownRefused();
 };
 
 void TestPrintLib::listsThePersonalLibraryThenTheIndex()
@@ -262,6 +264,21 @@ void TestPrintLib::nothingTickedPrintsNothing()
     button(w, "Command7")->click();
     QCOMPARE(statusWhileChoosing, QString());
     QCOMPARE(label(w), QString("Printed: \n2 of 2"));
+}
+
+// An index entry that would reach outside the master folder is listed, but
+// cannot be ticked and says why: its list is never read or printed.
+void TestPrintLib::anEntryOutsideTheFolderIsShownRefused()
+{
+    MyLibEnv env;
+    const QString bad = "../" + QDir(env.masterDir()).dirName() + "/Doors";
+    env.writeIndex({bad, "Doors"});
+    PrintSetup setup;
+    PrintLib *w = openPrintLib(env, setup);
+    QListWidgetItem *item = w->findChild<QListWidget *>("List1")->findItems(bad, Qt::MatchExactly).value(0);
+    QVERIFY(item);
+    QVERIFY(!(item->flags() & (Qt::ItemIsUserCheckable | Qt::ItemIsEnabled)));
+    QVERIFY2(item->toolTip().contains("refused"), qPrintable(item->toolTip()));
 }
 
 QTEST_MAIN(TestPrintLib)

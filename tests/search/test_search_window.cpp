@@ -304,6 +304,31 @@ private slots:
         QCOMPARE(s->foundCount->text(), QString("4"));
     }
 
+    // An index entry that would reach outside the master folder is refused
+    // with its reason and skipped: the list it names is never read, though
+    // here it is a real list of door drawings.
+    void anEntryOutsideTheFolderIsNeverSearched()
+    {
+        platform::ScriptedDialogs dialogs;
+        const QString side = drawing("Side-door.dwg");
+        const QString bad = "../" + QDir(env->masterDir()).dirName() + "/Plain";
+        env->writeIndex({bad, "Plain"});
+        env->writeList("Plain", {side + ";S"});
+        Search *s = open();
+        s->allLibrariesBox->click();
+        search(s, "door");
+        QCOMPARE(items(s->resultList), QStringList{side});
+        QCOMPARE(dialogs.titles(), QStringList{"Library Name"});
+        QVERIFY2(dialogs.prompts().value(0).contains("refused"), qPrintable(dialogs.prompts().value(0)));
+
+        dialogs.clear();
+        s->allLibrariesBox->click();
+        s->libraryBox->setEditText(bad);
+        search(s, "door");
+        QCOMPARE(dialogs.titles(), QStringList{"Library Name"});
+        QCOMPARE(s->resultList->count(), 0);
+    }
+
     // A list or an index that is there but cannot be read (a folder in its
     // place refuses even root) is told as unreadable, not as missing, and an
     // unreadable index is not searched as if it listed no library.
