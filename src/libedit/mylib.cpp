@@ -21,6 +21,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <cerrno>
+
 using namespace platform;
 
 namespace {
@@ -185,9 +187,7 @@ void MyLib::Form_Load()
     // Any value but 0 (a missing key reads 0) lets the user add outside drawings.
     browseButton->setEnabled(GetPrivateProfileInt(QStringLiteral("MyLib"), QStringLiteral("Userlib"), 0, m_context.appIni()) != 0);
     userNameBox->setText(m_context.userName);
-    // Created only when really absent: a list that exists but cannot be read
-    // is left as it is.
-    libedit::createListFile(m_context.personalList);
+    makePersonalIfAbsent();
     refillPersonal();
 
     libraryBox->addItems(m_context.libraryNames());
@@ -239,6 +239,20 @@ void MyLib::reportUnreadable()
                QStringLiteral("MyLib Not Read"));
 }
 
+// Created only when really absent: a list that exists but cannot be read
+// is left as it is. One that cannot be made is told as such, with the
+// reason, not later as a list that could not be read.
+bool MyLib::makePersonalIfAbsent()
+{
+    platform::FileFault why;
+    if (libedit::createListFile(m_context.personalList, &why) || why.error == EEXIST)
+        return true;
+    libedit::PinReleased unpinned(this, m_context.alwaysOnTop);
+    MessageBox(m_context.personalList + QStringLiteral(" could not be created: ") + why.systemText() + QLatin1Char('.'),
+               vbOKOnly | vbCritical, QStringLiteral("MyLib Not Created"));
+    return false;
+}
+
 bool MyLib::rewritePersonal(const QStringList &expected, const QStringList &lines)
 {
     platform::FileFault why;
@@ -260,8 +274,7 @@ void MyLib::appendDrawings(const QStringList &drawings)
     QStringList lines;
     if (!drawings.isEmpty()) {
         // A list removed since the window opened starts again empty.
-        libedit::createListFile(m_context.personalList);
-        if (!readPersonal(lines))
+        if (!makePersonalIfAbsent() || !readPersonal(lines))
             return;
         const QStringList before = lines;
         for (const QString &d : drawings)

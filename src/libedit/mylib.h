@@ -71,6 +71,7 @@ private:
     void preview(const QString &path);
     void setLabelLook(bool personal);
     void reportUnreadable();
+    bool makePersonalIfAbsent();
 
     QString m_library;
     QStringList m_lines;   // the personal list's lines as List1 shows them

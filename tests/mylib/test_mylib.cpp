@@ -75,6 +75,7 @@ private slots:
     void aMissingLibraryIsReported();
     void previewShowsTheEntryAndItsLabel();
     void aListThatCannotBeReadIsNeverEmptied();
+    void aListThatCannotBeMadeIsToldSo();
     void aFailedWriteLeavesTheListWhole();
     void aListChangedElsewhereIsReadAgainNotEdited();
     void everyWayOfClosingBringsTheMainWindowBackOnce();
@@ -328,6 +329,32 @@ void TestMyLib::aListThatCannotBeReadIsNeverEmptied()
     button(w, "Command1")->click();
     QCOMPARE(dlg.titles(), QStringList{"MyLib Not Read"});
     QVERIFY(QFileInfo(env.userList() + "/held").isDir());
+}
+
+// An absent personal list whose folder cannot be written to (here a file
+// stands in its place, which stops root too) is told as not created, with
+// the reason, when the window opens and at each Add; never as unreadable.
+void TestMyLib::aListThatCannotBeMadeIsToldSo()
+{
+    MyLibEnv env;
+    libedit::LibraryContext context = env.context();
+    const QString blocked = env.tempDir() + "/private";
+    {
+        QFile f(blocked);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    context.personalList = blocked + "/" + env.user() + ".lst";
+    ScriptedDialogs dlg;
+    MyLib *w = forms::getOrMake<MyLib>(context);
+    const QStringList told = {context.personalList + " could not be created: Not a directory."};
+    QCOMPARE(dlg.prompts(), told);
+    QCOMPARE(dlg.titles(), QStringList{"MyLib Not Created"});
+    chooseLibrary(w, "Doors");
+    selectRows(list(w, "List2"), {0});
+    dlg.clear();
+    button(w, "Command1")->click();
+    QCOMPARE(dlg.prompts(), told);
+    QCOMPARE(list(w, "List1")->count(), 0);
 }
 
 void TestMyLib::aFailedWriteLeavesTheListWhole()
