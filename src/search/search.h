@@ -13,6 +13,7 @@
 #include "search/keywords.h"
 #include "search/searchhost.h"
 
+#include <QHash>
 #include <QPointer>
 
 #include <array>
@@ -41,9 +42,12 @@ class Scan;
 struct Library;
 
 // What the window keeps across its own unload: the stored keywords read so
-// far, so a search repeated in a later opening reads no drawing again.
+// far, so a search repeated in a later opening reads no drawing again; and
+// the option choices the per-user settings file could not take, which the
+// user was told last until Quorvel ends (key -> value).
 struct KeptState {
     StoredKeywords storedKeywords;
+    QHash<QString, QString> unsavedSettings;
 };
 } // namespace search
 

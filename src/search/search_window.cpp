@@ -333,13 +333,23 @@ void Search::pinAgain()
 
 QString Search::userSetting(const QString &key, const QString &def) const
 {
+    const QHash<QString, QString> &unsaved = platform::kept<Search>().unsavedSettings;
+    if (const auto it = unsaved.find(key); it != unsaved.end())
+        return *it;
     return platform::GetPrivateProfileString(QStringLiteral("settings"), key, def, m_host.userSettings);
 }
 
+// A choice the file cannot take is kept for the rest of the run, as the
+// failed write's message promises, and read back at the next opening.
 void Search::storeUserSetting(const QString &key, const QString &value) const
 {
-    if (!m_restoring)
-        platform::WritePrivateProfileString(QStringLiteral("settings"), key, value, m_host.userSettings);
+    if (m_restoring)
+        return;
+    QHash<QString, QString> &unsaved = platform::kept<Search>().unsavedSettings;
+    if (platform::WritePrivateProfileString(QStringLiteral("settings"), key, value, m_host.userSettings))
+        unsaved.remove(key);
+    else
+        unsaved.insert(key, value);
 }
 
 // The pictures: 2 Insert, 8 Clear, 13 Search, 17 Stop, 18 Add to the queue.

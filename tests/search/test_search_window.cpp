@@ -198,6 +198,27 @@ private slots:
         QCOMPARE(main.shown, 1);
     }
 
+    // When the per-user settings file cannot be written, the user is told
+    // the choices last until Quorvel ends: the next opening shows them.
+    void choicesOutliveAFailedWriteForTheRun()
+    {
+        platform::ScriptedDialogs dialogs;
+        QVERIFY(QDir().mkdir(env->userIni()));   // there, but no settings file can be written in its place
+        Search *s = open();
+        QVERIFY(s->xrefOption->isChecked());
+        s->blockOption->click();
+        s->autoScaleBox->click();
+        QVERIFY(!dialogs.boxes.isEmpty());
+        QVERIFY2(dialogs.prompts().first().contains("until Quorvel ends"), qPrintable(dialogs.prompts().first()));
+        s->close();
+        s = open();
+        QVERIFY(s->blockOption->isChecked());
+        QCOMPARE(s->autoScaleBox->isChecked(), false);
+        // Close hands the main window the choices as they stand for the run.
+        QTest::keyClick(s->keywordBoxes[0], Qt::Key_Escape);
+        QCOMPARE(main.options, (QList<QPair<int, bool>>{{0, false}}));
+    }
+
     void libraryBox()
     {
         env->writeIndex({"Doors", "Windows"});
