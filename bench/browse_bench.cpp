@@ -49,11 +49,12 @@ double pickInFreshWindow()
     shown.start();
     while (!q->isVisible() && shown.elapsed() < 10000)
         QTest::qWait(5);
-    const int index = q->libraryBox->findText(kLibrary);
-    q->libraryBox->setCurrentIndex(index);
+    auto *libraryBox = q->findChild<QComboBox *>(QStringLiteral("Combo1"));
+    const int index = libraryBox->findText(kLibrary);
+    libraryBox->setCurrentIndex(index);
     QElapsedTimer clock;
     clock.start();
-    emit q->libraryBox->activated(index);
+    emit libraryBox->activated(index);
     return clock.nsecsElapsed() / 1e6;
 }
 
@@ -61,6 +62,9 @@ struct Fixture {
     AppEnv env;
     platform::ScriptedDialogs dialogs;
     Quorvel *q = nullptr;
+    // The main window's controls, by their designer names.
+    QComboBox *libraryBox = nullptr;
+    GraphicButton *nextButton = nullptr;
 
     Fixture()
     {
@@ -80,10 +84,12 @@ struct Fixture {
         env.writeIndex({kLibrary});
         env.writeList(kLibrary, lines);
         q = env.startMain();
-        q->libraryBox->setCurrentIndex(q->libraryBox->findText(kLibrary));
+        libraryBox = q->findChild<QComboBox *>(QStringLiteral("Combo1"));
+        nextButton = q->findChild<GraphicButton *>(QStringLiteral("Command3"));
+        libraryBox->setCurrentIndex(libraryBox->findText(kLibrary));
     }
 
-    void load() { emit q->libraryBox->activated(q->libraryBox->currentIndex()); }
+    void load() { emit libraryBox->activated(libraryBox->currentIndex()); }
 };
 
 // Made on first use and gone before the application object.
@@ -107,7 +113,7 @@ void LoadLibrary(benchmark::State &state)
     }
     std::sort(times.begin(), times.end());
     g_repeatedLoadMs = times[times.size() / 2];
-    state.counters["drawings"] = f.q->drawingList->count();
+    state.counters["drawings"] = f.q->findChild<browse::DrawingListView *>(QStringLiteral("List1"))->count();
 }
 BENCHMARK(LoadLibrary)->Unit(benchmark::kMillisecond);
 
@@ -133,12 +139,12 @@ void PageTurn(benchmark::State &state)
     f.load();
     for (auto _ : state) {
         state.PauseTiming();
-        if (!f.q->nextButton->isEnabled())
+        if (!f.nextButton->isEnabled())
             f.load();
         if (cold)
             dwg::PreviewCache::instance().clear();
         state.ResumeTiming();
-        f.q->nextButton->click();
+        f.nextButton->click();
     }
 }
 BENCHMARK(PageTurn)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -62,13 +62,7 @@ template <class W> void openUserWindow(Quorvel *main)
     W *window = platform::forms::getOrMake<W>(userLibraries());
     // A window left open by an earlier opener is linked once, not twice.
     QObject::disconnect(window, nullptr, main, nullptr);
-    QObject::connect(window, &libedit::UserWindow::closed, main, [main] {
-        main->show();
-        if (Quorvel::kept().alwaysOnTop == 1)
-            platform::SetAlwaysOnTop(main, true);
-        main->resizer->DesignWidth = 10695;
-        main->resizer->DesignHeight = 9090;
-    });
+    QObject::connect(window, &libedit::UserWindow::closed, main, &Quorvel::showAgain);
     QObject::connect(window, &libedit::UserWindow::helpRequested, main, &Quorvel::showHelp);
     window->show();
 }
@@ -96,3 +90,12 @@ void Quorvel::wireOpeners()
 }
 
 void Quorvel::showHelp() { ShowHelpContents(kept().alwaysOnTop == 1); }
+
+void Quorvel::showAgain()
+{
+    show();
+    if (kept().alwaysOnTop == 1)
+        platform::SetAlwaysOnTop(this, true);
+    resizer->DesignWidth = 10695;
+    resizer->DesignHeight = 9090;
+}

@@ -48,7 +48,90 @@ public:
     // nothing before start-up has named that file.
     static void writeUserSetting(const QString &key, const QString &value);
 
-    // ---- controls (their designer names: quorvel_names.cpp) ----
+    // The bold caption that marks the selected insert mode.
+    static void setBold(QWidget *w, bool on);
+    // Gives a graphical button or picture box image `index` of `list`.
+    static void setPicture(QWidget *control, const ImageList &list, int index);
+    // "list:index" of the image a button or picture box shows ("3:15").
+    static QString pictureTag(const QWidget *control);
+
+    // Cell n of the grid as a plain widget (objectName "DwgThumbnail<n>"),
+    // and the enlarged viewer: their place and visibility.
+    QWidget *cellWidget(int n) const;
+    QWidget *viewerWidget() const;
+    // Back on screen after a window that hid it closed: shown, pinned when
+    // "Always on top" is set, and resized from its design size again.
+    void showAgain();
+    // The button Enter clicks (insertButton at load; the batch print window's
+    // Close makes it hiddenButton). Null: Enter does nothing.
+    QAbstractButton *defaultButton() const { return m_default; }
+    void setDefaultButton(QAbstractButton *b) { m_default = b; }
+
+    // ---- form events ----
+    void Form_Load() override;
+    void Form_Unload(int &cancel) override;
+    void Form_Terminate() override;
+    void Form_Resize();
+
+public slots:
+    // ---- start-up, placement, ribbon, toggles, insert modes ----
+    void firstTick();
+    void closeWindow();
+    void showMainTab();
+    void showSettingsTab();
+    void autoScaleChanged();
+    void onTopChanged();
+    void explodeChanged();
+    void toggleOnTop();
+    void scaleTyped();
+    // The options dialog's Ok: what takes effect at once.
+    void applyAdminOptions(const AdminOptions &chosen);
+    void blockModeSelected();
+    void xrefModeSelected();
+    void openModeSelected();
+    void queueModeSelected();
+    void viewQueue();
+
+    // --- browsing ---
+    // Library box pick: the list and the first page of the chosen library.
+    void libraryPicked();
+    // Start-up's load of the library used last; false when its list cannot
+    // be read (start-up then shows no library).
+    bool loadListAtStartUp();
+    void printDrawing();   // Print
+    // The grid's own layout once the resizer has scaled the window.
+    void layOutGrid();
+
+    // --- insertion ---
+    // Insert button: the insertion engine on the selected drawing.
+    void insertSelected();
+    // The insertion engine on `path` with this window's options, with the
+    // queue messages worded as `queueTexts`.
+    void insertDrawing(const QString &path, const insert::QueueTexts &queueTexts);
+    // A cell's double-click (or the list's, through cell `cell`).
+    void insertFromCell(const QString &path, int cell);
+    // The insertion options (the options dialog's Ok changes some through
+    // applyAdminOptions).
+    insert::Options &insertOptions() { return kept().options; }
+    // Where this window's xref and open inserts are handed over (none: those
+    // modes end once the CAD program is reached).
+    void setHandOver(insert::HandoverHandler handler) { m_handOver = std::move(handler); }
+
+    // --- window-opening buttons (openers.cpp) ---
+    void wireOpeners();
+    // Search: the search window with the library shown here.
+    void openSearch();
+    // The help at its contents, pinned while "Always on top" is set.
+    static void showHelp();
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+    void changeEvent(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // ---- controls: the window's own (their designer names: quorvel_names.cpp) ----
     // Top-level containers
     QGroupBox *printFrame = nullptr;
     StatusBar *statusBar = nullptr;
@@ -69,12 +152,8 @@ public:
     // DwgThumbnail1 .. DwgThumbnail20; cells[n - 1] is DwgThumbnail<n>.
     std::array<DwgThumbnail *, 20> cells{};
     DwgThumbnail *cell(int n) const { return cells[std::size_t(n - 1)]; }
-    // Cell n as a plain widget (objectName "DwgThumbnail<n>"), for code
-    // that needs no more than its place and visibility.
-    QWidget *cellWidget(int n) const;
     PictureBox *viewerBox = nullptr;
     DwgViewX *viewer = nullptr;
-    QWidget *viewerWidget() const;
     QTimer *startTimer = nullptr;   // 10 ms, one tick: restores the placement and shows the window
     QTimer *idleTimer = nullptr;   // never enabled
     platform::Resizer *resizer = nullptr;
@@ -149,82 +228,7 @@ public:
     // Always on top
     QCheckBox *onTopBox = nullptr;
 
-    // The button Enter clicks (insertButton at load; the batch print window's
-    // Close makes it hiddenButton). Null: Enter does nothing.
-    QAbstractButton *defaultButton() const { return m_default; }
-    void setDefaultButton(QAbstractButton *b) { m_default = b; }
 
-    // The bold caption that marks the selected insert mode.
-    static void setBold(QWidget *w, bool on);
-    // Gives a graphical button or picture box image `index` of `list`.
-    static void setPicture(QWidget *control, const ImageList &list, int index);
-    // "list:index" of the image a button or picture box shows ("3:15").
-    static QString pictureTag(const QWidget *control);
-
-    // ---- form events ----
-    void Form_Load() override;
-    void Form_Unload(int &cancel) override;
-    void Form_Terminate() override;
-    void Form_Resize();
-
-public slots:
-    // ---- start-up, placement, ribbon, toggles, insert modes ----
-    void firstTick();
-    void closeWindow();
-    void showMainTab();
-    void showSettingsTab();
-    void autoScaleChanged();
-    void onTopChanged();
-    void explodeChanged();
-    void toggleOnTop();
-    void scaleTyped();
-    // The options dialog's Ok: what takes effect at once.
-    void applyAdminOptions(const AdminOptions &chosen);
-    void blockModeSelected();
-    void xrefModeSelected();
-    void openModeSelected();
-    void queueModeSelected();
-    void viewQueue();
-
-    // --- browsing ---
-    // Library box pick: the list and the first page of the chosen library.
-    void libraryPicked();
-    // Start-up's load of the library used last; false when its list cannot
-    // be read (start-up then shows no library).
-    bool loadListAtStartUp();
-    void printDrawing();   // Print
-    // The grid's own layout once the resizer has scaled the window.
-    void layOutGrid();
-
-    // --- insertion ---
-    // Insert button: the insertion engine on the selected drawing.
-    void insertSelected();
-    // The insertion engine on `path` with this window's options, with the
-    // queue messages worded as `queueTexts`.
-    void insertDrawing(const QString &path, const insert::QueueTexts &queueTexts);
-    // A cell's double-click (or the list's, through cell `cell`).
-    void insertFromCell(const QString &path, int cell);
-    // The insertion options (the options dialog's Ok changes some through
-    // applyAdminOptions).
-    insert::Options &insertOptions() { return kept().options; }
-    // Where this window's xref and open inserts are handed over (none: those
-    // modes end once the CAD program is reached).
-    void setHandOver(insert::HandoverHandler handler) { m_handOver = std::move(handler); }
-
-    // --- window-opening buttons (openers.cpp) ---
-    void wireOpeners();
-    // Search: the search window with the library shown here.
-    void openSearch();
-    // The help at its contents, pinned while "Always on top" is set.
-    static void showHelp();
-
-protected:
-    void resizeEvent(QResizeEvent *e) override;
-    void changeEvent(QEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     void wire();
     void wireBrowser();
     void showEnlargeMode(bool on);

@@ -2,7 +2,6 @@
 // library shown here. It hides this window while it is up, shows it again
 // when it goes, and at Close hands back its insert mode and AutoScale.
 #include "app/quorvel.h"
-#include "platform/services.h"
 
 #include <QFileInfo>
 #include "search/search.h"
@@ -18,13 +17,7 @@ search::Host Quorvel::searchHost()
     h.insertOptions = &k.options;
     h.dialogHost = dialogHost();
     h.hideMain = [this] { hide(); };
-    h.showMain = [this] {
-        show();
-        if (kept().alwaysOnTop == 1)
-            platform::SetAlwaysOnTop(this, true);
-        resizer->DesignWidth = 10695;
-        resizer->DesignHeight = 9090;
-    };
+    h.showMain = [this] { showAgain(); };
     // Selecting a mode button runs its handler, which stores the mode.
     h.takeOptions = [this](int mode, bool autoScale) {
         modeButton(mode)->setChecked(true);

@@ -1,6 +1,7 @@
 // The main window's frame: placement, Esc and Enter, the ribbon tabs, the
 // option toggles, the insert-mode buttons and the hover pictures.
 #include "../support/appenv.h"
+#include "../support/controls.h"
 
 #include "app/quorvel.h"
 #include "libedit/newlib.h"
@@ -84,7 +85,7 @@ void checkCaptionsWhole(Quorvel *q)
 
 void enlarge(Quorvel *q)
 {
-    q->enlargeButton->click();
+    child<GraphicButton>(q, "Command12")->click();
     QVERIFY(q->browser()->enlargeMode());
 }
 
@@ -137,7 +138,7 @@ private slots:
         }
         Quorvel *q = env->startMain();
         QVERIFY(q->isVisible());
-        QVERIFY(!q->startTimer->isActive());
+        QVERIFY(!child<QTimer>(q, "Timer1")->isActive());
         // A size below the window's minimum gives way to it.
         const QSize frame = placed(q).size() - q->size();
         expected.setSize(expected.size().expandedTo(q->minimumSize() + frame));
@@ -156,17 +157,17 @@ private slots:
         q->resize(100, 100);
         QCOMPARE(q->size(), q->minimumSize());
         const double readable = platform::readablePointSize();
-        for (QWidget *w : {static_cast<QWidget *>(q->blockMode), static_cast<QWidget *>(q->explodeBox),
-                           static_cast<QWidget *>(q->listFrame)})
+        for (QWidget *w : {static_cast<QWidget *>(child<QRadioButton>(q, "Option1")), static_cast<QWidget *>(child<QCheckBox>(q, "Check4")),
+                           static_cast<QWidget *>(child<QGroupBox>(q, "Frame1"))})
             QVERIFY2(w->font().pointSizeF() >= readable, qPrintable(w->objectName()));
-        for (QRadioButton *mode : {q->blockMode, q->xrefMode, q->openMode, q->queueMode}) {
+        for (QRadioButton *mode : {child<QRadioButton>(q, "Option1"), child<QRadioButton>(q, "Option2"), child<QRadioButton>(q, "Option3"), child<QRadioButton>(q, "Option4")}) {
             mode->setChecked(true);
             checkCaptionsWhole(q);
             if (QTest::currentTestFailed())
                 return;
         }
-        for (QWidget *hovered : {static_cast<QWidget *>(q->previousButton), static_cast<QWidget *>(q->printLibraryButton),
-                                 static_cast<QWidget *>(q->searchButton), static_cast<QWidget *>(q->insertButton)}) {
+        for (QWidget *hovered : {static_cast<QWidget *>(child<GraphicButton>(q, "Command2")), static_cast<QWidget *>(child<GraphicButton>(q, "Command5")),
+                                 static_cast<QWidget *>(child<GraphicButton>(q, "Command4")), static_cast<QWidget *>(child<GraphicButton>(q, "Command11"))}) {
             moveOver(hovered);
             checkCaptionsWhole(q);
             if (QTest::currentTestFailed())
@@ -182,15 +183,15 @@ private slots:
     void emptyGridPromptFitsWhenShown()
     {
         Quorvel *q = startWithOneDrawing(env);
-        QVERIFY(q->emptyHint->isHidden());
-        QFont big = q->emptyHint->font();
+        QVERIFY(child<QLabel>(q, "Labelx")->isHidden());
+        QFont big = child<QLabel>(q, "Labelx")->font();
         big.setPointSizeF(30);
-        q->emptyHint->setFont(big);
+        child<QLabel>(q, "Labelx")->setFont(big);
         q->browser()->showNoLibrary();
-        QVERIFY(q->emptyHint->isVisible());
-        const QRect box = q->emptyHint->contentsRect();
-        const QRect needed = QFontMetrics(q->emptyHint->font())
-                                 .boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, q->emptyHint->text());
+        QVERIFY(child<QLabel>(q, "Labelx")->isVisible());
+        const QRect box = child<QLabel>(q, "Labelx")->contentsRect();
+        const QRect needed = QFontMetrics(child<QLabel>(q, "Labelx")->font())
+                                 .boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, child<QLabel>(q, "Labelx")->text());
         QVERIFY2(needed.height() <= box.height(), qPrintable(QStringLiteral("%1 > %2").arg(needed.height()).arg(box.height())));
     }
 
@@ -199,7 +200,7 @@ private slots:
         Quorvel *q = env->startMain();
         platform::placeFrame(q, QRect(120, 80, 640, 520));
         // Esc reaches the window from the drawing list and closes it.
-        QTest::keyClick(q->drawingList, Qt::Key_Escape);
+        QTest::keyClick(child<browse::DrawingListView>(q, "List1"), Qt::Key_Escape);
         AppEnv::settle();
         QVERIFY(!platform::forms::find<Quorvel>());
         QCOMPARE(stored(), QStringList({"1800", "1200", "9600", "7800"}));
@@ -232,7 +233,7 @@ private slots:
             if (cycle % 2 == 0) {
                 q->close();
             } else {
-                q->libraryButton->click();
+                child<GraphicButton>(q, "Command1")->click();
                 AppEnv::settle();
                 auto *editor = platform::forms::find<Newlib>();
                 QVERIFY(editor);
@@ -246,13 +247,13 @@ private slots:
     void enterClicksDefaultButton()
     {
         Quorvel *q = env->startMain();
-        QSignalSpy insert(q->insertButton, &QAbstractButton::clicked);
-        QTest::keyClick(q->drawingList, Qt::Key_Return);
+        QSignalSpy insert(child<GraphicButton>(q, "Command11"), &QAbstractButton::clicked);
+        QTest::keyClick(child<browse::DrawingListView>(q, "List1"), Qt::Key_Return);
         QCOMPARE(insert.count(), 1);
         // Once the hidden Command6 is the default button, Enter does nothing.
-        q->setDefaultButton(q->hiddenButton);
-        QSignalSpy none(q->hiddenButton, &QAbstractButton::clicked);
-        QTest::keyClick(q->drawingList, Qt::Key_Return);
+        q->setDefaultButton(child<QPushButton>(q, "Command6"));
+        QSignalSpy none(child<QPushButton>(q, "Command6"), &QAbstractButton::clicked);
+        QTest::keyClick(child<browse::DrawingListView>(q, "List1"), Qt::Key_Return);
         QCOMPARE(insert.count(), 1);
         QCOMPARE(none.count(), 0);
     }
@@ -260,13 +261,13 @@ private slots:
     void resizeRefitsEnlargedDrawing()
     {
         Quorvel *q = startWithOneDrawing(env);
-        q->viewer->hide();
+        child<DwgViewX>(q, "DwgViewX1")->hide();
         q->resize(q->size() + QSize(40, 30));
-        QVERIFY(!q->viewer->isVisibleTo(q->viewerBox));   // outside Enlarge Mode: nothing
+        QVERIFY(!child<DwgViewX>(q, "DwgViewX1")->isVisibleTo(child<PictureBox>(q, "Picture6")));   // outside Enlarge Mode: nothing
         enlarge(q);
-        q->viewer->hide();
+        child<DwgViewX>(q, "DwgViewX1")->hide();
         q->resize(q->size() + QSize(40, 30));
-        QVERIFY(q->viewer->isVisibleTo(q->viewerBox));
+        QVERIFY(child<DwgViewX>(q, "DwgViewX1")->isVisibleTo(child<PictureBox>(q, "Picture6")));
     }
 
     // ---- ribbon tabs ----
@@ -274,23 +275,23 @@ private slots:
     void ribbonTabs()
     {
         Quorvel *q = env->startMain();
-        q->settingsTab->clicked();
-        QVERIFY(q->settingsPanel->isVisible());
-        QVERIFY(!q->toolsPanel->isVisible());
-        QCOMPARE(tag(q->settingsTab), QStringLiteral("4:10"));
-        QCOMPARE(tag(q->mainTab), QStringLiteral("4:4"));
+        child<PictureBox>(q, "Picture9")->clicked();
+        QVERIFY(child<PictureBox>(q, "Picture14")->isVisible());
+        QVERIFY(!child<PictureBox>(q, "Picture3")->isVisible());
+        QCOMPARE(tag(child<PictureBox>(q, "Picture9")), QStringLiteral("4:10"));
+        QCOMPARE(tag(child<PictureBox>(q, "Picture5")), QStringLiteral("4:4"));
         QCOMPARE(env->userSetting("Settings", "RibSet"), QStringLiteral("2"));
         // In Enlarge Mode too the Settings panel takes the tools' place; the
         // Library, Options and My Lib buttons show.
-        QVERIFY(q->libraryButton->isVisible() && q->optionsButton->isVisible() && q->myLibButton->isVisible());
+        QVERIFY(child<GraphicButton>(q, "Command1")->isVisible() && child<GraphicButton>(q, "Command9")->isVisible() && child<GraphicButton>(q, "Command8")->isVisible());
 
         platform::forms::unloadAll();
         AppEnv::settle();
         q = env->startMain();
-        QVERIFY(q->settingsPanel->isVisible());
-        QTest::mouseClick(q->mainTab, Qt::LeftButton);
-        QVERIFY(q->toolsPanel->isVisible());
-        QVERIFY(!q->settingsPanel->isVisible());
+        QVERIFY(child<PictureBox>(q, "Picture14")->isVisible());
+        QTest::mouseClick(child<PictureBox>(q, "Picture5"), Qt::LeftButton);
+        QVERIFY(child<PictureBox>(q, "Picture3")->isVisible());
+        QVERIFY(!child<PictureBox>(q, "Picture14")->isVisible());
         QCOMPARE(Quorvel::kept().ribbonTab, 0);
         QCOMPARE(env->userSetting("Settings", "RibSet"), QStringLiteral("0"));
     }
@@ -303,21 +304,21 @@ private slots:
         env->setUserSetting("Settings", "autoscale", "0");
         Quorvel *q = env->startMain();
         QCOMPARE(Quorvel::kept().scaleBoxLocked, 1);
-        QVERIFY(q->scaleBox->isEnabled());
-        q->scaleBox->setText("48");
+        QVERIFY(child<QLineEdit>(q, "x")->isEnabled());
+        child<QLineEdit>(q, "x")->setText("48");
         // The first tick clears xmode and disables the box as usual.
-        q->autoScaleBox->click();
-        QVERIFY(!q->scaleBox->isEnabled());
-        QVERIFY(!q->scaleLabel->isEnabled());
+        child<QCheckBox>(q, "Check1")->click();
+        QVERIFY(!child<QLineEdit>(q, "x")->isEnabled());
+        QVERIFY(!child<QLabel>(q, "Label1")->isEnabled());
         QCOMPARE(Quorvel::kept().scaleBoxLocked, 0);
         QCOMPARE(env->userSetting("settings", "AutoScale"), QStringLiteral("1"));
-        QCOMPARE(q->scaleBox->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Button));
-        q->autoScaleBox->click();
-        QVERIFY(q->scaleBox->isEnabled());
-        QVERIFY(q->scaleLabel->isEnabled());
-        QCOMPARE(q->scaleBox->palette().color(QPalette::Base), QColor(254, 252, 240));
+        QCOMPARE(child<QLineEdit>(q, "x")->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Button));
+        child<QCheckBox>(q, "Check1")->click();
+        QVERIFY(child<QLineEdit>(q, "x")->isEnabled());
+        QVERIFY(child<QLabel>(q, "Label1")->isEnabled());
+        QCOMPARE(child<QLineEdit>(q, "x")->palette().color(QPalette::Base), QColor(254, 252, 240));
         QCOMPARE(env->userSetting("settings", "AutoScale"), QStringLiteral("0"));
-        QCOMPARE(q->scaleBox->text(), QStringLiteral("48"));   // the typed scale stays
+        QCOMPARE(child<QLineEdit>(q, "x")->text(), QStringLiteral("48"));   // the typed scale stays
     }
 
     void scaleBoxWritesEveryKeyRelease()
@@ -325,16 +326,16 @@ private slots:
         env->setUserSetting("Settings", "insertmode", "0");
         env->setUserSetting("Settings", "autoscale", "0");
         Quorvel *q = env->startMain();
-        q->scaleBox->setFocus();
-        q->scaleBox->clear();
+        child<QLineEdit>(q, "x")->setFocus();
+        child<QLineEdit>(q, "x")->clear();
         QStringList seen;
         for (const char *key : {"4", "8", "x"}) {
-            QTest::keyClick(q->scaleBox, key[0]);
+            QTest::keyClick(child<QLineEdit>(q, "x"), key[0]);
             seen << env->userSetting("settings", "XYZ");
         }
         QCOMPARE(seen, QStringList({"4", "48", "48x"}));
-        q->scaleBox->clear();
-        QTest::keyClick(q->scaleBox, Qt::Key_Shift);
+        child<QLineEdit>(q, "x")->clear();
+        QTest::keyClick(child<QLineEdit>(q, "x"), Qt::Key_Shift);
         QCOMPARE(env->userSetting("settings", "XYZ"), QString());
     }
 
@@ -342,18 +343,18 @@ private slots:
     {
         Quorvel *q = env->startMain();
         QVERIFY(!platform::isAlwaysOnTop(q));
-        QTest::mouseClick(q->onTopStrip, Qt::LeftButton);
-        QVERIFY(q->onTopBox->isChecked());
+        QTest::mouseClick(child<PictureBox>(q, "Picture13"), Qt::LeftButton);
+        QVERIFY(child<QCheckBox>(q, "Check2")->isChecked());
         QVERIFY(platform::isAlwaysOnTop(q));
         QCOMPARE(Quorvel::kept().alwaysOnTop, 1);
         QCOMPARE(env->userSetting("Settings", "AOT"), QStringLiteral("1"));
-        QTest::mouseClick(q->onTopStrip, Qt::LeftButton);
+        QTest::mouseClick(child<PictureBox>(q, "Picture13"), Qt::LeftButton);
         QVERIFY(!platform::isAlwaysOnTop(q));
         QCOMPARE(Quorvel::kept().alwaysOnTop, 0);
         QCOMPARE(env->userSetting("Settings", "AOT"), QStringLiteral("0"));
         // Setting the value it already has runs nothing, writes nothing.
         env->setUserSetting("Settings", "AOT", "untouched");
-        q->onTopBox->setChecked(false);
+        child<QCheckBox>(q, "Check2")->setChecked(false);
         QCOMPARE(env->userSetting("Settings", "AOT"), QStringLiteral("untouched"));
     }
 
@@ -361,9 +362,9 @@ private slots:
     {
         env->setUserSetting("Settings", "insertmode", "0");
         Quorvel *q = env->startMain();
-        q->explodeBox->click();
+        child<QCheckBox>(q, "Check4")->click();
         QCOMPARE(env->userSetting("settings", "XPmode"), QStringLiteral("1"));
-        q->explodeBox->click();
+        child<QCheckBox>(q, "Check4")->click();
         QCOMPARE(env->userSetting("settings", "XPmode"), QStringLiteral("0"));
     }
 
@@ -375,33 +376,33 @@ private slots:
         Quorvel *q = env->startMain();   // AutoScale on (default)
         struct Case { QRadioButton *button; QString value, caption, picture, tip; };
         const Case cases[] = {
-            {q->queueMode, "3", "&Add", "1:20", "Add to Drawing Queue"},
-            {q->xrefMode, "1", "&Xref", "1:17", "Insert Drawing as Xref"},
-            {q->openMode, "2", "&Open", "1:19", "Open Selected File or Copy File then Open"},
-            {q->blockMode, "0", "&Insert", "1:18", "Insert as Block"},
+            {child<QRadioButton>(q, "Option4"), "3", "&Add", "1:20", "Add to Drawing Queue"},
+            {child<QRadioButton>(q, "Option2"), "1", "&Xref", "1:17", "Insert Drawing as Xref"},
+            {child<QRadioButton>(q, "Option3"), "2", "&Open", "1:19", "Open Selected File or Copy File then Open"},
+            {child<QRadioButton>(q, "Option1"), "0", "&Insert", "1:18", "Insert as Block"},
         };
         for (const Case &c : cases) {
             c.button->click();
             QCOMPARE(env->userSetting("settings", "insertmode"), c.value);
-            QCOMPARE(q->insertButton->text(), c.caption);
-            QCOMPARE(tag(q->insertButton), c.picture);
-            QCOMPARE(q->insertButton->toolTip(), c.tip);
-            for (QRadioButton *b : {q->blockMode, q->xrefMode, q->openMode, q->queueMode})
+            QCOMPARE(child<GraphicButton>(q, "Command11")->text(), c.caption);
+            QCOMPARE(tag(child<GraphicButton>(q, "Command11")), c.picture);
+            QCOMPARE(child<GraphicButton>(q, "Command11")->toolTip(), c.tip);
+            for (QRadioButton *b : {child<QRadioButton>(q, "Option1"), child<QRadioButton>(q, "Option2"), child<QRadioButton>(q, "Option3"), child<QRadioButton>(q, "Option4")})
                 QCOMPARE(b->font().bold(), b == c.button);
-            const bool block = c.button == q->blockMode;
-            QCOMPARE(q->autoScaleBox->isEnabled(), block);
-            QCOMPARE(q->explodeBox->isEnabled(), block);
-            QCOMPARE(q->insertOptions().mode == insert::Mode::Queue, c.button == q->queueMode);
-            QCOMPARE(q->viewQueueButton->isVisible(), c.button == q->queueMode);
+            const bool block = c.button == child<QRadioButton>(q, "Option1");
+            QCOMPARE(child<QCheckBox>(q, "Check1")->isEnabled(), block);
+            QCOMPARE(child<QCheckBox>(q, "Check4")->isEnabled(), block);
+            QCOMPARE(q->insertOptions().mode == insert::Mode::Queue, c.button == child<QRadioButton>(q, "Option4"));
+            QCOMPARE(child<GraphicButton>(q, "Command24")->isVisible(), c.button == child<QRadioButton>(q, "Option4"));
         }
         // Back in As Block with AutoScale on, the scale box stays out of use.
-        QVERIFY(!q->scaleBox->isEnabled());
-        QVERIFY(!q->scaleLabel->isEnabled());
-        q->autoScaleBox->click();
-        q->xrefMode->click();
-        q->blockMode->click();
-        QVERIFY(q->scaleBox->isEnabled());
-        QCOMPARE(q->scaleBox->palette().color(QPalette::Base), QColor(254, 252, 240));
+        QVERIFY(!child<QLineEdit>(q, "x")->isEnabled());
+        QVERIFY(!child<QLabel>(q, "Label1")->isEnabled());
+        child<QCheckBox>(q, "Check1")->click();
+        child<QRadioButton>(q, "Option2")->click();
+        child<QRadioButton>(q, "Option1")->click();
+        QVERIFY(child<QLineEdit>(q, "x")->isEnabled());
+        QCOMPARE(child<QLineEdit>(q, "x")->palette().color(QPalette::Base), QColor(254, 252, 240));
         // The View button does nothing outside a queue window.
         q->viewQueue();
         QVERIFY(q->isEnabled());
@@ -412,82 +413,82 @@ private slots:
     void hoverPictures()
     {
         Quorvel *q = env->startMain();
-        QCOMPARE(tag(q->printLibraryButton), QStringLiteral("4:14"));   // lit until the first reset
-        moveOver(q->infoFrame);
-        QCOMPARE(tag(q->printLibraryButton), QStringLiteral("4:13"));
+        QCOMPARE(tag(child<GraphicButton>(q, "Command5")), QStringLiteral("4:14"));   // lit until the first reset
+        moveOver(child<QGroupBox>(q, "Frame2"));
+        QCOMPARE(tag(child<GraphicButton>(q, "Command5")), QStringLiteral("4:13"));
 
-        q->nextButton->setEnabled(true);
-        moveOver(q->nextButton);
-        QCOMPARE(tag(q->nextButton), QStringLiteral("3:6"));
-        QVERIFY(q->nextButton->font().bold());
-        moveOver(q->librariesPanel);
-        QCOMPARE(tag(q->nextButton), QStringLiteral("3:4"));
-        QVERIFY(!q->nextButton->font().bold());
+        child<GraphicButton>(q, "Command3")->setEnabled(true);
+        moveOver(child<GraphicButton>(q, "Command3"));
+        QCOMPARE(tag(child<GraphicButton>(q, "Command3")), QStringLiteral("3:6"));
+        QVERIFY(child<GraphicButton>(q, "Command3")->font().bold());
+        moveOver(child<PictureBox>(q, "Picture8"));
+        QCOMPARE(tag(child<GraphicButton>(q, "Command3")), QStringLiteral("3:4"));
+        QVERIFY(!child<GraphicButton>(q, "Command3")->font().bold());
         // A disabled button's container gets the move: Previous stays normal.
-        moveOver(q->nextButton);
-        moveOver(q->previousButton);
-        QCOMPARE(tag(q->previousButton), QStringLiteral("3:3"));
-        QCOMPARE(tag(q->nextButton), QStringLiteral("3:4"));
+        moveOver(child<GraphicButton>(q, "Command3"));
+        moveOver(child<GraphicButton>(q, "Command2"));
+        QCOMPARE(tag(child<GraphicButton>(q, "Command2")), QStringLiteral("3:3"));
+        QCOMPARE(tag(child<GraphicButton>(q, "Command3")), QStringLiteral("3:4"));
 
         // The viewer tools: one lit, the rest normal, until the panel resets.
-        moveOver(q->zoomInButton);
-        moveOver(q->panButton);
-        QCOMPARE(tag(q->panButton), QStringLiteral("3:26"));
-        QCOMPARE(tag(q->zoomInButton), QStringLiteral("3:21"));
-        moveOver(q->enlargeButton);
-        QCOMPARE(tag(q->enlargeButton), QStringLiteral("3:7"));
-        QCOMPARE(tag(q->panButton), QStringLiteral("3:26"));   // the family leaves it
-        moveOver(q->toolsPanel);
-        QCOMPARE(tag(q->panButton), QStringLiteral("3:25"));
-        QCOMPARE(tag(q->enlargeButton), QStringLiteral("3:1"));
+        moveOver(child<GraphicButton>(q, "Command16"));
+        moveOver(child<GraphicButton>(q, "Command13"));
+        QCOMPARE(tag(child<GraphicButton>(q, "Command13")), QStringLiteral("3:26"));
+        QCOMPARE(tag(child<GraphicButton>(q, "Command16")), QStringLiteral("3:21"));
+        moveOver(child<GraphicButton>(q, "Command12"));
+        QCOMPARE(tag(child<GraphicButton>(q, "Command12")), QStringLiteral("3:7"));
+        QCOMPARE(tag(child<GraphicButton>(q, "Command13")), QStringLiteral("3:26"));   // the family leaves it
+        moveOver(child<PictureBox>(q, "Picture3"));
+        QCOMPARE(tag(child<GraphicButton>(q, "Command13")), QStringLiteral("3:25"));
+        QCOMPARE(tag(child<GraphicButton>(q, "Command12")), QStringLiteral("3:1"));
 
         // Insert button by mode; the option buttons themselves do nothing.
-        q->xrefMode->click();
-        moveOver(q->insertButton);
-        QCOMPARE(tag(q->insertButton), QStringLiteral("3:20"));
-        QVERIFY(q->insertButton->font().bold());
-        moveOver(q->blockMode);
-        QCOMPARE(tag(q->insertButton), QStringLiteral("3:20"));
-        moveOver(q->insertPanel);
-        QCOMPARE(tag(q->insertButton), QStringLiteral("3:19"));
-        QVERIFY(!q->insertButton->font().bold());
+        child<QRadioButton>(q, "Option2")->click();
+        moveOver(child<GraphicButton>(q, "Command11"));
+        QCOMPARE(tag(child<GraphicButton>(q, "Command11")), QStringLiteral("3:20"));
+        QVERIFY(child<GraphicButton>(q, "Command11")->font().bold());
+        moveOver(child<QRadioButton>(q, "Option1"));
+        QCOMPARE(tag(child<GraphicButton>(q, "Command11")), QStringLiteral("3:20"));
+        moveOver(child<PictureBox>(q, "Picture4"));
+        QCOMPARE(tag(child<GraphicButton>(q, "Command11")), QStringLiteral("3:19"));
+        QVERIFY(!child<GraphicButton>(q, "Command11")->font().bold());
 
         // Search button and its border.
-        moveOver(q->searchButton);
-        QCOMPARE(q->searchBorder->backColor(), QColor(255, 128, 0));
-        QCOMPARE(tag(q->searchButton), QStringLiteral("3:9"));
-        moveOver(q->listFrame);
-        QCOMPARE(q->searchBorder->backColor(), QColor(128, 128, 128));
-        QCOMPARE(tag(q->searchButton), QStringLiteral("3:9"));   // only the Search panel sets it back
+        moveOver(child<GraphicButton>(q, "Command4"));
+        QCOMPARE(child<PictureBox>(q, "Picture1")->backColor(), QColor(255, 128, 0));
+        QCOMPARE(tag(child<GraphicButton>(q, "Command4")), QStringLiteral("3:9"));
+        moveOver(child<QGroupBox>(q, "Frame1"));
+        QCOMPARE(child<PictureBox>(q, "Picture1")->backColor(), QColor(128, 128, 128));
+        QCOMPARE(tag(child<GraphicButton>(q, "Command4")), QStringLiteral("3:9"));   // only the Search panel sets it back
 
         // Tabs: the one not selected lights; the selected one does not.
-        moveOver(q->settingsTab);
-        QCOMPARE(tag(q->settingsTab), QStringLiteral("4:12"));
-        moveOver(q->mainTab);
-        QCOMPARE(tag(q->mainTab), QStringLiteral("4:3"));
-        moveOver(q->toolsPanel);
-        QCOMPARE(tag(q->settingsTab), QStringLiteral("4:11"));
+        moveOver(child<PictureBox>(q, "Picture9"));
+        QCOMPARE(tag(child<PictureBox>(q, "Picture9")), QStringLiteral("4:12"));
+        moveOver(child<PictureBox>(q, "Picture5"));
+        QCOMPARE(tag(child<PictureBox>(q, "Picture5")), QStringLiteral("4:3"));
+        moveOver(child<PictureBox>(q, "Picture3"));
+        QCOMPARE(tag(child<PictureBox>(q, "Picture9")), QStringLiteral("4:11"));
 
         // Settings panel buttons.
         q->showSettingsTab();
-        moveOver(q->optionsButton);
-        QCOMPARE(tag(q->optionsButton), QStringLiteral("4:9"));
-        moveOver(q->myLibButton);
-        QCOMPARE(tag(q->optionsButton), QStringLiteral("4:8"));
-        QCOMPARE(tag(q->myLibButton), QStringLiteral("4:7"));
-        QVERIFY(!q->myLibButton->font().bold());   // no emphasis on these
-        moveOver(q->settingsPanel);
-        QCOMPARE(tag(q->myLibButton), QStringLiteral("4:6"));
+        moveOver(child<GraphicButton>(q, "Command9"));
+        QCOMPARE(tag(child<GraphicButton>(q, "Command9")), QStringLiteral("4:9"));
+        moveOver(child<GraphicButton>(q, "Command8"));
+        QCOMPARE(tag(child<GraphicButton>(q, "Command9")), QStringLiteral("4:8"));
+        QCOMPARE(tag(child<GraphicButton>(q, "Command8")), QStringLiteral("4:7"));
+        QVERIFY(!child<GraphicButton>(q, "Command8")->font().bold());   // no emphasis on these
+        moveOver(child<PictureBox>(q, "Picture14"));
+        QCOMPARE(tag(child<GraphicButton>(q, "Command8")), QStringLiteral("4:6"));
     }
 
     void enlargeModePair()
     {
         Quorvel *q = startWithOneDrawing(env);
         enlarge(q);
-        moveOver(q->enlargeButton);
-        QCOMPARE(tag(q->enlargeButton), QStringLiteral("3:8"));
-        moveOver(q->toolsPanel);
-        QCOMPARE(tag(q->enlargeButton), QStringLiteral("3:2"));
+        moveOver(child<GraphicButton>(q, "Command12"));
+        QCOMPARE(tag(child<GraphicButton>(q, "Command12")), QStringLiteral("3:8"));
+        moveOver(child<PictureBox>(q, "Picture3"));
+        QCOMPARE(tag(child<GraphicButton>(q, "Command12")), QStringLiteral("3:2"));
     }
 
     // The print window opened from the Print Library button hands back a
@@ -503,14 +504,14 @@ private slots:
     {
         QFETCH(bool, printLibrary);
         Quorvel *q = env->startMain();
-        q->scaleBox->setFocus();
-        (printLibrary ? q->printLibraryButton : q->batchPrintButton)->click();
+        child<QLineEdit>(q, "x")->setFocus();
+        (printLibrary ? child<GraphicButton>(q, "Command5") : child<GraphicButton>(q, "Command18"))->click();
         PrintLib *print = platform::forms::find<PrintLib>();
         QVERIFY(print && print->isVisible() && !q->isVisible());
         print->closeButton->click();
         AppEnv::settle();
         QVERIFY(q->isVisible());
-        QCOMPARE(q->focusWidget() == q->libraryBox, printLibrary);
+        QCOMPARE(q->focusWidget() == child<QComboBox>(q, "Combo1"), printLibrary);
     }
 
     // Each window the main window opens lies wholly on the screen, also

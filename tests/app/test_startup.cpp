@@ -1,6 +1,7 @@
 // Start-up of the main window on a fresh installation, on stored per-user
 // settings and on a master folder that cannot be written.
 #include "../support/appenv.h"
+#include "../support/controls.h"
 
 #include "app/quorvel.h"
 #include "libedit/librarybox.h"
@@ -48,7 +49,7 @@ QStringList comboItems(const QComboBox *c)
 
 int checkedMode(const Quorvel *q)
 {
-    const QRadioButton *b[4] = {q->blockMode, q->xrefMode, q->openMode, q->queueMode};
+    const QRadioButton *b[4] = {child<QRadioButton>(q, "Option1"), child<QRadioButton>(q, "Option2"), child<QRadioButton>(q, "Option3"), child<QRadioButton>(q, "Option4")};
     for (int i = 0; i < 4; ++i)
         if (b[i]->isChecked())
             return i;
@@ -57,7 +58,7 @@ int checkedMode(const Quorvel *q)
 
 int boldMode(const Quorvel *q)
 {
-    const QRadioButton *b[4] = {q->blockMode, q->xrefMode, q->openMode, q->queueMode};
+    const QRadioButton *b[4] = {child<QRadioButton>(q, "Option1"), child<QRadioButton>(q, "Option2"), child<QRadioButton>(q, "Option3"), child<QRadioButton>(q, "Option4")};
     int found = -1;
     for (int i = 0; i < 4; ++i)
         if (b[i]->font().bold())
@@ -102,28 +103,28 @@ private slots:
         QVERIFY(!QFile::exists(QDir(app).filePath("$write.tmp")));
 
         // The library box: the personal library, then the index.
-        QCOMPARE(comboItems(q->libraryBox), QStringList({"jsmith", "Doors", "Windows"}));
-        QCOMPARE(q->libraryBox->currentText(), QString());
-        QCOMPARE(q->statusBar->panelText(4), QStringLiteral("MyLib Name: jsmith"));
+        QCOMPARE(comboItems(child<QComboBox>(q, "Combo1")), QStringList({"jsmith", "Doors", "Windows"}));
+        QCOMPARE(child<QComboBox>(q, "Combo1")->currentText(), QString());
+        QCOMPARE(child<StatusBar>(q, "StatusBar1")->panelText(4), QStringLiteral("MyLib Name: jsmith"));
 
         // No library: the cells hidden, the prompt shown.
-        QVERIFY(q->emptyHint->isVisible());
+        QVERIFY(child<QLabel>(q, "Labelx")->isVisible());
         for (int n = 1; n <= 20; ++n)
             QVERIFY2(!q->cellWidget(n)->isVisible(), qPrintable(QString::number(n)));
-        QVERIFY(!q->enlargeFrame->isVisible());
-        QVERIFY(!q->previousButton->isEnabled());
-        QVERIFY(!q->nextButton->isEnabled());
+        QVERIFY(!child<QGroupBox>(q, "Frame8")->isVisible());
+        QVERIFY(!child<GraphicButton>(q, "Command2")->isEnabled());
+        QVERIFY(!child<GraphicButton>(q, "Command3")->isEnabled());
 
         // New-user options: As Xref, AutoScale, pinned, Main tab.
         QCOMPARE(checkedMode(q), 1);
         QCOMPARE(boldMode(q), 1);
-        QVERIFY(q->autoScaleBox->isChecked());
-        QVERIFY(q->onTopBox->isChecked());
+        QVERIFY(child<QCheckBox>(q, "Check1")->isChecked());
+        QVERIFY(child<QCheckBox>(q, "Check2")->isChecked());
         QVERIFY(platform::isAlwaysOnTop(q));
         QCOMPARE(Quorvel::kept().alwaysOnTop, 1);
-        QVERIFY(q->toolsPanel->isVisible());
-        QVERIFY(!q->settingsPanel->isVisible());
-        QVERIFY(q->libraryButton->isEnabled() && q->optionsButton->isEnabled() && q->printLibButton->isEnabled());
+        QVERIFY(child<PictureBox>(q, "Picture3")->isVisible());
+        QVERIFY(!child<PictureBox>(q, "Picture14")->isVisible());
+        QVERIFY(child<GraphicButton>(q, "Command1")->isEnabled() && child<GraphicButton>(q, "Command9")->isEnabled() && child<GraphicButton>(q, "Command7")->isEnabled());
         QVERIFY(dialogs->boxes.isEmpty());
     }
 
@@ -139,9 +140,9 @@ private slots:
         Quorvel *q = env.startMain();
         // The personal library is named in any letter case; "del" stays 0.
         QCOMPARE(q->browser()->libraryFile(), env.userList());
-        QCOMPARE(q->libraryBox->currentText(), QStringLiteral("JSMITH"));
+        QCOMPARE(child<QComboBox>(q, "Combo1")->currentText(), QStringLiteral("JSMITH"));
         QCOMPARE(env.userSetting("LibLoad", "del"), QStringLiteral("0"));
-        QCOMPARE(comboItems(q->libraryBox), QStringList({"jsmith"}));   // no index
+        QCOMPARE(comboItems(child<QComboBox>(q, "Combo1")), QStringList({"jsmith"}));   // no index
         // The user's own files are created only when really absent.
         QCOMPARE(AppEnv::lines(env.userList()), QStringList({"/d/a.dwg;A"}));
         QCOMPARE(env.userSetting("Settings", "DWGPROPS"), QStringLiteral("1"));
@@ -172,7 +173,7 @@ private slots:
         const QByteArray bytes = file.readAll();
         file.close();
         Quorvel *q = env.startMain();
-        QVERIFY(q->autoScaleBox->isChecked() && q->onTopBox->isChecked());
+        QVERIFY(child<QCheckBox>(q, "Check1")->isChecked() && child<QCheckBox>(q, "Check2")->isChecked());
         QCOMPARE(identity(), before);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), bytes);
@@ -195,25 +196,25 @@ private slots:
         };
 
         Quorvel *q = restart();
-        QCOMPARE(q->drawingList->count(), 7);
+        QCOMPARE(child<browse::DrawingListView>(q, "List1")->count(), 7);
         for (int n = 1; n <= 20; ++n)
             QCOMPARE(q->cellWidget(n)->isVisible(), n <= 7);
-        QVERIFY(!q->emptyHint->isVisible());
-        QCOMPARE(q->gridFrame->title(), QStringLiteral("DOORS   Page 1 of 1"));
-        QCOMPARE(q->statusBar->panelText(3), QStringLiteral("Total Files: 7"));
+        QVERIFY(!child<QLabel>(q, "Labelx")->isVisible());
+        QCOMPARE(child<QGroupBox>(q, "Frame4")->title(), QStringLiteral("DOORS   Page 1 of 1"));
+        QCOMPARE(child<StatusBar>(q, "StatusBar1")->panelText(3), QStringLiteral("Total Files: 7"));
         QCOMPARE(q->browser()->cellDrawing(1), lines[0].section(';', 0, 0));
 
         // "del" = 1 skips loading once and is reset.
         env.setUserSetting("LibLoad", "del", "1");
         q = restart();
-        QVERIFY(q->emptyHint->isVisible());
-        QCOMPARE(q->drawingList->count(), 0);
+        QVERIFY(child<QLabel>(q, "Labelx")->isVisible());
+        QCOMPARE(child<browse::DrawingListView>(q, "List1")->count(), 0);
         QCOMPARE(env.userSetting("LibLoad", "del"), QStringLiteral("0"));
 
         // A last library whose list has gone: no library, no message.
         QFile::remove(QDir(env.masterDir()).filePath("Doors.lst"));
         q = restart();
-        QVERIFY(q->emptyHint->isVisible());
+        QVERIFY(child<QLabel>(q, "Labelx")->isVisible());
         QVERIFY(!q->cellWidget(1)->isVisible());
         QVERIFY(dialogs->boxes.isEmpty());
     }
@@ -283,25 +284,25 @@ private slots:
 
         QTEST(checkedMode(q), "mode");
         QTEST(boldMode(q), "bold");
-        QTEST(q->insertButton->text(), "insertCaption");
-        QTEST(Quorvel::pictureTag(q->insertButton), "insertPicture");
-        QTEST(q->autoScaleBox->isEnabled(), "check1Enabled");
-        QTEST(q->autoScaleBox->isChecked(), "check1");
-        QTEST(q->explodeBox->isEnabled(), "check4Enabled");
-        QTEST(q->explodeBox->isChecked(), "check4");
-        QTEST(q->scaleBox->isEnabled(), "xEnabled");
-        QTEST(q->scaleBox->text(), "xText");
+        QTEST(child<GraphicButton>(q, "Command11")->text(), "insertCaption");
+        QTEST(Quorvel::pictureTag(child<GraphicButton>(q, "Command11")), "insertPicture");
+        QTEST(child<QCheckBox>(q, "Check1")->isEnabled(), "check1Enabled");
+        QTEST(child<QCheckBox>(q, "Check1")->isChecked(), "check1");
+        QTEST(child<QCheckBox>(q, "Check4")->isEnabled(), "check4Enabled");
+        QTEST(child<QCheckBox>(q, "Check4")->isChecked(), "check4");
+        QTEST(child<QLineEdit>(q, "x")->isEnabled(), "xEnabled");
+        QTEST(child<QLineEdit>(q, "x")->text(), "xText");
         QTEST(platform::isAlwaysOnTop(q), "pinned");
-        QTEST(q->onTopBox->isChecked(), "pinned");
+        QTEST(child<QCheckBox>(q, "Check2")->isChecked(), "pinned");
         QTEST(Quorvel::kept().ribbonTab, "ribSet");
-        QTEST(q->settingsPanel->isVisible(), "settingsTab");
-        QCOMPARE(q->toolsPanel->isVisible(), !q->settingsPanel->isVisible());
+        QTEST(child<PictureBox>(q, "Picture14")->isVisible(), "settingsTab");
+        QCOMPARE(child<PictureBox>(q, "Picture3")->isVisible(), !child<PictureBox>(q, "Picture14")->isVisible());
         QCOMPARE(int(q->insertOptions().mode), checkedMode(q));
         // Queue-only mode locks the other three modes.
-        for (QRadioButton *b : {q->blockMode, q->xrefMode, q->openMode})
+        for (QRadioButton *b : {child<QRadioButton>(q, "Option1"), child<QRadioButton>(q, "Option2"), child<QRadioButton>(q, "Option3")})
             QCOMPARE(b->isEnabled(), !cartOnly);
         // The View button shows in Add Queue mode only.
-        QCOMPARE(q->viewQueueButton->isVisible(), q->queueMode->isChecked());
+        QCOMPARE(child<GraphicButton>(q, "Command24")->isVisible(), child<QRadioButton>(q, "Option4")->isChecked());
         // A stored "AOT" is kept; an absent one becomes "1".
         const bool aotStored = stored.filter("AOT").size() > 0;
         QCOMPARE(env.userSetting("Settings", "AOT"), aotStored ? QStringLiteral("0") : QStringLiteral("1"));
@@ -315,9 +316,9 @@ private slots:
         AppEnv env;
         env.setUserSetting("Settings", "insertmode", "2");
         Quorvel *q = env.startMain();
-        QCOMPARE(q->insertButton->toolTip(), QStringLiteral("Insert/Attach Selected"));
-        QVERIFY(q->openMode->font().bold());
-        QVERIFY(!q->explodeBox->isEnabled());
+        QCOMPARE(child<GraphicButton>(q, "Command11")->toolTip(), QStringLiteral("Insert/Attach Selected"));
+        QVERIFY(child<QRadioButton>(q, "Option3")->font().bold());
+        QVERIFY(!child<QCheckBox>(q, "Check4")->isEnabled());
     }
 
     void unwritableMasterFolder()
@@ -331,14 +332,14 @@ private slots:
         env.setMaster(blocker + "/libraries");
         Quorvel *q = env.startMain();
         QVERIFY(q->isVisible());
-        QVERIFY(!q->libraryButton->isEnabled());
-        QVERIFY(!q->printLibButton->isEnabled());
-        QVERIFY(!q->optionsButton->isEnabled());
-        QVERIFY(q->myLibButton->isEnabled());
+        QVERIFY(!child<GraphicButton>(q, "Command1")->isEnabled());
+        QVERIFY(!child<GraphicButton>(q, "Command7")->isEnabled());
+        QVERIFY(!child<GraphicButton>(q, "Command9")->isEnabled());
+        QVERIFY(child<GraphicButton>(q, "Command8")->isEnabled());
         // Defaults from the missing shared file: only the personal library.
-        QCOMPARE(comboItems(q->libraryBox), QStringList({env.user()}));
+        QCOMPARE(comboItems(child<QComboBox>(q, "Combo1")), QStringList({env.user()}));
         QVERIFY(q->insertOptions().keepFiledia);
-        QVERIFY(q->emptyHint->isVisible());
+        QVERIFY(child<QLabel>(q, "Labelx")->isVisible());
         QVERIFY(dialogs->boxes.isEmpty());
     }
 
@@ -400,21 +401,21 @@ private slots:
         const QString section = library.join(QChar(u'\0')) + QChar(u'\0');
         QVERIFY(platform::WritePrivateProfileSection("Library", section, env.sharedIni()));
         Quorvel *q = env.startMain();
-        QCOMPARE(comboItems(q->libraryBox), QStringList{env.user()} + names);
+        QCOMPARE(comboItems(child<QComboBox>(q, "Combo1")), QStringList{env.user()} + names);
 
-        q->searchButton->click();
+        child<GraphicButton>(q, "Command4")->click();
         auto *search = platform::forms::find<Search>();
         QVERIFY(search);
         QCOMPARE(comboItems(search->libraryBox), names);
         search->close();
 
-        platform::forms::get<Quorvel>()->myLibButton->click();
+        child<GraphicButton>(platform::forms::get<Quorvel>(), "Command8")->click();
         auto *personal = platform::forms::find<MyLib>();
         QVERIFY(personal);
         QCOMPARE(comboItems(personal->libraryBox), names);
         personal->close();
 
-        platform::forms::get<Quorvel>()->batchPrintButton->click();
+        child<GraphicButton>(platform::forms::get<Quorvel>(), "Command18")->click();
         auto *print = platform::forms::find<PrintLib>();
         QVERIFY(print);
         QStringList printed;
@@ -423,7 +424,7 @@ private slots:
         QCOMPARE(printed, QStringList{env.user()} + names);
         print->close();
 
-        platform::forms::get<Quorvel>()->libraryButton->click();
+        child<GraphicButton>(platform::forms::get<Quorvel>(), "Command1")->click();
         auto *editor = platform::forms::find<Newlib>();
         QVERIFY(editor);
         QStringList sorted = names;

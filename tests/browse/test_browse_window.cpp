@@ -2,6 +2,7 @@
 // paging, the list and the cells selecting each other, the grid's layout
 // and Enlarge Mode. Lists and drawings are generated for each case.
 #include "../support/appenv.h"
+#include "../support/controls.h"
 
 #include "app/quorvel.h"
 #include "browse/drawinglist.h"
@@ -42,13 +43,13 @@ QString makeDrawing(const QString &folder, int i)
 // Picks an entry of the library box as a user does (adding it when absent).
 void pick(Quorvel *q, const QString &text)
 {
-    int i = q->libraryBox->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    int i = child<QComboBox>(q, "Combo1")->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     if (i < 0) {
-        q->libraryBox->addItem(text);
-        i = q->libraryBox->count() - 1;
+        child<QComboBox>(q, "Combo1")->addItem(text);
+        i = child<QComboBox>(q, "Combo1")->count() - 1;
     }
-    q->libraryBox->setCurrentIndex(i);
-    emit q->libraryBox->activated(i);
+    child<QComboBox>(q, "Combo1")->setCurrentIndex(i);
+    emit child<QComboBox>(q, "Combo1")->activated(i);
 }
 
 int visibleCells(const Quorvel *q)
@@ -64,7 +65,7 @@ QStringList shown(const Quorvel *q)
     QStringList out;
     for (int c = 1; c <= 20; ++c)
         if (!q->cellWidget(c)->isHidden())
-            out << q->cell(c)->DwgFileName();
+            out << child<DwgThumbnail>(q, cellName(c))->DwgFileName();
     return out;
 }
 
@@ -80,7 +81,7 @@ QList<int> highlighted(const Quorvel *q)
 {
     QList<int> out;
     for (int c = 1; c <= 20; ++c)
-        if (q->cell(c)->BitmapBackColor() == kWhite && q->cell(c)->BackColor() == kWhite)
+        if (child<DwgThumbnail>(q, cellName(c))->BitmapBackColor() == kWhite && child<DwgThumbnail>(q, cellName(c))->BackColor() == kWhite)
             out << c;
     return out;
 }
@@ -194,14 +195,14 @@ private slots:
         QCOMPARE(visibleCells(q), visible);
         QCOMPARE(shown(q), pathsOf(1, visible));
         QCOMPARE(cellPaths(q).mid(0, visible), pathsOf(1, visible));
-        QCOMPARE(q->drawingList->count(), count);
-        QCOMPARE(q->drawingList->text(count - 1), QStringLiteral("Label %1").arg(count));
-        QCOMPARE(unreadableRows(q->drawingList, std::min(count, 5)), QString());
-        QVERIFY(!q->previousButton->isEnabled());
-        QTEST(q->nextButton->isEnabled(), "next");
+        QCOMPARE(child<browse::DrawingListView>(q, "List1")->count(), count);
+        QCOMPARE(child<browse::DrawingListView>(q, "List1")->text(count - 1), QStringLiteral("Label %1").arg(count));
+        QCOMPARE(unreadableRows(child<browse::DrawingListView>(q, "List1"), std::min(count, 5)), QString());
+        QVERIFY(!child<GraphicButton>(q, "Command2")->isEnabled());
+        QTEST(child<GraphicButton>(q, "Command3")->isEnabled(), "next");
         QFETCH(int, pages);
-        QCOMPARE(q->gridFrame->title(), caption("Doors", 1, pages));
-        QCOMPARE(q->statusBar->panelText(3), QStringLiteral("Total Files: %1").arg(count));
+        QCOMPARE(child<QGroupBox>(q, "Frame4")->title(), caption("Doors", 1, pages));
+        QCOMPARE(child<StatusBar>(q, "StatusBar1")->panelText(3), QStringLiteral("Total Files: %1").arg(count));
         QCOMPARE(double(q->browser()->pageCount()), double(pages));
         QCOMPARE(q->browser()->firstLineShown(), 1);
         QCOMPARE(env->userSetting("LibLoad", "LastLoad"), QStringLiteral("Doors"));
@@ -249,11 +250,11 @@ private slots:
         QVERIFY(!pinnedDuringBox);
         QVERIFY(platform::isAlwaysOnTop(q));
         QCOMPARE(env->userSetting("LibLoad", "LastLoad"), QStringLiteral("Windows"));
-        QCOMPARE(q->drawingList->count(), 0);
+        QCOMPARE(child<browse::DrawingListView>(q, "List1")->count(), 0);
         QCOMPARE(visibleCells(q), 0);
-        QVERIFY(!q->previousButton->isEnabled() && !q->nextButton->isEnabled());
-        QCOMPARE(q->gridFrame->title(), list + told);
-        QCOMPARE(q->statusBar->panelText(3), QStringLiteral("Total Files: 0"));
+        QVERIFY(!child<GraphicButton>(q, "Command2")->isEnabled() && !child<GraphicButton>(q, "Command3")->isEnabled());
+        QCOMPARE(child<QGroupBox>(q, "Frame4")->title(), list + told);
+        QCOMPARE(child<StatusBar>(q, "StatusBar1")->panelText(3), QStringLiteral("Total Files: 0"));
         // A missing file keeps the earlier library's counts; an empty one
         // counts its empty page.
         QCOMPARE(double(q->browser()->pageCount()), deleted ? 2.0 : 1.0);
@@ -279,13 +280,13 @@ private slots:
         env->setUserSetting("LibLoad", "del", "0");
         Quorvel *q = env->startMain();
         QVERIFY(dialogs->boxes.isEmpty());
-        QVERIFY(q->emptyHint->isHidden());
+        QVERIFY(child<QLabel>(q, "Labelx")->isHidden());
         QTEST(visibleCells(q), "visible");
         QCOMPARE(cellPaths(q).mid(0, std::min(count, 20)), pathsOf(1, std::min(count, 20)));
-        QCOMPARE(q->nextButton->isEnabled(), count > 20);
+        QCOMPARE(child<GraphicButton>(q, "Command3")->isEnabled(), count > 20);
         QFETCH(int, pages);
-        QCOMPARE(q->gridFrame->title(), caption("Doors", 1, pages));
-        QCOMPARE(q->statusBar->panelText(3), QStringLiteral("Total Files: %1").arg(count));
+        QCOMPARE(child<QGroupBox>(q, "Frame4")->title(), caption("Doors", 1, pages));
+        QCOMPARE(child<StatusBar>(q, "StatusBar1")->panelText(3), QStringLiteral("Total Files: %1").arg(count));
     }
 
     void emptyPersonalLibraryAsksToCreateIt()
@@ -298,7 +299,7 @@ private slots:
                              "Please select the Settings tab and the MyLib button to create your custom library"});
         QCOMPARE(dialogs->boxes.first().buttons, int(platform::vbInformation));
         QCOMPARE(visibleCells(q), 0);
-        QCOMPARE(q->gridFrame->title(), caption("tester", 1, 1));
+        QCOMPARE(child<QGroupBox>(q, "Frame4")->title(), caption("tester", 1, 1));
     }
 
     void personalLibraryIgnoresLetterCase()
@@ -312,7 +313,7 @@ private slots:
         pick(q, "JSMITH");
         QCOMPARE(q->browser()->libraryFile(), env->userList());
         QCOMPARE(shown(q), pathsOf(1, 3));
-        QCOMPARE(q->gridFrame->title(), caption("jsmith", 1, 1));
+        QCOMPARE(child<QGroupBox>(q, "Frame4")->title(), caption("jsmith", 1, 1));
         // A missing library whose name begins with the user's name is
         // taken for the personal one.
         pick(q, "jsmith-details");
@@ -333,18 +334,18 @@ private slots:
         pick(q, "Doors");
         QVERIFY(dialogs->boxes.isEmpty());
         // The empty line is no drawing; a line without ";" is all path.
-        QCOMPARE(q->drawingList->count(), 5);
-        QCOMPARE(q->drawingList->text(0), QStringLiteral("Single door"));
-        QCOMPARE(q->drawingList->text(4), QString());
+        QCOMPARE(child<browse::DrawingListView>(q, "List1")->count(), 5);
+        QCOMPARE(child<browse::DrawingListView>(q, "List1")->text(0), QStringLiteral("Single door"));
+        QCOMPARE(child<browse::DrawingListView>(q, "List1")->text(4), QString());
         const QString failed = platform::joinPath(env->appDir(), "failed.dwg");
         QCOMPARE(cellPaths(q).mid(0, 5), (QStringList{door, paths[1], failed, paths[3], paths[4]}));
-        QCOMPARE(q->cell(1)->DwgFileName(), door);
-        QCOMPARE(q->cell(3)->DwgFileName(), failed);
-        QVERIFY(!q->cell(3)->preview().isNull());   // the placeholder's own picture
+        QCOMPARE(child<DwgThumbnail>(q, cellName(1))->DwgFileName(), door);
+        QCOMPARE(child<DwgThumbnail>(q, cellName(3))->DwgFileName(), failed);
+        QVERIFY(!child<DwgThumbnail>(q, cellName(3))->preview().isNull());   // the placeholder's own picture
         // Its text names the drawing the placeholder stands for.
-        QTest::mouseClick(q->cell(3), Qt::LeftButton);
-        QVERIFY2(q->drawingInfo->toPlainText().startsWith("Drawing Name: " + gone + "\n\nThis drawing could not be loaded: "),
-                 qPrintable(q->drawingInfo->toPlainText()));
+        QTest::mouseClick(child<DwgThumbnail>(q, cellName(3)), Qt::LeftButton);
+        QVERIFY2(child<QPlainTextEdit>(q, "Text1")->toPlainText().startsWith("Drawing Name: " + gone + "\n\nThis drawing could not be loaded: "),
+                 qPrintable(child<QPlainTextEdit>(q, "Text1")->toPlainText()));
     }
 
     // Picking the library already loaded reloads it without touching the
@@ -370,20 +371,20 @@ private slots:
         env->writeList("Windows", lines(50, 55));
         env->writeIndex({"Doors", "Windows", "Gone"});
         Quorvel *q = loaded(45);
-        q->drawingList->setCurrentRow(selectedLine - 1);
-        const QString text = q->drawingInfo->toPlainText();
+        child<browse::DrawingListView>(q, "List1")->setCurrentRow(selectedLine - 1);
+        const QString text = child<QPlainTextEdit>(q, "Text1")->toPlainText();
         QVERIFY(text.contains(paths[selectedLine - 1]));
         int listSelections = 0;
-        connect(q->drawingList, &browse::DrawingListView::currentRowChanged, this, [&] { ++listSelections; });
+        connect(child<browse::DrawingListView>(q, "List1"), &browse::DrawingListView::currentRowChanged, this, [&] { ++listSelections; });
 
         pick(q, next);
         QCOMPARE(listSelections, 0);
         QTEST(highlighted(q), "highlight");
         QCOMPARE(q->browser()->selectedDrawing(), kept ? paths[selectedLine - 1] : QString());
-        QCOMPARE(q->drawingInfo->toPlainText(), kept ? text : QString());
-        QCOMPARE(q->drawingList->currentRow(), kept ? selectedLine - 1 : -1);
+        QCOMPARE(child<QPlainTextEdit>(q, "Text1")->toPlainText(), kept ? text : QString());
+        QCOMPARE(child<browse::DrawingListView>(q, "List1")->currentRow(), kept ? selectedLine - 1 : -1);
         dialogs->clear();
-        q->insertButton->click();
+        child<GraphicButton>(q, "Command11")->click();
         QCOMPARE(dialogs->titles().contains("No File Selected"), !kept);
     }
 
@@ -391,13 +392,13 @@ private slots:
     void ampersandInALibraryNameShownAsItself()
     {
         Quorvel *q = loaded(3, QStringLiteral("Spaces &Quotes"));
-        QCOMPARE(q->gridFrame->title(), QStringLiteral("SPACES &&QUOTES   Page 1 of 1"));
+        QCOMPARE(child<QGroupBox>(q, "Frame4")->title(), QStringLiteral("SPACES &&QUOTES   Page 1 of 1"));
     }
 
     void pagesForwardAndBackThroughFortyFive()
     {
         Quorvel *q = loaded(45);
-        QAbstractButton *next = q->nextButton, *previous = q->previousButton;
+        QAbstractButton *next = child<GraphicButton>(q, "Command3"), *previous = child<GraphicButton>(q, "Command2");
         const struct {
             QAbstractButton *button;
             int first, last, page;
@@ -414,10 +415,10 @@ private slots:
             const QString at = QStringLiteral("page %1").arg(s.page);
             QVERIFY2(shown(q) == pathsOf(s.first, s.last), qPrintable(at));
             QVERIFY2(cellPaths(q).mid(0, s.last - s.first + 1) == pathsOf(s.first, s.last), qPrintable(at));
-            QCOMPARE(q->gridFrame->title(), caption("Doors", s.page, 3));
+            QCOMPARE(child<QGroupBox>(q, "Frame4")->title(), caption("Doors", s.page, 3));
             QCOMPARE(q->browser()->firstLineShown(), s.first);
-            QCOMPARE(q->previousButton->isEnabled(), s.previous);
-            QCOMPARE(q->nextButton->isEnabled(), s.next);
+            QCOMPARE(child<GraphicButton>(q, "Command2")->isEnabled(), s.previous);
+            QCOMPARE(child<GraphicButton>(q, "Command3")->isEnabled(), s.next);
         }
     }
 
@@ -427,35 +428,35 @@ private slots:
         QStringList edited = lines(1, 45);
         edited[24] = paths[59] + QStringLiteral(";Replaced");
         platform::writeLines(q->browser()->libraryFile(), edited);
-        QTest::mouseClick(q->nextButton, Qt::LeftButton);
-        QCOMPARE(q->cell(5)->DwgFileName(), paths[59]);
+        QTest::mouseClick(child<GraphicButton>(q, "Command3"), Qt::LeftButton);
+        QCOMPARE(child<DwgThumbnail>(q, cellName(5))->DwgFileName(), paths[59]);
         QCOMPARE(q->browser()->cellDrawing(5), paths[59]);
         // The list shows the labels it was loaded with until the next load.
-        QCOMPARE(q->drawingList->text(24), QStringLiteral("Label 25"));
+        QCOMPARE(child<browse::DrawingListView>(q, "List1")->text(24), QStringLiteral("Label 25"));
     }
 
     void listSelectionTurnsToTheDrawingsPage()
     {
         Quorvel *q = loaded(45);
-        q->drawingList->setCurrentRow(44);
+        child<browse::DrawingListView>(q, "List1")->setCurrentRow(44);
         QCOMPARE(q->browser()->firstLineShown(), 41);
         QCOMPARE(double(q->browser()->pageShown()), 3.0);
         QCOMPARE(q->browser()->selectedCell(), 5);
         QCOMPARE(highlighted(q), QList<int>{5});
         QCOMPARE(visibleCells(q), 5);
         QCOMPARE(shown(q), pathsOf(41, 45));
-        QCOMPARE(q->gridFrame->title(), caption("Doors", 3, 3));
-        QVERIFY(q->previousButton->isEnabled());
-        QVERIFY(!q->nextButton->isEnabled());
+        QCOMPARE(child<QGroupBox>(q, "Frame4")->title(), caption("Doors", 3, 3));
+        QVERIFY(child<GraphicButton>(q, "Command2")->isEnabled());
+        QVERIFY(!child<GraphicButton>(q, "Command3")->isEnabled());
         QCOMPARE(q->browser()->selectedDrawing(), paths[44]);
-        QCOMPARE(q->drawingInfo->toPlainText(), "Drawing Name: " + paths[44] + "\n\nComment 45");
-        QVERIFY(q->enlargeButton->isEnabled());
+        QCOMPARE(child<QPlainTextEdit>(q, "Text1")->toPlainText(), "Drawing Name: " + paths[44] + "\n\nComment 45");
+        QVERIFY(child<GraphicButton>(q, "Command12")->isEnabled());
 
-        q->drawingList->setCurrentRow(20);   // line 21: page 2, cell 1
+        child<browse::DrawingListView>(q, "List1")->setCurrentRow(20);   // line 21: page 2, cell 1
         QCOMPARE(q->browser()->firstLineShown(), 21);
         QCOMPARE(highlighted(q), QList<int>{1});
         QCOMPARE(visibleCells(q), 20);
-        QCOMPARE(q->gridFrame->title(), caption("Doors", 2, 3));
+        QCOMPARE(child<QGroupBox>(q, "Frame4")->title(), caption("Doors", 2, 3));
     }
 
     void cellClickSelectsItsListLine()
@@ -463,25 +464,25 @@ private slots:
         Quorvel *q = loaded(45);
         // Focus moves only in the active window.
         QVERIFY(QTest::qWaitForWindowActive(q));
-        QTest::mouseClick(q->nextButton, Qt::LeftButton);   // page 2
+        QTest::mouseClick(child<GraphicButton>(q, "Command3"), Qt::LeftButton);   // page 2
         int listClicks = 0;
-        connect(q->drawingList, &browse::DrawingListView::currentRowChanged, this, [&] { ++listClicks; });
-        QTest::mouseClick(q->cell(7), Qt::LeftButton);
+        connect(child<browse::DrawingListView>(q, "List1"), &browse::DrawingListView::currentRowChanged, this, [&] { ++listClicks; });
+        QTest::mouseClick(child<DwgThumbnail>(q, cellName(7)), Qt::LeftButton);
         QCOMPARE(listClicks, 1);
-        QCOMPARE(q->drawingList->currentRow(), 26);
+        QCOMPARE(child<browse::DrawingListView>(q, "List1")->currentRow(), 26);
         QCOMPARE(q->browser()->selectedCell(), 7);
         QCOMPARE(highlighted(q), QList<int>{7});
         QCOMPARE(q->browser()->selectedDrawing(), paths[26]);
-        QCOMPARE(q->drawingInfo->toPlainText(), "Drawing Name: " + paths[26] + "\n\nComment 27");
-        QCOMPARE(q->cell(7)->StretchBltMode(), 1);
+        QCOMPARE(child<QPlainTextEdit>(q, "Text1")->toPlainText(), "Drawing Name: " + paths[26] + "\n\nComment 27");
+        QCOMPARE(child<DwgThumbnail>(q, cellName(7))->StretchBltMode(), 1);
         // The cell whose line is already selected selects nothing new.
-        QTest::mouseClick(q->cell(7), Qt::LeftButton);
+        QTest::mouseClick(child<DwgThumbnail>(q, cellName(7)), Qt::LeftButton);
         QCOMPARE(listClicks, 1);
         QCOMPARE(highlighted(q), QList<int>{7});
         // The list losing the focus gives every cell stretch mode 2.
-        q->drawingList->setFocus();
-        q->libraryBox->setFocus();
-        QCOMPARE(q->cell(7)->StretchBltMode(), 2);
+        child<browse::DrawingListView>(q, "List1")->setFocus();
+        child<QComboBox>(q, "Combo1")->setFocus();
+        QCOMPARE(child<DwgThumbnail>(q, cellName(7))->StretchBltMode(), 2);
     }
 
     // The list's double-click inserts the selected drawing in cell 1's
@@ -490,9 +491,9 @@ private slots:
     void listDoubleClickInsertsTheSelectedDrawing()
     {
         Quorvel *q = loaded(45);
-        q->queueMode->setChecked(true);
-        q->drawingList->setCurrentRow(29);
-        emit q->drawingList->doubleClicked(q->drawingList->currentIndex());
+        child<QRadioButton>(q, "Option4")->setChecked(true);
+        child<browse::DrawingListView>(q, "List1")->setCurrentRow(29);
+        emit child<browse::DrawingListView>(q, "List1")->doubleClicked(child<browse::DrawingListView>(q, "List1")->currentIndex());
         QCOMPARE(q->browser()->cellDrawing(1), paths[20]);
         QCOMPARE(AppEnv::lines(platform::joinPath(env->userDir(), "tester.crt")), QStringList{paths[29]});
     }
@@ -502,10 +503,10 @@ private slots:
         Quorvel *q = loaded(20);
         for (const QSize size : {QSize(1000, 800), QSize(600, 500), QSize(1400, 1000)}) {
             q->resize(size);
-            const QSize frame = q->gridFrame->size();
+            const QSize frame = child<QGroupBox>(q, "Frame4")->size();
             QVERIFY(frame.width() > size.width() / 2);   // the frame grew or shrank with the window
             // The list's type follows the window; its rows follow their type.
-            QCOMPARE(unreadableRows(q->drawingList, 5), QString());
+            QCOMPARE(unreadableRows(child<browse::DrawingListView>(q, "List1"), 5), QString());
             for (int n = 1; n <= 20; ++n) {
                 const QRect r = q->cellWidget(n)->geometry();
                 const int column = (n - 1) % 5, row = (n - 1) / 5;
@@ -532,11 +533,11 @@ private slots:
     void enlargeModeNeedsASelection()
     {
         Quorvel *q = loaded(5);
-        QTest::mouseClick(q->enlargeButton, Qt::LeftButton);
+        QTest::mouseClick(child<GraphicButton>(q, "Command12"), Qt::LeftButton);
         QCOMPARE(dialogs->prompts(), QStringList{"Please Select a Drawing file before running Enlarge Mode"});
         QCOMPARE(dialogs->titles(), QStringList{"Drawing File Not Selected"});
         QCOMPARE(int(q->browser()->enlargeMode()), 0);
-        QVERIFY(q->enlargeFrame->isHidden());
+        QVERIFY(child<QGroupBox>(q, "Frame8")->isHidden());
     }
 
     void enlargeModeWithADrawingThatFails()
@@ -546,69 +547,69 @@ private slots:
         env->writeList("Doors", {paths[0] + ";A", broken + ";Broken"});
         Quorvel *q = env->startMain();
         pick(q, "Doors");
-        QTest::mouseClick(q->cell(2), Qt::LeftButton);
+        QTest::mouseClick(child<DwgThumbnail>(q, cellName(2)), Qt::LeftButton);
         QCOMPARE(q->browser()->selectedDrawing(), broken);
-        QTest::mouseClick(q->enlargeButton, Qt::LeftButton);
+        QTest::mouseClick(child<GraphicButton>(q, "Command12"), Qt::LeftButton);
         QCOMPARE(dialogs->prompts(),
                  QStringList{"Drawing Failed to Load: " + broken + "\r\nVerify the drawing exists or Run Recover."});
         QCOMPARE(dialogs->titles(), QStringList{"Error Loading Drawing File"});
         QCOMPARE(int(q->browser()->enlargeMode()), 0);
-        QVERIFY(q->enlargeFrame->isHidden());
-        QVERIFY(q->previousButton->isEnabled() && q->nextButton->isEnabled() && q->enlargeButton->isEnabled());
+        QVERIFY(child<QGroupBox>(q, "Frame8")->isHidden());
+        QVERIFY(child<GraphicButton>(q, "Command2")->isEnabled() && child<GraphicButton>(q, "Command3")->isEnabled() && child<GraphicButton>(q, "Command12")->isEnabled());
     }
 
     void enlargeModeStepsAndTools()
     {
         env->setUserSetting("Settings", "AOT", "1");
         Quorvel *q = loaded(45);
-        q->drawingList->setCurrentRow(4);   // line 5
-        QTest::mouseClick(q->enlargeButton, Qt::LeftButton);
+        child<browse::DrawingListView>(q, "List1")->setCurrentRow(4);   // line 5
+        QTest::mouseClick(child<GraphicButton>(q, "Command12"), Qt::LeftButton);
         QCOMPARE(int(q->browser()->enlargeMode()), 1);
-        QVERIFY(!q->enlargeFrame->isHidden());
-        QCOMPARE(q->viewer->DrawingFile(), paths[4]);
-        QCOMPARE(q->enlargeButton->toolTip(), QStringLiteral("Return to Thumbnail View"));
+        QVERIFY(!child<QGroupBox>(q, "Frame8")->isHidden());
+        QCOMPARE(child<DwgViewX>(q, "DwgViewX1")->DrawingFile(), paths[4]);
+        QCOMPARE(child<GraphicButton>(q, "Command12")->toolTip(), QStringLiteral("Return to Thumbnail View"));
 
-        QTest::mouseClick(q->nextButton, Qt::LeftButton);
-        QCOMPARE(q->drawingList->currentRow(), 5);
-        QCOMPARE(q->viewer->DrawingFile(), paths[5]);
+        QTest::mouseClick(child<GraphicButton>(q, "Command3"), Qt::LeftButton);
+        QCOMPARE(child<browse::DrawingListView>(q, "List1")->currentRow(), 5);
+        QCOMPARE(child<DwgViewX>(q, "DwgViewX1")->DrawingFile(), paths[5]);
         QCOMPARE(q->browser()->selectedCell(), 6);
-        const QString captionAfterNext = q->gridFrame->title();
-        QTest::mouseClick(q->previousButton, Qt::LeftButton);
-        QTest::mouseClick(q->previousButton, Qt::LeftButton);
-        QCOMPARE(q->drawingList->currentRow(), 3);
-        QCOMPARE(q->viewer->DrawingFile(), paths[3]);
+        const QString captionAfterNext = child<QGroupBox>(q, "Frame4")->title();
+        QTest::mouseClick(child<GraphicButton>(q, "Command2"), Qt::LeftButton);
+        QTest::mouseClick(child<GraphicButton>(q, "Command2"), Qt::LeftButton);
+        QCOMPARE(child<browse::DrawingListView>(q, "List1")->currentRow(), 3);
+        QCOMPARE(child<DwgViewX>(q, "DwgViewX1")->DrawingFile(), paths[3]);
         QCOMPARE(captionAfterNext, caption("Doors", 1, 3));
 
         // Stepping past the page shows the next page's drawing.
-        q->drawingList->setCurrentRow(19);
-        QTest::mouseClick(q->nextButton, Qt::LeftButton);
-        QCOMPARE(q->viewer->DrawingFile(), paths[20]);
+        child<browse::DrawingListView>(q, "List1")->setCurrentRow(19);
+        QTest::mouseClick(child<GraphicButton>(q, "Command3"), Qt::LeftButton);
+        QCOMPARE(child<DwgViewX>(q, "DwgViewX1")->DrawingFile(), paths[20]);
         QCOMPARE(q->browser()->firstLineShown(), 21);
 
         // The tools act on the viewer.
-        const qreal fitted = q->viewer->zoom();
-        QTest::mouseClick(q->zoomInButton, Qt::LeftButton);
-        QVERIFY(q->viewer->zoom() > fitted);
-        QTest::mouseClick(q->zoomExtentsButton, Qt::LeftButton);
-        QCOMPARE(q->viewer->zoom(), fitted);
-        QTest::mouseClick(q->zoomOutButton, Qt::LeftButton);
-        QVERIFY(q->viewer->zoom() < fitted);
-        QTest::mouseClick(q->zoomWindowButton, Qt::LeftButton);
-        QCOMPARE(q->viewer->tool(), DwgViewX::Tool::ZoomWindow);
-        QTest::mouseClick(q->panButton, Qt::LeftButton);
-        QCOMPARE(q->viewer->tool(), DwgViewX::Tool::Pan);
-        QTest::mouseClick(q->layersButton, Qt::LeftButton);
-        QVERIFY(q->viewer->layersDialog() && q->viewer->layersDialog()->isVisible());
+        const qreal fitted = child<DwgViewX>(q, "DwgViewX1")->zoom();
+        QTest::mouseClick(child<GraphicButton>(q, "Command16"), Qt::LeftButton);
+        QVERIFY(child<DwgViewX>(q, "DwgViewX1")->zoom() > fitted);
+        QTest::mouseClick(child<GraphicButton>(q, "Command21"), Qt::LeftButton);
+        QCOMPARE(child<DwgViewX>(q, "DwgViewX1")->zoom(), fitted);
+        QTest::mouseClick(child<GraphicButton>(q, "Command22"), Qt::LeftButton);
+        QVERIFY(child<DwgViewX>(q, "DwgViewX1")->zoom() < fitted);
+        QTest::mouseClick(child<GraphicButton>(q, "Command15"), Qt::LeftButton);
+        QCOMPARE(child<DwgViewX>(q, "DwgViewX1")->tool(), DwgViewX::Tool::ZoomWindow);
+        QTest::mouseClick(child<GraphicButton>(q, "Command13"), Qt::LeftButton);
+        QCOMPARE(child<DwgViewX>(q, "DwgViewX1")->tool(), DwgViewX::Tool::Pan);
+        QTest::mouseClick(child<GraphicButton>(q, "Command14"), Qt::LeftButton);
+        QVERIFY(child<DwgViewX>(q, "DwgViewX1")->layersDialog() && child<DwgViewX>(q, "DwgViewX1")->layersDialog()->isVisible());
         QVERIFY(platform::isAlwaysOnTop(q));
         rejectNextModal();
-        QTest::mouseClick(q->printButton, Qt::LeftButton);
+        QTest::mouseClick(child<GraphicButton>(q, "Command10"), Qt::LeftButton);
         QVERIFY(!platform::isAlwaysOnTop(q));   // printing leaves the window unpinned
 
         // Off again: the grid is back and the viewer keeps its drawing.
-        QTest::mouseClick(q->enlargeButton, Qt::LeftButton);
+        QTest::mouseClick(child<GraphicButton>(q, "Command12"), Qt::LeftButton);
         QCOMPARE(int(q->browser()->enlargeMode()), 0);
-        QVERIFY(q->enlargeFrame->isHidden());
-        QCOMPARE(q->viewer->DrawingFile(), paths[20]);
+        QVERIFY(child<QGroupBox>(q, "Frame8")->isHidden());
+        QCOMPARE(child<DwgViewX>(q, "DwgViewX1")->DrawingFile(), paths[20]);
     }
 
     void printOffersTheDrawingsNameAsPdf_data()
@@ -630,8 +631,8 @@ private slots:
         qputenv("HOME", home.toLocal8Bit());
         qunsetenv("XDG_CONFIG_HOME");
         Quorvel *q = loaded(5);
-        q->drawingList->setCurrentRow(2);
-        QTest::mouseClick(q->enlargeButton, Qt::LeftButton);
+        child<browse::DrawingListView>(q, "List1")->setCurrentRow(2);
+        QTest::mouseClick(child<GraphicButton>(q, "Command12"), Qt::LeftButton);
 
         QString offered;
         QTimer::singleShot(0, [&offered] {
@@ -643,7 +644,7 @@ private slots:
             printers->setCurrentIndex(printers->count() - 1);   // the PDF file, never a real printer
             dialog->accept();
         });
-        QTest::mouseClick(q->printButton, Qt::LeftButton);
+        QTest::mouseClick(child<GraphicButton>(q, "Command10"), Qt::LeftButton);
         qputenv("HOME", oldHome);
         if (!oldConfig.isEmpty())
             qputenv("XDG_CONFIG_HOME", oldConfig);

@@ -73,15 +73,15 @@ private:
         for (const QString &p : paths)
             lines << p + QStringLiteral(";") + QFileInfo(p).baseName();
         env->writeList(QStringLiteral("Picked"), lines);
-        q->libraryBox->addItem(QStringLiteral("Picked"));
-        q->libraryBox->setCurrentIndex(q->libraryBox->count() - 1);
-        emit q->libraryBox->activated(q->libraryBox->currentIndex());
+        child<QComboBox>(q, "Combo1")->addItem(QStringLiteral("Picked"));
+        child<QComboBox>(q, "Combo1")->setCurrentIndex(child<QComboBox>(q, "Combo1")->count() - 1);
+        emit child<QComboBox>(q, "Combo1")->activated(child<QComboBox>(q, "Combo1")->currentIndex());
     }
     // The search window opened by the main window's Search button, with the
     // first drawing found for `keyword` selected.
     Search *searchFor(const QString &keyword)
     {
-        q->searchButton->click();
+        child<GraphicButton>(q, "Command4")->click();
         Search *s = find<Search>();
         if (!s)
             return nullptr;
@@ -126,8 +126,8 @@ void TestDialogsMain::xrefHandOver()
     loadLibrary({door});
     insertFromSearchAndClose(&Search::xrefOption);
     QTest::mouseClick(q->cellWidget(1), Qt::LeftButton);
-    q->xrefMode->setChecked(true);
-    q->insertButton->click();
+    child<QRadioButton>(q, "Option2")->setChecked(true);
+    child<GraphicButton>(q, "Command11")->click();
     Xattach *x = find<Xattach>();
     QVERIFY(x && x->isVisible());
     QVERIFY(!q->isVisible());
@@ -153,8 +153,8 @@ void TestDialogsMain::openHandOver()
     loadLibrary({door});
     insertFromSearchAndClose(&Search::openOption);
     QTest::mouseClick(q->cellWidget(1), Qt::LeftButton);
-    q->openMode->setChecked(true);
-    q->insertButton->click();
+    child<QRadioButton>(q, "Option3")->setChecked(true);
+    child<GraphicButton>(q, "Command11")->click();
     cmode *c = find<cmode>();
     QVERIFY(c && c->isVisible());
     QVERIFY(!q->isVisible());
@@ -175,7 +175,7 @@ void TestDialogsMain::cellHandsOverItsOwnDrawing()
     const QString a = makeDrawing(QStringLiteral("A.dwg")), b = makeDrawing(QStringLiteral("B.dwg"), QStringLiteral("96"));
     loadLibrary({a, b});
     QTest::mouseClick(q->cellWidget(1), Qt::LeftButton);
-    q->xrefMode->setChecked(true);
+    child<QRadioButton>(q, "Option2")->setChecked(true);
     QVERIFY(QMetaObject::invokeMethod(q->cellWidget(2), "doubleClicked"));
     Xattach *x = find<Xattach>();
     QVERIFY(x);
@@ -189,13 +189,13 @@ void TestDialogsMain::cellHandsOverItsOwnDrawing()
 // while it is open and enabled again however it closes.
 void TestDialogsMain::viewOpensTheQueue()
 {
-    q->queueMode->setChecked(true);
-    QVERIFY(q->viewQueueButton->isVisible());
+    child<QRadioButton>(q, "Option4")->setChecked(true);
+    QVERIFY(child<GraphicButton>(q, "Command24")->isVisible());
     const QString file = insert::queueFilePath(env->user());
     for (const char *how : {"ok", "cancel", "close box", "reset and save"}) {
         AppEnv::settle(0);
         QVERIFY(insert::appendToQueue(env->user(), QStringLiteral("/lib/a.dwg")));
-        QTest::mouseClick(q->viewQueueButton, Qt::LeftButton);
+        QTest::mouseClick(child<GraphicButton>(q, "Command24"), Qt::LeftButton);
         Cart *cart = find<Cart>();
         QVERIFY2(cart && cart->isVisible(), how);
         QVERIFY(!q->isEnabled());

@@ -86,9 +86,9 @@ void TestCells::init()
     o.nameCheck = false;
     o.writeLog = true;
     o.logFile = m_env->tempDir() + QStringLiteral("/log.csv");
-    q->autoScaleBox->setChecked(false);
-    q->explodeBox->setChecked(false);
-    q->scaleBox->setText(QStringLiteral("1"));
+    child<QCheckBox>(q, "Check1")->setChecked(false);
+    child<QCheckBox>(q, "Check4")->setChecked(false);
+    child<QLineEdit>(q, "x")->setText(QStringLiteral("1"));
 }
 
 void TestCells::cleanup()
@@ -110,7 +110,7 @@ void TestCells::modes()
 
 void TestCells::setMode(Mode mode)
 {
-    QRadioButton *const buttons[] = {q->blockMode, q->xrefMode, q->openMode, q->queueMode};
+    QRadioButton *const buttons[] = {child<QRadioButton>(q, "Option1"), child<QRadioButton>(q, "Option2"), child<QRadioButton>(q, "Option3"), child<QRadioButton>(q, "Option4")};
     buttons[mode]->setChecked(true);
 }
 
@@ -131,9 +131,9 @@ void TestCells::loadLibrary(const QString &name, const QStringList &paths)
     for (const QString &p : paths)
         lines << p + QStringLiteral(";") + QFileInfo(p).baseName();
     m_env->writeList(name, lines);
-    q->libraryBox->addItem(name);
-    q->libraryBox->setCurrentIndex(q->libraryBox->count() - 1);
-    emit q->libraryBox->activated(q->libraryBox->currentIndex());
+    child<QComboBox>(q, "Combo1")->addItem(name);
+    child<QComboBox>(q, "Combo1")->setCurrentIndex(child<QComboBox>(q, "Combo1")->count() - 1);
+    emit child<QComboBox>(q, "Combo1")->activated(child<QComboBox>(q, "Combo1")->currentIndex());
 }
 
 void TestCells::checkInserted(Mode mode, int cell, const QString &own)
@@ -199,7 +199,7 @@ void TestCells::placeholderAndHiddenCellsInsertNothing()
     const QString missing = m_env->tempDir() + QStringLiteral("/Gone.dwg");
     paths[28] = missing;
     loadLibrary(QStringLiteral("Short"), paths);
-    q->nextButton->click();
+    child<GraphicButton>(q, "Command3")->click();
     QVERIFY(q->cellWidget(17)->isVisible() && !q->cellWidget(18)->isVisible());
     setMode(Mode(mode));
     for (int cell : {9, 18, 19, 20})
@@ -234,8 +234,8 @@ void TestCells::listDoubleClickSpeaksAsCellOne()
     const QStringList paths = makeDrawings(45);
     loadLibrary(QStringLiteral("Many"), paths);
     setMode(Mode(mode));
-    q->drawingList->setCurrentRow(row);
-    emit q->drawingList->doubleClicked(q->drawingList->currentIndex());
+    child<browse::DrawingListView>(q, "List1")->setCurrentRow(row);
+    emit child<browse::DrawingListView>(q, "List1")->doubleClicked(child<browse::DrawingListView>(q, "List1")->currentIndex());
     checkInserted(Mode(mode), 1, paths[row]);
     QCOMPARE(q->browser()->cellDrawing(1), paths[row / 20 * 20]);
 }
@@ -245,15 +245,15 @@ void TestCells::listDoubleClickSpeaksAsCellOne()
 void TestCells::demoLibraryPageThree()
 {
     QFETCH(int, mode);
-    const int at = q->libraryBox->findText(QStringLiteral("Demo Details"));
+    const int at = child<QComboBox>(q, "Combo1")->findText(QStringLiteral("Demo Details"));
     QVERIFY(at >= 0);
-    q->libraryBox->setCurrentIndex(at);
-    emit q->libraryBox->activated(at);
-    q->nextButton->click();
-    q->nextButton->click();
-    QCOMPARE(q->gridFrame->title(), QStringLiteral("DEMO DETAILS   Page 3 of 3"));
-    const QString own = q->cell(4)->DwgFileName();
-    QCOMPARE(own, q->drawingList->path(43));
+    child<QComboBox>(q, "Combo1")->setCurrentIndex(at);
+    emit child<QComboBox>(q, "Combo1")->activated(at);
+    child<GraphicButton>(q, "Command3")->click();
+    child<GraphicButton>(q, "Command3")->click();
+    QCOMPARE(child<QGroupBox>(q, "Frame4")->title(), QStringLiteral("DEMO DETAILS   Page 3 of 3"));
+    const QString own = child<DwgThumbnail>(q, cellName(4))->DwgFileName();
+    QCOMPARE(own, child<browse::DrawingListView>(q, "List1")->path(43));
     setMode(Mode(mode));
     // A user's double-click: its first press selects, the second activates.
     QTest::mouseClick(q->cellWidget(4), Qt::LeftButton);

@@ -3,6 +3,7 @@
 // receives, which window is left on screen, and what the log and the queue
 // file gain.
 #include "../support/appenv.h"
+#include "../support/controls.h"
 #include "../support/cad_host.h"
 #include "app/quorvel.h"
 #include "dialogs/cmode.h"
@@ -163,7 +164,7 @@ void TestInsert::cleanup()
 
 void TestInsert::setMode(Mode mode)
 {
-    QRadioButton *buttons[] = {q->blockMode, q->queueMode, q->xrefMode, q->openMode};
+    QRadioButton *buttons[] = {child<QRadioButton>(q, "Option1"), child<QRadioButton>(q, "Option4"), child<QRadioButton>(q, "Option2"), child<QRadioButton>(q, "Option3")};
     buttons[mode]->setChecked(true);
     QCOMPARE(q->insertOptions().mode == insert::Mode::Queue, mode == Queue);
 }
@@ -172,9 +173,9 @@ void TestInsert::loadLibrary(const QStringList &lines)
 {
     const QString name = QStringLiteral("Picked");
     m_env->writeList(name, lines);
-    q->libraryBox->addItem(name);
-    q->libraryBox->setCurrentIndex(q->libraryBox->count() - 1);
-    emit q->libraryBox->activated(q->libraryBox->currentIndex());
+    child<QComboBox>(q, "Combo1")->addItem(name);
+    child<QComboBox>(q, "Combo1")->setCurrentIndex(child<QComboBox>(q, "Combo1")->count() - 1);
+    emit child<QComboBox>(q, "Combo1")->activated(child<QComboBox>(q, "Combo1")->currentIndex());
 }
 
 void TestInsert::select(const QString &path)
@@ -186,9 +187,9 @@ void TestInsert::select(const QString &path)
 void TestInsert::setBlockOptions(bool explode, bool autoScale, const QString &scale)
 {
     setMode(Block);
-    q->explodeBox->setChecked(explode);
-    q->autoScaleBox->setChecked(autoScale);
-    q->scaleBox->setText(scale);
+    child<QCheckBox>(q, "Check4")->setChecked(explode);
+    child<QCheckBox>(q, "Check1")->setChecked(autoScale);
+    child<QLineEdit>(q, "x")->setText(scale);
 }
 
 QString TestInsert::makeDrawing(const QString &name, const QString &storedScale)
@@ -318,7 +319,7 @@ void TestInsert::runs()
     ShowCounter loading(QStringLiteral("LoadAcad"));
     const int connections = int(m_host->events(QStringLiteral("connect")).size());
 
-    q->insertButton->click();
+    child<GraphicButton>(q, "Command11")->click();
     const int insertConnections = connectionsSince(connections);
 
     for (QString &m : messages)
@@ -338,7 +339,7 @@ void TestInsert::runs()
     const QString command = explode ? QStringLiteral("_.-insert\r*%1\r1.5,2,0\r%2\r").arg(path, scale) : lisp(path, scale);
     QCOMPARE(automationCalls(), blockCalls(command, 1, explode, autoScale));
     QCOMPARE(insertConnections, 1);
-    QCOMPARE(q->scaleBox->text(), autoScale ? QStringLiteral("0.5") : QStringLiteral("1.00"));
+    QCOMPARE(child<QLineEdit>(q, "x")->text(), autoScale ? QStringLiteral("0.5") : QStringLiteral("1.00"));
     // The stand-in read the text as one insert command and completed it.
     const auto cmds = commands();
     QCOMPARE(cmds.size(), 1);
@@ -358,7 +359,7 @@ void TestInsert::versionsTriedNewestFirst()
     m_dialogs->answers << platform::vbYes;
     setBlockOptions(false, false);
     select(path);
-    q->insertButton->click();
+    child<GraphicButton>(q, "Command11")->click();
     QCOMPARE(m_host->app().Version(), QStringLiteral("18.0"));
     QCOMPARE(m_host->events(QStringLiteral("start")).size(), 1);
     QCOMPARE(m_host->calls(QStringLiteral("Document.SendCommand")).size(), 1);
@@ -389,7 +390,7 @@ void TestInsert::activationByVersionAndAcadver()
     q->insertOptions().activateCad = acadver != 0;
     select(makeDrawing(QStringLiteral("Door.dwg")));
     setMode(Xref);
-    q->insertButton->click();
+    child<GraphicButton>(q, "Command11")->click();
     QCOMPARE(m_activated, activated ? QStringList{QStringLiteral("Quorvel CAD - [Drawing1.dwg]")} : QStringList());
     QCOMPARE(m_host->calls(QStringLiteral("Application.Caption")).size(), activated ? 1 : 0);
     QCOMPARE(m_host->calls(QStringLiteral("Application.Activate")).size(), activated ? 1 : 0);
@@ -416,7 +417,7 @@ void TestInsert::nameClash()
     q->insertOptions().nameCheck = xbcheck != 0;
     select(makeDrawing(QStringLiteral("Door.DWG")));
     setBlockOptions(false, false);
-    q->insertButton->click();
+    child<GraphicButton>(q, "Command11")->click();
 
     QCOMPARE(m_host->calls(QStringLiteral("Document.Blocks")).size(), xbcheck);
     QVERIFY(q->isVisible());
@@ -469,14 +470,14 @@ void TestInsert::scales()
     const QString path = makeDrawing(QStringLiteral("Door.dwg"), stored);
     select(path);
     setBlockOptions(false, autoScale, typed);
-    q->insertButton->click();
+    child<GraphicButton>(q, "Command11")->click();
 
     QVERIFY(q->isVisible());
     if (!sentScale.isEmpty()) {
         QCOMPARE(boxes(), QStringList());
         QCOMPARE(automationCalls(), blockCalls(lisp(path, sentScale), 1, false, autoScale));
         if (autoScale)
-            QCOMPARE(q->scaleBox->text(), sentScale);
+            QCOMPARE(child<QLineEdit>(q, "x")->text(), sentScale);
         return;
     }
     // Reported, not replaced: no FILEDIA change, no command, no record.
@@ -485,7 +486,7 @@ void TestInsert::scales()
     QVERIFY(m_dialogs->boxes[0].prompt.contains(autoScale ? path : typed));
     QCOMPARE(m_host->calls(QStringLiteral("Document.SetVariable")).size(), 0);
     QCOMPARE(m_host->calls(QStringLiteral("Document.SendCommand")).size(), 0);
-    QCOMPARE(q->scaleBox->text(), typed);
+    QCOMPARE(child<QLineEdit>(q, "x")->text(), typed);
     QCOMPARE(logRecords(), QStringList());
 }
 
@@ -515,7 +516,7 @@ void TestInsert::awkwardPaths()
     const QString path = makeDrawing(name);
     select(path);
     setBlockOptions(explode, false);
-    q->insertButton->click();
+    child<GraphicButton>(q, "Command11")->click();
 
     QVERIFY(q->isVisible());
     const auto cmds = commands();
@@ -556,14 +557,14 @@ void TestInsert::aBusyCadProgramGetsNothing()
     const QString first = makeDrawing(QStringLiteral("Door.dwg"));
     select(first);
     setBlockOptions(false, false);
-    q->insertButton->click();
+    child<GraphicButton>(q, "Command11")->click();
     QCOMPARE(logRecords().size(), 1);
     const auto waiting = cad::testing::hostState(m_host->app());
     QVERIFY(waiting.value("prompt").toString().startsWith(QStringLiteral("Specify insertion point")));
 
     select(makeDrawing(QStringLiteral("Window.dwg")));
     setBlockOptions(explode, false);
-    q->insertButton->click();
+    child<GraphicButton>(q, "Command11")->click();
     QCOMPARE(boxes(), QStringList{kBusy});
     QVERIFY(q->isVisible());
     QCOMPARE(m_host->calls(QStringLiteral("Document.SendCommand")).size(), 1);
@@ -608,7 +609,7 @@ void TestInsert::failuresEndCleanlyAndLogNothing()
     m_dialogs->answers = answers;
     select(makeDrawing(QStringLiteral("Door.dwg")));
     setBlockOptions(explode, false);
-    q->insertButton->click();
+    child<GraphicButton>(q, "Command11")->click();
 
     QCOMPARE(boxes(), messages);
     QVERIFY(q->isVisible());
@@ -646,7 +647,7 @@ void TestInsert::fdsDecidesFiledia()
     q->insertOptions().keepFiledia = fds == 1;
     select(makeDrawing(QStringLiteral("Door.dwg")));
     setBlockOptions(false, false);
-    q->insertButton->click();
+    child<GraphicButton>(q, "Command11")->click();
     QStringList got;
     for (const auto &c : m_host->calls(QStringLiteral("Document.SetVariable")))
         got << call(c.member, c.args);
@@ -681,7 +682,7 @@ void TestInsert::logThatCannotBeWrittenIsToldOnce()
     select(drawing);
     setBlockOptions(false, false);
     for (int i = 0; i < 3; ++i)
-        q->insertButton->click();
+        child<GraphicButton>(q, "Command11")->click();
     QCOMPARE(m_host->calls(QStringLiteral("Document.SendCommand")).size(), 3);
     QCOMPARE(m_dialogs->titles(), QStringList{QStringLiteral("Activity Log")});
     const QString told = m_dialogs->prompts().at(0);
@@ -690,8 +691,8 @@ void TestInsert::logThatCannotBeWrittenIsToldOnce()
         QVERIFY2(told.contains(part), qPrintable(told));
 
     q->insertOptions().logFile = m_env->tempDir() + QStringLiteral("/other/log.csv");
-    q->insertButton->click();
-    q->insertButton->click();
+    child<GraphicButton>(q, "Command11")->click();
+    child<GraphicButton>(q, "Command11")->click();
     QCOMPARE(m_dialogs->titles().size(), 2);
     QVERIFY(m_dialogs->prompts().at(1).contains(m_env->tempDir() + QStringLiteral("/other/log.csv")));
 }
@@ -708,7 +709,7 @@ void TestInsert::emptyPathRefusedBeforeContact()
 {
     QFETCH(int, mode);
     setMode(Mode(mode));
-    q->insertButton->click();
+    child<GraphicButton>(q, "Command11")->click();
     QCOMPARE(boxes(), QStringList{QStringLiteral("No File Selected|Please Select a Drawing File|64")});
     QVERIFY(q->isVisible());
     QCOMPARE(logRecords(), QStringList());
@@ -736,7 +737,7 @@ void TestInsert::xrefAndOpenHandedToDialogs()
     const QString door = makeDrawing(QStringLiteral("Door.dwg"));
     select(door);
     setMode(Mode(mode));
-    q->insertButton->click();
+    child<GraphicButton>(q, "Command11")->click();
     QCOMPARE(boxes(), messages);
     const bool handed = cad != Declined;
     QCOMPARE(q->isVisible(), !handed);
@@ -785,7 +786,7 @@ void TestInsert::cellUsesItsOwnDrawing()
         QCOMPARE(boxes(), QStringList{QStringLiteral("File Added to Queue|Added: %1\r\n%2|64").arg(own, secondLine)});
         return;
     }
-    QCOMPARE(q->scaleBox->text(), QStringLiteral("0.5"));
+    QCOMPARE(child<QLineEdit>(q, "x")->text(), QStringLiteral("0.5"));
     QCOMPARE(m_host->calls(QStringLiteral("Document.SendCommand")).at(0).args.at(0).toString(), lisp(own, "0.5"));
     QVERIFY(logRecords().value(0).endsWith(QStringLiteral(",tester,%1,Insert as Block,").arg(own)));
 }
@@ -806,8 +807,8 @@ void TestInsert::listThenCellInsertsTheCellsDrawing()
     const QString a = makeDrawing(QStringLiteral("A.dwg")), b = makeDrawing(QStringLiteral("B.dwg"));
     loadLibrary({a + QStringLiteral(";A"), b + QStringLiteral(";B")});
     setBlockOptions(false, false);
-    q->drawingList->setCurrentRow(1);
-    emit q->drawingList->doubleClicked(q->drawingList->model()->index(1, 0));
+    child<browse::DrawingListView>(q, "List1")->setCurrentRow(1);
+    emit child<browse::DrawingListView>(q, "List1")->doubleClicked(child<browse::DrawingListView>(q, "List1")->model()->index(1, 0));
     if (clickFirst)
         doubleClick(1);
     else
@@ -817,7 +818,7 @@ void TestInsert::listThenCellInsertsTheCellsDrawing()
     for (const auto &c : m_host->calls(QStringLiteral("Document.SendCommand")))
         sent << c.args.at(0).toString();
     QCOMPARE(sent, (QStringList{lisp(b, "1"), lisp(a, "1")}));
-    QCOMPARE(q->cell(1)->DwgFileName(), a);
+    QCOMPARE(child<DwgThumbnail>(q, cellName(1))->DwgFileName(), a);
 }
 
 void TestInsert::drawingThatCannotBeLoadedIsRefused_data()
@@ -859,7 +860,7 @@ void TestInsert::drawingThatCannotBeLoadedIsRefused()
         switch (way) {
         case 0:
             QTest::mouseClick(q->cellWidget(2), Qt::LeftButton);
-            q->insertButton->click();
+            child<GraphicButton>(q, "Command11")->click();
             break;
         case 1:
             QTest::mouseClick(q->cellWidget(2), Qt::LeftButton);
@@ -869,8 +870,8 @@ void TestInsert::drawingThatCannotBeLoadedIsRefused()
             doubleClick(2);
             break;
         case 3:
-            q->drawingList->setCurrentRow(1);
-            emit q->drawingList->doubleClicked(q->drawingList->currentIndex());
+            child<browse::DrawingListView>(q, "List1")->setCurrentRow(1);
+            emit child<browse::DrawingListView>(q, "List1")->doubleClicked(child<browse::DrawingListView>(q, "List1")->currentIndex());
             break;
         }
         QCOMPARE(boxes(), QStringList{refusal});
@@ -898,7 +899,7 @@ void TestInsert::dialogsNameTheVersionsNotFound()
     QVERIFY(startCad(Running));
     select(makeDrawing(QStringLiteral("Door.dwg")));
     setMode(Mode(mode));
-    q->insertButton->click();
+    child<GraphicButton>(q, "Command11")->click();
     QWidget *dialog = mode == Xref ? static_cast<QWidget *>(platform::forms::find<Xattach>()) : platform::forms::find<cmode>();
     QVERIFY(dialog && dialog->isVisible());
     if (mode == Open)
@@ -925,7 +926,7 @@ void TestInsert::cellDoubleClickIsWired()
 
 void TestInsert::loadingWindow()
 {
-    q->onTopBox->setChecked(false); // always-on-top off
+    child<QCheckBox>(q, "Check2")->setChecked(false); // always-on-top off
     LoadAcad *w = platform::forms::get<LoadAcad>();
     QVERIFY(platform::isAlwaysOnTop(w));
     QVERIFY(!w->isVisible());

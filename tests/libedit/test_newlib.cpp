@@ -3,6 +3,7 @@
 // for byte, the index decisions of Save/Done/Rename/Delete, the totals, and
 // the master-folder dialog.
 #include "newlib_fixture.h"
+#include "../support/controls.h"
 
 #include "app/quorvel.h"
 #include "libedit/drawingpreview.h"
@@ -669,7 +670,7 @@ void TestNewlib::libraryButtonRoundTrip()
     Quorvel *q = fx->env->startMain();
     // Set here so that the button's own write of "0" is what is seen below.
     fx->env->setUserSetting("LibLoad", "del", "1");
-    q->libraryButton->click();
+    child<GraphicButton>(q, "Command1")->click();
     AppEnv::settle();
     QVERIFY(!platform::forms::find<Quorvel>());
     Newlib *w = fx->editor();
@@ -683,8 +684,8 @@ void TestNewlib::libraryButtonRoundTrip()
     QVERIFY(!fx->editor());
     q = platform::forms::find<Quorvel>();
     QVERIFY(q && q->isEnabled());
-    QVERIFY(q->libraryBox->findText("Beta") >= 0);
-    QCOMPARE(q->drawingList->count(), 0);   // no library loaded after an index change
+    QVERIFY(child<QComboBox>(q, "Combo1")->findText("Beta") >= 0);
+    QCOMPARE(child<browse::DrawingListView>(q, "List1")->count(), 0);   // no library loaded after an index change
     QCOMPARE(fx->env->userSetting("LibLoad", "del"), QString("0"));
 }
 

@@ -2,6 +2,7 @@
 // with, the main window hidden meanwhile, and what Close and the title bar
 // give back.
 #include "support/appenv.h"
+#include "support/controls.h"
 
 #include "app/quorvel.h"
 #include "platform/forms.h"
@@ -17,14 +18,14 @@ class TestSearchOpener : public QObject {
 
     void pick(const QString &library)
     {
-        const int i = q->libraryBox->findText(library);
+        const int i = child<QComboBox>(q, "Combo1")->findText(library);
         QVERIFY(i >= 0);
-        q->libraryBox->setCurrentIndex(i);
-        emit q->libraryBox->activated(i);
+        child<QComboBox>(q, "Combo1")->setCurrentIndex(i);
+        emit child<QComboBox>(q, "Combo1")->activated(i);
     }
     Search *openSearch()
     {
-        q->searchButton->click();
+        child<GraphicButton>(q, "Command4")->click();
         auto *s = platform::forms::find<Search>();
         if (s)
             AppEnv::settle();
@@ -81,8 +82,8 @@ private slots:
     }
     void optionsHandedBack()
     {
-        q->xrefMode->click();   // As Xref
-        q->autoScaleBox->setChecked(true);
+        child<QRadioButton>(q, "Option2")->click();   // As Xref
+        child<QCheckBox>(q, "Check1")->setChecked(true);
         Search *s = openSearch();
         QVERIFY(s);
         QFETCH(int, mode);
@@ -100,7 +101,7 @@ private slots:
         QVERIFY(q->isVisible());
         QFETCH(QString, mainMode);
         QVERIFY(q->findChild<QRadioButton *>(mainMode)->isChecked());
-        QCOMPARE(q->autoScaleBox->isChecked(), !(close && mode == 0));
+        QCOMPARE(child<QCheckBox>(q, "Check1")->isChecked(), !(close && mode == 0));
     }
 };
 

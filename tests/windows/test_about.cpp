@@ -1,6 +1,7 @@
 // The About window, the main window's openers for it, the options dialog and
 // the help, and the help window's end with the program.
 #include "../support/appenv.h"
+#include "../support/controls.h"
 
 #include "app/fontpath.h"
 #include "app/frmsplash.h"
@@ -27,7 +28,7 @@ using namespace platform;
 namespace {
 frmSplash *openAbout(Quorvel *q)
 {
-    QTest::mouseDClick(q->logo, Qt::LeftButton, {}, q->logo->rect().center());
+    QTest::mouseDClick(child<PictureBox>(q, "Picture11"), Qt::LeftButton, {}, child<PictureBox>(q, "Picture11")->rect().center());
     return forms::find<frmSplash>();
 }
 
@@ -149,7 +150,7 @@ private slots:
     {
         AppEnv env;
         Quorvel *q = env.startMain();
-        QTest::mouseDClick(q->searchPanel, Qt::LeftButton, {}, QPoint(4, 4));
+        QTest::mouseDClick(child<PictureBox>(q, "Picture2"), Qt::LeftButton, {}, QPoint(4, 4));
         frmSplash *a = forms::find<frmSplash>();
         QVERIFY(a && a->isVisible());
         QVERIFY(!q->isVisible());
@@ -163,7 +164,7 @@ private slots:
     {
         AppEnv env;
         Quorvel *q = env.startMain();
-        q->optionsButton->click();
+        child<GraphicButton>(q, "Command9")->click();
         QVERIFY(forms::find<Options>() && forms::find<Options>()->isVisible());
         QVERIFY(!q->isVisible());
     }
@@ -176,7 +177,7 @@ private slots:
         Quorvel *q = env.startMain();
         // No help window before the first help click.
         QVERIFY(!Globals::helpViewerIfCreated() || !Globals::helpViewerIfCreated()->HelpWindow);
-        QTest::mouseClick(q->helpPicture, Qt::LeftButton);
+        QTest::mouseClick(child<PictureBox>(q, "Picture12"), Qt::LeftButton);
         HTMLHelpViewer *viewer = Globals::helpViewerIfCreated();
         QVERIFY(viewer && viewer->HelpWindow);
         QPointer<HtmlHelpWindow> window = viewer->HelpWindow;
@@ -185,7 +186,7 @@ private slots:
         QVERIFY(isAlwaysOnTop(q) && isAlwaysOnTop(window));
         QCOMPARE(viewer->HelpFile, env.appDir() + "/Quorvel.chm");
 
-        q->optionsButton->click();
+        child<GraphicButton>(q, "Command9")->click();
         button(forms::find<Options>(), "Command6")->click();
         QCOMPARE(Globals::helpViewerIfCreated(), viewer);
         QCOMPARE(viewer->HelpWindow.data(), window.data());
@@ -198,7 +199,7 @@ private slots:
         ScriptedDialogs dialogs;
         QFile::remove(env.appDir() + "/Quorvel.chm");
         Quorvel *q = env.startMain();
-        QTest::mouseClick(q->helpPicture, Qt::LeftButton);
+        QTest::mouseClick(child<PictureBox>(q, "Picture12"), Qt::LeftButton);
         QVERIFY(!Globals::HelpViewer().HelpWindow);
         QVERIFY(q->isVisible() && q->isEnabled());
         QCOMPARE(dialogs.boxes.size(), 1);
@@ -210,7 +211,7 @@ private slots:
         if (!QFile::exists(env.appDir() + "/Quorvel.chm"))
             QSKIP("Quorvel.chm was not built (chmcmd missing)");
         Quorvel *q = env.startMain();
-        QTest::mouseClick(q->helpPicture, Qt::LeftButton);
+        QTest::mouseClick(child<PictureBox>(q, "Picture12"), Qt::LeftButton);
         QPointer<HtmlHelpWindow> window = Globals::HelpViewer().HelpWindow;
         QVERIFY(window && window->isVisible());
         // As the program runs: it ends when no form is left loaded.
@@ -233,7 +234,7 @@ private slots:
         WritePrivateProfileString("FileLog", "WriteLog", "1", env.appIni());
         WritePrivateProfileString("FileLog", "LogPath", "/srv/cad/Quorvel_Log.csv", env.appIni());
         Quorvel *q = env.startMain();
-        q->optionsButton->click();
+        child<GraphicButton>(q, "Command9")->click();
         Options *o = forms::find<Options>();
         QVERIFY(QTest::qWaitForWindowExposed(o));
         QVERIFY(o->grab().save(dir + "/options.png"));

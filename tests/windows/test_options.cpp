@@ -2,6 +2,7 @@
 // window's Options button: what the dialog shows for given settings, what Ok
 // writes and applies, and that Cancel and the close box change nothing.
 #include "../support/appenv.h"
+#include "../support/controls.h"
 
 #include "app/fontpath.h"
 #include "app/help.h"
@@ -82,7 +83,7 @@ MainSnapshot snapshot(Quorvel *q)
     const MainState &v = Quorvel::kept();
     const insert::Options &o = q->insertOptions();
     MainSnapshot s{o.keepFiledia, o.writeLog, v.fontFolder, o.logFile, {}, {}};
-    for (QRadioButton *b : {q->blockMode, q->xrefMode, q->openMode, q->queueMode}) {
+    for (QRadioButton *b : {child<QRadioButton>(q, "Option1"), child<QRadioButton>(q, "Option2"), child<QRadioButton>(q, "Option3"), child<QRadioButton>(q, "Option4")}) {
         s.modesEnabled << b->isEnabled();
         s.modesChecked << b->isChecked();
     }
@@ -95,7 +96,7 @@ class TestOptions : public QObject {
 
     Options *open(Quorvel *q)
     {
-        q->optionsButton->click();
+        child<GraphicButton>(q, "Command9")->click();
         auto *o = forms::find<Options>();
         if (o)
             AppEnv::settle();
@@ -208,12 +209,12 @@ private slots:
         const MainState &v = Quorvel::kept();
         QVERIFY(!q->insertOptions().keepFiledia);
         QCOMPARE(v.fontFolder, QStringLiteral("/opt/cad fonts"));
-        QCOMPARE(q->viewer->FontPath(), QStringLiteral("/opt/cad fonts"));
+        QCOMPARE(child<DwgViewX>(q, "DwgViewX1")->FontPath(), QStringLiteral("/opt/cad fonts"));
         QVERIFY(q->insertOptions().writeLog);
         QCOMPARE(q->insertOptions().logFile, log);
         // Queue only: Add Queue selected, the other modes off.
-        QVERIFY(q->queueMode->isChecked());
-        QVERIFY(!q->blockMode->isEnabled() && !q->xrefMode->isEnabled() && !q->openMode->isEnabled());
+        QVERIFY(child<QRadioButton>(q, "Option4")->isChecked());
+        QVERIFY(!child<QRadioButton>(q, "Option1")->isEnabled() && !child<QRadioButton>(q, "Option2")->isEnabled() && !child<QRadioButton>(q, "Option3")->isEnabled());
         QCOMPARE(env.userSetting("Settings", "Insertmode"), QStringLiteral("3"));
     }
 
@@ -271,13 +272,13 @@ private slots:
         write(env.appIni(), "ShopCart", "CartOnly", "1");
         write(env.appIni(), "FileLog", "LogPath", "/kept.csv");
         Quorvel *q = env.startMain();
-        q->queueMode->setChecked(true);
-        q->blockMode->setEnabled(false);
+        child<QRadioButton>(q, "Option4")->setChecked(true);
+        child<QRadioButton>(q, "Option1")->setEnabled(false);
         Options *o = open(q);
         check(o, 6)->setChecked(false);
         command(o, 11)->click();
-        QVERIFY(q->blockMode->isEnabled() && q->xrefMode->isEnabled() && q->openMode->isEnabled());
-        QVERIFY(q->queueMode->isChecked());
+        QVERIFY(child<QRadioButton>(q, "Option1")->isEnabled() && child<QRadioButton>(q, "Option2")->isEnabled() && child<QRadioButton>(q, "Option3")->isEnabled());
+        QVERIFY(child<QRadioButton>(q, "Option4")->isChecked());
         const Entries after = entries(env.appIni());
         QCOMPARE(after.value("shopcart/cartonly"), QStringLiteral("0"));
         QCOMPARE(after.value("filelog/writelog"), QStringLiteral("0"));
