@@ -66,8 +66,10 @@ QString labelProblem(const QString &label)
 namespace {
 
 ListWrite rewriteLocked(const QString &listFile, const QStringList &expected, const QStringList &lines,
-                        platform::FileFault &why)
+                        const std::function<bool()> &stillListed, platform::FileFault &why)
 {
+    if (stillListed && !stillListed())
+        return ListWrite::Unlisted;
     platform::LineFile current;
     if (!(why = current.read(listFile)).ok())
         return why.kind == platform::FileFault::Missing ? ListWrite::Missing : ListWrite::Failed;
@@ -81,13 +83,15 @@ ListWrite rewriteLocked(const QString &listFile, const QStringList &expected, co
 } // namespace
 
 ListWrite rewriteList(const QString &listFile, const QStringList &expected, const QStringList &lines,
-                      platform::FileFault *why)
+                      platform::FileFault *why, const std::function<bool()> &stillListed)
 {
     // Held from the check to the rename: a change another process makes in
-    // between would otherwise be written over unseen.
+    // between would otherwise be written over unseen. A rename or delete of
+    // the library takes it too, so none falls between them.
     const platform::FileLock lock(listFile);
     platform::FileFault fault = lock.fault();
-    const ListWrite result = lock.isLocked() ? rewriteLocked(listFile, expected, lines, fault) : ListWrite::Failed;
+    const ListWrite result =
+        lock.isLocked() ? rewriteLocked(listFile, expected, lines, stillListed, fault) : ListWrite::Failed;
     if (why)
         *why = fault;
     return result;
@@ -120,6 +124,9 @@ QString listWriteMessage(ListWrite result, const QString &listFile, const platfo
         return QStringLiteral("The library list was changed by someone else:\r\n%1\r\nIt has been read again; please repeat your change.").arg(listFile);
     case ListWrite::Missing:
         return QStringLiteral("The library list file is missing:\r\n%1").arg(listFile);
+    case ListWrite::Unlisted:
+        return QStringLiteral("The library was renamed or deleted by someone else:\r\n%1\r\n"
+                              "Nothing was written. The library names have been read again.").arg(listFile);
     case ListWrite::Failed:
         break;
     }

@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace libedit {
 
 // The rewrite files beside a list file: its path with ".<pid>.ls$" in place
@@ -50,13 +52,16 @@ enum class ListWrite {
     Done,
     Changed,   // the file no longer holds the lines expected: nothing written
     Missing,   // the file is gone: nothing written
+    Unlisted,  // the library index no longer names the list: nothing written
     Failed,    // the new file could not be written or renamed: old file kept
 };
 
-// Replaces the lines of `listFile` with `lines`, when it still holds `expected`.
-// `why` is told what stopped a Failed write.
+// Replaces the lines of `listFile` with `lines`, when it still holds `expected`
+// and, for a library of the index, `stillListed` says the index still names
+// it (asked under the list's lock: a list renamed or deleted meanwhile is
+// never made again). `why` is told what stopped a Failed write.
 ListWrite rewriteList(const QString &listFile, const QStringList &expected, const QStringList &lines,
-                      platform::FileFault *why = nullptr);
+                      platform::FileFault *why = nullptr, const std::function<bool()> &stillListed = {});
 
 // Creates an empty list file only when no file of that name exists (an
 // existing library is never emptied); false when it exists or cannot be made,

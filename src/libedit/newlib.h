@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 class DwgThumbnail;
@@ -155,6 +156,9 @@ private:
     // Index changes
     bool runSaveSteps();
     bool changeIndex(const std::function<bool(QStringList &, QString *)> &change);
+    bool indexChanged(const std::optional<QStringList> &written, const QString &error, const QString &title);
+    bool indexNames(const QString &listFile) const;
+    void libraryGone(const QString &listFile);
     void markIndexChanged();
     void clearAfterSave();
     void discardNewLists();

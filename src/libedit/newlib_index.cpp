@@ -9,6 +9,7 @@
 #include "libedit/liblist.h"
 #include "libedit/librarybox.h"
 #include "libedit/qvypath.h"
+#include "platform/filelock.h"
 #include "platform/libraryindex.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
@@ -31,8 +32,15 @@ bool Newlib::changeIndex(const std::function<bool(QStringList &, QString *)> &ch
 {
     QString error;
     const auto written = libedit::updateIndex(platform::libraryIndexFile(master()), change, &error);
+    return indexChanged(written, error, QStringLiteral("Library Index"));
+}
+
+// After an index change: the boxes show the names written, or the user is
+// told why nothing was.
+bool Newlib::indexChanged(const std::optional<QStringList> &written, const QString &error, const QString &title)
+{
     if (!written) {
-        MessageBox(error, platform::vbExclamation, QStringLiteral("Library Index"));
+        MessageBox(error, platform::vbExclamation, title);
         return false;
     }
     fillLibraryBoxes(*written);
@@ -148,29 +156,34 @@ void Newlib::renameLibrary()
         return;
     }
     const QString newFile = platform::libraryListFile(master(), to);
-    if (!QFileInfo::exists(oldFile)) {
-        MessageBox(libedit::listWriteMessage(libedit::ListWrite::Missing, oldFile), platform::vbExclamation,
-                   QStringLiteral("Rename Library"));
-        return;
-    }
-    // QFile::rename never replaces an existing file.
-    if (!QFile::rename(oldFile, newFile)) {
-        MessageBox(QStringLiteral("The library list could not be renamed:\r\n%1").arg(oldFile), platform::vbExclamation,
-                   QStringLiteral("Rename Library"));
-        return;
-    }
-    const bool changed = changeIndex([&](QStringList &names, QString *) {
+    const auto renamed = [&](QStringList &names, QString *) {
         const qsizetype at = names.indexOf(from);
         if (at >= 0)
             names[at] = to;
         else
             names.append(to);
         return true;
-    });
-    if (!changed) {
-        QFile::rename(newFile, oldFile);   // the index still names the old list
-        return;
+    };
+    QString error, title = QStringLiteral("Rename Library");
+    std::optional<QStringList> written;
+    {
+        // Under the list's lock: a rewrite under way ends first, and one that
+        // waits finds the list gone rather than making it again. Released
+        // before any message, which would keep other writers waiting.
+        const platform::FileLock lock(oldFile);
+        if (!lock.isLocked())
+            error = libedit::listWriteMessage(libedit::ListWrite::Failed, oldFile, lock.fault());
+        else if (!QFileInfo::exists(oldFile))
+            error = libedit::listWriteMessage(libedit::ListWrite::Missing, oldFile);
+        else if (!QFile::rename(oldFile, newFile))   // never replaces an existing file
+            error = QStringLiteral("The library list could not be renamed:\r\n%1").arg(oldFile);
+        else if (!(written = libedit::updateIndex(platform::libraryIndexFile(master()), renamed, &error))) {
+            title = QStringLiteral("Library Index");
+            QFile::rename(newFile, oldFile);   // the index still names the old list
+        }
     }
+    if (!indexChanged(written, error, title))
+        return;
     renameBox->setEditText(to);
     renameToBox->clear();
     m_mode = Mode::Existing;
@@ -193,17 +206,30 @@ void Newlib::deleteLibrary()
         refuseLibrary(name);
         return;
     }
-    QFile list(file);
-    const bool found = list.exists();
-    if (found && !list.remove()) {
-        MessageBox(QStringLiteral("The library list could not be deleted:\r\n%1\r\n%2").arg(file, list.errorString()),
-                   platform::vbExclamation, QStringLiteral("Delete Library"));
+    QString error;
+    std::optional<QStringList> written;
+    bool found = false, listGone = false;
+    {
+        // Under the list's lock, as a rename: no rewrite under way makes the
+        // list again after it has gone.
+        const platform::FileLock lock(file);
+        QFile list(file);
+        found = list.exists();
+        listGone = lock.isLocked() && (!found || list.remove());
+        if (!listGone)
+            error = QStringLiteral("The library list could not be deleted:\r\n%1\r\n%2")
+                        .arg(file, lock.isLocked() ? list.errorString() : lock.fault().reason());
+        else
+            written = libedit::updateIndex(platform::libraryIndexFile(master()), [&](QStringList &names, QString *) {
+                names.removeAll(name);
+                return true;
+            }, &error);
+    }
+    if (!listGone) {
+        MessageBox(error, platform::vbExclamation, QStringLiteral("Delete Library"));
         return;
     }
-    const bool removed = changeIndex([&](QStringList &names, QString *) {
-        names.removeAll(name);
-        return true;
-    });
+    const bool removed = indexChanged(written, error, QStringLiteral("Library Index"));
     deleteBox->setEditText({});
     // The name leaves the index all the same, but a list file left somewhere
     // under another name is the user's to find: say that none was deleted.

@@ -23,6 +23,8 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
+#include <algorithm>
+
 using libedit::ListWrite;
 
 namespace {
@@ -55,6 +57,8 @@ void Newlib::loadList(const QString &listFile)
         if (why.kind == platform::FileFault::Unreadable)
             platform::MessageBox(platform::couldNotRead(listFile, why), platform::vbExclamation,
                                  QStringLiteral("Library List Unreadable"));
+        else if (m_mode == Mode::Existing && !indexNames(listFile))
+            libraryGone(listFile);
         else
             platform::MessageBox(libedit::listWriteMessage(ListWrite::Missing, listFile), platform::vbExclamation,
                                  QStringLiteral("Library Not Found"));
@@ -80,17 +84,44 @@ void Newlib::showTotals(qint64 count)
 bool Newlib::writeList(const QStringList &lines)
 {
     platform::FileFault why;
-    const ListWrite result = libedit::rewriteList(m_listFile, m_lines, lines, &why);
+    // A library of the index is written only while the index names it: one
+    // renamed or deleted by someone else is not made again under its old name.
+    std::function<bool()> stillListed;
+    if (m_mode == Mode::Existing)
+        stillListed = [this, file = m_listFile] { return indexNames(file); };
+    const ListWrite result = libedit::rewriteList(m_listFile, m_lines, lines, &why, stillListed);
     if (result == ListWrite::Done) {
         m_lines = lines;
         return true;
     }
     const QString file = m_listFile;
+    if (result == ListWrite::Unlisted) {
+        libraryGone(file);
+        return false;
+    }
     if (result == ListWrite::Changed)
         loadList(file);   // show what the file holds now
     platform::MessageBox(libedit::listWriteMessage(result, file, why), platform::vbExclamation,
                          QStringLiteral("Library List"));
     return false;
+}
+
+// Whether the index still names the library whose list is `listFile`.
+bool Newlib::indexNames(const QString &listFile) const
+{
+    const QStringList names = platform::readLibraryIndex(platform::libraryIndexFile(master()));
+    return std::any_of(names.begin(), names.end(),
+                       [&](const QString &name) { return platform::libraryListFile(master(), name) == listFile; });
+}
+
+// The library open here was renamed or deleted by someone else: said, and
+// the editor starts again from the index as it stands now.
+void Newlib::libraryGone(const QString &listFile)
+{
+    platform::MessageBox(libedit::listWriteMessage(ListWrite::Unlisted, listFile), platform::vbExclamation,
+                         QStringLiteral("Library Renamed or Deleted"));
+    reset();
+    fillLibraryBoxes(platform::readLibraryIndex(platform::libraryIndexFile(master())));
 }
 
 void Newlib::selectRow(int row, bool keepLabel)

@@ -11,21 +11,83 @@
 #include "libedit/liblist.h"
 #include "libedit/qvypath.h"
 #include "dwg/dwgthumbnail.h"
+#include "platform/filelock.h"
 #include "platform/libraryindex.h"
 #include "platform/profile.h"
 #include "platform/textfile.h"
+#include "../support/childprocess.h"
 #include "../support/filesizelimit.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 using platform::vbNo;
 using platform::vbOK;
 using platform::vbYes;
 
 Q_DECLARE_METATYPE(QList<int>)
+
+namespace {
+
+// Whether a process waits for the lock of `file`: a waiter holds a byte of
+// the lock file beyond the lock's own, which a holder never does.
+bool lockWaitedFor(const QString &file)
+{
+    const int fd = ::open(QFile::encodeName(platform::FileLock::lockPath(file)).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock range {};
+    range.l_type = F_WRLCK;
+    range.l_whence = SEEK_SET;
+    range.l_start = 1;
+    range.l_len = 0;
+    const bool waited = ::fcntl(fd, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
+    ::close(fd);
+    return waited;
+}
+
+// Child mode: a colleague's editor on the same master folder renames
+// ("rename FROM TO"), deletes ("delete NAME") or takes a library out of the
+// index only ("unindex NAME"), when the parent says so.
+int colleague(const QStringList &args)
+{
+    const QString master = args.value(2), op = args.value(3), name = args.value(4);
+    platform::ScriptedDialogs dialogs;
+    dialogs.answers = {platform::vbYes};
+    libedit::EditorLinks links;
+    links.masterFolder = [master] { return master; };
+    Newlib *w = platform::forms::getOrMake<Newlib>(links);
+    say("ready");
+    if (!hear())
+        return 1;
+    if (op == "rename") {
+        EditorFixture::choose(w->renameBox, name);
+        w->renameToBox->setText(args.value(5));
+        w->renameButton->click();
+    } else if (op == "delete") {
+        EditorFixture::choose(w->deleteBox, name);
+        w->deleteButton->click();
+    } else {
+        libedit::updateIndex(platform::libraryIndexFile(master), [&](QStringList &names, QString *) {
+            names.removeAll(name);
+            return true;
+        });
+    }
+    say("done");
+    const bool told = op == "delete" ? dialogs.titles() == QStringList{"Library Delete Confirmation"} : dialogs.boxes.isEmpty();
+    if (!told)
+        std::fprintf(stderr, "%s\n", qPrintable(dialogs.prompts().join(" | ")));
+    return told ? 0 : 1;
+}
+
+} // namespace
 
 class TestNewlib : public QObject {
     Q_OBJECT
@@ -43,6 +105,8 @@ private slots:
     void namesTheIndexCannotKeepAreRefused_data();
     void namesTheIndexCannotKeepAreRefused();
     void anEntryOutsideTheFolderIsNeverOpenedOrWritten();
+    void renameOrDeleteElsewhereWaitsForTheListAndIsTold_data();
+    void renameOrDeleteElsewhereWaitsForTheListAndIsTold();
     void totals();
     void preview();
     void aClickOnTheHighlightedFilePreviewsIt();
@@ -489,6 +553,72 @@ void TestNewlib::anEntryOutsideTheFolderIsNeverOpenedOrWritten()
     QCOMPARE(outsideDir.entryList(QDir::Files | QDir::Hidden), filesBefore);
 }
 
+void TestNewlib::renameOrDeleteElsewhereWaitsForTheListAndIsTold_data()
+{
+    QTest::addColumn<QStringList>("colleague");   // what the other editor does
+    QTest::addColumn<QStringList>("index");       // afterwards
+    QTest::addColumn<QStringList>("lists");
+    QTest::addColumn<bool>("waits");              // for the list's lock
+    QTest::newRow("rename") << QStringList{"rename", "Alpha", "Omega"} << QStringList{"Mid", "Omega"}
+                            << QStringList{"Mid.lst", "Omega.lst"} << true;
+    QTest::newRow("delete") << QStringList{"delete", "Alpha"} << QStringList{"Mid"} << QStringList{"Mid.lst"} << true;
+    // Its list left behind: no longer written as a library all the same.
+    QTest::newRow("index only") << QStringList{"unindex", "Alpha"} << QStringList{"Mid"}
+                                << QStringList{"Alpha.lst", "Mid.lst"} << false;
+}
+
+// A colleague renames or deletes the library this editor has open. A
+// rewrite under way (the list's lock held here) ends before the rename or
+// delete, which waits for it, so its line goes with the list. This editor's
+// next change finds the library gone from the index: it says so, writes
+// nothing, makes no list under the old name, and shows the index as it is.
+void TestNewlib::renameOrDeleteElsewhereWaitsForTheListAndIsTold()
+{
+    QFETCH(QStringList, colleague);
+    QFETCH(QStringList, index);
+    QFETCH(QStringList, lists);
+    QFETCH(bool, waits);
+    fx->file("a.dwg");
+    fx->file("b.dwg");
+    fx->file("c.dwg");
+    fx->env->writeIndex({"Alpha", "Mid"});
+    const QString alpha = fx->env->writeList("Alpha", {fx->line("a.dwg", "A")});
+    fx->env->writeList("Mid", {});
+    Newlib *w = fx->open();
+    EditorFixture::choose(w->editBox, "Alpha");
+
+    Child other(QStringList{"--colleague", fx->env->masterDir()} + colleague);
+    QVERIFY(other.says("ready"));
+    {
+        const platform::FileLock rewriteUnderWay(alpha);
+        other.tell();
+        if (waits) {
+            // Until the colleague waits for the list, or (the fault) gets on without it.
+            while (!lockWaitedFor(alpha) && !other.process.canReadLine())
+                other.process.waitForReadyRead(5);
+            QVERIFY2(lockWaitedFor(alpha), "the rename or delete did not wait for the list's lock");
+            QVERIFY(QFile::exists(alpha));
+            fx->add({"b.dwg"});   // the rewrite, finished under the lock it holds
+            QCOMPARE(fx->dialogs.titles(), QStringList());
+        }
+    }
+    QVERIFY(other.says("done"));
+    QVERIFY(other.succeeds());
+    if (colleague[0] == "rename")
+        QCOMPARE(AppEnv::lines(QDir(fx->env->masterDir()).filePath("Omega.lst")),
+                 QStringList({fx->line("a.dwg", "A"), fx->line("b.dwg", "B")}));
+    const QByteArray left = EditorFixture::bytes(alpha);
+
+    fx->add({"c.dwg"});
+    QCOMPARE(fx->dialogs.titles(), QStringList({"Library Renamed or Deleted"}));
+    QCOMPARE(EditorFixture::bytes(alpha), left);   // not made again, nor written
+    QCOMPARE(fx->listFiles(), lists);
+    QCOMPARE(platform::readLibraryIndex(fx->env->sharedIni()), index);
+    QCOMPARE(w->editBox->names(), index);
+    QCOMPARE(w->mode(), Newlib::Mode::NoLibrary);
+    QCOMPARE(fx->shown(), QStringList());
+}
+
 void TestNewlib::totals()
 {
     // Halves go to the even number: 1536 bytes are 1.5 KB.
@@ -689,5 +819,14 @@ void TestNewlib::libraryButtonRoundTrip()
     QCOMPARE(fx->env->userSetting("LibLoad", "del"), QString("0"));
 }
 
-QTEST_MAIN(TestNewlib)
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    if (app.arguments().value(1) == QLatin1String("--colleague"))
+        return colleague(app.arguments());
+    TestNewlib t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
 #include "test_newlib.moc"
