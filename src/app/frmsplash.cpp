@@ -91,8 +91,8 @@ frmSplash::frmSplash()
     build();
     nameControls();
 
-    connect(okButton, &QToolButton::clicked, this, &frmSplash::handBack);
-    connect(aboutFrame, &ClickFrame::clicked, this, &frmSplash::handBack);
+    connect(okButton, &QToolButton::clicked, this, &frmSplash::dismiss);
+    connect(aboutFrame, &ClickFrame::clicked, this, &frmSplash::dismiss);
     // A key typed anywhere in the window reaches the window's own handler.
     installEventFilter(this);
     for (QWidget *w : findChildren<QWidget *>())
@@ -143,7 +143,7 @@ void frmSplash::build()
 void frmSplash::nameControls()
 {
     platform::nameControls({
-        {aboutFrame, "Frame1"},            // Frame1_Click: handBack
+        {aboutFrame, "Frame1"},            // Frame1_Click: dismiss
         {logo, "Picture1"},
         {companyLabel, "lblCompanyProduct"},
         {taglineLabel, "lblLicenseTo"},
@@ -155,7 +155,7 @@ void frmSplash::nameControls()
         {automationLine, "Text2"},
         {readersLine, "Text3"},
         {okFrame, "Frame3"},
-        {okButton, "Command11"},           // Command11_Click: handBack (Enter)
+        {okButton, "Command11"},           // Command11_Click: dismiss (Enter)
     });
 }
 
@@ -178,11 +178,11 @@ bool frmSplash::eventFilter(QObject *watched, QEvent *event)
         // Keys that type a character (Enter, Esc and Backspace too); Tab
         // still moves between the controls.
         if (!k->text().isEmpty() && k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab) {
-            handBack();
+            dismiss();
             return true;
         }
     }
     return Form::eventFilter(watched, event);
 }
 
-void frmSplash::handBack() { forms::unload(this); }
+void frmSplash::dismiss() { forms::unload(this); }

@@ -42,7 +42,7 @@ protected:
 private:
     void build();
     void nameControls();
-    void handBack();
+    void dismiss();   // unloads the window: Ok, a key, a click on the background
 
     ClickFrame *aboutFrame = nullptr;   // a click on its free area closes the window
     QLabel *logo = nullptr;

@@ -1,5 +1,5 @@
 // What the dialogs below the main window (xref, open-and-copy, queue) are
-// given of it: the main window itself for the hand-back, its settings,
+// given of it: the main window itself, to give the screen back to, its settings,
 // options and help; and its xref and open insertions, which are handed to
 // those dialogs.
 #include "app/quorvel.h"
