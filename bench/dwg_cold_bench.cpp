@@ -21,6 +21,8 @@
 #include "dwg/render.h"
 #include "mkdwg.h"
 
+#include "pagecache.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -30,11 +32,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fcntl.h>
 #include <functional>
-#include <sys/mman.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -44,44 +43,6 @@ QString fixturesDir()
 {
     const QByteArray env = qgetenv("QUORVEL_FIXTURES");
     return env.isEmpty() ? QStringLiteral(QUORVEL_FIXTURES_DEFAULT) : QString::fromLocal8Bit(env);
-}
-
-// Pages of the file still in memory.
-qint64 residentPages(int fd, qint64 size)
-{
-    if (size == 0)
-        return 0;
-    void *map = mmap(nullptr, size_t(size), PROT_READ, MAP_SHARED, fd, 0);
-    if (map == MAP_FAILED)
-        return -1;
-    const long page = sysconf(_SC_PAGESIZE);
-    std::vector<unsigned char> flags(size_t((size + page - 1) / page));
-    qint64 resident = -1;
-    if (mincore(map, size_t(size), flags.data()) == 0) {
-        resident = 0;
-        for (unsigned char f : flags)
-            resident += f & 1;
-    }
-    munmap(map, size_t(size));
-    return resident;
-}
-
-// Drops the file from the page cache; false if pages stayed. A read-ahead
-// still under way can bring pages back, so it tries a few times.
-bool dropFromCache(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    const qint64 size = lseek(fd, 0, SEEK_END);
-    bool dropped = false;
-    for (int attempt = 0; attempt < 50 && !dropped; ++attempt) {
-        if (attempt)
-            usleep(200);
-        dropped = posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0 && residentPages(fd, size) == 0;
-    }
-    ::close(fd);
-    return dropped;
 }
 
 void readAllOf(const QString &path)

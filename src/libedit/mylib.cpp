@@ -1,9 +1,10 @@
 #include "libedit/mylib.h"
 
-#include "browse/listfile.h"
 #include "dwg/dwgpropsx.h"
 #include "dwg/dwgthumbnail.h"
 #include "libedit/liblist.h"
+#include "libedit/pathlist.h"
+#include "platform/displaytext.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
 #include "platform/libraryindex.h"
@@ -17,10 +18,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cerrno>
 
 using namespace platform;
@@ -67,8 +70,13 @@ void MyLib::build()
     picture = new QLabel(this);
     picture->setPixmap(style()->standardIcon(QStyle::SP_DirHomeIcon).pixmap(24, 24));
 
-    libraryDrawings = new ListBox(libraryFrame);
+    libraryDrawings = new QListView(libraryFrame);
+    m_libraryPaths = new libedit::ListPathsModel(libraryDrawings);
+    libraryDrawings->setModel(m_libraryPaths);
     libraryDrawings->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Rows of one height are laid out without asking each drawing for its own.
+    libraryDrawings->setUniformItemSizes(true);
+    libedit::fitPathsToWidth(libraryDrawings);
     addButton = pictureButton(buttonFrame, QStringLiteral("Add"), QStyle::SP_ArrowRight, {}, kButtons);
     removeButton = pictureButton(buttonFrame, QStringLiteral("Remove"), QStyle::SP_ArrowLeft, {}, kButtons);
     removeAllButton = pictureButton(buttonFrame, QStringLiteral("Remove All"), QStyle::SP_TrashIcon, {}, kButtons);
@@ -79,6 +87,7 @@ void MyLib::build()
     setLabelLook(false);
     personalDrawings = new ListBox(personalFrame);
     personalDrawings->setSelectionMode(QAbstractItemView::SingleSelection);
+    libedit::fitPathsToWidth(personalDrawings);
 
     thumbnail = new DwgThumbnail(infoFrame);
     thumbnail->setMinimumSize(twips(2400), twips(1800));
@@ -175,7 +184,8 @@ void MyLib::wire()
     connect(relabelButton, &QToolButton::clicked, this, &MyLib::relabelSelected);
     connect(removeAllButton, &QToolButton::clicked, this, &MyLib::clearList);
     connect(personalDrawings, &QListWidget::currentRowChanged, this, &MyLib::previewPersonal);
-    connect(libraryDrawings, &QListWidget::currentRowChanged, this, &MyLib::previewLibrary);
+    connect(libraryDrawings->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { previewLibrary(current.row()); });
     connect(okButton, &QToolButton::clicked, this, &MyLib::closeWindow);
     connect(cancelButton, &QToolButton::clicked, this, &MyLib::closeWindow);
     connect(helpButton, &QToolButton::clicked, this, &MyLib::helpRequested);
@@ -207,9 +217,9 @@ void MyLib::Form_Load()
 void MyLib::fillLibrary(const QString &listFile)
 {
     if (listFile.isEmpty())
-        return;
-    for (const browse::ListEntry &e : browse::readList(listFile))
-        AddItemWithExtent(libraryDrawings, e.path);
+        m_libraryPaths->clear();
+    else
+        m_libraryPaths->setListFile(listFile);
 }
 
 void MyLib::refillPersonal()
@@ -219,8 +229,11 @@ void MyLib::refillPersonal()
     m_lines = libedit::readListLines(m_context.personalList, &ok);
     if (!ok && QFileInfo::exists(m_context.personalList))
         reportUnreadable();
-    for (const QString &line : std::as_const(m_lines))
-        AddItemWithExtent(personalDrawings, libedit::pathOfLine(line));
+    for (const QString &line : std::as_const(m_lines)) {
+        const QString path = libedit::pathOfLine(line);
+        personalDrawings->addItem(path);
+        personalDrawings->item(personalDrawings->count() - 1)->setToolTip(path);
+    }
 }
 
 bool MyLib::readPersonal(QStringList &lines)
@@ -289,7 +302,7 @@ void MyLib::chooseLibrary()
 {
     const QString name = libraryBox->currentText();
     m_library = m_context.listFile(name);
-    libraryDrawings->clear();
+    m_libraryPaths->clear();
     if (m_library.isEmpty() || !QFileInfo(m_library).isFile()) {
         libedit::PinReleased unpinned(this, m_context.alwaysOnTop);
         if (m_library.isEmpty())
@@ -303,10 +316,11 @@ void MyLib::chooseLibrary()
 
 void MyLib::addSelected()
 {
+    QModelIndexList rows = libraryDrawings->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end());   // in list order, not in the order picked
     QStringList drawings;
-    for (int i = 0; i < libraryDrawings->count(); ++i)
-        if (libraryDrawings->item(i)->isSelected())
-            drawings << libraryDrawings->item(i)->text();
+    for (const QModelIndex &row : std::as_const(rows))
+        drawings << m_libraryPaths->path(row.row());
     appendDrawings(drawings);
 }
 
@@ -392,7 +406,7 @@ void MyLib::previewLibrary(int row)
         return;
     setLabelLook(false);
     labelBox->clear();
-    preview(libraryDrawings->item(row)->text());
+    preview(m_libraryPaths->path(row));
 }
 
 void MyLib::preview(const QString &path)
@@ -400,7 +414,7 @@ void MyLib::preview(const QString &path)
     if (!thumbnail->setDwgFileName(path)) {
         thumbnail->setDwgFileName(m_context.placeholder());
         commentsBox->setPlainText(QStringLiteral("Error Loading: ") + path);
-        keywordsBox->setText(QStringLiteral("NA"));
+        platform::showFromStart(keywordsBox, QStringLiteral("NA"));
         return;
     }
     QString comments, keywords;
@@ -413,7 +427,7 @@ void MyLib::preview(const QString &path)
         // A drawing whose properties cannot be read shows its name alone.
     }
     commentsBox->setPlainText(QStringLiteral("Drawing Name: ") + path + kCrLf + kCrLf + comments);
-    keywordsBox->setText(keywords);
+    platform::showFromStart(keywordsBox, keywords);
 }
 
 void MyLib::setLabelLook(bool personal) { libedit::setBoxColour(labelBox, personal ? kPaleYellow : kButtonFace); }

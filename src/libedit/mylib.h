@@ -11,10 +11,14 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListView;
 class QPlainTextEdit;
 class QToolButton;
 namespace platform {
 class ListBox;
+}
+namespace libedit {
+class ListPathsModel;
 }
 
 class MyLib : public libedit::UserWindow {
@@ -28,7 +32,7 @@ public:
     QComboBox *libraryBox;              // the shared libraries
     QLineEdit *userNameBox;
     QLabel *picture;
-    platform::ListBox *libraryDrawings;   // the chosen library's drawings, multi-select
+    QListView *libraryDrawings;           // the chosen library's drawings, multi-select
     QToolButton *addButton;
     QToolButton *removeButton;
     QToolButton *removeAllButton;
@@ -73,6 +77,7 @@ private:
     void reportUnreadable();
     bool makePersonalIfAbsent();
 
+    libedit::ListPathsModel *m_libraryPaths;   // what libraryDrawings shows
     QString m_library;
     QStringList m_lines;   // the personal list's lines as List1 shows them
     QList<QGroupBox *> m_frames;

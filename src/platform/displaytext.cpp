@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QLineEdit>
 
 namespace platform {
 
@@ -22,6 +23,12 @@ double readablePointSize()
     if (general <= 0)
         general = 9;
     return small > 0 && small < general ? small : general * 0.8;
+}
+
+void showFromStart(QLineEdit *box, const QString &text)
+{
+    box->setText(text);
+    box->setCursorPosition(0);
 }
 
 } // namespace platform

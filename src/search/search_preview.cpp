@@ -4,6 +4,7 @@
 
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
+#include "platform/displaytext.h"
 #include "platform/listbox.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -63,7 +64,7 @@ void Search::showSelectedResult()
         m_properties.LoadDwg(path);
         description->setPlainText(QStringLiteral("Drawing Name: ") + path + QStringLiteral("\n\n")
                                   + m_properties.Comments());
-        storedKeywordsText->setText(m_properties.Keywords());
+        platform::showFromStart(storedKeywordsText, m_properties.Keywords());
         resultList->setFocus();
     } catch (const dwg::Error &) {
         showPreviewError(path);

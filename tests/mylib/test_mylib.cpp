@@ -7,6 +7,7 @@
 
 #include "dwg/dwgthumbnail.h"
 #include "libedit/mylib.h"
+#include "libedit/pathlist.h"
 #include "platform/forms.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
@@ -15,9 +16,14 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QScrollBar>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -27,11 +33,11 @@ using namespace platform;
 
 namespace {
 
-QStringList texts(const ListBox *list)
+QStringList texts(const QAbstractItemView *list)
 {
     QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
+    for (int i = 0; i < list->model()->rowCount(); ++i)
+        out << list->model()->index(i, 0).data().toString();
     return out;
 }
 
@@ -43,6 +49,8 @@ int selected(const ListBox *list)
 
 QToolButton *button(MyLib *w, const char *name) { return w->findChild<QToolButton *>(QLatin1String(name)); }
 ListBox *list(MyLib *w, const char *name) { return w->findChild<ListBox *>(QLatin1String(name)); }
+// The chosen library's drawings, a view over the library's list file.
+QListView *libraryList(MyLib *w) { return w->findChild<QListView *>(QStringLiteral("List2")); }
 QLineEdit *line(MyLib *w, const char *name) { return w->findChild<QLineEdit *>(QLatin1String(name)); }
 
 void chooseLibrary(MyLib *w, const QString &name)
@@ -55,11 +63,11 @@ void chooseLibrary(MyLib *w, const QString &name)
     emit box->activated(i);
 }
 
-void selectRows(ListBox *l, const QList<int> &rows)
+void selectRows(QListView *l, const QList<int> &rows)
 {
     l->clearSelection();
     for (int r : rows)
-        l->item(r)->setSelected(true);
+        l->selectionModel()->select(l->model()->index(r, 0), QItemSelectionModel::Select);
 }
 
 } // namespace
@@ -74,6 +82,10 @@ private slots:
     void opening();
     void aMissingLibraryIsReported();
     void previewShowsTheEntryAndItsLabel();
+    void pathsShowTheirFileNames();
+    void aLongLibraryIsReadAsItIsShown();
+    void libraryListsAreReadLineByLine_data();
+    void libraryListsAreReadLineByLine();
     void aListThatCannotBeReadIsNeverEmptied();
     void aListThatCannotBeMadeIsToldSo();
     void aFailedWriteLeavesTheListWhole();
@@ -109,7 +121,7 @@ void TestMyLib::changesReachTheListAtOnce()
     auto add = [](QList<int> rows, int times = 1) {
         return [rows, times](MyLib *w, ScriptedDialogs &) {
             chooseLibrary(w, QStringLiteral("Doors"));
-            selectRows(list(w, "List2"), rows);
+            selectRows(libraryList(w), rows);
             for (int i = 0; i < times; ++i)
                 button(w, "Command1")->click();
         };
@@ -234,7 +246,7 @@ void TestMyLib::opening()
     QCOMPARE(combo->currentText(), comboText);
     QCOMPARE(combo->count(), 2);
     QCOMPARE(combo->itemText(0), QString("Doors"));
-    QCOMPARE(list(w, "List2")->count(), libraryDrawings);
+    QCOMPARE(libraryList(w)->model()->rowCount(), libraryDrawings);
     QCOMPARE(texts(list(w, "List1")), QStringList{env.doors[0]});
     QCOMPARE(line(w, "Text1")->text(), env.user());
     QVERIFY(dlg.boxes.isEmpty());
@@ -246,11 +258,11 @@ void TestMyLib::aMissingLibraryIsReported()
     ScriptedDialogs dlg;
     MyLib *w = forms::getOrMake<MyLib>(env.context());
     chooseLibrary(w, "Doors");
-    QCOMPARE(texts(list(w, "List2")), env.doors);
+    QCOMPARE(texts(libraryList(w)), env.doors);
 
     dlg.clear();
     chooseLibrary(w, "Gone");
-    QCOMPARE(list(w, "List2")->count(), 0);
+    QCOMPARE(libraryList(w)->model()->rowCount(), 0);
     QCOMPARE(dlg.titles(), QStringList{"Library Not Found"});
     QCOMPARE(dlg.boxes[0].prompt, QDir(env.masterDir()).filePath("Gone.lst") + " Does Not Exist");
     QCOMPARE(dlg.boxes[0].buttons, vbOKOnly | vbCritical);
@@ -259,7 +271,7 @@ void TestMyLib::aMissingLibraryIsReported()
     // looked for: the list it names is never read.
     dlg.clear();
     chooseLibrary(w, "../" + QDir(env.masterDir()).dirName() + "/Doors");
-    QCOMPARE(list(w, "List2")->count(), 0);
+    QCOMPARE(libraryList(w)->model()->rowCount(), 0);
     QCOMPARE(dlg.titles(), QStringList{"Library Name"});
     QVERIFY2(dlg.boxes[0].prompt.contains("refused"), qPrintable(dlg.boxes[0].prompt));
 }
@@ -291,7 +303,7 @@ void TestMyLib::previewShowsTheEntryAndItsLabel()
     QCOMPARE(label->text(), QString("Bad"));
 
     chooseLibrary(w, "Doors");
-    list(w, "List2")->setCurrentRow(2);
+    libraryList(w)->setCurrentIndex(libraryList(w)->model()->index(2, 0));
     QCOMPARE(thumb->DwgFileName(), env.doors[2]);
     QCOMPARE(label->text(), QString());
     QCOMPARE(label->palette().color(QPalette::Base), face);
@@ -302,6 +314,128 @@ void TestMyLib::previewShowsTheEntryAndItsLabel()
     QCOMPARE(thumb->DwgFileName(), env.doors[2]);
     QVERIFY(comments->toPlainText().isEmpty());
     QVERIFY(dlg.boxes.last().buttons == vbYesNo && dlg.boxes.last().title == "Clear MyLib List");
+}
+
+// Two doors of one deep folder differ only at the end of their paths: each
+// list cuts a path in its middle to fit, keeping the file name in sight,
+// and its tool tip is the whole path. The keywords read from their start.
+void TestMyLib::pathsShowTheirFileNames()
+{
+    MyLibEnv env;
+    const QString folder = env.tempDir() + "/standard details of the practice/doors and frames/ground floor";
+    QVERIFY(QDir().mkpath(folder));
+    const QStringList doors = {folder + "/Door_Double_700.dwg", folder + "/Door_Double_900.dwg"};
+    QStringList lines;
+    for (const QString &door : doors) {
+        QVERIFY(QFile::copy(env.doors[0], door));
+        lines << door + ";" + QFileInfo(door).baseName();
+    }
+    env.writeIndex({"Deep"});
+    env.writeList("Deep", lines);
+    env.writeUserList(lines);
+    env.setUserSetting("LibLoad", "LastLoad", "Deep");
+    ScriptedDialogs dlg;
+    MyLib *w = forms::getOrMake<MyLib>(env.context());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(list(w, "List1")),
+                                    static_cast<QAbstractItemView *>(libraryList(w))}) {
+        QStringList shown;
+        for (int row = 0; row < doors.size(); ++row) {
+            const QModelIndex index = view->model()->index(row, 0);
+            QCOMPARE(index.data(Qt::ToolTipRole).toString(), doors[row]);
+            // The row ends inside the list, so its text is cut to fit, not run off the edge.
+            const QRect rect = view->visualRect(index);
+            QVERIFY2(rect.right() < view->viewport()->width(), qPrintable(view->objectName()));
+            shown << libedit::fitPath(doors[row], view->fontMetrics(), rect.width());
+            QVERIFY2(shown.last() != doors[row], "the path fits: the case shows nothing");
+            QVERIFY2(shown.last().endsWith(QFileInfo(doors[row]).fileName()), qPrintable(shown.last()));
+        }
+        QVERIFY(shown[0] != shown[1]);
+        QVERIFY(!view->horizontalScrollBar()->isVisible());
+    }
+
+    QLineEdit *keywords = line(w, "Text2");
+    list(w, "List1")->setCurrentRow(0);
+    QVERIFY(!keywords->text().isEmpty());
+    QCOMPARE(keywords->cursorPosition(), 0);
+    libraryList(w)->setCurrentIndex(libraryList(w)->model()->index(1, 0));
+    QCOMPARE(w->thumbnail->DwgFileName(), doors[1]);
+    QCOMPARE(keywords->cursorPosition(), 0);
+}
+
+// Opening reads the start of the last library, not all of it; scrolling to
+// the end of what is shown reads on, each drawing once and in order, and a
+// drawing read late is added as any other.
+void TestMyLib::aLongLibraryIsReadAsItIsShown()
+{
+    MyLibEnv env;
+    QStringList lines, paths;
+    for (int i = 0; i < 30000; ++i) {
+        paths << QString("%1/folder %2/Door_%3.dwg").arg(env.tempDir()).arg(i % 7).arg(i);
+        lines << paths.last() + ";DOOR " + QString(i % 13, QChar('x'));
+    }
+    env.writeIndex({"Doors", "Long"});
+    env.writeList("Long", lines);
+    env.setUserSetting("LibLoad", "LastLoad", "Long");
+    ScriptedDialogs dlg;
+    MyLib *w = forms::getOrMake<MyLib>(env.context());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QListView *view = libraryList(w);
+    const int firstRead = view->model()->rowCount();
+    QVERIFY2(firstRead > view->viewport()->height() / view->sizeHintForRow(0) && firstRead < paths.size() / 10,
+             qPrintable(QString::number(firstRead)));
+
+    for (int turn = 0; view->model()->canFetchMore({}) && turn < 1000; ++turn) {
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(texts(view), paths);
+
+    selectRows(view, {29999, 0});
+    button(w, "Command1")->click();
+    QCOMPARE(texts(list(w, "List1")), (QStringList{paths[0], paths[29999]}));
+}
+
+// The lines of a library list as every list is read (any line ending, each
+// line UTF-8 or else Windows-1252, UTF-16 with its mark), across the parts
+// the list is read in.
+void TestMyLib::libraryListsAreReadLineByLine_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("paths");
+    const QByteArray part(64 * 1024 - 1, 'p');   // a line that ends a part with its CR
+    QTest::newRow("CR LF, LF, lone CR") << QByteArray("a;A\r\nb;B\nc;C\rd;D") << QStringList{"a", "b", "c", "d"};
+    QTest::newRow("empty lines are no drawings") << QByteArray("\r\na;A\r\n\r\n") << QStringList{"a"};
+    QTest::newRow("a path holding ;") << QByteArray("a;b;L\r\n") << QStringList{"a;b"};
+    QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBFT\xC3\x9CR;X\r\n") << QStringList{"T\u00DCR"};
+    QTest::newRow("Windows-1252") << QByteArray("T\xDCR;X\r\nok;Y\r\n") << QStringList{"T\u00DCR", "ok"};
+    QTest::newRow("UTF-16") << (QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(u"a;A\r\nb;B\r\n"), 20))
+                            << QStringList{"a", "b"};
+    QTest::newRow("CR LF across two parts") << part + "\r\nb;B\r\n" << QStringList{QString(part), "b"};
+    QTest::newRow("a line longer than a part") << QByteArray(200000, 'q') + ";L\r\nb;B" << QStringList{QString(200000, 'q'), "b"};
+}
+
+void TestMyLib::libraryListsAreReadLineByLine()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, paths);
+    QTemporaryDir dir;
+    QFile file(dir.filePath("list.lst"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    libedit::ListPathsModel model;
+    QVERIFY(model.setListFile(file.fileName()));
+    while (model.canFetchMore({}))
+        model.fetchMore({});
+    QStringList read;
+    for (int row = 0; row < model.rowCount(); ++row)
+        read << model.path(row);
+    QCOMPARE(read, paths);
+    QVERIFY(!model.setListFile(dir.filePath("gone.lst")));
+    QCOMPARE(model.rowCount(), 0);
 }
 
 void TestMyLib::aListThatCannotBeReadIsNeverEmptied()
@@ -324,7 +458,7 @@ void TestMyLib::aListThatCannotBeReadIsNeverEmptied()
     MyLib *w = forms::getOrMake<MyLib>(env.context());
     QCOMPARE(dlg.titles(), QStringList{"MyLib Not Read"});
     chooseLibrary(w, "Doors");
-    selectRows(list(w, "List2"), {0});
+    selectRows(libraryList(w), {0});
     dlg.clear();
     button(w, "Command1")->click();
     QCOMPARE(dlg.titles(), QStringList{"MyLib Not Read"});
@@ -350,7 +484,7 @@ void TestMyLib::aListThatCannotBeMadeIsToldSo()
     QCOMPARE(dlg.prompts(), told);
     QCOMPARE(dlg.titles(), QStringList{"MyLib Not Created"});
     chooseLibrary(w, "Doors");
-    selectRows(list(w, "List2"), {0});
+    selectRows(libraryList(w), {0});
     dlg.clear();
     button(w, "Command1")->click();
     QCOMPARE(dlg.prompts(), told);

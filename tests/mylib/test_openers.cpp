@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
+#include <QListView>
 #include <QListWidget>
 #include <QTest>
 
@@ -46,7 +47,7 @@ void TestOpeners::myLibOpensOverTheHiddenMainWindow()
     QVERIFY(w && w->isVisible());
     QVERIFY(!main->isVisible());
     QCOMPARE(w->findChild<QListWidget *>("List1")->count(), 1);
-    QCOMPARE(w->findChild<QListWidget *>("List2")->count(), 3);
+    QCOMPARE(w->findChild<QListView *>("List2")->model()->rowCount(), 3);
 
     QTest::keyClick(w, Qt::Key_Escape);
     AppEnv::settle(0);
@@ -98,7 +99,7 @@ void TestOpeners::bothWindowsUseTheMasterFolder()
     auto *myLib = forms::find<MyLib>();
     QCOMPARE(myLib->findChild<QComboBox *>("Combo1")->count(), 1);
     QCOMPARE(myLib->findChild<QComboBox *>("Combo1")->itemText(0), QString("Elsewhere"));
-    QCOMPARE(myLib->findChild<QListWidget *>("List2")->item(0)->text(), env.doors[2]);
+    QCOMPARE(myLib->findChild<QListView *>("List2")->model()->index(0, 0).data().toString(), env.doors[2]);
     click(myLib, "Command11");
 
     click(main, "Command18");
