@@ -555,6 +555,7 @@ private slots:
         QCOMPARE(s->sizeText->text(), Search::kilobytes(QFileInfo(door).size()));
         QCOMPARE(s->description->toPlainText(), "Drawing Name: " + door + "\n\nFront door\nleft hand");
         QCOMPARE(s->storedKeywordsText->text(), QString("oak, hinge"));
+        QCOMPARE(s->storedKeywordsText->cursorPosition(), 0);   // read from their start
 
         s->resultList->setCurrentRow(goneRow);
         // Enlarging what cannot be loaded leaves the viewer hidden, the mode
