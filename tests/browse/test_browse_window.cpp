@@ -9,6 +9,8 @@
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
 #include "mkdwg.h"
+#include "platform/displaytext.h"
+#include "platform/libraryindex.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -221,6 +223,8 @@ private slots:
         QTest::newRow("deleted list") << "deleted" << "Library Not Found!" << " Not Found!";
         QTest::newRow("unreadable list") << "folder" << "Library List Unreadable"
                                          << " could not be read: Is a directory.";
+        // An index entry reaching outside the master folder: refused, never looked for.
+        QTest::newRow("refused name") << "refused" << "Library Name" << "";
     }
     void listThatCannotBeShown()
     {
@@ -228,12 +232,14 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, told);
         const bool deleted = listFile != "empty";
+        const bool refused = listFile == "refused";
         env->setUserSetting("Settings", "AOT", "1");
         Quorvel *q = loaded(25);
         QVERIFY(platform::isAlwaysOnTop(q));
         const QString list = env->writeList("Windows", {});
-        env->writeIndex({"Doors", "Windows"});
-        if (deleted)
+        const QString name = refused ? "../" + QDir(env->masterDir()).dirName() + "/Windows" : QString("Windows");
+        env->writeIndex(refused ? QStringList{"Doors", "Windows", name} : QStringList{"Doors", "Windows"});
+        if (deleted && !refused)
             QFile::remove(list);
         if (listFile == "folder")
             QVERIFY(QDir().mkdir(list));
@@ -243,17 +249,18 @@ private slots:
             pinnedDuringBox = platform::isAlwaysOnTop(q);
             return int(platform::vbOK);
         });
-        pick(q, "Windows");
+        pick(q, name);
+        const QString prompt = refused ? platform::refusedLibrary(name) : list + told;
         QCOMPARE(dialogs->titles(), QStringList{title});
-        QCOMPARE(dialogs->prompts(), QStringList{list + told});
+        QCOMPARE(dialogs->prompts(), QStringList{prompt});
         QCOMPARE(dialogs->boxes.first().buttons, int(platform::vbCritical));
         QVERIFY(!pinnedDuringBox);
         QVERIFY(platform::isAlwaysOnTop(q));
-        QCOMPARE(env->userSetting("LibLoad", "LastLoad"), QStringLiteral("Windows"));
+        QCOMPARE(env->userSetting("LibLoad", "LastLoad"), name);
         QCOMPARE(child<browse::DrawingListView>(q, "List1")->count(), 0);
         QCOMPARE(visibleCells(q), 0);
         QVERIFY(!child<GraphicButton>(q, "Command2")->isEnabled() && !child<GraphicButton>(q, "Command3")->isEnabled());
-        QCOMPARE(child<QGroupBox>(q, "Frame4")->title(), list + told);
+        QCOMPARE(child<QGroupBox>(q, "Frame4")->title(), platform::literalCaption(prompt));
         QCOMPARE(child<StatusBar>(q, "StatusBar1")->panelText(3), QStringLiteral("Total Files: 0"));
         // A missing file keeps the earlier library's counts; an empty one
         // counts its empty page.
