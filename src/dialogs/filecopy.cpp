@@ -1,5 +1,7 @@
 #include "dialogs/filecopy.h"
 
+#include "platform/filereplace.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace dialogs {
 
@@ -52,10 +56,15 @@ CopyOutcome copyDrawing(const QString &source, const QString &target)
     if (!temp.flush())
         return {CopyOutcome::Failed, QStringLiteral("Cannot write %1: %2").arg(target, temp.errorString())};
     temp.setPermissions(in.permissions() | QFileDevice::WriteOwner);
+    // On the disk before it takes the drawing's name: after a power cut the
+    // name holds the old drawing or the whole new one, never an empty file.
+    if (::fsync(temp.handle()) != 0)
+        return {CopyOutcome::Failed, QStringLiteral("Cannot write %1: %2").arg(target, QString::fromLocal8Bit(strerror(errno)))};
     // rename() replaces an existing target in one step.
     if (::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
         return {CopyOutcome::Failed, QStringLiteral("Cannot replace %1: %2").arg(target, QString::fromLocal8Bit(strerror(errno)))};
     temp.setAutoRemove(false);
+    platform::syncFolder(folder);
     return {CopyOutcome::Copied, {}};
 }
 

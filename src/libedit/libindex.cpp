@@ -1,49 +1,31 @@
 #include "libedit/libindex.h"
 
 #include "platform/libraryindex.h"
-#include "platform/profile.h"
 
 #include <algorithm>
 
 namespace libedit {
 namespace {
-const QString kSection = QStringLiteral("Library");
-
 QString failure(const QString &indexFile, const platform::FileFault &fault)
 {
     return QStringLiteral("The library index could not be changed:\r\n%1\r\n%2").arg(indexFile, fault.reason());
 }
 
-// The section as written: one blank entry, then the count and the names.
-QString sectionText(const QStringList &names)
+// The change, checked and sorted as the editor's boxes sort the names;
+// false with `message` set when it is refused.
+bool checkedChange(const QString &indexFile, const IndexChange &change, QStringList &names, QString &message)
 {
-    QString text = QStringLiteral(" ") + QChar(u'\0') + QStringLiteral("libnum=%1").arg(names.size()) + QChar(u'\0');
-    for (qsizetype k = 0; k < names.size(); ++k)
-        text += QStringLiteral("lib%1=%2").arg(k + 1).arg(names[k]) + QChar(u'\0');
-    return text;
-}
-
-// The change itself, the index lock being held.
-std::optional<QStringList> changeLocked(const QString &indexFile, const IndexChange &change, QString &message)
-{
-    QStringList names = platform::readLibraryIndex(indexFile);
+    message.clear();
     if (!change(names, &message))
-        return std::nullopt;
+        return false;
     if (names.size() > platform::kMaxLibraries) {
         message = QStringLiteral("The library index cannot hold more than %1 libraries:\r\n%2")
                       .arg(platform::kMaxLibraries)
                       .arg(indexFile);
-        return std::nullopt;
+        return false;
     }
     sortLibraryNames(names);
-    // The editor says what a failure means; the settings' own message
-    // ("last only until Quorvel ends") would be untrue here.
-    if (const platform::FileFault fault = platform::writeProfileSection(kSection, sectionText(names), indexFile);
-        !fault.ok()) {
-        message = failure(indexFile, fault);
-        return std::nullopt;
-    }
-    return names;
+    return true;
 }
 } // namespace
 
@@ -79,11 +61,24 @@ std::optional<QStringList> updateIndex(const QString &indexFile, const IndexChan
 {
     QString message;
     std::optional<QStringList> written;
-    const platform::FileLock lock(indexFile, waitMs);
-    if (lock.isLocked())
-        written = changeLocked(indexFile, change, message);
-    else
-        message = failure(indexFile, lock.fault());
+    const platform::FileFault fault = platform::changeLibraryIndex(
+        indexFile,
+        [&](QStringList &names) {
+            written.reset();
+            if (!checkedChange(indexFile, change, names, message))
+                return false;
+            written = names;
+            return true;
+        },
+        waitMs);
+    // The editor says what a failure means; the settings' own message
+    // ("last only until Quorvel ends") would be untrue here.
+    // A refused change says why itself (a missing index is then left missing).
+    if (!fault.ok()) {
+        if (written || message.isEmpty())
+            message = failure(indexFile, fault);
+        written.reset();
+    }
     if (!written && error)
         *error = message;
     return written;

@@ -3,13 +3,12 @@
 // master libraries folder, "libnum" and "lib1".."libN".
 //
 // Several people may change one master folder's index at once. Every change
-// therefore goes through updateIndex(): it takes the lock of the settings
-// file (the same lock every other write of that file takes, the options
-// dialog's too), reads the names as they stand now, applies the caller's
-// change, sorts the names as the editor's boxes sort them and replaces the
-// section atomically, keeping every other section and line of the file. A
-// library another process added meanwhile is kept, not lost. The names are
-// read as every window reads them (platform/libraryindex.h).
+// therefore goes through updateIndex(), one change of the settings file
+// (platform/libraryindex.h): under the lock every other write of that file
+// takes, the options dialog's too, the names as they stand now get the
+// caller's change, are sorted as the editor's boxes sort them and replace
+// the section atomically, keeping every other section and line of the file.
+// A library another process added meanwhile is kept, not lost.
 #include "platform/filelock.h"
 
 #include <QString>

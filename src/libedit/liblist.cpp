@@ -2,7 +2,6 @@
 
 #include "browse/listfile.h"
 #include "insert/blockcommand.h"
-#include "platform/filelock.h"
 #include "platform/textfile.h"
 
 #include <QFile>
@@ -63,35 +62,34 @@ QString labelProblem(const QString &label)
     return {};
 }
 
-namespace {
-
-ListWrite rewriteLocked(const QString &listFile, const QStringList &expected, const QStringList &lines,
-                        const std::function<bool()> &stillListed, platform::FileFault &why)
-{
-    if (stillListed && !stillListed())
-        return ListWrite::Unlisted;
-    platform::LineFile current;
-    if (!(why = current.read(listFile)).ok())
-        return why.kind == platform::FileFault::Missing ? ListWrite::Missing : ListWrite::Failed;
-    if (current.lines() != expected)
-        return ListWrite::Changed;
-    // Lines not changed keep their bytes: a line saved on Windows stays as it was.
-    why = platform::replaceFile(listFile, current.encode(lines), rewriteFiles(listFile));
-    return why.ok() ? ListWrite::Done : ListWrite::Failed;
-}
-
-} // namespace
-
 ListWrite rewriteList(const QString &listFile, const QStringList &expected, const QStringList &lines,
                       platform::FileFault *why, const std::function<bool()> &stillListed)
 {
-    // Held from the check to the rename: a change another process makes in
-    // between would otherwise be written over unseen. A rename or delete of
-    // the library takes it too, so none falls between them.
-    const platform::FileLock lock(listFile);
-    platform::FileFault fault = lock.fault();
-    const ListWrite result =
-        lock.isLocked() ? rewriteLocked(listFile, expected, lines, stillListed, fault) : ListWrite::Failed;
+    // The check and the rename happen under one hold of the list's lock: a
+    // change another process makes in between would otherwise be written
+    // over unseen. A rename or delete of the library takes it too, so none
+    // falls between them.
+    ListWrite result = ListWrite::Failed;
+    const platform::FileFault fault = platform::changeFile(
+        listFile,
+        [&](QByteArray &content, bool exists) {
+            result = stillListed && !stillListed() ? ListWrite::Unlisted : exists ? ListWrite::Done : ListWrite::Missing;
+            // A list the index no longer names, or one that is gone, is
+            // neither written nor made again.
+            if (result != ListWrite::Done)
+                return platform::FileFault{platform::FileFault::Missing, ENOENT};
+            platform::LineFile current;
+            current.decode(content);
+            if (current.lines() != expected)
+                result = ListWrite::Changed;
+            // Lines not changed keep their bytes: a line saved on Windows stays as it was.
+            else
+                content = current.encode(lines);
+            return platform::FileFault{};
+        },
+        &rewriteFiles);
+    if (!fault.ok() && fault.kind != platform::FileFault::Missing)
+        result = ListWrite::Failed;
     if (why)
         *why = fault;
     return result;

@@ -7,7 +7,7 @@
 // Every change is a whole-file rewrite through a ".ls$" file of the writer's
 // own beside the list, renamed over it in one step: an interrupted rewrite
 // leaves the old list or the new one, never neither. Rewrites of one list
-// take its lock (platform/filelock.h) and first check that the file still
+// take its lock once (platform/filereplace.h) and first check that the file still
 // holds the lines the window shows; when someone else changed it, the window
 // reloads instead of overwriting their change.
 #include "platform/textfile.h"
@@ -19,8 +19,8 @@
 
 namespace libedit {
 
-// The rewrite files beside a list file: its path with ".<pid>.ls$" in place
-// of ".lst", one for each writing process.
+// The rewrite files beside a list file: its path with ".<pid>.<random>.ls$" in
+// place of ".lst", a new one at each rewrite.
 platform::TempName rewriteFiles(const QString &listFile);
 
 // The lines of a list file, empty ones included (each is an entry).

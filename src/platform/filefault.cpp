@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sys/stat.h>
+
 namespace platform {
 
 FileFault FileFault::fromErrno(int error, bool reading)
@@ -23,6 +25,11 @@ FileFault FileFault::fromErrno(int error, bool reading)
         return {DiskFull, error};
     case EWOULDBLOCK:
         return {InUse, error};
+    case ELOOP:   // what opening without following links says of a link
+    case ENXIO:   // what opening a pipe without blocking says when nobody reads it
+        return {NotAFile, error};
+    case EISDIR:
+        return {reading ? Unreadable : NotAFile, error};
     default:
         return {reading ? Unreadable : Other, error};
     }
@@ -45,6 +52,20 @@ QString FileFault::reason() const
         return QStringLiteral("The disk is full.");
     case InUse:
         return QStringLiteral("It is in use by another user; please try again in a moment.");
+    case NotAFile:
+        if (error == ELOOP)
+            return QStringLiteral("It is a symbolic link, which Quorvel does not write through here.");
+        if (error == EISDIR)
+            return QStringLiteral("It is a folder, not a file.");
+        return QStringLiteral("It is not a plain file (a pipe or a device), so Quorvel does not write to it.");
+    case ReadOnly:
+        return QStringLiteral("The file is read-only, so it was left as it is.");
+    case GroupNotKept:
+        return QStringLiteral("Its group could not be kept, so it was left as it is: the other members of its group "
+                              "would have lost access to it. The folder's set-group-id bit, or membership of the file's "
+                              "group, lets it be written.");
+    case TooLarge:
+        return QStringLiteral("It holds more than Quorvel keeps, so it was left as it is.");
     case Other:
         break;
     }
@@ -55,6 +76,16 @@ QString FileFault::reason() const
 QString FileFault::systemText() const
 {
     return error ? QString::fromLocal8Bit(std::strerror(error)) : QString();
+}
+
+FileFault plainFileCheck(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return FileFault::fromErrno(errno);
+    if (S_ISREG(st.st_mode))
+        return {};
+    return {FileFault::NotAFile, S_ISDIR(st.st_mode) ? EISDIR : ENXIO};
 }
 
 QString couldNotRead(const QString &path, const FileFault &why)

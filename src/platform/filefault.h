@@ -15,6 +15,10 @@ struct FileFault {
         NotWritable,   // the folder or the file refuses writing
         DiskFull,      // no room left (or the file-size limit reached)
         InUse,         // another user holds the file's lock
+        NotAFile,      // a link, a pipe, a device or a folder where a file belongs
+        ReadOnly,      // the file itself refuses writing; the folder would allow a replace
+        GroupNotKept,  // a replace would take the file away from its group
+        TooLarge,      // it holds more than the program keeps; a rewrite would cut it
         Other,
     };
     Kind kind = None;
@@ -34,6 +38,11 @@ struct FileFault {
     // without an error number.
     QString systemText() const;
 };
+
+// NotAFile unless the open file `fd` is a plain file: a pipe would block a
+// writer, a device or a folder is no place for the program's text. (A link
+// is refused by opening without following it.)
+FileFault plainFileCheck(int fd);
 
 // "<path> could not be read: <the system's reason>.", for a file that is
 // there but could not be read.

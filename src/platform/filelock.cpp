@@ -7,10 +7,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <map>
 #include <optional>
 #include <thread>
-#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -96,32 +94,34 @@ FileFault waitForRange(int fd, off_t start, off_t length, Clock::time_point dead
     }
 }
 
-struct Held {
-    int fd = -1;
-    int count = 0;
-};
-
-// The locks this thread holds, by the lock file's identity.
-std::map<std::pair<dev_t, ino_t>, Held> &heldLocks()
-{
-    thread_local std::map<std::pair<dev_t, ino_t>, Held> held;
-    return held;
-}
-
 // The lock file, made when absent; -1 with `fault` set when it cannot be.
-int openLockFile(const QString &path, struct stat &st, FileFault &fault)
+int openLockFile(const QByteArray &path, FileFault &fault)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0 || ::fstat(fd, &st) != 0) {
-        fault = FileFault::fromErrno(errno);
+    constexpr int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        int fd = ::open(path.constData(), flags | O_CREAT | O_EXCL, 0666);
+        if (fd >= 0) {
+            // Every user of a shared folder must be able to take the lock.
+            // Only a file made here just now is ours to change; one found
+            // at this name may be anyone's.
+            ::fchmod(fd, 0666);
+            return fd;
+        }
+        if (errno == EEXIST) {
+            fd = ::open(path.constData(), flags);
+            if (fd < 0 && errno == ENOENT)
+                continue;   // removed between the two opens
+        }
+        if (fd >= 0 && (fault = plainFileCheck(fd)).ok())
+            return fd;
         if (fd >= 0)
             ::close(fd);
+        else
+            fault = FileFault::fromErrno(errno);
         return -1;
     }
-    // Every user of a shared folder must be able to take the lock.
-    if (st.st_uid == ::geteuid() && (st.st_mode & 0666) != 0666)
-        ::fchmod(fd, 0666);
-    return fd;
+    fault = {FileFault::InUse, EWOULDBLOCK};
+    return -1;
 }
 
 // The turn first, then the lock: whoever waits holds the turn, so the
@@ -146,35 +146,30 @@ QString FileLock::lockPath(const QString &file)
 }
 
 FileLock::FileLock(const QString &file, int waitMs)
+    : m_path(QFile::encodeName(lockPath(file)))
 {
     const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
-    struct stat st {};
-    const int fd = openLockFile(lockPath(file), st, m_fault);
+    const int fd = openLockFile(m_path, m_fault);
     if (fd < 0)
         return;
-    const auto key = std::make_pair(st.st_dev, st.st_ino);
-    if (auto held = heldLocks().find(key); held != heldLocks().end()) {
-        ::close(fd);
-        ++held->second.count;
-    } else if (!(m_fault = takeTurnThenLock(fd, deadline)).ok()) {
+    if (!(m_fault = takeTurnThenLock(fd, deadline)).ok()) {
         ::close(fd);
         return;
-    } else {
-        heldLocks()[key] = Held{fd, 1};
     }
-    m_device = st.st_dev;
-    m_inode = st.st_ino;
+    m_fd = fd;
 }
 
 FileLock::~FileLock()
 {
-    if (!m_fault.ok())
-        return;
-    const auto held = heldLocks().find(std::make_pair(m_device, m_inode));
-    if (held == heldLocks().end() || --held->second.count > 0)
-        return;
-    ::close(held->second.fd);
-    heldLocks().erase(held);
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool FileLock::stillHeld() const
+{
+    struct stat held {}, now {};
+    return m_fd >= 0 && ::fstat(m_fd, &held) == 0 && ::lstat(m_path.constData(), &now) == 0
+        && held.st_dev == now.st_dev && held.st_ino == now.st_ino;
 }
 
 FileFault lockOpenFile(int fd, int waitMs)

@@ -7,15 +7,17 @@
 // The lock lives in a small file beside the guarded one (".<name>.lock",
 // kept afterwards): the guarded file is replaced at every write and cannot
 // carry a lock itself. A waiter takes its turn before the lock, so a process
-// that writes again and again cannot keep another one out. A lock this
-// thread already holds is taken again at no cost, so a read-modify-write may
-// call another that locks the same file; two holds of one process would
-// otherwise wait for each other for ever.
+// that writes again and again cannot keep another one out.
+//
+// Anyone sharing the folder can put anything at the lock file's name, so it
+// is opened without following a link and without blocking, refused unless it
+// is a plain file, and its mode is set only when this lock has just made it.
+// The lock is not re-entrant: every change of a file takes it once
+// (filereplace.h), and a second hold in one process waits like any other.
 #include "platform/filefault.h"
 
+#include <QByteArray>
 #include <QString>
-
-#include <sys/types.h>
 
 namespace platform {
 
@@ -31,17 +33,23 @@ public:
 
     bool isLocked() const { return m_fault.ok(); }
     // Why the lock could not be taken: InUse after the wait, or what stopped
-    // the lock file being made (a folder that cannot be written, a full disk).
+    // the lock file being made (a folder that cannot be written, a full disk,
+    // something other than a plain file at its name).
     FileFault fault() const { return m_fault; }
+
+    // Whether the lock file at its name is still the file locked. Someone
+    // tidying hidden files, or a sync tool, may remove it while it is held;
+    // the next writer then locks a new file, and both would hold "the" lock.
+    bool stillHeld() const;
 
     // The lock file of `file`. Named in lower case: "Quorvel.ini" and
     // "quorvel.ini" are one settings file and must share one lock.
     static QString lockPath(const QString &file);
 
 private:
+    QByteArray m_path;
+    int m_fd = -1;
     FileFault m_fault;
-    dev_t m_device = 0;
-    ino_t m_inode = 0;
 };
 
 // Locks an open file itself, for a writer that only adds to its end (the

@@ -3,8 +3,14 @@
 // libraries folder, "libnum" and "lib1".."libN". Every window that lists the
 // libraries reads them here, so an index damaged by hand shows the same
 // libraries in each of them.
+#include "platform/filefault.h"
+#include "platform/filelock.h"
+#include "platform/profile.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace platform {
 
@@ -36,5 +42,15 @@ QString refusedLibrary(const QString &name);
 // an older writer must neither invent names that are not there nor hide
 // libraries listed beyond it.
 QStringList readLibraryIndex(const QString &indexFile);
+// The same names from the [Library] section's entries.
+QStringList libraryNames(const QList<ProfileEntry> &entries);
+
+// Changes the index under the lock of its file (profile.h): `change` is
+// given the names as they stand now and returns false to leave the index as
+// it is. The names it leaves are written in its order, "libnum" being their
+// number; every other line of the file stays. An index holding an entry
+// beyond kMaxLibraries is not changed (TooLarge): the rewrite would cut it.
+FileFault changeLibraryIndex(const QString &indexFile, const std::function<bool(QStringList &names)> &change,
+                             int waitMs = FileLock::kWaitMs);
 
 } // namespace platform

@@ -1,6 +1,6 @@
 #include "platform/profile.h"
 
-#include "platform/filelock.h"
+#include "platform/filereplace.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -8,15 +8,15 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <cerrno>
+
 #include <functional>
 #include <optional>
 
 namespace platform {
 namespace {
 
-struct Ini {
-    QStringList lines;
-};
+using Ini = ProfileText;
 
 // For reading: a file that is absent or cannot be read gives every default.
 Ini load(const QString &file)
@@ -147,31 +147,6 @@ bool reportOutcome(const QString &file, const FileFault &fault)
     return false;
 }
 
-// One read-modify-write under the file's lock. A file that is there but
-// cannot be read is never replaced: writing back only the change would
-// lose everything else it holds.
-FileFault change(const QString &file, const std::function<void(Ini &)> &edit)
-{
-    const QString target = resolveCaseInsensitive(file);
-    // The private folder may have been removed while the program ran.
-    if (QFileInfo(target).absolutePath() == userDataLocation())
-        userDataPath();
-    const FileLock lock(target);
-    if (!lock.isLocked())
-        return lock.fault();
-    LineFile stored;
-    const FileFault read = stored.read(target);
-    if (!read.ok() && read.kind != FileFault::Missing)
-        return read;
-    Ini ini{stored.lines()};
-    edit(ini);
-    // Windows restoring their options write back what the file holds: that
-    // is no change, and rewriting would only wait for the disk.
-    if (read.ok() && ini.lines == stored.lines())
-        return {};
-    return replaceFile(target, stored.encode(ini.lines));
-}
-
 // The section's header index, appending the section when the file lacks it.
 Range ensureSection(Ini &ini, const QString &section)
 {
@@ -219,42 +194,83 @@ int GetPrivateProfileInt(const QString &section, const QString &key, int def,
 
 QList<ProfileEntry> GetPrivateProfileSection(const QString &section, const QString &file)
 {
-    const Ini ini = load(file);
-    const Range r = findSection(ini, section);
+    return load(file).section(section);
+}
+
+QList<ProfileEntry> ProfileText::section(const QString &name) const
+{
+    const Range r = findSection(*this, name);
     QList<ProfileEntry> entries;
     for (qsizetype i = r.header + 1; r.header >= 0 && i < r.end; ++i) {
-        const QString &l = ini.lines[i];
+        const QString &l = lines[i];
         if (!isComment(l) && l.contains(QLatin1Char('=')))
             entries.append({keyOf(l), valueOf(l)});
     }
     return entries;
 }
 
+void ProfileText::writeString(const QString &section, const QString &key, const QString &value)
+{
+    const Range r = ensureSection(*this, section);
+    const qsizetype k = findKey(*this, r, key);
+    if (k >= 0) {
+        // Keep the stored spelling of the key.
+        lines[k] = keyOf(lines[k]) + QLatin1Char('=') + value;
+    } else {
+        lines.insert(sectionTail(*this, r), key + QLatin1Char('=') + value);
+    }
+}
+
+void ProfileText::writeSection(const QString &section, const QString &text)
+{
+    const Range r = ensureSection(*this, section);
+    const qsizetype tail = sectionTail(*this, r);
+    lines.remove(r.header + 1, tail - r.header - 1);
+    qsizetype at = r.header + 1;
+    for (const QString &e : text.split(QChar(u'\0'))) {
+        if (!e.isEmpty())
+            lines.insert(at++, e);
+    }
+}
+
+FileFault changeProfile(const QString &file, const std::function<FileFault(ProfileText &)> &edit, int waitMs)
+{
+    const QString target = resolveCaseInsensitive(file);
+    // The private folder may have been removed while the program ran.
+    if (QFileInfo(target).absolutePath() == userDataLocation())
+        userDataPath();
+    return changeFile(
+        target,
+        [&](QByteArray &content, bool exists) {
+            LineFile stored;
+            stored.decode(content);
+            ProfileText text{stored.lines()};
+            if (const FileFault refused = edit(text); !refused.ok())
+                return refused;
+            // Windows restoring their options write back what the file
+            // holds: that is no change, and rewriting would only wait for
+            // the disk. A missing file left without a line is not made.
+            if (text.lines == stored.lines())
+                return exists ? FileFault{} : FileFault{FileFault::Missing, ENOENT};
+            content = stored.encode(text.lines);
+            return FileFault{};
+        },
+        &TempName::hiddenBeside, waitMs);
+}
+
 FileFault writeProfileString(const QString &section, const QString &key, const QString &value, const QString &file)
 {
-    return change(file, [&](Ini &ini) {
-        const Range r = ensureSection(ini, section);
-        const qsizetype k = findKey(ini, r, key);
-        if (k >= 0) {
-            // Keep the stored spelling of the key.
-            ini.lines[k] = keyOf(ini.lines[k]) + QLatin1Char('=') + value;
-        } else {
-            ini.lines.insert(sectionTail(ini, r), key + QLatin1Char('=') + value);
-        }
+    return changeProfile(file, [&](ProfileText &text) {
+        text.writeString(section, key, value);
+        return FileFault{};
     });
 }
 
 FileFault writeProfileSection(const QString &section, const QString &text, const QString &file)
 {
-    return change(file, [&](Ini &ini) {
-        const Range r = ensureSection(ini, section);
-        const qsizetype tail = sectionTail(ini, r);
-        ini.lines.remove(r.header + 1, tail - r.header - 1);
-        qsizetype at = r.header + 1;
-        for (const QString &e : text.split(QChar(u'\0'))) {
-            if (!e.isEmpty())
-                ini.lines.insert(at++, e);
-        }
+    return changeProfile(file, [&](ProfileText &ini) {
+        ini.writeSection(section, text);
+        return FileFault{};
     });
 }
 

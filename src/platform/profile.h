@@ -10,9 +10,13 @@
 // write loses another's. A file that is there but cannot be read is never
 // rewritten; the write fails and names the file.
 #include "platform/filefault.h"
+#include "platform/filelock.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace platform {
 
@@ -41,5 +45,23 @@ QList<ProfileEntry> GetPrivateProfileSection(const QString &section, const QStri
 FileFault writeProfileString(const QString &section, const QString &key, const QString &value,
                              const QString &file);
 FileFault writeProfileSection(const QString &section, const QString &text, const QString &file);
+
+// A settings file's lines, as changeProfile() gives them to a change.
+struct ProfileText {
+    QStringList lines;
+
+    QList<ProfileEntry> section(const QString &name) const;
+    void writeString(const QString &section, const QString &key, const QString &value);
+    // `text` as for WritePrivateProfileSection.
+    void writeSection(const QString &section, const QString &text);
+};
+
+// One read-modify-write of a settings file (filereplace.h): under its lock,
+// `edit` is given the file as it stands and changes it. A fault that is not
+// ok() refuses the change and nothing is written; a file whose lines are
+// left as they were is not rewritten. A file that is there but cannot be
+// read is left as it is.
+FileFault changeProfile(const QString &file, const std::function<FileFault(ProfileText &)> &edit,
+                        int waitMs = FileLock::kWaitMs);
 
 } // namespace platform

@@ -147,11 +147,18 @@ FileFault LineFile::read(const QString &path)
     QByteArray bytes;
     if (const FileFault fault = readFileBytes(path, bytes); !fault.ok())
         return fault;
+    decode(bytes);
+    return {};
+}
+
+void LineFile::decode(const QByteArray &bytes)
+{
+    *this = LineFile();
     m_mark = bomOf(bytes);
     const QByteArrayView body = bodyOf(bytes, m_mark);
     if (isUtf16(m_mark)) {
         m_lines = splitLines(fromUtf16(body, m_mark));
-        return {};
+        return;
     }
     forEachLine(body, [this](QByteArrayView line, qsizetype) {
         m_lines.append(decodeLine(line));
@@ -160,7 +167,6 @@ FileFault LineFile::read(const QString &path)
             m_bytesOf[m_lines.last()].append(line.toByteArray());
         return true;
     });
-    return {};
 }
 
 LineReader::LineReader(const QString &path)

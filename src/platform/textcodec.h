@@ -117,6 +117,8 @@ private:
 class LineFile {
 public:
     FileFault read(const QString &path);
+    // The lines of a file's bytes already read.
+    void decode(const QByteArray &bytes);
     const QStringList &lines() const { return m_lines; }
     // `lines` as this file holds them: known lines with their bytes as read,
     // new ones in UTF-8 (or UTF-16 in a UTF-16 file), each ended by CR LF.

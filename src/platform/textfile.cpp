@@ -25,65 +25,31 @@ QByteArray encodeLines(const QStringList &lines)
     return out;
 }
 
-// Writes all of `data`; false with errno set on a short or failed write.
-bool writeAll(int fd, QByteArrayView data)
-{
-    for (qsizetype done = 0; done < data.size();) {
-        const ssize_t n = ::write(fd, data.data() + done, size_t(data.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        done += n;
-    }
-    return true;
-}
-
-QString tempPathOf(const TempName &name)
-{
-    return name.stem + QLatin1Char('.') + QString::number(::getpid()) + name.suffix;
-}
-
-// A writer killed half-way leaves its temporary file. While this process
-// holds the file's lock no other writer is busy, so every temporary file of
-// this kind is a leftover (the name without a process id is the one earlier
-// versions used).
-void removeStaleTemps(const TempName &name)
-{
-    const QFileInfo stem(name.stem);
-    const QRegularExpression ours(QLatin1Char('^') + QRegularExpression::escape(stem.fileName())
-                                  + QStringLiteral("(\\.\\d+)?") + QRegularExpression::escape(name.suffix)
-                                  + QLatin1Char('$'));
-    QDir folder(stem.absolutePath());
-    for (const QString &entry : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (ours.match(entry).hasMatch())
-            folder.remove(entry);
-    }
-}
-
 // Opens the file at `name` (made when absent) and takes the lock that every
 // writer adding to it or rewriting it takes. A rewrite replaces the file
 // while others wait for the lock of the old one: whoever gets that lock
 // then lets it go and takes the file that is there now. -1 on failure, with
 // `fault` set; `held` describes the file locked.
+//
+// The log usually lies in a folder others share: a link there may lead to
+// anyone's file, and a pipe would block the program before any lock wait
+// applies. So the file is opened without following a link and without
+// blocking, and anything but a plain file is refused.
 int openLocked(const QByteArray &name, int flags, struct stat &held, FileFault &fault)
 {
     for (int attempt = 0;; ++attempt) {
-        const int fd = ::open(name.constData(), flags | O_CREAT | O_CLOEXEC, 0666);
+        const int fd = ::open(name.constData(), flags | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
         if (fd < 0) {
             fault = FileFault::fromErrno(errno);
             return -1;
         }
-        if (!(fault = lockOpenFile(fd)).ok()) {
+        if (!(fault = plainFileCheck(fd)).ok() || !(fault = lockOpenFile(fd)).ok()) {
             ::close(fd);
             return -1;
         }
         struct stat now {};
         ::fstat(fd, &held);
-        if (::stat(name.constData(), &now) == 0 && now.st_ino == held.st_ino && now.st_dev == held.st_dev)
+        if (::lstat(name.constData(), &now) == 0 && now.st_ino == held.st_ino && now.st_dev == held.st_dev)
             return fd;
         ::close(fd);
         if (attempt == 100) {
@@ -95,17 +61,19 @@ int openLocked(const QByteArray &name, int flags, struct stat &held, FileFault &
 
 } // namespace
 
-FileFault readFileBytes(const QString &path, QByteArray &bytes)
+namespace {
+// The whole file at `path` opened with `flags`, not blocking: a pipe in the
+// file's place must not hang the program. `nonFile` is the fault for
+// something other than a plain file there.
+FileFault readWhole(const QString &path, int flags, QByteArray &bytes, struct stat &st, FileFault::Kind nonFile)
 {
     bytes.clear();
-    // Not blocking: a pipe in the file's place must not hang the program.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | flags);
     if (fd < 0)
         return FileFault::fromErrno(errno, true);
-    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return {FileFault::Unreadable, S_ISDIR(st.st_mode) ? EISDIR : EINVAL};
+        return {nonFile, S_ISDIR(st.st_mode) ? EISDIR : EINVAL};
     }
     bytes.resize(qsizetype(st.st_size) + 1);
     qsizetype done = 0;
@@ -129,6 +97,20 @@ FileFault readFileBytes(const QString &path, QByteArray &bytes)
     bytes.truncate(done);
     return {};
 }
+} // namespace
+
+FileFault readFileBytes(const QString &path, QByteArray &bytes)
+{
+    struct stat st {};
+    return readWhole(path, 0, bytes, st, FileFault::Unreadable);
+}
+
+FileFault readPlainFile(const QString &path, QByteArray &bytes, struct stat &status)
+{
+    const FileFault fault = readWhole(path, O_NOFOLLOW, bytes, status, FileFault::NotAFile);
+    // A link where the file was a moment ago is not read through.
+    return fault.error == ELOOP ? FileFault{FileFault::NotAFile, ELOOP} : fault;
+}
 
 QStringList readLines(const QString &path, bool *ok)
 {
@@ -137,42 +119,6 @@ QStringList readLines(const QString &path, bool *ok)
     if (ok)
         *ok = fault.ok();
     return splitLines(decodeText(bytes));
-}
-
-TempName TempName::hiddenBeside(const QString &path)
-{
-    const QFileInfo fi(path);
-    return {fi.absolutePath() + QStringLiteral("/.") + fi.fileName(), QStringLiteral(".tmp")};
-}
-
-FileFault replaceFile(const QString &path, const QByteArray &data, const TempName &temp)
-{
-    const FileLock lock(path);
-    if (!lock.isLocked())
-        return lock.fault();
-    const TempName name = temp.stem.isEmpty() ? TempName::hiddenBeside(path) : temp;
-    removeStaleTemps(name);
-    const QByteArray tempName = QFile::encodeName(tempPathOf(name));
-    const QByteArray target = QFile::encodeName(path);
-    // Plain system calls: every short or failed write is seen, so a full disk
-    // never turns into a truncated file renamed over a good one.
-    const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return FileFault::fromErrno(errno);
-    int error = writeAll(fd, data) ? 0 : errno;
-    // The new file keeps the mode of the one it replaces.
-    struct stat old {};
-    if (!error && ::stat(target.constData(), &old) == 0)
-        ::fchmod(fd, old.st_mode & 07777);
-    if (!error && ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && !error)
-        error = errno;
-    if (!error && std::rename(tempName.constData(), target.constData()) != 0)
-        error = errno;
-    if (error)
-        ::unlink(tempName.constData());
-    return FileFault::fromErrno(error);
 }
 
 bool writeLines(const QString &path, const QStringList &lines)
@@ -203,15 +149,16 @@ FileFault updateLines(const QString &path, const std::function<QStringList(const
 {
     struct stat held {};
     FileFault fault;
-    // Opened for writing: the lock is a write lock.
+    // Opened for writing: the lock is a write lock. It keeps appenders out
+    // until the new file has taken this one's place; the rewrite itself
+    // takes the lock every rewrite of the file takes.
     const int fd = openLocked(QFile::encodeName(path), O_RDWR, held, fault);
     if (fd < 0)
         return fault;
-    // The file at `path` is the one held: nobody replaces it while we hold
-    // its lock, and the new file takes its place before the lock is let go.
-    QByteArray bytes;
-    if ((fault = readFileBytes(path, bytes)).ok())
-        fault = replaceFile(path, encodeLines(change(splitLines(decodeText(bytes)))));
+    fault = changeFile(path, [&](QByteArray &content, bool) {
+        content = encodeLines(change(splitLines(decodeText(content))));
+        return FileFault{};
+    });
     ::close(fd);
     return fault;
 }

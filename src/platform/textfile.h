@@ -4,6 +4,7 @@
 // under the file's lock, and appends that are whole or not at all. How their
 // bytes become lines is textcodec.h.
 #include "platform/filefault.h"
+#include "platform/filereplace.h"
 #include "platform/textcodec.h"
 
 #include <QByteArray>
@@ -11,6 +12,8 @@
 #include <QStringList>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -22,21 +25,10 @@ FileFault readFileBytes(const QString &path, QByteArray &bytes);
 // kept; nothing follows the last ending. `ok` is false when it cannot be read.
 QStringList readLines(const QString &path, bool *ok = nullptr);
 
-// The temporary files of one file's rewrites, beside it: `stem`.<pid>`suffix`
-// for the writer with that process id, so two writers never share one.
-struct TempName {
-    QString stem;     // full path without the process id
-    QString suffix;
-    // ".<name>.<pid>.tmp", hidden beside `path`.
-    static TempName hiddenBeside(const QString &path);
-};
-
-// Replaces `path` by `data` under the file's lock (filelock.h): a temporary
-// file of this process is written, flushed and renamed over `path` in one
-// step, so the old file stays whole until the new one is complete. A
-// temporary file of the same kind left by a writer that was killed is
-// removed first. On failure `path` is untouched and the fault says why.
-FileFault replaceFile(const QString &path, const QByteArray &data, const TempName &temp = {});
+// readFileBytes() for a writer about to replace the file, with the file's
+// status: a link is not read through, and anything but a plain file is
+// NotAFile.
+FileFault readPlainFile(const QString &path, QByteArray &bytes, struct stat &status);
 
 // replaceFile() with `lines` in UTF-8, each ended by CR LF.
 bool writeLines(const QString &path, const QStringList &lines);
@@ -45,6 +37,8 @@ bool writeLines(const QString &path, const QStringList &lines);
 // absent; a new or empty file gets the `header` lines first. Written under
 // the file's own lock, flushed and checked: on failure the file is cut back
 // to its previous size, so a later append never joins onto half a line.
+// A link, a pipe, a device or a folder at `path` is refused (NotAFile),
+// never written through and never waited on.
 FileFault appendLines(const QString &path, const QStringList &lines, const QStringList &header = {});
 
 // A read-modify-write of a file that others append to with appendLines()

@@ -54,18 +54,25 @@ QString numbered(const QString &prefix, int i)
 
 // ---- child modes: run by the tests below as separate processes ----
 
-// Rewrites the list for ever; says "locked" once it holds the list's lock
-// for its rewrite number `announceAt`, so the parent kills it mid-rewrite.
+// Rewrites the list for ever, as rewriteList() does; says "locked" once it
+// holds the list's lock for its rewrite number `announceAt`, so the parent
+// kills it mid-rewrite.
 int rewriteForever(const QString &file, int announceAt)
 {
     const QStringList a = manyLines(QStringLiteral("old"), 3000);
     const QStringList b = manyLines(QStringLiteral("new"), 5000);
     for (int n = 1;; ++n) {
-        const platform::FileLock lock(file);   // rewriteList takes it again at no cost
-        const QStringList now = readListLines(file);
-        if (n == announceAt)
-            say("locked");
-        rewriteList(file, now, now == a ? b : a);
+        platform::changeFile(
+            file,
+            [&](QByteArray &content, bool) {
+                platform::LineFile now;
+                now.decode(content);
+                if (n == announceAt)
+                    say("locked");
+                content = now.encode(now.lines() == a ? b : a);
+                return platform::FileFault{};
+            },
+            &rewriteFiles);
     }
 }
 
@@ -142,6 +149,7 @@ private slots:
     void indexCountIsTheEntriesThatAreThere_data();
     void indexCountIsTheEntriesThatAreThere();
     void indexRefusalWritesNothing();
+    void indexTooLargeIsNotChanged();
     void unreadableIndexIsNeverRewritten();
     void indexFailureSaysWhatHappened_data();
     void indexFailureSaysWhatHappened();
@@ -296,7 +304,27 @@ void TestLibFiles::indexCountIsTheEntriesThatAreThere_data()
     QTest::newRow("a gap, an empty name kept") << QStringList{"libnum=4", "lib1=Alpha", "lib2=", "lib4=Delta"}
                                                << QStringList{"Alpha", "", "Delta"};
     QTest::newRow("first of a key wins, any case") << QStringList{"LIB1=Alpha", "lib1=Other", "lib01=Zero"} << QStringList{"Alpha"};
-    QTest::newRow("beyond the limit") << QStringList{"lib1=Alpha", "lib32767=Last", "lib32768=Beyond"} << QStringList{"Alpha", "Last"};
+}
+
+// An index holding more entries than are kept is read up to the limit, and
+// refused for any change, as an unreadable one is: writing back what was
+// read would cut the rest.
+void TestLibFiles::indexTooLargeIsNotChanged()
+{
+    const QString ini = folder("too-large") + "/Quorvel.ini";
+    QVERIFY(platform::writeLines(ini, {"[Library]", "lib1=Alpha", "lib32767=Last", "lib32768=Beyond", "lib100000=Far"}));
+    const QByteArray before = fileBytes(ini);
+    QCOMPARE(platform::readLibraryIndex(ini), QStringList({"Alpha", "Last"}));
+    const IndexChange changes[] = {
+        [](QStringList &n, QString *) { n.append("New"); return true; },
+        [](QStringList &n, QString *) { n.removeAll("Alpha"); return true; },
+    };
+    for (const IndexChange &change : changes) {
+        QString error;
+        QVERIFY(!updateIndex(ini, change, &error));
+        QVERIFY2(error.contains(ini) && error.contains("more than Quorvel keeps"), qPrintable(error));
+        QCOMPARE(fileBytes(ini), before);
+    }
 }
 
 void TestLibFiles::indexCountIsTheEntriesThatAreThere()

@@ -1,9 +1,7 @@
 #include "mkdwg.h"
 #include "symbols.h"
 
-#include "platform/filelock.h"
 #include "platform/libraryindex.h"
-#include "platform/profile.h"
 #include "platform/textfile.h"
 
 #include <QDir>
@@ -51,15 +49,13 @@ namespace {
 void registerLibrary(const QString &ini)
 {
     const QString name = QString::fromLatin1(kDemoLibraryName);
-    const platform::FileLock lock(ini);
-    QStringList names = platform::readLibraryIndex(ini);
-    if (names.contains(name, Qt::CaseInsensitive))
-        return;
-    names.append(name);
-    QString section = QStringLiteral("libnum=%1").arg(names.size()) + QChar(u'\0');
-    for (qsizetype k = 0; k < names.size(); ++k)
-        section += QStringLiteral("lib%1=%2").arg(k + 1).arg(names[k]) + QChar(u'\0');
-    if (!lock.isLocked() || !platform::writeProfileSection(QStringLiteral("Library"), section, ini).ok())
+    const auto addDemo = [&](QStringList &names) {
+        if (names.contains(name, Qt::CaseInsensitive))
+            return false;
+        names.append(name);
+        return true;
+    };
+    if (!platform::changeLibraryIndex(ini, addDemo).ok())
         throw dwg::Error(QStringLiteral("%1: cannot be written").arg(QDir::toNativeSeparators(ini)));
 }
 
