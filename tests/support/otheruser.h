@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 #include <grp.h>
 #include <pwd.h>
@@ -27,6 +28,22 @@ inline bool runAsOtherUser(const std::function<bool()> &check)
                 || ::setuid(nobody->pw_uid) != 0)
                 ::_exit(2);
         }
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Runs `check` in a child as user `uid` with the primary group `gid` and the
+// supplementary `groups` (ids that need no account), as a colleague sharing
+// a folder by group would. Only root can become another user: callers skip
+// without it.
+inline bool runAsUser(uid_t uid, gid_t gid, const std::vector<gid_t> &groups, const std::function<bool()> &check)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+            ::_exit(2);
         ::_exit(check() ? 0 : 1);
     }
     int status = 0;
