@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <map>
 #include <optional>
+#include <utility>
 #include <thread>
 
 #include <fcntl.h>
@@ -94,6 +96,25 @@ FileFault waitForRange(int fd, off_t start, off_t length, Clock::time_point dead
     }
 }
 
+struct Held {
+    int fd = -1;
+    int count = 0;
+};
+
+// The locks this thread holds, by the lock file's identity.
+std::map<std::pair<dev_t, ino_t>, Held> &heldLocks()
+{
+    thread_local std::map<std::pair<dev_t, ino_t>, Held> held;
+    return held;
+}
+
+std::pair<dev_t, ino_t> identityOf(int fd)
+{
+    struct stat st {};
+    ::fstat(fd, &st);
+    return {st.st_dev, st.st_ino};
+}
+
 // The lock file, made when absent; -1 with `fault` set when it cannot be.
 int openLockFile(const QByteArray &path, FileFault &fault)
 {
@@ -152,17 +173,28 @@ FileLock::FileLock(const QString &file, int waitMs)
     const int fd = openLockFile(m_path, m_fault);
     if (fd < 0)
         return;
-    if (!(m_fault = takeTurnThenLock(fd, deadline)).ok()) {
+    const auto key = identityOf(fd);
+    if (auto held = heldLocks().find(key); held != heldLocks().end()) {
         ::close(fd);
-        return;
+        ++held->second.count;
+        m_fd = held->second.fd;
+    } else if (!(m_fault = takeTurnThenLock(fd, deadline)).ok()) {
+        ::close(fd);
+    } else {
+        heldLocks()[key] = Held{fd, 1};
+        m_fd = fd;
     }
-    m_fd = fd;
 }
 
 FileLock::~FileLock()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    if (m_fd < 0)
+        return;
+    const auto held = heldLocks().find(identityOf(m_fd));
+    if (held == heldLocks().end() || --held->second.count > 0)
+        return;
+    ::close(held->second.fd);
+    heldLocks().erase(held);
 }
 
 bool FileLock::stillHeld() const

@@ -12,8 +12,10 @@
 // Anyone sharing the folder can put anything at the lock file's name, so it
 // is opened without following a link and without blocking, refused unless it
 // is a plain file, and its mode is set only when this lock has just made it.
-// The lock is not re-entrant: every change of a file takes it once
-// (filereplace.h), and a second hold in one process waits like any other.
+// Every change of a file takes the lock once (filereplace.h). A lock this
+// thread already holds is taken again at no cost all the same, so a caller
+// that holds a list's lock around a step of its own (a rename, a test
+// standing for a rewrite under way) is not kept waiting by itself.
 #include "platform/filefault.h"
 
 #include <QByteArray>

@@ -131,16 +131,16 @@ private slots:
         QCOMPARE(fileBytes(f), QByteArray("head\r\n\r\nr1\r\nr2\r\n"));
     }
 
-    // The file's lock: one hold at a time, whatever the name's letter case,
-    // even within one thread; anyone else waits, and is told the file is in use.
-    void lockKeepsOthersOut()
+    // The file's lock: a thread that holds it takes it again without
+    // waiting; anyone else waits, and is told the file is in use.
+    void lockIsReentrantAndKeepsOthersOut()
     {
         const QString f = dir.filePath("Quorvel.ini");
         {
             FileLock outer(f);
             QVERIFY(outer.isLocked());
             FileLock inner(dir.filePath("QUORVEL.INI"), 0);   // one file, one lock, any spelling
-            QCOMPARE(inner.fault().kind, FileFault::InUse);
+            QVERIFY(inner.isLocked());
             FileFault other;
             std::thread([&] { other = FileLock(f, 20).fault(); }).join();
             QCOMPARE(other.kind, FileFault::InUse);
