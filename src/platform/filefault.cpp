@@ -54,7 +54,7 @@ QString FileFault::reason() const
         return QStringLiteral("It is in use by another user; please try again in a moment.");
     case NotAFile:
         if (error == ELOOP)
-            return QStringLiteral("It is a symbolic link, which Quorvel does not write through here.");
+            return QStringLiteral("It, or its lock file beside it, is a symbolic link, which Quorvel does not write through here.");
         if (error == EISDIR)
             return QStringLiteral("It is a folder, not a file.");
         return QStringLiteral("It is not a plain file (a pipe or a device), so Quorvel does not write to it.");

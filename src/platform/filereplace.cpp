@@ -157,8 +157,14 @@ FileFault writeAndReplace(const QString &target, const QByteArray &content, cons
     if (::close(fd) != 0 && !error)
         error = errno;
     relock = !error && !lock.stillHeld();
-    if (!error && !relock && std::rename(temp.constData(), QFile::encodeName(target).constData()) != 0)
+    if (!error && !relock && std::rename(temp.constData(), QFile::encodeName(target).constData()) != 0) {
         error = errno;
+        // Gone from under us: a writer that locked a new lock file took it
+        // for a leftover. The lock was lost meanwhile; start again.
+        relock = error == ENOENT;
+        if (relock)
+            error = 0;
+    }
     if (error || relock) {
         ::unlink(temp.constData());
         return FileFault::fromErrno(error);
