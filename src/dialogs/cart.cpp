@@ -48,7 +48,7 @@ void Cart::build()
 {
     setWindowTitle(QStringLiteral("Drawing Queue"));
     // A dialog, so that window managers keep it in front of the window it
-    // is a transient of (showEvent); sizable, with its title-bar buttons.
+    // is a transient of; sizable, with its title-bar buttons.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
     resize(platform::twips(6330), platform::twips(8370));
@@ -121,22 +121,14 @@ void Cart::wire()
 
 Cart *Cart::openFromView(const dialogs::Host &host)
 {
-    enableMainOf(host, false);
     Cart *cart = platform::forms::getOrMake<Cart>(host);
-    cart->m_mainWindow = host.loadedMain();
+    // Pinned on top, both windows can be when "Always on top" is set; the
+    // queue still stays in front of the main window that waits for it.
+    if (QWidget *main = host.loadedMain())
+        platform::waitFor(main, cart);
     platform::SetAlwaysOnTop(cart, true);
     cart->show();
     return cart;
-}
-
-// The main window waits disabled behind this one. Pinned on top, both can
-// be when "Always on top" is set, and a click on the main window would
-// then bring it in front; as a transient of it this window stays in front.
-void Cart::showEvent(QShowEvent *event)
-{
-    platform::Form::showEvent(event);
-    if (m_mainWindow && m_mainWindow->windowHandle() && windowHandle())
-        windowHandle()->setTransientParent(m_mainWindow->windowHandle());
 }
 
 void Cart::setFolderShower(FolderShower shower) { folderShower() = std::move(shower); }
@@ -270,8 +262,8 @@ void Cart::resetQueue()
 // disabled until the picker closes.
 void Cart::copyClicked()
 {
-    setEnabled(false);
     m_picker = FolderPicker::open(FolderUse::CartCopy, this, &Cart::copyQueue, &Cart::pickerClosed, &Cart::showHelp);
+    platform::waitFor(this, m_picker);
     const QString project = m_host.userString(QStringLiteral("Settings"), QStringLiteral("projectpath"));
     if (!project.isEmpty())
         m_picker->setFolderText(project);

@@ -60,11 +60,6 @@ public:
     void Form_Unload(int &cancel) override;
     void Form_Terminate() override;
 
-protected:
-    // Each time the window comes up it is made a transient of the main
-    // window, which the window manager then never puts in front of it.
-    void showEvent(QShowEvent *event) override;
-
 private:
     void build();
     void nameControls();
@@ -93,7 +88,6 @@ private:
 
     dialogs::Host m_host;
     QStringList m_loaded;             // the queue as the window read it
-    QPointer<QWidget> m_mainWindow;   // the window this one stays in front of
     QPointer<FolderPicker> m_picker;
 
     QGroupBox *queueFrame, *selectionFrame;

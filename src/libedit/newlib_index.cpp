@@ -242,9 +242,9 @@ void Newlib::deleteLibrary()
 void Newlib::setMasterFolder()
 {
     platform::SetAlwaysOnTop(this, false);
-    setEnabled(false);
     const QString before = master();
     auto *dialog = platform::forms::getOrMake<QVYpath>(m_links);
+    platform::waitFor(this, dialog);
     connect(dialog, &QVYpath::closed, this, [this, before] {
         setEnabled(true);
         show();

@@ -2,7 +2,9 @@
 
 #include "platform/onscreen.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QWindow>
 
 namespace platform {
 namespace {
@@ -17,6 +19,19 @@ std::map<std::type_index, std::shared_ptr<void>> &keptStates()
     return m;
 }
 std::function<void()> g_onAllUnloaded;
+
+// The visible windows kept in front of `window`: the dialogs it waits for.
+void raiseDialogsOf(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    if (!handle)
+        return;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowHandle() && w->windowHandle()->transientParent() == handle) {
+            w->raise();
+            w->activateWindow();
+        }
+}
 } // namespace
 
 Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
@@ -35,6 +50,11 @@ bool Form::isLoaded() const
 
 void Form::closeEvent(QCloseEvent *event)
 {
+    if (!isEnabled()) {
+        event->ignore();
+        raiseDialogsOf(this);
+        return;
+    }
     if (!isLoaded()) {
         event->accept();
         return;
@@ -43,6 +63,16 @@ void Form::closeEvent(QCloseEvent *event)
         event->accept();
     else
         event->ignore();
+}
+
+void waitFor(QWidget *window, QWidget *dialog)
+{
+    window->setEnabled(false);
+    // winId() makes the native windows of one not yet shown, so the window
+    // manager hears of the pair before the dialog is mapped.
+    window->winId();
+    dialog->winId();
+    dialog->windowHandle()->setTransientParent(window->windowHandle());
 }
 
 namespace forms {

@@ -34,8 +34,16 @@ signals:
     void closed();
 
 protected:
+    // A disabled window refuses its close box (and the window manager's
+    // close key): it waits for a dialog, which it brings to the front.
     void closeEvent(QCloseEvent *event) override;
 };
+
+// `window` waits disabled while `dialog` is shown: it takes no input and
+// refuses to close, and the window manager keeps the dialog in front of it
+// (the dialog is its transient). Whoever closes the dialog enables the
+// window again.
+void waitFor(QWidget *window, QWidget *dialog);
 
 namespace forms {
 // What a form's instance is known by: its class, and for a class whose

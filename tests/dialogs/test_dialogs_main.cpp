@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -55,6 +56,7 @@ private slots:
     void openHandOver();
     void cellHandsOverItsOwnDrawing();
     void viewOpensTheQueue();
+    void mainWindowWaitsForTheQueue();
 
 private:
     QString makeDrawing(const QString &name, const QString &storedScale = {})
@@ -217,6 +219,31 @@ void TestDialogsMain::viewOpensTheQueue()
         QVERIFY2(q->isEnabled(), how);
     }
     QCOMPARE(Quorvel::kept().queueViewed, 1);
+}
+
+// While the queue is shown the main window refuses its close box, as a
+// window manager sends it, and the queue stays in front; once the queue
+// closes the main window is itself again and the program goes on.
+void TestDialogsMain::mainWindowWaitsForTheQueue()
+{
+    q->queueMode->setChecked(true);
+    QVERIFY(insert::appendToQueue(env->user(), QStringLiteral("/lib/a.dwg")));
+    QTest::mouseClick(q->viewQueueButton, Qt::LeftButton);
+    Cart *cart = find<Cart>();
+    QVERIFY(cart && QTest::qWaitForWindowExposed(cart));
+    QCloseEvent byWindowManager;
+    QApplication::sendEvent(q, &byWindowManager);
+    QVERIFY(!byWindowManager.isAccepted());
+    QVERIFY(!q->close());
+    QCOMPARE(find<Quorvel>(), q);
+    QVERIFY(q->isVisible() && cart->isVisible());
+    QCOMPARE(cart->windowHandle()->transientParent(), q->windowHandle());
+    QVERIFY(QTest::qWaitForWindowActive(cart));
+
+    QTest::mouseClick(button(cart, "Command2"), Qt::LeftButton);   // Ok
+    QVERIFY(!find<Cart>());
+    QVERIFY(q->isEnabled() && q->isVisible());
+    QCOMPARE(platform::forms::loadedCount(), 1);
 }
 
 QTEST_MAIN(TestDialogsMain)

@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QWindow>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -734,11 +735,23 @@ void TestNewlib::masterFolderDialog()
     fx->env->writeIndex({"Alpha"});
     fx->env->writeList("Alpha", {fx->line("a.dwg", "A")});
     Newlib *w = fx->open();
+    w->show();
     w->setPathButton->click();
     auto *d = platform::forms::find<QVYpath>();
     QVERIFY(d);
     QVERIFY(!w->isEnabled());
     QCOMPARE(d->folderBox->text(), fx->env->appDir());
+
+    // The editor waits for the dialog: a close from the window manager is
+    // refused, and the dialog stays in front of it.
+    QCloseEvent byWindowManager;
+    QApplication::sendEvent(w, &byWindowManager);
+    QVERIFY(!byWindowManager.isAccepted());
+    QVERIFY(!w->close());
+    QCOMPARE(fx->editor(), w);
+    QVERIFY(w->isVisible() && d->isVisible());
+    QCOMPARE(fx->mainWindowShown, 0);
+    QCOMPARE(d->windowHandle()->transientParent(), w->windowHandle());
 
     // A folder that does not exist is not kept.
     d->folderBox->setText(fx->env->tempDir() + "/nowhere");
