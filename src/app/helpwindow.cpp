@@ -1,5 +1,6 @@
 #include "app/helpwindow.h"
 
+#include "platform/linedelegate.h"
 #include "platform/onscreen.h"
 
 #include <QDesktopServices>
@@ -83,6 +84,7 @@ HtmlHelpWindow::HtmlHelpWindow() : QWidget(nullptr, Qt::Window)
     m_contents = new QTreeWidget(this);
     m_contents->setObjectName(QStringLiteral("Contents"));
     m_contents->setHeaderLabel(QStringLiteral("Contents"));
+    m_contents->setItemDelegate(new platform::LineDelegate(m_contents));
     m_browser = new HelpBrowser(&m_chm, this);
     m_browser->setObjectName(QStringLiteral("Page"));
 

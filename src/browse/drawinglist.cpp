@@ -36,7 +36,7 @@ QVariant DrawingListModel::data(const QModelIndex &index, int role) const
 
 QSize ExtentDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    QSize size = platform::LineDelegate::sizeHint(option, index);
     if (m_extent > 0)
         size.setWidth(m_extent);
     return size;
@@ -64,8 +64,12 @@ void DrawingListView::setEntries(const QList<ListEntry> &entries)
     const int needed = widest + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     if (!entries.isEmpty() && needed > m_extent)
         m_extent = needed;
-    // The reset that follows measures the rows anew, at the new width.
-    m_delegate->setExtent(m_extent);
+    // The reset that follows measures the rows anew, as wide as the widest
+    // label with its margins: the scroll bar's share of the range is the
+    // view's own, beside the rows.
+    if (m_extent > 0)
+        m_delegate->setExtent(m_extent - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)
+                              + platform::textMargins(this));
     m_model.setEntries(entries);
 }
 

@@ -9,7 +9,7 @@
 
 #include <QAbstractListModel>
 #include <QListView>
-#include <QStyledItemDelegate>
+#include "platform/linedelegate.h"
 
 namespace browse {
 
@@ -30,9 +30,9 @@ private:
 };
 
 // Rows as the style draws them, each as wide as the view's range so far.
-class ExtentDelegate : public QStyledItemDelegate {
+class ExtentDelegate : public platform::LineDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using platform::LineDelegate::LineDelegate;
     void setExtent(int width) { m_extent = width; }
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 

@@ -4,6 +4,7 @@
 #include "platform/animation.h"
 #include "platform/fonts.h"
 #include "platform/libraryindex.h"
+#include "platform/linedelegate.h"
 #include "platform/services.h"
 
 #include <QGridLayout>
@@ -61,6 +62,7 @@ void PrintLib::build()
     statusFrame->setTitle(QStringLiteral("Status"));
 
     libraryList = new QListWidget(selectFrame);
+    libraryList->setItemDelegate(new platform::LineDelegate(libraryList));
     viewer = new DwgViewX(drawingFrame);
     drawingText = statusBox(statusFrame);
     libraryText = statusBox(statusFrame);

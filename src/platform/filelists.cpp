@@ -1,5 +1,7 @@
 #include "platform/filelists.h"
 
+#include "platform/linedelegate.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -139,6 +141,7 @@ DirListBox::DirListBox(QWidget *parent) : QTreeWidget(parent)
     setItemsExpandable(false);
     setIndentation(10);
     setUniformRowHeights(true);
+    setItemDelegate(new LineDelegate(this));
     // Long folder names scroll sideways instead of being cut.
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);
@@ -225,6 +228,7 @@ QString DirListBox::currentFolderOn(const QString &drive, const QStringList &dri
 FileListBox::FileListBox(QWidget *parent)
     : QListWidget(parent), m_path(QDir::cleanPath(QDir::currentPath())), m_pattern(QStringLiteral("*.*"))
 {
+    setItemDelegate(new LineDelegate(this));
     refresh();
     connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)

@@ -1,24 +1,27 @@
 #include "platform/listbox.h"
 
+#include "platform/linedelegate.h"
+
 #include <QEvent>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyledItemDelegate>
 
 #include <algorithm>
 
 namespace platform {
 
 namespace {
-// Every entry is laid out at least as wide as the extent, so the view's own
-// scroll logic gives the horizontal range: nothing fights it on each resize.
-class ExtentDelegate : public QStyledItemDelegate {
+// Every entry is laid out at least as wide as the widest text with its
+// margins, so the view's own scroll logic gives the horizontal range and
+// nothing fights it on each resize; the range is no wider than the text
+// needs, so a box whose texts all fit shows no horizontal scroll bar.
+class ExtentDelegate : public LineDelegate {
 public:
-    explicit ExtentDelegate(ListBox *box) : QStyledItemDelegate(box), m_box(box) {}
+    explicit ExtentDelegate(ListBox *box) : LineDelegate(box), m_box(box) {}
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        QSize s = QStyledItemDelegate::sizeHint(option, index);
-        s.setWidth(std::max(s.width(), m_box->horizontalExtent()));
+        QSize s = LineDelegate::sizeHint(option, index);
+        s.setWidth(std::max(s.width(), m_box->rowWidth()));
         return s;
     }
 
@@ -40,6 +43,13 @@ void ListBox::setHorizontalExtent(int pixels)
         return;
     m_extent = pixels;
     scheduleDelayedItemsLayout();
+}
+
+int ListBox::rowWidth() const
+{
+    if (m_extent <= 0)
+        return 0;
+    return m_extent - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + textMargins(this);
 }
 
 int ListBox::textWidth(QStringView text)

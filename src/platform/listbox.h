@@ -19,6 +19,10 @@ public:
     // keeps it.
     int horizontalExtent() const { return m_extent; }
     void setHorizontalExtent(int pixels);
+    // The width of every row: the extent's widest text with the margins
+    // beside it (the extent also holds a vertical scroll bar, which the
+    // view keeps beside its rows).
+    int rowWidth() const;
 
     // Widest width so far, as the text of a whole number ("" at start).
     QString Tag;

@@ -4,11 +4,15 @@
 #include "browse/gridlayout.h"
 #include "browse/listfile.h"
 #include "browse/paging.h"
+#include "platform/fonts.h"
+#include "platform/linedelegate.h"
 #include "platform/listbox.h"
+#include "../support/rows.h"
 #include "platform/resizer.h"
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -359,7 +363,10 @@ private slots:
         QCOMPARE(list.path(1), QStringLiteral("/d/") + QString(60, 'W'));
         const int wide = list.horizontalExtent();
         QVERIFY(wide > list.fontMetrics().horizontalAdvance(QString(50, 'W')));
-        QCOMPARE(list.sizeHintForColumn(0), wide);
+        // The rows hold the widest label and its margins; the scroll bar's
+        // share of the extent is the view's own, beside them.
+        QCOMPARE(list.sizeHintForColumn(0),
+                 wide - list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list) + platform::textMargins(&list));
         QVERIFY(list.sizeHintForRow(0) >= list.fontMetrics().height());   // rows are drawn
         // Emptied and refilled with a shorter library: the wider range stays.
         list.clear();
@@ -367,6 +374,24 @@ private slots:
         QCOMPARE(list.horizontalExtent(), wide);
         list.setEntries(entries({QString(90, 'W')}));
         QVERIFY(list.horizontalExtent() > wide);
+    }
+
+    // Labels in capitals keep their underscores and the dots over their
+    // letters at the main window's small type, where the rows are tightest.
+    void drawingListRowsHoldAWholeLine()
+    {
+        platform::substituteVerdana();
+        DrawingListView list;
+        list.setFont(platform::verdana(7.2));
+        QList<ListEntry> entries;
+        for (const char *l : {"DOOR_SINGLE_700", "TÜR Ä VENTIL", "Übergröße_jgpq"})
+            entries.append({QStringLiteral("/d/") + QString::fromUtf8(l), QString::fromUtf8(l)});
+        list.setEntries(entries);
+        list.resize(300, 200);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        const QString cut = rows::firstCutRow(&list);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
     }
 
     void resizerKeepsNamedControlsInProportion()

@@ -2,11 +2,16 @@
 #include "platform/filelock.h"
 #include "platform/forms.h"
 #include "platform/framegeometry.h"
+#include "platform/filelists.h"
+#include "platform/fonts.h"
+#include "platform/linedelegate.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/textfile.h"
+
+#include "../support/rows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -262,7 +267,7 @@ private slots:
             QCoreApplication::processEvents();
         }
         list.resize(60, 100);
-        QTRY_COMPARE(list.horizontalScrollBar()->maximum(), widest - list.viewport()->width());
+        QTRY_COMPARE(list.horizontalScrollBar()->maximum(), list.rowWidth() - list.viewport()->width());
         // Emptying the box keeps the widest extent.
         list.clear();
         QCOMPARE(AddItemWithExtent(&list, QString()), 0);
@@ -270,6 +275,56 @@ private slots:
         QCOMPARE(list.Tag, QString::number(widest));
         AddItemWithExtent(&list, "x", 42);
         QCOMPARE(list.item(1)->data(Qt::UserRole).toInt(), 42);
+    }
+
+    // A box whose texts all fit scrolls nothing sideways, though its extent
+    // (the widest text and a vertical scroll bar) is wider than the box.
+    void noSidewaysScrollWhenEveryTextFits()
+    {
+        ListBox list;
+        const QString text = QStringLiteral("DOOR_SINGLE_700");
+        const int frame = 2 * list.frameWidth();
+        list.resize(list.textWidth(text) + platform::textMargins(&list) + frame + 2, 200);
+        list.show();
+        AddItemWithExtent(&list, text);
+        QVERIFY(list.horizontalExtent() > list.viewport()->width());
+        QCoreApplication::processEvents();
+        QTRY_VERIFY(!list.horizontalScrollBar()->isVisible());
+        QCOMPARE(list.horizontalScrollBar()->maximum(), 0);
+    }
+
+    // Every list box's rows hold a whole line of their type: the dots over
+    // capitals and the underscore are not cut, at each size the windows use.
+    void rowsHoldAWholeLine_data()
+    {
+        QTest::addColumn<qreal>("points");
+        for (qreal pt : {6.75, 7.2, 8.25, 9.0, 11.0})
+            QTest::addRow("%g pt", pt) << pt;
+    }
+    void rowsHoldAWholeLine()
+    {
+        QFETCH(qreal, points);
+        platform::substituteVerdana();
+        const QStringList labels{"TÜR Ä VENTIL", "DOOR_SINGLE_700", "Übergröße_jgpq", "ÅÉÑ_Ç"};
+        ListBox list;
+        FileListBox files;
+        QTemporaryDir dir;
+        for (const QString &l : labels)
+            QFile(dir.filePath(l + ".dwg")).open(QIODevice::WriteOnly);
+        files.setPath(dir.path());
+        for (QAbstractItemView *view : std::initializer_list<QAbstractItemView *>{&list, &files}) {
+            view->setFont(platform::verdana(points));
+            view->resize(300, 200);
+            view->show();
+        }
+        for (const QString &l : labels)
+            AddItemWithExtent(&list, l);
+        QCOMPARE(files.count(), labels.size());
+        for (QAbstractItemView *view : std::initializer_list<QAbstractItemView *>{&list, &files}) {
+            QVERIFY(QTest::qWaitForWindowExposed(view));
+            const QString cut = rows::firstCutRow(view);
+            QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(view->metaObject()->className(), cut)));
+        }
     }
 
     void formsLoadOnTouchAndUnloadDestroysControls()
