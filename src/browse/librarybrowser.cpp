@@ -61,6 +61,7 @@ LibraryBrowser::LibraryBrowser(const BrowserWidgets &widgets, QObject *parent) :
 {
     for (int n = 0; n < kCells; ++n)
         m_cells[std::size_t(n)].view = m_w.cells[std::size_t(n)];
+    highlightCell(0);   // the grid's cells are black until one is selected
     wire();
 }
 

@@ -63,8 +63,10 @@ private:
     QString m_fileName;
     dwg::LoadedPreview m_preview;
     QImage m_scaled;            // the preview fitted to the cell, made on demand
-    quint32 m_bitmapBackColor = 0;
-    quint32 m_backColor = 0;
+    // White until the holder colours it: an empty preview box, and the "no
+    // preview" picture in it, look as the main window's selected cell does.
+    quint32 m_bitmapBackColor = 0xFFFFFF;
+    quint32 m_backColor = 0xFFFFFF;
     int m_stretchMode = 2;
     bool m_hasFocusRect = true;
 };

@@ -10,6 +10,17 @@ namespace {
 
 enum StretchMode { kBlackOnWhite = 1, kWhiteOnBlack = 2, kColorOnColor = 3, kHalftone = 4 };
 
+// The painter's font made smaller, a step at a time, until `text` fits
+// `width`: a thumbnail cell is narrower than the words at the desktop's type.
+void fitFont(QPainter &p, const QString &text, int width)
+{
+    QFont font = p.font();
+    while (p.fontMetrics().horizontalAdvance(text) > width && font.pointSizeF() > 4) {
+        font.setPointSizeF(font.pointSizeF() * 0.9);
+        p.setFont(font);
+    }
+}
+
 } // namespace
 
 QColor fromOleColor(quint32 ole)
@@ -44,7 +55,10 @@ QImage noPreviewPicture(QSize size, const QString &fileName, const QColor &backg
     p.setFont(font);
     p.setPen(ink);
     const QRect text = image.rect().adjusted(6, 6, -6, -6);
-    p.drawText(text, Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("No preview"));
+    const QString title = QStringLiteral("No preview");
+    fitFont(p, title, text.width() - 4);
+    p.drawText(text, Qt::AlignHCenter | Qt::AlignVCenter, title);
+    font = p.font();
     font.setBold(false);
     font.setPointSizeF(font.pointSizeF() * 0.85);
     p.setFont(font);

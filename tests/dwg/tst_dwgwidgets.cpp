@@ -33,6 +33,8 @@ private slots:
     void init() { dwg::PreviewCache::instance().clear(); }
     void thumbnailShowsPreviewFitted();
     void thumbnailNoPreview();
+    void noPreviewTextFits_data();
+    void noPreviewTextFits();
     void thumbnailFailsForUnreadable();
     void thumbnailCache();
     void stretchModesKeepLines();
@@ -113,8 +115,47 @@ void TestDwgWidgets::thumbnailNoPreview()
         for (int x = 0; x < shot.width(); ++x)
             ink += shot.pixel(x, y) != background;
     QVERIFY2(ink > 100, "the no-preview picture draws its text");
+    // A box no one has coloured is white, and its text dark, as the main
+    // window's selected cell shows it; not grey on black.
+    QCOMPARE(QColor(background), QColor(Qt::white));
+    QVERIFY(qGray(shot.pixel(cell.pictureRect().center())) > 200);
     cell.setDwgFileName(m_props);
     QVERIFY(!cell.showsNoPreview());
+}
+
+// "No preview" fits the picture it is drawn in, from a thumbnail cell to the
+// enlarged view, also at a large desktop type: its ink stays clear of the
+// edges of the text's room (a cut text reaches them).
+void TestDwgWidgets::noPreviewTextFits_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<qreal>("desktopPoints");
+    QTest::newRow("cell") << QSize(81, 73) << 9.0;
+    QTest::newRow("cell, large type") << QSize(81, 73) << 14.0;
+    QTest::newRow("queue box") << QSize(155, 118) << 14.0;
+    QTest::newRow("enlarged") << QSize(600, 400) << 9.0;
+}
+
+void TestDwgWidgets::noPreviewTextFits()
+{
+    QFETCH(QSize, size);
+    QFETCH(qreal, desktopPoints);
+    const QFont desktop = QGuiApplication::font();
+    QFont large = desktop;
+    large.setPointSizeF(desktopPoints);
+    QGuiApplication::setFont(large);
+    const QImage picture = dwg::noPreviewPicture(size, m_noImage, Qt::white);
+    QGuiApplication::setFont(desktop);
+    // The title's band: the middle third, clear of the frame and the name.
+    int left = picture.width(), right = -1;
+    for (int y = size.height() / 3; y < size.height() * 2 / 3; ++y)
+        for (int x = 5; x < picture.width() - 5; ++x)
+            if (qGray(picture.pixel(x, y)) < 160) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    QVERIFY2(right > left, "the title is drawn");
+    QVERIFY2(left > 6 && right < picture.width() - 7, qPrintable(QStringLiteral("ink from %1 to %2").arg(left).arg(right)));
 }
 
 void TestDwgWidgets::thumbnailFailsForUnreadable()
