@@ -135,6 +135,22 @@ bool Quorvel::eventFilter(QObject *watched, QEvent *event)
     return platform::Form::eventFilter(watched, event);
 }
 
+// The window makes way for another (My Lib, Search, the editor): nothing it
+// lit stays lit, for no mouse move over its panels would set it back
+// before the pointer comes over them again. Each panel's own row does it.
+void Quorvel::hideEvent(QHideEvent *e)
+{
+    platform::Form::hideEvent(e);
+    clearHover();
+}
+
+void Quorvel::clearHover()
+{
+    for (QWidget *panel : std::initializer_list<QWidget *>{librariesPanel, settingsPanel, toolsPanel, insertPanel,
+                                                          searchPanel, printFrame, onTopStrip})
+        hover(panel);
+}
+
 void Quorvel::hover(QObject *source)
 {
     const auto row = std::find_if(m_hoverRows.cbegin(), m_hoverRows.cend(),

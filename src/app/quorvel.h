@@ -127,6 +127,7 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent *e) override;
     void changeEvent(QEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -243,6 +244,7 @@ private:
     void buildSearchAndSettings();
     void setupHover();
     void hover(QObject *source);
+    void clearHover();
     void applyInsertMode(int mode);
     void selectTab(int ribSet);
     void showTabPictures(int ribSet);

@@ -4,6 +4,7 @@
 #include "../support/controls.h"
 
 #include "app/quorvel.h"
+#include "libedit/mylib.h"
 #include "libedit/newlib.h"
 #include "libedit/printlib.h"
 #include "platform/displaytext.h"
@@ -479,6 +480,28 @@ private slots:
         QVERIFY(!child<GraphicButton>(q, "Command8")->font().bold());   // no emphasis on these
         moveOver(child<PictureBox>(q, "Picture14"));
         QCOMPARE(tag(child<GraphicButton>(q, "Command8")), QStringLiteral("4:6"));
+    }
+
+    // The main window makes way for My Lib; when it comes back, with the
+    // pointer elsewhere, nothing it lit before is lit.
+    void hoverIsClearedWhenTheWindowMakesWay()
+    {
+        Quorvel *q = env->startMain();
+        q->showSettingsTab();
+        moveOver(child<GraphicButton>(q, "Command4"));
+        moveOver(child<GraphicButton>(q, "Command8"));
+        QCOMPARE(tag(child<GraphicButton>(q, "Command4")), QStringLiteral("3:9"));
+        QCOMPARE(tag(child<GraphicButton>(q, "Command8")), QStringLiteral("4:7"));
+        QTest::mouseClick(child<GraphicButton>(q, "Command8"), Qt::LeftButton);
+        QWidget *myLib = platform::forms::find<MyLib>();
+        QVERIFY(myLib && !q->isVisible());
+        QTest::keyClick(myLib, Qt::Key_Escape);
+        AppEnv::settle(0);
+        QVERIFY(q->isVisible());
+        QCOMPARE(tag(child<GraphicButton>(q, "Command8")), QStringLiteral("4:6"));
+        QCOMPARE(tag(child<GraphicButton>(q, "Command4")), QStringLiteral("3:10"));
+        QVERIFY(!child<GraphicButton>(q, "Command4")->font().bold());
+        QCOMPARE(child<PictureBox>(q, "Picture1")->backColor(), QColor(128, 128, 128));
     }
 
     void enlargeModePair()
