@@ -226,9 +226,9 @@ void TestDialogsMain::viewOpensTheQueue()
 // closes the main window is itself again and the program goes on.
 void TestDialogsMain::mainWindowWaitsForTheQueue()
 {
-    q->queueMode->setChecked(true);
+    child<QRadioButton>(q, "Option4")->setChecked(true);
     QVERIFY(insert::appendToQueue(env->user(), QStringLiteral("/lib/a.dwg")));
-    QTest::mouseClick(q->viewQueueButton, Qt::LeftButton);
+    QTest::mouseClick(child<GraphicButton>(q, "Command24"), Qt::LeftButton);
     Cart *cart = find<Cart>();
     QVERIFY(cart && QTest::qWaitForWindowExposed(cart));
     QCloseEvent byWindowManager;
