@@ -95,10 +95,11 @@ void TestDwgWidgets::thumbnailShowsPreviewFitted()
     QVERIFY(qAbs(r.height() - 200 * 113 / 256) <= 1);
     QCOMPARE(r.center().y(), cell.rect().center().y());
 
-    // Around the picture: the bitmap background, black or the selected cell's white.
-    QCOMPARE(QColor(cell.grab().toImage().pixel(100, 5)), QColor(Qt::black));
-    cell.setBitmapBackColor(0xFFFFFF);
+    // Around the picture: the bitmap background, white until coloured, or
+    // a grid cell's black.
     QCOMPARE(QColor(cell.grab().toImage().pixel(100, 5)), QColor(Qt::white));
+    cell.setBitmapBackColor(0);
+    QCOMPARE(QColor(cell.grab().toImage().pixel(100, 5)), QColor(Qt::black));
 }
 
 void TestDwgWidgets::thumbnailNoPreview()
@@ -118,7 +119,11 @@ void TestDwgWidgets::thumbnailNoPreview()
     // A box no one has coloured is white, and its text dark, as the main
     // window's selected cell shows it; not grey on black.
     QCOMPARE(QColor(background), QColor(Qt::white));
-    QVERIFY(qGray(shot.pixel(cell.pictureRect().center())) > 200);
+    int dark = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            dark += qGray(shot.pixel(x, y)) < 120;
+    QVERIFY(dark > 50);
     cell.setDwgFileName(m_props);
     QVERIFY(!cell.showsNoPreview());
 }
