@@ -10,6 +10,7 @@
 #include "libedit/librarybox.h"
 #include "libedit/qvypath.h"
 #include "platform/filelock.h"
+#include "platform/filereplace.h"
 #include "platform/libraryindex.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
@@ -26,7 +27,15 @@ using platform::MessageBox;
 
 namespace {
 const QString kNoLibrary = QStringLiteral("No Library Selected");
+
+// The lock every rewrite of `list` takes: the one named after the file its
+// links lead to. A link that would be refused is moved or removed as itself.
+QString lockedFile(const QString &list)
+{
+    QString target;
+    return platform::fileWritten(list, target).ok() ? target : list;
 }
+} // namespace
 
 bool Newlib::changeIndex(const std::function<bool(QStringList &, QString *)> &change)
 {
@@ -170,7 +179,7 @@ void Newlib::renameLibrary()
         // Under the list's lock: a rewrite under way ends first, and one that
         // waits finds the list gone rather than making it again. Released
         // before any message, which would keep other writers waiting.
-        const platform::FileLock lock(oldFile);
+        const platform::FileLock lock(lockedFile(oldFile));
         if (!lock.isLocked())
             error = libedit::listWriteMessage(libedit::ListWrite::Failed, oldFile, lock.fault());
         else if (!QFileInfo::exists(oldFile))
@@ -212,7 +221,7 @@ void Newlib::deleteLibrary()
     {
         // Under the list's lock, as a rename: no rewrite under way makes the
         // list again after it has gone.
-        const platform::FileLock lock(file);
+        const platform::FileLock lock(lockedFile(file));
         QFile list(file);
         found = list.exists();
         listGone = lock.isLocked() && (!found || list.remove());

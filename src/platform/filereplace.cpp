@@ -59,25 +59,6 @@ bool trustedLink(const QString &folder, const struct stat &link)
     return ::stat(QFile::encodeName(folder).constData(), &owner) == 0 && owner.st_uid == link.st_uid;
 }
 
-// The file that `path` stands for: itself, or the end of the links from it.
-FileFault followLinks(const QString &path, QString &target)
-{
-    target = QFileInfo(path).absoluteFilePath();
-    for (int hop = 0; hop < kLinkHops; ++hop) {
-        const QByteArray name = QFile::encodeName(target);
-        struct stat st {};
-        if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return {};
-        const QString folder = QFileInfo(target).absolutePath();
-        char to[4096];
-        const ssize_t n = ::readlink(name.constData(), to, sizeof to);
-        if (!trustedLink(folder, st) || n <= 0 || n == ssize_t(sizeof to))
-            return {FileFault::NotAFile, ELOOP};
-        target = QDir::cleanPath(QDir(folder).absoluteFilePath(QFile::decodeName(QByteArray(to, n))));
-    }
-    return {FileFault::NotAFile, ELOOP};
-}
-
 bool mayWrite(const QString &path)
 {
     return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
@@ -197,6 +178,24 @@ FileFault changeLocked(const QString &target, const FileEdit &edit, const TempNa
 
 } // namespace
 
+FileFault fileWritten(const QString &path, QString &target)
+{
+    target = QFileInfo(path).absoluteFilePath();
+    for (int hop = 0; hop < kLinkHops; ++hop) {
+        const QByteArray name = QFile::encodeName(target);
+        struct stat st {};
+        if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return {};
+        const QString folder = QFileInfo(target).absolutePath();
+        char to[4096];
+        const ssize_t n = ::readlink(name.constData(), to, sizeof to);
+        if (!trustedLink(folder, st) || n <= 0 || n == ssize_t(sizeof to))
+            return {FileFault::NotAFile, ELOOP};
+        target = QDir::cleanPath(QDir(folder).absoluteFilePath(QFile::decodeName(QByteArray(to, n))));
+    }
+    return {FileFault::NotAFile, ELOOP};
+}
+
 TempName TempName::hiddenBeside(const QString &path)
 {
     const QFileInfo fi(path);
@@ -206,7 +205,7 @@ TempName TempName::hiddenBeside(const QString &path)
 FileFault changeFile(const QString &path, const FileEdit &edit, TempNaming temp, int waitMs)
 {
     QString target;
-    if (const FileFault fault = followLinks(path, target); !fault.ok())
+    if (const FileFault fault = fileWritten(path, target); !fault.ok())
         return fault;
     const TempName name = temp(target);
     for (int attempt = 0; attempt < kRelocks; ++attempt) {

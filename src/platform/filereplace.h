@@ -51,6 +51,12 @@ using FileEdit = std::function<FileFault(QByteArray &content, bool exists)>;
 FileFault changeFile(const QString &path, const FileEdit &edit, TempNaming temp = &TempName::hiddenBeside,
                      int waitMs = FileLock::kWaitMs);
 
+// The file that a change of `path` writes, and whose lock it takes: `path`
+// itself, or the end of its links. A link that another member of the folder
+// planted is refused (NotAFile), as changeFile() refuses it. Whoever moves or
+// removes the file under its lock takes the same one.
+FileFault fileWritten(const QString &path, QString &target);
+
 // changeFile() that replaces the content by `data`.
 FileFault replaceFile(const QString &path, const QByteArray &data);
 
