@@ -18,8 +18,6 @@
 namespace cad {
 namespace {
 
-int g_startTimeout = 120000;
-int g_callTimeout = 60000;
 QString g_socketPath;
 
 const QString kDoc = QStringLiteral("doc");
@@ -75,16 +73,18 @@ qint64 startProgram(const QString &progId, const ClassEntry &entry)
 int handshakeLimit(const QDeadlineTimer &deadline)
 {
     if (deadline.isForever())
-        return g_callTimeout;
+        return callTimeout();
     const int left = int(qMax<qint64>(1, deadline.remainingTime()));
-    return g_callTimeout > 0 ? qMin(left, g_callTimeout) : left;
+    const int limit = callTimeout();
+    return limit > 0 ? qMin(left, limit) : left;
 }
 
 // Polls the socket until the started program answers, it ends, or the
 // start limit passes; a program that never answered is ended.
 std::shared_ptr<Connection> awaitStart(const QString &progId, qint64 pid)
 {
-    const QDeadlineTimer deadline(g_startTimeout > 0 ? g_startTimeout : QDeadlineTimer::Forever);
+    const int limit = startTimeout();
+    const QDeadlineTimer deadline(limit > 0 ? limit : QDeadlineTimer::Forever);
     while (true) {
         try {
             return Connection::open(socketPath(), handshakeLimit(deadline));
@@ -96,7 +96,7 @@ std::shared_ptr<Connection> awaitStart(const QString &progId, qint64 pid)
             ::kill(pid_t(pid), SIGTERM);
             throw Error(QStringLiteral("Cannot create the object %1: the program did not answer within %2 seconds.")
                             .arg(progId)
-                            .arg(g_startTimeout / 1000.0));
+                            .arg(limit / 1000.0));
         }
         pause(50);
     }
@@ -241,7 +241,7 @@ bool commandActive(const Document &doc)
 Application runningInstance(const QString &progId)
 {
     Q_UNUSED(progId) // one CAD program per user answers every name
-    return Application(Connection::open(socketPath(), g_callTimeout));
+    return Application(Connection::open(socketPath(), callTimeout()));
 }
 
 Application createInstance(const QString &progId)
@@ -252,11 +252,6 @@ Application createInstance(const QString &progId)
     const qint64 pid = startProgram(progId, *entry);
     return Application(awaitStart(progId, pid));
 }
-
-void setStartTimeout(int ms) { g_startTimeout = ms; }
-int startTimeout() { return g_startTimeout; }
-void setCallTimeout(int ms) { g_callTimeout = ms; }
-int callTimeout() { return g_callTimeout; }
 
 void setSocketPath(const QString &path) { g_socketPath = path; }
 

@@ -14,6 +14,7 @@
 //   doc.SendCommand(text);
 #include "cad/commandtext.h"
 #include "cad/error.h"
+#include "cad/timelimits.h"
 
 #include <QList>
 #include <QString>
@@ -133,13 +134,6 @@ Application runningInstance(const QString &progId);
 // program cannot be started, or it does not answer within the start limit.
 // A CAD program that already runs answers in its place.
 Application createInstance(const QString &progId);
-
-// Time limits in milliseconds: for a start, and for each call that does not
-// wait for the user. 0 or less means no limit.
-void setStartTimeout(int ms);
-int startTimeout();
-void setCallTimeout(int ms);
-int callTimeout();
 
 // Where the CAD program listens. Empty restores the user's default, a socket
 // in the private runtime folder. The environment variable QUORVEL_CAD_SOCKET

@@ -1,6 +1,7 @@
 #include "cad/connection.h"
 
-#include "cad/cad.h"
+#include "cad/error.h"
+#include "cad/timelimits.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -2,6 +2,7 @@
 
 #include "browse/listfile.h"
 #include "insert/blockcommand.h"
+#include "platform/textcodec.h"
 #include "platform/textfile.h"
 
 #include <QFile>

@@ -3,6 +3,7 @@
 #include "platform/filereplace.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
+#include "platform/textcodec.h"
 #include "platform/textfile.h"
 
 #include <QFileInfo>

@@ -1,6 +1,7 @@
 #include "platform/textfile.h"
 
 #include "platform/filelock.h"
+#include "platform/textcodec.h"
 
 #include <QDir>
 #include <QFile>

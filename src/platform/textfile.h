@@ -5,7 +5,6 @@
 // bytes become lines is textcodec.h.
 #include "platform/filefault.h"
 #include "platform/filereplace.h"
-#include "platform/textcodec.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,7 @@
 #include "search/scan.h"
 
 #include "platform/libraryindex.h"
+#include "platform/textcodec.h"
 #include "platform/textfile.h"
 
 #include <QCoreApplication>

@@ -2,6 +2,7 @@
 // keep each line's bytes, appends that are whole or not at all, and the lock
 // that keeps the writers of one file apart.
 #include "platform/filelock.h"
+#include "platform/textcodec.h"
 #include "platform/textfile.h"
 #include "../support/filebytes.h"
 #include "../support/filesizelimit.h"
