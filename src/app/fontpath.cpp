@@ -1,7 +1,8 @@
 #include "app/fontpath.h"
 
 #include "app/images.h"
-#include "app/options.h"
+#include "app/optionsbuttons.h"
+#include "platform/dialogkeys.h"
 #include "platform/filelists.h"
 #include "platform/folderchooser.h"
 #include "platform/fonts.h"
@@ -9,7 +10,6 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -30,6 +30,7 @@ Fontpath::Fontpath()
     connect(chooser, &FolderChooser::folderChanged, folderBox, &QLineEdit::setText);
     connect(okButton, &QToolButton::clicked, this, &Fontpath::chooseFolder);
     connect(cancelButton, &QToolButton::clicked, this, &Fontpath::cancel);
+    new platform::DialogKeys(this, nullptr, cancelButton);
 }
 
 void Fontpath::build()
@@ -102,9 +103,3 @@ void Fontpath::chooseFolder()
 }
 
 void Fontpath::cancel() { forms::unload(this); }
-
-void Fontpath::keyPressEvent(QKeyEvent *e)
-{
-    if (!clickDialogButton(e, nullptr, cancelButton))
-        Form::keyPressEvent(e);
-}

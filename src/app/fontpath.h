@@ -7,7 +7,6 @@
 
 
 class QGroupBox;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -27,9 +26,6 @@ public:
 signals:
     // Ok: the box's text, as typed or picked.
     void folderChosen(const QString &folder);
-
-protected:
-    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void build();

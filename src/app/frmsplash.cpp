@@ -1,7 +1,7 @@
 #include "app/frmsplash.h"
 
 #include "app/images.h"
-#include "app/options.h"
+#include "app/optionsbuttons.h"
 #include "platform/fonts.h"
 #include "platform/services.h"
 

@@ -1,9 +1,11 @@
 #include "app/options.h"
 
 #include "app/fontpath.h"
+#include "app/optionsbuttons.h"
 #include "app/help.h"
 #include "app/images.h"
 #include "insert/queuelog.h"
+#include "platform/dialogkeys.h"
 #include "platform/fonts.h"
 #include "platform/messagebox.h"
 #include "platform/libraryindex.h"
@@ -15,7 +17,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -58,17 +59,6 @@ void boldTitle(QGroupBox *box, QFont normal)
 
 } // namespace
 
-bool clickDialogButton(QKeyEvent *e, QAbstractButton *enter, QAbstractButton *esc)
-{
-    const bool isEnter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-    QAbstractButton *b = isEnter ? enter : e->key() == Qt::Key_Escape ? esc : nullptr;
-    if (!b || e->modifiers() & ~Qt::KeypadModifier)
-        return false;
-    if (b->isEnabled())
-        b->click();
-    return true;
-}
-
 Options::Options(Inputs inputs) : m_inputs(std::move(inputs))
 {
     setObjectName(QStringLiteral("Options"));
@@ -81,6 +71,7 @@ Options::Options(Inputs inputs) : m_inputs(std::move(inputs))
     layOut();
     nameControls();
     wire();
+    new platform::DialogKeys(this, okButton, cancelButton);
 }
 
 void Options::build()
@@ -317,12 +308,6 @@ void Options::cancel()
 {
     m_answered = true;
     forms::unload(this);
-}
-
-void Options::keyPressEvent(QKeyEvent *e)
-{
-    if (!clickDialogButton(e, okButton, cancelButton))
-        Form::keyPressEvent(e);
 }
 
 void Options::writeKeys()

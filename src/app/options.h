@@ -12,14 +12,12 @@
 //
 // Its controls carry their designer names as objectName (nameControls()).
 #include "platform/forms.h"
-#include "platform/picturebutton.h"
 
 #include <QStyle>
 
 class QAbstractButton;
 class QCheckBox;
 class QGroupBox;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -59,7 +57,6 @@ signals:
     void applied(const AdminOptions &options);
 
 protected:
-    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void build();
@@ -123,10 +120,3 @@ private:
     };
     static const CheckKey kCheckKeys[5];
 };
-
-// How the options dialog and the windows it opens draw their picture buttons.
-inline constexpr platform::ButtonLook kOptionsButtons{.iconPixels = 20, .minimumWidthTwips = 1000};
-
-// Enter and Esc for the forms: Enter clicks `enter`, Esc clicks `esc`
-// (either may be null). Returns whether the key was one of the two.
-bool clickDialogButton(QKeyEvent *e, QAbstractButton *enter, QAbstractButton *esc);

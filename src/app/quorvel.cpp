@@ -14,7 +14,6 @@
 #include "platform/paths.h"
 #include "platform/services.h"
 
-#include <QKeyEvent>
 
 using namespace layout;
 
@@ -45,7 +44,8 @@ Quorvel::Quorvel()
     commonDialog = new QObject(this);
     nameControls();
 
-    m_default = insertButton;
+    // Enter clicks the default button, Esc the cancel button, as in a dialog.
+    m_keys = new platform::DialogKeys(this, insertButton, cancelButton);
     stackControls();
     auto *indicators = new FittingIndicatorStyle;
     indicators->setParent(this);
@@ -284,18 +284,3 @@ void Quorvel::stackControls()
         w->raise();
 }
 
-// Enter clicks the default button, Esc the cancel button, as in a dialog.
-void Quorvel::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        cancelButton->click();
-        return;
-    }
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        if (m_default && m_default->isEnabled() && !m_default->isHidden())
-            m_default->click();
-        return;
-    }
-    platform::Form::keyPressEvent(e);
-}

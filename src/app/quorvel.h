@@ -13,6 +13,7 @@
 #include "dwg/dwgpropsx.h"
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
+#include "platform/dialogkeys.h"
 #include "platform/forms.h"
 #include "platform/listbox.h"
 #include "platform/resizer.h"
@@ -64,8 +65,8 @@ public:
     void showAgain();
     // The button Enter clicks (insertButton at load; the batch print window's
     // Close makes it hiddenButton). Null: Enter does nothing.
-    QAbstractButton *defaultButton() const { return m_default; }
-    void setDefaultButton(QAbstractButton *b) { m_default = b; }
+    QAbstractButton *defaultButton() const { return m_keys->defaultButton(); }
+    void setDefaultButton(QAbstractButton *b) { m_keys->setDefaultButton(b); }
 
     // ---- form events ----
     void Form_Load() override;
@@ -128,7 +129,6 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
     void changeEvent(QEvent *e) override;
     void hideEvent(QHideEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -277,7 +277,7 @@ private:
     void syncInsertOptions();
 
     browse::LibraryBrowser *m_browser = nullptr;
-    QAbstractButton *m_default = nullptr;
+    platform::DialogKeys *m_keys = nullptr;
     insert::HandoverHandler m_handOver;
     // Design point sizes of the controls; type follows the window's size.
     QList<QPair<QPointer<QWidget>, qreal>> m_designFonts;

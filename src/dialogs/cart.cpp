@@ -5,6 +5,7 @@
 #include "dwg/dwgpropsx.h"
 #include "dwg/dwgthumbnail.h"
 #include "insert/queuelog.h"
+#include "platform/dialogkeys.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
 #include "platform/resizer.h"
@@ -116,7 +117,7 @@ void Cart::wire()
     connect(removeButton, &QPushButton::clicked, this, &Cart::removeSelected);
     connect(resetButton, &QPushButton::clicked, this, &Cart::resetQueue);
     connect(copyButton, &QPushButton::clicked, this, &Cart::copyClicked);
-    dialogs::dialogKeys(this, okButton, cancelButton);
+    new platform::DialogKeys(this, okButton, cancelButton, platform::DialogKeys::Enter::ToFocusedFirst);
 }
 
 Cart *Cart::openFromView(const dialogs::Host &host)

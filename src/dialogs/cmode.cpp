@@ -2,6 +2,7 @@
 
 #include "dialogs/folderpicker.h"
 #include "dialogs/formkit.h"
+#include "platform/dialogkeys.h"
 #include "platform/fonts.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -78,7 +79,7 @@ void cmode::wire()
     connect(browseButton, &QPushButton::clicked, this, &cmode::browseCopyFolder);
     connect(cancelButton, &QPushButton::clicked, this, &cmode::cancel);
     connect(openButton, &QPushButton::clicked, this, &cmode::openClicked);
-    dialogs::dialogKeys(this, openButton, cancelButton);
+    new platform::DialogKeys(this, openButton, cancelButton, platform::DialogKeys::Enter::ToFocusedFirst);
 }
 
 void cmode::reopen(dialogs::Host host, const QString &drawing)

@@ -2,6 +2,7 @@
 
 #include "dialogs/formkit.h"
 #include "dialogs/newfolder.h"
+#include "platform/dialogkeys.h"
 #include "platform/filelists.h"
 #include "platform/folderchooser.h"
 #include "platform/messagebox.h"
@@ -76,7 +77,7 @@ FolderPicker::FolderPicker(FolderUse use) : m_use(use), m_spec(kSpecs[int(use)])
     connect(okButton, &QPushButton::clicked, this, &FolderPicker::okClicked);
     connect(cancelButton, &QPushButton::clicked, this, &FolderPicker::cancel);
     connect(newButton, &QPushButton::clicked, this, &FolderPicker::newFolderClicked);
-    dialogs::dialogKeys(this, okButton, cancelButton);
+    new platform::DialogKeys(this, okButton, cancelButton, platform::DialogKeys::Enter::ToFocusedFirst);
 }
 
 QString FolderPicker::startFolder()

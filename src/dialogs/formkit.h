@@ -16,11 +16,6 @@ bool isWhite(const QWidget *box);
 // a tool window takes the keyboard as it shows.
 void fixedDialogFrame(QWidget *form, int widthTwips, int heightTwips, bool toolWindow = false);
 
-// The keys of a dialog box: Enter presses the push button that has the
-// focus, else `enter`; Esc presses `esc`, so it hands back exactly as that
-// button does. Either may be null.
-void dialogKeys(QWidget *form, QAbstractButton *enter, QAbstractButton *esc);
-
 // The application settings file, "quorvel.ini" in the application folder.
 QString appIni();
 

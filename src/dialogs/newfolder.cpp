@@ -2,6 +2,7 @@
 
 #include "dialogs/filecopy.h"
 #include "dialogs/formkit.h"
+#include "platform/dialogkeys.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -60,7 +61,7 @@ NewFolder::NewFolder(FolderUse use, std::function<QString()> parent) : m_parent(
     connect(okButton, &QPushButton::clicked, this, &NewFolder::createClicked);
     connect(cancelButton, &QPushButton::clicked, this, &NewFolder::cancel);
     connect(helpButton, &QPushButton::clicked, this, &NewFolder::helpRequested);
-    dialogs::dialogKeys(this, okButton, cancelButton);
+    new platform::DialogKeys(this, okButton, cancelButton, platform::DialogKeys::Enter::ToFocusedFirst);
 }
 
 void NewFolder::Form_Load()

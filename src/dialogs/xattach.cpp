@@ -6,6 +6,7 @@
 #include "dwg/dwgthumbnail.h"
 #include "insert/blockcommand.h"
 #include "insert/connectacad.h"
+#include "platform/dialogkeys.h"
 #include "platform/profile.h"
 #include "platform/services.h"
 
@@ -206,7 +207,7 @@ void Xattach::wire()
     connect(browseButton, &QPushButton::clicked, this, &Xattach::browseProjectFolder);
     connect(cancelButton, &QPushButton::clicked, this, &Xattach::cancel);
     connect(insertButton, &QPushButton::clicked, this, &Xattach::insertClicked);
-    dialogs::dialogKeys(this, insertButton, cancelButton);
+    new platform::DialogKeys(this, insertButton, cancelButton, platform::DialogKeys::Enter::ToFocusedFirst);
     presetBox->installEventFilter(this);
     presetBox->lineEdit()->installEventFilter(this);
     factorBox->installEventFilter(this);

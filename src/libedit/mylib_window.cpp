@@ -1,20 +1,17 @@
 #include "libedit/mylib_window.h"
 
+#include "platform/dialogkeys.h"
+
 #include <QAbstractButton>
-#include <QKeyEvent>
 
 namespace libedit {
 
-UserWindow::UserWindow(const LibraryContext &context) : m_context(context) {}
-
-void UserWindow::keyPressEvent(QKeyEvent *e)
+UserWindow::UserWindow(const LibraryContext &context)
+    : m_context(context), m_keys(new platform::DialogKeys(this, nullptr, nullptr))
 {
-    if (m_escape && e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        m_escape->click();
-        return;
-    }
-    Form::keyPressEvent(e);
 }
+
+void UserWindow::setEscapeButton(QAbstractButton *button) { m_keys->setCancelButton(button); }
 
 void UserWindow::setDesignerNames(const char *window, std::initializer_list<std::pair<QObject *, const char *>> controls)
 {

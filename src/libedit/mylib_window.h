@@ -13,6 +13,10 @@
 class QAbstractButton;
 class QColor;
 
+namespace platform {
+class DialogKeys;
+}
+
 namespace libedit {
 
 class UserWindow : public platform::Form {
@@ -26,9 +30,8 @@ signals:
     void helpRequested();
 
 protected:
-    void keyPressEvent(QKeyEvent *e) override;
     // The button Esc presses.
-    void setEscapeButton(QAbstractButton *button) { m_escape = button; }
+    void setEscapeButton(QAbstractButton *button);
     // Gives the window and each control its designer name.
     void setDesignerNames(const char *window, std::initializer_list<std::pair<QObject *, const char *>> controls);
 
@@ -37,7 +40,7 @@ protected:
     static constexpr platform::ButtonLook kButtons{.iconPixels = 24, .minimumWidthTwips = 1000};
 
 private:
-    QAbstractButton *m_escape = nullptr;
+    platform::DialogKeys *m_keys;
 };
 
 // The background colour of a text or list box.

@@ -6,6 +6,7 @@
 #include "libedit/drawingpreview.h"
 #include "libedit/editorparts.h"
 #include "libedit/librarybox.h"
+#include "platform/dialogkeys.h"
 #include "platform/filelists.h"
 #include "platform/folderchooser.h"
 #include "platform/fonts.h"
@@ -17,7 +18,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -262,6 +262,7 @@ void Newlib::wire()
 {
     connect(newNameBox, &QLineEdit::textChanged, this, &Newlib::newNameChanged);
     editBox->installEventFilter(this);
+    new platform::DialogKeys(this, nullptr, doneButton);
     connect(editBox, &libedit::LibraryBox::typed, this, &Newlib::editBoxTyped);
     connect(editBox, &libedit::LibraryBox::chosen, this, &Newlib::openChosenLibrary);
     connect(renameBox, &libedit::LibraryBox::chosen, this, &Newlib::renameChosen);
@@ -301,15 +302,6 @@ void Newlib::Form_Unload(int &cancel)
     // Done, Esc and the close box alike: a new library not saved is not kept.
     discardNewLists();
     m_links.backToMainWindow();
-}
-
-void Newlib::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        doneButton->click();
-        return;
-    }
-    platform::Form::keyPressEvent(e);
 }
 
 bool Newlib::eventFilter(QObject *watched, QEvent *event)

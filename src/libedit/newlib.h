@@ -127,7 +127,6 @@ public slots:
     void editProperties();        // Command12_Click
 
 protected:
-    void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "libedit/qvypath.h"
 
 #include "libedit/editorparts.h"
+#include "platform/dialogkeys.h"
 #include "platform/filelists.h"
 #include "platform/folderchooser.h"
 #include "platform/fonts.h"
@@ -41,6 +42,7 @@ QVYpath::QVYpath(libedit::EditorLinks links) : m_links(std::move(links))
     connect(okButton, &QToolButton::clicked, this, &QVYpath::keepFolder);
     connect(defaultButton, &QToolButton::clicked, this, &QVYpath::useAppFolder);
     connect(cancelButton, &QToolButton::clicked, this, &QVYpath::cancel);
+    new platform::DialogKeys(this, nullptr, cancelButton);
 }
 
 void QVYpath::build()
@@ -95,15 +97,6 @@ void QVYpath::Form_Load()
     folderBox->setText(master);
     if (!folderChooser->setFolder(master))
         platform::MessageBox(QStringLiteral("Error Reading Drive: ") + master, platform::vbCritical, QStringLiteral("Drive Error"));
-}
-
-void QVYpath::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        cancelButton->click();
-        return;
-    }
-    platform::Form::keyPressEvent(e);
 }
 
 QString QVYpath::folderProblem(const QString &folder)

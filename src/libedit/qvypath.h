@@ -39,7 +39,6 @@ public slots:
     void cancel();            // Command8_Click
 
 protected:
-    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void build();

@@ -155,7 +155,6 @@ public slots:
     void insertDoubleClicked();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void insertResult(bool doubleClick);

@@ -5,6 +5,7 @@
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
 #include "platform/animation.h"
+#include "platform/dialogkeys.h"
 #include "platform/fonts.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
@@ -18,7 +19,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -236,6 +236,8 @@ void Search::wire()
     connect(searchButton, &QToolButton::clicked, this, &Search::startSearch);
     connect(clearButton, &QToolButton::clicked, this, &Search::stopOrClear);
     connect(closeButton, &QToolButton::clicked, this, &Search::closeWithOptions);
+    // Enter presses the focused button, else Search (the default button).
+    new platform::DialogKeys(this, searchButton, closeButton, platform::DialogKeys::Enter::ToFocusedFirst);
     connect(helpButton, &QToolButton::clicked, this, &Search::showHelp);
     connect(allLibrariesBox, &QCheckBox::toggled, this, &Search::allLibrariesToggled);
     connect(resultList, &QListWidget::itemSelectionChanged, this, &Search::showSelectedResult);
@@ -303,18 +305,6 @@ void Search::allLibrariesToggled()
 {
     m_searchAll = allLibrariesBox->isChecked();
     libraryBox->setEnabled(!m_searchAll);
-}
-
-void Search::keyPressEvent(QKeyEvent *event)
-{
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (event->modifiers() & ~Qt::KeypadModifier || !(enter || event->key() == Qt::Key_Escape))
-        return platform::Form::keyPressEvent(event);
-    // Enter presses the focused button, else Search (the default button).
-    auto *focused = qobject_cast<QToolButton *>(focusWidget());
-    QToolButton *button = event->key() == Qt::Key_Escape ? closeButton : focused ? focused : searchButton;
-    if (button->isEnabled())
-        button->click();
 }
 
 int Search::message(const QString &prompt, int buttons, const QString &title)

@@ -1,4 +1,6 @@
-// Text files, list boxes, forms, the busy pointer and the scripted dialogs.
+// Text files, list boxes, forms, the busy pointer, the scripted dialogs and
+// the keys of a window.
+#include "platform/dialogkeys.h"
 #include "platform/filelock.h"
 #include "platform/forms.h"
 #include "platform/framegeometry.h"
@@ -14,10 +16,12 @@
 #include "../support/rows.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -561,6 +565,58 @@ private slots:
         QVERIFY(w.size() != outer.size()); // the offscreen desktop frames windows too
         placeFrame(&w, QRect(60, 50, 500, 350)); // again, while shown
         QCOMPARE(frameRect(&w), QRect(60, 50, 500, 350));
+    }
+
+    // Enter and Esc as a dialog takes them: only without a modifier (the
+    // keypad's aside), a hidden default is not pressed, and only a command
+    // button with the focus takes Enter from the default, where the window
+    // asks for it.
+    void dialogKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("pressed");   // "ok", "cancel", "other" or empty
+        const int none = Qt::NoModifier;
+        QTest::newRow("Return") << int(Qt::Key_Return) << none << "" << "ok";
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "" << "ok";
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << none << "" << "cancel";
+        QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << "" << "";
+        QTest::newRow("Shift+Esc") << int(Qt::Key_Escape) << int(Qt::ShiftModifier) << "" << "";
+        QTest::newRow("Alt+Esc") << int(Qt::Key_Escape) << int(Qt::AltModifier) << "" << "";
+        QTest::newRow("other key") << int(Qt::Key_A) << none << "" << "";
+        QTest::newRow("Ok hidden") << int(Qt::Key_Return) << none << "hidden" << "";
+        QTest::newRow("no cancel button") << int(Qt::Key_Escape) << none << "no cancel" << "";
+        QTest::newRow("focused button, to default") << int(Qt::Key_Return) << none << "focus other" << "ok";
+        QTest::newRow("focused button first") << int(Qt::Key_Return) << none << "focus other, first" << "other";
+        QTest::newRow("focused check box") << int(Qt::Key_Return) << none << "focus box, first" << "ok";
+    }
+
+    void dialogKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, setup);
+        QFETCH(QString, pressed);
+        QWidget window;
+        auto *ok = new QPushButton(QStringLiteral("Ok"), &window);
+        auto *cancel = new QPushButton(QStringLiteral("Cancel"), &window);
+        auto *other = new QPushButton(QStringLiteral("Other"), &window);
+        auto *box = new QCheckBox(QStringLiteral("Box"), &window);
+        QString clicked;
+        for (auto [button, name] : {std::pair{ok, "ok"}, {cancel, "cancel"}, {other, "other"}})
+            connect(button, &QPushButton::clicked, this, [&clicked, name = QString::fromLatin1(name)] { clicked += name; });
+        const auto enter = setup.contains(QLatin1String("first")) ? platform::DialogKeys::Enter::ToFocusedFirst
+                                                                  : platform::DialogKeys::Enter::ToDefault;
+        new platform::DialogKeys(&window, ok, setup == QLatin1String("no cancel") ? nullptr : cancel, enter);
+        ok->setHidden(setup == QLatin1String("hidden"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (setup.startsWith(QLatin1String("focus")))
+            (setup.contains(QLatin1String("box")) ? static_cast<QWidget *>(box) : other)->setFocus();
+
+        QTest::keyClick(&window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(clicked, pressed);
     }
 
     void twipsConvert()

@@ -1,0 +1,40 @@
+#pragma once
+// Enter and Esc of a window, as a button box gives them to a dialog: Esc
+// presses the cancel button, Enter the default button (when it is not
+// hidden). A window whose Enter goes to the command button that has the
+// focus says so; its other buttons never take Enter. Only keys without a
+// modifier (the keypad's aside) are taken; a disabled button takes its key
+// and does nothing, as a dialog's does. Either button may be null: that key
+// is left to the window.
+#include <QObject>
+
+class QAbstractButton;
+class QWidget;
+
+namespace platform {
+
+class DialogKeys : public QObject {
+public:
+    enum class Enter { ToDefault, ToFocusedFirst };
+
+    DialogKeys(QWidget *window, QAbstractButton *defaultButton, QAbstractButton *cancelButton,
+               Enter enter = Enter::ToDefault);
+
+    QAbstractButton *defaultButton() const { return m_default; }
+    void setDefaultButton(QAbstractButton *button) { m_default = button; }
+    void setCancelButton(QAbstractButton *button) { m_cancel = button; }
+
+protected:
+    // Sees the keys no control of the window took for itself.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QAbstractButton *enterButton() const;
+
+    QWidget *m_window;
+    QAbstractButton *m_default;
+    QAbstractButton *m_cancel;
+    Enter m_enter;
+};
+
+} // namespace platform
