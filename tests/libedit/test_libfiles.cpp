@@ -7,6 +7,7 @@
 #include "platform/filelock.h"
 #include "platform/libraryindex.h"
 #include "platform/messagebox.h"
+#include "platform/textcodec.h"
 #include "platform/profile.h"
 #include "platform/textfile.h"
 #include "../support/childprocess.h"
