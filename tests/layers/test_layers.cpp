@@ -171,6 +171,12 @@ private slots:
         QVERIFY2(upward.isEmpty(), qPrintable(upward.join(QLatin1Char('\n'))));
     }
 
+    void noIncludeLoopsBetweenClasses()
+    {
+        const QStringList loops = includeLoops(includes);
+        QVERIFY2(loops.isEmpty(), qPrintable(loops.join(QLatin1Char('\n'))));
+    }
+
     // The checks on a small tree: an upward include is named, a loop
     // through a third class is found, and a class split over files of one
     // name is no loop.
