@@ -1,6 +1,6 @@
 #include "platform/filereplace.h"
 
-#include "platform/textfile.h"
+#include "platform/readfile.h"
 
 #include <QDir>
 #include <QFile>

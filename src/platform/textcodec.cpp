@@ -1,6 +1,6 @@
 #include "platform/textcodec.h"
 
-#include "platform/textfile.h"
+#include "platform/readfile.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

@@ -5,6 +5,7 @@
 // bytes become lines is textcodec.h.
 #include "platform/filefault.h"
 #include "platform/filereplace.h"
+#include "platform/readfile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,22 +13,12 @@
 
 #include <functional>
 
-#include <sys/stat.h>
 
 namespace platform {
-
-// The whole file. Missing when there is none; Unreadable when it is there
-// but cannot be read (no rights, a folder in its place, a read error).
-FileFault readFileBytes(const QString &path, QByteArray &bytes);
 
 // The file's lines without their endings. A final line without an ending is
 // kept; nothing follows the last ending. `ok` is false when it cannot be read.
 QStringList readLines(const QString &path, bool *ok = nullptr);
-
-// readFileBytes() for a writer about to replace the file, with the file's
-// status: a link is not read through, and anything but a plain file is
-// NotAFile.
-FileFault readPlainFile(const QString &path, QByteArray &bytes, struct stat &status);
 
 // replaceFile() with `lines` in UTF-8, each ended by CR LF.
 bool writeLines(const QString &path, const QStringList &lines);
