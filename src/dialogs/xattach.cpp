@@ -134,9 +134,11 @@ void Xattach::build()
     browseButton = place<QPushButton>(projectFrame, 120, 390, 1050, 360, QStringLiteral("&Browse..."));
     projectFolderBox = box(projectFrame, "", 1260, 420, 5460);
     previewFrame = group(this, "Preview", 6960, 30, 2565, 3990);
-    thumbnail = place<DwgThumbnail>(previewFrame, 120, 270, 2325, 1770);
-    sizeLabel = label(previewFrame, "Drawing File Size:", 120, 2130, 1440);
-    sizeBox = box(previewFrame, "Text12", 1560, 2115, 885);
+    // The size's caption has a row of its own above its box: beside the box
+    // it needs more than the column's width and ran into it.
+    thumbnail = place<DwgThumbnail>(previewFrame, 120, 270, 2325, 1500);
+    sizeLabel = label(previewFrame, "Drawing File Size:", 120, 1830, 2325);
+    sizeBox = box(previewFrame, "Text12", 120, 2100, 2325);
     commandFrame = group(previewFrame, "Command", 120, 2490, 2325, 1380);
     insertButton = place<QPushButton>(commandFrame, 120, 330, 1000, 900, QStringLiteral("&Insert"));
     cancelButton = place<QPushButton>(commandFrame, 1200, 330, 1000, 900, QStringLiteral("&Cancel"));
