@@ -78,7 +78,7 @@ void Cart::copyQueue(const QString &folder)
     // The project folder remembered is one a drawing was copied into, not
     // one every copy failed for.
     if (report.copied > 0)
-        m_host.writeUser(QStringLiteral("Settings"), QStringLiteral("projectpath"), folder);
+        m_host.setProjectPath(folder);
 
     platform::SetAlwaysOnTop(this, false);
     showCopiedFolder(folder);

@@ -99,7 +99,7 @@ cmode *cmode::openFor(const dialogs::Host &host, const QString &drawing)
 void cmode::Form_Load()
 {
     platform::SetAlwaysOnTop(this, true);
-    const int copy = m_host.userInt(QStringLiteral("Settings"), QStringLiteral("projectcopy"), 1);
+    const int copy = m_host.projectCopy();
     if (copy == 1) {
         projectCopyBox->setEnabled(true);
         browseButton->setEnabled(true);
@@ -110,7 +110,7 @@ void cmode::Form_Load()
         browseButton->setEnabled(false);
         copyPathBox->setEnabled(false);
     }
-    const QString projectPath = m_host.userString(QStringLiteral("Settings"), QStringLiteral("projectpath"));
+    const QString projectPath = m_host.projectPath();
     if (!projectPath.isEmpty())
         copyPathBox->setText(platform::joinPath(projectPath, QFileInfo(m_drawing).fileName()));
 }
@@ -126,7 +126,7 @@ void cmode::projectCopyToggled()
     openLabel->setFont(caption);
     browseButton->setEnabled(on);
     copyPathBox->setEnabled(on);
-    m_host.writeUser(QStringLiteral("Settings"), QStringLiteral("projectcopy"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    m_host.setProjectCopy(on);
 }
 
 // The picker opens in the folder of the copy path shown, when there is

@@ -4,21 +4,28 @@
 
 namespace dialogs {
 
-int Host::userInt(const QString &section, const QString &key, int def) const
-{
-    return platform::GetPrivateProfileInt(section, key, def, userIni);
-}
+namespace {
+const QString kSection = QStringLiteral("Settings");
+const QString kProjectPath = QStringLiteral("projectpath");
+const QString kProjectCopy = QStringLiteral("projectcopy");
+} // namespace
 
-QString Host::userString(const QString &section, const QString &key) const
+QString Host::projectPath() const
 {
     // The one-blank default comes back empty, as the settings functions do.
-    return platform::GetPrivateProfileString(section, key, QString(), userIni);
+    return platform::GetPrivateProfileString(kSection, kProjectPath, QString(), userIni);
 }
 
-void Host::writeUser(const QString &section, const QString &key, const QString &value) const
+void Host::setProjectPath(const QString &folder) const { writeUser(kProjectPath, folder); }
+
+int Host::projectCopy() const { return platform::GetPrivateProfileInt(kSection, kProjectCopy, 1, userIni); }
+
+void Host::setProjectCopy(bool on) const { writeUser(kProjectCopy, on ? QStringLiteral("1") : QStringLiteral("0")); }
+
+void Host::writeUser(const QString &key, const QString &value) const
 {
     if (!userIni.isEmpty())
-        platform::WritePrivateProfileString(section, key, value, userIni);
+        platform::WritePrivateProfileString(kSection, key, value, userIni);
 }
 
 } // namespace dialogs

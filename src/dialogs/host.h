@@ -39,11 +39,16 @@ struct Host {
             showHelp();
     }
 
-    // A setting of the per-user settings file; integers as the settings
-    // functions read them. Nothing is written without a file.
-    int userInt(const QString &section, const QString &key, int def) const;
-    QString userString(const QString &section, const QString &key) const;
-    void writeUser(const QString &section, const QString &key, const QString &value) const;
+    // The per-user settings that several dialogs share, each key in one
+    // place: the project folder last used ("projectpath") and whether a
+    // drawing is copied there first ("projectcopy", 1 unless set).
+    QString projectPath() const;
+    void setProjectPath(const QString &folder) const;
+    int projectCopy() const;
+    void setProjectCopy(bool on) const;
+    // A setting of the xref dialog's own ("AutoScale", "listindex", ...).
+    // Nothing is written without a file.
+    void writeUser(const QString &key, const QString &value) const;
 };
 
 // Caller codes of the external-reference and open-and-copy dialogs.

@@ -251,11 +251,11 @@ void Xattach::loadProjectControls()
         projectCopyBox->setEnabled(false);
         enableBoxes({browseButton, projectFolderBox}, true);
     } else {
-        const int projectCopy = m_host.userInt(QStringLiteral("Settings"), QStringLiteral("projectcopy"), 1);
+        const int projectCopy = m_host.projectCopy();
         if (projectCopy == 1 || projectCopy == 0)
             projectCopyBox->setChecked(projectCopy == 1);
     }
-    projectFolderBox->setText(m_host.userString(QStringLiteral("Settings"), QStringLiteral("projectpath")));
+    projectFolderBox->setText(m_host.projectPath());
     if (!projectCopyBox->isChecked())
         browseButton->setEnabled(false);
 }
@@ -324,7 +324,7 @@ void Xattach::autoScaleToggled()
     enableLabels(scaleLabels, !on);
     presetLabel->setEnabled(on);
     enableBoxes({presetBox}, on);
-    m_host.writeUser(QStringLiteral("settings"), QStringLiteral("AutoScale"), oneOrZero(on));
+    m_host.writeUser(QStringLiteral("AutoScale"), oneOrZero(on));
 }
 
 void Xattach::projectCopyToggled()
@@ -333,7 +333,7 @@ void Xattach::projectCopyToggled()
     if (on && !projectCopyBox->isEnabled())
         return;
     enableBoxes({browseButton, projectFolderBox}, on);
-    m_host.writeUser(QStringLiteral("Settings"), QStringLiteral("projectcopy"), oneOrZero(on));
+    m_host.setProjectCopy(on);
 }
 
 void Xattach::presetPicked(int index)
@@ -342,8 +342,8 @@ void Xattach::presetPicked(int index)
         return;
     factorBox->setText(dialogs::factorText(index));
     autoScaleBox->setChecked(true);
-    m_host.writeUser(QStringLiteral("settings"), QStringLiteral("listindex"), QString::number(index));
-    m_host.writeUser(QStringLiteral("settings"), QStringLiteral("xrefscale"), factorBox->text());
+    m_host.writeUser(QStringLiteral("listindex"), QString::number(index));
+    m_host.writeUser(QStringLiteral("xrefscale"), factorBox->text());
 }
 
 void Xattach::factorTyped() { presetBox->setEditText(QStringLiteral("Custom")); }
