@@ -4,6 +4,7 @@
 #include "dialogs/cart.h"
 #include "dialogs/filecopy.h"
 #include "dialogs/folderpicker.h"
+#include "dialogs/projectcopy.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
@@ -32,16 +33,6 @@ struct CopyReport {
     }
 };
 
-bool replaceAsked(QWidget *picker, const QString &target)
-{
-    // The question must not sit under the pinned picker.
-    if (picker)
-        platform::SetAlwaysOnTop(picker, false);
-    return platform::MessageBox(QStringLiteral("File: ") + target + QStringLiteral(" Already Exists, Would you Like to Overwrite?"),
-                                platform::vbYesNo | platform::vbQuestion, QStringLiteral("File Already Exists in Specified Directory"))
-        == platform::vbYes;
-}
-
 void copyOne(const QString &source, const QString &folder, QWidget *picker, CopyReport &report)
 {
     const QString target = platform::joinPath(folder, QFileInfo(source).fileName());
@@ -53,7 +44,7 @@ void copyOne(const QString &source, const QString &folder, QWidget *picker, Copy
         report.alreadyThere << source;
         return;
     }
-    if (QFileInfo::exists(target) && !replaceAsked(picker, target)) {
+    if (QFileInfo::exists(target) && !dialogs::replaceAsked(picker, target, platform::vbQuestion)) {
         ++report.declined;
         return;
     }

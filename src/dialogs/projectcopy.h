@@ -15,6 +15,11 @@ enum class ProjectCopy {
     Failed,      // told to the user under the dialog's failure title
 };
 
+// Asks whether `target`, already there, is to be replaced, with `pinned`
+// released from on top so the question is not hidden; `icon` is the box's
+// icon (0 for none). True for Yes.
+bool replaceAsked(QWidget *pinned, const QString &target, int icon);
+
 // Copies `source` to `target` in `folder`. The question about a file already
 // there is asked with `dialog` released from on top, so it is not hidden.
 ProjectCopy copyToProject(QWidget *dialog, const QString &source, const QString &folder, const QString &target,
