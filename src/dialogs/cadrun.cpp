@@ -59,6 +59,17 @@ void CadRun::activate()
     }
 }
 
+void CadRun::bringForward()
+{
+    activate();
+    try {
+        if (m_app)
+            m_app->setVisible(true);
+    } catch (const cad::Error &) {
+    }
+    activate();
+}
+
 void CadRun::restoreFiledia()
 {
     if (!m_savedFlag || !m_doc)

@@ -40,6 +40,10 @@ public:
 
     // Brings the CAD program's window forward (failures passed over).
     void activate();
+    // Before a command: brought forward, made visible (a program started
+    // for this command is not yet), and brought forward once more now that
+    // it shows. Failures passed over.
+    void bringForward();
     // FILEDIA back to its saved value; failures passed over.
     void restoreFiledia();
     // The close-out: the saved value, then 1 when `fds` is 1.

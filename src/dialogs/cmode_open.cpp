@@ -69,12 +69,7 @@ bool cmode::copyFirst(dialogs::CadRun &run, QString &destination)
 
 void cmode::openDrawing(dialogs::CadRun &run, const QString &destination)
 {
-    run.activate();
-    try {
-        run.app().setVisible(true);
-    } catch (const cad::Error &) {
-    }
-    run.activate();
+    run.bringForward();
     if (!QFileInfo(destination).isFile()) {
         platform::MessageBox(QStringLiteral("File ") + destination + QStringLiteral(" does not exist."), platform::vbOKOnly);
     } else {

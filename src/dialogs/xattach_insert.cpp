@@ -101,15 +101,8 @@ bool Xattach::copyToProject(dialogs::CadRun &run, QString &path)
 
 bool Xattach::sendCommand(dialogs::CadRun &run, const QString &path, dialogs::XrefValues values)
 {
-    // Brought forward, made visible (a program started for this attach is
-    // not yet), and brought forward once more now that it shows.
-    run.activate();
+    run.bringForward();
     cad::Document &doc = *run.drawing();
-    try {
-        run.app().setVisible(true);
-    } catch (const cad::Error &) {
-    }
-    run.activate();
     // A command still waiting in the CAD program would take this text as
     // its answers.
     if (insert::commandRunning(doc)) {
