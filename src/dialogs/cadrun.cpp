@@ -42,11 +42,7 @@ void CadRun::takeDrawing(bool needDrawing)
             throw;
         return;
     }
-    m_savedFlag = true;
-    if (m_fds)
-        m_doc->SetVariable(QStringLiteral("filedia"), 1);
-    m_saved = m_doc->GetVariable(QStringLiteral("filedia"));
-    m_doc->SetVariable(QStringLiteral("Filedia"), 0);
+    m_filedia.switchOff(*m_doc, m_fds, insert::Filedia::OnFailure::Throw);
 }
 
 void CadRun::activate()
@@ -72,23 +68,12 @@ void CadRun::bringForward()
 
 void CadRun::restoreFiledia()
 {
-    if (!m_savedFlag || !m_doc)
-        return;
-    try {
-        m_doc->SetVariable(QStringLiteral("Filedia"), m_saved);
-    } catch (const cad::Error &) {
-    }
+    m_filedia.restore();
 }
 
 void CadRun::closeOut()
 {
-    restoreFiledia();
-    if (!m_fds || !m_savedFlag || !m_doc)
-        return;
-    try {
-        m_doc->SetVariable(QStringLiteral("Filedia"), 1);
-    } catch (const cad::Error &) {
-    }
+    m_filedia.closeOut(m_fds);
 }
 
 } // namespace dialogs

@@ -5,8 +5,7 @@
 // with FILEDIA kept and switched off, and FILEDIA's close-out.
 #include "cad/cad.h"
 #include "insert/connectacad.h"
-
-#include <QVariant>
+#include "insert/filedia.h"
 
 #include <optional>
 
@@ -58,8 +57,7 @@ private:
     bool m_acadver;
     std::optional<cad::Application> m_app;
     std::optional<cad::Document> m_doc;
-    QVariant m_saved;
-    bool m_savedFlag = false;
+    insert::Filedia m_filedia;
 };
 
 } // namespace dialogs

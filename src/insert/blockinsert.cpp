@@ -6,10 +6,11 @@
 
 #include <QWidget>
 
+#include <optional>
+
 namespace insert {
 namespace {
 
-const QString kFiledia = QStringLiteral("Filedia");
 const QString kScaleTitle = QStringLiteral("Invalid Scale");
 
 // Everything the command needs that can be checked before the CAD program
@@ -127,50 +128,6 @@ void tellBusy(const MessageHooks &hooks)
 {
     hooks.show(QStringLiteral("AutoCAD is busy with another command.\r\nFinish or cancel it in AutoCAD, then try again."),
                platform::vbOKOnly | platform::vbExclamation, QStringLiteral("AutoCAD Busy"));
-}
-
-void Filedia::switchOff(const cad::Document &doc, bool fds)
-{
-    m_doc = doc;
-    try {
-        if (fds)
-            doc.SetVariable(QStringLiteral("filedia"), 1);
-    } catch (const cad::Error &) {
-    }
-    try {
-        m_value = doc.GetVariable(QStringLiteral("filedia"));
-        m_saved = true;
-    } catch (const cad::Error &) {
-    }
-    try {
-        doc.SetVariable(kFiledia, 0);
-    } catch (const cad::Error &) {
-    }
-}
-
-void Filedia::restore() const
-{
-    if (!m_saved)
-        return;
-    try {
-        m_doc->SetVariable(kFiledia, m_value);
-    } catch (const cad::Error &) {
-    }
-}
-
-void Filedia::finish(bool fds, bool beforeWindow, const std::function<void()> &windowStep)
-{
-    if (beforeWindow)
-        restore();
-    windowStep();
-    if (!m_saved)
-        return;
-    restore();
-    try {
-        if (fds)
-            m_doc->SetVariable(kFiledia, 1);
-    } catch (const cad::Error &) {
-    }
 }
 
 BlockEnd insertBlock(const BlockInputs &in, cad::Application &app, QWidget *window, Filedia &filedia)

@@ -5,13 +5,12 @@
 // runs it on the session it opened, then the final stage (Filedia::finish).
 #include "cad/cad.h"
 #include "insert/connectacad.h"
+#include "insert/filedia.h"
 #include "insert/storedscale.h"
 
 #include <QString>
-#include <QVariant>
 
 #include <functional>
-#include <optional>
 
 class QWidget;
 
@@ -30,26 +29,6 @@ struct BlockInputs {
     StoredScale storedScale;
     // Run around each message box (a pinned window releases its pin).
     MessageHooks hooks;
-};
-
-// FILEDIA as the block insertion left it, for the final stage to restore.
-class Filedia {
-public:
-    // The value before the insertion, when it was read and FILEDIA set to 0.
-    bool saved() const { return m_saved; }
-    // The final stage: FILEDIA back after `windowStep` (which shows or
-    // hides the caller's window), and before it too when `beforeWindow`;
-    // then 1 when `fds`. Every call that fails is passed over.
-    void finish(bool fds, bool beforeWindow, const std::function<void()> &windowStep);
-
-    // Used by the insertion itself.
-    void switchOff(const cad::Document &doc, bool fds);
-    void restore() const;
-
-private:
-    std::optional<cad::Document> m_doc;
-    QVariant m_value;
-    bool m_saved = false;
 };
 
 enum class BlockEnd {

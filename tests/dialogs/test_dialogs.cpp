@@ -95,6 +95,8 @@ private slots:
     void commaDesktop();
     void filedia_data();
     void filedia();
+    void unreadableFiledia_data();
+    void unreadableFiledia();
     void callOrder_data();
     void callOrder();
     void handBack_data();
@@ -371,6 +373,33 @@ void TestDialogs::filedia()
     QTest::mouseClick(button(x, "Command3"), Qt::LeftButton);
     QTEST(filediaLog(*host), "log");
     QCOMPARE(host->app().ActiveDocument().GetVariable("FILEDIA").toInt(), fds);
+}
+
+void TestDialogs::unreadableFiledia_data()
+{
+    QTest::addColumn<int>("fds");
+    QTest::addColumn<QStringList>("log");
+    QTest::newRow("fds 0") << 0 << QStringList{"GetVariable [\"filedia\"]"};
+    QTest::newRow("fds 1") << 1 << QStringList{"SetVariable [\"filedia\",1]", "GetVariable [\"filedia\"]"};
+}
+
+// A FILEDIA the CAD program cannot read stops the run with its message
+// and is never written back: there is no kept value to write.
+void TestDialogs::unreadableFiledia()
+{
+    QFETCH(int, fds);
+    host->script()["variables"] = QJsonObject{{"FILEDIA", 0}};
+    host->script()["fail"] = QJsonArray{QJsonObject{
+        {"member", "Document.GetVariable"}, {"arg", "filedia"}, {"message", "FILEDIA unreadable"}, {"times", 1}}};
+    QVERIFY(startCad());
+    d->options.fds = fds;
+    Xattach *x = openXref();
+    QTest::mouseClick(button(x, "Command3"), Qt::LeftButton);
+    QCOMPARE(d->boxes.boxes.size(), 1);
+    QCOMPARE(d->boxes.boxes[0].prompt, QStringLiteral("FILEDIA unreadable"));
+    QTEST(filediaLog(*host), "log");
+    QCOMPARE(host->app().ActiveDocument().GetVariable("FILEDIA").toInt(), fds);
+    QVERIFY(x->isVisible());
 }
 
 void TestDialogs::callOrder_data()
