@@ -92,7 +92,7 @@ struct Fixture {
         env.writeIndex(names);
         search::Host host;
         host.masterFolder = env.masterDir();
-        host.userSettings = env.userIni();
+        host.userIni = env.userIni();
         window = platform::forms::getOrMake<Search>(host);
         window->allLibrariesBox->setChecked(true);
         window->keywordBoxes[0]->setText(QStringLiteral("needle"));

@@ -3,7 +3,6 @@
 #include "app/quorvel.h"
 #include "libedit/editorlinks.h"
 #include "libedit/newlib.h"
-#include "platform/profile.h"
 #include "platform/services.h"
 
 namespace {
@@ -28,8 +27,7 @@ libedit::EditorLinks editorLinks()
 
 void openLibraryEditor(Quorvel *main)
 {
-    platform::WritePrivateProfileString(QStringLiteral("LibLoad"), QStringLiteral("del"), QStringLiteral("0"),
-                                        Quorvel::kept().userIni);
+    Quorvel::kept().userSettings().setLibraryMarker(0);
     main->setEnabled(false);
     platform::forms::getOrMake<Newlib>(editorLinks())->show();
     platform::forms::unload(main);

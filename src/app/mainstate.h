@@ -4,6 +4,7 @@
 // options and the window's own switches. Owned by the window's form entry:
 // platform::kept<Quorvel>().
 #include "insert/insertion.h"
+#include "platform/usersettings.h"
 
 #include <QString>
 
@@ -22,6 +23,9 @@ struct MainState {
     // The settings file shared by every user, in the master folder (the
     // application folder until one is known).
     QString sharedIni() const;
+    // The per-user settings file, key by key; reads give their defaults and
+    // nothing is written before start-up has named it.
+    platform::UserSettings userSettings() const { return platform::UserSettings(userIni); }
 
     // The insertion options: read at start-up, changed by the window's
     // toggles and the options dialog, read by every insert.

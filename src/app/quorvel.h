@@ -45,9 +45,6 @@ public:
     // What the window keeps across its unload (platform::kept<Quorvel>()).
     static Kept &kept();
     browse::LibraryBrowser *browser() const { return m_browser; }
-    // Writes a key of the per-user settings file's "settings" section; does
-    // nothing before start-up has named that file.
-    static void writeUserSetting(const QString &key, const QString &value);
 
     // The bold caption that marks the selected insert mode.
     static void setBold(QWidget *w, bool on);

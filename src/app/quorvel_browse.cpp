@@ -4,7 +4,6 @@
 // bar, the Enlarge Mode button and the insertion engine.
 #include "app/quorvel.h"
 
-#include "platform/profile.h"
 #include "platform/services.h"
 
 void Quorvel::wireBrowser()
@@ -47,7 +46,7 @@ void Quorvel::libraryPicked()
 {
     const QString picked = libraryBox->currentText();
     // Remembered before the file is looked at, so a missing library is too.
-    platform::WritePrivateProfileString(QStringLiteral("LibLoad"), QStringLiteral("LastLoad"), picked, kept().userIni);
+    kept().userSettings().setLastLibrary(picked);
     m_browser->pick(libraryNamed(picked));
     if (kept().alwaysOnTop == 1)
         platform::SetAlwaysOnTop(this, true);

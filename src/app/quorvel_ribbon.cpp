@@ -190,7 +190,7 @@ void Quorvel::selectTab(int ribSet)
     kept().ribbonTab = ribSet;
     settingsPanel->setVisible(ribSet == 2);
     toolsPanel->setVisible(ribSet != 2);
-    writeUserSetting(QStringLiteral("RibSet"), QString::number(ribSet));
+    kept().userSettings().setRibbonTab(ribSet);
 }
 
 void Quorvel::showMainTab() { selectTab(0); }

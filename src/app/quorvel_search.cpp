@@ -11,7 +11,7 @@ search::Host Quorvel::searchHost()
     const Kept &k = kept();
     search::Host h;
     h.masterFolder = k.masterFolder.isEmpty() ? QFileInfo(k.sharedIni()).absolutePath() : k.masterFolder;
-    h.userSettings = k.userIni;
+    h.userIni = k.userIni;
     h.library = k.searchLibrary;
     h.alwaysOnTop = k.alwaysOnTop;
     h.insertOptions = &k.options;

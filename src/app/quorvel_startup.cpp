@@ -92,13 +92,13 @@ void Quorvel::Form_Load()
     // The library box: the personal library, then the index.
     libraryBox->addItem(v.userName);
     emptyHint->hide();
-    const QString last = GetPrivateProfileString(QStringLiteral("LibLoad"), QStringLiteral("LastLoad"), kEmpty, v.userIni);
+    const QString last = v.userSettings().lastLibrary();
     libraryBox->setEditText(last);
     libraryBox->addItems(platform::readLibraryIndex(shared));
     enlargeFrame->hide();
     previousButton->setEnabled(false);
     // Always on top.
-    if (GetPrivateProfileInt(QStringLiteral("Settings"), QStringLiteral("AOT"), -1, v.userIni) == 1) {
+    if (v.userSettings().alwaysOnTop() == 1) {
         platform::SetAlwaysOnTop(this, true);
         onTopBox->setChecked(true);
         v.alwaysOnTop = 1;
@@ -155,24 +155,18 @@ void Quorvel::readSharedOptions(const QString &shared)
 // is really absent (never emptied because a look-up failed).
 void Quorvel::prepareUserIni()
 {
-    const QString ini = kept().userIni;
-    QFile f(ini);
+    const platform::UserSettings settings = kept().userSettings();
+    QFile f(settings.file());
     if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         f.close();
-        platform::WritePrivateProfileSection(QStringLiteral("LibLoad"), kEmpty, ini);
-        platform::WritePrivateProfileSection(QStringLiteral("Settings"), kEmpty, ini);
-        WritePrivateProfileString(QStringLiteral("LibLoad"), QStringLiteral("LastLoad"), kEmpty, ini);
-        WritePrivateProfileString(QStringLiteral("LibLoad"), QStringLiteral("del"), QStringLiteral("1"), ini);
-        WritePrivateProfileString(QStringLiteral("Settings"), QStringLiteral("ProjectPath"), kEmpty, ini);
-        WritePrivateProfileString(QStringLiteral("Settings"), QStringLiteral("Insertmode"), QStringLiteral("1"), ini);
-        WritePrivateProfileString(QStringLiteral("Settings"), QStringLiteral("AOT"), QStringLiteral("1"), ini);
-    } else if (GetPrivateProfileInt(QStringLiteral("Settings"), QStringLiteral("AOT"), -1, ini) == -1) {
-        WritePrivateProfileString(QStringLiteral("Settings"), QStringLiteral("AOT"), QStringLiteral("1"), ini);
+        settings.writeFirstContent();
+    } else if (settings.alwaysOnTop() == -1) {
+        settings.setAlwaysOnTop(true);
     }
     // The drawing-properties reader is built in: nothing to register, but the
     // one-time marker is kept as before.
-    if (GetPrivateProfileInt(QStringLiteral("Settings"), QStringLiteral("DWGPROPS"), 0, ini) == 0)
-        WritePrivateProfileString(QStringLiteral("Settings"), QStringLiteral("DWGPROPS"), QStringLiteral("1"), ini);
+    if (!settings.propertiesMarked())
+        settings.markProperties();
 }
 
 // Insert mode, AutoScale, scale, Explode and ribbon tab. Returns the
@@ -180,8 +174,8 @@ void Quorvel::prepareUserIni()
 int Quorvel::restoreUserOptions()
 {
     MainState &v = kept();
-    const QString ini = v.userIni;
-    const int mode = GetPrivateProfileInt(QStringLiteral("Settings"), QStringLiteral("insertmode"), 1, ini);
+    const platform::UserSettings settings = v.userSettings();
+    const int mode = settings.insertMode();
     if (QRadioButton *b = modeButton(mode)) {
         b->setChecked(true);
         const bool block = mode == 0;
@@ -193,12 +187,12 @@ int Quorvel::restoreUserOptions()
             v.scaleBoxLocked = 1;
         }
     }
-    if (GetPrivateProfileInt(QStringLiteral("Settings"), QStringLiteral("autoscale"), 1, ini) == 1)
+    if (settings.autoScale())
         autoScaleBox->setChecked(true);
-    scaleBox->setText(GetPrivateProfileString(QStringLiteral("Settings"), QStringLiteral("XYZ"), QStringLiteral("1"), ini));
-    if (GetPrivateProfileInt(QStringLiteral("settings"), QStringLiteral("XPmode"), 0, ini) == 1)
+    scaleBox->setText(settings.typedScale());
+    if (settings.explode())
         explodeBox->setChecked(true);
-    v.ribbonTab = GetPrivateProfileInt(QStringLiteral("Settings"), QStringLiteral("RibSet"), 0, ini);
+    v.ribbonTab = settings.ribbonTab();
     if (v.ribbonTab == 0)
         showMainTab();
     else if (v.ribbonTab == 2)
@@ -211,12 +205,12 @@ int Quorvel::restoreUserOptions()
 void Quorvel::loadLastLibrary(bool lastWasEmpty)
 {
     MainState &v = kept();
-    const int del = GetPrivateProfileInt(QStringLiteral("LibLoad"), QStringLiteral("del"), -1, v.userIni);
+    const int del = v.userSettings().libraryMarker();
     bool load = true;
     if (del == 0 && lastWasEmpty) {
         load = false;
     } else if (del == 1) {
-        WritePrivateProfileString(QStringLiteral("LibLoad"), QStringLiteral("del"), QStringLiteral("0"), v.userIni);
+        v.userSettings().setLibraryMarker(0);
         load = false;
     } else if (!QFileInfo(v.libraryFile(libraryBox->currentText())).isFile()) {
         load = false;

@@ -6,20 +6,12 @@
 
 #include "app/options.h"
 #include "app/ribbon_build.h"
-#include "platform/profile.h"
 #include "platform/services.h"
 
 #include <QApplication>
 
 namespace {
 using layout::kCream;
-
-// Before start-up has named the per-user file (queue-only mode selects Add
-// Queue that early) there is nothing to write to.
-void writeFlag(const char *key, bool on)
-{
-    Quorvel::writeUserSetting(QLatin1String(key), on ? QStringLiteral("1") : QStringLiteral("0"));
-}
 
 // The scale box's background: cream while it can be typed in, the button
 // face while AutoScale or another mode takes it out of use.
@@ -30,14 +22,6 @@ void setScaleBack(QLineEdit *scaleBox, bool cream)
     scaleBox->setPalette(pal);
 }
 } // namespace
-
-void Quorvel::writeUserSetting(const QString &key, const QString &value)
-{
-    const QString ini = kept().userIni;
-    if (ini.isEmpty())
-        return;
-    platform::WritePrivateProfileString(QStringLiteral("settings"), key, value, ini);
-}
 
 // The insertion options follow the insert panel's controls.
 void Quorvel::syncInsertOptions()
@@ -58,7 +42,7 @@ void Quorvel::autoScaleChanged()
     scaleLabel->setEnabled(!autoScale);
     setScaleBack(scaleBox, !autoScale);
     syncInsertOptions();
-    writeFlag("AutoScale", autoScale);
+    kept().userSettings().setAutoScale(autoScale);
     MainState &v = kept();
     if (v.scaleBoxLocked == 1) {
         scaleBox->setEnabled(false);
@@ -71,18 +55,18 @@ void Quorvel::onTopChanged()
     const bool onTop = onTopBox->isChecked();
     kept().alwaysOnTop = onTop ? 1 : 0;
     platform::SetAlwaysOnTop(this, onTop);
-    writeFlag("AOT", onTop);
+    kept().userSettings().setAlwaysOnTop(onTop);
 }
 
 void Quorvel::explodeChanged()
 {
     syncInsertOptions();
-    writeFlag("XPmode", explodeBox->isChecked());
+    kept().userSettings().setExplode(explodeBox->isChecked());
 }
 
 void Quorvel::toggleOnTop() { onTopBox->setChecked(!onTopBox->isChecked()); }
 
-void Quorvel::scaleTyped() { writeUserSetting(QStringLiteral("XYZ"), scaleBox->text()); }
+void Quorvel::scaleTyped() { kept().userSettings().setTypedScale(scaleBox->text()); }
 
 // The options dialog has written its settings; these take effect at once.
 void Quorvel::applyAdminOptions(const AdminOptions &chosen)
@@ -147,7 +131,7 @@ void Quorvel::applyInsertMode(int mode)
     insertButton->setText(QLatin1String(m.caption));
     setPicture(insertButton, insertModeImages, m.image);
     insertButton->setToolTip(QLatin1String(m.tip));
-    writeUserSetting(QStringLiteral("insertmode"), QString::number(mode));
+    kept().userSettings().setInsertMode(mode);
 }
 
 void Quorvel::blockModeSelected()

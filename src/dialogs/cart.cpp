@@ -265,7 +265,7 @@ void Cart::copyClicked()
 {
     m_picker = FolderPicker::open(FolderUse::CartCopy, this, &Cart::copyQueue, &Cart::pickerClosed, &Cart::showHelp);
     platform::waitFor(this, m_picker);
-    const QString project = m_host.projectPath();
+    const QString project = m_host.userSettings().projectPath();
     if (!project.isEmpty())
         m_picker->setFolderText(project);
     m_picker->show();

@@ -69,7 +69,7 @@ void Cart::copyQueue(const QString &folder)
     // The project folder remembered is one a drawing was copied into, not
     // one every copy failed for.
     if (report.copied > 0)
-        m_host.setProjectPath(folder);
+        m_host.userSettings().setProjectPath(folder);
 
     platform::SetAlwaysOnTop(this, false);
     showCopiedFolder(folder);

@@ -99,7 +99,7 @@ cmode *cmode::openFor(const dialogs::Host &host, const QString &drawing)
 void cmode::Form_Load()
 {
     platform::SetAlwaysOnTop(this, true);
-    const int copy = m_host.projectCopy();
+    const int copy = m_host.userSettings().projectCopy();
     if (copy == 1) {
         projectCopyBox->setEnabled(true);
         browseButton->setEnabled(true);
@@ -110,7 +110,7 @@ void cmode::Form_Load()
         browseButton->setEnabled(false);
         copyPathBox->setEnabled(false);
     }
-    const QString projectPath = m_host.projectPath();
+    const QString projectPath = m_host.userSettings().projectPath();
     if (!projectPath.isEmpty())
         copyPathBox->setText(platform::joinPath(projectPath, QFileInfo(m_drawing).fileName()));
 }
@@ -126,7 +126,7 @@ void cmode::projectCopyToggled()
     openLabel->setFont(caption);
     browseButton->setEnabled(on);
     copyPathBox->setEnabled(on);
-    m_host.setProjectCopy(on);
+    m_host.userSettings().setProjectCopy(on);
 }
 
 // The picker opens in the folder of the copy path shown, when there is

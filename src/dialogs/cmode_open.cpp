@@ -63,7 +63,7 @@ bool cmode::copyFirst(dialogs::CadRun &run, QString &destination)
     // No opens the file already there, untouched; the folder is remembered
     // only once a copy into it has succeeded.
     if (copy == dialogs::ProjectCopy::Copied)
-        m_host.setProjectPath(folder);
+        m_host.userSettings().setProjectPath(folder);
     return copy != dialogs::ProjectCopy::Failed;
 }
 

@@ -5,6 +5,8 @@
 // it opens (the search window passes on the one it was given), and every
 // hand-over names its Caller, the window that gets the screen back when the
 // dialog closes.
+#include "platform/usersettings.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -39,16 +41,8 @@ struct Host {
             showHelp();
     }
 
-    // The per-user settings that several dialogs share, each key in one
-    // place: the project folder last used ("projectpath") and whether a
-    // drawing is copied there first ("projectcopy", 1 unless set).
-    QString projectPath() const;
-    void setProjectPath(const QString &folder) const;
-    int projectCopy() const;
-    void setProjectCopy(bool on) const;
-    // A setting of the xref dialog's own ("AutoScale", "listindex", ...).
-    // Nothing is written without a file.
-    void writeUser(const QString &key, const QString &value) const;
+    // The per-user settings file, read and written key by key.
+    platform::UserSettings userSettings() const { return platform::UserSettings(userIni); }
 };
 
 // Caller codes of the external-reference and open-and-copy dialogs.

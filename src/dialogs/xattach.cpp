@@ -82,8 +82,6 @@ template <class Labels> void enableLabels(const Labels &labels, bool on)
         l->setEnabled(on);
 }
 
-QString oneOrZero(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
-
 // The file's size in KB, an exact half going to the even neighbour.
 QString sizeText(const QString &path)
 {
@@ -251,11 +249,11 @@ void Xattach::loadProjectControls()
         projectCopyBox->setEnabled(false);
         enableBoxes({browseButton, projectFolderBox}, true);
     } else {
-        const int projectCopy = m_host.projectCopy();
+        const int projectCopy = m_host.userSettings().projectCopy();
         if (projectCopy == 1 || projectCopy == 0)
             projectCopyBox->setChecked(projectCopy == 1);
     }
-    projectFolderBox->setText(m_host.projectPath());
+    projectFolderBox->setText(m_host.userSettings().projectPath());
     if (!projectCopyBox->isChecked())
         browseButton->setEnabled(false);
 }
@@ -324,7 +322,7 @@ void Xattach::autoScaleToggled()
     enableLabels(scaleLabels, !on);
     presetLabel->setEnabled(on);
     enableBoxes({presetBox}, on);
-    m_host.writeUser(QStringLiteral("AutoScale"), oneOrZero(on));
+    m_host.userSettings().setAutoScale(on);
 }
 
 void Xattach::projectCopyToggled()
@@ -333,7 +331,7 @@ void Xattach::projectCopyToggled()
     if (on && !projectCopyBox->isEnabled())
         return;
     enableBoxes({browseButton, projectFolderBox}, on);
-    m_host.setProjectCopy(on);
+    m_host.userSettings().setProjectCopy(on);
 }
 
 void Xattach::presetPicked(int index)
@@ -342,8 +340,7 @@ void Xattach::presetPicked(int index)
         return;
     factorBox->setText(dialogs::factorText(index));
     autoScaleBox->setChecked(true);
-    m_host.writeUser(QStringLiteral("listindex"), QString::number(index));
-    m_host.writeUser(QStringLiteral("xrefscale"), factorBox->text());
+    m_host.userSettings().setScalePreset(index, factorBox->text());
 }
 
 void Xattach::factorTyped() { presetBox->setEditText(QStringLiteral("Custom")); }

@@ -94,7 +94,7 @@ bool Xattach::copyToProject(dialogs::CadRun &run, QString &path)
     if (dialogs::copyToProject(this, path, folder, target, QStringLiteral("Xref Copy Failed"))
         == dialogs::ProjectCopy::Failed)
         return false;
-    m_host.setProjectPath(folder);
+    m_host.userSettings().setProjectPath(folder);
     path = target;
     return true;
 }

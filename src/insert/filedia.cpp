@@ -6,8 +6,7 @@ namespace {
 const QString kFiledia = QStringLiteral("Filedia");
 
 // Runs one call; a failure is passed over or goes on to the caller.
-template<typename Call>
-void attempt(Filedia::OnFailure onFailure, Call call)
+template <typename Call> void attempt(Filedia::OnFailure onFailure, Call call)
 {
     try {
         call();

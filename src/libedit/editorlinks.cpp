@@ -29,9 +29,9 @@ void EditorLinks::applyPin(QWidget *window) const
         platform::SetAlwaysOnTop(window, aot == 1);
 }
 
-QString EditorLinks::userIni() const
+platform::UserSettings EditorLinks::userSettings() const
 {
-    return userSettingsFile ? userSettingsFile() : QString();
+    return platform::UserSettings(userSettingsFile ? userSettingsFile() : QString());
 }
 
 void EditorLinks::backToMainWindow() const

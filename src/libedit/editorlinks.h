@@ -6,6 +6,8 @@
 // which gives them to the master-folder dialog; a link left empty gives the
 // application folder, no pin, no per-user marks and no main window, which is
 // what a test that opens the editor alone wants.
+#include "platform/usersettings.h"
+
 #include <QString>
 
 #include <functional>
@@ -26,7 +28,8 @@ struct EditorLinks {
     bool pinned() const;   // "Always on top" is 1
     // Pins `window` when the option is 1, releases it when it is 0.
     void applyPin(QWidget *window) const;
-    QString userIni() const;
+    // The per-user settings file; none without the link.
+    platform::UserSettings userSettings() const;
     void backToMainWindow() const;
 };
 

@@ -201,8 +201,9 @@ void MyLib::Form_Load()
     refillPersonal();
 
     libraryBox->addItems(m_context.libraryNames());
-    const QString last = GetPrivateProfileString(QStringLiteral("LibLoad"), QStringLiteral("LastLoad"), QStringLiteral(" "),
-                                                 m_context.userIni);
+    // One blank when none was shown: the box reads as empty, and no library
+    // has that name.
+    const QString last = m_context.userSettings().lastLibrary(QStringLiteral(" "));
     libraryBox->setCurrentIndex(-1);
     libraryBox->setEditText(last);
     thumbnail->setDwgFileName(QString());

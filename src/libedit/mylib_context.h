@@ -3,6 +3,8 @@
 // session that opened them: where the libraries are, who the user is and
 // whether windows stay on top. The main window fills it when it opens one of
 // them; tests fill it directly.
+#include "platform/usersettings.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +19,8 @@ struct LibraryContext {
     QString personalList;   // the user's own list file
     QString userIni;        // the per-user settings file
     bool alwaysOnTop = false;
+
+    platform::UserSettings userSettings() const { return platform::UserSettings(userIni); }
 
     // The application settings file ([MyLib] Userlib).
     QString appIni() const;

@@ -15,7 +15,6 @@
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
-#include "platform/profile.h"
 #include "platform/services.h"
 
 #include <QFile>
@@ -61,11 +60,9 @@ bool Newlib::indexChanged(const std::optional<QStringList> &written, const QStri
 // have been renamed or deleted.
 void Newlib::markIndexChanged()
 {
-    const QString ini = m_links.userIni();
-    if (ini.isEmpty())
-        return;
-    platform::WritePrivateProfileString(QStringLiteral("LibLoad"), QStringLiteral("LastLoad"), QStringLiteral(" "), ini);
-    platform::WritePrivateProfileString(QStringLiteral("LibLoad"), QStringLiteral("del"), QStringLiteral("1"), ini);
+    const platform::UserSettings settings = m_links.userSettings();
+    settings.setLastLibrary(QStringLiteral(" "));
+    settings.setLibraryMarker(1);
 }
 
 bool Newlib::runSaveSteps()

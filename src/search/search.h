@@ -10,6 +10,7 @@
 #include "dwg/dwgpropsx.h"
 #include "platform/filefault.h"
 #include "platform/forms.h"
+#include "platform/usersettings.h"
 #include "search/keywords.h"
 #include "search/searchhost.h"
 
@@ -178,8 +179,7 @@ private:
     void showPreviewError(const QString &path);
     QString selectedResult() const;
     QStringList keywords() const;
-    QString userSetting(const QString &key, const QString &def) const;
-    void storeUserSetting(const QString &key, const QString &value) const;
+    platform::UserSettings userSettings() const;
 
     search::Host m_host;
     std::shared_ptr<search::Scan> m_scan;

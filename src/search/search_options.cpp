@@ -33,13 +33,13 @@ int Search::insertMode() const
 void Search::restoreOptions()
 {
     m_restoring = true;
-    const int mode = userSetting(QStringLiteral("insertmode"), QStringLiteral("1")).toInt();
+    const platform::UserSettings settings = userSettings();
+    const int mode = settings.insertMode();
     (mode == 0 ? blockOption : xrefOption)->setChecked(true);
     if (mode == 2)
         openOption->setChecked(true);
-    const int autoScale = userSetting(QStringLiteral("AutoScale"), QStringLiteral("1")).toInt();
-    autoScaleBox->setChecked(autoScale == 1);
-    explodeBox->setChecked(userSetting(QStringLiteral("XPmode"), QStringLiteral("0")).toInt() == 1);
+    autoScaleBox->setChecked(settings.autoScale());
+    explodeBox->setChecked(settings.explode());
     if (mode == 3)
         queueOption->setChecked(true);
     // Queue-only mode: the drawing queue is the one thing a result can go to.
@@ -57,17 +57,22 @@ void Search::modeChosen()
 {
     applyModeState();
     // The queue mode is not stored: Close hands it to the main window.
-    if (!queueOption->isChecked())
-        storeUserSetting(QStringLiteral("insertmode"), QString::number(insertMode()));
+    if (!m_restoring && !queueOption->isChecked())
+        userSettings().setInsertMode(insertMode());
 }
 
 void Search::autoScaleToggled()
 {
-    storeUserSetting(QStringLiteral("AutoScale"), autoScaleBox->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    if (!m_restoring)
+        userSettings().setAutoScale(autoScaleBox->isChecked());
     applyModeState();
 }
 
-void Search::scaleTyped() { storeUserSetting(QStringLiteral("XYZ"), scaleBox->text()); }
+void Search::scaleTyped()
+{
+    if (!m_restoring)
+        userSettings().setTypedScale(scaleBox->text());
+}
 
 // What the chosen mode and AutoScale make of the other controls: only a
 // block takes Explode and AutoScale, and only a block without AutoScale a

@@ -288,9 +288,10 @@ void Search::closeWithOptions()
         m_scan->stop();
     if (m_host.takeOptions) {
         // What the user keeps is what is stored; the queue mode is never stored.
-        const int stored = userSetting(QStringLiteral("insertmode"), QStringLiteral("1")).toInt();
+        const platform::UserSettings settings = userSettings();
+        const int stored = settings.insertMode();
         const int mode = queueOption->isChecked() ? 3 : stored == 0 ? 0 : stored == 2 ? 2 : 1;
-        m_host.takeOptions(mode, userSetting(QStringLiteral("AutoScale"), QStringLiteral("1")).toInt() == 1);
+        m_host.takeOptions(mode, settings.autoScale());
     }
     platform::forms::unload(this);
 }
@@ -321,25 +322,11 @@ void Search::pinAgain()
         platform::SetAlwaysOnTop(this, true);
 }
 
-QString Search::userSetting(const QString &key, const QString &def) const
-{
-    const QHash<QString, QString> &unsaved = platform::kept<Search>().unsavedSettings;
-    if (const auto it = unsaved.find(key); it != unsaved.end())
-        return *it;
-    return platform::GetPrivateProfileString(QStringLiteral("settings"), key, def, m_host.userSettings);
-}
-
 // A choice the file cannot take is kept for the rest of the run, as the
 // failed write's message promises, and read back at the next opening.
-void Search::storeUserSetting(const QString &key, const QString &value) const
+platform::UserSettings Search::userSettings() const
 {
-    if (m_restoring)
-        return;
-    QHash<QString, QString> &unsaved = platform::kept<Search>().unsavedSettings;
-    if (platform::WritePrivateProfileString(QStringLiteral("settings"), key, value, m_host.userSettings))
-        unsaved.remove(key);
-    else
-        unsaved.insert(key, value);
+    return platform::UserSettings(m_host.userIni, &platform::kept<Search>().unsavedSettings);
 }
 
 // The pictures: 2 Insert, 8 Clear, 13 Search, 17 Stop, 18 Add to the queue.

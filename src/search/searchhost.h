@@ -15,7 +15,7 @@ namespace search {
 
 struct Host {
     QString masterFolder;    // holds the library lists and the shared "Quorvel.ini"
-    QString userSettings;    // the per-user settings file
+    QString userIni;         // the per-user settings file
     QString library;         // the library the window opens with ("" for none)
     int alwaysOnTop = 0;     // 1: the window pins itself on top
     // The main window's insertion options, the one object the options

@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/textfile.h"
+#include "platform/usersettings.h"
 #include "../support/filebytes.h"
 #include "../support/filesizelimit.h"
 #include "../support/otheruser.h"
@@ -333,6 +334,48 @@ private slots:
         const QString f = dir.filePath("no/such/folder/Quorvel.ini");
         QVERIFY(!WritePrivateProfileString("a", "k", "2", f));
         QCOMPARE(GetPrivateProfileString("a", "k", "d", f), QStringLiteral("d"));
+    }
+
+    // The per-user settings as the windows share them: a key the file holds
+    // under another spelling is the same key and keeps its spelling; a
+    // choice the file cannot take lasts for the run where the window keeps
+    // it, and goes once the file takes the next one.
+    void userSettingsSharedAndKept()
+    {
+        ScriptedDialogs dialogs;
+        QVERIFY(putBytes(ini(), "[settings]\r\ninsertmode=2\r\nautoscale=0\r\n"));
+        QHash<QString, QString> unsaved;
+        const UserSettings kept(ini(), &unsaved);
+        const UserSettings plain(ini());
+        QCOMPARE(plain.insertMode(), 2);
+        QVERIFY(!plain.autoScale());
+        QVERIFY(plain.setInsertMode(0));
+        QVERIFY(plain.setExplode(true));
+        QCOMPARE(fileBytes(ini()), QByteArray("[settings]\r\ninsertmode=0\r\nautoscale=0\r\nXPmode=1\r\n"));
+
+        const QString blocked = dir.filePath("blocked/tester.ini");
+        QVERIFY(putBytes(dir.filePath("blocked"), "in the way"));
+        const UserSettings keptBlocked(blocked, &unsaved);
+        QVERIFY(!keptBlocked.setInsertMode(0));
+        QCOMPARE(keptBlocked.insertMode(), 0);
+        QCOMPARE(UserSettings(blocked).insertMode(), 1);
+        QCOMPARE(dialogs.boxes.size(), 1);
+
+        QVERIFY(QFile::remove(dir.filePath("blocked")));
+        QVERIFY(QDir(dir.path()).mkdir("blocked"));
+        QVERIFY(keptBlocked.setAutoScale(false));
+        QCOMPARE(keptBlocked.insertMode(), 0);   // still the unsaved choice
+        QVERIFY(keptBlocked.setInsertMode(2));
+        QVERIFY(unsaved.isEmpty());
+        QCOMPARE(UserSettings(blocked).insertMode(), 2);
+        QCOMPARE(kept.insertMode(), 0);
+
+        // No file named yet: defaults, and nothing written anywhere.
+        const UserSettings none{QString()};
+        QVERIFY(!none.setRibbonTab(2));
+        QCOMPARE(none.ribbonTab(), 0);
+        QCOMPARE(none.typedScale(), QStringLiteral("1"));
+        QCOMPARE(dialogs.boxes.size(), 1);
     }
 };
 

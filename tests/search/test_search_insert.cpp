@@ -53,7 +53,7 @@ class TestSearchInsert : public QObject {
     {
         search::Host host;
         host.masterFolder = env->masterDir();
-        host.userSettings = env->userIni();
+        host.userIni = env->userIni();
         mainOptions = {};
         mainOptions.user = env->user();
         mainOptions.writeLog = true;

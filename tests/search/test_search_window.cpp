@@ -67,7 +67,7 @@ class TestSearchWindow : public QObject {
     {
         search::Host h;
         h.masterFolder = env->masterDir();
-        h.userSettings = env->userIni();
+        h.userIni = env->userIni();
         mainOptions.user = env->user();
         h.insertOptions = &mainOptions;
         h.library = library;
