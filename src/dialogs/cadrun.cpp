@@ -47,12 +47,8 @@ void CadRun::takeDrawing(bool needDrawing)
 
 void CadRun::activate()
 {
-    if (!m_app)
-        return;
-    try {
-        insert::activateCadWindow(*m_app, m_app->Caption());
-    } catch (const cad::Error &) {
-    }
+    if (m_app)
+        insert::bringCadForward(*m_app);
 }
 
 void CadRun::bringForward()

@@ -141,10 +141,7 @@ BlockEnd insertBlock(const BlockInputs &in, cad::Application &app, QWidget *wind
                       platform::vbOKOnly | platform::vbExclamation, QStringLiteral("No Drawing Open"));
         return BlockEnd::NoDrawing;
     }
-    try {
-        activateCadWindow(app, app.Caption());
-    } catch (const cad::Error &) {
-    }
+    bringCadForward(app);
     if (commandRunning(*doc)) {
         window->show();
         tellBusy(in.hooks);

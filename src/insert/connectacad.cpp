@@ -61,15 +61,6 @@ bool isVersion16(const cad::Application &app)
     }
 }
 
-// On the session just opened: a program that has gone meanwhile is passed over.
-void activate(const cad::Application &app)
-{
-    try {
-        activateCadWindow(app, app.Caption());
-    } catch (const cad::Error &) {
-    }
-}
-
 } // namespace
 
 QStringList versionedProgIds()
@@ -102,6 +93,14 @@ void activateCadWindow(const cad::Application &app, const QString &title)
         g_activator(app, title);
 }
 
+void bringCadForward(const cad::Application &app)
+{
+    try {
+        activateCadWindow(app, app.Caption());
+    } catch (const cad::Error &) {
+    }
+}
+
 std::optional<cad::Application> runningCad()
 {
     try {
@@ -128,7 +127,7 @@ Connection ConnectAcad(const ConnectSpec &spec)
     const bool version16 = isVersion16(*app);
     if (spec.activate && !version16) {
         for (int i = 0; i < spec.activations; ++i)
-            activate(*app);
+            bringCadForward(*app);
     }
     return {Reached::Connected, app};
 }

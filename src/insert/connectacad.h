@@ -73,5 +73,8 @@ Connection recheckAcad(QWidget *hide, QWidget *window, const MessageHooks &hooks
 using WindowActivator = std::function<void(const cad::Application &app, const QString &title)>;
 void setWindowActivator(WindowActivator activator);
 void activateCadWindow(const cad::Application &app, const QString &title);
+// The same under the program's own caption; a program that has gone
+// meanwhile, or fails the call, is passed over.
+void bringCadForward(const cad::Application &app);
 
 } // namespace insert
