@@ -24,9 +24,6 @@ public:
     // a failed read never writes an empty value back.
     void switchOff(const cad::Document &doc, bool fds, OnFailure onFailure = OnFailure::PassOver);
 
-    // Whether a value was kept.
-    bool saved() const { return m_saved; }
-
     // FILEDIA back to the kept value. Failures are passed over.
     void restore() const;
 

@@ -8,11 +8,13 @@ namespace platform {
 namespace {
 
 // Each key once, spelled as the first start writes it.
-constexpr UserSettings::Key kLastLoad{"LibLoad", "LastLoad"}, kMarker{"LibLoad", "del"},
-    kInsertMode{"Settings", "Insertmode"}, kAutoScale{"Settings", "AutoScale"}, kExplode{"Settings", "XPmode"},
-    kTypedScale{"Settings", "XYZ"}, kOnTop{"Settings", "AOT"}, kRibbonTab{"Settings", "RibSet"},
-    kProperties{"Settings", "DWGPROPS"}, kProjectPath{"Settings", "ProjectPath"},
-    kProjectCopy{"Settings", "projectcopy"}, kListIndex{"Settings", "listindex"}, kXrefScale{"Settings", "xrefscale"};
+constexpr const char *kLibLoad = "LibLoad";
+constexpr const char *kSettings = "Settings";
+constexpr UserSettings::Key kLastLoad{kLibLoad, "LastLoad"}, kMarker{kLibLoad, "del"},
+    kInsertMode{kSettings, "Insertmode"}, kAutoScale{kSettings, "AutoScale"}, kExplode{kSettings, "XPmode"},
+    kTypedScale{kSettings, "XYZ"}, kOnTop{kSettings, "AOT"}, kRibbonTab{kSettings, "RibSet"},
+    kProperties{kSettings, "DWGPROPS"}, kProjectPath{kSettings, "ProjectPath"}, kProjectCopy{kSettings, "projectcopy"},
+    kListIndex{kSettings, "listindex"}, kXrefScale{kSettings, "xrefscale"};
 
 QString unsavedKey(UserSettings::Key key)
 {
@@ -24,12 +26,18 @@ QString unsavedKey(UserSettings::Key key)
 UserSettings::UserSettings(QString file, QHash<QString, QString> *unsaved) : m_file(std::move(file)), m_unsaved(unsaved)
 {}
 
+const QString *UserSettings::unsavedValue(Key key) const
+{
+    if (!m_unsaved)
+        return nullptr;
+    const auto it = m_unsaved->constFind(unsavedKey(key));
+    return it == m_unsaved->cend() ? nullptr : &*it;
+}
+
 QString UserSettings::read(Key key, const QString &def) const
 {
-    if (m_unsaved) {
-        if (const auto it = m_unsaved->constFind(unsavedKey(key)); it != m_unsaved->cend())
-            return *it;
-    }
+    if (const QString *unsaved = unsavedValue(key))
+        return *unsaved;
     if (m_file.isEmpty())
         return def;
     return GetPrivateProfileString(QLatin1String(key.section), QLatin1String(key.name), def, m_file);
@@ -37,10 +45,8 @@ QString UserSettings::read(Key key, const QString &def) const
 
 int UserSettings::readInt(Key key, int def) const
 {
-    if (m_unsaved) {
-        if (const auto it = m_unsaved->constFind(unsavedKey(key)); it != m_unsaved->cend())
-            return it->toInt();
-    }
+    if (const QString *unsaved = unsavedValue(key))
+        return unsaved->toInt();
     if (m_file.isEmpty())
         return def;
     return GetPrivateProfileInt(QLatin1String(key.section), QLatin1String(key.name), def, m_file);
@@ -68,8 +74,8 @@ void UserSettings::writeFirstContent() const
 {
     if (m_file.isEmpty())
         return;
-    WritePrivateProfileSection(QLatin1String(kLastLoad.section), QString(), m_file);
-    WritePrivateProfileSection(QLatin1String(kInsertMode.section), QString(), m_file);
+    WritePrivateProfileSection(QLatin1String(kLibLoad), QString(), m_file);
+    WritePrivateProfileSection(QLatin1String(kSettings), QString(), m_file);
     setLastLibrary(QString());
     setLibraryMarker(1);
     setProjectPath(QString());

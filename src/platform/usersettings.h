@@ -71,6 +71,8 @@ public:
     };
 
 private:
+    // A value kept because the file could not take it, or null.
+    const QString *unsavedValue(Key key) const;
     QString read(Key key, const QString &def) const;
     int readInt(Key key, int def) const;
     bool write(Key key, const QString &value) const;

@@ -188,5 +188,4 @@ private:
     DwgPropsX m_properties;
     bool m_searchAll = false;
     bool m_enlarged = false;
-    bool m_restoring = false;   // opening: options restored, no setting written
 };

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 namespace {
@@ -32,7 +33,11 @@ int Search::insertMode() const
 
 void Search::restoreOptions()
 {
-    m_restoring = true;
+    // What is read back is not written back: the toggles' handlers stay
+    // silent, and the window's look follows once, at the end.
+    const QSignalBlocker blockers[] = {QSignalBlocker(xrefOption), QSignalBlocker(openOption),
+                                       QSignalBlocker(blockOption), QSignalBlocker(queueOption),
+                                       QSignalBlocker(autoScaleBox)};
     const platform::UserSettings settings = userSettings();
     const int mode = settings.insertMode();
     (mode == 0 ? blockOption : xrefOption)->setChecked(true);
@@ -50,29 +55,23 @@ void Search::restoreOptions()
         queueOption->setChecked(true);
     }
     applyModeState();
-    m_restoring = false;
 }
 
 void Search::modeChosen()
 {
     applyModeState();
     // The queue mode is not stored: Close hands it to the main window.
-    if (!m_restoring && !queueOption->isChecked())
+    if (!queueOption->isChecked())
         userSettings().setInsertMode(insertMode());
 }
 
 void Search::autoScaleToggled()
 {
-    if (!m_restoring)
-        userSettings().setAutoScale(autoScaleBox->isChecked());
+    userSettings().setAutoScale(autoScaleBox->isChecked());
     applyModeState();
 }
 
-void Search::scaleTyped()
-{
-    if (!m_restoring)
-        userSettings().setTypedScale(scaleBox->text());
-}
+void Search::scaleTyped() { userSettings().setTypedScale(scaleBox->text()); }
 
 // What the chosen mode and AutoScale make of the other controls: only a
 // block takes Explode and AutoScale, and only a block without AutoScale a
