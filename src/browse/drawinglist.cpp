@@ -6,31 +6,31 @@
 
 namespace browse {
 
-void DrawingListModel::setEntries(QList<ListEntry> entries)
+void DrawingListModel::setLines(library::ListLines lines)
 {
     beginResetModel();
-    m_entries = std::move(entries);
+    m_lines = std::move(lines);
     endResetModel();
 }
 
 void DrawingListModel::clear()
 {
     beginResetModel();
-    m_entries.clear();
+    m_lines = {};
     endResetModel();
 }
 
 int DrawingListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_entries.size());
+    return parent.isValid() ? 0 : m_lines.count();
 }
 
 QVariant DrawingListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_entries.size())
+    if (!index.isValid() || index.row() >= m_lines.count())
         return {};
     if (role == Qt::DisplayRole)
-        return m_entries[index.row()].label;
+        return m_lines.label(index.row());
     return {};
 }
 
@@ -55,14 +55,16 @@ DrawingListView::DrawingListView(QWidget *parent) : QListView(parent)
     connect(this, &QListView::doubleClicked, this, [this](const QModelIndex &index) { emit rowActivated(index.row()); });
 }
 
-void DrawingListView::setEntries(const QList<ListEntry> &entries)
+void DrawingListView::setLines(const library::ListLines &lines)
 {
     platform::TextWidths widths(font());
     int widest = 0;
-    for (const ListEntry &e : entries)
+    lines.forEach(library::View::Drawings, [&](int, const library::ListEntry &e) {
         widest = std::max(widest, widths.width(e.label));
+        return true;
+    });
     const int needed = widest + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    if (!entries.isEmpty() && needed > m_extent)
+    if (!lines.isEmpty() && needed > m_extent)
         m_extent = needed;
     // The reset that follows measures the rows anew, as wide as the widest
     // label with its margins: the scroll bar's share of the range is the
@@ -70,7 +72,7 @@ void DrawingListView::setEntries(const QList<ListEntry> &entries)
     if (m_extent > 0)
         m_delegate->setExtent(m_extent - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)
                               + platform::textMargins(this));
-    m_model.setEntries(entries);
+    m_model.setLines(lines);
 }
 
 void DrawingListView::clear()
@@ -82,12 +84,12 @@ int DrawingListView::count() const { return m_model.rowCount(); }
 
 QString DrawingListView::text(int row) const
 {
-    return row >= 0 && row < count() ? m_model.entry(row).label : QString();
+    return row >= 0 && row < count() ? m_model.lines().label(row) : QString();
 }
 
 QString DrawingListView::path(int row) const
 {
-    return row >= 0 && row < count() ? m_model.entry(row).path : QString();
+    return row >= 0 && row < count() ? m_model.lines().path(row) : QString();
 }
 
 int DrawingListView::currentRow() const

@@ -1,6 +1,6 @@
 #include "libedit/pathlist.h"
 
-#include "browse/listfile.h"
+#include "library/listfile.h"
 #include "platform/textcodec.h"
 
 #include <QAbstractItemView>
@@ -69,7 +69,7 @@ QStringList ListPathsModel::readMore()
     QStringList paths;
     const auto add = [&paths](auto line, qsizetype) {
         if (!line.isEmpty())
-            paths << browse::splitListLine(lineText(line)).path;
+            paths << library::splitListLine(lineText(line)).path;
         return true;
     };
     const bool first = m_file.pos() == 0;

@@ -195,7 +195,7 @@ void ListLines::Version::build()
         const char *p = chunk.constData();
         for (qsizetype i = 0; i + unit <= chunk.size(); i += unit) {
             const char16_t c = encoding.unitAt(p + i);
-            if (c > '\r')
+            if (c > '\r' && !afterCr)
                 continue;
             const qint64 at = offset + i;
             if (afterCr) {
@@ -372,7 +372,9 @@ ListFile ListFile::atPath(const QString &path)
 
 QString ListFile::path() const
 {
-    return m_folder ? m_folder->filePath(m_name) : QString();
+    if (!m_folder)
+        return {};
+    return m_folder->path().isEmpty() ? m_name : m_folder->filePath(m_name);
 }
 
 bool ListFile::isSameFile(const ListFile &other) const
