@@ -13,10 +13,11 @@
 #include "../tests/support/appenv.h"
 
 #include "app/quorvel.h"
+#include "browse/drawinglist.h"
 #include "browse/librarybrowser.h"
-#include "mkdwg.h"
 #include "platform/messagebox.h"
 
+#include "detaildrawings.h"
 #include "freshprocess.h"
 #include "windowbench.h"
 
@@ -85,15 +86,7 @@ struct Fixture {
 
     Fixture()
     {
-        QStringList paths;
-        for (int i = 0; i < kDrawings; ++i) {
-            mkdwg::Drawing d;
-            d.preview = QImage(180, 130, QImage::Format_RGB32);
-            d.preview.fill(QColor::fromHsv(i * 3, 180, 220));
-            const QString path = QDir(env.tempDir()).filePath(QStringLiteral("detail-%1.dwg").arg(i));
-            mkdwg::write(path, d);
-            paths << path;
-        }
+        const QStringList paths = writeDetailDrawings(env.tempDir(), kDrawings);
         env.writeIndex({libraryOf(1000), kHuge, kLongLine});
         writeBigList(QDir(env.masterDir()).filePath(libraryOf(1000) + ".lst"), paths, 1000);
         writeBigList(QDir(env.masterDir()).filePath(kHuge + ".lst"), paths, 1000000);
@@ -200,6 +193,9 @@ int peakChild(const QStringList &args)
         emit libraryBox->activated(index);
         QTest::qWait(20);
     }
+    // A pick that loaded nothing measures nothing.
+    if (q->findChild<browse::DrawingListView *>(QStringLiteral("List1"))->count() != 1000000)
+        return 1;
     // VmHWM, not getrusage(): a process's maximum from getrusage() carries
     // over from the parent it was forked from, this one is its own.
     QFile status(QStringLiteral("/proc/self/status"));
