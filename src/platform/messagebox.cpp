@@ -173,12 +173,14 @@ QMessageBox *newMessageBox(const MessageBoxCall &c)
     const int def = (c.buttons & vbDefaultButton3) ? 2 : (c.buttons & vbDefaultButton2) ? 1 : 0;
     if (def < set.buttons.size())
         box->setDefaultButton(set.buttons[def].first);
+    if (!c.details.isEmpty())
+        box->setDetailedText(c.details);
     return box;
 }
 
-int MessageBox(const QString &prompt, int buttons, const QString &title)
+int MessageBox(const QString &prompt, int buttons, const QString &title, const QString &details)
 {
-    const MessageBoxCall call{prompt, buttons, title, dialogOwner()};
+    const MessageBoxCall call{prompt, buttons, title, dialogOwner(), details};
     return g_box ? g_box(call) : realMessageBox(call);
 }
 

@@ -4,6 +4,7 @@
 // emptied or cut.
 #include "mylibenv.h"
 #include "../support/filesizelimit.h"
+#include "../support/rows.h"
 
 #include "dwg/dwgthumbnail.h"
 #include "libedit/mylib.h"
@@ -83,6 +84,7 @@ private slots:
     void aMissingLibraryIsReported();
     void previewShowsTheEntryAndItsLabel();
     void pathsShowTheirFileNames();
+    void rowsHoldWholeLines();
     void aLongLibraryIsReadAsItIsShown();
     void libraryListsAreReadLineByLine_data();
     void libraryListsAreReadLineByLine();
@@ -363,6 +365,29 @@ void TestMyLib::pathsShowTheirFileNames()
     libraryList(w)->setCurrentIndex(libraryList(w)->model()->index(1, 0));
     QCOMPARE(w->thumbnail->DwgFileName(), doors[1]);
     QCOMPARE(keywords->cursorPosition(), 0);
+}
+
+// Both lists hold whole rows: the dots over capitals and the underscores
+// of a drawing's name are not cut by the row below or above.
+void TestMyLib::rowsHoldWholeLines()
+{
+    MyLibEnv env;
+    const QStringList lines = {env.tempDir() + "/TÜR_ÖFFNUNG.dwg;TÜR", env.tempDir() + "/Long_Keywords_Detail.dwg;LONG",
+                               env.tempDir() + "/Übergröße_gjpq.dwg;ÜBER"};
+    env.writeIndex({"Details"});
+    env.writeList("Details", lines);
+    env.writeUserList(lines);
+    env.setUserSetting("LibLoad", "LastLoad", "Details");
+    ScriptedDialogs dlg;
+    MyLib *w = forms::getOrMake<MyLib>(env.context());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(list(w, "List1")),
+                                    static_cast<QAbstractItemView *>(libraryList(w))}) {
+        QCOMPARE(view->model()->rowCount(), lines.size());
+        const QString cut = rows::firstCutRow(view);
+        QVERIFY2(cut.isEmpty(), qPrintable(view->objectName() + ": " + cut));
+    }
 }
 
 // Opening reads the start of the last library, not all of it; scrolling to

@@ -418,7 +418,7 @@ private slots:
     {
         const QString text = "Copy Path Not Specfied";
         for (const QString title : {"Specify DWG Copy Path", "Note"}) {
-            std::unique_ptr<QMessageBox> box(newMessageBox({text, vbOKOnly | vbInformation, title, {}}));
+            std::unique_ptr<QMessageBox> box(newMessageBox({text, vbOKOnly | vbInformation, title, {}, {}}));
             box->show();
             QVERIFY(QTest::qWaitForWindowExposed(box.get()));
             QCOMPARE(box->windowTitle(), title);
