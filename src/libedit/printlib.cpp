@@ -1,6 +1,7 @@
 #include "libedit/printlib.h"
 
 #include "dwg/dwgviewx.h"
+#include "dwg/render.h"
 #include "platform/animation.h"
 #include "platform/fonts.h"
 #include "platform/libraryindex.h"
@@ -86,6 +87,8 @@ void PrintLib::build()
     libraryList = new QListWidget(selectFrame);
     libraryList->setItemDelegate(new TickLineDelegate(libraryList));
     viewer = new DwgViewX(drawingFrame);
+    // The box looks as the other windows' preview boxes do, empty or not.
+    viewer->setBackColor(dwg::kSheetColor);
     drawingText = statusBox(statusFrame);
     libraryText = statusBox(statusFrame);
     animation = new Animation(counterFrame);

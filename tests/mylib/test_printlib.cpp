@@ -4,6 +4,7 @@
 // nothing when nothing is ticked.
 #include "mylibenv.h"
 
+#include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
 #include "libedit/printlib.h"
 #include "platform/animation.h"
@@ -87,6 +88,7 @@ class TestPrintLib : public QObject {
     Q_OBJECT
 private slots:
     void listsThePersonalLibraryThenTheIndex();
+    void theEmptyDrawingBoxIsASheetAsElsewhere();
     void printsOnePagePerDrawingOfTheTickedLibraries();
     void theUsersNamePrintsThePersonalList();
     void failuresAreCountedNotCalledComplete();
@@ -108,6 +110,27 @@ void TestPrintLib::listsThePersonalLibraryThenTheIndex()
         QCOMPARE(list->item(i)->checkState(), Qt::Unchecked);
     }
     QCOMPARE(names, (QStringList{env.user(), "Doors", "", "Windows"}));
+}
+
+// Before a run the "Current Drawing" box is empty and white, as the
+// preview boxes of the other windows are, not a dark hole.
+void TestPrintLib::theEmptyDrawingBoxIsASheetAsElsewhere()
+{
+    MyLibEnv env;
+    PrintSetup setup;
+    PrintLib *w = openPrintLib(env, setup);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    auto *viewer = w->findChild<DwgViewX *>("DwgViewX1");
+    QVERIFY(viewer->isVisible());
+    DwgThumbnail empty;
+    empty.resize(viewer->size());
+    const QImage box = viewer->grab().toImage(), thumbnail = empty.grab().toImage();
+    QCOMPARE(box.pixelColor(box.rect().center()), thumbnail.pixelColor(thumbnail.rect().center()));
+    QCOMPARE(box.pixelColor(box.rect().center()), QColor(Qt::white));
+    for (int y = 0; y < box.height(); y += 7)
+        for (int x = 0; x < box.width(); x += 7)
+            QVERIFY2(box.pixel(x, y) == qRgb(255, 255, 255), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
 }
 
 void TestPrintLib::printsOnePagePerDrawingOfTheTickedLibraries()
