@@ -63,6 +63,14 @@ PrintLib *openPrintLib(MyLibEnv &env, PrintSetup &setup)
     return w;
 }
 
+// The window opened and on screen; null when it never showed.
+PrintLib *showPrintLib(MyLibEnv &env, PrintSetup &setup)
+{
+    PrintLib *w = openPrintLib(env, setup);
+    w->show();
+    return QTest::qWaitForWindowExposed(w) ? w : nullptr;
+}
+
 void tick(PrintLib *w, const QStringList &names)
 {
     auto *list = w->findChild<QListWidget *>("List1");
@@ -118,9 +126,8 @@ void TestPrintLib::theEmptyDrawingBoxIsASheetAsElsewhere()
 {
     MyLibEnv env;
     PrintSetup setup;
-    PrintLib *w = openPrintLib(env, setup);
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    PrintLib *w = showPrintLib(env, setup);
+    QVERIFY(w);
     auto *viewer = w->findChild<DwgViewX *>("DwgViewX1");
     QVERIFY(viewer->isVisible());
     DwgThumbnail empty;
@@ -280,9 +287,8 @@ void TestPrintLib::nothingTickedPrintsNothing()
     env.writeList("Doors", drawingLines(env, "d", 2));
     ScriptedDialogs dlg;
     PrintSetup setup;
-    PrintLib *w = openPrintLib(env, setup);
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    PrintLib *w = showPrintLib(env, setup);
+    QVERIFY(w);
     button(w, "Command7")->click();
     QCOMPARE(dlg.prompts(), QStringList{"Please Select Library to Print"});
     QCOMPARE(dlg.boxes[0].title, QString("No Library Selected"));
@@ -320,9 +326,8 @@ void TestPrintLib::aClickAnywhereOnALineTicksIt()
     env.writeList("Doors", drawingLines(env, "d", 1));
     ScriptedDialogs dlg;
     PrintSetup setup;
-    PrintLib *w = openPrintLib(env, setup);
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    PrintLib *w = showPrintLib(env, setup);
+    QVERIFY(w);
     auto *list = w->findChild<QListWidget *>("List1");
     QListWidgetItem *doors = list->findItems("Doors", Qt::MatchExactly).first();
     const QRect row = list->visualItemRect(doors);
