@@ -15,12 +15,14 @@
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/textfile.h"
+#include "platform/textwidth.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QPrintDialog>
 #include <QTemporaryDir>
 #include <QTest>
@@ -294,6 +296,41 @@ private slots:
         QFETCH(int, pages);
         QCOMPARE(child<QGroupBox>(q, "Frame4")->title(), caption("Doors", 1, pages));
         QCOMPARE(child<StatusBar>(q, "StatusBar1")->panelText(3), QStringLiteral("Total Files: %1").arg(count));
+    }
+
+    // Start-up loads the list before the window takes its size, and with it
+    // the list's type: labels that fit the list as it is shown need no
+    // horizontal scroll bar, as after a pick of the same library.
+    void startUpLoadFitsTheLabelsInTheShownType()
+    {
+        // The widest label the shown list holds without scrolling.
+        env->writeIndex({"Doors"});
+        env->writeList("Doors", lines(1, 45));
+        Quorvel *q = env->startMain();
+        auto *list = child<browse::DrawingListView>(q, "List1");
+        pick(q, "Doors");
+        QTRY_VERIFY(list->verticalScrollBar()->isVisible());   // laid out
+        const int room = list->viewport()->width() - platform::textMargins(list);
+        platform::TextWidths widths(list->font());
+        const QString words = QStringLiteral("Door - Single 700 Plan, Section and Elevation with Frame Details");
+        QString label = words.left(1);
+        while (label.size() < words.size() && widths.width(words.left(label.size() + 1)) <= room)
+            label = words.left(label.size() + 1);
+        delete env;
+        env = new AppEnv;
+
+        QStringList withLabel = lines(1, 45);
+        withLabel[1] = paths[1] + ';' + label;
+        env->writeIndex({"Doors"});
+        env->writeList("Doors", withLabel);
+        env->setUserSetting("LibLoad", "LastLoad", "Doors");
+        env->setUserSetting("LibLoad", "del", "0");
+        list = child<browse::DrawingListView>(env->startMain(), "List1");
+        QTRY_VERIFY(list->verticalScrollBar()->isVisible());
+        QCOMPARE(list->viewport()->width() - platform::textMargins(list), room);
+        // The rows, laid out in the type shown, fit the view.
+        QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
     }
 
     void emptyPersonalLibraryAsksToCreateIt()
