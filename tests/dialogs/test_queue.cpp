@@ -9,6 +9,7 @@
 #include "dialogs/newfolder.h"
 #include "dwg/dwgthumbnail.h"
 #include "files.h"
+#include "insert/logo.h"
 #include "insert/queuelog.h"
 #include "platform/forms.h"
 #include "platform/filelists.h"
@@ -16,6 +17,7 @@
 #include "platform/textfile.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -94,6 +96,7 @@ private slots:
     void everyWayOfClosing();
     void preview();
     void resizeKeepsProportions();
+    void logoIsThePicture();
     void copies_data();
     void copies();
     void copyPicker();
@@ -304,6 +307,19 @@ void TestQueue::resizeKeepsProportions()
     QApplication::processEvents();
     QVERIFY(qAbs(list->width() - 2 * before.width()) <= 4);
     QVERIFY(qAbs(child<QGroupBox>(cart, "Frame2")->y() - 2 * 412) <= 4);
+}
+
+// The logo box shows the program's logo, whole and inside its box, and no
+// word in its place.
+void TestQueue::logoIsThePicture()
+{
+    Cart *cart = open({"/a.dwg"});
+    auto *logo = child<QLabel>(cart, "Picture2");
+    QVERIFY(logo->text().isEmpty());
+    const QPixmap shown = logo->pixmap();
+    QCOMPARE(shown.toImage(), images::logo(64).toImage());
+    QVERIFY(QRect(QPoint(), logo->size()).contains(QRect(QPoint(), shown.deviceIndependentSize().toSize())));
+    QCOMPARE(logo->toolTip(), QStringLiteral("Double Click for About Quorvel"));
 }
 
 void TestQueue::copies_data()
