@@ -129,20 +129,22 @@ private:
         return dialogs::openXref(d->host, drawing, scale, d->caller(code));
     }
     cmode *openCmode(int code = dialogs::MainCaller) { return dialogs::openOpenAndCopy(d->host, drawing, d->caller(code)); }
-    // The xref dialog (`open` false) or the open-and-copy dialog, set to
-    // copy the drawing into `project` before its command.
-    QWidget *openCopying(bool open, const QString &project, const QString &copyName = QStringLiteral("door.dwg"))
+    QString project() const { return QDir(d->env.tempDir()).filePath("proj"); }
+    // The xref dialog (`open` false) or the open-and-copy dialog on a
+    // drawing, set to copy it into project() before its command.
+    QWidget *openCopying(bool open)
     {
+        writeFile(drawing, "DRAWING");
         platform::WritePrivateProfileString("masterxref", "projectfolder", "1", d->env.appIni());
         d->env.setUserSetting("Settings", "projectcopy", "1");
-        QDir().mkpath(project);
+        QDir().mkpath(project());
         if (open) {
             cmode *c = openCmode();
-            textBox(c, "Text1")->setText(project + '/' + copyName);
+            textBox(c, "Text1")->setText(project() + "/door.dwg");
             return c;
         }
         Xattach *x = openXref();
-        textBox(x, "Text8")->setText(project);
+        textBox(x, "Text8")->setText(project());
         return x;
     }
     bool startCad(const QJsonArray &input = {})
@@ -736,10 +738,9 @@ void TestDialogs::nonDrawings()
     QFETCH(bool, open);
     QFETCH(QString, kind);
     QFETCH(QString, why);
-    writeFile(drawing, "DRAWING");
     QVERIFY(startCad({cadtest::point(0, 0, 0)}));
-    const QString project = QDir(d->env.tempDir()).filePath("proj");
-    QWidget *dialog = openCopying(open, project);
+    QWidget *dialog = openCopying(open);
+    const QString project = this->project();
     QVERIFY(putNonDrawing(drawing, kind));
     const QStringList told{(open ? "Copy Failed" : "Xref Copy Failed") + QStringLiteral("|Cannot copy ") + drawing + ": " + why
                            + ".|48"};
@@ -784,10 +785,9 @@ void TestDialogs::caseDiffering()
     QFETCH(QStringList, there);
     QFETCH(int, answer);
     QFETCH(QString, used);
-    writeFile(drawing, "DRAWING");
     QVERIFY(startCad({cadtest::point(0, 0, 0)}));
-    const QString project = QDir(d->env.tempDir()).filePath("proj");
-    QWidget *dialog = openCopying(open, project);
+    QWidget *dialog = openCopying(open);
+    const QString project = this->project();
     for (const QString &name : there)
         writeFile(project + '/' + name, "old");
     d->boxes.answers << answer;
