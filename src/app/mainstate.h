@@ -4,13 +4,14 @@
 // options and the window's own switches. Owned by the window's form entry:
 // platform::kept<Quorvel>().
 #include "insert/insertion.h"
+#include "library/masterfolder.h"
 #include "platform/usersettings.h"
 
 #include <QString>
 
 struct MainState {
     // Folders and files
-    QString masterFolder;    // master libraries folder
+    library::MasterFolder masterFolder;   // master libraries folder, opened once
     QString userName;        // the user's name ("User" when empty)
     QString userFolder;      // folder of the per-user files (the user's private data folder)
     QString personalList;    // personal library list: userFolder/<user>.lst

@@ -51,12 +51,13 @@ void Quorvel::Form_Load()
     const QString app = platform::appPath();
 
     // Master libraries folder.
-    v.masterFolder = GetPrivateProfileString(QStringLiteral("Path"), QStringLiteral("QVLpath"), kEmpty, platform::appSettingsFile());
-    if (v.masterFolder.isEmpty()) {
-        v.masterFolder = app;
+    QString master = GetPrivateProfileString(QStringLiteral("Path"), QStringLiteral("QVLpath"), kEmpty, platform::appSettingsFile());
+    if (master.isEmpty()) {
+        master = app;
         platform::WritePrivateProfileSection(QStringLiteral("Path"), kEmpty, platform::appSettingsFile());
         WritePrivateProfileString(QStringLiteral("Path"), QStringLiteral("QVLpath"), app, platform::appSettingsFile());
     }
+    v.masterFolder = library::MasterFolder(master);
     // Help file.
     setAppHelpFile(helpFilePath());
     hide();
@@ -71,7 +72,7 @@ void Quorvel::Form_Load()
         }
     }
     // Write probe.
-    bool probeOk = writeProbe(v.masterFolder);
+    bool probeOk = writeProbe(v.masterFolder.path());
     libraryButton->setEnabled(true);
     printLibButton->setEnabled(true);
     optionsButton->setEnabled(true);

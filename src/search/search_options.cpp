@@ -48,7 +48,7 @@ void Search::restoreOptions()
     if (mode == 3)
         queueOption->setChecked(true);
     // Queue-only mode: the drawing queue is the one thing a result can go to.
-    const QString shared = platform::settingsFile(m_host.masterFolder);
+    const QString shared = platform::settingsFile(m_host.masterFolder.path());
     if (platform::GetPrivateProfileInt(QStringLiteral("ShopCart"), QStringLiteral("CartOnly"), 0, shared) == 1) {
         for (QRadioButton *option : {xrefOption, blockOption, openOption})
             option->setEnabled(false);
