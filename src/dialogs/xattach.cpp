@@ -207,7 +207,7 @@ void Xattach::wire()
     connect(browseButton, &QPushButton::clicked, this, &Xattach::browseProjectFolder);
     connect(cancelButton, &QPushButton::clicked, this, &Xattach::cancel);
     connect(insertButton, &QPushButton::clicked, this, &Xattach::insertClicked);
-    new platform::DialogKeys(this, insertButton, cancelButton, platform::DialogKeys::Enter::ToFocusedFirst);
+    new platform::DialogKeys(this, insertButton, cancelButton);
     presetBox->installEventFilter(this);
     presetBox->lineEdit()->installEventFilter(this);
     factorBox->installEventFilter(this);
