@@ -9,6 +9,7 @@
 #include "app/quorvel.h"
 #include "dialogs/cart.h"
 #include "dialogs/cmode.h"
+#include "dialogs/folderpicker.h"
 #include "dialogs/xattach.h"
 #include "insert/queuelog.h"
 #include "mkdwg.h"
@@ -57,6 +58,7 @@ private slots:
     void cellHandsOverItsOwnDrawing();
     void viewOpensTheQueue();
     void mainWindowWaitsForTheQueue();
+    void closeBoxBringsTheLastDialogOfTheChain();
 
 private:
     QString makeDrawing(const QString &name, const QString &storedScale = {})
@@ -244,6 +246,49 @@ void TestDialogsMain::mainWindowWaitsForTheQueue()
     QVERIFY(!find<Cart>());
     QVERIFY(q->isEnabled() && q->isVisible());
     QCOMPARE(platform::forms::loadedCount(), 1);
+}
+
+// The main window waits for the queue, and the queue for its copy picker:
+// the main window's close box brings the picker, the one window of the
+// chain that takes keys, to the front with the keyboard, and Esc there
+// cancels the picker; the next close box brings the queue.
+void TestDialogsMain::closeBoxBringsTheLastDialogOfTheChain()
+{
+    // Where the keyboard goes: the focused control, else the active window.
+    const auto keyTarget = [] {
+        QWidget *focused = QApplication::focusWidget();
+        return focused ? focused : QApplication::activeWindow();
+    };
+    child<QRadioButton>(q, "Option4")->setChecked(true);
+    QVERIFY(insert::appendToQueue(env->user(), QStringLiteral("/lib/a.dwg")));
+    QTest::mouseClick(child<GraphicButton>(q, "Command24"), Qt::LeftButton);
+    Cart *cart = find<Cart>();
+    QVERIFY(cart && QTest::qWaitForWindowExposed(cart));
+    QTest::mouseClick(button(cart, "Command11"), Qt::LeftButton);   // Copy
+    FolderPicker *picker = find<FolderPicker>(FolderUse::CartCopy);
+    QVERIFY(picker && QTest::qWaitForWindowExposed(picker));
+    QCOMPARE(picker->windowHandle()->transientParent(), cart->windowHandle());
+    q->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), q);
+
+    QCloseEvent byWindowManager;
+    QApplication::sendEvent(q, &byWindowManager);
+    QVERIFY(!byWindowManager.isAccepted());
+    QTRY_COMPARE(QApplication::activeWindow(), picker);
+    QVERIFY(q->isVisible() && !cart->isEnabled());
+    QTest::keyClick(keyTarget(), Qt::Key_Escape);   // the picker's Cancel
+    QVERIFY(!find<FolderPicker>(FolderUse::CartCopy));
+    QVERIFY(cart->isEnabled());
+    q->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), q);
+
+    QCloseEvent again;
+    QApplication::sendEvent(q, &again);
+    QVERIFY(!again.isAccepted());
+    QTRY_COMPARE(QApplication::activeWindow(), cart);
+    QTest::keyClick(keyTarget(), Qt::Key_Escape);   // the queue's Cancel
+    QVERIFY(!find<Cart>());
+    QVERIFY(q->isEnabled() && q->isVisible());
 }
 
 QTEST_MAIN(TestDialogsMain)
