@@ -4,6 +4,7 @@
 // options and the window's own switches. Owned by the window's form entry:
 // platform::kept<Quorvel>().
 #include "insert/insertion.h"
+#include "platform/settingsfiles.h"
 #include "platform/usersettings.h"
 
 #include <QString>
@@ -23,6 +24,9 @@ struct MainState {
     // The settings file shared by every user, in the master folder (the
     // application folder until one is known).
     QString sharedIni() const;
+    platform::SharedSettings sharedSettings() const { return platform::SharedSettings(sharedIni()); }
+    // The application settings file, in the application folder.
+    static platform::AppSettings appSettings();
     // The per-user settings file, key by key; reads give their defaults and
     // nothing is written before start-up has named it.
     platform::UserSettings userSettings() const { return platform::UserSettings(userIni); }

@@ -26,13 +26,17 @@ template <class F, class... A> F *openHidingMain(Quorvel *main, A &&...inputs)
     return window;
 }
 
-// The options dialog is handed the main window's switch, its shared
-// settings file and its font folder; Ok and Cancel bring the main window
-// back pinned when "Always on top" is set, the close box only shows it.
+// The options dialog is handed the main window's switch, both settings
+// files with what they hold now, and its font folder; Ok and Cancel bring
+// the main window back pinned when "Always on top" is set, the close box
+// only shows it.
 void openOptions(Quorvel *main)
 {
     const MainState &kept = Quorvel::kept();
-    Options *options = openHidingMain<Options>(main, Options::Inputs{kept.alwaysOnTop, kept.sharedIni(), kept.fontFolder});
+    const platform::SharedSettings shared = kept.sharedSettings();
+    const platform::AppSettings app = kept.appSettings();
+    Options *options = openHidingMain<Options>(
+        main, Options::Inputs{kept.alwaysOnTop, shared, shared.read(), app, app.read(), kept.fontFolder});
     QObject::connect(options, &Options::closed, main, [main, options] {
         if (options->answered() && Quorvel::kept().alwaysOnTop == 1)
             platform::SetAlwaysOnTop(main, true);
