@@ -101,9 +101,12 @@ void Quorvel::Form_Load()
     const int mode = restoreUserOptions();
     // The library used last.
     loadLastLibrary(last.isEmpty());
+    // A load leaves the focus in the library box, and so does a start
+    // without one: Enter then presses Insert, not the first of the buttons.
+    libraryBox->setFocus();
     platform::setBusy(false);
     // Font folder of the viewer.
-    v.fontFolder = GetPrivateProfileString(QStringLiteral("Printing"), QStringLiteral("Fontpath"), kEmpty, shared);
+    v.fontFolder = sharedValues.fontFolder;
     if (v.fontFolder.isEmpty())
         v.fontFolder = platform::joinPath(app, QStringLiteral("fonts"));
     setViewerFontPath(v.fontFolder);
