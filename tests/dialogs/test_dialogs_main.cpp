@@ -3,10 +3,8 @@
 // dialogs hand the screen back to the main window, also after the search
 // window has opened them; Add Queue's View opens the queue with the main
 // window disabled until it closes.
-#include "../support/appenv.h"
-#include "../support/cad_host.h"
 #include "../support/controls.h"
-#include "app/quorvel.h"
+#include "mainwindowrun.h"
 #include "dialogs/cart.h"
 #include "dialogs/cmode.h"
 #include "dialogs/folderpicker.h"
@@ -31,27 +29,19 @@
 
 using platform::forms::find;
 
-class TestDialogsMain : public QObject {
+class TestDialogsMain : public QObject, MainWindowRun {
     Q_OBJECT
 private slots:
     void init()
     {
-        env = std::make_unique<AppEnv>();
-        host = std::make_unique<cadtest::CadHost>();
-        boxes = std::make_unique<platform::ScriptedDialogs>();
-        q = env->startMain();
+        start();
         QVERIFY(q && q->isVisible());
         insert::Options &o = q->insertOptions();
         o.nameCheck = false;
         o.writeLog = true;
         o.logFile = env->tempDir() + QStringLiteral("/log.csv");
     }
-    void cleanup()
-    {
-        boxes.reset();
-        host.reset();
-        env.reset();
-    }
+    void cleanup() { stop(); }
 
     void xrefHandOver();
     void openHandOver();
@@ -111,11 +101,6 @@ private:
         QVERIFY(!find<Search>() && q->isVisible());
     }
     QStringList log() const { return AppEnv::lines(env->tempDir() + QStringLiteral("/log.csv")); }
-
-    std::unique_ptr<AppEnv> env;
-    std::unique_ptr<cadtest::CadHost> host;
-    std::unique_ptr<platform::ScriptedDialogs> boxes;
-    Quorvel *q = nullptr;
 };
 
 // Insert in As Xref mode: the main window makes way for the dialog, which

@@ -2,12 +2,10 @@
 // as a user opens it: Enter presses the command button that has the focus,
 // and the window's default button only while no command button has it (a
 // focused text box, list or check box). Esc presses the cancel button.
-#include "../support/appenv.h"
-#include "../support/cad_host.h"
 #include "../support/controls.h"
 #include "app/fontpath.h"
 #include "app/options.h"
-#include "app/quorvel.h"
+#include "mainwindowrun.h"
 #include "dialogs/cart.h"
 #include "dialogs/cmode.h"
 #include "dialogs/folderpicker.h"
@@ -20,7 +18,6 @@
 #include "libedit/qvypath.h"
 #include "mkdwg.h"
 #include "platform/forms.h"
-#include "platform/messagebox.h"
 #include "search/search.h"
 
 #include <QAbstractButton>
@@ -29,29 +26,18 @@
 #include <QRadioButton>
 #include <QtTest>
 
-#include <functional>
-#include <memory>
 
 using platform::forms::find;
 
-class TestEnterKeys : public QObject {
+class TestEnterKeys : public QObject, MainWindowRun {
     Q_OBJECT
 private slots:
     void init()
     {
-        env = std::make_unique<AppEnv>();
-        host = std::make_unique<cadtest::CadHost>();
-        boxes = std::make_unique<platform::ScriptedDialogs>();
-        q = env->startMain();
+        start();
         QVERIFY(q && q->isVisible());
     }
-    void cleanup()
-    {
-        platform::forms::unloadAll();
-        boxes.reset();
-        host.reset();
-        env.reset();
-    }
+    void cleanup() { stop(); }
 
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
@@ -76,11 +62,6 @@ private:
         child<GraphicButton>(q, "Command11")->click();
         return find<Xattach>() ? static_cast<QWidget *>(find<Xattach>()) : find<cmode>();
     }
-
-    std::unique_ptr<AppEnv> env;
-    std::unique_ptr<cadtest::CadHost> host;
-    std::unique_ptr<platform::ScriptedDialogs> boxes;
-    Quorvel *q = nullptr;
 };
 
 QWidget *TestEnterKeys::open(const QString &window)
