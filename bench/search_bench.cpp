@@ -91,7 +91,7 @@ struct Fixture {
         }
         env.writeIndex(names);
         search::Host host;
-        host.masterFolder = env.masterDir();
+        host.masterFolder = library::MasterFolder(env.masterDir());
         host.userIni = env.userIni();
         window = platform::forms::getOrMake<Search>(host);
         window->allLibrariesBox->setChecked(true);

@@ -4,6 +4,7 @@
 // options and the window's own switches. Owned by the window's form entry:
 // platform::kept<Quorvel>().
 #include "insert/insertion.h"
+#include "library/masterfolder.h"
 #include "platform/settingsfiles.h"
 #include "platform/usersettings.h"
 
@@ -11,7 +12,7 @@
 
 struct MainState {
     // Folders and files
-    QString masterFolder;    // master libraries folder
+    library::MasterFolder masterFolder;   // master libraries folder, opened once
     QString userName;        // the user's name ("User" when empty)
     QString userFolder;      // folder of the per-user files (the user's private data folder)
     QString personalList;    // personal library list: userFolder/<user>.lst

@@ -76,12 +76,12 @@ QString MainState::libraryFile(const QString &name) const
 {
     if (name.compare(userName, Qt::CaseInsensitive) == 0)
         return personalList;
-    return platform::libraryListFile(masterFolder, name);
+    return platform::libraryListFile(masterFolder.path(), name);
 }
 
 QString MainState::sharedIni() const
 {
-    return platform::settingsFile(masterFolder.isEmpty() ? platform::appPath() : masterFolder);
+    return platform::settingsFile(masterFolder.isEmpty() ? platform::appPath() : masterFolder.path());
 }
 
 platform::AppSettings MainState::appSettings() { return platform::AppSettings(platform::appSettingsFile()); }

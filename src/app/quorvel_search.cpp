@@ -10,7 +10,7 @@ search::Host Quorvel::searchHost()
 {
     const Kept &k = kept();
     search::Host h;
-    h.masterFolder = k.masterFolder.isEmpty() ? QFileInfo(k.sharedIni()).absolutePath() : k.masterFolder;
+    h.masterFolder = k.masterFolder.isEmpty() ? library::MasterFolder(QFileInfo(k.sharedIni()).absolutePath()) : k.masterFolder;
     h.userIni = k.userIni;
     h.library = k.searchLibrary;
     h.alwaysOnTop = k.alwaysOnTop;

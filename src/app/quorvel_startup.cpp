@@ -45,11 +45,12 @@ void Quorvel::Form_Load()
 
     // Master libraries folder.
     const platform::AppSettings appSettings = MainState::appSettings();
-    v.masterFolder = appSettings.read().masterFolder;
-    if (v.masterFolder.isEmpty()) {
-        v.masterFolder = app;
+    QString master = appSettings.read().masterFolder;
+    if (master.isEmpty()) {
+        master = app;
         appSettings.startMasterFolder(app);
     }
+    v.masterFolder = library::MasterFolder(master);
     // Help file.
     setAppHelpFile(helpFilePath());
     hide();
@@ -64,7 +65,7 @@ void Quorvel::Form_Load()
         }
     }
     // Write probe.
-    bool probeOk = writeProbe(v.masterFolder);
+    bool probeOk = writeProbe(v.masterFolder.path());
     libraryButton->setEnabled(true);
     printLibButton->setEnabled(true);
     optionsButton->setEnabled(true);

@@ -5,10 +5,10 @@
 
 namespace libedit {
 
-QString EditorLinks::master() const
+library::MasterFolder EditorLinks::master() const
 {
-    const QString folder = masterFolder ? masterFolder() : QString();
-    return folder.isEmpty() ? platform::appPath() : folder;
+    library::MasterFolder folder = masterFolder ? masterFolder() : library::MasterFolder();
+    return folder.isEmpty() ? library::MasterFolder(platform::appPath()) : folder;
 }
 
 void EditorLinks::changeMaster(const QString &folder) const

@@ -6,6 +6,7 @@
 // which gives them to the master-folder dialog; a link left empty gives the
 // application folder, no pin, no per-user marks and no main window, which is
 // what a test that opens the editor alone wants.
+#include "library/masterfolder.h"
 #include "platform/usersettings.h"
 
 #include <QString>
@@ -17,13 +18,14 @@ class QWidget;
 namespace libedit {
 
 struct EditorLinks {
-    std::function<QString()> masterFolder;
+    std::function<library::MasterFolder()> masterFolder;
     std::function<void(const QString &)> setMasterFolder;
     std::function<int()> alwaysOnTop;
     std::function<QString()> userSettingsFile;
     std::function<void()> showMainWindow;
 
-    QString master() const;
+    // The master folder; the application folder when none is known.
+    library::MasterFolder master() const;
     void changeMaster(const QString &folder) const;
     bool pinned() const;   // "Always on top" is 1
     // Pins `window` when the option is 1, releases it when it is 0.

@@ -12,14 +12,14 @@ QString LibraryContext::appIni() const { return platform::settingsFile(appFolder
 
 QStringList LibraryContext::libraryNames() const
 {
-    return platform::readLibraryIndex(platform::libraryIndexFile(masterFolder));
+    return platform::readLibraryIndex(platform::libraryIndexFile(masterFolder.path()));
 }
 
 QString LibraryContext::listFile(const QString &name) const
 {
     if (name.compare(userName, Qt::CaseInsensitive) == 0)
         return personalList;
-    return platform::libraryListFile(masterFolder, name);
+    return platform::libraryListFile(masterFolder.path(), name);
 }
 
 QString LibraryContext::placeholder() const { return platform::joinPath(appFolder, QStringLiteral("failed.dwg")); }

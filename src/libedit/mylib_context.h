@@ -3,6 +3,7 @@
 // session that opened them: where the libraries are, who the user is and
 // whether windows stay on top. The main window fills it when it opens one of
 // them; tests fill it directly.
+#include "library/masterfolder.h"
 #include "platform/usersettings.h"
 
 #include <QString>
@@ -14,7 +15,7 @@ namespace libedit {
 
 struct LibraryContext {
     QString appFolder;      // application folder: its settings file, the placeholder, the clip
-    QString masterFolder;   // master libraries folder: the library index and the list files
+    library::MasterFolder masterFolder;   // master libraries folder: the library index and the list files
     QString userName;       // names the personal library
     QString personalList;   // the user's own list file
     QString userIni;        // the per-user settings file

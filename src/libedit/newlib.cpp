@@ -291,8 +291,8 @@ void Newlib::Form_Load()
     m_links.applyPin(this);
     m_savemode = false;
     switchEditingOff();
-    fillLibraryBoxes(platform::readLibraryIndex(platform::libraryIndexFile(master())));
-    folderChooser->setFolder(master());
+    fillLibraryBoxes(platform::readLibraryIndex(platform::libraryIndexFile(master().path())));
+    folderChooser->setFolder(master().path());
     m_mode = Mode::NoLibrary;
 }
 
@@ -311,7 +311,7 @@ bool Newlib::eventFilter(QObject *watched, QEvent *event)
     return platform::Form::eventFilter(watched, event);
 }
 
-QString Newlib::master() const
+library::MasterFolder Newlib::master() const
 {
     return m_links.master();
 }

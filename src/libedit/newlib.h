@@ -140,7 +140,7 @@ private:
     void wire();
     void switchEditingOff();
 
-    QString master() const;
+    library::MasterFolder master() const;
     QString nameBeingEdited() const;
     // Library boxes
     void fillLibraryBoxes(const QStringList &names);

@@ -39,7 +39,7 @@ QString lockedFile(const QString &list)
 bool Newlib::changeIndex(const std::function<bool(QStringList &, QString *)> &change)
 {
     QString error;
-    const auto written = libedit::updateIndex(platform::libraryIndexFile(master()), change, &error);
+    const auto written = libedit::updateIndex(platform::libraryIndexFile(master().path()), change, &error);
     return indexChanged(written, error, QStringLiteral("Library Index"));
 }
 
@@ -71,7 +71,7 @@ bool Newlib::runSaveSteps()
         return true;
     const QString name = newNameBox->text();
     const bool adding = (m_mode == Mode::NewName || m_mode == Mode::NewWithList) && !name.isEmpty();
-    const QString file = platform::libraryListFile(master(), name);
+    const QString file = platform::libraryListFile(master().path(), name);
     if (adding) {
         const bool ours = m_createdLists.contains(file);
         if (!ours && refuseName(name, QStringLiteral("Library Save")))
@@ -152,7 +152,7 @@ void Newlib::renameLibrary()
     const bool caseOnly = from.compare(to, Qt::CaseInsensitive) == 0;
     if (!caseOnly && refuseName(to, QStringLiteral("Rename Library")))
         return;
-    const QString oldFile = platform::libraryListFile(master(), from);
+    const QString oldFile = platform::libraryListFile(master().path(), from);
     if (oldFile.isEmpty()) {
         refuseLibrary(from);
         return;
@@ -161,7 +161,7 @@ void Newlib::renameLibrary()
         MessageBox(problem, platform::vbExclamation, QStringLiteral("Rename Library"));
         return;
     }
-    const QString newFile = platform::libraryListFile(master(), to);
+    const QString newFile = platform::libraryListFile(master().path(), to);
     const auto renamed = [&](QStringList &names, QString *) {
         const qsizetype at = names.indexOf(from);
         if (at >= 0)
@@ -183,7 +183,7 @@ void Newlib::renameLibrary()
             error = libedit::listWriteMessage(libedit::ListWrite::Missing, oldFile);
         else if (!QFile::rename(oldFile, newFile))   // never replaces an existing file
             error = QStringLiteral("The library list could not be renamed:\r\n%1").arg(oldFile);
-        else if (!(written = libedit::updateIndex(platform::libraryIndexFile(master()), renamed, &error))) {
+        else if (!(written = libedit::updateIndex(platform::libraryIndexFile(master().path()), renamed, &error))) {
             title = QStringLiteral("Library Index");
             QFile::rename(newFile, oldFile);   // the index still names the old list
         }
@@ -207,7 +207,7 @@ void Newlib::deleteLibrary()
     m_mode = Mode::NoLibrary;
     if (answer != platform::vbYes)
         return;
-    const QString file = platform::libraryListFile(master(), name);
+    const QString file = platform::libraryListFile(master().path(), name);
     if (file.isEmpty()) {
         refuseLibrary(name);
         return;
@@ -226,7 +226,7 @@ void Newlib::deleteLibrary()
             error = QStringLiteral("The library list could not be deleted:\r\n%1\r\n%2")
                         .arg(file, lock.isLocked() ? list.errorString() : lock.fault().reason());
         else
-            written = libedit::updateIndex(platform::libraryIndexFile(master()), [&](QStringList &names, QString *) {
+            written = libedit::updateIndex(platform::libraryIndexFile(master().path()), [&](QStringList &names, QString *) {
                 names.removeAll(name);
                 return true;
             }, &error);
@@ -248,16 +248,16 @@ void Newlib::deleteLibrary()
 void Newlib::setMasterFolder()
 {
     platform::SetAlwaysOnTop(this, false);
-    const QString before = master();
+    const QString before = master().path();
     auto *dialog = platform::forms::getOrMake<QVYpath>(m_links);
     platform::waitFor(this, dialog);
     connect(dialog, &QVYpath::closed, this, [this, before] {
         setEnabled(true);
         show();
         // Another folder holds other libraries: the boxes show its index.
-        if (master() != before) {
+        if (master().path() != before) {
             reset();
-            fillLibraryBoxes(platform::readLibraryIndex(platform::libraryIndexFile(master())));
+            fillLibraryBoxes(platform::readLibraryIndex(platform::libraryIndexFile(master().path())));
         }
     });
     dialog->show();

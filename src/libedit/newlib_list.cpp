@@ -109,9 +109,9 @@ bool Newlib::writeList(const QStringList &lines)
 // Whether the index still names the library whose list is `listFile`.
 bool Newlib::indexNames(const QString &listFile) const
 {
-    const QStringList names = platform::readLibraryIndex(platform::libraryIndexFile(master()));
+    const QStringList names = platform::readLibraryIndex(platform::libraryIndexFile(master().path()));
     return std::any_of(names.begin(), names.end(),
-                       [&](const QString &name) { return platform::libraryListFile(master(), name) == listFile; });
+                       [&](const QString &name) { return platform::libraryListFile(master().path(), name) == listFile; });
 }
 
 // The library open here was renamed or deleted by someone else: said, and
@@ -121,7 +121,7 @@ void Newlib::libraryGone(const QString &listFile)
     platform::MessageBox(libedit::listWriteMessage(ListWrite::Unlisted, listFile), platform::vbExclamation,
                          QStringLiteral("Library Renamed or Deleted"));
     reset();
-    fillLibraryBoxes(platform::readLibraryIndex(platform::libraryIndexFile(master())));
+    fillLibraryBoxes(platform::readLibraryIndex(platform::libraryIndexFile(master().path())));
 }
 
 void Newlib::selectRow(int row, bool keepLabel)
@@ -187,7 +187,7 @@ void Newlib::addSelectedFiles()
     if (m_mode == Mode::NewName) {
         if (refuseName(name, QStringLiteral("New Library")))
             return;
-        const QString file = platform::libraryListFile(master(), name);
+        const QString file = platform::libraryListFile(master().path(), name);
         platform::FileFault why;
         if (!libedit::createListFile(file, &why)) {
             platform::MessageBox(libedit::listCreateMessage(name, file, why), platform::vbExclamation,
@@ -322,8 +322,8 @@ bool Newlib::refuseName(const QString &name, const QString &title)
 {
     QString problem = libedit::nameProblem(name);
     if (problem.isEmpty()
-        && (libedit::holdsName(platform::readLibraryIndex(platform::libraryIndexFile(master())), name)
-            || QFileInfo::exists(platform::resolveCaseInsensitive(platform::libraryListFile(master(), name)))))
+        && (libedit::holdsName(platform::readLibraryIndex(platform::libraryIndexFile(master().path())), name)
+            || QFileInfo::exists(platform::resolveCaseInsensitive(platform::libraryListFile(master().path(), name)))))
         problem = QStringLiteral("A library named \"%1\" already exists. Please type another name.").arg(name);
     if (problem.isEmpty())
         return false;

@@ -98,7 +98,7 @@ void Newlib::openChosenLibrary()
     thumbnail->setDwgFileName({});
     const QString name = editBox->currentText();
     m_mode = Mode::Existing;
-    const QString file = platform::libraryListFile(master(), name);
+    const QString file = platform::libraryListFile(master().path(), name);
     if (file.isEmpty()) {
         drawingList->clear();
         m_lines.clear();
@@ -172,7 +172,7 @@ QString Newlib::nameBeingEdited() const
 QString Newlib::editedListFile() const
 {
     const QString name = nameBeingEdited();
-    return name.isEmpty() ? QString() : platform::libraryListFile(master(), name);
+    return name.isEmpty() ? QString() : platform::libraryListFile(master().path(), name);
 }
 
 void Newlib::fillLibraryBoxes(const QStringList &names)

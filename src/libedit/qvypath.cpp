@@ -93,7 +93,7 @@ void QVYpath::build()
 
 void QVYpath::Form_Load()
 {
-    const QString master = m_links.master();
+    const QString master = m_links.master().path();
     folderBox->setText(master);
     if (!folderChooser->setFolder(master))
         platform::MessageBox(QStringLiteral("Error Reading Drive: ") + master, platform::vbCritical, QStringLiteral("Drive Error"));
@@ -138,7 +138,7 @@ void QVYpath::keepFolder()
     QString problem = folderProblem(folder);
     const QString ini = platform::libraryIndexFile(folder);
     if (problem.isEmpty() && !QFileInfo::exists(platform::resolveCaseInsensitive(ini)))
-        problem = seed(folder, m_links.master());
+        problem = seed(folder, m_links.master().path());
     if (!problem.isEmpty()) {
         platform::MessageBox(problem + QStringLiteral("\r\nThe master libraries folder is unchanged."),
                              platform::vbExclamation, QStringLiteral("Master Libraries Folder"));

@@ -48,7 +48,7 @@ void Search::restoreOptions()
     if (mode == 3)
         queueOption->setChecked(true);
     // Queue-only mode: the drawing queue is the one thing a result can go to.
-    const platform::SharedSettings shared(platform::settingsFile(m_host.masterFolder));
+    const platform::SharedSettings shared(platform::settingsFile(m_host.masterFolder.path()));
     if (shared.read().queueOnly == 1) {
         for (QRadioButton *option : {xrefOption, blockOption, openOption})
             option->setEnabled(false);

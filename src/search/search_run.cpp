@@ -49,7 +49,7 @@ void Search::startSearch()
 
     const QList<search::Library> libraries = m_searchAll
         ? readableIndexLibraries()
-        : QList<search::Library>{{name, platform::libraryListFile(m_host.masterFolder, name)}};
+        : QList<search::Library>{{name, platform::libraryListFile(m_host.masterFolder.path(), name)}};
     QPointer<Search> self(this);
     auto scan = std::make_shared<search::Scan>(
         libraries, m_searchAll, [self] { return self ? self->keywords() : QStringList(); },
@@ -113,10 +113,10 @@ void Search::stopOrClear()
 // told, rather than searched as if it listed none.
 QList<search::Library> Search::readableIndexLibraries()
 {
-    const QString index = platform::libraryIndexFile(m_host.masterFolder);
+    const QString index = platform::libraryIndexFile(m_host.masterFolder.path());
     const platform::FileFault why = platform::LineReader(index).fault();
     if (why.ok() || why.kind == platform::FileFault::Missing)
-        return search::indexLibraries(m_host.masterFolder);
+        return search::indexLibraries(m_host.masterFolder.path());
     message(QStringLiteral("The library index ") + platform::couldNotRead(index, why) + QStringLiteral("\r\nNo library was searched."),
             platform::vbOKOnly | platform::vbCritical, QStringLiteral("Library Index Unreadable"));
     return {};

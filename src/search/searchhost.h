@@ -6,6 +6,7 @@
 // which points at the opener's options rather than copying them.
 #include "dialogs/host.h"
 #include "insert/insertion.h"
+#include "library/masterfolder.h"
 
 #include <QString>
 
@@ -14,7 +15,7 @@
 namespace search {
 
 struct Host {
-    QString masterFolder;    // holds the library lists and the shared "Quorvel.ini"
+    library::MasterFolder masterFolder;   // holds the library lists and the shared "Quorvel.ini"
     QString userIni;         // the per-user settings file
     QString library;         // the library the window opens with ("" for none)
     int alwaysOnTop = 0;     // 1: the window pins itself on top

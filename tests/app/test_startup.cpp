@@ -89,7 +89,7 @@ private slots:
 
         // The application folder became the master folder, written back alone.
         const QString app = platform::appPath();
-        QCOMPARE(Quorvel::kept().masterFolder, app);
+        QCOMPARE(Quorvel::kept().masterFolder.path(), app);
         QVERIFY(entries(env.appIni()).contains(QStringLiteral("Path/QVLpath=") + app));
         QCOMPARE(platform::GetPrivateProfileString("Path", "QVLpath", "", env.appIni()), app);
 

@@ -63,7 +63,7 @@ int colleague(const QStringList &args)
     platform::ScriptedDialogs dialogs;
     dialogs.answers = {platform::vbYes};
     libedit::EditorLinks links;
-    links.masterFolder = [master] { return master; };
+    links.masterFolder = [master] { return library::MasterFolder(master); };
     Newlib *w = platform::forms::getOrMake<Newlib>(links);
     say("ready");
     if (!hear())
@@ -730,7 +730,7 @@ void TestNewlib::aClickOnTheHighlightedFilePreviewsIt()
 void TestNewlib::masterFolderDialog()
 {
     QString master = fx->env->appDir();
-    fx->links.masterFolder = [&] { return master; };
+    fx->links.masterFolder = [&] { return library::MasterFolder(master); };
     fx->links.setMasterFolder = [&](const QString &f) { master = f; };
     fx->env->writeIndex({"Alpha"});
     fx->env->writeList("Alpha", {fx->line("a.dwg", "A")});

@@ -15,7 +15,7 @@ libedit::LibraryContext MyLibEnv::context() const
 {
     libedit::LibraryContext c;
     c.appFolder = appDir();
-    c.masterFolder = masterDir();
+    c.masterFolder = library::MasterFolder(masterDir());
     c.userName = user();
     c.personalList = userList();
     c.userIni = userIni();

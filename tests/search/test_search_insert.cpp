@@ -52,7 +52,7 @@ class TestSearchInsert : public QObject {
     void openWithResult(bool nameCheck)
     {
         search::Host host;
-        host.masterFolder = env->masterDir();
+        host.masterFolder = library::MasterFolder(env->masterDir());
         host.userIni = env->userIni();
         mainOptions = {};
         mainOptions.user = env->user();

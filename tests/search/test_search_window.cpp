@@ -66,7 +66,7 @@ class TestSearchWindow : public QObject {
     search::Host host(int alwaysOnTop = 0, const QString &library = {})
     {
         search::Host h;
-        h.masterFolder = env->masterDir();
+        h.masterFolder = library::MasterFolder(env->masterDir());
         h.userIni = env->userIni();
         mainOptions.user = env->user();
         h.insertOptions = &mainOptions;

@@ -1,0 +1,37 @@
+#pragma once
+// The master libraries folder: where a team keeps its library index (the
+// shared "Quorvel.ini") and the libraries' list files. It is opened once,
+// when the folder is chosen or read at start-up, and every index, list,
+// lock, temporary and probe file is reached beneath that handle
+// (platform/folder.h), so nothing a colleague puts in the folder, or does to
+// it afterwards, turns a write outside it.
+//
+// A copy shares the handle: the main window opens it and hands it to every
+// window that reads or changes a library.
+#include "platform/folder.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace library {
+
+class MasterFolder {
+public:
+    // None: no folder is known yet.
+    MasterFolder() = default;
+    // Opens `path`; an empty path is none.
+    explicit MasterFolder(const QString &path);
+
+    bool isEmpty() const { return !m_folder; }
+    // The path it was opened by ("" for none).
+    QString path() const;
+    // The handle every file of the folder is reached beneath; a folder that
+    // could not be opened gives a handle that is not open and says why.
+    const platform::Folder &folder() const;
+
+private:
+    std::shared_ptr<const platform::Folder> m_folder;
+};
+
+} // namespace library

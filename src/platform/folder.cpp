@@ -1,0 +1,115 @@
+#include "platform/folder.h"
+
+#include <QFile>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+// openat2(2) has no wrapper in every C library yet.
+int openat2Call(int dirfd, const char *name, open_how *how)
+{
+#ifdef SYS_openat2
+    return int(::syscall(SYS_openat2, dirfd, name, how, sizeof *how));
+#else
+    (void)dirfd, (void)name, (void)how;
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+
+} // namespace
+
+Folder::Folder(const QString &path) : m_path(path)
+{
+    m_fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd < 0)
+        m_fault = FileFault::fromErrno(errno, true);
+}
+
+Folder::~Folder()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+Folder::Folder(Folder &&other) noexcept : m_path(std::move(other.m_path)), m_fd(other.m_fd), m_fault(other.m_fault)
+{
+    other.m_fd = -1;
+}
+
+Folder &Folder::operator=(Folder &&other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_path = std::move(other.m_path);
+        m_fd = other.m_fd;
+        m_fault = other.m_fault;
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+QString Folder::filePath(const QString &name) const
+{
+    if (m_path.endsWith(QLatin1Char('/')))
+        return m_path + name;
+    return m_path + QLatin1Char('/') + name;
+}
+
+int Folder::openToRead(const QString &name, FileFault &fault) const
+{
+    if (m_fd < 0) {
+        fault = m_fault.ok() ? FileFault{FileFault::Missing, ENOENT} : m_fault;
+        return -1;
+    }
+    const int fd = ::openat(m_fd, QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        fault = FileFault::fromErrno(errno, true);
+        return -1;
+    }
+    if (fault = plainFileCheck(fd); !fault.ok()) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int Folder::openBeneath(const QString &name, int flags, mode_t mode, FileFault &fault) const
+{
+    if (m_fd < 0) {
+        fault = m_fault.ok() ? FileFault{FileFault::NoFolder, ENOENT} : m_fault;
+        return -1;
+    }
+    const QByteArray encoded = QFile::encodeName(name);
+    open_how how{};
+    how.flags = quint64(flags | O_NONBLOCK | O_CLOEXEC);
+    how.mode = (flags & (O_CREAT | O_TMPFILE)) ? mode : 0;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    int fd = openat2Call(m_fd, encoded.constData(), &how);
+    if (fd < 0 && errno == ENOSYS) {
+        // An older kernel: no link is followed at all, and no name with a
+        // folder in it is taken.
+        if (encoded.contains('/')) {
+            fault = {FileFault::NotAFile, EXDEV};
+            return -1;
+        }
+        fd = ::openat(m_fd, encoded.constData(), flags | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, mode);
+    }
+    if (fd < 0) {
+        fault = errno == EXDEV ? FileFault{FileFault::NotAFile, EXDEV} : FileFault::fromErrno(errno);
+        return -1;
+    }
+    fault = {};
+    return fd;
+}
+
+} // namespace platform

@@ -1,0 +1,60 @@
+#pragma once
+// A folder opened once as a handle, and the files beneath it.
+//
+// A folder shared by a team (the master libraries folder) may hold anything
+// any member put there: a link to a colleague's private file, a pipe, a
+// folder where a file belongs. Files are therefore reached from the handle,
+// never by a path looked up afresh, so renaming or swapping the folder's
+// entries (or the folder itself) after it was opened cannot turn a write
+// elsewhere:
+// - a write resolves its name beneath the folder (openat2 with
+//   RESOLVE_BENEATH): a link that stays inside is followed, one that leads
+//   outside, whoever made it and through whatever chain, is refused; where
+//   the kernel lacks openat2, links are not followed at all;
+// - a read may follow a link anywhere (a list linked to a read-only company
+//   library still shows), but never blocks and takes only a plain file.
+#include "platform/filefault.h"
+
+#include <QString>
+
+#include <sys/types.h>
+
+namespace platform {
+
+class Folder {
+public:
+    Folder() = default;
+    // Opens `path` (its links followed: the folder is what the path names
+    // now). isOpen() is false, and fault() says why, when it is no folder.
+    explicit Folder(const QString &path);
+    ~Folder();
+    Folder(Folder &&other) noexcept;
+    Folder &operator=(Folder &&other) noexcept;
+    Folder(const Folder &) = delete;
+    Folder &operator=(const Folder &) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    FileFault fault() const { return m_fault; }
+    int fd() const { return m_fd; }
+    // The path it was opened by, for messages and for file dialogs.
+    QString path() const { return m_path; }
+    // `name` joined to path(), for messages.
+    QString filePath(const QString &name) const;
+
+    // Opens `name` for reading: links followed wherever they lead, without
+    // blocking, a plain file only (NotAFile otherwise). The caller closes the
+    // descriptor; -1 with `fault` set.
+    int openToRead(const QString &name, FileFault &fault) const;
+
+    // Opens `name` beneath the folder with open()'s `flags` and `mode`: a
+    // link is followed only while it stays inside (NotAFile, EXDEV, where it
+    // leads out). O_NONBLOCK is always added. -1 with `fault` set.
+    int openBeneath(const QString &name, int flags, mode_t mode, FileFault &fault) const;
+
+private:
+    QString m_path;
+    int m_fd = -1;
+    FileFault m_fault;
+};
+
+} // namespace platform
