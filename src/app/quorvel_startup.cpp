@@ -102,9 +102,9 @@ void Quorvel::Form_Load()
     const int mode = restoreUserOptions();
     // The library used last.
     loadLastLibrary(last.isEmpty());
-    // A load leaves the focus in the library box, and so does a start
-    // without one: Enter then presses Insert, not the first of the buttons.
-    libraryBox->setFocus();
+    // The window starts with the focus in the drawing list, not on the first
+    // of its buttons, so that Enter presses Insert.
+    drawingList->setFocus();
     platform::setBusy(false);
     // Font folder of the viewer.
     v.fontFolder = sharedValues.fontFolder;
