@@ -6,6 +6,7 @@
 #include "insert/insertion.h"
 #include "library/listfile.h"
 #include "library/masterfolder.h"
+#include "platform/settingsfiles.h"
 #include "platform/usersettings.h"
 
 #include <QString>
@@ -29,6 +30,9 @@ struct MainState {
     // The settings file shared by every user, in the master folder (the
     // application folder until one is known).
     QString sharedIni() const;
+    platform::SharedSettings sharedSettings() const { return platform::SharedSettings(sharedIni()); }
+    // The application settings file, in the application folder.
+    static platform::AppSettings appSettings();
     // The per-user settings file, key by key; reads give their defaults and
     // nothing is written before start-up has named it.
     platform::UserSettings userSettings() const { return platform::UserSettings(userIni); }

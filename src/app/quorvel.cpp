@@ -91,6 +91,8 @@ QString MainState::sharedIni() const
     return platform::settingsFile(masterFolder.isEmpty() ? platform::appPath() : masterFolder.path());
 }
 
+platform::AppSettings MainState::appSettings() { return platform::AppSettings(platform::appSettingsFile()); }
+
 void Quorvel::buildFrames()
 {
     printFrame = make<QGroupBox>(this, 9240, 6740, 1095, 1460);
