@@ -8,7 +8,6 @@
 #include "platform/dialogkeys.h"
 #include "platform/fonts.h"
 #include "platform/messagebox.h"
-#include "platform/libraryindex.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/services.h"

@@ -9,7 +9,7 @@
 #include "dwg/dwgviewx.h"
 #include "libedit/printlib.h"
 #include "platform/forms.h"
-#include "platform/libraryindex.h"
+#include "library/index.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/services.h"
@@ -86,7 +86,7 @@ void Quorvel::Form_Load()
     v.userFolder = platform::userDataPath();
     if (!QFileInfo(v.userFolder).isDir())
         probeOk = false;
-    v.personalList = platform::libraryListFile(v.userFolder, v.userName);
+    v.personalList = platform::joinPath(v.userFolder, v.userName + QStringLiteral(".lst"));
     platform::createIfAbsent(v.personalList);
     v.userIni = platform::joinPath(v.userFolder, v.userName + QStringLiteral(".ini"));
     prepareUserIni();
@@ -95,7 +95,7 @@ void Quorvel::Form_Load()
     emptyHint->hide();
     const QString last = v.userSettings().lastLibrary();
     libraryBox->setEditText(last);
-    libraryBox->addItems(platform::readLibraryIndex(shared));
+    libraryBox->addItems(library::Index(v.masterFolder).names());
     enlargeFrame->hide();
     previousButton->setEnabled(false);
     // Always on top.

@@ -6,7 +6,7 @@
 #include "dwg/dwgthumbnail.h"
 #include "platform/displaytext.h"
 #include "platform/filefault.h"
-#include "platform/libraryindex.h"
+#include "library/index.h"
 #include "platform/messagebox.h"
 #include "platform/services.h"
 #include "platform/textcodec.h"
@@ -45,7 +45,7 @@ void LibraryBrowser::cannotShowLibrary(const Library &library)
     const bool unreadable = why.kind == platform::FileFault::Unreadable;
     // A name no list file may be made of has no file to name: the refusal says why.
     const bool refused = library.file.isEmpty();
-    const QString notFound = refused      ? platform::refusedLibrary(library.name)
+    const QString notFound = refused      ? library::refusedLibrary(library.name)
                              : unreadable ? platform::couldNotRead(library.file, why)
                                           : library.file + QStringLiteral(" Not Found!");
     const bool told = refused || unreadable;

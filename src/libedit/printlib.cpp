@@ -3,7 +3,7 @@
 #include "dwg/dwgviewx.h"
 #include "platform/animation.h"
 #include "platform/fonts.h"
-#include "platform/libraryindex.h"
+#include "library/index.h"
 #include "platform/linedelegate.h"
 #include "platform/services.h"
 
@@ -136,7 +136,7 @@ void PrintLib::Form_Load()
         // shown refused, with the reason, and never read.
         if (m_context.listFile(name).isEmpty()) {
             item->setFlags(Qt::NoItemFlags);
-            item->setToolTip(refusedLibrary(name));
+            item->setToolTip(library::refusedLibrary(name));
         }
     }
 }

@@ -22,6 +22,18 @@ FileFault readWhole(const QString &path, int flags, QByteArray &bytes, struct st
         ::close(fd);
         return {nonFile, S_ISDIR(st.st_mode) ? EISDIR : EINVAL};
     }
+    const FileFault fault = readOpenFile(fd, bytes);
+    ::close(fd);
+    return fault;
+}
+} // namespace
+
+FileFault readOpenFile(int fd, QByteArray &bytes)
+{
+    struct stat st {};
+    bytes.clear();
+    if (::fstat(fd, &st) != 0)
+        return {FileFault::Unreadable, errno};
     bytes.resize(qsizetype(st.st_size) + 1);
     qsizetype done = 0;
     for (;;) {
@@ -32,7 +44,6 @@ FileFault readWhole(const QString &path, int flags, QByteArray &bytes, struct st
             continue;
         if (n < 0) {
             const int error = errno;
-            ::close(fd);
             bytes.clear();
             return {FileFault::Unreadable, error};
         }
@@ -40,11 +51,9 @@ FileFault readWhole(const QString &path, int flags, QByteArray &bytes, struct st
             break;
         done += n;
     }
-    ::close(fd);
     bytes.truncate(done);
     return {};
 }
-} // namespace
 
 FileFault readFileBytes(const QString &path, QByteArray &bytes)
 {

@@ -14,6 +14,9 @@ namespace platform {
 // but cannot be read (no rights, a folder in its place, a read error).
 FileFault readFileBytes(const QString &path, QByteArray &bytes);
 
+// The whole of the open plain file `fd`, read from where it stands.
+FileFault readOpenFile(int fd, QByteArray &bytes);
+
 // readFileBytes() for a writer about to replace the file, with the file's
 // status: a link is not read through, and anything but a plain file is
 // NotAFile.
