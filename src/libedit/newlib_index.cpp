@@ -27,12 +27,14 @@ using platform::MessageBox;
 namespace {
 const QString kNoLibrary = QStringLiteral("No Library Selected");
 
-// The lock every rewrite of `list` takes: the one named after the file its
-// links lead to. A link that would be refused is moved or removed as itself.
-QString lockedFile(const QString &list)
+// The lock every rewrite of library `name`'s list takes: the one named
+// after the file its links lead to. A link that would be refused is moved
+// or removed as itself.
+QString lockedFile(const library::MasterFolder &master, const QString &name)
 {
+    const QString list = library::listFileName(name);
     QString target;
-    return platform::fileWritten(list, target).ok() ? target : list;
+    return platform::fileWritten(master.folder(), list, target).ok() ? target : list;
 }
 } // namespace
 
@@ -187,7 +189,7 @@ void Newlib::renameLibrary()
         // Under the list's lock: a rewrite under way ends first, and one that
         // waits finds the list gone rather than making it again. Released
         // before any message, which would keep other writers waiting.
-        const platform::FileLock lock(lockedFile(oldFile));
+        const platform::FileLock lock(master().folder(), lockedFile(master(), from));
         const platform::FileFault moved = lock.isLocked() ? library::renameListFile(master(), from, to) : lock.fault();
         if (!lock.isLocked())
             error = libedit::listWriteMessage(libedit::ListWrite::Failed, oldFile, lock.fault());
@@ -232,7 +234,7 @@ void Newlib::deleteLibrary()
     {
         // Under the list's lock, as a rename: no rewrite under way makes the
         // list again after it has gone.
-        const platform::FileLock lock(lockedFile(file));
+        const platform::FileLock lock(master().folder(), lockedFile(master(), name));
         const platform::FileFault removed = lock.isLocked() ? library::removeListFile(master(), name) : lock.fault();
         found = removed.kind != platform::FileFault::Missing;
         listGone = lock.isLocked() && (removed.ok() || !found);

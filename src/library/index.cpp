@@ -273,7 +273,7 @@ platform::FileFault changeSharedFile(const MasterFolder &master, const std::func
                                      int waitMs)
 {
     return platform::changeFile(
-        master.folder().filePath(indexFileName(master.folder())),
+        master.folder(), indexFileName(master.folder()),
         [&](QByteArray &content, bool exists) -> platform::FileFault {
             platform::LineFile stored;
             stored.decode(content);
