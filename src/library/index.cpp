@@ -132,6 +132,25 @@ QStringList sectionLines(const QStringList &names, const QList<platform::Profile
     return lines;
 }
 
+QString changeFailure(const QString &indexFile, const platform::FileFault &fault)
+{
+    return QStringLiteral("The library index could not be changed:\r\n%1\r\n%2").arg(indexFile, fault.reason());
+}
+
+// The change, checked and sorted; false with `message` set when refused.
+bool checkedChange(const QString &indexFile, const IndexChange &change, QStringList &names, QString &message)
+{
+    message.clear();
+    if (!change(names, &message))
+        return false;
+    if (names.size() > kMaxLibraries) {
+        message = QStringLiteral("The library index cannot hold more than %1 libraries:\r\n%2").arg(kMaxLibraries).arg(indexFile);
+        return false;
+    }
+    sortNames(names);
+    return true;
+}
+
 } // namespace
 
 QString indexFileName(const platform::Folder &folder)
@@ -158,29 +177,6 @@ QString indexFileName(const platform::Folder &folder)
     ::closedir(dir);
     return found;
 }
-
-namespace {
-
-QString changeFailure(const QString &indexFile, const platform::FileFault &fault)
-{
-    return QStringLiteral("The library index could not be changed:\r\n%1\r\n%2").arg(indexFile, fault.reason());
-}
-
-// The change, checked and sorted; false with `message` set when refused.
-bool checkedChange(const QString &indexFile, const IndexChange &change, QStringList &names, QString &message)
-{
-    message.clear();
-    if (!change(names, &message))
-        return false;
-    if (names.size() > kMaxLibraries) {
-        message = QStringLiteral("The library index cannot hold more than %1 libraries:\r\n%2").arg(kMaxLibraries).arg(indexFile);
-        return false;
-    }
-    sortNames(names);
-    return true;
-}
-
-} // namespace
 
 QString nameProblem(const QString &name)
 {
