@@ -248,7 +248,8 @@ Index::Index(const MasterFolder &master)
     if (fd < 0)
         return;
     QByteArray bytes;
-    m_fault = platform::readOpenFile(fd, bytes);
+    struct stat status {};
+    m_fault = platform::readOpenFile(fd, bytes, status);
     ::close(fd);
     platform::LineFile file;
     file.decode(bytes);
@@ -324,7 +325,8 @@ platform::FileFault copyNewFile(const platform::Folder &from, const platform::Fo
     if (in < 0)
         return fault;
     QByteArray bytes;
-    fault = platform::readOpenFile(in, bytes);
+    struct stat status {};
+    fault = platform::readOpenFile(in, bytes, status);
     ::close(in);
     if (!fault.ok())
         return fault;

@@ -30,6 +30,14 @@ public:
     // could not be opened gives a handle that is not open and says why.
     const platform::Folder &folder() const;
 
+    // Whether a new file can be made in the folder: the start-up check that
+    // decides whether the library editor and the options may be used. It
+    // makes a file of its own (exclusive, no link followed, not blocking)
+    // and touches nothing a colleague left there: no name in the folder is
+    // opened, truncated, changed or removed unless this check has just made
+    // it.
+    bool writable() const;
+
 private:
     std::shared_ptr<const platform::Folder> m_folder;
 };

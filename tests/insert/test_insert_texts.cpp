@@ -317,7 +317,7 @@ void TestInsertTexts::logIgnoresBlankOrRelativePaths()
 void TestInsertTexts::logOnlyWhenSwitchedOn()
 {
     const QString log = path(QStringLiteral("log.csv"));
-    const LogNotices notices;
+    const ActivityLog notices;
     logInsertion(0, log, QStringLiteral("ann"), QStringLiteral("/a.dwg"), QStringLiteral("Insert as Block"), notices);
     QVERIFY(!QFile::exists(log));
     logInsertion(1, log, QStringLiteral("ann"), QStringLiteral("/a.dwg"), QStringLiteral("Insert as Block"), notices);
@@ -349,7 +349,7 @@ void TestInsertTexts::fullDiskLeavesQueueAndLogAsTheyWere()
     {
         FileSizeLimit limit(std::max(queueBefore.size(), logBefore.size()) + 8);
         QVERIFY(!queueDrawing(QStringLiteral("ann"), drawing, insertButtonQueueTexts()));
-        logInsertion(1, log, QStringLiteral("ann"), drawing, QStringLiteral("Insert as Block"), LogNotices());
+        logInsertion(1, log, QStringLiteral("ann"), drawing, QStringLiteral("Insert as Block"), ActivityLog());
     }
     QCOMPARE(fileBytes(queue), queueBefore);
     QCOMPARE(fileBytes(log), logBefore);
