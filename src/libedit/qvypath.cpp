@@ -148,7 +148,10 @@ void QVYpath::keepFolder()
         return;
     }
     m_links.changeMaster(path);
-    storeFolder(folder);
+    if (const platform::FileFault fault = storeFolder(folder); !fault.ok())
+        platform::MessageBox(QStringLiteral("The folder's own settings file could not be written:\r\n%1\r\n%2")
+                                 .arg(library::Index(folder).path(), fault.reason()),
+                             platform::vbExclamation, QStringLiteral("Master Libraries Folder"));
     platform::WritePrivateProfileString(QStringLiteral("Path"), QStringLiteral("QVLpath"), path, appIni());
     platform::forms::unload(this);
 }
