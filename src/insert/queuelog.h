@@ -57,8 +57,9 @@ bool appendToLog(const QString &logFile, const QString &record, platform::FileFa
 // - The user is told once for each log file that cannot be written.
 class ActivityLog {
 public:
+    ActivityLog() : ActivityLog(platform::FileLock::kWaitMs) {}
     // `waitMs`: how long a record waits for a lock another process holds.
-    explicit ActivityLog(int waitMs = platform::FileLock::kWaitMs);
+    explicit ActivityLog(int waitMs);
 
     // appendToLog() to `logFile`, as above.
     bool append(const QString &logFile, const QString &record, platform::FileFault *why = nullptr) const;
