@@ -8,6 +8,7 @@
 #include "platform/dialogkeys.h"
 #include "platform/fonts.h"
 #include "platform/messagebox.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 
 #include <QCheckBox>

@@ -10,7 +10,7 @@
 #include "dwg/dwgviewx.h"
 #include "platform/displaytext.h"
 #include "platform/forms.h"
-#include "platform/libraryindex.h"
+#include "library/index.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 
@@ -76,7 +76,7 @@ QString MainState::libraryFile(const QString &name) const
 {
     if (name.compare(userName, Qt::CaseInsensitive) == 0)
         return personalList;
-    return platform::libraryListFile(masterFolder.path(), name);
+    return library::listFilePath(masterFolder, name);
 }
 
 library::ListFile MainState::listFile(const QString &name) const

@@ -9,7 +9,7 @@
 #include "dwg/dwgviewx.h"
 #include "libedit/printlib.h"
 #include "platform/forms.h"
-#include "platform/libraryindex.h"
+#include "library/index.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/textfile.h"
@@ -21,21 +21,6 @@
 #include <QStyleOptionGroupBox>
 
 namespace {
-// Creates "$write.tmp" in the folder and removes it again; false when the
-// folder cannot be written.
-bool writeProbe(const QString &folder)
-{
-    const QString probe = platform::joinPath(folder, QStringLiteral("$write.tmp"));
-    QFile f(probe);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.close();
-    if (QFileInfo::exists(probe)) {
-        QFile::setPermissions(probe, QFile::ReadOwner | QFile::WriteOwner);
-        QFile::remove(probe);
-    }
-    return true;
-}
 } // namespace
 
 void Quorvel::Form_Load()
@@ -65,7 +50,7 @@ void Quorvel::Form_Load()
         }
     }
     // Write probe.
-    bool probeOk = writeProbe(v.masterFolder.path());
+    bool probeOk = v.masterFolder.writable();
     libraryButton->setEnabled(true);
     printLibButton->setEnabled(true);
     optionsButton->setEnabled(true);
@@ -80,7 +65,7 @@ void Quorvel::Form_Load()
     v.userFolder = platform::userDataPath();
     if (!QFileInfo(v.userFolder).isDir())
         probeOk = false;
-    v.personalList = platform::libraryListFile(v.userFolder, v.userName);
+    v.personalList = platform::joinPath(v.userFolder, v.userName + QStringLiteral(".lst"));
     platform::createIfAbsent(v.personalList);
     v.userIni = platform::joinPath(v.userFolder, v.userName + QStringLiteral(".ini"));
     prepareUserIni();
@@ -89,7 +74,7 @@ void Quorvel::Form_Load()
     emptyHint->hide();
     const QString last = v.userSettings().lastLibrary();
     libraryBox->setEditText(last);
-    libraryBox->addItems(platform::readLibraryIndex(shared));
+    libraryBox->addItems(library::Index(v.masterFolder).names());
     enlargeFrame->hide();
     previousButton->setEnabled(false);
     // Always on top.

@@ -7,7 +7,7 @@
 #include "platform/displaytext.h"
 #include "library/listfile.h"
 #include "platform/filefault.h"
-#include "platform/libraryindex.h"
+#include "library/index.h"
 #include "platform/messagebox.h"
 #include "platform/services.h"
 
@@ -46,7 +46,7 @@ void LibraryBrowser::cannotShowLibrary()
     const bool unreadable = !why.ok() && why.kind != platform::FileFault::Missing;
     // A name no list file may be made of has no file to name: the refusal says why.
     const bool refused = library.file.isNone();
-    const QString notFound = refused      ? platform::refusedLibrary(library.name)
+    const QString notFound = refused      ? library::refusedLibrary(library.name)
                              : unreadable ? library::listUnreadable(library.file.path(), why)
                                           : library.file.path() + QStringLiteral(" Not Found!");
     const bool told = refused || unreadable;

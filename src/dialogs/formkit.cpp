@@ -1,6 +1,5 @@
 #include "dialogs/formkit.h"
 
-#include "platform/libraryindex.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/services.h"

@@ -7,7 +7,7 @@
 #include "platform/displaytext.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
-#include "platform/libraryindex.h"
+#include "library/index.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/settingsfiles.h"
@@ -307,7 +307,7 @@ void MyLib::chooseLibrary()
     if (m_library.isEmpty() || !QFileInfo(m_library).isFile()) {
         libedit::PinReleased unpinned(this, m_context.alwaysOnTop);
         if (m_library.isEmpty())
-            MessageBox(platform::refusedLibrary(name), vbOKOnly | vbCritical, QStringLiteral("Library Name"));
+            MessageBox(library::refusedLibrary(name), vbOKOnly | vbCritical, QStringLiteral("Library Name"));
         else
             MessageBox(m_library + QStringLiteral(" Does Not Exist"), vbOKOnly | vbCritical, QStringLiteral("Library Not Found"));
         return;

@@ -1,8 +1,7 @@
 #include "libedit/mylib_context.h"
 
-#include "libedit/libindex.h"
 #include "libedit/liblist.h"
-#include "platform/libraryindex.h"
+#include "library/index.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 
@@ -12,14 +11,14 @@ QString LibraryContext::appIni() const { return platform::settingsFile(appFolder
 
 QStringList LibraryContext::libraryNames() const
 {
-    return platform::readLibraryIndex(platform::libraryIndexFile(masterFolder.path()));
+    return library::Index(masterFolder).names();
 }
 
 QString LibraryContext::listFile(const QString &name) const
 {
     if (name.compare(userName, Qt::CaseInsensitive) == 0)
         return personalList;
-    return platform::libraryListFile(masterFolder.path(), name);
+    return library::listFilePath(masterFolder, name);
 }
 
 QString LibraryContext::placeholder() const { return platform::joinPath(appFolder, QStringLiteral("failed.dwg")); }

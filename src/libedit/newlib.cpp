@@ -10,7 +10,6 @@
 #include "platform/filelists.h"
 #include "platform/folderchooser.h"
 #include "platform/fonts.h"
-#include "platform/libraryindex.h"
 #include "platform/listbox.h"
 #include "platform/picturebutton.h"
 #include "platform/services.h"
@@ -292,7 +291,7 @@ void Newlib::Form_Load()
     m_links.applyPin(this);
     m_savemode = false;
     switchEditingOff();
-    fillLibraryBoxes(platform::readLibraryIndex(platform::libraryIndexFile(master().path())));
+    loadIndex();
     folderChooser->setFolder(master().path());
     m_mode = Mode::NoLibrary;
 }

@@ -11,7 +11,7 @@
 //
 // Every list change reaches the list file at once through a checked atomic
 // rewrite (liblist.h); every index change goes through the locked index
-// rewrite (libindex.h), file operation first, boxes last.
+// rewrite (library/index.h), file operation first, boxes last.
 #include "libedit/editorlinks.h"
 #include "platform/forms.h"
 
@@ -147,6 +147,7 @@ private:
     QString nameBeingEdited() const;
     // Library boxes
     void fillLibraryBoxes(const QStringList &names);
+    void loadIndex();
     QStringList libraryNames() const;
     // The list shown
     void loadList(const QString &listFile);

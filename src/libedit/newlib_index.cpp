@@ -1,46 +1,59 @@
 // Save, Done, Rename and Delete: the changes of the library index. Each does
 // its file operation first and changes the index and the boxes only after it
-// succeeded; the index itself is rewritten under its lock (libindex.h).
+// succeeded; the index itself is rewritten under its lock (library/index.h).
 #include "libedit/newlib.h"
 
 #include "dwg/dwgthumbnail.h"
 #include "libedit/drawingpreview.h"
-#include "libedit/libindex.h"
 #include "libedit/liblist.h"
 #include "libedit/librarybox.h"
 #include "libedit/qvypath.h"
+#include "library/index.h"
 #include "platform/filelock.h"
 #include "platform/filereplace.h"
-#include "platform/libraryindex.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+
+#include <cerrno>
 
 using platform::MessageBox;
 
 namespace {
 const QString kNoLibrary = QStringLiteral("No Library Selected");
 
-// The lock every rewrite of `list` takes: the one named after the file its
-// links lead to. A link that would be refused is moved or removed as itself.
-QString lockedFile(const QString &list)
+// The lock every rewrite of library `name`'s list takes: the one named
+// after the file its links lead to. A link that would be refused is moved
+// or removed as itself.
+QString lockedFile(const library::MasterFolder &master, const QString &name)
 {
+    const QString list = library::listFileName(name);
     QString target;
-    return platform::fileWritten(list, target).ok() ? target : list;
+    return platform::fileWritten(master.folder(), list, target).ok() ? target : list;
 }
 } // namespace
 
 bool Newlib::changeIndex(const std::function<bool(QStringList &, QString *)> &change)
 {
     QString error;
-    const auto written = libedit::updateIndex(platform::libraryIndexFile(master().path()), change, &error);
+    const auto written = library::changeIndex(master(), change, &error);
     return indexChanged(written, error, QStringLiteral("Library Index"));
+}
+
+// The boxes show the index as it stands; one that is there but cannot be
+// read is told, so that empty boxes are not taken for a folder without
+// libraries (and no change of it is tried unawares).
+void Newlib::loadIndex()
+{
+    const library::Index index(master());
+    if (index.isUnreadable())
+        MessageBox(library::unreadableMessage(index), platform::vbExclamation, QStringLiteral("Library Index"));
+    fillLibraryBoxes(index.names());
 }
 
 // After an index change: the boxes show the names written, or the user is
@@ -71,7 +84,7 @@ bool Newlib::runSaveSteps()
         return true;
     const QString name = newNameBox->text();
     const bool adding = (m_mode == Mode::NewName || m_mode == Mode::NewWithList) && !name.isEmpty();
-    const QString file = platform::libraryListFile(master().path(), name);
+    const QString file = library::listFilePath(master(), name);
     if (adding) {
         const bool ours = m_createdLists.contains(file);
         if (!ours && refuseName(name, QStringLiteral("Library Save")))
@@ -85,7 +98,7 @@ bool Newlib::runSaveSteps()
         m_createdLists.insert(file);
     }
     const bool saved = changeIndex([&](QStringList &names, QString *error) {
-        if (adding && libedit::holdsName(names, name)) {
+        if (adding && library::holdsName(names, name)) {
             *error = QStringLiteral("A library named \"%1\" already exists. Please type another name.").arg(name);
             return false;
         }
@@ -152,16 +165,16 @@ void Newlib::renameLibrary()
     const bool caseOnly = from.compare(to, Qt::CaseInsensitive) == 0;
     if (!caseOnly && refuseName(to, QStringLiteral("Rename Library")))
         return;
-    const QString oldFile = platform::libraryListFile(master().path(), from);
+    const QString oldFile = library::listFilePath(master(), from);
     if (oldFile.isEmpty()) {
         refuseLibrary(from);
         return;
     }
-    if (const QString problem = libedit::nameProblem(to); !problem.isEmpty()) {
+    if (const QString problem = library::newNameProblem(to, master().folder()); !problem.isEmpty()) {
         MessageBox(problem, platform::vbExclamation, QStringLiteral("Rename Library"));
         return;
     }
-    const QString newFile = platform::libraryListFile(master().path(), to);
+    const QString newFile = library::listFilePath(master(), to);
     const auto renamed = [&](QStringList &names, QString *) {
         const qsizetype at = names.indexOf(from);
         if (at >= 0)
@@ -176,16 +189,19 @@ void Newlib::renameLibrary()
         // Under the list's lock: a rewrite under way ends first, and one that
         // waits finds the list gone rather than making it again. Released
         // before any message, which would keep other writers waiting.
-        const platform::FileLock lock(lockedFile(oldFile));
+        const platform::FileLock lock(master().folder(), lockedFile(master(), from));
+        const platform::FileFault moved = lock.isLocked() ? library::renameListFile(master(), from, to) : lock.fault();
         if (!lock.isLocked())
             error = libedit::listWriteMessage(libedit::ListWrite::Failed, oldFile, lock.fault());
-        else if (!QFileInfo::exists(oldFile))
+        else if (moved.kind == platform::FileFault::Missing)
             error = libedit::listWriteMessage(libedit::ListWrite::Missing, oldFile);
-        else if (!QFile::rename(oldFile, newFile))   // never replaces an existing file
-            error = QStringLiteral("The library list could not be renamed:\r\n%1").arg(oldFile);
-        else if (!(written = libedit::updateIndex(platform::libraryIndexFile(master().path()), renamed, &error))) {
+        else if (moved.error == EEXIST)
+            error = QStringLiteral("The library list could not be renamed: a file of the new name is already there.\r\n%1").arg(newFile);
+        else if (!moved.ok())
+            error = QStringLiteral("The library list could not be renamed:\r\n%1\r\n%2").arg(oldFile, moved.reason());
+        else if (!(written = library::changeIndex(master(), renamed, &error))) {
             title = QStringLiteral("Library Index");
-            QFile::rename(newFile, oldFile);   // the index still names the old list
+            library::renameListFile(master(), to, from);   // the index still names the old list
         }
     }
     if (!indexChanged(written, error, title))
@@ -207,7 +223,7 @@ void Newlib::deleteLibrary()
     m_mode = Mode::NoLibrary;
     if (answer != platform::vbYes)
         return;
-    const QString file = platform::libraryListFile(master().path(), name);
+    const QString file = library::listFilePath(master(), name);
     if (file.isEmpty()) {
         refuseLibrary(name);
         return;
@@ -218,15 +234,14 @@ void Newlib::deleteLibrary()
     {
         // Under the list's lock, as a rename: no rewrite under way makes the
         // list again after it has gone.
-        const platform::FileLock lock(lockedFile(file));
-        QFile list(file);
-        found = list.exists();
-        listGone = lock.isLocked() && (!found || list.remove());
+        const platform::FileLock lock(master().folder(), lockedFile(master(), name));
+        const platform::FileFault removed = lock.isLocked() ? library::removeListFile(master(), name) : lock.fault();
+        found = removed.kind != platform::FileFault::Missing;
+        listGone = lock.isLocked() && (removed.ok() || !found);
         if (!listGone)
-            error = QStringLiteral("The library list could not be deleted:\r\n%1\r\n%2")
-                        .arg(file, lock.isLocked() ? list.errorString() : lock.fault().reason());
+            error = QStringLiteral("The library list could not be deleted:\r\n%1\r\n%2").arg(file, removed.reason());
         else
-            written = libedit::updateIndex(platform::libraryIndexFile(master().path()), [&](QStringList &names, QString *) {
+            written = library::changeIndex(master(), [&](QStringList &names, QString *) {
                 names.removeAll(name);
                 return true;
             }, &error);
@@ -257,7 +272,7 @@ void Newlib::setMasterFolder()
         // Another folder holds other libraries: the boxes show its index.
         if (master().path() != before) {
             reset();
-            fillLibraryBoxes(platform::readLibraryIndex(platform::libraryIndexFile(master().path())));
+            loadIndex();
         }
     });
     dialog->show();

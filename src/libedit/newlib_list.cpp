@@ -5,12 +5,11 @@
 
 #include "dwg/dwgthumbnail.h"
 #include "libedit/drawingpreview.h"
-#include "libedit/libindex.h"
 #include "libedit/liblist.h"
 #include "libedit/librarybox.h"
 #include "platform/filefault.h"
 #include "platform/filelists.h"
-#include "platform/libraryindex.h"
+#include "library/index.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
@@ -109,9 +108,9 @@ bool Newlib::writeList(const QStringList &lines)
 // Whether the index still names the library whose list is `listFile`.
 bool Newlib::indexNames(const QString &listFile) const
 {
-    const QStringList names = platform::readLibraryIndex(platform::libraryIndexFile(master().path()));
+    const QStringList names = library::Index(master()).names();
     return std::any_of(names.begin(), names.end(),
-                       [&](const QString &name) { return platform::libraryListFile(master().path(), name) == listFile; });
+                       [&](const QString &name) { return library::listFilePath(master(), name) == listFile; });
 }
 
 // The library open here was renamed or deleted by someone else: said, and
@@ -121,7 +120,7 @@ void Newlib::libraryGone(const QString &listFile)
     platform::MessageBox(libedit::listWriteMessage(ListWrite::Unlisted, listFile), platform::vbExclamation,
                          QStringLiteral("Library Renamed or Deleted"));
     reset();
-    fillLibraryBoxes(platform::readLibraryIndex(platform::libraryIndexFile(master().path())));
+    loadIndex();
 }
 
 void Newlib::selectRow(int row, bool keepLabel)
@@ -187,7 +186,7 @@ void Newlib::addSelectedFiles()
     if (m_mode == Mode::NewName) {
         if (refuseName(name, QStringLiteral("New Library")))
             return;
-        const QString file = platform::libraryListFile(master().path(), name);
+        const QString file = library::listFilePath(master(), name);
         platform::FileFault why;
         if (!libedit::createListFile(file, &why)) {
             platform::MessageBox(libedit::listCreateMessage(name, file, why), platform::vbExclamation,
@@ -315,15 +314,15 @@ void Newlib::relabelSelected()
 // may be made of: said, and nothing is opened or written.
 void Newlib::refuseLibrary(const QString &name)
 {
-    platform::MessageBox(platform::refusedLibrary(name), platform::vbExclamation, QStringLiteral("Library Name"));
+    platform::MessageBox(library::refusedLibrary(name), platform::vbExclamation, QStringLiteral("Library Name"));
 }
 
 bool Newlib::refuseName(const QString &name, const QString &title)
 {
-    QString problem = libedit::nameProblem(name);
+    QString problem = library::newNameProblem(name, master().folder());
     if (problem.isEmpty()
-        && (libedit::holdsName(platform::readLibraryIndex(platform::libraryIndexFile(master().path())), name)
-            || QFileInfo::exists(platform::resolveCaseInsensitive(platform::libraryListFile(master().path(), name)))))
+        && (library::holdsName(library::Index(master()).names(), name)
+            || QFileInfo::exists(platform::resolveCaseInsensitive(library::listFilePath(master(), name)))))
         problem = QStringLiteral("A library named \"%1\" already exists. Please type another name.").arg(name);
     if (problem.isEmpty())
         return false;

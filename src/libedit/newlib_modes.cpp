@@ -4,12 +4,11 @@
 
 #include "dwg/dwgthumbnail.h"
 #include "libedit/drawingpreview.h"
-#include "libedit/libindex.h"
 #include "libedit/liblist.h"
 #include "libedit/librarybox.h"
 #include "platform/filelists.h"
 #include "platform/folderchooser.h"
-#include "platform/libraryindex.h"
+#include "library/index.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
 
@@ -98,7 +97,7 @@ void Newlib::openChosenLibrary()
     thumbnail->setDwgFileName({});
     const QString name = editBox->currentText();
     m_mode = Mode::Existing;
-    const QString file = platform::libraryListFile(master().path(), name);
+    const QString file = library::listFilePath(master(), name);
     if (file.isEmpty()) {
         drawingList->clear();
         m_lines.clear();
@@ -172,13 +171,13 @@ QString Newlib::nameBeingEdited() const
 QString Newlib::editedListFile() const
 {
     const QString name = nameBeingEdited();
-    return name.isEmpty() ? QString() : platform::libraryListFile(master().path(), name);
+    return name.isEmpty() ? QString() : library::listFilePath(master(), name);
 }
 
 void Newlib::fillLibraryBoxes(const QStringList &names)
 {
     QStringList sorted = names;
-    libedit::sortLibraryNames(sorted);
+    library::sortNames(sorted);
     for (libedit::LibraryBox *box : {renameBox, editBox, deleteBox})
         box->setNames(sorted);
 }

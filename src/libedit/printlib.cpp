@@ -4,7 +4,7 @@
 #include "dwg/render.h"
 #include "platform/animation.h"
 #include "platform/fonts.h"
-#include "platform/libraryindex.h"
+#include "library/index.h"
 #include "platform/linedelegate.h"
 #include "platform/services.h"
 
@@ -161,7 +161,7 @@ void PrintLib::Form_Load()
         // shown refused, with the reason, and never read.
         if (m_context.listFile(name).isEmpty()) {
             item->setFlags(Qt::NoItemFlags);
-            item->setToolTip(refusedLibrary(name));
+            item->setToolTip(library::refusedLibrary(name));
         }
     }
 }

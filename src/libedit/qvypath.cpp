@@ -1,11 +1,11 @@
 #include "libedit/qvypath.h"
 
 #include "libedit/editorparts.h"
+#include "library/index.h"
 #include "platform/dialogkeys.h"
 #include "platform/filelists.h"
 #include "platform/folderchooser.h"
 #include "platform/fonts.h"
-#include "platform/libraryindex.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/picturebutton.h"
@@ -13,7 +13,6 @@
 #include "platform/settingsfiles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -23,11 +22,13 @@
 #include <QTemporaryFile>
 #include <QToolButton>
 
+#include <cerrno>
+
 namespace {
 // The dialog's buttons have their captions beside their pictures.
 constexpr platform::ButtonLook kBesideCaption{.captionUnder = false};
 
-QString appIni() { return platform::libraryIndexFile(platform::appPath()); }
+QString appIni() { return platform::appSettingsFile(); }
 } // namespace
 
 QVYpath::QVYpath(libedit::EditorLinks links) : m_links(std::move(links))
@@ -109,44 +110,49 @@ QString QVYpath::folderProblem(const QString &folder)
     return {};
 }
 
-QString QVYpath::seed(const QString &folder, const QString &from)
+QString QVYpath::seed(const library::MasterFolder &folder, const library::MasterFolder &from)
 {
+    QStringList names{library::indexFileName(from.folder())};
+    names += QDir(from.path()).entryList({QStringLiteral("*.lst")}, QDir::Files, QDir::Name);
     QStringList missing;
-    const QString ini = platform::libraryIndexFile(folder);
-    if (!QFileInfo::exists(platform::resolveCaseInsensitive(ini))
-        && !QFile::copy(platform::resolveCaseInsensitive(platform::libraryIndexFile(from)), ini))
-        missing << QStringLiteral("Quorvel.ini");
-    const QStringList lists = QDir(from).entryList({QStringLiteral("*.lst")}, QDir::Files, QDir::Name);
-    for (const QString &name : lists) {
-        const QString target = platform::joinPath(folder, name);
-        if (!QFileInfo::exists(target) && !QFile::copy(platform::joinPath(from, name), target))
-            missing << name;
+    for (const QString &name : std::as_const(names)) {
+        // A file the folder holds already is kept as it is.
+        const platform::FileFault fault = library::copyNewFile(from.folder(), folder.folder(), name);
+        if (!fault.ok() && fault.error != EEXIST)
+            missing << name + QStringLiteral(": ") + fault.reason();
     }
     if (missing.isEmpty())
         return {};
-    return QStringLiteral("These files could not be copied into %1:\r\n%2").arg(folder, missing.join(QStringLiteral("\r\n")));
+    return QStringLiteral("These files could not be copied into %1:\r\n%2").arg(folder.path(), missing.join(QStringLiteral("\r\n")));
 }
 
-void QVYpath::storeFolder(const QString &folder, const QString &iniFile)
+// The folder's own settings file names it, as the application's does.
+platform::FileFault QVYpath::storeFolder(const library::MasterFolder &folder)
 {
-    platform::AppSettings(iniFile).setMasterFolder(folder);
+    return library::changeSharedFile(folder, [&](platform::ProfileText &text) {
+        platform::putMasterFolder(text, folder.path());
+        return platform::FileFault{};
+    });
 }
 
 void QVYpath::keepFolder()
 {
-    const QString folder = QDir::cleanPath(folderBox->text());
-    QString problem = folderProblem(folder);
-    const QString ini = platform::libraryIndexFile(folder);
-    if (problem.isEmpty() && !QFileInfo::exists(platform::resolveCaseInsensitive(ini)))
-        problem = seed(folder, m_links.master().path());
+    const QString path = QDir::cleanPath(folderBox->text());
+    QString problem = folderProblem(path);
+    const library::MasterFolder folder(path);
+    if (problem.isEmpty() && library::Index(folder).fault().kind == platform::FileFault::Missing)
+        problem = seed(folder, m_links.master());
     if (!problem.isEmpty()) {
         platform::MessageBox(problem + QStringLiteral("\r\nThe master libraries folder is unchanged."),
                              platform::vbExclamation, QStringLiteral("Master Libraries Folder"));
         return;
     }
-    m_links.changeMaster(folder);
-    storeFolder(folder, platform::resolveCaseInsensitive(ini));
-    storeFolder(folder, appIni());
+    m_links.changeMaster(path);
+    if (const platform::FileFault fault = storeFolder(folder); !fault.ok())
+        platform::MessageBox(QStringLiteral("The folder's own settings file could not be written:\r\n%1\r\n%2")
+                                 .arg(library::Index(folder).path(), fault.reason()),
+                             platform::vbExclamation, QStringLiteral("Master Libraries Folder"));
+    platform::AppSettings(appIni()).setMasterFolder(path);
     platform::forms::unload(this);
 }
 
@@ -155,7 +161,7 @@ void QVYpath::useAppFolder()
     const QString app = platform::appPath();
     folderBox->setText(app);
     m_links.changeMaster(app);
-    storeFolder(app, appIni());
+    platform::AppSettings(appIni()).setMasterFolder(app);
 }
 
 void QVYpath::cancel()

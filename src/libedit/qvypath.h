@@ -45,8 +45,8 @@ private:
     // Why `folder` cannot be the master folder ("" when it can).
     static QString folderProblem(const QString &folder);
     // Copies the settings file and the list files the folder lacks.
-    static QString seed(const QString &folder, const QString &from);
-    static void storeFolder(const QString &folder, const QString &iniFile);
+    static QString seed(const library::MasterFolder &folder, const library::MasterFolder &from);
+    static platform::FileFault storeFolder(const library::MasterFolder &folder);
 
     libedit::EditorLinks m_links;
 };

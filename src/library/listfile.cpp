@@ -1,6 +1,6 @@
 #include "library/listfile.h"
 
-#include "platform/libraryindex.h"
+#include "library/index.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -421,9 +421,10 @@ ListFile::ListFile(const MasterFolder &folder, const QString &fileName) : m_fold
 
 ListFile ListFile::ofLibrary(const MasterFolder &folder, const QString &name)
 {
-    if (!platform::libraryNameProblem(name).isEmpty())
+    const QString fileName = listFileName(name);
+    if (fileName.isEmpty())
         return {};
-    return ListFile(folder, name + QStringLiteral(".lst"));
+    return ListFile(folder, fileName);
 }
 
 ListFile ListFile::atPath(const QString &path)

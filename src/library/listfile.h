@@ -108,7 +108,7 @@ public:
     // `fileName` ("Doors.lst") beneath the master folder.
     ListFile(const MasterFolder &folder, const QString &fileName);
     // The list of the index entry `name` (<name>.lst); none for a name no
-    // list file may be made of (platform::libraryNameProblem()).
+    // list file may be made of (library::nameProblem()).
     static ListFile ofLibrary(const MasterFolder &folder, const QString &name);
     // A list outside the master folder, by its path.
     static ListFile atPath(const QString &path);

@@ -85,6 +85,10 @@ QString joinPath(const QString &folder, const QString &name)
     return f + QLatin1Char('/') + n;
 }
 
+QString settingsFile(const QString &folder) { return joinPath(folder, QStringLiteral("Quorvel.ini")); }
+
+QString appSettingsFile() { return settingsFile(appPath()); }
+
 QString resolveCaseInsensitive(const QString &path)
 {
     QFileInfo fi(path);

@@ -20,6 +20,12 @@ void setUserDataPath(const QString &path);   // tests
 QString userName();
 void setUserName(const QString &name);   // tests; a null string restores the account
 
+// <folder>/Quorvel.ini: the application settings file in the application
+// folder, the shared settings file in a master folder.
+QString settingsFile(const QString &folder);
+// The application settings file, in the application folder.
+QString appSettingsFile();
+
 // Joins a folder and a name with exactly one separator.
 QString joinPath(const QString &folder, const QString &name);
 

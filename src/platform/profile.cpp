@@ -216,7 +216,7 @@ QList<ProfileEntry> ProfileText::section(const QString &name) const
     for (qsizetype i = r.header + 1; r.header >= 0 && i < r.end; ++i) {
         const QString &l = lines[i];
         if (!isComment(l) && l.contains(QLatin1Char('=')))
-            entries.append({keyOf(l), valueOf(l)});
+            entries.append({keyOf(l), valueOf(l), l.mid(l.indexOf(QLatin1Char('=')) + 1)});
     }
     return entries;
 }
@@ -235,14 +235,19 @@ void ProfileText::writeString(const QString &section, const QString &key, const 
 
 void ProfileText::writeSection(const QString &section, const QString &text)
 {
+    QStringList entries = text.split(QChar(u'\0'));
+    entries.removeAll(QString());
+    replaceSection(section, entries);
+}
+
+void ProfileText::replaceSection(const QString &section, const QStringList &entries)
+{
     const Range r = ensureSection(*this, section);
     const qsizetype tail = sectionTail(*this, r);
     lines.remove(r.header + 1, tail - r.header - 1);
     qsizetype at = r.header + 1;
-    for (const QString &e : text.split(QChar(u'\0'))) {
-        if (!e.isEmpty())
-            lines.insert(at++, e);
-    }
+    for (const QString &e : entries)
+        lines.insert(at++, e);
 }
 
 FileFault changeProfile(const QString &file, const std::function<FileFault(ProfileText &)> &edit, int waitMs)

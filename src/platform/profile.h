@@ -38,6 +38,7 @@ bool WritePrivateProfileSection(const QString &section, const QString &text,
 struct ProfileEntry {
     QString key;
     QString value;
+    QString stored;   // the text after "=" as it stands in the file
 };
 QList<ProfileEntry> GetPrivateProfileSection(const QString &section, const QString &file);
 
@@ -59,6 +60,9 @@ struct ProfileText {
     void writeString(const QString &section, const QString &key, const QString &value);
     // `text` as for WritePrivateProfileSection.
     void writeSection(const QString &section, const QString &text);
+    // The section's entries replaced by `entries`, one line each, as they
+    // stand: a value holding NUL stays one line.
+    void replaceSection(const QString &section, const QStringList &entries);
 };
 
 // A settings file read once, for a reader of several keys; a file that is

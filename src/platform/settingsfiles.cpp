@@ -70,6 +70,11 @@ bool sameFile(const QString &a, const QString &b)
 
 } // namespace
 
+void putMasterFolder(ProfileText &text, const QString &folder)
+{
+    put(text, kMasterFolder, folder);
+}
+
 SharedSettings::SharedSettings(QString file) : m_file(std::move(file)) {}
 
 SharedValues SharedSettings::read() const

@@ -14,6 +14,8 @@
 
 namespace platform {
 
+struct ProfileText;
+
 struct SharedValues {
     int keepFiledia = 1;   // "libload" "fds": FILEDIA set back to 1 after a command
     int nameCheck = 0;     // "libload" "xbcheck": a block's name checked against the xrefs
@@ -56,6 +58,10 @@ public:
 private:
     QString m_file;
 };
+
+// Names `folder` as the master folder in `text`, for a writer that changes
+// a settings file under its own lock (a new master folder's own file).
+void putMasterFolder(ProfileText &text, const QString &folder);
 
 // The options dialog's Ok: its switches, the font folder and the log in
 // the shared file, its other switches in the application's. Switching the

@@ -1,6 +1,5 @@
 #include "search/scan.h"
 
-#include "platform/libraryindex.h"
 #include "platform/textcodec.h"
 #include "platform/textfile.h"
 
@@ -10,11 +9,11 @@
 
 namespace search {
 
-QList<Library> indexLibraries(const QString &masterFolder)
+QList<Library> indexLibraries(const library::MasterFolder &master, const library::Index &index)
 {
     QList<Library> out;
-    for (const QString &name : platform::readLibraryIndex(platform::libraryIndexFile(masterFolder)))
-        out.append({name, platform::libraryListFile(masterFolder, name)});
+    for (const QString &name : index.names())
+        out.append({name, library::listFilePath(master, name)});
     return out;
 }
 

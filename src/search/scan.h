@@ -10,6 +10,7 @@
 // The scan owns nothing of the window; the window holds it by a shared
 // pointer and the running scan keeps itself alive, so closing the window
 // in the middle ends the scan cleanly.
+#include "library/index.h"
 #include "platform/filefault.h"
 #include "search/keywords.h"
 
@@ -29,9 +30,9 @@ struct Library {
     QString listFile;
 };
 
-// The libraries of the master folder's index (platform/libraryindex.h), in
-// index order; an empty name stays empty.
-QList<Library> indexLibraries(const QString &masterFolder);
+// The libraries `index` lists, in index order, with their list files in
+// `master`; an empty name stays empty, a refused one has no list file.
+QList<Library> indexLibraries(const library::MasterFolder &master, const library::Index &index);
 
 class Scan : public QObject {
     Q_OBJECT

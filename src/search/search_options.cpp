@@ -3,7 +3,7 @@
 // (the queue mode excepted); opening restores them without writing.
 #include "search/search.h"
 
-#include "platform/libraryindex.h"
+#include "platform/paths.h"
 #include "platform/settingsfiles.h"
 
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 
 #include "dwg/dwgthumbnail.h"
 #include "platform/animation.h"
-#include "platform/libraryindex.h"
+#include "library/index.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
@@ -49,7 +49,7 @@ void Search::startSearch()
 
     const QList<search::Library> libraries = m_searchAll
         ? readableIndexLibraries()
-        : QList<search::Library>{{name, platform::libraryListFile(m_host.masterFolder.path(), name)}};
+        : QList<search::Library>{{name, library::listFilePath(m_host.masterFolder, name)}};
     QPointer<Search> self(this);
     auto scan = std::make_shared<search::Scan>(
         libraries, m_searchAll, [self] { return self ? self->keywords() : QStringList(); },
@@ -113,11 +113,10 @@ void Search::stopOrClear()
 // told, rather than searched as if it listed none.
 QList<search::Library> Search::readableIndexLibraries()
 {
-    const QString index = platform::libraryIndexFile(m_host.masterFolder.path());
-    const platform::FileFault why = platform::LineReader(index).fault();
-    if (why.ok() || why.kind == platform::FileFault::Missing)
-        return search::indexLibraries(m_host.masterFolder.path());
-    message(QStringLiteral("The library index ") + platform::couldNotRead(index, why) + QStringLiteral("\r\nNo library was searched."),
+    const library::Index index(m_host.masterFolder);
+    if (!index.isUnreadable())
+        return search::indexLibraries(m_host.masterFolder, index);
+    message(library::unreadableMessage(index) + QStringLiteral("\r\nNo library was searched."),
             platform::vbOKOnly | platform::vbCritical, QStringLiteral("Library Index Unreadable"));
     return {};
 }
@@ -133,7 +132,7 @@ void Search::tellListFailed(const QString &listFile, platform::FileFault why)
 
 void Search::tellLibraryRefused(const QString &name)
 {
-    tellNotSearched(platform::refusedLibrary(name), QStringLiteral("Library Name"));
+    tellNotSearched(library::refusedLibrary(name), QStringLiteral("Library Name"));
 }
 
 void Search::tellNotSearched(QString prompt, const QString &title)

@@ -10,7 +10,7 @@
 #include "dwg/dwgviewx.h"
 #include "mkdwg.h"
 #include "platform/displaytext.h"
-#include "platform/libraryindex.h"
+#include "library/index.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -271,7 +271,7 @@ private slots:
             return int(platform::vbOK);
         });
         pick(q, name);
-        const QString prompt = refused ? platform::refusedLibrary(name) : list + told;
+        const QString prompt = refused ? library::refusedLibrary(name) : list + told;
         QCOMPARE(dialogs->titles(), QStringList{title});
         QCOMPARE(dialogs->prompts(), QStringList{prompt});
         QCOMPARE(dialogs->boxes.first().buttons, int(platform::vbCritical));

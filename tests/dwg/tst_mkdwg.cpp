@@ -297,7 +297,7 @@ void TestMkdwg::demoLibrary()
     }));
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());
-    QVERIFY2(text.contains(QLatin1String("lib1=Doors")) && text.contains(QLatin1String("lib2=Demo Details"))
+    QVERIFY2(text.contains(QLatin1String("lib1=Demo Details")) && text.contains(QLatin1String("lib2=Doors"))
                  && text.contains(QLatin1String("libnum=2")) && !text.contains(QLatin1String("lib3"))
                  && text.contains(QLatin1String("keep=me")),
              qPrintable(text));

@@ -2,10 +2,10 @@
 // checked atomic rewrite, name and label checks, the locked index rewrite,
 // and what survives a rewrite that is killed, fails half-way, or meets
 // another process's.
-#include "libedit/libindex.h"
 #include "libedit/liblist.h"
+#include "library/index.h"
 #include "platform/filelock.h"
-#include "platform/libraryindex.h"
+#include "platform/folder.h"
 #include "platform/messagebox.h"
 #include "platform/textcodec.h"
 #include "platform/profile.h"
@@ -18,19 +18,36 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 #include <csignal>
 #include <cstdio>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using namespace libedit;
+using library::IndexChange;
 
 namespace {
+
+// The index of the master folder that holds `ini`, as every window reads it
+// and changes it.
+library::MasterFolder masterOf(const QString &ini) { return library::MasterFolder(QFileInfo(ini).absolutePath()); }
+
+QStringList indexNames(const QString &ini) { return library::Index(masterOf(ini)).names(); }
+
+std::optional<QStringList> updateIndex(const QString &ini, const IndexChange &change, QString *error = nullptr,
+                                       int waitMs = platform::FileLock::kWaitMs)
+{
+    return library::changeIndex(masterOf(ini), change, error, waitMs);
+}
 
 QByteArray crlf(const QStringList &lines)
 {
@@ -46,6 +63,19 @@ QStringList manyLines(const QString &tag, int n)
     for (int i = 0; i < n; ++i)
         out << QStringLiteral("/lib/%1/drawing%2.dwg;%1 %2").arg(tag).arg(i);
     return out;
+}
+
+// Runs `check` in a child that an alarm ends: a read that waits on a pipe
+// fails the test rather than hang the suite.
+bool withinSeconds(unsigned seconds, const std::function<bool()> &check)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::alarm(seconds);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 QString numbered(const QString &prefix, int i)
@@ -142,6 +172,8 @@ class TestLibFiles : public QObject {
 private slots:
     void labelsAndNames_data();
     void labelsAndNames();
+    void libraryNames_data();
+    void libraryNames();
     void editsByPosition();
     void rewriteChecksTheFileFirst();
     void rewriteKeepsEachLinesEncoding();
@@ -150,6 +182,9 @@ private slots:
     void indexCountIsTheEntriesThatAreThere_data();
     void indexCountIsTheEntriesThatAreThere();
     void indexRefusalWritesNothing();
+    void nulEntryIsWrittenBackWhole();
+    void pipeIndexIsToldAtOnce();
+    void indexLinkedOutsideIsReadNeverChanged();
     void indexTooLargeIsNotChanged();
     void unreadableIndexIsNeverRewritten();
     void indexFailureSaysWhatHappened_data();
@@ -183,14 +218,6 @@ void TestLibFiles::labelsAndNames_data()
     QTest::newRow("label backslash") << "label" << "C:\\lib\\plan.DWG" << "PLAN";
     QTest::newRow("label no ext") << "label" << "/a/readme" << "README";
     QTest::newRow("label semicolon") << "label" << "/a;b/semi;colon.dwg" << "SEMICOLON";
-    QTest::newRow("name ok") << "name" << "Doors 2" << "ok";
-    QTest::newRow("name dots inside") << "name" << "a..b" << "ok";
-    QTest::newRow("name empty") << "name" << "" << "refused";
-    QTest::newRow("name slash") << "name" << "a/b" << "refused";
-    QTest::newRow("name backslash") << "name" << "a\\b" << "refused";
-    QTest::newRow("name dotdot") << "name" << ".." << "refused";
-    QTest::newRow("name dot") << "name" << "." << "refused";
-    QTest::newRow("name tab") << "name" << "a\tb" << "refused";
     QTest::newRow("text ok") << "text" << "Door, left" << "ok";
     QTest::newRow("text semicolon") << "text" << "a;b" << "refused";
     QTest::newRow("text cr") << "text" << "a\rb" << "refused";
@@ -205,7 +232,54 @@ void TestLibFiles::labelsAndNames()
     if (kind == QLatin1String("label"))
         QCOMPARE(defaultLabel(input), expected);
     else
-        QCOMPARE((kind == QLatin1String("name") ? nameProblem(input) : labelProblem(input)).isEmpty() ? "ok" : "refused", expected);
+        QCOMPARE(labelProblem(input).isEmpty() ? "ok" : "refused", expected);
+}
+
+// The one name rule: what an index entry may be, and what a name typed for
+// a new library may be in a folder whose file system takes names of at most
+// `limit` bytes. Every file of a library's list (the list, its rewrite
+// files, its lock) must fit, or the library could be made and never changed.
+void TestLibFiles::libraryNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("entryOk");
+    QTest::addColumn<bool>("typedOk");
+    const int limit = int(::pathconf(QFile::encodeName(m_dir.path()).constData(), _PC_NAME_MAX));
+    // The longest of a list's files: ".<name>.lst.<pid>.<random>.tmp".
+    const int longest = limit - int(qstrlen("..lst.4194304.ffffffff.tmp"));
+    const QString u = QStringLiteral("\u00fc");   // two bytes on disk
+    QTest::newRow("ok") << "Doors 2" << true << true;
+    QTest::newRow("dots inside") << "a..b" << true << true;
+    QTest::newRow("empty") << "" << false << false;
+    QTest::newRow("dot") << "." << false << false;
+    QTest::newRow("dot dot") << ".." << false << false;
+    QTest::newRow("slash") << "a/b" << false << false;
+    QTest::newRow("backslash") << "a\\b" << false << false;
+    QTest::newRow("control character") << "a\tb" << false << false;
+    QTest::newRow("NUL") << QStringLiteral("Do") + QChar(u'\0') + QStringLiteral("ors") << false << false;
+    QTest::newRow("leading blank") << " Doors" << true << false;
+    QTest::newRow("trailing blank") << "Doors " << true << false;
+    QTest::newRow("double quotes") << "\"Doors\"" << true << false;
+    QTest::newRow("single quotes") << "'Doors'" << true << false;
+    QTest::newRow("longest that fits") << QString(longest, QLatin1Char('a')) << true << true;
+    QTest::newRow("one byte too long") << QString(longest + 1, QLatin1Char('a')) << true << false;
+    QTest::newRow("246 characters") << QString(246, QLatin1Char('a')) << true << false;
+    QTest::newRow("too long in bytes") << u.repeated(longest / 2 + 1) << true << false;
+    QTest::newRow("fits in bytes") << u.repeated(longest / 2) << true << true;
+}
+
+void TestLibFiles::libraryNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, entryOk);
+    QFETCH(bool, typedOk);
+    const platform::Folder master(m_dir.path());
+    QCOMPARE(library::nameProblem(name).isEmpty(), entryOk);
+    QCOMPARE(library::listFileName(name).isEmpty(), !entryOk);
+    const QString typed = library::newNameProblem(name, master);
+    QCOMPARE(typed.isEmpty(), typedOk);
+    if (entryOk && !typedOk && name.size() > 200)
+        QVERIFY2(typed.contains("too long"), qPrintable(typed));
 }
 
 void TestLibFiles::editsByPosition()
@@ -280,7 +354,7 @@ void TestLibFiles::indexRewriteKeepsTheRestOfTheFile()
     const QString ini = folder("keep") + "/Quorvel.ini";
     QVERIFY(platform::writeLines(ini, {"[Path]", "QVLpath=/x", "[Library]", "libnum=2", "lib1=Zeta", "lib2=Alpha",
                                        "[Printing]", "Fontpath=/f"}));
-    QCOMPARE(platform::readLibraryIndex(ini), QStringList({"Zeta", "Alpha"}));
+    QCOMPARE(indexNames(ini), QStringList({"Zeta", "Alpha"}));
 
     const auto written = updateIndex(ini, [](QStringList &names, QString *) { names.append("mid"); return true; });
     QVERIFY(written);
@@ -315,7 +389,7 @@ void TestLibFiles::indexTooLargeIsNotChanged()
     const QString ini = folder("too-large") + "/Quorvel.ini";
     QVERIFY(platform::writeLines(ini, {"[Library]", "lib1=Alpha", "lib32767=Last", "lib32768=Beyond", "lib100000=Far"}));
     const QByteArray before = fileBytes(ini);
-    QCOMPARE(platform::readLibraryIndex(ini), QStringList({"Alpha", "Last"}));
+    QCOMPARE(indexNames(ini), QStringList({"Alpha", "Last"}));
     const IndexChange changes[] = {
         [](QStringList &n, QString *) { n.append("New"); return true; },
         [](QStringList &n, QString *) { n.removeAll("Alpha"); return true; },
@@ -334,12 +408,12 @@ void TestLibFiles::indexCountIsTheEntriesThatAreThere()
     QFETCH(QStringList, names);
     const QString ini = folder("count") + "/Quorvel.ini";
     QVERIFY(platform::writeLines(ini, QStringList{"[Library]"} + library + QStringList{"[Printing]", "Fontpath=/f"}));
-    QCOMPARE(platform::readLibraryIndex(ini), names);
+    QCOMPARE(indexNames(ini), names);
 
     const auto written = updateIndex(ini, [](QStringList &n, QString *) { n.append("New"); return true; });
     QVERIFY(written);
     QStringList expected = names + QStringList{"New"};
-    sortLibraryNames(expected);
+    library::sortNames(expected);
     QCOMPARE(*written, expected);
     QStringList section = {"[Library]", " ", QStringLiteral("libnum=%1").arg(expected.size())};
     for (int k = 0; k < expected.size(); ++k)
@@ -349,13 +423,80 @@ void TestLibFiles::indexCountIsTheEntriesThatAreThere()
 
 void TestLibFiles::indexRefusalWritesNothing()
 {
-    const QString ini = m_dir.filePath("refuse.ini");
+    const QString ini = folder("refuse") + "/Quorvel.ini";
     QVERIFY(platform::writeLines(ini, {"[Library]", "libnum=1", "lib1=A"}));
     const QByteArray before = fileBytes(ini);
     QString error;
     QVERIFY(!updateIndex(ini, [](QStringList &names, QString *e) { names.clear(); *e = "no"; return false; }, &error));
     QCOMPARE(error, QString("no"));
     QCOMPARE(fileBytes(ini), before);
+}
+
+// An entry holding NUL (written by another program) is refused, as every
+// bad entry is, and a rewrite gives it back whole: never cut into an entry
+// and a stray line.
+void TestLibFiles::nulEntryIsWrittenBackWhole()
+{
+    const QString ini = folder("nul") + "/Quorvel.ini";
+    const QByteArray nulEntry("lib1=Do\0ors", 11);
+    QVERIFY(putBytes(ini, "[Library]\r\nlibnum=2\r\n" + nulEntry + "\r\nlib2=Alpha\r\n[Printing]\r\nFontpath=/f\r\n"));
+    const QString nul = QStringLiteral("Do") + QChar(u'\0') + QStringLiteral("ors");
+    QCOMPARE(indexNames(ini), QStringList({nul, "Alpha"}));
+    QVERIFY(library::listFilePath(masterOf(ini), nul).isEmpty());
+    QVERIFY(library::refusedLibrary(nul).contains("control character"));
+
+    QVERIFY(updateIndex(ini, [](QStringList &n, QString *) { n.append("Beta"); return true; }));
+    QCOMPARE(fileBytes(ini), "[Library]\r\n \r\nlibnum=3\r\nlib1=Alpha\r\nlib2=Beta\r\nlib3=Do" + QByteArray(1, '\0')
+                                 + "ors\r\n[Printing]\r\nFontpath=/f\r\n");
+    QCOMPARE(indexNames(ini), QStringList({"Alpha", "Beta", nul}));
+}
+
+// A pipe at the index's name: every reader is told at once that it cannot
+// be read, and no change is tried through it.
+void TestLibFiles::pipeIndexIsToldAtOnce()
+{
+    const QString ini = folder("pipe") + "/Quorvel.ini";
+    QVERIFY(::mkfifo(QFile::encodeName(ini).constData(), 0666) == 0);
+    QVERIFY(withinSeconds(5, [&] {
+        const library::Index index(masterOf(ini));
+        QString error;
+        const bool refused = !updateIndex(ini, [](QStringList &n, QString *) { n.append("New"); return true; }, &error, 50);
+        const bool ok = index.isUnreadable() && index.names().isEmpty()
+            && library::unreadableMessage(index).contains(ini + " could not be read") && refused && error.contains(ini);
+        if (!ok)
+            qWarning() << library::unreadableMessage(index) << error;
+        return ok;
+    }));
+}
+
+// The index is a link to a file outside the master folder (a colleague's,
+// the link made by the folder's owner): it is read, since reads may follow
+// a link, but a change made by another member of the folder is refused with
+// the reason, and the file outside keeps its bytes and mode.
+void TestLibFiles::indexLinkedOutsideIsReadNeverChanged()
+{
+    const QString shared = folder("linked"), outside = folder("victim");
+    QVERIFY(openToOthers(m_dir.path(), false) && openToOthers(shared, true) && openToOthers(outside, true));
+    const QString victim = outside + "/Quorvel.ini", ini = shared + "/Quorvel.ini";
+    QVERIFY(platform::writeLines(victim, {"[Library]", "libnum=1", "lib1=Company"}));
+    // Writable by the member, in the member's group: only the link's way out
+    // of the folder stops the write.
+    const passwd *nobody = ::getpwnam("nobody");
+    QVERIFY(nobody && ::chown(QFile::encodeName(victim).constData(), ::geteuid(), nobody->pw_gid) == 0);
+    QVERIFY(::chmod(QFile::encodeName(victim).constData(), 0666) == 0);
+    QVERIFY(QFile::link(victim, ini));
+    const QByteArray before = fileBytes(victim);
+    QVERIFY(runAsOtherUser([&] {
+        QString error;
+        const bool read = indexNames(ini) == QStringList{"Company"};
+        const bool refused = !updateIndex(ini, [](QStringList &n, QString *) { n.append("Mine"); return true; }, &error);
+        const bool told = error.contains(ini) && error.contains("leads outside the folder");
+        if (!read || !refused || !told)
+            qWarning() << read << refused << error;
+        return read && refused && told;
+    }));
+    QCOMPARE(fileBytes(victim), before);
+    QCOMPARE(QFileInfo(victim).permissions() & QFileDevice::WriteOther, QFileDevice::WriteOther);
 }
 
 // Root reads a file of mode 000 all the same: the write runs as another user.
@@ -460,17 +601,17 @@ void TestLibFiles::listFailureSaysWhatHappened()
 // Another process holds the lock: the change waits for it, then is made.
 void TestLibFiles::indexChangeWaitsForTheLock()
 {
-    const QString ini = m_dir.filePath("wait.ini");
+    const QString ini = folder("wait") + "/Quorvel.ini";
     QVERIFY(platform::writeLines(ini, {"[Library]", "libnum=1", "lib1=A"}));
     Child holder({"--hold-lock", ini});
     QVERIFY(holder.says("held"));
     Child adder({"--add-libraries", ini, "B", "1"});
     QVERIFY(adder.says("started"));
-    QCOMPARE(platform::readLibraryIndex(ini), QStringList({"A"}));
+    QCOMPARE(indexNames(ini), QStringList({"A"}));
     holder.process.write("go\n");
     QVERIFY(holder.succeeds());
     QVERIFY(adder.succeeds());
-    QCOMPARE(platform::readLibraryIndex(ini), QStringList({"A", "B000"}));
+    QCOMPARE(indexNames(ini), QStringList({"A", "B000"}));
 }
 
 // Killed while it holds the lock and rewrites: the list is the old one or
@@ -535,7 +676,7 @@ void TestLibFiles::concurrentAddsLoseNothing()
     Child two({"--add-libraries", ini, "Two", "40"});
     QVERIFY(one.succeeds());
     QVERIFY(two.succeeds());
-    const QStringList names = platform::readLibraryIndex(ini);
+    const QStringList names = indexNames(ini);
     QCOMPARE(names.size(), 81);
     QCOMPARE(platform::GetPrivateProfileInt("Library", "libnum", -1, ini), 81);
     for (int i = 0; i < 40; ++i) {
@@ -556,7 +697,7 @@ void TestLibFiles::optionsAndIndexShareOneLock()
     Child options({"--save-options", ini, "80"});
     QVERIFY(adder.succeeds());
     QVERIFY(options.succeeds());
-    const QStringList names = platform::readLibraryIndex(ini);
+    const QStringList names = indexNames(ini);
     QCOMPARE(names.size(), 81);
     QCOMPARE(platform::GetPrivateProfileInt("Library", "libnum", -1, ini), 81);
     for (int i = 0; i < 80; ++i)

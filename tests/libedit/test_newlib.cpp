@@ -7,12 +7,11 @@
 
 #include "app/quorvel.h"
 #include "libedit/drawingpreview.h"
-#include "libedit/libindex.h"
 #include "libedit/liblist.h"
 #include "libedit/qvypath.h"
+#include "library/index.h"
 #include "dwg/dwgthumbnail.h"
 #include "platform/filelock.h"
-#include "platform/libraryindex.h"
 #include "platform/profile.h"
 #include "platform/textfile.h"
 #include "../support/childprocess.h"
@@ -27,6 +26,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using platform::vbNo;
@@ -36,6 +36,11 @@ using platform::vbYes;
 Q_DECLARE_METATYPE(QList<int>)
 
 namespace {
+
+QStringList indexNames(const QString &ini)
+{
+    return library::Index(library::MasterFolder(QFileInfo(ini).absolutePath())).names();
+}
 
 // Whether a process waits for the lock of `file`: a waiter holds a byte of
 // the lock file beyond the lock's own, which a holder never does.
@@ -76,7 +81,7 @@ int colleague(const QStringList &args)
         EditorFixture::choose(w->deleteBox, name);
         w->deleteButton->click();
     } else {
-        libedit::updateIndex(platform::libraryIndexFile(master), [&](QStringList &names, QString *) {
+        library::changeIndex(library::MasterFolder(master), [&](QStringList &names, QString *) {
             names.removeAll(name);
             return true;
         });
@@ -106,6 +111,8 @@ private slots:
     void namesTheIndexCannotKeepAreRefused_data();
     void namesTheIndexCannotKeepAreRefused();
     void anEntryOutsideTheFolderIsNeverOpenedOrWritten();
+    void aPipeIndexIsToldAtLoad();
+    void aNulEntryIsRefusedAndKeptWhole();
     void renameOrDeleteElsewhereWaitsForTheListAndIsTold_data();
     void renameOrDeleteElsewhereWaitsForTheListAndIsTold();
     void totals();
@@ -471,7 +478,7 @@ void TestNewlib::indexDecisions()
     QCOMPARE(fx->dialogs.titles(), titles);
     if (wasFull)
         QVERIFY(fx->dialogs.prompts().join("\n").contains("The disk is full."));
-    QCOMPARE(platform::readLibraryIndex(fx->env->sharedIni()), index);
+    QCOMPARE(indexNames(fx->env->sharedIni()), index);
     QCOMPARE(platform::GetPrivateProfileInt("Library", "libnum", -1, fx->env->sharedIni()), int(index.size()));
     QCOMPARE(fx->listFiles(), lists);
     QCOMPARE(fx->env->userSetting("LibLoad", "del"), del);
@@ -504,11 +511,18 @@ void TestNewlib::namesTheIndexCannotKeepAreRefused_data()
     QTest::newRow("trailing no-break space, rename") << QString("Beta\u00a0") << "rename" << blank;
     QTest::newRow("double quotes, save") << "\"Beta\"" << "save" << quotes;
     QTest::newRow("single quotes, rename") << "'Beta'" << "rename" << quotes;
+    // Its list could be made, but never rewritten: the rewrite's files would
+    // not fit the file system.
+    const QString tooLong = "too long", longName(246, QLatin1Char('B'));
+    QTest::newRow("too long, add") << longName << "add" << tooLong;
+    QTest::newRow("too long, save") << longName << "save" << tooLong;
+    QTest::newRow("too long, rename") << longName << "rename" << tooLong;
 }
 
 // The index reads its names back trimmed and unquoted: such a name would
-// come back as another whose list file does not exist. It is refused with
-// the reason, and nothing is written.
+// come back as another whose list file does not exist. A name too long for
+// the file system would make a library no edit could change. Each is
+// refused with the reason, and nothing is written.
 void TestNewlib::namesTheIndexCannotKeepAreRefused()
 {
     QFETCH(QString, name);
@@ -531,7 +545,7 @@ void TestNewlib::namesTheIndexCannotKeepAreRefused()
     }
     QCOMPARE(fx->dialogs.boxes.size(), 1);
     QVERIFY2(fx->dialogs.prompts().first().contains(reason), qPrintable(fx->dialogs.prompts().first()));
-    QCOMPARE(platform::readLibraryIndex(fx->env->sharedIni()), QStringList({"Alpha"}));
+    QCOMPARE(indexNames(fx->env->sharedIni()), QStringList({"Alpha"}));
     QCOMPARE(fx->listFiles(), QStringList({"Alpha.lst"}));
 }
 
@@ -563,6 +577,50 @@ void TestNewlib::anEntryOutsideTheFolderIsNeverOpenedOrWritten()
     QCOMPARE(fx->shown(), QStringList());
     QCOMPARE(EditorFixture::bytes(outside), before);
     QCOMPARE(outsideDir.entryList(QDir::Files | QDir::Hidden), filesBefore);
+}
+
+// A pipe in the index's place: the editor says at once that the index
+// cannot be read, rather than showing a folder without libraries, and a
+// save does not write through it.
+void TestNewlib::aPipeIndexIsToldAtLoad()
+{
+    const QString ini = fx->env->sharedIni();
+    QFile::remove(ini);
+    QVERIFY(::mkfifo(QFile::encodeName(ini).constData(), 0666) == 0);
+    Newlib *w = fx->open();
+    QCOMPARE(fx->dialogs.titles(), QStringList({"Library Index"}));
+    QVERIFY2(fx->dialogs.prompts().first().contains(ini + " could not be read"), qPrintable(fx->dialogs.prompts().first()));
+    QCOMPARE(w->editBox->count(), 0);
+    w->newNameBox->setText("Beta");
+    w->saveButton->click();
+    QCOMPARE(fx->dialogs.titles().size(), 2);
+    QVERIFY2(fx->dialogs.prompts().last().contains(ini), qPrintable(fx->dialogs.prompts().last()));
+    QVERIFY(QFileInfo(ini).isFile() == false);
+}
+
+// An entry holding NUL, written by another program: listed, refused when
+// chosen, and written back whole when another library is saved.
+void TestNewlib::aNulEntryIsRefusedAndKeptWhole()
+{
+    const QString ini = fx->env->sharedIni();
+    QFile f(ini);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray("[Library]\r\nlibnum=2\r\nlib1=Do\0ors\r\nlib2=Alpha\r\n", 46));
+    f.close();
+    const QString nul = QStringLiteral("Do") + QChar(u'\0') + QStringLiteral("ors");
+    Newlib *w = fx->open();
+    QCOMPARE(w->editBox->names(), QStringList({"Alpha", nul}));
+    EditorFixture::choose(w->editBox, nul);
+    QCOMPARE(fx->dialogs.titles(), QStringList({"Library Name"}));
+    QVERIFY(fx->dialogs.prompts().first().contains("refused"));
+
+    w->newNameBox->setText("Beta");
+    w->saveButton->click();
+    QCOMPARE(fx->dialogs.titles(), QStringList({"Library Name"}));
+    const QByteArray bytes = EditorFixture::bytes(ini);
+    QVERIFY2(bytes.contains(QByteArray("\r\nlib3=Do\0ors\r\n", 15)), bytes.constData());
+    QVERIFY(!bytes.contains("\r\nors"));
+    QCOMPARE(indexNames(ini), QStringList({"Alpha", "Beta", nul}));
 }
 
 void TestNewlib::renameOrDeleteElsewhereWaitsForTheListAndIsTold_data()
@@ -625,7 +683,7 @@ void TestNewlib::renameOrDeleteElsewhereWaitsForTheListAndIsTold()
     QCOMPARE(fx->dialogs.titles(), QStringList({"Library Renamed or Deleted"}));
     QCOMPARE(EditorFixture::bytes(alpha), left);   // not made again, nor written
     QCOMPARE(fx->listFiles(), lists);
-    QCOMPARE(platform::readLibraryIndex(fx->env->sharedIni()), index);
+    QCOMPARE(indexNames(fx->env->sharedIni()), index);
     QCOMPARE(w->editBox->names(), index);
     QCOMPARE(w->mode(), Newlib::Mode::NoLibrary);
     QCOMPARE(fx->shown(), QStringList());
@@ -781,7 +839,7 @@ void TestNewlib::masterFolderDialog()
     QVERIFY(w->isEnabled());
     QCOMPARE(AppEnv::lines(shared + "/Alpha.lst"), QStringList({"theirs;T"}));
     QVERIFY(QFile::exists(shared + "/Demo Details.lst"));
-    QCOMPARE(platform::readLibraryIndex(shared + "/Quorvel.ini"), QStringList({"Alpha"}));
+    QCOMPARE(indexNames(shared + "/Quorvel.ini"), QStringList({"Alpha"}));
     QCOMPARE(platform::GetPrivateProfileString("Path", "QVLpath", "", shared + "/Quorvel.ini"), shared);
     QCOMPARE(platform::GetPrivateProfileString("Path", "QVLpath", "", fx->env->appIni()), shared);
 

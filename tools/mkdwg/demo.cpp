@@ -1,10 +1,11 @@
 #include "mkdwg.h"
 #include "symbols.h"
 
-#include "platform/libraryindex.h"
+#include "library/index.h"
 #include "platform/textfile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 
 namespace mkdwg {
@@ -49,13 +50,12 @@ namespace {
 void registerLibrary(const QString &ini)
 {
     const QString name = QString::fromLatin1(kDemoLibraryName);
-    const auto addDemo = [&](QStringList &names) {
-        if (names.contains(name, Qt::CaseInsensitive))
-            return false;
-        names.append(name);
+    const auto addDemo = [&](QStringList &names, QString *) {
+        if (!library::holdsName(names, name))
+            names.append(name);
         return true;
     };
-    if (!platform::changeLibraryIndex(ini, addDemo).ok())
+    if (!library::changeIndex(library::MasterFolder(QFileInfo(ini).absolutePath()), addDemo))
         throw dwg::Error(QStringLiteral("%1: cannot be written").arg(QDir::toNativeSeparators(ini)));
 }
 

@@ -1,0 +1,381 @@
+#include "library/index.h"
+
+#include "platform/filereplace.h"
+#include "platform/folder.h"
+#include "platform/profile.h"
+#include "platform/readfile.h"
+#include "platform/textcodec.h"
+
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cerrno>
+#include <map>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace library {
+namespace {
+
+// What a rename or a removal of a list file in the folder says: a list that
+// is not there is missing, whatever else the name is.
+platform::FileFault entryFault(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return {platform::FileFault::Missing, error};
+    case EISDIR:
+        return {platform::FileFault::NotAFile, error};
+    default:
+        return platform::FileFault::fromErrno(error);
+    }
+}
+
+const QString kSection = QStringLiteral("Library");
+
+// The names a library's files take in the master folder, each as long as
+// it can get: the list itself, the hidden temporary file of a rewrite, the
+// list's own rewrite file and the lock (named in lower case). The process
+// id is the longest the kernel hands out.
+struct DerivedName {
+    const char *before;
+    const char *after;
+    bool lowerCase;
+};
+constexpr DerivedName kDerivedNames[] = {
+    {"", ".lst", false},
+    {".", ".lst.4194304.ffffffff.tmp", false},
+    {"", ".4194304.ffffffff.ls$", false},
+    {".", ".lst.lock", true},
+};
+
+// The longest of those names in bytes, as the file system is given them.
+qsizetype longestFileName(const QString &name)
+{
+    qsizetype longest = 0;
+    for (const DerivedName &d : kDerivedNames) {
+        const QString stem = d.lowerCase ? name.toLower() : name;
+        const qsizetype bytes = qsizetype(qstrlen(d.before)) + QFile::encodeName(stem).size() + qsizetype(qstrlen(d.after));
+        longest = std::max(longest, bytes);
+    }
+    return longest;
+}
+
+// The file system's limit on one name in `folder`.
+qsizetype nameLimit(const platform::Folder &folder)
+{
+    const long limit = folder.isOpen() ? ::fpathconf(folder.fd(), _PC_NAME_MAX) : -1;
+    return limit > 0 ? qsizetype(limit) : qsizetype(NAME_MAX);
+}
+
+// K of a "libK" key; 0 for any other key, more than kMaxLibraries for a K
+// too long to count.
+qint64 libraryNumber(const QString &key)
+{
+    static const QRegularExpression libKey(QStringLiteral("^lib([1-9][0-9]*)$"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = libKey.match(key);
+    if (!m.hasMatch())
+        return 0;
+    bool ok = false;
+    const qint64 k = m.captured(1).toLongLong(&ok);
+    return ok ? k : qint64(kMaxLibraries) + 1;
+}
+
+bool holdsMoreThanKept(const QList<platform::ProfileEntry> &entries)
+{
+    return std::any_of(entries.begin(), entries.end(),
+                       [](const platform::ProfileEntry &e) { return libraryNumber(e.key) > kMaxLibraries; });
+}
+
+// The "libK" entries in the order of K; the first of a key wins, as for
+// every reader.
+std::map<qint64, platform::ProfileEntry> byNumber(const QList<platform::ProfileEntry> &entries)
+{
+    std::map<qint64, platform::ProfileEntry> out;
+    for (const platform::ProfileEntry &e : entries) {
+        const qint64 k = libraryNumber(e.key);
+        if (k >= 1 && k <= kMaxLibraries)
+            out.try_emplace(k, e);
+    }
+    return out;
+}
+
+QStringList namesOf(const QList<platform::ProfileEntry> &entries)
+{
+    QStringList names;
+    for (const auto &[k, e] : byNumber(entries))
+        names.append(e.value);
+    return names;
+}
+
+// The section as written: one blank entry, then the count and the names. An
+// entry this program refuses goes back as it stood in the file, so what a
+// colleague's program wrote there (a NUL, blanks) is kept whole.
+QStringList sectionLines(const QStringList &names, const QList<platform::ProfileEntry> &before)
+{
+    QHash<QString, QString> stored;
+    for (const auto &[k, e] : byNumber(before))
+        stored.insert(e.value, e.stored);
+    QStringList lines{QStringLiteral(" "), QStringLiteral("libnum=%1").arg(names.size())};
+    for (qsizetype k = 0; k < names.size(); ++k) {
+        const QString &name = names[k];
+        const QString value = nameProblem(name).isEmpty() ? name : stored.value(name, name);
+        lines.append(QStringLiteral("lib%1=").arg(k + 1) + value);
+    }
+    return lines;
+}
+
+QString changeFailure(const QString &indexFile, const platform::FileFault &fault)
+{
+    return QStringLiteral("The library index could not be changed:\r\n%1\r\n%2").arg(indexFile, fault.reason());
+}
+
+// The change, checked and sorted; false with `message` set when refused.
+bool checkedChange(const QString &indexFile, const IndexChange &change, QStringList &names, QString &message)
+{
+    message.clear();
+    if (!change(names, &message))
+        return false;
+    if (names.size() > kMaxLibraries) {
+        message = QStringLiteral("The library index cannot hold more than %1 libraries:\r\n%2").arg(kMaxLibraries).arg(indexFile);
+        return false;
+    }
+    sortNames(names);
+    return true;
+}
+
+} // namespace
+
+QString indexFileName(const platform::Folder &folder)
+{
+    const QString name = QStringLiteral("Quorvel.ini");
+    struct stat st {};
+    if (!folder.isOpen() || ::fstatat(folder.fd(), QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return name;
+    const int fd = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!dir) {
+        if (fd >= 0)
+            ::close(fd);
+        return name;
+    }
+    QString found = name;
+    while (const dirent *e = ::readdir(dir)) {
+        const QString entry = QFile::decodeName(e->d_name);
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) {
+            found = entry;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+QString nameProblem(const QString &name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("A library name cannot be empty.");
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return QStringLiteral("\"%1\" cannot name a library.").arg(name);
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            return QStringLiteral("A library name cannot hold \"/\", \"\\\" or a control character.");
+    }
+    return {};
+}
+
+QString newNameProblem(const QString &name, const platform::Folder &folder)
+{
+    if (name.isEmpty())
+        return QStringLiteral("Please type a library name.");
+    if (QString problem = nameProblem(name); !problem.isEmpty())
+        return problem;
+    // The index's reader trims a value and strips the quotes around it: such
+    // a name would come back as another, and its list file would never be
+    // found again.
+    if (name != name.trimmed())
+        return QStringLiteral("A library name cannot begin or end with a blank: the library index would not keep it as typed.");
+    if (name.size() >= 2 && name.front() == name.back() && (name.front() == QLatin1Char('"') || name.front() == QLatin1Char('\'')))
+        return QStringLiteral("A library name cannot be wrapped in quotes: the library index would not keep it as typed.");
+    // Made now, such a library could never be changed: each rewrite of its
+    // list needs a file whose name is longer still.
+    const qsizetype limit = nameLimit(folder);
+    if (longestFileName(name) > limit)
+        return QStringLiteral("This library name is too long: its list file, or the files that rewrite it, would not fit "
+                              "the file system of the master folder, whose names hold at most %1 bytes.\r\n"
+                              "Please type a shorter name.")
+            .arg(limit);
+    return {};
+}
+
+QString listFileName(const QString &name)
+{
+    return nameProblem(name).isEmpty() ? name + QStringLiteral(".lst") : QString();
+}
+
+QString listFilePath(const MasterFolder &master, const QString &name)
+{
+    const QString file = listFileName(name);
+    return file.isEmpty() ? QString() : master.folder().filePath(file);
+}
+
+QString refusedLibrary(const QString &name)
+{
+    return QStringLiteral("The library \"%1\" was refused and not opened:\r\n%2").arg(name, nameProblem(name));
+}
+
+void sortNames(QStringList &names)
+{
+    std::stable_sort(names.begin(), names.end(),
+                     [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+}
+
+bool holdsName(const QStringList &names, const QString &name) { return names.contains(name, Qt::CaseInsensitive); }
+
+Index::Index(const MasterFolder &master)
+{
+    const platform::Folder &folder = master.folder();
+    const QString name = indexFileName(folder);
+    m_path = folder.filePath(name);
+    const int fd = folder.openToRead(name, m_fault);
+    if (fd < 0)
+        return;
+    QByteArray bytes;
+    struct stat status {};
+    m_fault = platform::readOpenFile(fd, bytes, status);
+    ::close(fd);
+    platform::LineFile file;
+    file.decode(bytes);
+    m_names = namesOf(platform::ProfileText{file.lines()}.section(kSection));
+}
+
+bool Index::isUnreadable() const
+{
+    return !m_fault.ok() && m_fault.kind != platform::FileFault::Missing && m_fault.kind != platform::FileFault::NoFolder;
+}
+
+QString unreadableMessage(const Index &index)
+{
+    return QStringLiteral("The library index ") + platform::couldNotRead(index.path(), index.fault());
+}
+
+platform::FileFault changeSharedFile(const MasterFolder &master, const std::function<platform::FileFault(platform::ProfileText &)> &edit,
+                                     int waitMs)
+{
+    return platform::changeFile(
+        master.folder(), indexFileName(master.folder()),
+        [&](QByteArray &content, bool exists) -> platform::FileFault {
+            platform::LineFile stored;
+            stored.decode(content);
+            platform::ProfileText text{stored.lines()};
+            if (const platform::FileFault refused = edit(text); !refused.ok())
+                return refused;
+            // What the file holds already is no change; a missing file left
+            // without a line is not made.
+            if (text.lines == stored.lines())
+                return exists ? platform::FileFault{} : platform::FileFault{platform::FileFault::Missing, ENOENT};
+            content = stored.encode(text.lines);
+            return {};
+        },
+        &platform::TempName::hiddenBeside, waitMs);
+}
+
+std::optional<QStringList> changeIndex(const MasterFolder &master, const IndexChange &change, QString *error, int waitMs)
+{
+    const QString indexFile = master.folder().filePath(indexFileName(master.folder()));
+    QString message;
+    std::optional<QStringList> written;
+    const platform::FileFault fault = changeSharedFile(
+        master,
+        [&](platform::ProfileText &text) -> platform::FileFault {
+            written.reset();
+            const QList<platform::ProfileEntry> entries = text.section(kSection);
+            if (holdsMoreThanKept(entries))
+                return {platform::FileFault::TooLarge, 0};
+            QStringList names = namesOf(entries);
+            if (!checkedChange(indexFile, change, names, message))
+                return {platform::FileFault::Other, 0};
+            text.replaceSection(kSection, sectionLines(names, entries));
+            written = names;
+            return {};
+        },
+        waitMs);
+    // A refused change says why itself (a missing index is then left missing).
+    if (!fault.ok()) {
+        if (written || message.isEmpty())
+            message = changeFailure(indexFile, fault);
+        written.reset();
+    }
+    if (!written && error)
+        *error = message;
+    return written;
+}
+
+platform::FileFault copyNewFile(const platform::Folder &from, const platform::Folder &to, const QString &name)
+{
+    platform::FileFault fault;
+    const int in = from.openToRead(name, fault);
+    if (in < 0)
+        return fault;
+    QByteArray bytes;
+    struct stat status {};
+    fault = platform::readOpenFile(in, bytes, status);
+    ::close(in);
+    if (!fault.ok())
+        return fault;
+    const int out = to.openBeneath(name, O_WRONLY | O_CREAT | O_EXCL, 0666, fault);
+    if (out < 0)
+        return fault.error == EEXIST ? platform::FileFault{platform::FileFault::Other, EEXIST} : fault;
+    // Synced before it counts as copied: after a power cut the folder holds
+    // the whole file or none that this copy made.
+    const bool written = platform::writeAll(out, bytes) && ::fsync(out) == 0;
+    const int error = errno;
+    ::close(out);
+    if (written)
+        return {};
+    ::unlinkat(to.fd(), QFile::encodeName(name).constData(), 0);
+    return platform::FileFault::fromErrno(error);
+}
+
+platform::FileFault renameListFile(const MasterFolder &master, const QString &from, const QString &to)
+{
+    const platform::Folder &folder = master.folder();
+    const QString fromFile = listFileName(from), toFile = listFileName(to);
+    if (fromFile.isEmpty() || toFile.isEmpty())
+        return {platform::FileFault::NotAFile, EINVAL};
+    if (!folder.isOpen())
+        return folder.fault().ok() ? platform::FileFault{platform::FileFault::NoFolder, ENOENT} : folder.fault();
+    const QByteArray a = QFile::encodeName(fromFile), b = QFile::encodeName(toFile);
+    if (::renameat2(folder.fd(), a.constData(), folder.fd(), b.constData(), RENAME_NOREPLACE) == 0)
+        return {};
+    if (errno != EINVAL && errno != ENOSYS)
+        return entryFault(errno);
+    // A file system without the no-replace rename: a new link refuses an
+    // existing name all the same.
+    if (::linkat(folder.fd(), a.constData(), folder.fd(), b.constData(), 0) != 0)
+        return entryFault(errno);
+    ::unlinkat(folder.fd(), a.constData(), 0);
+    return {};
+}
+
+platform::FileFault removeListFile(const MasterFolder &master, const QString &name)
+{
+    const platform::Folder &folder = master.folder();
+    const QString file = listFileName(name);
+    if (file.isEmpty())
+        return {platform::FileFault::NotAFile, EINVAL};
+    if (!folder.isOpen())
+        return folder.fault().ok() ? platform::FileFault{platform::FileFault::NoFolder, ENOENT} : folder.fault();
+    if (::unlinkat(folder.fd(), QFile::encodeName(file).constData(), 0) != 0)
+        return entryFault(errno);
+    return {};
+}
+
+} // namespace library

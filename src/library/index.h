@@ -1,0 +1,144 @@
+#pragma once
+// The library index: section [Library] of "Quorvel.ini" in the master
+// libraries folder, "libnum" and "lib1".."libN". Every window that lists the
+// libraries reads them here, so an index damaged by hand shows the same
+// libraries in each of them, and every change of it goes through one place.
+//
+// The index is read beneath the master folder's handle: it may be a link to
+// a file elsewhere (a company's read-only index), but it is opened without
+// blocking and only as a plain file, so a pipe at its name is told at once.
+// A change takes the file's one lock (the options dialog's writes of the
+// same file take it too), rereads the names as they stand, applies the
+// caller's change, sorts the names as the editor's boxes sort them and
+// replaces the file, keeping every other section and line. A library that
+// another process added meanwhile is kept, not lost.
+#include "library/masterfolder.h"
+#include "platform/filefault.h"
+#include "platform/filelock.h"
+#include "platform/profile.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace platform {
+class Folder;
+}
+
+namespace library {
+
+// The most libraries the index holds: what a 16-bit counter can count.
+constexpr int kMaxLibraries = 32767;
+
+// The file that holds the index in `folder`: "Quorvel.ini", in whatever
+// letter case the folder spells it (a settings file made on Windows).
+QString indexFileName(const platform::Folder &folder);
+
+// ---- names ----
+
+// Why the index entry `name` cannot name a library ("" when it can): empty,
+// "." or "..", or holding "/", "\", NUL or another control character. Its
+// list file would lie outside the master folder, or be no file at all; an
+// index edited by hand or by a colleague may hold such an entry.
+QString nameProblem(const QString &name);
+// Why a name typed for a new or renamed library in `folder` cannot be used
+// ("" when it can): what nameProblem() refuses; a name beginning or ending
+// with a blank or wrapped in quotes, which the index would not give back as
+// typed; and a name whose list file, or the files that rewrite it, would
+// not fit the folder's file system.
+QString newNameProblem(const QString &name, const platform::Folder &folder);
+// "<name>.lst"; empty for a name nameProblem() refuses, so no way from an
+// index entry or a typed name leads to a file outside the folder.
+QString listFileName(const QString &name);
+// The list file's path in `master`, for messages and for readers that take
+// a path; empty for a refused name.
+QString listFilePath(const MasterFolder &master, const QString &name);
+// What a window says of a library entry it refuses: the entry and why.
+QString refusedLibrary(const QString &name);
+
+// Alphabetical, ignoring letter case: the order of the editor's boxes and
+// of every rewritten index.
+void sortNames(QStringList &names);
+// Whether `names` holds `name`, ignoring letter case.
+bool holdsName(const QStringList &names, const QString &name);
+
+// ---- the index as it stands ----
+
+class Index {
+public:
+    // No index: no libraries.
+    Index() = default;
+    // Reads the index of `master`.
+    explicit Index(const MasterFolder &master);
+
+    // The names the index holds: every "libK" entry there is, K from 1 to
+    // kMaxLibraries, in the order of K; an entry that is there but empty
+    // gives an empty name. "libnum" is not trusted for this: a count damaged
+    // by hand or by an older writer must neither invent names that are not
+    // there nor hide libraries listed beyond it.
+    const QStringList &names() const { return m_names; }
+    // Why the index could not be read: Missing when there is none (no
+    // libraries yet), Unreadable or NotAFile when something is there that
+    // cannot be read (nothing is shown, and nothing will be written).
+    platform::FileFault fault() const { return m_fault; }
+    // Whether it is there but could not be read: worth telling the user.
+    bool isUnreadable() const;
+    // The index file's path, for messages.
+    QString path() const { return m_path; }
+
+private:
+    QString m_path;
+    QStringList m_names;
+    platform::FileFault m_fault{platform::FileFault::Missing, 0};
+};
+
+// "The library index <path> could not be read: <reason>."
+QString unreadableMessage(const Index &index);
+
+// ---- changes ----
+
+// A change of the names; returns false with a message to refuse it, in
+// which case nothing is written.
+using IndexChange = std::function<bool(QStringList &names, QString *error)>;
+
+// Applies `change` to the current names under the index's lock and writes
+// them sorted, "libnum" being the number written; an entry this program
+// refuses is written back as it stood, whole. Returns the names written, or
+// nullopt with `error` set when the lock, the change or the write failed:
+// the message says what happened and names the file. An index that is
+// there but cannot be read, or holds more entries than kMaxLibraries, is not
+// changed. `waitMs` is how long it waits while another process changes the
+// file.
+std::optional<QStringList> changeIndex(const MasterFolder &master, const IndexChange &change,
+                                       QString *error = nullptr, int waitMs = platform::FileLock::kWaitMs);
+
+// One read-modify-write of the master folder's "Quorvel.ini", the index and
+// the shared settings alike, under the file's one lock: `edit` is given the
+// file as it stands; a fault that is not ok() refuses the change and
+// nothing is written; a file left as it was is not rewritten.
+platform::FileFault changeSharedFile(const MasterFolder &master,
+                                     const std::function<platform::FileFault(platform::ProfileText &)> &edit,
+                                     int waitMs = platform::FileLock::kWaitMs);
+
+// Copies the file `name` of `from` into `to` under the same name, only when
+// `to` holds none (the fault's error is EEXIST otherwise): a new master
+// folder is seeded, never overwritten. The source is read as any read in a
+// shared folder is (a plain file, never waited on); the copy is made new
+// beneath `to`, never through a link.
+platform::FileFault copyNewFile(const platform::Folder &from, const platform::Folder &to, const QString &name);
+
+// ---- a library's list file as a whole ----
+// Renamed and removed beneath the master folder's handle, as entries of the
+// folder: a link at the name is renamed or removed itself, never followed.
+// The caller holds the list's lock, so no rewrite under way makes the list
+// again behind the rename or the removal.
+
+// Renames `from`'s list file to `to`'s; an existing file of the new name is
+// never replaced (the fault's error is EEXIST).
+platform::FileFault renameListFile(const MasterFolder &master, const QString &from, const QString &to);
+// Removes `name`'s list file; Missing when there was none.
+platform::FileFault removeListFile(const MasterFolder &master, const QString &name);
+
+} // namespace library
