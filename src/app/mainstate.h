@@ -4,7 +4,9 @@
 // options and the window's own switches. Owned by the window's form entry:
 // platform::kept<Quorvel>().
 #include "insert/insertion.h"
+#include "library/listfile.h"
 #include "library/masterfolder.h"
+#include "platform/settingsfiles.h"
 #include "platform/usersettings.h"
 
 #include <QString>
@@ -21,9 +23,16 @@ struct MainState {
     // The list file of the library box's entry `name`: the personal list for
     // the user's own name (any letter case), else <masterFolder>/<name>.lst.
     QString libraryFile(const QString &name) const;
+    // The same list file as the windows read it: the personal list by its
+    // path, any other beneath the master folder's handle (none for a name
+    // no list file may be made of).
+    library::ListFile listFile(const QString &name) const;
     // The settings file shared by every user, in the master folder (the
     // application folder until one is known).
     QString sharedIni() const;
+    platform::SharedSettings sharedSettings() const { return platform::SharedSettings(sharedIni()); }
+    // The application settings file, in the application folder.
+    static platform::AppSettings appSettings();
     // The per-user settings file, key by key; reads give their defaults and
     // nothing is written before start-up has named it.
     platform::UserSettings userSettings() const { return platform::UserSettings(userIni); }

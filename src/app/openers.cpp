@@ -26,13 +26,17 @@ template <class F, class... A> F *openHidingMain(Quorvel *main, A &&...inputs)
     return window;
 }
 
-// The options dialog is handed the main window's switch, its shared
-// settings file and its font folder; Ok and Cancel bring the main window
-// back pinned when "Always on top" is set, the close box only shows it.
+// The options dialog is handed the main window's switch, both settings
+// files with what they hold now, and its font folder; Ok and Cancel bring
+// the main window back pinned when "Always on top" is set, the close box
+// only shows it.
 void openOptions(Quorvel *main)
 {
     const MainState &kept = Quorvel::kept();
-    Options *options = openHidingMain<Options>(main, Options::Inputs{kept.alwaysOnTop, kept.sharedIni(), kept.fontFolder});
+    const platform::SharedSettings shared = kept.sharedSettings();
+    const platform::AppSettings app = kept.appSettings();
+    Options *options = openHidingMain<Options>(
+        main, Options::Inputs{kept.alwaysOnTop, shared, shared.read(), app, app.read(), kept.fontFolder});
     QObject::connect(options, &Options::closed, main, [main, options] {
         if (options->answered() && Quorvel::kept().alwaysOnTop == 1)
             platform::SetAlwaysOnTop(main, true);
@@ -56,7 +60,7 @@ libedit::LibraryContext userLibraries()
 // The personal library and print windows: opened on the session's
 // libraries; when they close by any means the main window comes back,
 // pinned when "Always on top" is set.
-template <class W> void openUserWindow(Quorvel *main)
+template <class W> W *openUserWindow(Quorvel *main)
 {
     main->hide();
     W *window = platform::forms::getOrMake<W>(userLibraries());
@@ -65,6 +69,7 @@ template <class W> void openUserWindow(Quorvel *main)
     QObject::connect(window, &libedit::UserWindow::closed, main, &Quorvel::showAgain);
     QObject::connect(window, &libedit::UserWindow::helpRequested, main, &Quorvel::showHelp);
     window->show();
+    return window;
 }
 } // namespace
 
@@ -76,14 +81,24 @@ void Quorvel::wireOpeners()
     connect(helpPicture, &PictureBox::clicked, this, &Quorvel::showHelp);                                  // Help
     connect(libraryButton, &QAbstractButton::clicked, this, [this] { openLibraryEditor(this); });            // Library
     connect(myLibButton, &QAbstractButton::clicked, this, [this] { openUserWindow<MyLib>(this); });        // My Lib
-    connect(batchPrintButton, &QAbstractButton::clicked, this, [this] { openUserWindow<PrintLib>(this); });    // Batch Print
-    connect(printLibraryButton, &QAbstractButton::clicked, this, [this] {                                         // Print Library
+    // The print window's Close (and Esc) makes the hidden button the default
+    // one: from then until the main window is loaded again, Enter inserts
+    // nothing unless a button has the focus. Its close box leaves Insert.
+    const auto openPrint = [this] {
+        PrintLib *window = openUserWindow<PrintLib>(this);
+        connect(window, &PrintLib::closed, this, [this, window] {
+            if (window->closedByButton())
+                setDefaultButton(hiddenButton);
+        });
+    };
+    connect(batchPrintButton, &QAbstractButton::clicked, this, openPrint);   // Batch Print
+    connect(printLibraryButton, &QAbstractButton::clicked, this, [this, openPrint] {   // Print Library
         libraryBox->setFocus();   // the library box has the focus when the main window comes back
-        openUserWindow<PrintLib>(this);
+        openPrint();
     });
-    connect(printLibButton, &QAbstractButton::clicked, this, [this] {                                         // Print Lib, afresh
+    connect(printLibButton, &QAbstractButton::clicked, this, [openPrint] {   // Print Lib, afresh
         platform::forms::unload<PrintLib>();
-        openUserWindow<PrintLib>(this);
+        openPrint();
     });
     connect(searchButton, &QAbstractButton::clicked, this, &Quorvel::openSearch);                          // Search
     // View queue (viewQueueButton) is wired in quorvel.cpp.

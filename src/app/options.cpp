@@ -8,9 +8,6 @@
 #include "platform/dialogkeys.h"
 #include "platform/fonts.h"
 #include "platform/messagebox.h"
-#include "platform/libraryindex.h"
-#include "platform/paths.h"
-#include "platform/profile.h"
 #include "platform/services.h"
 
 #include <QCheckBox>
@@ -25,17 +22,17 @@
 
 using namespace platform;
 
-const Options::CheckKey Options::kCheckKeys[5] = {
-    {&Options::filediaBox, "libload", "fds", 1, true, nullptr},
-    {&Options::masterCopyBox, "masterxref", "projectfolder", 0, false, &Options::masterCopyChanged},
-    {&Options::queueOnlyBox, "ShopCart", "CartOnly", 0, true, nullptr},
-    {&Options::myLibExternalBox, "Mylib", "userlib", 0, false, nullptr},
-    {&Options::writeLogBox, "FileLog", "WriteLog", 0, true, &Options::writeLogChanged},
-};
-
 namespace {
 
-QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+// A switch as stored: 0 and 1 untick or tick its box (which runs its
+// handler when that changes it, as a click would); another value leaves
+// the box as designed. True when it read 0: the box was unticked already.
+bool showSwitch(QCheckBox *box, int stored)
+{
+    if (stored == 0 || stored == 1)
+        box->setChecked(stored == 1);
+    return stored == 0;
+}
 
 QLabel *smallPicture(QWidget *parent, QStyle::StandardPixmap icon)
 {
@@ -214,35 +211,29 @@ void Options::Form_Load()
 {
     if (m_inputs.alwaysOnTop == 1 || m_inputs.alwaysOnTop == 0)
         SetAlwaysOnTop(this, m_inputs.alwaysOnTop == 1);
-    m_appIni = platform::appSettingsFile();
-    readKeys();
+    showStored();
 }
 
 void Options::showHelp() { ShowHelpContents(m_inputs.alwaysOnTop == 1); }
 
-// Shows what the settings files hold; a value other than 0 and 1 leaves its
-// box as designed. Setting a box runs its Click handler, as a click would.
-void Options::readKeys()
+// Shows what the settings files held when the dialog was opened.
+void Options::showStored()
 {
-    for (const CheckKey &k : kCheckKeys) {
-        const int value = GetPrivateProfileInt(QLatin1String(k.section), QLatin1String(k.key), k.def,
-                                               k.shared ? m_inputs.sharedIni : m_appIni);
-        if (value == 0 || value == 1)
-            (this->*k.box)->setChecked(value == 1);
-        if (value == 0 && k.onUnticked)
-            (this->*k.onUnticked)();
-    }
-    const int force = GetPrivateProfileInt(QStringLiteral("masterxref"), QStringLiteral("forcecopy"), 0, m_appIni);
-    if (force == 1)
+    const platform::SharedValues &shared = m_inputs.shared;
+    const platform::AppValues &app = m_inputs.app;
+    showSwitch(filediaBox, shared.keepFiledia);
+    if (showSwitch(masterCopyBox, app.projectFolder))
+        masterCopyChanged();
+    showSwitch(queueOnlyBox, shared.queueOnly);
+    showSwitch(myLibExternalBox, app.myLibExternal);
+    if (showSwitch(writeLogBox, shared.writeLog))
+        writeLogChanged();
+    if (app.forceCopy == 1)
         copyMandatory->setChecked(true);
-    else if (force == 0)
+    else if (app.forceCopy == 0)
         copyOptional->setChecked(true);
-
-    const QString fontPath = GetPrivateProfileString(QStringLiteral("printing"), QStringLiteral("fontpath"), {},
-                                                     m_inputs.sharedIni);
-    fontFolderBox->setText(fontPath.isEmpty() ? m_inputs.fontFolder : fontPath);
-    logFileBox->setText(
-        GetPrivateProfileString(QStringLiteral("FileLog"), QStringLiteral("LogPath"), {}, m_inputs.sharedIni));
+    fontFolderBox->setText(shared.fontFolder.isEmpty() ? m_inputs.fontFolder : shared.fontFolder);
+    logFileBox->setText(shared.logPath);
 }
 
 void Options::masterCopyChanged()
@@ -299,7 +290,7 @@ void Options::saveAndClose()
     if (!logPathAccepted())
         return;
     m_answered = true;
-    writeKeys();
+    storeChosen();
     emit applied(chosen());
     forms::unload(this);
 }
@@ -310,25 +301,20 @@ void Options::cancel()
     forms::unload(this);
 }
 
-void Options::writeKeys()
+// What the boxes show, in one change of each settings file.
+void Options::storeChosen()
 {
-    for (const CheckKey &k : kCheckKeys) {
-        if (k.box == &Options::writeLogBox)
-            continue;   // written with the log path below
-        WritePrivateProfileString(QLatin1String(k.section), QLatin1String(k.key), flag((this->*k.box)->isChecked()),
-                                  k.shared ? m_inputs.sharedIni : m_appIni);
-    }
-    // The copy option is only chosen while copying is allowed.
-    if (masterCopyBox->isChecked())
-        WritePrivateProfileString(QStringLiteral("masterxref"), QStringLiteral("forcecopy"),
-                                  flag(copyMandatory->isChecked()), m_appIni);
-    WritePrivateProfileString(QStringLiteral("printing"), QStringLiteral("fontpath"), fontFolderBox->text(),
-                              m_inputs.sharedIni);
-    WritePrivateProfileString(QStringLiteral("FileLog"), QStringLiteral("WriteLog"), flag(writeLogBox->isChecked()),
-                              m_inputs.sharedIni);
-    if (writeLogBox->isChecked())
-        WritePrivateProfileString(QStringLiteral("FileLog"), QStringLiteral("LogPath"), logFileBox->text(),
-                                  m_inputs.sharedIni);
+    platform::SharedValues shared = m_inputs.shared;
+    shared.keepFiledia = filediaBox->isChecked();
+    shared.queueOnly = queueOnlyBox->isChecked();
+    shared.fontFolder = fontFolderBox->text();
+    shared.writeLog = writeLogBox->isChecked();
+    shared.logPath = logFileBox->text();
+    platform::AppValues app = m_inputs.app;
+    app.myLibExternal = myLibExternalBox->isChecked();
+    app.projectFolder = masterCopyBox->isChecked();
+    app.forceCopy = copyMandatory->isChecked();
+    platform::storeOptions(m_inputs.sharedSettings, shared, m_inputs.appSettings, app);
 }
 
 AdminOptions Options::chosen() const

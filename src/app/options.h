@@ -8,10 +8,12 @@
 // live in the shared settings file of the master libraries folder; the keys
 // read by the personal library and external-reference windows (userlib,
 // projectfolder, forcecopy) live in the application settings file. The
-// dialog reads and writes each key where its readers look for it.
+// opener hands the dialog both files' values as it opens it; Ok stores
+// them in one change of each file.
 //
 // Its controls carry their designer names as objectName (nameControls()).
 #include "platform/forms.h"
+#include "platform/settingsfiles.h"
 
 #include <QStyle>
 
@@ -38,9 +40,12 @@ class Options : public platform::Form {
 public:
     // What the window that opens the dialog hands it.
     struct Inputs {
-        int alwaysOnTop = 0;    // 1: pinned on top, 0: not, else left as it is
-        QString sharedIni;      // the shared settings file (the master libraries folder's)
-        QString fontFolder;     // shown when the shared settings name no font folder
+        int alwaysOnTop = 0;                       // 1: pinned on top, 0: not, else left as it is
+        platform::SharedSettings sharedSettings;   // the master libraries folder's file, and
+        platform::SharedValues shared;             // what it holds
+        platform::AppSettings appSettings;         // the application's file, and
+        platform::AppValues app;                   // what it holds
+        QString fontFolder;                        // shown when the shared settings name no font folder
     };
     explicit Options(Inputs inputs);
     // An open dialog opened again keeps what it shows; its help follows the
@@ -63,8 +68,8 @@ private:
     void layOut();
     void nameControls();
     void wire();
-    void readKeys();
-    void writeKeys();
+    void showStored();
+    void storeChosen();
     AdminOptions chosen() const;
     void masterCopyChanged();
     void writeLogChanged();
@@ -105,18 +110,5 @@ private:
     QToolButton *helpButton = nullptr;
 
     Inputs m_inputs;
-    QString m_appIni;      // application settings file
     bool m_answered = false;   // Ok or Cancel ran
-
-    // A switch that is one check box: where its key lives and what a
-    // missing key reads as.
-    struct CheckKey {
-        QCheckBox *Options::*box;
-        const char *section;
-        const char *key;
-        int def;
-        bool shared;                     // the shared settings file (read by start-up), else the application's
-        void (Options::*onUnticked)();   // run when the key reads 0: the box starts unticked already
-    };
-    static const CheckKey kCheckKeys[5];
 };

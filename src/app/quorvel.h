@@ -263,7 +263,7 @@ private:
     bool captionsWholeAt(double scale) const;
     void fitEmptyHint();
     void stackControls();
-    void readSharedOptions(const QString &shared);
+    void readSharedOptions(const platform::SharedValues &shared);
     void setQueueOnly(bool on);
     void prepareUserIni();
     int restoreUserOptions();

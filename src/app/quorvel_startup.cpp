@@ -11,7 +11,6 @@
 #include "platform/forms.h"
 #include "platform/libraryindex.h"
 #include "platform/paths.h"
-#include "platform/profile.h"
 #include "platform/services.h"
 #include "platform/textfile.h"
 
@@ -21,25 +20,17 @@
 #include <QPainter>
 #include <QStyleOptionGroupBox>
 
-using platform::GetPrivateProfileInt;
-using platform::GetPrivateProfileString;
-using platform::WritePrivateProfileString;
-
-namespace {
-const QString kEmpty;
-} // namespace
-
 void Quorvel::Form_Load()
 {
     MainState &v = kept();
     const QString app = platform::appPath();
 
     // Master libraries folder.
-    QString master = GetPrivateProfileString(QStringLiteral("Path"), QStringLiteral("QVLpath"), kEmpty, platform::appSettingsFile());
+    const platform::AppSettings appSettings = MainState::appSettings();
+    QString master = appSettings.read().masterFolder;
     if (master.isEmpty()) {
         master = app;
-        platform::WritePrivateProfileSection(QStringLiteral("Path"), kEmpty, platform::appSettingsFile());
-        WritePrivateProfileString(QStringLiteral("Path"), QStringLiteral("QVLpath"), app, platform::appSettingsFile());
+        appSettings.startMasterFolder(app);
     }
     v.masterFolder = library::MasterFolder(master);
     // Help file.
@@ -61,7 +52,8 @@ void Quorvel::Form_Load()
     printLibButton->setEnabled(true);
     optionsButton->setEnabled(true);
     const QString shared = v.sharedIni();
-    readSharedOptions(shared);
+    const platform::SharedValues sharedValues = v.sharedSettings().read();
+    readSharedOptions(sharedValues);
     // User name.
     v.userName = platform::userName();
     v.options.user = v.userName;
@@ -92,9 +84,12 @@ void Quorvel::Form_Load()
     const int mode = restoreUserOptions();
     // The library used last.
     loadLastLibrary(last.isEmpty());
+    // The window starts with the focus in the drawing list, not on the first
+    // of its buttons, so that Enter presses Insert.
+    drawingList->setFocus();
     platform::setBusy(false);
     // Font folder of the viewer.
-    v.fontFolder = GetPrivateProfileString(QStringLiteral("Printing"), QStringLiteral("Fontpath"), kEmpty, shared);
+    v.fontFolder = sharedValues.fontFolder;
     if (v.fontFolder.isEmpty())
         v.fontFolder = platform::joinPath(app, QStringLiteral("fonts"));
     setViewerFontPath(v.fontFolder);
@@ -114,26 +109,21 @@ void Quorvel::Form_Load()
 }
 
 // Options from the shared settings file.
-void Quorvel::readSharedOptions(const QString &shared)
+void Quorvel::readSharedOptions(const platform::SharedValues &shared)
 {
-    MainState &v = kept();
-    insert::Options &o = v.options;
-    o.nameCheck = GetPrivateProfileInt(QStringLiteral("libload"), QStringLiteral("xbcheck"), 0, shared) != 0;
-    o.keepFiledia = GetPrivateProfileInt(QStringLiteral("libload"), QStringLiteral("fds"), 1, shared) == 1;
-    const int acad = GetPrivateProfileInt(QStringLiteral("acadver"), QStringLiteral("2002"), 0, shared);
-    if (acad == 0 || acad == 1)
-        o.activateCad = acad == 1;
-    const int cartOnly = GetPrivateProfileInt(QStringLiteral("ShopCart"), QStringLiteral("CartOnly"), 0, shared);
-    if (cartOnly == 0 || cartOnly == 1)
-        setQueueOnly(cartOnly == 1);
-    if (cartOnly == 1)
+    insert::Options &o = kept().options;
+    o.nameCheck = shared.nameCheck != 0;
+    o.keepFiledia = shared.keepFiledia == 1;
+    if (shared.activateCad == 0 || shared.activateCad == 1)
+        o.activateCad = shared.activateCad == 1;
+    if (shared.queueOnly == 0 || shared.queueOnly == 1)
+        setQueueOnly(shared.queueOnly == 1);
+    if (shared.queueOnly == 1)
         setBold(queueMode, true);
-    const QString logPath = GetPrivateProfileString(QStringLiteral("FileLog"), QStringLiteral("LogPath"), kEmpty, shared);
-    const int writeLog = GetPrivateProfileInt(QStringLiteral("FileLog"), QStringLiteral("WriteLog"), 0, shared);
-    if (writeLog == 1)
+    if (shared.writeLog == 1)
         o.writeLog = true;
-    if (!logPath.isEmpty() && writeLog == 1)
-        o.logFile = logPath;
+    if (!shared.logPath.isEmpty() && shared.writeLog == 1)
+        o.logFile = shared.logPath;
 }
 
 // The per-user settings file: created with its first content when it
@@ -197,9 +187,8 @@ void Quorvel::loadLastLibrary(bool lastWasEmpty)
     } else if (del == 1) {
         v.userSettings().setLibraryMarker(0);
         load = false;
-    } else if (!QFileInfo(v.libraryFile(libraryBox->currentText())).isFile()) {
-        load = false;
     }
+    // A list that is not there, or cannot be read, loads no library.
     if (load && loadListAtStartUp())
         return;
     m_browser->showNoLibrary();

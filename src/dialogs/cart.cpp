@@ -120,7 +120,7 @@ void Cart::wire()
     connect(removeButton, &QPushButton::clicked, this, &Cart::removeSelected);
     connect(resetButton, &QPushButton::clicked, this, &Cart::resetQueue);
     connect(copyButton, &QPushButton::clicked, this, &Cart::copyClicked);
-    new platform::DialogKeys(this, okButton, cancelButton, platform::DialogKeys::Enter::ToFocusedFirst);
+    new platform::DialogKeys(this, okButton, cancelButton);
 }
 
 Cart *Cart::openFromView(const dialogs::Host &host)

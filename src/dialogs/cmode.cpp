@@ -79,7 +79,7 @@ void cmode::wire()
     connect(browseButton, &QPushButton::clicked, this, &cmode::browseCopyFolder);
     connect(cancelButton, &QPushButton::clicked, this, &cmode::cancel);
     connect(openButton, &QPushButton::clicked, this, &cmode::openClicked);
-    new platform::DialogKeys(this, openButton, cancelButton, platform::DialogKeys::Enter::ToFocusedFirst);
+    new platform::DialogKeys(this, openButton, cancelButton);
 }
 
 void cmode::reopen(dialogs::Host host, const QString &drawing)

@@ -77,7 +77,7 @@ FolderPicker::FolderPicker(FolderUse use) : m_use(use), m_spec(kSpecs[int(use)])
     connect(okButton, &QPushButton::clicked, this, &FolderPicker::okClicked);
     connect(cancelButton, &QPushButton::clicked, this, &FolderPicker::cancel);
     connect(newButton, &QPushButton::clicked, this, &FolderPicker::newFolderClicked);
-    new platform::DialogKeys(this, okButton, cancelButton, platform::DialogKeys::Enter::ToFocusedFirst);
+    new platform::DialogKeys(this, okButton, cancelButton);
 }
 
 QString FolderPicker::startFolder()

@@ -61,7 +61,7 @@ NewFolder::NewFolder(FolderUse use, std::function<QString()> parent) : m_parent(
     connect(okButton, &QPushButton::clicked, this, &NewFolder::createClicked);
     connect(cancelButton, &QPushButton::clicked, this, &NewFolder::cancel);
     connect(helpButton, &QPushButton::clicked, this, &NewFolder::helpRequested);
-    new platform::DialogKeys(this, okButton, cancelButton, platform::DialogKeys::Enter::ToFocusedFirst);
+    new platform::DialogKeys(this, okButton, cancelButton);
 }
 
 void NewFolder::Form_Load()

@@ -7,8 +7,8 @@
 #include "insert/blockcommand.h"
 #include "insert/connectacad.h"
 #include "platform/dialogkeys.h"
-#include "platform/profile.h"
 #include "platform/services.h"
+#include "platform/settingsfiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -207,7 +207,7 @@ void Xattach::wire()
     connect(browseButton, &QPushButton::clicked, this, &Xattach::browseProjectFolder);
     connect(cancelButton, &QPushButton::clicked, this, &Xattach::cancel);
     connect(insertButton, &QPushButton::clicked, this, &Xattach::insertClicked);
-    new platform::DialogKeys(this, insertButton, cancelButton, platform::DialogKeys::Enter::ToFocusedFirst);
+    new platform::DialogKeys(this, insertButton, cancelButton);
     presetBox->installEventFilter(this);
     presetBox->lineEdit()->installEventFilter(this);
     factorBox->installEventFilter(this);
@@ -238,9 +238,9 @@ void Xattach::Form_Load()
 
 void Xattach::loadProjectControls()
 {
-    const QString ini = dialogs::appIni();
-    const int projectFolder = platform::GetPrivateProfileInt(QStringLiteral("masterxref"), QStringLiteral("projectfolder"), 0, ini);
-    const int forceCopy = platform::GetPrivateProfileInt(QStringLiteral("masterxref"), QStringLiteral("forcecopy"), 0, ini);
+    const platform::AppValues app = platform::AppSettings(dialogs::appIni()).read();
+    const int projectFolder = app.projectFolder;
+    const int forceCopy = app.forceCopy;
     m_projectOffered = projectFolder != 0;
     enableBoxes({projectCopyBox, browseButton, projectFolderBox}, m_projectOffered);
     if (projectFolder == 1 && forceCopy == 1) {

@@ -1,6 +1,6 @@
 #include "libedit/liblist.h"
 
-#include "browse/listfile.h"
+#include "library/listfile.h"
 #include "insert/blockcommand.h"
 #include "platform/textcodec.h"
 #include "platform/textfile.h"
@@ -28,12 +28,12 @@ QStringList readListLines(const QString &listFile, bool *ok)
 
 QString pathOfLine(const QString &line)
 {
-    return browse::splitListLine(line).path;
+    return library::splitListLine(line).path;
 }
 
 QString labelOfLine(const QString &line)
 {
-    return browse::splitListLine(line).label;
+    return library::splitListLine(line).label;
 }
 
 QString makeLine(const QString &path, const QString &label)

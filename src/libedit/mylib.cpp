@@ -9,8 +9,8 @@
 #include "platform/messagebox.h"
 #include "platform/libraryindex.h"
 #include "platform/paths.h"
-#include "platform/profile.h"
 #include "platform/services.h"
+#include "platform/settingsfiles.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -195,7 +195,7 @@ void MyLib::Form_Load()
 {
     SetAlwaysOnTop(this, m_context.alwaysOnTop);
     // Any value but 0 (a missing key reads 0) lets the user add outside drawings.
-    browseButton->setEnabled(GetPrivateProfileInt(QStringLiteral("MyLib"), QStringLiteral("Userlib"), 0, m_context.appIni()) != 0);
+    browseButton->setEnabled(platform::AppSettings(m_context.appIni()).read().myLibExternal != 0);
     userNameBox->setText(m_context.userName);
     makePersonalIfAbsent();
     refillPersonal();

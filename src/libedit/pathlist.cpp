@@ -1,6 +1,6 @@
 #include "libedit/pathlist.h"
 
-#include "browse/listfile.h"
+#include "library/listfile.h"
 #include "platform/linedelegate.h"
 #include "platform/textcodec.h"
 
@@ -70,7 +70,7 @@ QStringList ListPathsModel::readMore()
     QStringList paths;
     const auto add = [&paths](auto line, qsizetype) {
         if (!line.isEmpty())
-            paths << browse::splitListLine(lineText(line)).path;
+            paths << library::splitListLine(lineText(line)).path;
         return true;
     };
     const bool first = m_file.pos() == 0;

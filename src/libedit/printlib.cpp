@@ -176,6 +176,7 @@ void PrintLib::Form_Unload(int &cancel)
 void PrintLib::closeWindow()
 {
     m_cancel = true;
+    m_closedByButton = true;
     forms::unload(this);
 }
 

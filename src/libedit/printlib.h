@@ -39,6 +39,10 @@ public:
     void setPageHelper(std::function<void()> helper) { m_pageHelper = std::move(helper); }
 
     bool isPrinting() const { return m_running; }
+    // Closed by Close or Esc, not by the close box: the main window then
+    // takes Enter only on a button that has the focus, until it is loaded
+    // again.
+    bool closedByButton() const { return m_closedByButton; }
 
     // ---- controls; objectName = designer name (table in printlib.cpp) ----
     QListWidget *libraryList;       // ticked lines are printed
@@ -74,5 +78,6 @@ private:
     std::function<void()> m_pageHelper;
     bool m_running = false;
     bool m_cancel = false;
+    bool m_closedByButton = false;
     QList<QGroupBox *> m_frames;
 };

@@ -9,8 +9,8 @@
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/picturebutton.h"
-#include "platform/profile.h"
 #include "platform/services.h"
+#include "platform/settingsfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,7 +129,7 @@ QString QVYpath::seed(const QString &folder, const QString &from)
 
 void QVYpath::storeFolder(const QString &folder, const QString &iniFile)
 {
-    platform::WritePrivateProfileString(QStringLiteral("Path"), QStringLiteral("QVLpath"), folder, iniFile);
+    platform::AppSettings(iniFile).setMasterFolder(folder);
 }
 
 void QVYpath::keepFolder()

@@ -29,6 +29,9 @@ public:
     // The handle every file of the folder is reached beneath; a folder that
     // could not be opened gives a handle that is not open and says why.
     const platform::Folder &folder() const;
+    // The handle itself, for what keeps reading beneath it (a list file);
+    // null for none.
+    std::shared_ptr<const platform::Folder> handle() const { return m_folder; }
 
     // Whether a new file can be made in the folder: the start-up check that
     // decides whether the library editor and the options may be used. It

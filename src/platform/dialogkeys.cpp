@@ -7,8 +7,8 @@
 
 namespace platform {
 
-DialogKeys::DialogKeys(QWidget *window, QAbstractButton *defaultButton, QAbstractButton *cancelButton, Enter enter)
-    : QObject(window), m_window(window), m_default(defaultButton), m_cancel(cancelButton), m_enter(enter)
+DialogKeys::DialogKeys(QWidget *window, QAbstractButton *defaultButton, QAbstractButton *cancelButton)
+    : QObject(window), m_window(window), m_default(defaultButton), m_cancel(cancelButton)
 {
     window->installEventFilter(this);
 }
@@ -38,11 +38,9 @@ bool DialogKeys::eventFilter(QObject *watched, QEvent *event)
 // option button with the focus does not count.
 QAbstractButton *DialogKeys::enterButton() const
 {
-    if (m_enter == Enter::ToFocusedFirst) {
-        QWidget *focused = m_window->focusWidget();
-        if (qobject_cast<QPushButton *>(focused) || qobject_cast<QToolButton *>(focused))
-            return static_cast<QAbstractButton *>(focused);
-    }
+    QWidget *focused = m_window->focusWidget();
+    if (qobject_cast<QPushButton *>(focused) || qobject_cast<QToolButton *>(focused))
+        return static_cast<QAbstractButton *>(focused);
     return m_default && !m_default->isHidden() ? m_default : nullptr;
 }
 

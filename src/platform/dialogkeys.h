@@ -1,11 +1,11 @@
 #pragma once
-// Enter and Esc of a window, as a button box gives them to a dialog: Esc
-// presses the cancel button, Enter the default button (when it is not
-// hidden). A window whose Enter goes to the command button that has the
-// focus says so; its other buttons never take Enter. Only keys without a
-// modifier (the keypad's aside) are taken; a disabled button takes its key
-// and does nothing, as a dialog's does. Either button may be null: that key
-// is left to the window.
+// Enter and Esc of a window, as the desktop gives them to a dialog: Esc
+// presses the cancel button; Enter presses the command button that has the
+// focus, and the default button (when it is not hidden) only while no
+// command button has it, so Enter on a focused Cancel cancels. Only keys
+// without a modifier (the keypad's aside) are taken; a disabled button
+// takes its key and does nothing, as a dialog's does. Either button may be
+// null: that key is left to the window (a focused button still takes Enter).
 #include <QObject>
 
 class QAbstractButton;
@@ -15,10 +15,7 @@ namespace platform {
 
 class DialogKeys : public QObject {
 public:
-    enum class Enter { ToDefault, ToFocusedFirst };
-
-    DialogKeys(QWidget *window, QAbstractButton *defaultButton, QAbstractButton *cancelButton,
-               Enter enter = Enter::ToDefault);
+    DialogKeys(QWidget *window, QAbstractButton *defaultButton, QAbstractButton *cancelButton);
 
     QAbstractButton *defaultButton() const { return m_default; }
     void setDefaultButton(QAbstractButton *button) { m_default = button; }
@@ -34,7 +31,6 @@ private:
     QWidget *m_window;
     QAbstractButton *m_default;
     QAbstractButton *m_cancel;
-    Enter m_enter;
 };
 
 } // namespace platform

@@ -20,16 +20,22 @@ std::map<std::type_index, std::shared_ptr<void>> &keptStates()
 }
 std::function<void()> g_onAllUnloaded;
 
-// The visible windows kept in front of `window`: the dialogs it waits for.
-void raiseDialogsOf(const QWidget *window)
+// The visible windows kept in front of `window` (the dialogs it waits for)
+// come forward, and so on along the chain: a dialog that waits for a dialog
+// of its own (the queue behind its copy picker) cannot take a key, so the
+// last one of the chain ends on top with the keyboard. `depth` stops a loop
+// of transients, which no window here makes, short of a stack overflow.
+void raiseDialogsOf(const QWidget *window, int depth = 0)
 {
     const QWindow *handle = window->windowHandle();
-    if (!handle)
+    if (!handle || depth > 16)
         return;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->windowHandle() && w->windowHandle()->transientParent() == handle) {
             w->raise();
-            w->activateWindow();
+            if (w->isEnabled())
+                w->activateWindow();
+            raiseDialogsOf(w, depth + 1);
         }
 }
 } // namespace

@@ -112,40 +112,12 @@ QString valueOf(const QString &line)
     return unquote(line.mid(line.indexOf(QLatin1Char('=')) + 1));
 }
 
-std::optional<QString> lookup(const QString &section, const QString &key, const QString &file)
-{
-    const Ini ini = load(file);
-    const Range r = findSection(ini, section);
-    if (r.header < 0)
-        return std::nullopt;
-    const qsizetype k = findKey(ini, r, key);
-    if (k < 0)
-        return std::nullopt;
-    return valueOf(ini.lines[k]);
-}
-
 // Files whose last write failed and has been reported: the user hears of a
 // failure once, not at every setting the program writes after it.
 QSet<QString> &reportedFiles()
 {
     static QSet<QString> files;
     return files;
-}
-
-bool reportOutcome(const QString &file, const FileFault &fault)
-{
-    const QString path = QFileInfo(resolveCaseInsensitive(file)).absoluteFilePath();
-    if (fault.ok()) {
-        reportedFiles().remove(path);
-        return true;
-    }
-    if (reportedFiles().contains(path))
-        return false;
-    reportedFiles().insert(path);
-    MessageBox(QStringLiteral("Your settings could not be saved to\r\n%1\r\n%2\r\nChanges to them last only until Quorvel ends.")
-                   .arg(path, fault.reason()),
-               vbOKOnly | vbExclamation);
-    return false;
 }
 
 // The section's header index, appending the section when the file lacks it.
@@ -161,11 +133,51 @@ Range ensureSection(Ini &ini, const QString &section)
 
 } // namespace
 
+ProfileText readProfile(const QString &file) { return load(file); }
+
 QString GetPrivateProfileString(const QString &section, const QString &key,
                                 const QString &def, const QString &file)
 {
-    if (auto value = lookup(section, key, file))
-        return *value;
+    return load(file).string(section, key, def);
+}
+
+int GetPrivateProfileInt(const QString &section, const QString &key, int def,
+                         const QString &file)
+{
+    return load(file).integer(section, key, def);
+}
+
+bool reportProfileWrite(const QString &file, const FileFault &fault)
+{
+    const QString path = QFileInfo(resolveCaseInsensitive(file)).absoluteFilePath();
+    if (fault.ok()) {
+        reportedFiles().remove(path);
+        return true;
+    }
+    if (reportedFiles().contains(path))
+        return false;
+    reportedFiles().insert(path);
+    MessageBox(QStringLiteral("Your settings could not be saved to\r\n%1\r\n%2\r\nChanges to them last only until Quorvel ends.")
+                   .arg(path, fault.reason()),
+               vbOKOnly | vbExclamation);
+    return false;
+}
+
+std::optional<QString> ProfileText::value(const QString &section, const QString &key) const
+{
+    const Range r = findSection(*this, section);
+    if (r.header < 0)
+        return std::nullopt;
+    const qsizetype k = findKey(*this, r, key);
+    if (k < 0)
+        return std::nullopt;
+    return valueOf(lines[k]);
+}
+
+QString ProfileText::string(const QString &section, const QString &key, const QString &def) const
+{
+    if (auto stored = value(section, key))
+        return *stored;
     // Windows cuts the default's trailing blanks off, but never its first
     // character: a default of " " comes back as " ", which callers use to
     // tell "no value" from an empty one.
@@ -175,10 +187,9 @@ QString GetPrivateProfileString(const QString &section, const QString &key,
     return trimmed;
 }
 
-int GetPrivateProfileInt(const QString &section, const QString &key, int def,
-                         const QString &file)
+int ProfileText::integer(const QString &section, const QString &key, int def) const
 {
-    const auto v = lookup(section, key, file);
+    const auto v = value(section, key);
     if (!v || v->isEmpty())
         return def;
     // The number the value begins with; no digits read as 0. Digits beyond
@@ -278,13 +289,13 @@ FileFault writeProfileSection(const QString &section, const QString &text, const
 bool WritePrivateProfileString(const QString &section, const QString &key,
                                const QString &value, const QString &file)
 {
-    return reportOutcome(file, writeProfileString(section, key, value, file));
+    return reportProfileWrite(file, writeProfileString(section, key, value, file));
 }
 
 bool WritePrivateProfileSection(const QString &section, const QString &text,
                                 const QString &file)
 {
-    return reportOutcome(file, writeProfileSection(section, text, file));
+    return reportProfileWrite(file, writeProfileSection(section, text, file));
 }
 
 } // namespace platform

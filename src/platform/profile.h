@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace platform {
 
@@ -46,15 +47,27 @@ FileFault writeProfileString(const QString &section, const QString &key, const Q
                              const QString &file);
 FileFault writeProfileSection(const QString &section, const QString &text, const QString &file);
 
-// A settings file's lines, as changeProfile() gives them to a change.
+// A settings file's lines, as readProfile() and changeProfile() give them.
+// Reads follow the rules of GetPrivateProfileString and GetPrivateProfileInt.
 struct ProfileText {
     QStringList lines;
 
+    std::optional<QString> value(const QString &section, const QString &key) const;
+    QString string(const QString &section, const QString &key, const QString &def) const;
+    int integer(const QString &section, const QString &key, int def) const;
     QList<ProfileEntry> section(const QString &name) const;
     void writeString(const QString &section, const QString &key, const QString &value);
     // `text` as for WritePrivateProfileSection.
     void writeSection(const QString &section, const QString &text);
 };
+
+// A settings file read once, for a reader of several keys; a file that is
+// absent or cannot be read gives every default.
+ProfileText readProfile(const QString &file);
+
+// Tells the user that a change of `file` failed, once until one works
+// again (as WritePrivateProfileString does); returns fault.ok().
+bool reportProfileWrite(const QString &file, const FileFault &fault);
 
 // One read-modify-write of a settings file (filereplace.h): under its lock,
 // `edit` is given the file as it stands and changes it. A fault that is not

@@ -4,7 +4,7 @@
 #include "search/search.h"
 
 #include "platform/libraryindex.h"
-#include "platform/profile.h"
+#include "platform/settingsfiles.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -48,8 +48,8 @@ void Search::restoreOptions()
     if (mode == 3)
         queueOption->setChecked(true);
     // Queue-only mode: the drawing queue is the one thing a result can go to.
-    const QString shared = platform::settingsFile(m_host.masterFolder.path());
-    if (platform::GetPrivateProfileInt(QStringLiteral("ShopCart"), QStringLiteral("CartOnly"), 0, shared) == 1) {
+    const platform::SharedSettings shared(platform::settingsFile(m_host.masterFolder.path()));
+    if (shared.read().queueOnly == 1) {
         for (QRadioButton *option : {xrefOption, blockOption, openOption})
             option->setEnabled(false);
         queueOption->setChecked(true);

@@ -248,7 +248,7 @@ void Search::wire()
     connect(clearButton, &QToolButton::clicked, this, &Search::stopOrClear);
     connect(closeButton, &QToolButton::clicked, this, &Search::closeWithOptions);
     // Enter presses the focused button, else Search (the default button).
-    new platform::DialogKeys(this, searchButton, closeButton, platform::DialogKeys::Enter::ToFocusedFirst);
+    new platform::DialogKeys(this, searchButton, closeButton);
     connect(helpButton, &QToolButton::clicked, this, &Search::showHelp);
     connect(allLibrariesBox, &QCheckBox::toggled, this, &Search::allLibrariesToggled);
     connect(resultList, &QListWidget::itemSelectionChanged, this, &Search::showSelectedResult);

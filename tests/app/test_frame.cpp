@@ -527,7 +527,9 @@ private slots:
     {
         QFETCH(bool, printLibrary);
         Quorvel *q = env->startMain();
-        child<QLineEdit>(q, "x")->setFocus();
+        auto *list = child<QWidget>(q, "List1");
+        list->setFocus();
+        QCOMPARE(q->focusWidget(), list);
         (printLibrary ? child<GraphicButton>(q, "Command5") : child<GraphicButton>(q, "Command18"))->click();
         PrintLib *print = platform::forms::find<PrintLib>();
         QVERIFY(print && print->isVisible() && !q->isVisible());

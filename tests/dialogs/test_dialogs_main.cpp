@@ -3,12 +3,11 @@
 // dialogs hand the screen back to the main window, also after the search
 // window has opened them; Add Queue's View opens the queue with the main
 // window disabled until it closes.
-#include "../support/appenv.h"
-#include "../support/cad_host.h"
 #include "../support/controls.h"
-#include "app/quorvel.h"
+#include "mainwindowrun.h"
 #include "dialogs/cart.h"
 #include "dialogs/cmode.h"
+#include "dialogs/folderpicker.h"
 #include "dialogs/xattach.h"
 #include "insert/queuelog.h"
 #include "mkdwg.h"
@@ -30,33 +29,26 @@
 
 using platform::forms::find;
 
-class TestDialogsMain : public QObject {
+class TestDialogsMain : public QObject, MainWindowRun {
     Q_OBJECT
 private slots:
     void init()
     {
-        env = std::make_unique<AppEnv>();
-        host = std::make_unique<cadtest::CadHost>();
-        boxes = std::make_unique<platform::ScriptedDialogs>();
-        q = env->startMain();
+        start();
         QVERIFY(q && q->isVisible());
         insert::Options &o = q->insertOptions();
         o.nameCheck = false;
         o.writeLog = true;
         o.logFile = env->tempDir() + QStringLiteral("/log.csv");
     }
-    void cleanup()
-    {
-        boxes.reset();
-        host.reset();
-        env.reset();
-    }
+    void cleanup() { stop(); }
 
     void xrefHandOver();
     void openHandOver();
     void cellHandsOverItsOwnDrawing();
     void viewOpensTheQueue();
     void mainWindowWaitsForTheQueue();
+    void closeBoxBringsTheLastDialogOfTheChain();
 
 private:
     QString makeDrawing(const QString &name, const QString &storedScale = {})
@@ -109,11 +101,6 @@ private:
         QVERIFY(!find<Search>() && q->isVisible());
     }
     QStringList log() const { return AppEnv::lines(env->tempDir() + QStringLiteral("/log.csv")); }
-
-    std::unique_ptr<AppEnv> env;
-    std::unique_ptr<cadtest::CadHost> host;
-    std::unique_ptr<platform::ScriptedDialogs> boxes;
-    Quorvel *q = nullptr;
 };
 
 // Insert in As Xref mode: the main window makes way for the dialog, which
@@ -244,6 +231,49 @@ void TestDialogsMain::mainWindowWaitsForTheQueue()
     QVERIFY(!find<Cart>());
     QVERIFY(q->isEnabled() && q->isVisible());
     QCOMPARE(platform::forms::loadedCount(), 1);
+}
+
+// The main window waits for the queue, and the queue for its copy picker:
+// the main window's close box brings the picker, the one window of the
+// chain that takes keys, to the front with the keyboard, and Esc there
+// cancels the picker; the next close box brings the queue.
+void TestDialogsMain::closeBoxBringsTheLastDialogOfTheChain()
+{
+    // Where the keyboard goes: the focused control, else the active window.
+    const auto keyTarget = [] {
+        QWidget *focused = QApplication::focusWidget();
+        return focused ? focused : QApplication::activeWindow();
+    };
+    child<QRadioButton>(q, "Option4")->setChecked(true);
+    QVERIFY(insert::appendToQueue(env->user(), QStringLiteral("/lib/a.dwg")));
+    QTest::mouseClick(child<GraphicButton>(q, "Command24"), Qt::LeftButton);
+    Cart *cart = find<Cart>();
+    QVERIFY(cart && QTest::qWaitForWindowExposed(cart));
+    QTest::mouseClick(button(cart, "Command11"), Qt::LeftButton);   // Copy
+    FolderPicker *picker = find<FolderPicker>(FolderUse::CartCopy);
+    QVERIFY(picker && QTest::qWaitForWindowExposed(picker));
+    QCOMPARE(picker->windowHandle()->transientParent(), cart->windowHandle());
+    q->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), q);
+
+    QCloseEvent byWindowManager;
+    QApplication::sendEvent(q, &byWindowManager);
+    QVERIFY(!byWindowManager.isAccepted());
+    QTRY_COMPARE(QApplication::activeWindow(), picker);
+    QVERIFY(q->isVisible() && !cart->isEnabled());
+    QTest::keyClick(keyTarget(), Qt::Key_Escape);   // the picker's Cancel
+    QVERIFY(!find<FolderPicker>(FolderUse::CartCopy));
+    QVERIFY(cart->isEnabled());
+    q->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), q);
+
+    QCloseEvent again;
+    QApplication::sendEvent(q, &again);
+    QVERIFY(!again.isAccepted());
+    QTRY_COMPARE(QApplication::activeWindow(), cart);
+    QTest::keyClick(keyTarget(), Qt::Key_Escape);   // the queue's Cancel
+    QVERIFY(!find<Cart>());
+    QVERIFY(q->isEnabled() && q->isVisible());
 }
 
 QTEST_MAIN(TestDialogsMain)

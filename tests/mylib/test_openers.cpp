@@ -6,13 +6,16 @@
 #include "app/quorvel.h"
 #include "libedit/mylib.h"
 #include "libedit/printlib.h"
+#include "libedit/newlib.h"
 #include "platform/forms.h"
+#include "platform/messagebox.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QListView>
 #include <QListWidget>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace platform;
@@ -34,6 +37,8 @@ private slots:
     void printButtonsOpenThePrintWindow_data();
     void printButtonsOpenThePrintWindow();
     void bothWindowsUseTheMasterFolder();
+    void enterInTheMainWindowAfterThePrintWindow_data();
+    void enterInTheMainWindowAfterThePrintWindow();
 };
 
 void TestOpeners::myLibOpensOverTheHiddenMainWindow()
@@ -106,6 +111,57 @@ void TestOpeners::bothWindowsUseTheMasterFolder()
     auto *list = forms::find<PrintLib>()->findChild<QListWidget *>("List1");
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->item(1)->text(), QString("Elsewhere"));
+}
+
+void TestOpeners::enterInTheMainWindowAfterThePrintWindow_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("inserts");   // Enter in the drawing list presses Insert
+    QTest::newRow("Close") << "Close" << false;
+    QTest::newRow("Esc") << "Esc" << false;
+    QTest::newRow("close box") << "close box" << true;
+}
+
+// The print window's Close, and Esc, which presses it, leave the main
+// window's hidden button as its default: Enter there presses nothing (but a
+// focused button) until the main window is loaded again. Its close box
+// leaves Insert the default.
+void TestOpeners::enterInTheMainWindowAfterThePrintWindow()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, inserts);
+    MyLibEnv env;
+    ScriptedDialogs boxes;
+    env.setUserSetting("LibLoad", "LastLoad", "Doors");
+    QWidget *main = env.startMain();
+    const auto insertsOnEnter = [](QWidget *mainWindow) {
+        QSignalSpy insert(mainWindow->findChild<QAbstractButton *>("Command11"), &QAbstractButton::clicked);
+        auto *list = mainWindow->findChild<QWidget *>("List1");
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Return);
+        return insert.count() == 1;
+    };
+    QVERIFY(insertsOnEnter(main));
+
+    click(main, "Command18");
+    PrintLib *print = forms::find<PrintLib>();
+    QVERIFY(print && print->isVisible());
+    if (how == "Close")
+        click(print, "Command5");
+    else if (how == "Esc")
+        QTest::keyClick(print, Qt::Key_Escape);
+    else
+        print->close();
+    AppEnv::settle(0);
+    QVERIFY(!forms::find<PrintLib>() && main->isVisible());
+    QCOMPARE(insertsOnEnter(main), inserts);
+
+    // The library editor loads the main window again as it closes.
+    click(main, "Command1");
+    QVERIFY(forms::find<Newlib>());
+    click(forms::find<Newlib>(), "Command11");
+    QTRY_VERIFY((main = forms::find<Quorvel>()) && main->isVisible());
+    QVERIFY(insertsOnEnter(main));
 }
 
 QTEST_MAIN(TestOpeners)

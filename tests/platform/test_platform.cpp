@@ -599,9 +599,9 @@ private slots:
     }
 
     // Enter and Esc as a dialog takes them: only without a modifier (the
-    // keypad's aside), a hidden default is not pressed, and only a command
-    // button with the focus takes Enter from the default, where the window
-    // asks for it.
+    // keypad's aside), a hidden default is not pressed, and a command button
+    // with the focus takes Enter from the default (a focused check box does
+    // not), with or without a default.
     void dialogKeys_data()
     {
         QTest::addColumn<int>("key");
@@ -616,11 +616,13 @@ private slots:
         QTest::newRow("Shift+Esc") << int(Qt::Key_Escape) << int(Qt::ShiftModifier) << "" << "";
         QTest::newRow("Alt+Esc") << int(Qt::Key_Escape) << int(Qt::AltModifier) << "" << "";
         QTest::newRow("other key") << int(Qt::Key_A) << none << "" << "";
-        QTest::newRow("Ok hidden") << int(Qt::Key_Return) << none << "hidden" << "";
+        QTest::newRow("Ok hidden") << int(Qt::Key_Return) << none << "focus box, Ok hidden" << "";
         QTest::newRow("no cancel button") << int(Qt::Key_Escape) << none << "no cancel" << "";
-        QTest::newRow("focused button, to default") << int(Qt::Key_Return) << none << "focus other" << "ok";
-        QTest::newRow("focused button first") << int(Qt::Key_Return) << none << "focus other, first" << "other";
-        QTest::newRow("focused check box") << int(Qt::Key_Return) << none << "focus box, first" << "ok";
+        QTest::newRow("focused button") << int(Qt::Key_Return) << none << "focus other" << "other";
+        QTest::newRow("focused Cancel") << int(Qt::Key_Return) << none << "focus cancel" << "cancel";
+        QTest::newRow("focused button, no default") << int(Qt::Key_Return) << none << "focus other, no default" << "other";
+        QTest::newRow("focused check box") << int(Qt::Key_Return) << none << "focus box" << "ok";
+        QTest::newRow("focused check box, no default") << int(Qt::Key_Return) << none << "focus box, no default" << "";
     }
 
     void dialogKeys()
@@ -637,14 +639,17 @@ private slots:
         QString clicked;
         for (auto [button, name] : {std::pair{ok, "ok"}, {cancel, "cancel"}, {other, "other"}})
             connect(button, &QPushButton::clicked, this, [&clicked, name = QString::fromLatin1(name)] { clicked += name; });
-        const auto enter = setup.contains(QLatin1String("first")) ? platform::DialogKeys::Enter::ToFocusedFirst
-                                                                  : platform::DialogKeys::Enter::ToDefault;
-        new platform::DialogKeys(&window, ok, setup == QLatin1String("no cancel") ? nullptr : cancel, enter);
-        ok->setHidden(setup == QLatin1String("hidden"));
+        new platform::DialogKeys(&window, setup.contains(QLatin1String("no default")) ? nullptr : ok,
+                                 setup == QLatin1String("no cancel") ? nullptr : cancel);
+        ok->setHidden(setup.contains(QLatin1String("hidden")));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        if (setup.startsWith(QLatin1String("focus")))
-            (setup.contains(QLatin1String("box")) ? static_cast<QWidget *>(box) : other)->setFocus();
+        if (setup.startsWith(QLatin1String("focus"))) {
+            QWidget *focused = setup.contains(QLatin1String("box")) ? static_cast<QWidget *>(box)
+                : setup.contains(QLatin1String("cancel"))             ? cancel
+                                                                      : other;
+            focused->setFocus();
+        }
 
         QTest::keyClick(&window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(clicked, pressed);

@@ -10,6 +10,7 @@
 #include "app/quorvel.h"
 #include "dwg/dwgviewx.h"
 #include "platform/filelists.h"
+#include "platform/filelock.h"
 #include "platform/forms.h"
 #include "platform/messagebox.h"
 #include "platform/profile.h"
@@ -19,10 +20,18 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <future>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -88,6 +97,50 @@ MainSnapshot snapshot(Quorvel *q)
         s.modesChecked << b->isChecked();
     }
     return s;
+}
+
+// The lock files opened in some folders from now on, by name, in order:
+// every change of a settings file takes its lock once, and each take opens
+// the lock file once.
+class LockOpens {
+public:
+    explicit LockOpens(const QStringList &folders) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        for (const QString &folder : folders)
+            m_folders.insert(::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_OPEN), folder);
+    }
+    ~LockOpens() { ::close(m_fd); }
+    int count(const QString &file)
+    {
+        char buffer[16384];
+        for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (char *at = buffer; at < buffer + n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(at);
+                if (event->len)
+                    m_opened << QDir(m_folders.value(event->wd)).filePath(QFile::decodeName(event->name));
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return int(m_opened.count(QDir::cleanPath(FileLock::lockPath(file))));
+    }
+
+private:
+    int m_fd;
+    QHash<int, QString> m_folders;
+    QStringList m_opened;
+};
+
+// Whether someone waits for the lock whose lock file `lockFd` is open: a
+// waiter holds a byte of the lock file beyond the lock's own, which a
+// holder never does.
+bool lockWaitedFor(int lockFd)
+{
+    struct flock turn {};
+    turn.l_type = F_WRLCK;
+    turn.l_whence = SEEK_SET;
+    turn.l_start = 1;
+    turn.l_len = 0;
+    return ::fcntl(lockFd, F_OFD_GETLK, &turn) == 0 && turn.l_type != F_UNLCK;
 }
 } // namespace
 
@@ -313,6 +366,62 @@ private slots:
         QCOMPARE(app.value("mylib/userlib"), QStringLiteral("1"));
         QCOMPARE(app.value("masterxref/projectfolder"), QStringLiteral("0"));
         QVERIFY(!shared.contains("mylib/userlib"));
+    }
+
+    void okChangesEachSettingsFileOnce_data()
+    {
+        QTest::addColumn<bool>("twoFiles");   // the master folder is not the application folder
+        QTest::newRow("one file") << false;
+        QTest::newRow("two files") << true;
+    }
+
+    // A colleague holds the shared settings file's lock: Ok waits for it
+    // once, as it changes each settings file once, with every key it sets.
+    void okChangesEachSettingsFileOnce()
+    {
+        QFETCH(bool, twoFiles);
+        AppEnv env;
+        if (twoFiles) {
+            QVERIFY(QDir().mkpath(env.tempDir() + "/master"));
+            env.setMaster(env.tempDir() + "/master");
+        }
+        Options *o = open(env.startMain());
+        check(o, 1)->setChecked(true);
+        check(o, 2)->setChecked(true);
+        check(o, 6)->setChecked(true);
+        text(o, 1)->setText("/colleague/fonts");
+
+        std::promise<int> held;
+        bool waited = false;
+        std::thread colleague([&] {
+            const FileLock lock(env.sharedIni());
+            const int fd = ::open(QFile::encodeName(FileLock::lockPath(env.sharedIni())).constData(), O_RDONLY | O_CLOEXEC);
+            held.set_value(fd);
+            // Let go once Ok waits for the lock.
+            for (int tries = 0; tries < 10000 && !waited; ++tries) {
+                waited = lockWaitedFor(fd);
+                if (!waited)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            ::close(fd);
+        });
+        QVERIFY(held.get_future().get() >= 0);
+        LockOpens opens({env.masterDir(), env.appDir()});
+        command(o, 11)->click();
+        colleague.join();
+
+        QVERIFY(waited);
+        QVERIFY(!forms::find<Options>());
+        QCOMPARE(opens.count(env.sharedIni()), 1);
+        if (twoFiles)
+            QCOMPARE(opens.count(env.appIni()), 1);
+        const Entries shared = entries(env.sharedIni()), app = entries(env.appIni());
+        QCOMPARE(shared.value("shopcart/cartonly"), QStringLiteral("1"));
+        QCOMPARE(shared.value("printing/fontpath"), QStringLiteral("/colleague/fonts"));
+        QCOMPARE(shared.value("filelog/writelog"), QStringLiteral("0"));
+        QCOMPARE(app.value("mylib/userlib"), QStringLiteral("1"));
+        QCOMPARE(app.value("masterxref/projectfolder"), QStringLiteral("1"));
+        QCOMPARE(app.value("masterxref/forcecopy"), QStringLiteral("0"));
     }
 
     void cancelAndCloseBoxChangeNothing_data()

@@ -1,0 +1,69 @@
+#pragma once
+// The two "Quorvel.ini" files besides the library index: the shared one in
+// the master libraries folder (the options start-up reads, the same for
+// every user of that folder) and the application's own (where the master
+// folder is, and the switches the personal library and the xref dialog
+// read). Each key is spelled here once; a reader takes a file's values in
+// one read, and the options dialog's Ok stores its keys in one change of
+// each file, one in all while the two are one file (the master folder
+// being the application folder).
+//
+// A switch keeps the number stored: 0 is off and 1 on, and a file edited
+// by hand may hold another, which each reader takes as it always has.
+#include <QString>
+
+namespace platform {
+
+struct SharedValues {
+    int keepFiledia = 1;   // "libload" "fds": FILEDIA set back to 1 after a command
+    int nameCheck = 0;     // "libload" "xbcheck": a block's name checked against the xrefs
+    int activateCad = 0;   // "acadver" "2002": the CAD program's window brought forward
+    int queueOnly = 0;     // "ShopCart" "CartOnly": drawings only go to the drawing queue
+    int writeLog = 0;      // "FileLog" "WriteLog": insertions are logged
+    QString logPath;       // "FileLog" "LogPath": to this file
+    QString fontFolder;    // "printing" "fontpath": the viewer's fonts, "" for the application's
+};
+
+struct AppValues {
+    QString masterFolder;    // "Path" "QVLpath": "" until a first start stores one
+    int myLibExternal = 0;   // "Mylib" "userlib": the personal library takes outside drawings
+    int projectFolder = 0;   // "masterxref" "projectfolder": the xref dialog offers a project copy
+    int forceCopy = 0;       // "masterxref" "forcecopy": and the copy is compulsory
+};
+
+// `file` empty (a window opened on its own in a test): every read gives its
+// default and nothing is written.
+class SharedSettings {
+public:
+    explicit SharedSettings(QString file = {});
+    const QString &file() const { return m_file; }
+    SharedValues read() const;
+
+private:
+    QString m_file;
+};
+
+class AppSettings {
+public:
+    explicit AppSettings(QString file = {});
+    const QString &file() const { return m_file; }
+    AppValues read() const;
+    // A failed write is told to the user, once until a write works again.
+    bool setMasterFolder(const QString &folder) const;
+    // A first start's: the [Path] section holds the master folder alone.
+    bool startMasterFolder(const QString &folder) const;
+
+private:
+    QString m_file;
+};
+
+// The options dialog's Ok: its switches, the font folder and the log in
+// the shared file, its other switches in the application's. Switching the
+// log off keeps the stored log path for the next time, and the copy's kind
+// is stored only while the copy is allowed. Each file is changed once (it
+// waits once for a colleague holding its lock); a failed change is told to
+// the user. False when a change failed.
+bool storeOptions(const SharedSettings &shared, const SharedValues &sharedValues, const AppSettings &app,
+                  const AppValues &appValues);
+
+} // namespace platform
