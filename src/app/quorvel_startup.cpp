@@ -20,9 +20,6 @@
 #include <QPainter>
 #include <QStyleOptionGroupBox>
 
-namespace {
-} // namespace
-
 void Quorvel::Form_Load()
 {
     MainState &v = kept();

@@ -426,6 +426,25 @@ private slots:
         QVERIFY(thirdMayWrite());
     }
 
+    // An attribute its owner cannot give the new file: nothing is replaced,
+    // and the reason names it.
+    void attributeThatCannotBeKeptStopsTheRewrite()
+    {
+        if (!isRoot())
+            QSKIP("Needs root, to set an attribute a member may not set.");
+        const QString shared = sharedFolder(), list = shared + "/Doors.lst";
+        QVERIFY(putBytes(list, "/d/a.dwg;A\r\n"));
+        QCOMPARE(::chown(QFile::encodeName(list).constData(), kColleague, kColleague), 0);
+        if (::setxattr(QFile::encodeName(list).constData(), "security.quorvel", "x", 1, 0) != 0)
+            QSKIP("This file system keeps no such attribute.");
+        QVERIFY(runAsUser(kColleague, kColleague, {}, [&] {
+            const FileFault fault = replaceFile(list, "/d/b.dwg;B\r\n");
+            return fault.kind == FileFault::AttributesNotKept && fault.reason().contains("security.quorvel");
+        }));
+        QCOMPARE(fileBytes(list), QByteArray("/d/a.dwg;A\r\n"));
+        QCOMPARE(QDir(shared).entryList(QDir::Files | QDir::Hidden).filter(".tmp"), QStringList());
+    }
+
     // A lock file removed while a change holds it (someone tidying hidden
     // files) lets another writer in; the first one then locks again and
     // rereads, and neither change is lost.
