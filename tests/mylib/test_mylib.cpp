@@ -3,6 +3,7 @@
 // the preview; and that a list that cannot be read or written is never
 // emptied or cut.
 #include "mylibenv.h"
+#include "../support/nohang.h"
 #include "../support/filesizelimit.h"
 
 #include "dwg/dwgthumbnail.h"
@@ -27,7 +28,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cstdio>
 #include <functional>
+
+#include <sys/stat.h>
 
 using namespace platform;
 
@@ -81,6 +85,7 @@ private slots:
     void opening_data();
     void opening();
     void aMissingLibraryIsReported();
+    void aPipeInPlaceOfALibraryIsToldAtOnce();
     void previewShowsTheEntryAndItsLabel();
     void pathsShowTheirFileNames();
     void aLongLibraryIsReadAsItIsShown();
@@ -274,6 +279,33 @@ void TestMyLib::aMissingLibraryIsReported()
     QCOMPARE(libraryList(w)->model()->rowCount(), 0);
     QCOMPARE(dlg.titles(), QStringList{"Library Name"});
     QVERIFY2(dlg.boxes[0].prompt.contains("refused"), qPrintable(dlg.boxes[0].prompt));
+}
+
+// A colleague's pipe where a list belongs, as the library used last and as
+// one chosen: the window says it cannot be read, and never waits on it.
+void TestMyLib::aPipeInPlaceOfALibraryIsToldAtOnce()
+{
+    MyLibEnv env;
+    const QString pipe = QDir(env.masterDir()).filePath("Windows.lst");
+    QFile::remove(pipe);
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+    env.setUserSetting("LibLoad", "LastLoad", "Windows");
+    ScriptedDialogs dlg;
+    const auto toldUnreadable = [&] {
+        const bool told = dlg.titles() == QStringList{"Library List Unreadable"} && dlg.boxes[0].prompt.contains(pipe);
+        if (!told)
+            std::fprintf(stderr, "%s\n", qPrintable(dlg.titles().join(" | ") + " | " + dlg.prompts().join(" | ")));
+        return told;
+    };
+    QVERIFY(passesWithoutHanging([&] {
+        MyLib *w = forms::getOrMake<MyLib>(env.context());
+        if (!toldUnreadable() || libraryList(w)->model()->rowCount() != 0)
+            return false;
+        chooseLibrary(w, "Doors");
+        dlg.clear();
+        chooseLibrary(w, "Windows");
+        return toldUnreadable() && libraryList(w)->model()->rowCount() == 0;
+    }));
 }
 
 void TestMyLib::previewShowsTheEntryAndItsLabel()

@@ -3,6 +3,7 @@
 // it done, stops cleanly when the window closes in the middle, and prints
 // nothing when nothing is ticked, nor says it printed.
 #include "mylibenv.h"
+#include "../support/nohang.h"
 
 #include "dwg/dwgviewx.h"
 #include "libedit/printlib.h"
@@ -22,7 +23,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <cstdio>
 #include <functional>
+#include <sys/stat.h>
 
 using namespace platform;
 
@@ -93,6 +96,7 @@ private slots:
     void closingMidRunStopsAtTheNextPause();
     void nothingTickedPrintsNothing();
     void anEntryOutsideTheFolderIsShownRefused();
+    void aPipeInPlaceOfAListIsNamedNotWaitedFor();
 };
 
 void TestPrintLib::listsThePersonalLibraryThenTheIndex()
@@ -283,3 +287,25 @@ void TestPrintLib::anEntryOutsideTheFolderIsShownRefused()
 
 QTEST_MAIN(TestPrintLib)
 #include "test_printlib.moc"
+
+// A colleague's pipe where a list belongs: the run neither waits on it nor
+// counts it printed; it names the list among its failures and goes on.
+void TestPrintLib::aPipeInPlaceOfAListIsNamedNotWaitedFor()
+{
+    MyLibEnv env;
+    const QString pipe = env.masterDir() + "/Windows.lst";
+    QFile::remove(pipe);
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+    PrintSetup setup;
+    PrintLib *w = openPrintLib(env, setup);
+    tick(w, {"Windows", "Doors"});
+    QVERIFY(passesWithoutHanging([&] {
+        button(w, "Command7")->click();
+        const QStringList closing = text(w, "Text1").split('\n');
+        const bool named = closing.mid(0, 2) == QStringList({"Printing of Library Finished with Errors:", "1 library could not be read"})
+            && closing.size() == 3 && closing[2].startsWith(pipe + ": ");
+        if (!named)
+            std::fprintf(stderr, "%s\n", qPrintable(closing.join(" | ")));
+        return named && pdfPages(setup.pdf) == 3 && label(w) == QString("Printed: \n3 of 3");
+    }));
+}
