@@ -29,6 +29,9 @@ public:
     // The handle every file of the folder is reached beneath; a folder that
     // could not be opened gives a handle that is not open and says why.
     const platform::Folder &folder() const;
+    // The handle itself, for what keeps reading beneath it (a list file);
+    // null for none.
+    std::shared_ptr<const platform::Folder> handle() const { return m_folder; }
 
 private:
     std::shared_ptr<const platform::Folder> m_folder;
