@@ -35,6 +35,37 @@ FileFault FileFault::fromErrno(int error, bool reading)
     }
 }
 
+namespace {
+// What is wrong with the lock file beside the file: another member may have
+// put something at its name, or taken its rights away.
+QString lockFileReason(const FileFault &fault)
+{
+    QString what;
+    switch (fault.error) {
+    case ELOOP:
+        what = QStringLiteral("is a symbolic link, which Quorvel does not follow");
+        break;
+    case EISDIR:
+        what = QStringLiteral("is a folder, not a file");
+        break;
+    case ENXIO:
+        what = QStringLiteral("is not a plain file (a pipe or a device)");
+        break;
+    case EACCES:
+    case EPERM:
+        what = QStringLiteral("cannot be opened for writing (%1): its owner may have taken the rights away")
+                   .arg(fault.systemText());
+        break;
+    default:
+        what = QStringLiteral("cannot be used (%1)").arg(fault.systemText());
+        break;
+    }
+    return QStringLiteral("Its lock file %1 %2, so it was left as it is. Removing that lock file lets Quorvel make a "
+                          "new one.")
+        .arg(fault.subject, what);
+}
+} // namespace
+
 QString FileFault::reason() const
 {
     switch (kind) {
@@ -66,6 +97,11 @@ QString FileFault::reason() const
                               "group, lets it be written.");
     case TooLarge:
         return QStringLiteral("It holds more than Quorvel keeps, so it was left as it is.");
+    case OutsideFolder:
+        return QStringLiteral("It is a link that leads outside the folder %1, so Quorvel does not write through it.")
+            .arg(subject);
+    case LockFile:
+        return lockFileReason(*this);
     case Other:
         break;
     }

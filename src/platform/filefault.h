@@ -19,10 +19,15 @@ struct FileFault {
         ReadOnly,      // the file itself refuses writing; the folder would allow a replace
         GroupNotKept,  // a replace would take the file away from its group
         TooLarge,      // it holds more than the program keeps; a rewrite would cut it
+        OutsideFolder, // a link that leads outside the folder it was reached in (`subject`)
+        LockFile,      // its lock file (`subject`) cannot be used; `error` says why
         Other,
     };
     Kind kind = None;
     int error = 0;   // the system's error number, when there is one
+    // The other file the reason names: the lock file, or the folder a link
+    // leads out of.
+    QString subject = {};
 
     // True when nothing went wrong. There is deliberately no conversion to
     // bool: next to functions whose bool means success, a fault's truth

@@ -166,6 +166,8 @@ QString FileLock::lockPath(const QString &file)
     return fi.absolutePath() + QStringLiteral("/.") + fi.fileName().toLower() + QStringLiteral(".lock");
 }
 
+FileLock::FileLock(const Folder &folder, const QString &name, int waitMs) : FileLock(folder.filePath(name), waitMs) {}
+
 FileLock::FileLock(const QString &file, int waitMs)
     : m_path(QFile::encodeName(lockPath(file)))
 {

@@ -17,6 +17,7 @@
 // that holds a list's lock around a step of its own (a rename, a test
 // standing for a rewrite under way) is not kept waiting by itself.
 #include "platform/filefault.h"
+#include "platform/folder.h"
 
 #include <QByteArray>
 #include <QString>
@@ -28,6 +29,10 @@ public:
     // How long a change waits for another process's change of the same file.
     static constexpr int kWaitMs = 10000;
 
+    // The lock of the file `name` beneath `folder`; the lock file is reached
+    // beneath the folder's handle too.
+    FileLock(const Folder &folder, const QString &name, int waitMs = kWaitMs);
+    // The lock of the file at `file`, whose folder is opened for it.
     explicit FileLock(const QString &file, int waitMs = kWaitMs);
     ~FileLock();
     FileLock(const FileLock &) = delete;

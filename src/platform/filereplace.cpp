@@ -220,6 +220,23 @@ FileFault changeFile(const QString &path, const FileEdit &edit, TempNaming temp,
     return {FileFault::InUse, EWOULDBLOCK};
 }
 
+FileFault changeFile(const Folder &folder, const QString &name, const FileEdit &edit, TempNaming temp, int waitMs)
+{
+    return changeFile(folder.filePath(name), edit, temp, waitMs);
+}
+
+FileFault fileWritten(const Folder &folder, const QString &name, QString &target)
+{
+    const FileFault fault = fileWritten(folder.filePath(name), target);
+    target = QDir(folder.path()).relativeFilePath(target);
+    return fault;
+}
+
+FileFault replaceFile(const Folder &folder, const QString &name, const QByteArray &data)
+{
+    return replaceFile(folder.filePath(name), data);
+}
+
 FileFault replaceFile(const QString &path, const QByteArray &data)
 {
     return changeFile(path, [&](QByteArray &content, bool) {

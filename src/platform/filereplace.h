@@ -4,16 +4,32 @@
 // lock once, read once, change, write a new temporary file, replace, unlock.
 //
 // A master folder is shared by a team, and any member may put anything at
-// any name in it, so every step trusts no further than the file's owners:
-// the lock and the temporary file are opened without following links, the
-// temporary file is always new, and it takes the group and mode of the file
-// it replaces. A file the user could not write in place is not replaced; a
-// file that is a link is written to its target, so the link stays and every
-// writer takes the target's lock. The new content is synced before the
-// rename and the folder after it, so a power cut leaves the old file or the
-// new one.
+// any name in it, or rename its entries, so a change of a file in a folder
+// guarantees:
+// - every file it touches (the file, its lock, its temporary files) is
+//   reached beneath the folder's handle (folder.h), never by a path looked
+//   up afresh: nothing is read, made, written, renamed or removed outside
+//   the folder, whatever a member does to it meanwhile;
+// - a file that is a link is written to its target, so the link stays and
+//   every writer takes the target's lock (named after the target, the
+//   temporary file beside it), as long as the whole chain of links stays
+//   inside the folder; a link that leads outside, dangling or not, made by
+//   whoever and through whatever chain, is refused (OutsideFolder) and
+//   nothing is made anywhere;
+// - the lock file and the temporary file are opened without following a
+//   link and without blocking; the temporary file is always new (exclusive
+//   create), and only it has its mode set;
+// - the new file keeps the old one's group and mode (its owner where the
+//   writer may set it), its access list and extended attributes; where one
+//   of them cannot be kept, nothing is replaced and the fault says why;
+// - a file the user could not write in place (read-only), or one that is
+//   there but cannot be read, or is not a plain file, is left as it is;
+// - the new content is synced before the rename and the folder after it, so
+//   a power cut leaves the old file or the new one; before the rename the
+//   lock is checked to be still the lock file.
 #include "platform/filefault.h"
 #include "platform/filelock.h"
+#include "platform/folder.h"
 
 #include <QByteArray>
 #include <QString>
@@ -30,8 +46,9 @@ struct TempName {
     // ".<name>.<pid>.<random>.tmp", hidden beside `path`.
     static TempName hiddenBeside(const QString &path);
 };
-// The temporary files of a file, given the file really written (the target
-// of a link).
+// The temporary files of a file, given the name of the file really written
+// (the target of a link) in its own folder; the stem is a name in that
+// folder too.
 using TempNaming = TempName (*)(const QString &file);
 
 // What a change makes of a file: `content` holds the file's bytes as they
@@ -42,22 +59,30 @@ using TempNaming = TempName (*)(const QString &file);
 // nothing is written.
 using FileEdit = std::function<FileFault(QByteArray &content, bool exists)>;
 
-// Changes `path` as `edit` says. A file that is there but cannot be read, is
+// Changes the file `name` beneath `folder` as `edit` says (`name` may name a
+// file in a subfolder). A file that is there but cannot be read, is
 // read-only, or is not a plain file is left as it is and the fault says why;
 // so is a file whose group the new one could not be given. A temporary file
 // of the same kind left by a writer that was killed is removed first. When
 // the lock file was removed or replaced while held, the lock is taken again
 // and the file read again, and `edit` is called once more.
+FileFault changeFile(const Folder &folder, const QString &name, const FileEdit &edit,
+                     TempNaming temp = &TempName::hiddenBeside, int waitMs = FileLock::kWaitMs);
+
+// The same for a file given by its path (a per-user file in the private
+// folder): its folder is opened, and the file changed beneath it.
 FileFault changeFile(const QString &path, const FileEdit &edit, TempNaming temp = &TempName::hiddenBeside,
                      int waitMs = FileLock::kWaitMs);
 
-// The file that a change of `path` writes, and whose lock it takes: `path`
-// itself, or the end of its links. A link that another member of the folder
-// planted is refused (NotAFile), as changeFile() refuses it. Whoever moves or
-// removes the file under its lock takes the same one.
-FileFault fileWritten(const QString &path, QString &target);
+// The file that a change of `name` beneath `folder` writes, and whose lock it
+// takes (FileLock(folder, target)): `name` itself or the end of its links, as
+// a name beneath `folder`. A link that leads outside the folder is refused
+// (OutsideFolder), as changeFile() refuses it. Whoever moves or removes the
+// file under its lock takes the same one.
+FileFault fileWritten(const Folder &folder, const QString &name, QString &target);
 
 // changeFile() that replaces the content by `data`.
+FileFault replaceFile(const Folder &folder, const QString &name, const QByteArray &data);
 FileFault replaceFile(const QString &path, const QByteArray &data);
 
 // Writes all of `data` to `fd`; false with errno set on a short or failed
