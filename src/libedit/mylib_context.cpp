@@ -15,11 +15,11 @@ QStringList LibraryContext::libraryNames() const
     return platform::readLibraryIndex(platform::libraryIndexFile(masterFolder.path()));
 }
 
-QString LibraryContext::listFile(const QString &name) const
+library::ListFile LibraryContext::list(const QString &name) const
 {
     if (name.compare(userName, Qt::CaseInsensitive) == 0)
-        return personalList;
-    return platform::libraryListFile(masterFolder.path(), name);
+        return library::ListFile::atPath(personalList);
+    return library::ListFile::ofLibrary(masterFolder, name);
 }
 
 QString LibraryContext::placeholder() const { return platform::joinPath(appFolder, QStringLiteral("failed.dwg")); }

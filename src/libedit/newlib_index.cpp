@@ -12,7 +12,7 @@
 #include "platform/filelock.h"
 #include "platform/filereplace.h"
 #include "platform/libraryindex.h"
-#include "platform/listbox.h"
+#include "libedit/pathlist.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -31,8 +31,10 @@ const QString kNoLibrary = QStringLiteral("No Library Selected");
 // links lead to. A link that would be refused is moved or removed as itself.
 QString lockedFile(const QString &list)
 {
+    const QFileInfo info(list);
+    const platform::Folder folder(info.path());
     QString target;
-    return platform::fileWritten(list, target).ok() ? target : list;
+    return platform::fileWritten(folder, info.fileName(), target).ok() ? folder.filePath(target) : list;
 }
 } // namespace
 
@@ -78,7 +80,7 @@ bool Newlib::runSaveSteps()
             return false;
         // A new library that received no drawing gets its empty list file.
         platform::FileFault why;
-        if (!ours && !libedit::createListFile(file, &why)) {
+        if (!ours && !libedit::createListFile(library::ListFile::ofLibrary(master(), name), &why)) {
             MessageBox(libedit::listCreateMessage(name, file, why), platform::vbExclamation, QStringLiteral("Library Save"));
             return false;
         }
@@ -102,8 +104,7 @@ bool Newlib::runSaveSteps()
 
 void Newlib::clearAfterSave()
 {
-    drawingList->clear();
-    m_lines.clear();
+    clearList();
     newNameBox->clear();
     labelBox->clear();
     m_preview->clear();

@@ -195,7 +195,8 @@ void ListLines::Version::build()
         const char *p = chunk.constData();
         for (qsizetype i = 0; i + unit <= chunk.size(); i += unit) {
             const char16_t c = encoding.unitAt(p + i);
-            if (c > '\r')
+            // A lone CR ends its line at the next character, whatever it is.
+            if (c > '\r' && !afterCr)
                 continue;
             const qint64 at = offset + i;
             if (afterCr) {

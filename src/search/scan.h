@@ -5,11 +5,12 @@
 // cost more than the search), after each list and before each library, so
 // the window stays live: Stop, Clear, Close, clicks on results and typing
 // all run at those yields, and a stop asked for there ends the scan before
-// another line is read. A list is read one line at a time, never whole.
+// another line is read. A list is read as it is searched, never held whole.
 //
 // The scan owns nothing of the window; the window holds it by a shared
 // pointer and the running scan keeps itself alive, so closing the window
 // in the middle ends the scan cleanly.
+#include "library/listfile.h"
 #include "platform/filefault.h"
 #include "search/keywords.h"
 
@@ -23,15 +24,16 @@
 
 namespace search {
 
-// A library to search: its name as shown and its list file.
+// A library to search: its name as shown and its list file (none for a
+// name no list file may be made of).
 struct Library {
     QString name;
-    QString listFile;
+    library::ListFile list;
 };
 
 // The libraries of the master folder's index (platform/libraryindex.h), in
 // index order; an empty name stays empty.
-QList<Library> indexLibraries(const QString &masterFolder);
+QList<Library> indexLibraries(const library::MasterFolder &masterFolder);
 
 class Scan : public QObject {
     Q_OBJECT
@@ -69,7 +71,7 @@ signals:
     // A list file that is missing or cannot be read (`why`); the scan goes
     // on with the next library.
     void listFailed(const QString &listFile, platform::FileFault why);
-    // A library whose name no list file may be made of (an empty listFile):
+    // A library whose name no list file may be made of (no list):
     // nothing is opened; the scan goes on with the next library.
     void libraryRefused(const QString &name);
 

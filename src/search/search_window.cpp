@@ -270,7 +270,7 @@ void Search::Form_Load()
 
 void Search::fillLibraryBox()
 {
-    for (const search::Library &library : search::indexLibraries(m_host.masterFolder.path()))
+    for (const search::Library &library : search::indexLibraries(m_host.masterFolder))
         libraryBox->addItem(library.name);
 }
 

@@ -281,8 +281,8 @@ void TestNewlib::listEditing()
     for (const QString &l : full(after))
         paths << l.section(';', 0, -2);
     QCOMPARE(fx->shown(), paths);
-    for (const QString &l : libedit::readListLines(listFile))
-        QVERIFY2(paths.contains(libedit::pathOfLine(l)), qPrintable(l));
+    for (const QString &l : AppEnv::lines(listFile))
+        QVERIFY2(paths.contains(library::splitListLine(l).path), qPrintable(l));
     QCOMPARE(w->drawingList->currentRow(), selected);
     QCOMPARE(w->labelBox->text(), label);
     QCOMPARE(w->totalFilesBox->text(), verb == "removeall" || (fresh && after.isEmpty()) ? QString() : QString::number(after.size()));

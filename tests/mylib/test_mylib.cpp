@@ -397,9 +397,8 @@ void TestMyLib::pathsShowTheirFileNames()
     QCOMPARE(keywords->cursorPosition(), 0);
 }
 
-// Opening reads the start of the last library, not all of it; scrolling to
-// the end of what is shown reads on, each drawing once and in order, and a
-// drawing read late is added as any other.
+// A long last library shows every drawing at once, in order, and a drawing
+// far down is added as any other.
 void TestMyLib::aLongLibraryIsReadAsItIsShown()
 {
     MyLibEnv env;
@@ -416,14 +415,6 @@ void TestMyLib::aLongLibraryIsReadAsItIsShown()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QListView *view = libraryList(w);
-    const int firstRead = view->model()->rowCount();
-    QVERIFY2(firstRead > view->viewport()->height() / view->sizeHintForRow(0) && firstRead < paths.size() / 10,
-             qPrintable(QString::number(firstRead)));
-
-    for (int turn = 0; view->model()->canFetchMore({}) && turn < 1000; ++turn) {
-        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
-        QCoreApplication::processEvents();
-    }
     QCOMPARE(texts(view), paths);
 
     selectRows(view, {29999, 0});
@@ -446,8 +437,10 @@ void TestMyLib::libraryListsAreReadLineByLine_data()
     QTest::newRow("Windows-1252") << QByteArray("T\xDCR;X\r\nok;Y\r\n") << QStringList{"T\u00DCR", "ok"};
     QTest::newRow("UTF-16") << (QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(u"a;A\r\nb;B\r\n"), 20))
                             << QStringList{"a", "b"};
-    QTest::newRow("CR LF across two parts") << part + "\r\nb;B\r\n" << QStringList{QString(part), "b"};
-    QTest::newRow("a line longer than a part") << QByteArray(200000, 'q') + ";L\r\nb;B" << QStringList{QString(200000, 'q'), "b"};
+    QTest::newRow("CR LF across two parts") << part + "\r\nb;B\r\n" << QStringList{QString(part).left(library::kShownBytes), "b"};
+    // Shown as far as any window shows a path; the line stays whole on disk.
+    QTest::newRow("a line longer than a part") << QByteArray(200000, 'q') + ";L\r\nb;B"
+                                               << QStringList{QString(library::kShownBytes, 'q'), "b"};
 }
 
 void TestMyLib::libraryListsAreReadLineByLine()
@@ -458,15 +451,13 @@ void TestMyLib::libraryListsAreReadLineByLine()
     QFile file(dir.filePath("list.lst"));
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
     file.close();
-    libedit::ListPathsModel model;
-    QVERIFY(model.setListFile(file.fileName()));
-    while (model.canFetchMore({}))
-        model.fetchMore({});
+    libedit::ListPathsModel model(library::View::Drawings);
+    QVERIFY(model.setListFile(library::ListFile::atPath(file.fileName())).ok());
     QStringList read;
     for (int row = 0; row < model.rowCount(); ++row)
         read << model.path(row);
     QCOMPARE(read, paths);
-    QVERIFY(!model.setListFile(dir.filePath("gone.lst")));
+    QCOMPARE(model.setListFile(library::ListFile::atPath(dir.filePath("gone.lst"))).kind, platform::FileFault::Missing);
     QCOMPARE(model.rowCount(), 0);
 }
 
