@@ -1,6 +1,7 @@
 #include "libedit/liblist.h"
 
 #include "insert/blockcommand.h"
+#include "platform/filelock.h"
 #include "platform/textcodec.h"
 
 #include <cerrno>
@@ -8,6 +9,14 @@
 #include <unistd.h>
 
 namespace libedit {
+namespace {
+// A UTF-16 list (rare, made by hand on Windows).
+bool isWide(const library::ListLines &lines)
+{
+    const auto mark = lines.byteOrderMark();
+    return mark == platform::ByteOrderMark::Utf16LE || mark == platform::ByteOrderMark::Utf16BE;
+}
+} // namespace
 
 platform::TempName rewriteFiles(const QString &listFile)
 {
@@ -86,10 +95,8 @@ QByteArray ListChange::applied(const QByteArray &content, const library::ListLin
 {
     if (!inRange(shown.count(library::View::All)))
         return content;
-    // A UTF-16 list (rare, made by hand on Windows) is decoded whole and
-    // written back in UTF-16.
-    if (const auto mark = shown.byteOrderMark();
-        mark == platform::ByteOrderMark::Utf16LE || mark == platform::ByteOrderMark::Utf16BE) {
+    // A UTF-16 list is decoded whole and written back in UTF-16.
+    if (isWide(shown)) {
         platform::LineFile file;
         file.decode(content);
         return file.encode(applied(file.lines()));
@@ -110,13 +117,7 @@ QByteArray ListChange::spliced(const QByteArray &content, const library::ListLin
     QByteArray out;
     switch (m_kind) {
     case Kind::Append:
-        out = content;
-        // A last line without an ending gets one before the new lines.
-        if (count > 0 && lineAt(count - 1).ending == 0)
-            out += "\r\n";
-        for (const QString &line : m_lines)
-            out += line.toUtf8() + "\r\n";
-        return out;
+        return content + appended(shown);
     case Kind::Remove: {
         const library::LineSpan s = lineAt(m_index);
         return QByteArray(content).remove(s.start, s.length + s.ending);
@@ -147,6 +148,58 @@ QByteArray ListChange::spliced(const QByteArray &content, const library::ListLin
     return content;
 }
 
+QByteArray ListChange::appended(const library::ListLines &shown) const
+{
+    if (m_kind != Kind::Append)
+        return {};
+    QByteArray out;
+    // A last line without an ending gets one before the new lines.
+    if (const int count = shown.count(library::View::All); count > 0 && shown.span(count - 1, library::View::All).ending == 0)
+        out += "\r\n";
+    for (const QString &line : m_lines)
+        out += line.toUtf8() + "\r\n";
+    return out;
+}
+
+namespace {
+
+// Appends `added` to `list` in place, under the lock a rewrite takes, when
+// it is still the version `shown`: only the new lines are written, however
+// long the list. A failed append is cut back off.
+ListWrite appendToList(const library::ListFile &list, const library::ListLines &shown, const QByteArray &added,
+                       platform::FileFault &why, const std::function<bool()> &stillListed)
+{
+    using platform::FileFault;
+    QString target;
+    if (why = platform::fileWritten(list.folder(), list.fileName(), target); !why.ok())
+        return ListWrite::Failed;
+    const platform::FileLock lock(list.folder(), target);
+    if (!lock.isLocked()) {
+        why = lock.fault();
+        return ListWrite::Failed;
+    }
+    if (stillListed && !stillListed())
+        return ListWrite::Unlisted;
+    const int fd = list.folder().openBeneath(target, O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0, why);
+    if (fd < 0)
+        return why.kind == FileFault::Missing || why.error == ENOENT ? ListWrite::Missing : ListWrite::Failed;
+    ListWrite result = ListWrite::Done;
+    why = {};
+    if (!shown.isVersionAt(fd)) {
+        result = ListWrite::Changed;
+    } else if (!platform::writeAll(fd, added) || ::fsync(fd) != 0) {
+        why = FileFault::fromErrno(errno);
+        result = ListWrite::Failed;
+        // Whole or not at all: no half line is left for the next append to join.
+        if (::ftruncate(fd, shown.size()) != 0)
+            why = FileFault::fromErrno(errno);
+    }
+    ::close(fd);
+    return result;
+}
+
+} // namespace
+
 ListWrite rewriteList(library::ListFile &list, const library::ListLines &shown, const ListChange &change,
                       platform::FileFault *why, const std::function<bool()> &stillListed)
 {
@@ -154,6 +207,14 @@ ListWrite rewriteList(library::ListFile &list, const library::ListLines &shown, 
     // change another process makes in between would otherwise be written
     // over unseen. A rename or delete of the library takes it too, so none
     // falls between them.
+    if (const QByteArray added = change.appended(shown); !added.isEmpty() && !isWide(shown)) {
+        platform::FileFault fault;
+        const ListWrite result = appendToList(list, shown, added, fault, stillListed);
+        if (why)
+            *why = fault;
+        list.refresh();
+        return result;
+    }
     ListWrite result = ListWrite::Failed;
     const platform::FileFault fault = platform::changeFile(
         list.folder(), list.fileName(),

@@ -14,6 +14,9 @@
 // change. Lines the change does not touch keep their bytes and endings: the
 // new file is the old one's bytes with the changed lines spliced in, so a
 // library of a million drawings is rewritten without decoding its lines.
+// An Add writes only what it adds: the lines are appended to the file in
+// place, under the same lock and check, and the file is cut back to its old
+// size when the append fails, so a failed Add leaves the list as it was.
 #include "library/listfile.h"
 #include "platform/filefault.h"
 #include "platform/filereplace.h"
@@ -66,6 +69,9 @@ public:
     QByteArray applied(const QByteArray &content, const library::ListLines &shown) const;
     // The lines of a list after the change, for a list held in memory.
     QStringList applied(QStringList lines) const;
+    // Lines added after the last, given the version `shown` (single-byte
+    // lines only): what an Add appends to the file; empty for any other change.
+    QByteArray appended(const library::ListLines &shown) const;
 
 private:
     enum class Kind { Append, Remove, Swap, Relabel, RemoveAll };

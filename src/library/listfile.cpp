@@ -393,6 +393,12 @@ ListFile ListFile::atPath(const QString &path)
     return list;
 }
 
+bool ListLines::isVersionAt(int fd) const
+{
+    struct stat st {};
+    return m_version && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && m_version->isVersion(st);
+}
+
 const platform::Folder &ListFile::folder() const
 {
     static const platform::Folder none;

@@ -102,6 +102,8 @@ public:
     // Read from the same version of the same file (device, inode, size and
     // modification time), whoever read it.
     bool isSameVersion(const ListLines &other) const;
+    // Whether the file open at `fd` is this version.
+    bool isVersionAt(int fd) const;
 
 private:
     friend class ListFile;
