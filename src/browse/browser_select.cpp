@@ -46,12 +46,16 @@ void LibraryBrowser::selectCell(int n)
         return;
     const QString path = slice.entries.first().path;
     setSelected(path);
+    // In Enlarge Mode the viewer shows this drawing, or stays hidden when it
+    // cannot: never the drawing selected before. Whether its properties can
+    // be read does not decide that; its picture does.
+    const bool shown = m_page.emode != 1 || showInViewer(path);
     try {
+        if (!shown)
+            throw dwg::Error(m_w.viewer->loadError());
         DwgPropsX props;
         props.LoadDwg(path);
         m_w.drawingInfo->setPlainText(QStringLiteral("Drawing Name: ") + path + QStringLiteral("\r\n\r\n") + props.Comments());
-        if (m_page.emode == 1 && !showInViewer(path))
-            throw dwg::Error(m_w.viewer->loadError());
     } catch (const dwg::Error &e) {
         // The grid, the list and the selected path stay as they are; the
         // text names the drawing, and says why a placeholder stands in for it.

@@ -2,6 +2,7 @@
 
 #include "platform/textwidth.h"
 
+#include <QEvent>
 #include <QStyle>
 
 namespace browse {
@@ -58,19 +59,41 @@ DrawingListView::DrawingListView(QWidget *parent) : QListView(parent)
 void DrawingListView::setEntries(const QList<ListEntry> &entries)
 {
     platform::TextWidths widths(font());
-    int widest = 0;
-    for (const ListEntry &e : entries)
-        widest = std::max(widest, widths.width(e.label));
-    const int needed = widest + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    if (!entries.isEmpty() && needed > m_extent)
-        m_extent = needed;
-    // The reset that follows measures the rows anew, as wide as the widest
-    // label with its margins: the scroll bar's share of the range is the
-    // view's own, beside the rows.
-    if (m_extent > 0)
-        m_delegate->setExtent(m_extent - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)
-                              + platform::textMargins(this));
+    int widest = m_ranged ? widths.width(m_widestLabel) : -1;
+    for (const ListEntry &e : entries) {
+        const int width = widths.width(e.label);
+        if (width > widest) {
+            widest = width;
+            m_widestLabel = e.label;
+        }
+    }
+    m_ranged = m_ranged || !entries.isEmpty();
+    fitRange();
     m_model.setEntries(entries);
+}
+
+// The range is the widest label in the list's present type. The type
+// follows the window's size, and a library loaded before the window took
+// its size was measured in another, so a new type measures it again.
+void DrawingListView::fitRange()
+{
+    if (!m_ranged)
+        return;
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    m_extent = platform::TextWidths(font()).width(m_widestLabel) + bar;
+    // The rows are measured anew as wide as the widest label with its
+    // margins: the scroll bar's share of the range is the view's own,
+    // beside the rows.
+    m_delegate->setExtent(m_extent - bar + platform::textMargins(this));
+}
+
+void DrawingListView::changeEvent(QEvent *event)
+{
+    QListView::changeEvent(event);
+    // The view lays its rows out again after a new type; they take the
+    // range measured in it.
+    if (event->type() == QEvent::FontChange)
+        fitRange();
 }
 
 void DrawingListView::clear()

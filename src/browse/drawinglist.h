@@ -4,7 +4,8 @@
 // drawings holds one entry each in the model and no widget items. Every
 // row is as high as the style makes a line of text, and the view's
 // horizontal range only grows (to the widest label seen plus a vertical
-// scroll bar), as the list box it replaces did.
+// scroll bar), as the list box it replaces did; the range is measured in
+// the list's present type.
 #include "browse/listfile.h"
 
 #include <QAbstractListModel>
@@ -63,9 +64,16 @@ signals:
     void currentRowChanged(int row);
     void rowActivated(int row);          // double-clicked
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void fitRange();
+
     DrawingListModel m_model;
     ExtentDelegate *m_delegate = new ExtentDelegate(this);
+    QString m_widestLabel;   // the widest label of every list shown so far
+    bool m_ranged = false;   // a list has been shown: the range is set
     int m_extent = 0;
 };
 

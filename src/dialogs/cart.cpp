@@ -4,6 +4,7 @@
 #include "dialogs/formkit.h"
 #include "dwg/dwgpropsx.h"
 #include "dwg/dwgthumbnail.h"
+#include "insert/logo.h"
 #include "insert/queuelog.h"
 #include "platform/dialogkeys.h"
 #include "platform/listbox.h"
@@ -86,7 +87,9 @@ void Cart::build()
         b.button->setToolTip(QString::fromUtf8(b.tip));
     }
     okButton->setDefault(true);
-    logo = new QLabel(QStringLiteral("Quorvel"), selectionFrame);
+    logo = new QLabel(selectionFrame);
+    // The size the build draws beforehand; it sits in the middle of its box.
+    logo->setPixmap(images::logo(64));
     logo->setGeometry(twipsRect(4440, 300, 1500, 1440));
     logo->setAlignment(Qt::AlignCenter);
     logo->setToolTip(QStringLiteral("Double Click for About Quorvel"));

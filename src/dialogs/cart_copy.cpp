@@ -7,7 +7,6 @@
 #include "dialogs/projectcopy.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
-#include "platform/paths.h"
 #include "platform/services.h"
 
 #include <QFileInfo>
@@ -35,24 +34,24 @@ struct CopyReport {
 
 void copyOne(const QString &source, const QString &folder, QWidget *picker, CopyReport &report)
 {
-    const QString target = platform::joinPath(folder, QFileInfo(source).fileName());
-    if (!QFileInfo(source).isFile()) {
-        report.failed << source + QStringLiteral(": the drawing no longer exists");
-        return;
-    }
-    if (dialogs::sameFile(source, target)) {
-        report.alreadyThere << source;
-        return;
-    }
-    if (QFileInfo::exists(target) && !dialogs::replaceAsked(picker, target, platform::vbQuestion)) {
-        ++report.declined;
-        return;
-    }
-    const dialogs::CopyOutcome c = dialogs::copyDrawing(source, target);
-    if (c.ok())
+    const dialogs::DrawingSource drawing(source);
+    const dialogs::PlacedCopy placed =
+        dialogs::placeCopy(drawing, folder, QFileInfo(source).fileName(), picker, platform::vbQuestion);
+    switch (placed.result) {
+    case dialogs::PlacedCopy::Copied:
         ++report.copied;
-    else
-        report.failed << source + QStringLiteral(": ") + c.error;
+        break;
+    case dialogs::PlacedCopy::SameFile:
+        report.alreadyThere << source;
+        break;
+    case dialogs::PlacedCopy::KeptThere:
+        ++report.declined;
+        break;
+    case dialogs::PlacedCopy::Failed:
+        // The report names the drawing already: a refused one gets only why.
+        report.failed << source + QStringLiteral(": ") + (drawing.problem().isEmpty() ? placed.error : drawing.problem());
+        break;
+    }
 }
 
 } // namespace

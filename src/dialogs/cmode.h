@@ -19,6 +19,7 @@ class QPushButton;
 
 namespace dialogs {
 class CadRun;
+class DrawingSource;
 }
 
 class cmode : public platform::Form {
@@ -54,7 +55,7 @@ private:
     void openClicked();
 
     // The copy into the project folder; false when the run stops here.
-    bool copyFirst(dialogs::CadRun &run, QString &destination);
+    bool copyFirst(dialogs::CadRun &run, const dialogs::DrawingSource &source, QString &destination);
     void openDrawing(dialogs::CadRun &run, const QString &destination);
     void leave(bool done, dialogs::CadRun *run);
 

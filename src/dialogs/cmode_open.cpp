@@ -3,6 +3,7 @@
 // replaced), the drawing opened, and the screen handed back.
 #include "dialogs/cadrun.h"
 #include "dialogs/cmode.h"
+#include "dialogs/filecopy.h"
 #include "dialogs/handback.h"
 #include "dialogs/projectcopy.h"
 #include "platform/messagebox.h"
@@ -11,6 +12,8 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLineEdit>
+
+#include <optional>
 
 using dialogs::Outcome;
 
@@ -30,6 +33,11 @@ void cmode::openClicked()
         tellMissingPath();
         return;
     }
+    // The drawing to copy is held open from here, and one that is no
+    // drawing is refused before the CAD program hears of it.
+    std::optional<dialogs::DrawingSource> source;
+    if (projectCopyBox->isChecked() && dialogs::refusedSource(source.emplace(m_drawing), QStringLiteral("Copy Failed")))
+        return;
     dialogs::CadRun run(this, m_host.mainOptions());
     if (run.connect() != insert::Reached::Connected) {
         leave(false, nullptr);
@@ -45,7 +53,7 @@ void cmode::openClicked()
     }
     hide();
     QString destination = m_drawing;
-    if (projectCopyBox->isChecked() && !copyFirst(run, destination)) {
+    if (source && !copyFirst(run, *source, destination)) {
         leave(false, &run);
         return;
     }
@@ -53,13 +61,13 @@ void cmode::openClicked()
     leave(true, &run);
 }
 
-bool cmode::copyFirst(dialogs::CadRun &run, QString &destination)
+bool cmode::copyFirst(dialogs::CadRun &run, const dialogs::DrawingSource &source, QString &destination)
 {
-    destination = copyPathBox->text();
+    const QFileInfo typed(copyPathBox->text());
     run.activate();
-    const QString folder = QFileInfo(destination).absolutePath();
+    const QString folder = typed.absolutePath();
     const dialogs::ProjectCopy copy =
-        dialogs::copyToProject(this, m_drawing, folder, destination, QStringLiteral("Copy Failed"));
+        dialogs::copyToProject(this, source, folder, typed.fileName(), QStringLiteral("Copy Failed"), destination);
     // No opens the file already there, untouched; the folder is remembered
     // only once a copy into it has succeeded.
     if (copy == dialogs::ProjectCopy::Copied)

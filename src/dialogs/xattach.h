@@ -26,6 +26,7 @@ class QRadioButton;
 
 namespace dialogs {
 class CadRun;
+class DrawingSource;
 }
 
 class Xattach : public platform::Form {
@@ -75,7 +76,7 @@ private:
     void showDrawing(const QString &path);
     dialogs::XrefEntries entries() const;
     // The copy into the project folder; false when the run stops here.
-    bool copyToProject(dialogs::CadRun &run, QString &path);
+    bool copyToProject(dialogs::CadRun &run, const dialogs::DrawingSource &source, QString &path);
     bool sendCommand(dialogs::CadRun &run, const QString &path, dialogs::XrefValues values);
     void leave(bool done, dialogs::CadRun *run);
 

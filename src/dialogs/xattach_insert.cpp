@@ -2,17 +2,19 @@
 // program reached, FILEDIA kept, the optional copy into the project folder,
 // the attach command sent, and the screen handed back.
 #include "dialogs/cadrun.h"
+#include "dialogs/filecopy.h"
 #include "dialogs/handback.h"
 #include "dialogs/projectcopy.h"
 #include "dialogs/xattach.h"
 #include "insert/blockinsert.h"
 #include "platform/messagebox.h"
-#include "platform/paths.h"
 #include "platform/services.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLineEdit>
+
+#include <optional>
 
 using dialogs::Outcome;
 
@@ -49,13 +51,21 @@ void Xattach::insertClicked()
         tellBadEntry(*bad);
         return;
     }
+    // A box left checked where the installation offers no project copy
+    // asks for nothing.
+    const bool copying = m_projectOffered && projectCopyBox->isChecked();
+    QString path = drawingBox->text();
+    // The drawing to copy is held open from here, and one that is no
+    // drawing is refused before the CAD program hears of it.
+    std::optional<dialogs::DrawingSource> source;
+    if (copying && dialogs::refusedSource(source.emplace(path), QStringLiteral("Xref Copy Failed")))
+        return;
     dialogs::CadRun run(this, m_host.mainOptions());
     if (run.connect() != insert::Reached::Connected) {
         leave(false, nullptr);
         return;
     }
     platform::SetAlwaysOnTop(this, true);
-    QString path = drawingBox->text();
     try {
         run.takeDrawing();
     } catch (const cad::Error &e) {
@@ -64,9 +74,7 @@ void Xattach::insertClicked()
         return;
     }
     hide();
-    // A box left checked where the installation offers no project copy
-    // asks for nothing.
-    if (m_projectOffered && projectCopyBox->isChecked() && !copyToProject(run, path)) {
+    if (copying && !copyToProject(run, *source, path)) {
         leave(false, &run);
         return;
     }
@@ -79,7 +87,7 @@ void Xattach::leave(bool done, dialogs::CadRun *run)
     dialogs::endRun(this, done ? Outcome::Done : Outcome::Stay, run);
 }
 
-bool Xattach::copyToProject(dialogs::CadRun &run, QString &path)
+bool Xattach::copyToProject(dialogs::CadRun &run, const dialogs::DrawingSource &source, QString &path)
 {
     const QString folder = projectFolderBox->text();
     if (folder.isEmpty()) {
@@ -89,13 +97,12 @@ bool Xattach::copyToProject(dialogs::CadRun &run, QString &path)
         return false;
     }
     run.activate();
-    const QString target = platform::joinPath(folder, QFileInfo(path).fileName().toUpper());
     // No keeps the file already in the project folder, and attaches it.
-    if (dialogs::copyToProject(this, path, folder, target, QStringLiteral("Xref Copy Failed"))
+    const QString name = QFileInfo(path).fileName().toUpper();
+    if (dialogs::copyToProject(this, source, folder, name, QStringLiteral("Xref Copy Failed"), path)
         == dialogs::ProjectCopy::Failed)
         return false;
     m_host.userSettings().setProjectPath(folder);
-    path = target;
     return true;
 }
 

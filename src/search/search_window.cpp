@@ -50,6 +50,17 @@ QToolButton *pictureButton(QWidget *parent, const QString &caption, const QStrin
     return b;
 }
 
+// A tick box that is one target with its text: the style counts only the
+// small square and the text's own lines as the box, which leaves the space
+// beside and between them (the box is taller than its two lines) dead.
+class WholeTickBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+};
+
 // The caption of a frame in bold; what it holds keeps the window's type.
 void boldCaption(QGroupBox *box)
 {
@@ -88,7 +99,7 @@ void Search::build()
 {
     librariesFrame = frame(this, QStringLiteral("Select Libraries to Search:"));
     libraryBox = new search::LibraryBox(librariesFrame);
-    allLibrariesBox = new QCheckBox(QStringLiteral("Search All\nLibraries"), librariesFrame);
+    allLibrariesBox = new WholeTickBox(QStringLiteral("Search All\nLibraries"), librariesFrame);
     animationFrame = new QFrame(librariesFrame);
     animation = new platform::Animation(animationFrame);
     keywordsLabel = new QLabel(QStringLiteral("Enter Keywords to Search for:"), librariesFrame);

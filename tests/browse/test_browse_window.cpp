@@ -15,13 +15,16 @@
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/textfile.h"
+#include "platform/textwidth.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QPrintDialog>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -296,6 +299,41 @@ private slots:
         QCOMPARE(child<StatusBar>(q, "StatusBar1")->panelText(3), QStringLiteral("Total Files: %1").arg(count));
     }
 
+    // Start-up loads the list before the window takes its size, and with it
+    // the list's type: labels that fit the list as it is shown need no
+    // horizontal scroll bar, as after a pick of the same library.
+    void startUpLoadFitsTheLabelsInTheShownType()
+    {
+        // The widest label the shown list holds without scrolling.
+        env->writeIndex({"Doors"});
+        env->writeList("Doors", lines(1, 45));
+        Quorvel *q = env->startMain();
+        auto *list = child<browse::DrawingListView>(q, "List1");
+        pick(q, "Doors");
+        QTRY_VERIFY(list->verticalScrollBar()->isVisible());   // laid out
+        const int room = list->viewport()->width() - platform::textMargins(list);
+        platform::TextWidths widths(list->font());
+        const QString words = QStringLiteral("Door - Single 700 Plan, Section and Elevation with Frame Details");
+        QString label = words.left(1);
+        while (label.size() < words.size() && widths.width(words.left(label.size() + 1)) <= room)
+            label = words.left(label.size() + 1);
+        delete env;
+        env = new AppEnv;
+
+        QStringList withLabel = lines(1, 45);
+        withLabel[1] = paths[1] + ';' + label;
+        env->writeIndex({"Doors"});
+        env->writeList("Doors", withLabel);
+        env->setUserSetting("LibLoad", "LastLoad", "Doors");
+        env->setUserSetting("LibLoad", "del", "0");
+        list = child<browse::DrawingListView>(env->startMain(), "List1");
+        QTRY_VERIFY(list->verticalScrollBar()->isVisible());
+        QCOMPARE(list->viewport()->width() - platform::textMargins(list), room);
+        // The rows, laid out in the type shown, fit the view.
+        QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
+    }
+
     void emptyPersonalLibraryAsksToCreateIt()
     {
         Quorvel *q = env->startMain();
@@ -563,6 +601,56 @@ private slots:
         QCOMPARE(int(q->browser()->enlargeMode()), 0);
         QVERIFY(child<QGroupBox>(q, "Frame8")->isHidden());
         QVERIFY(child<GraphicButton>(q, "Command2")->isEnabled() && child<GraphicButton>(q, "Command3")->isEnabled() && child<GraphicButton>(q, "Command12")->isEnabled());
+    }
+
+    // In Enlarge Mode the viewer shows the drawing picked in the list, or
+    // nothing when it cannot show it: never the drawing picked before.
+    void enlargeModeHidesTheViewerForADrawingItCannotShow_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QByteArray noise(4096, 0);
+        QRandomGenerator(38).fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+        QTest::newRow("random bytes") << noise;
+        QTest::newRow("empty file") << QByteArray();
+    }
+    void enlargeModeHidesTheViewerForADrawingItCannotShow()
+    {
+        QFETCH(QByteArray, content);
+        const QString noPreview = QDir(env->tempDir()).filePath("No_Preview_Plan.dwg");
+        mkdwg::write(noPreview, mkdwg::Drawing{});
+        const QString unreadable = QDir(env->tempDir()).filePath("Unreadable.dwg");
+        QFile file(unreadable);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+        file.close();
+        env->writeIndex({"Doors"});
+        env->writeList("Doors", {paths[0] + ";A", noPreview + ";No preview", unreadable + ";Unreadable"});
+        Quorvel *q = env->startMain();
+        pick(q, "Doors");
+        auto *list = child<browse::DrawingListView>(q, "List1");
+        auto *viewer = child<DwgViewX>(q, "DwgViewX1");
+        const auto pickRow = [list](int row) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+        };
+        pickRow(1);
+        QTest::mouseClick(child<GraphicButton>(q, "Command12"), Qt::LeftButton);
+        QVERIFY(viewer->isVisible() && viewer->showsNoPreview());
+        QCOMPARE(viewer->DrawingFile(), noPreview);
+
+        pickRow(2);
+        QCOMPARE(list->currentRow(), 2);
+        QCOMPARE(q->browser()->selectedDrawing(), unreadable);
+        QVERIFY2(child<QPlainTextEdit>(q, "Text1")->toPlainText().startsWith("Drawing Name: " + unreadable + "\n\nThis drawing could not be loaded: "),
+                 qPrintable(child<QPlainTextEdit>(q, "Text1")->toPlainText()));
+        QVERIFY(viewer->isHidden());
+        QCOMPARE(viewer->DrawingFile(), QString());
+        QVERIFY(dialogs->boxes.isEmpty());
+        QCOMPARE(int(q->browser()->enlargeMode()), 1);
+        QVERIFY(child<QGroupBox>(q, "Frame8")->isVisible());
+
+        // A drawing it can show brings it back.
+        pickRow(0);
+        QVERIFY(viewer->isVisible());
+        QCOMPARE(viewer->DrawingFile(), paths[0]);
     }
 
     void enlargeModeStepsAndTools()

@@ -279,29 +279,36 @@ private slots:
         writeFile(src, "source");
         QDir(dir.path()).mkdir("out");
         const QString out = dir.filePath("out/A.DWG");
+        const DrawingSource source(src);
 
-        QCOMPARE(copyDrawing(src, out).result, CopyOutcome::Copied);
+        QCOMPARE(copyDrawing(source, out).result, CopyOutcome::Copied);
         QCOMPARE(readFile(out), QByteArray("source"));
         writeFile(out, "old");
-        QCOMPARE(copyDrawing(src, out).result, CopyOutcome::Copied);
+        QCOMPARE(copyDrawing(source, out).result, CopyOutcome::Copied);
         QCOMPARE(readFile(out), QByteArray("source"));
 
-        QCOMPARE(copyDrawing(src, dir.filePath("./a.dwg")).result, CopyOutcome::SameFile);
+        QCOMPARE(copyDrawing(source, dir.filePath("./a.dwg")).result, CopyOutcome::SameFile);
         QFile::link(src, dir.filePath("link.dwg"));
-        QCOMPARE(copyDrawing(src, dir.filePath("link.dwg")).result, CopyOutcome::SameFile);
+        QCOMPARE(copyDrawing(source, dir.filePath("link.dwg")).result, CopyOutcome::SameFile);
         QCOMPARE(readFile(src), QByteArray("source"));
 
-        const CopyOutcome missing = copyDrawing(src, dir.filePath("nowhere/a.dwg"));
+        const CopyOutcome missing = copyDrawing(source, dir.filePath("nowhere/a.dwg"));
         QCOMPARE(missing.result, CopyOutcome::Failed);
         QVERIFY(missing.error.contains("does not exist"));
-        QVERIFY(!copyDrawing(dir.filePath("gone.dwg"), out).ok());
+        const CopyOutcome gone = copyDrawing(DrawingSource(dir.filePath("gone.dwg")), out);
+        QCOMPARE(gone.error, "Cannot copy " + dir.filePath("gone.dwg") + ": the drawing no longer exists.");
+
+        // What was opened is what is copied, whatever the name holds since.
+        QVERIFY(QFile::remove(src) && writeFile(src, "replaced"));
+        QCOMPARE(copyDrawing(source, out).result, CopyOutcome::Copied);
+        QCOMPARE(readFile(out), QByteArray("source"));
 
         // A folder the user may not write to: the reason is that, not a
         // missing file. Checked as a user without root's rights.
         QDir(dir.path()).mkdir("locked");
         QVERIFY(openToOthers(dir.path(), false) && openToOthers(dir.filePath("locked"), false));
         QVERIFY(runAsOtherUser([&] {
-            const CopyOutcome locked = copyDrawing(src, dir.filePath("locked/a.dwg"));
+            const CopyOutcome locked = copyDrawing(DrawingSource(src), dir.filePath("locked/a.dwg"));
             const QString expected = QStringLiteral("The folder %1 cannot be written to.").arg(dir.filePath("locked"));
             if (locked.ok() || locked.error != expected) {
                 qWarning("%s", qPrintable(locked.error));

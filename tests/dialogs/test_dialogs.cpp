@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include "files.h"
+#include "nondrawing.h"
 
 #include <QtTest>
 
@@ -107,6 +108,10 @@ private slots:
     void projectCopy();
     void openAndCopy_data();
     void openAndCopy();
+    void nonDrawings_data();
+    void nonDrawings();
+    void caseDiffering_data();
+    void caseDiffering();
     void openMissingDrawing();
     void openCancelByCaller();
     void pickers_data();
@@ -124,6 +129,24 @@ private:
         return dialogs::openXref(d->host, drawing, scale, d->caller(code));
     }
     cmode *openCmode(int code = dialogs::MainCaller) { return dialogs::openOpenAndCopy(d->host, drawing, d->caller(code)); }
+    QString project() const { return QDir(d->env.tempDir()).filePath("proj"); }
+    // The xref dialog (`open` false) or the open-and-copy dialog on a
+    // drawing, set to copy it into project() before its command.
+    QWidget *openCopying(bool open)
+    {
+        writeFile(drawing, "DRAWING");
+        platform::WritePrivateProfileString("masterxref", "projectfolder", "1", d->env.appIni());
+        d->env.setUserSetting("Settings", "projectcopy", "1");
+        QDir().mkpath(project());
+        if (open) {
+            cmode *c = openCmode();
+            textBox(c, "Text1")->setText(project() + "/door.dwg");
+            return c;
+        }
+        Xattach *x = openXref();
+        textBox(x, "Text8")->setText(project());
+        return x;
+    }
     bool startCad(const QJsonArray &input = {})
     {
         if (!input.isEmpty())
@@ -693,6 +716,97 @@ void TestDialogs::openAndCopy()
     QFETCH(QString, kept);
     QCOMPARE(d->env.userSetting("Settings", "projectpath", "<absent>"),
              kept.isEmpty() ? QStringLiteral("<absent>") : QDir::cleanPath(scratch.filePath(kept)));
+}
+
+void TestDialogs::nonDrawings_data()
+{
+    QTest::addColumn<bool>("open");   // the open-and-copy dialog, else Insert Xref
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    for (const bool open : {false, true}) {
+        for (const NonDrawing &n : nonDrawingKinds)
+            QTest::addRow("%s, %s", open ? "open" : "xref", n.kind) << open << QString::fromLatin1(n.kind) << QString::fromLatin1(n.why);
+    }
+}
+
+// A drawing replaced by a pipe, a link to a device, a folder or an empty
+// file is refused at once with its reason: nothing reaches the project
+// folder, no command reaches the CAD program, FILEDIA is never touched,
+// and the dialog stays with its entries.
+void TestDialogs::nonDrawings()
+{
+    QFETCH(bool, open);
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    QVERIFY(startCad({cadtest::point(0, 0, 0)}));
+    QWidget *dialog = openCopying(open);
+    const QString project = this->project();
+    QVERIFY(putNonDrawing(drawing, kind));
+    const QStringList told{(open ? "Copy Failed" : "Xref Copy Failed") + QStringLiteral("|Cannot copy ") + drawing + ": " + why
+                           + ".|48"};
+    QVERIFY2(finishesInChild([&] {
+                 QTest::mouseClick(button(dialog, "Command3"), Qt::LeftButton);
+                 return sameLines(d->shown(), told) && dialog->isVisible();
+             }),
+             "the click blocked, or did not refuse the drawing with its reason");
+    QCOMPARE(QDir(project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+    QCOMPARE(filediaLog(*host), QStringList{});
+    QCOMPARE(host->calls("Documents.Open").size(), 0);
+}
+
+void TestDialogs::caseDiffering_data()
+{
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<QStringList>("there");   // files in the project folder before
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("used");        // the file replaced or kept, then attached or opened
+    QTest::addColumn<QByteArray>("after");
+    for (const bool open : {false, true}) {
+        const char *dialog = open ? "open, " : "xref, ";
+        QTest::newRow(qPrintable(dialog + QStringLiteral("Yes replaces it"))) << open << QStringList{"Door.dwg"}
+                                                                               << int(platform::vbYes) << "Door.dwg"
+                                                                               << QByteArray("DRAWING");
+        QTest::newRow(qPrintable(dialog + QStringLiteral("No keeps it"))) << open << QStringList{"Door.dwg"}
+                                                                           << int(platform::vbNo) << "Door.dwg"
+                                                                           << QByteArray("old");
+    }
+    // Several that differ only in case: the first in code-point order.
+    QTest::newRow("xref, two of them") << false << QStringList{"door.DWG", "Door.dwg"} << int(platform::vbYes) << "Door.dwg"
+                                       << QByteArray("DRAWING");
+}
+
+// Where the project folder holds the drawing under a name that differs
+// only in letter case, that file is the copy: the question names it, Yes
+// replaces it under its own name, No keeps it, and no second file that
+// differs only in case is written.
+void TestDialogs::caseDiffering()
+{
+    QFETCH(bool, open);
+    QFETCH(QStringList, there);
+    QFETCH(int, answer);
+    QFETCH(QString, used);
+    QVERIFY(startCad({cadtest::point(0, 0, 0)}));
+    QWidget *dialog = openCopying(open);
+    const QString project = this->project();
+    for (const QString &name : there)
+        writeFile(project + '/' + name, "old");
+    d->boxes.answers << answer;
+    QTest::mouseClick(button(dialog, "Command3"), Qt::LeftButton);
+    const QString usedPath = project + '/' + used;
+    QCOMPARE(d->shown(), QStringList{"File Already Exists in Specified Directory|File: " + usedPath
+                                     + " Already Exists, Would you Like to Overwrite?|"
+                                     + QString::number(platform::vbYesNo)});
+    QTEST(readFile(usedPath), "after");
+    there.sort();
+    QCOMPARE(QDir(project).entryList(QDir::Files, QDir::Name), there);
+    if (open) {
+        const QList<cadtest::Call> opens = host->calls("Documents.Open");
+        QCOMPARE(opens.size(), 1);
+        QCOMPARE(opens[0].args.at(0).toString(), usedPath);
+    } else {
+        QCOMPARE(sent(*host).size(), 1);
+        QVERIFY2(sent(*host).at(0).contains(usedPath), qPrintable(sent(*host).at(0)));
+    }
 }
 
 // A drawing gone by the time Open is pressed: said so with the program's

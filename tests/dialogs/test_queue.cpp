@@ -9,13 +9,16 @@
 #include "dialogs/newfolder.h"
 #include "dwg/dwgthumbnail.h"
 #include "files.h"
+#include "insert/logo.h"
 #include "insert/queuelog.h"
+#include "nondrawing.h"
 #include "platform/forms.h"
 #include "platform/filelists.h"
 #include "platform/listbox.h"
 #include "platform/textfile.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -94,8 +97,11 @@ private slots:
     void everyWayOfClosing();
     void preview();
     void resizeKeepsProportions();
+    void logoIsThePicture();
     void copies_data();
     void copies();
+    void nonDrawings_data();
+    void nonDrawings();
     void copyPicker();
     void inFrontOfTheMainWindow();
 
@@ -306,6 +312,19 @@ void TestQueue::resizeKeepsProportions()
     QVERIFY(qAbs(child<QGroupBox>(cart, "Frame2")->y() - 2 * 412) <= 4);
 }
 
+// The logo box shows the program's logo, whole and inside its box, and no
+// word in its place.
+void TestQueue::logoIsThePicture()
+{
+    Cart *cart = open({"/a.dwg"});
+    auto *logo = child<QLabel>(cart, "Picture2");
+    QVERIFY(logo->text().isEmpty());
+    const QPixmap shown = logo->pixmap();
+    QCOMPARE(shown.toImage(), images::logo(64).toImage());
+    QVERIFY(QRect(QPoint(), logo->size()).contains(QRect(QPoint(), shown.deviceIndependentSize().toSize())));
+    QCOMPARE(logo->toolTip(), QStringLiteral("Double Click for About Quorvel"));
+}
+
 void TestQueue::copies_data()
 {
     QTest::addColumn<QStringList>("queued");     // under the scratch folder
@@ -327,6 +346,13 @@ void TestQueue::copies_data()
                                   << QStringList{"a.dwg=lib/a.dwg"} << QStringList{"1 of 2", "lib/gone.dwg: the drawing no longer exists"} << true;
     QTest::newRow("already in the folder") << QStringList{"out/a.dwg"} << QStringList{"a.dwg=out/a.dwg"} << QList<int>{} << 0
                                            << QStringList{"a.dwg=out/a.dwg"} << QStringList{"0 of 1", "Already in the folder"} << false;
+    QTest::newRow("differs only in case, Yes") << QStringList{"lib/a.dwg"} << QStringList{"A.dwg=old"} << QList<int>{platform::vbYes}
+                                               << 1 << QStringList{"A.dwg=lib/a.dwg"} << QStringList{"1 of 1"} << true;
+    QTest::newRow("differs only in case, No") << QStringList{"lib/a.dwg"} << QStringList{"A.dwg=old"} << QList<int>{platform::vbNo}
+                                              << 1 << QStringList{"A.dwg=old"} << QStringList{"0 of 1", "1 not replaced"} << false;
+    QTest::newRow("several differ only in case") << QStringList{"lib/a.dwg"} << QStringList{"a.DWG=old", "A.dwg=old"}
+                                                 << QList<int>{platform::vbYes} << 1 << QStringList{"A.dwg=lib/a.dwg", "a.DWG=old"}
+                                                 << QStringList{"1 of 1"} << true;
     QTest::newRow("target cannot be replaced") << QStringList{"lib/a.dwg"} << QStringList{"a.dwg=<folder>"} << QList<int>{platform::vbYes}
                                                << 1 << QStringList{} << QStringList{"0 of 1", "1 could not be copied", "lib/a.dwg: "} << false;
 }
@@ -373,7 +399,10 @@ void TestQueue::copies()
     QCOMPARE(d->boxes.boxes.size(), questions + 1);
     for (int i = 0; i < questions; ++i) {
         QCOMPARE(d->boxes.boxes[i].title, QStringLiteral("File Already Exists in Specified Directory"));
-        QVERIFY(d->boxes.boxes[i].prompt.contains(scratch.filePath("out/")));   // names the file replaced
+        // Names the file replaced, under its own name.
+        const QString there = inTarget.isEmpty() ? QStringLiteral("a.dwg") : inTarget.last().section('=', 0, 0);
+        QCOMPARE(d->boxes.boxes[i].prompt,
+                 "File: " + scratch.filePath("out/" + there) + " Already Exists, Would you Like to Overwrite?");
     }
     const platform::MessageBoxCall closing = d->boxes.boxes.last();
     QCOMPARE(closing.title, QStringLiteral("Clear All Drawing Queue items?"));
@@ -384,6 +413,15 @@ void TestQueue::copies()
     QFETCH(QStringList, after);
     for (const QString &a : after)
         QCOMPARE(readFile(scratch.filePath("out/" + a.section('=', 0, 0))), a.section('=', 1).toUtf8());
+    // Nothing else in the folder: no copy beside a file whose name differs
+    // from its own only in case.
+    if (!after.isEmpty()) {
+        QStringList names;
+        for (const QString &a : after)
+            names << a.section('=', 0, 0);
+        names.sort();
+        QCOMPARE(QDir(scratch.filePath("out")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name), names);
+    }
     QCOMPARE(readFile(scratch.filePath("lib/a.dwg")), QByteArray("lib/a.dwg"));
     QCOMPARE(shownFolders, QStringList{scratch.filePath("out")});
     QVERIFY(!find<FolderPicker>(FolderUse::CartCopy));
@@ -428,6 +466,48 @@ void TestQueue::inFrontOfTheMainWindow()
     QCOMPARE(cart->windowHandle()->transientParent(), d->main.windowHandle());
     QVERIFY(QTest::qWaitForWindowActive(cart));
     QCOMPARE(readFile(scratch.filePath("out/a.dwg")), QByteArray("new"));
+}
+
+void TestQueue::nonDrawings_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    for (const NonDrawing &n : nonDrawingKinds)
+        QTest::newRow(n.kind) << QString::fromLatin1(n.kind) << QString::fromLatin1(n.why);
+}
+
+// A queued drawing replaced by a pipe, a link to a device, a folder or an
+// empty file is named with its reason in the closing message; nothing of
+// it reaches the folder and the other drawings are copied.
+void TestQueue::nonDrawings()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    const QDir scratch(d->env.tempDir());
+    for (const char *f : {"lib", "out"})
+        scratch.mkpath(f);
+    const QString bad = scratch.filePath("lib/bad.dwg"), good = scratch.filePath("lib/a.dwg");
+    writeFile(good, "lib/a.dwg");
+    writeFile(bad, "bad");
+    Cart *cart = open({bad, good});
+    QVERIFY(putNonDrawing(bad, kind));
+    QTest::mouseClick(button(cart, "Command11"), Qt::LeftButton);
+    FolderPicker *picker = find<FolderPicker>(FolderUse::CartCopy);
+    textBox(picker, "Text1")->setText(scratch.filePath("out"));
+    d->boxes.answers << platform::vbNo;   // keep the list
+    QVERIFY2(finishesInChild([&] {
+                 QTest::mouseClick(button(picker, "Command11"), Qt::LeftButton);
+                 // Only the closing question, naming the drawing and why.
+                 const QStringList prompts = d->boxes.prompts();
+                 const bool told = prompts.size() == 1 && prompts[0].startsWith(QStringLiteral("1 of 2 drawing(s) copied."))
+                     && prompts[0].contains(bad + ": " + why + "\r\n");
+                 if (!told)
+                     qWarning("%s", qPrintable(prompts.join(QLatin1String(" / "))));
+                 return told;
+             }),
+             "the copy blocked, or did not name the drawing with its reason");
+    QCOMPARE(QDir(scratch.filePath("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"a.dwg"});
 }
 
 // The copy window starts at the project folder, makes new folders pinned
