@@ -16,9 +16,9 @@
 
 #include "app/quorvel.h"
 #include "dwg/previewcache.h"
-#include "mkdwg.h"
 #include "platform/messagebox.h"
 
+#include "detaildrawings.h"
 #include "freshprocess.h"
 #include "windowbench.h"
 
@@ -68,16 +68,7 @@ struct Fixture {
 
     Fixture()
     {
-        QStringList paths;
-        for (int i = 0; i < kDrawings; ++i) {
-            mkdwg::Drawing d;
-            d.preview = QImage(180, 130, QImage::Format_RGB32);
-            d.preview.fill(QColor::fromHsv(i % 360, 180, 220));
-            d.properties.comments = QStringLiteral("Detail %1").arg(i);
-            const QString path = QDir(env.tempDir()).filePath(QStringLiteral("detail-%1.dwg").arg(i));
-            mkdwg::write(path, d);
-            paths << path;
-        }
+        const QStringList paths = writeDetailDrawings(env.tempDir(), kDrawings);
         QStringList lines;
         for (int i = 0; i < kLines; ++i)
             lines << paths[i % kDrawings] + QStringLiteral(";Standard detail number %1, sheet %2").arg(i + 1).arg(i % 7);

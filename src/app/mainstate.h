@@ -4,6 +4,7 @@
 // options and the window's own switches. Owned by the window's form entry:
 // platform::kept<Quorvel>().
 #include "insert/insertion.h"
+#include "library/listfile.h"
 #include "library/masterfolder.h"
 #include "platform/usersettings.h"
 
@@ -21,6 +22,10 @@ struct MainState {
     // The list file of the library box's entry `name`: the personal list for
     // the user's own name (any letter case), else <masterFolder>/<name>.lst.
     QString libraryFile(const QString &name) const;
+    // The same list file as the windows read it: the personal list by its
+    // path, any other beneath the master folder's handle (none for a name
+    // no list file may be made of).
+    library::ListFile listFile(const QString &name) const;
     // The settings file shared by every user, in the master folder (the
     // application folder until one is known).
     QString sharedIni() const;

@@ -79,6 +79,13 @@ QString MainState::libraryFile(const QString &name) const
     return platform::libraryListFile(masterFolder.path(), name);
 }
 
+library::ListFile MainState::listFile(const QString &name) const
+{
+    if (name.compare(userName, Qt::CaseInsensitive) == 0)
+        return library::ListFile::atPath(personalList);
+    return library::ListFile::ofLibrary(masterFolder, name);
+}
+
 QString MainState::sharedIni() const
 {
     return platform::settingsFile(masterFolder.isEmpty() ? platform::appPath() : masterFolder.path());

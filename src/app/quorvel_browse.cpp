@@ -38,7 +38,7 @@ namespace {
 browse::Library libraryNamed(const QString &name)
 {
     const MainState &k = Quorvel::kept();
-    return {name, k.libraryFile(name), name.startsWith(k.userName, Qt::CaseInsensitive), k.userName};
+    return {name, k.listFile(name), name.startsWith(k.userName, Qt::CaseInsensitive), k.userName};
 }
 } // namespace
 

@@ -213,9 +213,8 @@ void Quorvel::loadLastLibrary(bool lastWasEmpty)
     } else if (del == 1) {
         v.userSettings().setLibraryMarker(0);
         load = false;
-    } else if (!QFileInfo(v.libraryFile(libraryBox->currentText())).isFile()) {
-        load = false;
     }
+    // A list that is not there, or cannot be read, loads no library.
     if (load && loadListAtStartUp())
         return;
     m_browser->showNoLibrary();

@@ -5,13 +5,12 @@
 #include "browse/drawinglist.h"
 #include "dwg/dwgthumbnail.h"
 #include "platform/displaytext.h"
+#include "library/listfile.h"
 #include "platform/filefault.h"
 #include "platform/libraryindex.h"
 #include "platform/messagebox.h"
 #include "platform/services.h"
-#include "platform/textcodec.h"
 
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -23,31 +22,33 @@ namespace browse {
 
 // The list, the first twenty cells, the page state, the hidden cells and the
 // caption, from the drawings of a list just read.
-void LibraryBrowser::showLibrary(const QList<ListEntry> &entries, LoadKind kind)
+void LibraryBrowser::showLibrary(const library::ListLines &lines, LoadKind kind)
 {
-    m_w.drawingList->setEntries(entries);
-    const int lines = int(entries.size());
-    for (int n = 1; n <= std::min(lines, kCells); ++n)
-        giveCell(n, entries[n - 1].path);
+    m_w.drawingList->setLines(lines);
+    const int count = lines.count();
+    for (int n = 1; n <= std::min(count, kCells); ++n)
+        giveCell(n, lines.path(n - 1));
     Buttons b;
-    finishLoad(m_page, b, lines, kind);
+    finishLoad(m_page, b, count, kind);
     setPageButtons(b);
-    hideCellsFrom(cellsShownAfterLoad(lines, kind) + 1);
+    hideCellsFrom(cellsShownAfterLoad(count, kind) + 1);
     setCaption();
 }
 
 // The library cannot be shown: say so, and leave an empty grid that nothing
 // can page or select until the next load. A list that is there but cannot be
-// read is told as such: "not found" would send the user looking for it.
-void LibraryBrowser::cannotShowLibrary(const Library &library)
+// read (no rights, or a pipe, a device or a folder in its place) is told as
+// such: "not found" would send the user looking for it.
+void LibraryBrowser::cannotShowLibrary()
 {
-    const platform::FileFault why = platform::LineReader(library.file).fault();
-    const bool unreadable = why.kind == platform::FileFault::Unreadable;
+    const Library &library = m_library;
+    const platform::FileFault why = library.file.fault();
+    const bool unreadable = !why.ok() && why.kind != platform::FileFault::Missing;
     // A name no list file may be made of has no file to name: the refusal says why.
-    const bool refused = library.file.isEmpty();
+    const bool refused = library.file.isNone();
     const QString notFound = refused      ? platform::refusedLibrary(library.name)
-                             : unreadable ? platform::couldNotRead(library.file, why)
-                                          : library.file + QStringLiteral(" Not Found!");
+                             : unreadable ? library::listUnreadable(library.file.path(), why)
+                                          : library.file.path() + QStringLiteral(" Not Found!");
     const bool told = refused || unreadable;
     if (library.personal && !told) {
         platform::MessageBox(QStringLiteral("MyLibrary - %1 - not found or created yet.\r\n"
@@ -68,16 +69,34 @@ void LibraryBrowser::cannotShowLibrary(const Library &library)
     emit totalChanged(0);
 }
 
+// A page turn or a selection reads the list again: an edit made on disk
+// shows now. A list gone, or replaced by something that is no list, is told
+// at once as a load tells it, and nothing is left to page or select.
+bool LibraryBrowser::readListAgain()
+{
+    if (m_library.file.refresh().ok())
+        return true;
+    const QSignalBlocker quiet(m_w.drawingList);
+    clearSelection();
+    setPageButtons({});
+    cannotShowLibrary();
+    return false;
+}
+
 void LibraryBrowser::pick(const Library &library)
 {
     platform::BusyCursor busy;
     // The library already loaded, picked again, keeps its selection; any
     // other starts with none, so no drawing it does not show is inserted.
-    const QString kept = library.file == m_libraryFile ? m_selectedDrawing : QString();
+    // Its list keeps the version read last, found again only when changed.
+    const bool same = library.file.isSameFile(m_library.file);
+    const QString kept = same ? m_selectedDrawing : QString();
     m_w.emptyHint->hide();
     showCells();
-    m_libraryName = library.name;
-    m_libraryFile = library.file;
+    const library::ListFile loaded = m_library.file;
+    m_library = library;
+    if (same)
+        m_library.file = loaded;
     m_page.panenbr = 1;
     m_page.grouplib = 1;
     setPageButtons({});
@@ -86,17 +105,17 @@ void LibraryBrowser::pick(const Library &library)
     const QSignalBlocker quiet(m_w.drawingList);
     m_w.drawingList->clear();
 
-    bool readable = QFileInfo(m_libraryFile).isFile();
-    const QList<ListEntry> entries = readable ? readList(m_libraryFile, &readable) : QList<ListEntry>();
-    if (!readable || entries.isEmpty()) {
+    const bool readable = m_library.file.refresh().ok();
+    const library::ListLines lines = m_library.file.lines();
+    if (!readable || lines.isEmpty()) {
         clearSelection();
         if (readable)
-            showLibrary(entries, LoadKind::Pick);
-        cannotShowLibrary(library);
+            showLibrary(lines, LoadKind::Pick);
+        cannotShowLibrary();
         return;
     }
-    showLibrary(entries, LoadKind::Pick);
-    keepSelection(entries, kept);
+    showLibrary(lines, LoadKind::Pick);
+    keepSelection(lines, kept);
     emit totalChanged(m_w.drawingList->count());
 }
 
@@ -111,15 +130,22 @@ void LibraryBrowser::clearSelection()
 // After a reload the selected drawing keeps its list line, and its cell's
 // highlight when the first page shows it; the drawing text stays. A drawing
 // the list no longer holds is no longer selected.
-void LibraryBrowser::keepSelection(const QList<ListEntry> &entries, const QString &drawing)
+void LibraryBrowser::keepSelection(const library::ListLines &lines, const QString &drawing)
 {
-    const auto found = std::find_if(entries.begin(), entries.end(),
-                                    [&](const ListEntry &e) { return !drawing.isEmpty() && e.path == drawing; });
-    if (found == entries.end()) {
+    int found = -1;
+    if (!drawing.isEmpty()) {
+        lines.forEach(library::View::Drawings, [&](int index, const library::ListEntry &e) {
+            if (e.path != drawing)
+                return true;
+            found = index;
+            return false;
+        });
+    }
+    if (found < 0) {
         clearSelection();
         return;
     }
-    const int line = int(found - entries.begin()) + 1;
+    const int line = found + 1;
     m_w.drawingList->setCurrentRow(line - 1);
     m_page.dtn = line <= kCells ? line : 0;
     highlightCell(m_page.dtn);
@@ -127,14 +153,12 @@ void LibraryBrowser::keepSelection(const QList<ListEntry> &entries, const QStrin
 
 bool LibraryBrowser::loadAtStartUp(const Library &library)
 {
-    bool readable = false;
-    const QList<ListEntry> entries = readList(library.file, &readable);
-    if (!readable)
+    Library next = library;
+    if (!next.file.refresh().ok())
         return false;
-    m_libraryName = library.name;
-    m_libraryFile = library.file;
+    m_library = next;
     m_w.emptyHint->hide();
-    showLibrary(entries, LoadKind::StartUp);
+    showLibrary(m_library.file.lines(), LoadKind::StartUp);
     emit totalChanged(m_w.drawingList->count());
     return true;
 }

@@ -14,8 +14,9 @@ void LibraryBrowser::stepOneDrawing(bool forward)
     Buttons b = pageButtons();
     const Step step = beginStep(m_page, b, forward);
     setPageButtons(b);
-    const ListSlice slice = readSlice(m_libraryFile, step.target, 1);
-    if (slice.ok && slice.total >= step.target && step.entry >= 0 && step.entry < m_w.drawingList->count())
+    if (!readListAgain())
+        return;
+    if (m_library.file.lines().count() >= step.target && step.entry >= 0 && step.entry < m_w.drawingList->count())
         m_w.drawingList->setCurrentRow(step.entry);
     b = pageButtons();
     if (forward) {
@@ -40,7 +41,8 @@ void LibraryBrowser::previous()
     }
     highlightCell(0);
     emptyCells();
-    fillPage(m_page.start);
+    if (fillPage(m_page.start) < 0)
+        return;
     endPrevious(m_page, b);
     setPageButtons(b);
     setCaption();
@@ -60,7 +62,10 @@ void LibraryBrowser::next()
     highlightCell(0);
     if (emptyFirst)
         emptyCells();
-    hideCellsFrom(firstHiddenCell(fillPage(m_page.start)));
+    const int given = fillPage(m_page.start);
+    if (given < 0)
+        return;
+    hideCellsFrom(firstHiddenCell(given));
     endNext(m_page, b);
     setPageButtons(b);
     setCaption();

@@ -28,13 +28,13 @@ void LibraryBrowser::selectCell(int n)
     highlightCell(n);
     if (m_page.emode == 0)
         m_w.enlargeButton->setEnabled(true);
-    if (m_libraryFile.isEmpty())
+    if (m_library.file.isNone() || !readListAgain())
         return;
     // Every selection reads the list afresh; the drawing's path comes from
     // the file, never from what the cell shows.
     const int line = lineOfCell(m_page, n);
-    const ListSlice slice = readSlice(m_libraryFile, line, 1);
-    if (!slice.ok || slice.total < m_page.panenbr || line - 1 >= m_w.drawingList->count())
+    const library::ListLines &lines = m_library.file.lines();
+    if (lines.count() < m_page.panenbr || line - 1 >= m_w.drawingList->count())
         return;
     if (m_w.drawingList->currentRow() != line - 1) {
         // The list's selection selects this cell once more and refills the
@@ -42,9 +42,9 @@ void LibraryBrowser::selectCell(int n)
         m_w.drawingList->setCurrentRow(line - 1);
         return;
     }
-    if (slice.entries.isEmpty())
+    if (line < 1 || line > lines.count())
         return;
-    const QString path = slice.entries.first().path;
+    const QString path = lines.path(line - 1);
     setSelected(path);
     // In Enlarge Mode the viewer shows this drawing, or stays hidden when it
     // cannot: never the drawing selected before. Whether its properties can
@@ -77,13 +77,17 @@ void LibraryBrowser::onListRowChanged(int row)
         m_cells[std::size_t(at.cell - 1)].view->setFocus();
         selectCell(at.cell);
         m_w.drawingList->setFocus();
+        // The cell found the list unreadable and said so: once is enough.
+        if (!m_library.file.fault().ok()) {
+            platform::setBusy(false);
+            return;
+        }
     }
 
     emptyCells();
     const int found = fillPage(at.first);
     if (found < 0) {
-        // The list went away after the selection: no cell stays selected.
-        highlightCell(0);
+        // The list went away after the selection (and the user was told).
         platform::setBusy(false);
         return;
     }

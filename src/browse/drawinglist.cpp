@@ -7,31 +7,31 @@
 
 namespace browse {
 
-void DrawingListModel::setEntries(QList<ListEntry> entries)
+void DrawingListModel::setLines(library::ListLines lines)
 {
     beginResetModel();
-    m_entries = std::move(entries);
+    m_lines = std::move(lines);
     endResetModel();
 }
 
 void DrawingListModel::clear()
 {
     beginResetModel();
-    m_entries.clear();
+    m_lines = {};
     endResetModel();
 }
 
 int DrawingListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_entries.size());
+    return parent.isValid() ? 0 : m_lines.count();
 }
 
 QVariant DrawingListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_entries.size())
+    if (!index.isValid() || index.row() >= m_lines.count())
         return {};
     if (role == Qt::DisplayRole)
-        return m_entries[index.row()].label;
+        return m_lines.label(index.row());
     return {};
 }
 
@@ -56,20 +56,21 @@ DrawingListView::DrawingListView(QWidget *parent) : QListView(parent)
     connect(this, &QListView::doubleClicked, this, [this](const QModelIndex &index) { emit rowActivated(index.row()); });
 }
 
-void DrawingListView::setEntries(const QList<ListEntry> &entries)
+void DrawingListView::setLines(const library::ListLines &lines)
 {
     platform::TextWidths widths(font());
     int widest = m_ranged ? widths.width(m_widestLabel) : -1;
-    for (const ListEntry &e : entries) {
+    lines.forEach(library::View::Drawings, [&](int, const library::ListEntry &e) {
         const int width = widths.width(e.label);
         if (width > widest) {
             widest = width;
             m_widestLabel = e.label;
         }
-    }
-    m_ranged = m_ranged || !entries.isEmpty();
+        return true;
+    });
+    m_ranged = m_ranged || !lines.isEmpty();
     fitRange();
-    m_model.setEntries(entries);
+    m_model.setLines(lines);
 }
 
 // The range is the widest label in the list's present type. The type
@@ -105,12 +106,12 @@ int DrawingListView::count() const { return m_model.rowCount(); }
 
 QString DrawingListView::text(int row) const
 {
-    return row >= 0 && row < count() ? m_model.entry(row).label : QString();
+    return row >= 0 && row < count() ? m_model.lines().label(row) : QString();
 }
 
 QString DrawingListView::path(int row) const
 {
-    return row >= 0 && row < count() ? m_model.entry(row).path : QString();
+    return row >= 0 && row < count() ? m_model.lines().path(row) : QString();
 }
 
 int DrawingListView::currentRow() const

@@ -1,12 +1,13 @@
 #pragma once
-// The drawing list: a model over the entries of the loaded list file and
-// the view that shows their labels. A library of tens of thousands of
-// drawings holds one entry each in the model and no widget items. Every
+// The drawing list: a model over the lines of the loaded list file and the
+// view that shows their labels. The model holds no text: a row's label is
+// read from the file when the view shows the row, so a library of a million
+// drawings costs the list a few bytes a drawing. Every
 // row is as high as the style makes a line of text, and the view's
 // horizontal range only grows (to the widest label seen plus a vertical
 // scroll bar), as the list box it replaces did; the range is measured in
 // the list's present type.
-#include "browse/listfile.h"
+#include "library/listfile.h"
 
 #include <QAbstractListModel>
 #include <QListView>
@@ -19,15 +20,15 @@ class DrawingListModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    void setEntries(QList<ListEntry> entries);
+    void setLines(library::ListLines lines);
     void clear();
-    const ListEntry &entry(int row) const { return m_entries[row]; }
+    const library::ListLines &lines() const { return m_lines; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
 private:
-    QList<ListEntry> m_entries;
+    library::ListLines m_lines;
 };
 
 // Rows as the style draws them, each as wide as the view's range so far.
@@ -48,7 +49,7 @@ public:
 
     // Shows the drawings of a list just read; the horizontal range grows
     // when a label is wider than every one before.
-    void setEntries(const QList<ListEntry> &entries);
+    void setLines(const library::ListLines &lines);
     void clear();
 
     int count() const;

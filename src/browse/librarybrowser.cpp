@@ -15,6 +15,8 @@
 #include <QEvent>
 #include <QGroupBox>
 
+#include <algorithm>
+
 namespace browse {
 
 namespace {
@@ -133,20 +135,24 @@ void LibraryBrowser::giveCell(int cell, const QString &path)
         c.view->setDwgFileName(c.shown());
 }
 
+// Gives the cells the drawings from list line `first` on and returns how
+// many it gave; -1, with the user told, when the list cannot be read.
 int LibraryBrowser::fillPage(int first)
 {
-    const ListSlice slice = readSlice(m_libraryFile, first, kCells);
-    if (!slice.ok)
+    if (!readListAgain())
         return -1;
-    for (int k = 0; k < slice.entries.size(); ++k)
-        giveCell(k + 1, slice.entries[k].path);
-    return int(slice.entries.size());
+    const library::ListLines &lines = m_library.file.lines();
+    const int from = std::max(first, 1) - 1;
+    const int given = std::clamp(lines.count() - from, 0, kCells);
+    for (int k = 1; k <= given; ++k)
+        giveCell(k, lines.path(from + k - 1));
+    return given;
 }
 
 void LibraryBrowser::setCaption()
 {
     // The library's name as it is: an "&" in it is no shortcut mark.
-    m_w.grid->setTitle(platform::literalCaption(m_libraryName.toUpper()) + QStringLiteral("   Page ") + QString::number(m_page.panenbr)
+    m_w.grid->setTitle(platform::literalCaption(m_library.name.toUpper()) + QStringLiteral("   Page ") + QString::number(m_page.panenbr)
                        + QStringLiteral(" of ") + QString::number(m_page.groups));
 }
 

@@ -3,8 +3,8 @@
 // cells, paging, cell selection and the enlarged viewer. The window that
 // holds it builds the widgets at their places and hands them over; the
 // browser drives them and reports what the user chose by signals.
-#include "browse/listfile.h"
 #include "browse/paging.h"
+#include "library/listfile.h"
 
 #include <QObject>
 #include <QString>
@@ -37,10 +37,11 @@ struct BrowserWidgets {
     QAbstractButton *enlargeButton = nullptr;
 };
 
-// A library to load: its name as the library box shows it and its list file.
+// A library to load: its name as the library box shows it and its list file
+// (none for a name no list file may be made of).
 struct Library {
     QString name;
-    QString file;
+    library::ListFile file;
     bool personal = false;   // the user's own library (its own message when missing)
     QString user;            // the user's name, for that message
 };
@@ -71,7 +72,7 @@ public:
     // Lays the cells out in the grid after a resize.
     void layOutCells();
 
-    QString libraryFile() const { return m_libraryFile; }
+    QString libraryFile() const { return m_library.file.path(); }
     QString selectedDrawing() const { return m_selectedDrawing; }
     // The drawing cell `cell` shows ("" when it shows none, the placeholder
     // path when its drawing could not be shown).
@@ -121,17 +122,20 @@ private:
     void enlargeFailed();
 
     // Loading
-    void showLibrary(const QList<ListEntry> &entries, LoadKind kind);
-    void cannotShowLibrary(const Library &library);
+    void showLibrary(const library::ListLines &lines, LoadKind kind);
+    void cannotShowLibrary();
+    bool readListAgain();
     void setSelected(const QString &path);
     void clearSelection();
-    void keepSelection(const QList<ListEntry> &entries, const QString &drawing);
+    void keepSelection(const library::ListLines &lines, const QString &drawing);
 
     BrowserWidgets m_w;
     std::array<Cell, kCells> m_cells{};
     PageState m_page;
-    QString m_libraryName;
-    QString m_libraryFile;
+    // The library loaded; its list file keeps the version read last, so a
+    // page turn reads only the lines it shows, and an edit on disk shows
+    // at the next one.
+    Library m_library;
     QString m_selectedDrawing;
 };
 

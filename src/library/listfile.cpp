@@ -37,8 +37,9 @@ QString listUnreadable(const QString &path, const platform::FileFault &why)
 
 namespace {
 
-// Bytes read at once while the line starts are found or every line is read.
-constexpr qint64 kChunk = qint64(1) << 20;
+// Bytes read at once while the line starts are found or every line is read:
+// a buffer this small is used again and again, not touched afresh.
+constexpr qint64 kPiece = qint64(1) << 16;
 // A line up to this long is read whole and decoded as one line; a longer
 // one only as far as it is shown.
 constexpr qint64 kWholeLine = 4 * kShownBytes;
@@ -169,63 +170,128 @@ struct ListLines::Version {
     qint64 lastSemicolon(qint64 from, qint64 to) const;
 };
 
-// One pass over the file in large reads: a line ends with CR LF, LF or a
-// lone CR; nothing follows the last ending.
+namespace {
+
+// The CR and LF code units of one piece of the file, found in order; each
+// search runs once over the piece (memchr over the bytes of an 8-bit file).
+class Endings {
+public:
+    Endings(const Encoding &encoding, const char *end) : m_encoding(encoding), m_end(end) {}
+    // The next CR or LF at or after `p`; the piece's end when there is none.
+    const char *next(const char *p)
+    {
+        if (m_cr < p)
+            m_cr = find(p, '\r');
+        if (m_lf < p)
+            m_lf = find(p, '\n');
+        return std::min(m_cr, m_lf);
+    }
+
+private:
+    const char *find(const char *p, char c) const
+    {
+        if (!m_encoding.isWide()) {
+            const void *at = std::memchr(p, c, size_t(m_end - p));
+            return at ? static_cast<const char *>(at) : m_end;
+        }
+        for (; p + 2 <= m_end; p += 2) {
+            if (m_encoding.unitAt(p) == char16_t(c))
+                return p;
+        }
+        return m_end;
+    }
+
+    const Encoding &m_encoding;
+    const char *m_end;
+    const char *m_cr = nullptr;
+    const char *m_lf = nullptr;
+};
+
+// Reads `size` bytes at `offset` into `buffer` (already that large); how
+// many it read.
+qint64 readInto(int fd, QByteArray &buffer, qint64 offset, qint64 size)
+{
+    qint64 got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, buffer.data() + got, size_t(size - got), off_t(offset + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    return got;
+}
+
+} // namespace
+
+// One pass over the file in pieces read into one small buffer: memory
+// touched for the first time is what a first load pays for most. A line
+// ends with CR LF, LF or a lone CR; nothing follows the last ending.
 void ListLines::Version::build()
 {
-    const QByteArray head = readAt(fd, 0, 3);
-    encoding = Encoding::of(head);
+    QByteArray buffer(kPiece, Qt::Uninitialized);
+    encoding = Encoding::of(QByteArrayView(buffer.constData(), readInto(fd, buffer, 0, 3)));
     const int unit = encoding.unit;
     qint64 lineStart = encoding.body;
     bool afterCr = false;
-    int line = 0;
     auto endLine = [&](qint64 next, int endingBytes) {
-        if (next - endingBytes == lineStart)
+        const bool empty = next - endingBytes == lineStart;
+        if (empty && !hasEmptyLines) {
+            // The first empty line: from here on the drawings are counted apart.
             hasEmptyLines = true;
-        else
-            drawings.push_back(quint32(line));
+            drawings.reserve(lines.capacity());
+            for (quint32 line = 0; line < lines.size(); ++line)
+                drawings.push_back(line);
+        } else if (!empty && hasEmptyLines) {
+            drawings.push_back(quint32(lines.size()));
+        }
         lines.push_back(quint64(lineStart) << 3 | quint64(endingBytes));
         lineStart = next;
-        ++line;
     };
     for (qint64 offset = encoding.body; offset < size;) {
-        const QByteArray chunk = readAt(fd, offset, std::min(kChunk, size - offset) & ~qint64(unit - 1));
-        if (chunk.isEmpty())
+        const qint64 want = std::min(kPiece, size - offset) & ~qint64(unit - 1);
+        const qint64 got = readInto(fd, buffer, offset, want) & ~qint64(unit - 1);
+        if (got <= 0)
             break;
-        const char *p = chunk.constData();
-        for (qsizetype i = 0; i + unit <= chunk.size(); i += unit) {
-            const char16_t c = encoding.unitAt(p + i);
-            // A lone CR ends its line at the next character, whatever it is.
-            if (c > '\r' && !afterCr)
-                continue;
-            const qint64 at = offset + i;
+        const char *begin = buffer.constData(), *end = begin + got;
+        Endings endings(encoding, end);
+        for (const char *p = begin; p < end;) {
             if (afterCr) {
                 afterCr = false;
-                if (c == '\n') {
+                const qint64 at = offset + (p - begin);
+                if (encoding.unitAt(p) == '\n') {
                     endLine(at + unit, 2 * unit);
+                    p += unit;
                     continue;
                 }
                 endLine(at, unit);
             }
-            if (c == '\r')
+            const char *ending = endings.next(p);
+            if (ending == end)
+                break;
+            if (encoding.unitAt(ending) == '\n')
+                endLine(offset + (ending - begin) + unit, unit);
+            else
                 afterCr = true;
-            else if (c == '\n')
-                endLine(at + unit, unit);
+            p = ending + unit;
         }
-        offset += chunk.size();
-        if (chunk.size() < unit)
-            break;
+        if (offset == encoding.body && got < size - offset) {
+            // Room for the whole file at the first piece's rate, made once.
+            const double rate = double(lines.size() + 1) / double(got);
+            lines.reserve(std::size_t(rate * double(size - offset) * 1.05) + 16);
+        }
+        offset += got;
+        if (got < want)
+            break;   // cut short since it was looked at
     }
     if (afterCr)
         endLine(size, unit);
     if (lineStart < size)
         endLine(size, 0);
     lines.push_back(quint64(size) << 3);
-    if (!hasEmptyLines)
-        std::vector<quint32>().swap(drawings);
-    else
-        drawings.shrink_to_fit();
-    lines.shrink_to_fit();
+    if (lines.capacity() > lines.size() + lines.size() / 4)
+        lines.shrink_to_fit();
 }
 
 ListEntry ListLines::Version::entry(int line) const
@@ -243,7 +309,7 @@ qint64 ListLines::Version::lastSemicolon(qint64 from, qint64 to) const
 {
     const int unit = encoding.unit;
     for (qint64 high = to; high > from;) {
-        const qint64 low = std::max(from, high - kChunk);
+        const qint64 low = std::max(from, high - kPiece);
         const QByteArray piece = readAt(fd, low, high - low);
         for (qsizetype i = (piece.size() & ~qsizetype(unit - 1)) - unit; i >= 0; i -= unit) {
             if (encoding.unitAt(piece.constData() + i) == ';')
@@ -321,8 +387,8 @@ void ListLines::forEach(View view, const std::function<bool(int, const ListEntry
     if (!m_version)
         return;
     const Version &v = *m_version;
-    QByteArray buffer;
-    qint64 bufferAt = 0;
+    QByteArray buffer(kPiece, Qt::Uninitialized);
+    qint64 bufferAt = 0, held = 0;
     for (int index = std::max(first, 0); index < count(view); ++index) {
         const int line = v.lineOf(index, view);
         const qint64 from = v.start(line), to = v.end(line);
@@ -331,12 +397,12 @@ void ListLines::forEach(View view, const std::function<bool(int, const ListEntry
                 return;
             continue;
         }
-        if (from < bufferAt || to > bufferAt + buffer.size()) {
+        if (from < bufferAt || to > bufferAt + held) {
             bufferAt = from;
-            buffer = readAt(v.fd, from, std::max(kChunk, to - from));
+            held = readInto(v.fd, buffer, from, std::min(kPiece, v.size - from));
         }
-        const qint64 have = std::min(to, bufferAt + buffer.size()) - from;
-        const QByteArrayView bytes = have > 0 ? QByteArrayView(buffer).sliced(from - bufferAt, have) : QByteArrayView();
+        const qint64 have = std::max<qint64>(std::min(to, bufferAt + held) - from, 0);
+        const QByteArrayView bytes(buffer.constData() + (from - bufferAt), have);
         if (!fn(index, splitListLine(v.encoding.decode(bytes))))
             return;
     }
@@ -407,7 +473,9 @@ const platform::Folder &ListFile::folder() const
 
 QString ListFile::path() const
 {
-    return m_folder ? m_folder->filePath(m_name) : QString();
+    if (!m_folder)
+        return {};
+    return m_folder->path().isEmpty() ? m_name : m_folder->filePath(m_name);
 }
 
 bool ListFile::isSameFile(const ListFile &other) const

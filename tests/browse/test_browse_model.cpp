@@ -2,11 +2,12 @@
 // the grid's cell placement and the proportional resizer.
 #include "browse/drawinglist.h"
 #include "browse/gridlayout.h"
-#include "browse/listfile.h"
 #include "browse/paging.h"
+#include "library/listfile.h"
 #include "platform/fonts.h"
 #include "platform/linedelegate.h"
 #include "platform/listbox.h"
+#include "../support/filebytes.h"
 #include "../support/rows.h"
 #include "platform/resizer.h"
 
@@ -18,7 +19,13 @@
 #include <QTest>
 #include <QWidget>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace browse;
+using library::ListEntry;
+using library::View;
 
 namespace {
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
@@ -28,6 +35,32 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
     f.open(QIODevice::WriteOnly);
     f.write(bytes);
     return path;
+}
+
+// The lines of a list file as the windows read them.
+library::ListLines linesOf(const QString &path)
+{
+    library::ListFile list = library::ListFile::atPath(path);
+    list.refresh();
+    return list.lines();
+}
+QList<ListEntry> oneByOne(const library::ListLines &lines, View view)
+{
+    QList<ListEntry> out;
+    for (int i = 0; i < lines.count(view); ++i)
+        out.append(lines.entry(i, view));
+    return out;
+}
+QList<ListEntry> inOnePass(const library::ListLines &lines, View view)
+{
+    QList<ListEntry> out;
+    lines.forEach(view, [&](int index, const ListEntry &e) {
+        if (index != out.size())
+            return false;
+        out.append(e);
+        return true;
+    });
+    return out;
 }
 
 // Turns one page forward or back as the window does, returning the lines of
@@ -56,111 +89,156 @@ class TestBrowseModel : public QObject {
     QTemporaryDir dir;
 
 private slots:
-    void splitsAtTheLastSemicolon_data()
+    // The split rule and the decoding, on lists as they are met: both
+    // endings and a lone CR, empty lines, a last line without an ending,
+    // byte-order marks, ";" in a path, a line without one, Windows-1252 and
+    // UTF-8 lines side by side, UTF-16. Every entry reads the same one at a
+    // time (a page, a cell) and in one pass (the drawing list).
+    void readsTheLinesOfAList_data()
     {
-        QTest::addColumn<QString>("line");
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("label");
-        QTest::newRow("plain") << "C:\\Lib\\Door.dwg;Door" << "C:\\Lib\\Door.dwg" << "Door";
-        QTest::newRow("path holds ;") << "C:\\Lib;Old\\Door.dwg;Single door"
-                                       << "C:\\Lib;Old\\Door.dwg" << "Single door";
-        QTest::newRow("empty label") << "/lib/a.dwg;" << "/lib/a.dwg" << "";
-        QTest::newRow("no ;") << "/lib/bare.dwg" << "/lib/bare.dwg" << "";
-    }
-    void splitsAtTheLastSemicolon()
-    {
-        QFETCH(QString, line);
-        QFETCH(QString, path);
-        QFETCH(QString, label);
-        QCOMPARE(splitListLine(line), (ListEntry{path, label}));
-    }
-
-    void readsEveryDrawingSkippingEmptyLines()
-    {
-        // CR LF and LF endings, an empty line, a last line without ending, a
-        // byte-order mark, and a list saved in the Windows code page.
-        const QString f = writeFile(dir, "mixed.lst",
-                                    "\xEF\xBB\xBF/a.dwg;A\r\n\r\n/b.dwg;B\n/c;d.dwg;C\r\n/bare.dwg");
-        bool ok = false;
-        const QList<ListEntry> all = readList(f, &ok);
-        QVERIFY(ok);
-        QCOMPARE(all, (QList<ListEntry>{{"/a.dwg", "A"}, {"/b.dwg", "B"}, {"/c;d.dwg", "C"}, {"/bare.dwg", ""}}));
-
-        const QString ansi = writeFile(dir, "ansi.lst", "/caf\xE9.dwg;Caf\xE9\r\n");
-        QCOMPARE(readList(ansi), (QList<ListEntry>{{QStringLiteral("/caf\u00e9.dwg"), QStringLiteral("Caf\u00e9")}}));
-
-        // A long UTF-8 list: characters that straddle the reader's pieces
-        // still decode as UTF-8.
-        QByteArray utf8;
-        for (int i = 0; i < 3000; ++i)
-            utf8 += "/\xC3\xA9\xC3\xA9.dwg;\xC3\xA9\r\n";
-        const QList<ListEntry> long8 = readList(writeFile(dir, "utf8.lst", utf8));
-        QCOMPARE(long8.size(), 3000);
-        QVERIFY(std::all_of(long8.begin(), long8.end(), [](const ListEntry &e) {
-            return e == ListEntry{QStringLiteral("/\u00e9\u00e9.dwg"), QStringLiteral("\u00e9")};
-        }));
-
-        readList(dir.filePath("missing.lst"), &ok);
-        QVERIFY(!ok);
-    }
-
-    // A list that Windows and Linux have both added to: each line is decoded
-    // by itself, so one Windows-1252 line leaves the UTF-8 lines around it
-    // as they are ("Blöcke", not "BlÃ¶cke"), and a page read in the middle
-    // of the list decodes as the whole list does.
-    void decodesEachLineByItself()
-    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<ListEntry>>("drawings");
+        QTest::addColumn<int>("lines");   // empty ones included
         const QString bloecke = QStringLiteral("Bl\u00f6cke");
-        const QString f = writeFile(dir, "mixed-codes.lst",
-                                    "/m/Bl\xC3\xB6"
-                                    "cke/a.dwg;Bl\xC3\xB6"
-                                    "cke\r\n"
-                                    "C:\\Bl\xF6"
-                                    "cke\\b.dwg;Bl\xF6"
-                                    "cke \x80\r\n"
-                                    "/m/plain.dwg;plain\r\n"
-                                    "/m/Bl\xC3\xB6"
-                                    "cke/c.dwg;\xC3\xA9;Bl\xC3\xB6"
-                                    "cke\r\n");
-        const QList<ListEntry> expected{{"/m/" + bloecke + "/a.dwg", bloecke},
-                                        {"C:\\" + bloecke + "\\b.dwg", bloecke + QStringLiteral(" \u20ac")},
-                                        {"/m/plain.dwg", "plain"},
-                                        {"/m/" + bloecke + QStringLiteral("/c.dwg;\u00e9"), bloecke}};
-        QCOMPARE(readList(f), expected);
-        const ListSlice page = readSlice(f, 2, 2);
-        QCOMPARE(page.total, 4);
-        QCOMPARE(page.entries, expected.mid(1, 2));
-
-        // A list saved as UTF-16 (with its byte-order mark) reads as UTF-16.
-        const QString wide = QStringLiteral("/m/Bl\u00f6cke/a.dwg;Bl\u00f6cke\r\n\r\n/m/plain.dwg;plain\r\n");
-        const QString w = writeFile(dir, "wide.lst", "\xFF\xFE" + QStringEncoder(QStringEncoder::Utf16LE).encode(wide));
-        QCOMPARE(readList(w), (QList<ListEntry>{expected[0], expected[2]}));
-        QCOMPARE(readSlice(w, 2, 20).entries, QList<ListEntry>{expected[2]});
+        const QString cafe = QStringLiteral("caf\u00e9");
+        QTest::newRow("plain") << QByteArray("C:\\Lib\\Door.dwg;Door\r\n") << QList<ListEntry>{{"C:\\Lib\\Door.dwg", "Door"}} << 1;
+        QTest::newRow("path holds ;") << QByteArray("C:\\Lib;Old\\Door.dwg;Single door\r\n")
+                                       << QList<ListEntry>{{"C:\\Lib;Old\\Door.dwg", "Single door"}} << 1;
+        QTest::newRow("empty label") << QByteArray("/lib/a.dwg;\r\n") << QList<ListEntry>{{"/lib/a.dwg", ""}} << 1;
+        QTest::newRow("no ;") << QByteArray("/lib/bare.dwg\r\n/lib/b.dwg;B") << QList<ListEntry>{{"/lib/bare.dwg", ""}, {"/lib/b.dwg", "B"}}
+                              << 2;
+        QTest::newRow("endings, empty lines, mark") << QByteArray("\xEF\xBB\xBF/a.dwg;A\r\n\r\n/b.dwg;B\n\n/c;d.dwg;C\r\n/bare.dwg")
+                                                     << QList<ListEntry>{{"/a.dwg", "A"}, {"/b.dwg", "B"}, {"/c;d.dwg", "C"}, {"/bare.dwg", ""}}
+                                                     << 6;
+        QTest::newRow("lone CR, UTF-8") << QByteArray("/a.dwg;A\r/b.dwg;B\r\r\n/\xC3\xA9.dwg;C\r")
+                                        << QList<ListEntry>{{"/a.dwg", "A"}, {"/b.dwg", "B"}, {QStringLiteral("/\u00e9.dwg"), "C"}} << 4;
+        QTest::newRow("lone CR, 1252") << QByteArray("/a.dwg;A\r/b.dwg;B\r\r\n/\xE9.dwg;C")
+                                       << QList<ListEntry>{{"/a.dwg", "A"}, {"/b.dwg", "B"}, {QStringLiteral("/\u00e9.dwg"), "C"}} << 4;
+        QTest::newRow("Windows-1252") << QByteArray("/caf\xE9.dwg;Caf\xE9\r\n")
+                                      << QList<ListEntry>{{"/" + cafe + ".dwg", QStringLiteral("Caf\u00e9")}} << 1;
+        // Windows and Linux have both added to it: one Windows-1252 line
+        // leaves the UTF-8 lines around it as they are ("Blöcke", not "BlÃ¶cke").
+        QTest::newRow("line by line") << QByteArray("/m/Bl\xC3\xB6" "cke/a.dwg;Bl\xC3\xB6" "cke\r\n"
+                                                    "C:\\Bl\xF6" "cke\\b.dwg;Bl\xF6" "cke \x80\r\n"
+                                                    "/m/Bl\xC3\xB6" "cke/c.dwg;\xC3\xA9;Bl\xC3\xB6" "cke\r\n")
+                                      << QList<ListEntry>{{"/m/" + bloecke + "/a.dwg", bloecke},
+                                                          {"C:\\" + bloecke + "\\b.dwg", bloecke + QStringLiteral(" \u20ac")},
+                                                          {"/m/" + bloecke + QStringLiteral("/c.dwg;\u00e9"), bloecke}}
+                                      << 3;
+        const QString wide = QStringLiteral("/m/Bl\u00f6cke/a.dwg;Bl\u00f6cke\r\n\r\n/m/plain.dwg;plain\r/x\u20ac;\u20ac");
+        const QList<ListEntry> wideEntries{{"/m/" + bloecke + "/a.dwg", bloecke}, {"/m/plain.dwg", "plain"},
+                                           {QStringLiteral("/x\u20ac"), QStringLiteral("\u20ac")}};
+        QTest::newRow("UTF-16LE") << "\xFF\xFE" + QStringEncoder(QStringEncoder::Utf16LE).encode(wide) << wideEntries << 4;
+        QTest::newRow("UTF-16BE") << "\xFE\xFF" + QStringEncoder(QStringEncoder::Utf16BE).encode(wide) << wideEntries << 4;
+        QTest::newRow("empty file") << QByteArray() << QList<ListEntry>{} << 0;
+        QTest::newRow("only endings") << QByteArray("\r\n\n\r") << QList<ListEntry>{} << 3;
+    }
+    void readsTheLinesOfAList()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<ListEntry>, drawings);
+        const library::ListLines read = linesOf(writeFile(dir, "table.lst", bytes));
+        QCOMPARE(oneByOne(read, View::Drawings), drawings);
+        QCOMPARE(inOnePass(read, View::Drawings), drawings);
+        QTEST(read.count(View::All), "lines");
+        // Every line, the empty ones as empty entries, the others as the drawings.
+        QList<ListEntry> all = oneByOne(read, View::All);
+        QCOMPARE(inOnePass(read, View::All), all);
+        all.removeIf([](const ListEntry &e) { return e == ListEntry{}; });
+        QCOMPARE(all, drawings);
+        QCOMPARE(read.entry(drawings.size()), ListEntry{});
+        QCOMPARE(read.entry(-1), ListEntry{});
     }
 
-    // Lists saved by old Mac tools end lines with a lone CR; both decoding
-    // paths (UTF-8 and the Windows code page) read them as lines.
-    void aLoneCarriageReturnEndsALine()
+    // Reads of a million lines go in large pieces: a CR LF split between
+    // two of them is one ending, a character split between them decodes
+    // whole, and a line longer than anything shows is cut where it shows
+    // (its path too long to name any file) and kept whole on disk.
+    void readsAcrossItsPiecesAndCutsWhatNoWindowShows()
     {
-        const QList<ListEntry> expected{{"/a.dwg", "A"}, {"/b.dwg", "B"}, {QStringLiteral("/\u00e9.dwg"), "C"}};
-        QCOMPARE(readList(writeFile(dir, "cr8.lst", "/a.dwg;A\r/b.dwg;B\r\r\n/\xC3\xA9.dwg;C\r")), expected);
-        QCOMPARE(readList(writeFile(dir, "cr1252.lst", "/a.dwg;A\r/b.dwg;B\r\r\n/\xE9.dwg;C")), expected);
-        QCOMPARE(readSlice(writeFile(dir, "cr.lst", "/a;1\r/b;2\r/c;3"), 2, 20).total, 3);
+        constexpr int kPiece = 1 << 20;
+        QByteArray text = "/long/" + QByteArray(kPiece - 1 - 6 - 2, 'a') + ";L";
+        text += "\r\n";   // CR last in the first piece, LF first in the next
+        QCOMPARE(text.indexOf('\r'), kPiece - 1);
+        while (text.size() < 2 * kPiece + 100)
+            text += "/\xC3\xA9\xC3\xA9.dwg;\xC3\xA9\r\n";
+        const QString f = writeFile(dir, "pieces.lst", text);
+        const library::ListLines read = linesOf(f);
+        QCOMPARE(read.count(View::All), read.count());
+        const ListEntry first = read.entry(0);
+        QVERIFY(first.path.startsWith("/long/aaa"));
+        QCOMPARE(first.path.size(), library::kShownBytes);
+        QCOMPARE(first.label, QStringLiteral("L"));
+        QVERIFY(read.isCut(0));
+        QCOMPARE(read.bytes(0), text.first(kPiece - 1));
+        QCOMPARE(inOnePass(read, View::Drawings).first(), first);
+        const ListEntry e{QStringLiteral("/\u00e9\u00e9.dwg"), QStringLiteral("\u00e9")};
+        const QList<ListEntry> rest = inOnePass(read, View::Drawings).mid(1);
+        QVERIFY(std::all_of(rest.begin(), rest.end(), [&](const ListEntry &r) { return r == e; }));
+        QCOMPARE(read.entry(read.count() - 1), e);
+        QCOMPARE(fileBytes(f), text);
     }
 
-    void readsOneSliceAndCountsTheRest()
+    // A list changed on disk is read anew at the next look, whether it was
+    // replaced or written in place; a window's copy of the earlier lines
+    // keeps showing what it loaded.
+    void anEditOnDiskIsReadAtTheNextLook()
     {
-        QByteArray text;
-        for (int i = 1; i <= 45; ++i)
-            text += QByteArray("/d") + QByteArray::number(i) + ".dwg;L" + QByteArray::number(i) + "\r\n";
-        const QString f = writeFile(dir, "45.lst", text);
-        ListSlice s = readSlice(f, 41, 20);
-        QVERIFY(s.ok);
-        QCOMPARE(s.total, 45);
-        QCOMPARE(s.entries.size(), 5);
-        QCOMPARE(s.entries.first(), (ListEntry{"/d41.dwg", "L41"}));
-        QCOMPARE(readSlice(f, 60, 20).entries.size(), 0);
-        QVERIFY(!readSlice(dir.filePath("gone.lst"), 1, 20).ok);
+        const QString f = writeFile(dir, "edited.lst", "/a.dwg;A\r\n/b.dwg;B\r\n");
+        library::ListFile list = library::ListFile::atPath(f);
+        QVERIFY(list.refresh().ok());
+        const library::ListLines loaded = list.lines();
+        QVERIFY(list.refresh().ok());
+        QCOMPARE(list.lines().entry(1), (ListEntry{"/b.dwg", "B"}));
+
+        // Replaced by a rename, as the editors write.
+        const QString next = writeFile(dir, "edited.tmp", "/a.dwg;A\r\n/c.dwg;C\r\n/d.dwg;D\r\n");
+        QVERIFY(::rename(QFile::encodeName(next).constData(), QFile::encodeName(f).constData()) == 0);
+        QVERIFY(list.refresh().ok());
+        QCOMPARE(list.lines().count(), 3);
+        QCOMPARE(list.lines().entry(2), (ListEntry{"/d.dwg", "D"}));
+        QCOMPARE(loaded.count(), 2);
+        QCOMPARE(loaded.entry(1), (ListEntry{"/b.dwg", "B"}));
+
+        // Written in place, the same size: its time tells it apart.
+        QFile same(f);
+        QVERIFY(same.open(QIODevice::ReadWrite));
+        same.write("/a.dwg;A\r\n/e.dwg;E\r\n/f.dwg;F\r\n");
+        same.setFileTime(same.fileTime(QFileDevice::FileModificationTime).addSecs(5), QFileDevice::FileModificationTime);
+        same.close();
+        QVERIFY(list.refresh().ok());
+        QCOMPARE(list.lines().entry(2), (ListEntry{"/f.dwg", "F"}));
+
+        // Gone: told, and no lines.
+        QFile::remove(f);
+        QCOMPARE(list.refresh().kind, platform::FileFault::Missing);
+        QCOMPARE(list.lines().count(), 0);
+    }
+
+    // A pipe, a device or a folder in a list's place is refused at once
+    // with its reason; a pipe nobody writes to must not hang the reader.
+    void onlyAPlainFileIsAList()
+    {
+        const QString pipe = dir.filePath("pipe.lst");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QVERIFY(QDir(dir.path()).mkdir("folder.lst"));
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::alarm(20);
+            bool refused = true;
+            for (const QString &path : {pipe, QStringLiteral("/dev/zero"), dir.filePath("folder.lst")}) {
+                library::ListFile list = library::ListFile::atPath(path);
+                refused = refused && list.refresh().kind != platform::FileFault::None && list.lines().count() == 0;
+            }
+            ::_exit(refused ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(pid, &status, 0), pid);
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, "a list that is no plain file blocked or was read");
+        library::ListFile list = library::ListFile::atPath(pipe);
+        QCOMPARE(list.refresh().kind, platform::FileFault::NotAFile);
+        QCOMPARE(library::listUnreadable(list.path(), list.fault()),
+                 pipe + " could not be read: it is not a plain file (a pipe or a device).");
     }
 
     void locatesLinesOnPages_data()
@@ -351,13 +429,14 @@ private slots:
     void drawingListExtentOnlyGrows()
     {
         DrawingListView list;
-        auto entries = [](const QStringList &labels) {
-            QList<ListEntry> out;
+        int made = 0;
+        auto entries = [&](const QStringList &labels) {
+            QByteArray text;
             for (const QString &l : labels)
-                out.append({QStringLiteral("/d/") + l, l});
-            return out;
+                text += "/d/" + l.toUtf8() + ";" + l.toUtf8() + "\r\n";
+            return linesOf(writeFile(dir, QStringLiteral("extent%1.lst").arg(++made), text));
         };
-        list.setEntries(entries({"short", QString(60, 'W'), "mid label"}));
+        list.setLines(entries({"short", QString(60, 'W'), "mid label"}));
         QCOMPARE(list.count(), 3);
         QCOMPARE(list.text(1), QString(60, 'W'));
         QCOMPARE(list.path(1), QStringLiteral("/d/") + QString(60, 'W'));
@@ -370,9 +449,9 @@ private slots:
         QVERIFY(list.sizeHintForRow(0) >= list.fontMetrics().height());   // rows are drawn
         // Emptied and refilled with a shorter library: the wider range stays.
         list.clear();
-        list.setEntries(entries({"x"}));
+        list.setLines(entries({"x"}));
         QCOMPARE(list.horizontalExtent(), wide);
-        list.setEntries(entries({QString(90, 'W')}));
+        list.setLines(entries({QString(90, 'W')}));
         QVERIFY(list.horizontalExtent() > wide);
     }
 
@@ -383,10 +462,10 @@ private slots:
         platform::substituteVerdana();
         DrawingListView list;
         list.setFont(platform::verdana(7.2));
-        QList<ListEntry> entries;
+        QByteArray text;
         for (const char *l : {"DOOR_SINGLE_700", "TÜR Ä VENTIL", "Übergröße_jgpq"})
-            entries.append({QStringLiteral("/d/") + QString::fromUtf8(l), QString::fromUtf8(l)});
-        list.setEntries(entries);
+            text += QByteArray("/d/") + l + ";" + l + "\r\n";
+        list.setLines(linesOf(writeFile(dir, "rows.lst", text)));
         list.resize(300, 200);
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));

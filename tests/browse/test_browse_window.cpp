@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QPrintDialog>
@@ -28,6 +29,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -122,6 +127,19 @@ QString unreadableRows(browse::DrawingListView *list, int rows)
 QString caption(const QString &name, int page, int pages)
 {
     return QStringLiteral("%1   Page %2 of %3").arg(name.toUpper()).arg(page).arg(pages);
+}
+
+// The most memory this process has held so far, in bytes.
+qint64 peakMemory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return 0;
 }
 
 // Closes the modal dialog that the next call opens.
@@ -478,6 +496,104 @@ private slots:
         QCOMPARE(q->browser()->cellDrawing(5), paths[59]);
         // The list shows the labels it was loaded with until the next load.
         QCOMPARE(child<browse::DrawingListView>(q, "List1")->text(24), QStringLiteral("Label 25"));
+    }
+
+    // A list replaced by a pipe after it was loaded: Next, a cell's click
+    // or a selection in the list says at once that it cannot be read and
+    // leaves nothing to page or select. Reading a pipe nobody writes to
+    // would wait for ever: the window is driven in a child of this test that
+    // ends itself if it hangs.
+    void aListReplacedByAPipeIsToldAtOnce_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("Next") << "next";
+        QTest::newRow("cell click") << "cell";
+        QTest::newRow("list selection") << "list";
+    }
+    void aListReplacedByAPipeIsToldAtOnce()
+    {
+        QFETCH(QString, action);
+        Quorvel *q = loaded(45);
+        const QString list = q->browser()->libraryFile();
+        QVERIFY(QFile::remove(list));
+        QCOMPARE(::mkfifo(QFile::encodeName(list).constData(), 0600), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::alarm(30);
+            // Straight calls: a child of a forked program runs no event loop.
+            if (action == "next")
+                child<GraphicButton>(q, "Command3")->click();
+            else if (action == "cell")
+                q->browser()->selectCell(7);
+            else
+                child<browse::DrawingListView>(q, "List1")->setCurrentRow(30);
+            const QString told = list + " could not be read: it is not a plain file (a pipe or a device).";
+            const bool ok = dialogs->titles() == QStringList{"Library List Unreadable"} && dialogs->prompts() == QStringList{told}
+                && child<browse::DrawingListView>(q, "List1")->count() == 0 && visibleCells(q) == 0
+                && !child<GraphicButton>(q, "Command3")->isEnabled() && !child<GraphicButton>(q, "Command2")->isEnabled()
+                && child<QGroupBox>(q, "Frame4")->title() == platform::literalCaption(told) && q->browser()->selectedDrawing().isEmpty();
+            if (!ok)
+                qWarning() << "told" << dialogs->titles() << dialogs->prompts() << "rows"
+                           << child<browse::DrawingListView>(q, "List1")->count() << "cells" << visibleCells(q);
+            ::_exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(pid, &status, 0), pid);
+        QVERIFY2(!WIFSIGNALED(status), "the window hung on the pipe");
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, "the pipe was not told as a list that cannot be read");
+    }
+
+    // A list of the master folder that is a link to a file outside it (a
+    // read-only company library) still shows, pages and selects: reads may
+    // follow a link wherever it leads.
+    void aListLinkedOutsideTheFolderShows()
+    {
+        QTemporaryDir company;
+        QFile out(company.filePath("doors.lst"));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write((lines(1, 25).join("\r\n") + "\r\n").toUtf8());
+        out.close();
+        env->writeIndex({"Doors"});
+        QVERIFY(QFile::link(company.filePath("doors.lst"), QDir(env->masterDir()).filePath("Doors.lst")));
+        Quorvel *q = env->startMain();
+        pick(q, "Doors");
+        QVERIFY(dialogs->boxes.isEmpty());
+        QCOMPARE(child<browse::DrawingListView>(q, "List1")->count(), 25);
+        QTest::mouseClick(child<GraphicButton>(q, "Command3"), Qt::LeftButton);
+        QCOMPARE(shown(q), pathsOf(21, 25));
+        q->browser()->selectCell(2);
+        QCOMPARE(q->browser()->selectedDrawing(), paths[21]);
+    }
+
+    // A line of 100 MB (its label: a sparse run of the file) is read only as
+    // far as the list shows it: the list and its cell show, the click
+    // selects its drawing, and the program's memory does not grow with it.
+    void aHundredMegabyteLineShowsAsFarAsItIsShown()
+    {
+        env->writeIndex({"Long"});
+        const QString list = QDir(env->masterDir()).filePath("Long.lst");
+        {
+            QFile out(list);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write((paths[0] + ";First\r\n" + paths[1] + ";").toUtf8());
+            QVERIFY(out.resize(out.size() + (qint64(100) << 20)));
+            QVERIFY(out.seek(out.size()));
+            out.write((" end\r\n" + paths[2] + ";Third\r\n").toUtf8());
+        }
+        const qint64 before = peakMemory();
+        Quorvel *q = env->startMain();
+        pick(q, "Long");
+        q->browser()->selectCell(2);
+        QCOMPARE(visibleCells(q), 3);
+        QCOMPARE(shown(q), pathsOf(1, 3));
+        QCOMPARE(q->browser()->selectedDrawing(), paths[1]);
+        QCOMPARE(child<QPlainTextEdit>(q, "Text1")->toPlainText(), "Drawing Name: " + paths[1] + "\n\nComment 2");
+        const QString label = child<browse::DrawingListView>(q, "List1")->text(1);
+        QVERIFY(label.size() > 1000 && label.size() <= 8192);
+        QCOMPARE(child<browse::DrawingListView>(q, "List1")->text(2), QStringLiteral("Third"));
+        const qint64 grown = peakMemory() - before;
+        QVERIFY2(grown < (qint64(64) << 20), qPrintable(QStringLiteral("the peak grew by %1 MB").arg(grown >> 20)));
+        QCOMPARE(QFileInfo(list).size(), qint64(100 << 20) + (paths[0] + ";First\r\n" + paths[1] + "; end\r\n" + paths[2] + ";Third\r\n").toUtf8().size());
     }
 
     void listSelectionTurnsToTheDrawingsPage()
