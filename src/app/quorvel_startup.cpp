@@ -27,22 +27,6 @@ using platform::WritePrivateProfileString;
 
 namespace {
 const QString kEmpty;
-
-// Creates "$write.tmp" in the folder and removes it again; false when the
-// folder cannot be written.
-bool writeProbe(const QString &folder)
-{
-    const QString probe = platform::joinPath(folder, QStringLiteral("$write.tmp"));
-    QFile f(probe);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.close();
-    if (QFileInfo::exists(probe)) {
-        QFile::setPermissions(probe, QFile::ReadOwner | QFile::WriteOwner);
-        QFile::remove(probe);
-    }
-    return true;
-}
 } // namespace
 
 void Quorvel::Form_Load()
@@ -72,7 +56,7 @@ void Quorvel::Form_Load()
         }
     }
     // Write probe.
-    bool probeOk = writeProbe(v.masterFolder.path());
+    bool probeOk = v.masterFolder.writable();
     libraryButton->setEnabled(true);
     printLibButton->setEnabled(true);
     optionsButton->setEnabled(true);

@@ -34,7 +34,7 @@ BlockInputs blockInputs(const InsertRequest &r)
 void log(const InsertRequest &r, const QString &method)
 {
     const Options &o = r.options;
-    logInsertion(o.writeLog ? 1 : 0, o.logFile, o.user, r.drawing, method, o.logNotices);
+    logInsertion(o.writeLog ? 1 : 0, o.logFile, o.user, r.drawing, method, o.activityLog);
 }
 
 // The one test every way of inserting passes: the drawing must be one the

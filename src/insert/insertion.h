@@ -45,7 +45,7 @@ struct Options {
     bool writeLog = false;        // append a record to the activity log
     QString logFile;              // the activity log
     QString user;                 // owner of the drawing queue, named in log records
-    LogNotices logNotices;        // the log files the user has been told cannot be written
+    ActivityLog activityLog;      // the log's folder, lock and notices, shared by the copies
 };
 
 // The window that asks for the insertion.

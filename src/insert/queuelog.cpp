@@ -73,21 +73,64 @@ QString logPathProblem(const QString &logFile)
     return {};
 }
 
+namespace {
+const QStringList &logHeader()
+{
+    static const QStringList header = {QStringLiteral("Quorvel Log File,"), QStringLiteral("Date:,Login:,DWG:,Method:,"),
+                                       QString()};
+    return header;
+}
+} // namespace
+
 bool appendToLog(const QString &logFile, const QString &record, platform::FileFault *why)
+{
+    return ActivityLog().append(logFile, record, why);
+}
+
+struct ActivityLog::State {
+    int waitMs = platform::FileLock::kWaitMs;
+    QString file;               // the log file whose folder is open
+    platform::Folder folder;    // that folder, opened when its first record was written
+    bool lockHeld = false;      // its lock was held by another at the last try
+    int lockWaits = 0;
+    QStringList told;
+};
+
+ActivityLog::ActivityLog(int waitMs) : m_state(std::make_shared<State>())
+{
+    m_state->waitMs = waitMs;
+}
+
+bool ActivityLog::append(const QString &logFile, const QString &record, platform::FileFault *why) const
 {
     if (!logPathProblem(logFile).isEmpty())
         return false;
-    static const QStringList header = {QStringLiteral("Quorvel Log File,"), QStringLiteral("Date:,Login:,DWG:,Method:,"),
-                                       QString()};
-    return appended(platform::appendLines(logFile, {record}, header), why);
+    State &log = *m_state;
+    const QFileInfo file(logFile);
+    if (log.file != logFile || !log.folder.isOpen()) {
+        log.file = logFile;
+        log.folder = platform::Folder(file.absolutePath());
+        log.lockHeld = false;
+    }
+    const int waitMs = log.lockHeld ? 0 : log.waitMs;
+    const platform::FileFault fault = platform::appendLines(log.folder, file.fileName(), {record}, logHeader(), waitMs);
+    log.lockHeld = fault.kind == platform::FileFault::InUse;
+    if (log.lockHeld && waitMs > 0)
+        ++log.lockWaits;
+    return appended(fault, why);
 }
 
-bool LogNotices::firstTime(const QString &logFile) const
+bool ActivityLog::firstTime(const QString &logFile) const
 {
-    if (m_told->contains(logFile))
+    if (m_state->told.contains(logFile))
         return false;
-    m_told->append(logFile);
+    m_state->told.append(logFile);
     return true;
+}
+
+int ActivityLog::lockWaits() const
+{
+    return m_state->lockWaits;
 }
 
 namespace {
@@ -104,15 +147,15 @@ void tell(const QString &logFile, const QString &problem, const QString &drawing
 } // namespace
 
 void logInsertion(int writeLog, const QString &logFile, const QString &user, const QString &drawing,
-                  const QString &method, const LogNotices &notices)
+                  const QString &method, const ActivityLog &log)
 {
     if (writeLog != 1)
         return;
     QString problem = logPathProblem(logFile);
     platform::FileFault why;
-    if (problem.isEmpty() && !appendToLog(logFile, logRecord(QDateTime::currentDateTime(), user, drawing, method), &why))
+    if (problem.isEmpty() && !log.append(logFile, logRecord(QDateTime::currentDateTime(), user, drawing, method), &why))
         problem = why.reason();
-    if (!problem.isEmpty() && notices.firstTime(logFile))
+    if (!problem.isEmpty() && log.firstTime(logFile))
         tell(logFile, problem, drawing);
 }
 

@@ -3,6 +3,7 @@
 // queue ("<user>.crt", one drawing path a line) and the activity log (a CSV
 // file: three header lines when new, then one record per insertion).
 #include "platform/filefault.h"
+#include "platform/filelock.h"
 
 #include <QDateTime>
 #include <QString>
@@ -43,24 +44,41 @@ QString logPathProblem(const QString &logFile);
 // gives false and `why`.
 bool appendToLog(const QString &logFile, const QString &record, platform::FileFault *why = nullptr);
 
-// The log files the user has been told cannot be written, so that each is
-// told of once while the program runs rather than at every insertion. The
-// insertion options own it; their copies share one record (the search
-// window inserts with a copy of the main window's options).
-class LogNotices {
+// The activity log as this run of the program writes it. The insertion
+// options own it; their copies share it (the search window inserts with a
+// copy of the main window's options).
+// - The log's folder is opened once, when the first record of a log file is
+//   written, and every record of that file goes beneath that handle: a
+//   folder swapped for a link afterwards (the log folder is often shared)
+//   takes no record.
+// - A log whose lock another process holds is waited for once; while it
+//   stays held, later records are tried without waiting, so an insert is
+//   not held up again and again by a log it cannot write.
+// - The user is told once for each log file that cannot be written.
+class ActivityLog {
 public:
+    ActivityLog() : ActivityLog(platform::FileLock::kWaitMs) {}
+    // `waitMs`: how long a record waits for a lock another process holds.
+    explicit ActivityLog(int waitMs);
+
+    // appendToLog() to `logFile`, as above.
+    bool append(const QString &logFile, const QString &record, platform::FileFault *why = nullptr) const;
     // True the first time `logFile` is asked about.
     bool firstTime(const QString &logFile) const;
+    // How many records have waited the whole wait for a log's lock that
+    // another process held, so far.
+    int lockWaits() const;
 
 private:
-    std::shared_ptr<QStringList> m_told = std::make_shared<QStringList>();
+    struct State;
+    std::shared_ptr<State> m_state;
 };
 
 // The log step of an insertion: when `writeLog` is 1 the record for now. A
 // record that cannot be written is reported: the insertion happened, but
 // the log the administrator relies on does not show it. The user is told
-// once for each log file `notices` has not yet been told of.
+// once for each log file `log` has not yet told of.
 void logInsertion(int writeLog, const QString &logFile, const QString &user, const QString &drawing,
-                  const QString &method, const LogNotices &notices);
+                  const QString &method, const ActivityLog &log);
 
 } // namespace insert

@@ -28,13 +28,13 @@ namespace {
 const QString kNoLibrary = QStringLiteral("No Library Selected");
 
 // The lock every rewrite of `list` takes: the one named after the file its
-// links lead to. A link that would be refused is moved or removed as itself.
-QString lockedFile(const QString &list)
+// links lead to, beneath the master folder. A link that would be refused is
+// moved or removed as itself.
+QString lockedFile(const platform::Folder &master, const QString &list)
 {
-    const QFileInfo info(list);
-    const platform::Folder folder(info.path());
+    const QString name = QFileInfo(list).fileName();
     QString target;
-    return platform::fileWritten(folder, info.fileName(), target).ok() ? folder.filePath(target) : list;
+    return platform::fileWritten(master, name, target).ok() ? target : name;
 }
 } // namespace
 
@@ -177,7 +177,7 @@ void Newlib::renameLibrary()
         // Under the list's lock: a rewrite under way ends first, and one that
         // waits finds the list gone rather than making it again. Released
         // before any message, which would keep other writers waiting.
-        const platform::FileLock lock(lockedFile(oldFile));
+        const platform::FileLock lock(master().folder(), lockedFile(master().folder(), oldFile));
         if (!lock.isLocked())
             error = libedit::listWriteMessage(libedit::ListWrite::Failed, oldFile, lock.fault());
         else if (!QFileInfo::exists(oldFile))
@@ -219,7 +219,7 @@ void Newlib::deleteLibrary()
     {
         // Under the list's lock, as a rename: no rewrite under way makes the
         // list again after it has gone.
-        const platform::FileLock lock(lockedFile(file));
+        const platform::FileLock lock(master().folder(), lockedFile(master().folder(), file));
         QFile list(file);
         found = list.exists();
         listGone = lock.isLocked() && (!found || list.remove());

@@ -1,5 +1,14 @@
 #include "library/masterfolder.h"
 
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace library {
 
 MasterFolder::MasterFolder(const QString &path)
@@ -17,6 +26,47 @@ const platform::Folder &MasterFolder::folder() const
 {
     static const platform::Folder none;
     return m_folder ? *m_folder : none;
+}
+
+namespace {
+// A file made under a name of its own, new (exclusive create, so never a
+// link or anything a colleague left) and removed again only while that name
+// is still the file made.
+bool makeNamedProbe(const platform::Folder &folder)
+{
+    const QString name = QStringLiteral("$write.%1.%2.tmp")
+                             .arg(::getpid())
+                             .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+    platform::FileFault fault;
+    const int fd = folder.openBeneath(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600, fault);
+    if (fd < 0)
+        return false;
+    const QByteArray encoded = QFile::encodeName(name);
+    struct stat made {}, there {};
+    if (::fstat(fd, &made) == 0 && ::fstatat(folder.fd(), encoded.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0
+        && made.st_dev == there.st_dev && made.st_ino == there.st_ino)
+        ::unlinkat(folder.fd(), encoded.constData(), 0);
+    ::close(fd);
+    return true;
+}
+} // namespace
+
+bool MasterFolder::writable() const
+{
+    const platform::Folder &handle = folder();
+    if (!handle.isOpen())
+        return false;
+    // A file with no name at all, where the file system can make one: there
+    // is nothing to remove afterwards.
+    platform::FileFault fault;
+    const int fd = handle.openBeneath(QStringLiteral("."), O_TMPFILE | O_WRONLY, 0600, fault);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    if (fault.error != EOPNOTSUPP && fault.error != EISDIR && fault.error != EINVAL)
+        return false;
+    return makeNamedProbe(handle);
 }
 
 } // namespace library

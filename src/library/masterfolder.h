@@ -33,6 +33,14 @@ public:
     // null for none.
     std::shared_ptr<const platform::Folder> handle() const { return m_folder; }
 
+    // Whether a new file can be made in the folder: the start-up check that
+    // decides whether the library editor and the options may be used. It
+    // makes a file of its own (exclusive, no link followed, not blocking)
+    // and touches nothing a colleague left there: no name in the folder is
+    // opened, truncated, changed or removed unless this check has just made
+    // it.
+    bool writable() const;
+
 private:
     std::shared_ptr<const platform::Folder> m_folder;
 };

@@ -85,7 +85,7 @@ QString FileFault::reason() const
         return QStringLiteral("It is in use by another user; please try again in a moment.");
     case NotAFile:
         if (error == ELOOP)
-            return QStringLiteral("It, or its lock file beside it, is a symbolic link, which Quorvel does not write through here.");
+            return QStringLiteral("It is a symbolic link, which Quorvel does not write through here.");
         if (error == EISDIR)
             return QStringLiteral("It is a folder, not a file.");
         return QStringLiteral("It is not a plain file (a pipe or a device), so Quorvel does not write to it.");
@@ -102,6 +102,10 @@ QString FileFault::reason() const
             .arg(subject);
     case LockFile:
         return lockFileReason(*this);
+    case AttributesNotKept:
+        return QStringLiteral("Its access list or extended attributes%1 could not be kept (%2), so it was left as it "
+                              "is: whoever they give access to would have lost it.")
+            .arg(subject.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(subject), systemText());
     case Other:
         break;
     }

@@ -21,6 +21,7 @@ struct FileFault {
         TooLarge,      // it holds more than the program keeps; a rewrite would cut it
         OutsideFolder, // a link that leads outside the folder it was reached in (`subject`)
         LockFile,      // its lock file (`subject`) cannot be used; `error` says why
+        AttributesNotKept, // a replace would lose its access list or an extended attribute (`subject`)
         Other,
     };
     Kind kind = None;

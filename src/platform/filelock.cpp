@@ -115,12 +115,30 @@ std::pair<dev_t, ino_t> identityOf(int fd)
     return {st.st_dev, st.st_ino};
 }
 
-// The lock file, made when absent; -1 with `fault` set when it cannot be.
-int openLockFile(const QByteArray &path, FileFault &fault)
+// What is at the lock file's name, as the error that tells it (a link, a
+// folder, something that is no plain file), or `error` for a plain file
+// that could not be opened.
+int kindOfError(const Folder &folder, const QString &name, int error)
 {
-    constexpr int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    struct stat st {};
+    if (::fstatat(folder.fd(), QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return error;
+    if (S_ISLNK(st.st_mode))
+        return ELOOP;
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    return S_ISREG(st.st_mode) ? error : ENXIO;
+}
+
+// The lock file `name` in `folder`, made when absent; -1 with `fault` set
+// when it cannot be. What another member left at its name (a link, a
+// folder, a pipe, a file they took the rights away from) is named in the
+// fault, as the lock file that is the trouble.
+int openLockFile(const Folder &folder, const QString &name, FileFault &fault)
+{
+    constexpr int flags = O_RDWR | O_NOFOLLOW;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        int fd = ::open(path.constData(), flags | O_CREAT | O_EXCL, 0666);
+        int fd = folder.openBeneath(name, flags | O_CREAT | O_EXCL, 0666, fault);
         if (fd >= 0) {
             // Every user of a shared folder must be able to take the lock.
             // Only a file made here just now is ours to change; one found
@@ -128,17 +146,16 @@ int openLockFile(const QByteArray &path, FileFault &fault)
             ::fchmod(fd, 0666);
             return fd;
         }
-        if (errno == EEXIST) {
-            fd = ::open(path.constData(), flags);
-            if (fd < 0 && errno == ENOENT)
-                continue;   // removed between the two opens
-        }
+        if (fault.error != EEXIST)
+            return -1;
+        fd = folder.openBeneath(name, flags, 0, fault);
+        if (fd < 0 && fault.error == ENOENT)
+            continue;   // removed between the two opens
         if (fd >= 0 && (fault = plainFileCheck(fd)).ok())
             return fd;
         if (fd >= 0)
             ::close(fd);
-        else
-            fault = FileFault::fromErrno(errno);
+        fault = {FileFault::LockFile, kindOfError(folder, name, fault.error), folder.filePath(name)};
         return -1;
     }
     fault = {FileFault::InUse, EWOULDBLOCK};
@@ -160,19 +177,28 @@ FileFault takeTurnThenLock(int fd, Clock::time_point deadline)
 
 } // namespace
 
+QString FileLock::lockName(const QString &name)
+{
+    return QStringLiteral(".") + name.toLower() + QStringLiteral(".lock");
+}
+
 QString FileLock::lockPath(const QString &file)
 {
     const QFileInfo fi(file);
-    return fi.absolutePath() + QStringLiteral("/.") + fi.fileName().toLower() + QStringLiteral(".lock");
+    return fi.absolutePath() + QLatin1Char('/') + lockName(fi.fileName());
 }
 
-FileLock::FileLock(const Folder &folder, const QString &name, int waitMs) : FileLock(folder.filePath(name), waitMs) {}
-
-FileLock::FileLock(const QString &file, int waitMs)
-    : m_path(QFile::encodeName(lockPath(file)))
+FileLock::FileLock(const Folder &folder, const QString &name, int waitMs)
 {
     const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
-    const int fd = openLockFile(m_path, m_fault);
+    QString file;
+    m_folder = folder.folderOf(name, file);
+    m_name = lockName(file);
+    if (!m_folder.isOpen()) {
+        m_fault = m_folder.fault();
+        return;
+    }
+    const int fd = openLockFile(m_folder, m_name, m_fault);
     if (fd < 0)
         return;
     const auto key = identityOf(fd);
@@ -186,6 +212,11 @@ FileLock::FileLock(const QString &file, int waitMs)
         heldLocks()[key] = Held{fd, 1};
         m_fd = fd;
     }
+}
+
+FileLock::FileLock(const QString &file, int waitMs)
+    : FileLock(Folder(QFileInfo(file).absolutePath()), QFileInfo(file).fileName(), waitMs)
+{
 }
 
 FileLock::~FileLock()
@@ -202,7 +233,8 @@ FileLock::~FileLock()
 bool FileLock::stillHeld() const
 {
     struct stat held {}, now {};
-    return m_fd >= 0 && ::fstat(m_fd, &held) == 0 && ::lstat(m_path.constData(), &now) == 0
+    return m_fd >= 0 && ::fstat(m_fd, &held) == 0
+        && ::fstatat(m_folder.fd(), QFile::encodeName(m_name).constData(), &now, AT_SYMLINK_NOFOLLOW) == 0
         && held.st_dev == now.st_dev && held.st_ino == now.st_ino;
 }
 

@@ -10,8 +10,9 @@
 // that writes again and again cannot keep another one out.
 //
 // Anyone sharing the folder can put anything at the lock file's name, so it
-// is opened without following a link and without blocking, refused unless it
-// is a plain file, and its mode is set only when this lock has just made it.
+// is reached beneath the folder's handle, opened without following a link
+// and without blocking, refused (naming it) unless it is a plain file, and
+// its mode is set only when this lock has just made it.
 // Every change of a file takes the lock once (filereplace.h). A lock this
 // thread already holds is taken again at no cost all the same, so a caller
 // that holds a list's lock around a step of its own (a rename, a test
@@ -49,12 +50,16 @@ public:
     // the next writer then locks a new file, and both would hold "the" lock.
     bool stillHeld() const;
 
-    // The lock file of `file`. Named in lower case: "Quorvel.ini" and
-    // "quorvel.ini" are one settings file and must share one lock.
+    // The name of the lock file of the file `name`, beside it. In lower
+    // case: "Quorvel.ini" and "quorvel.ini" are one settings file and must
+    // share one lock.
+    static QString lockName(const QString &name);
+    // The lock file of the file at `file`.
     static QString lockPath(const QString &file);
 
 private:
-    QByteArray m_path;
+    Folder m_folder;   // the folder of the lock file
+    QString m_name;
     int m_fd = -1;
     FileFault m_fault;
 };

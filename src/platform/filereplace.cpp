@@ -9,10 +9,13 @@
 #include <QRegularExpression>
 
 #include <cerrno>
-#include <cstdio>
+#include <memory>
+#include <optional>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace platform {
@@ -24,56 +27,158 @@ constexpr int kRelocks = 20;
 // How many links are followed from a name to the file it stands for.
 constexpr int kLinkHops = 40;
 
-QString tempPathOf(const TempName &name)
+// A file as it is written: its own folder, reached beneath the folder it was
+// named in, and its name there.
+struct Written {
+    Folder folder;
+    QString name;
+};
+
+QByteArray encoded(const QString &name) { return QFile::encodeName(name); }
+
+bool isFileName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+bool leavesFolder(const QString &relative)
+{
+    return relative == QLatin1String("..") || relative.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(relative);
+}
+
+FileFault outside(const Folder &root) { return {FileFault::OutsideFolder, EXDEV, root.path()}; }
+
+// `absolute` as a name beneath `root`, when it lies inside the folder as the
+// system names it now, or as the path it was opened by still names it.
+std::optional<QString> beneathRoot(const Folder &root, const QString &absolute)
+{
+    const QString clean = QDir::cleanPath(absolute);
+    QStringList places{root.currentPath()};
+    struct stat opened {}, named {};
+    if (::fstat(root.fd(), &opened) == 0 && ::stat(encoded(root.path()).constData(), &named) == 0
+        && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
+        places << QDir::cleanPath(QFileInfo(root.path()).absoluteFilePath());
+    for (const QString &place : std::as_const(places)) {
+        if (place.isEmpty())
+            continue;
+        if (clean == place)
+            return QStringLiteral(".");
+        if (clean.startsWith(place + QLatin1Char('/')))
+            return clean.mid(place.size() + 1);
+    }
+    return std::nullopt;
+}
+
+// Where the folder `folder` (beneath `root`) lies beneath `root`, as the
+// system names it now: "" for the root itself. Without the system's names,
+// `asNamed` as it was spelt.
+QString placeBeneath(const Folder &root, const Folder &folder, const QString &asNamed)
+{
+    const QString here = folder.currentPath();
+    if (const auto beneath = here.isEmpty() ? std::nullopt : beneathRoot(root, here))
+        return *beneath == QLatin1String(".") ? QString() : *beneath;
+    return asNamed.isEmpty() ? QString() : QDir::cleanPath(asNamed);
+}
+
+// The file `name` beneath `root` stands for: `name` itself, or the end of
+// its links while every link of the chain stays inside the folder. A name
+// that is not there yet, or a link that leads to nothing inside the folder,
+// is the file a change makes. `beneath` is the file's name beneath `root`.
+FileFault resolveWritten(const Folder &root, const QString &name, Written &out, QString &beneath)
+{
+    if (!root.isOpen())
+        return root.fault().ok() ? FileFault{FileFault::NoFolder, ENOENT} : root.fault();
+    QString current = QDir::cleanPath(name);
+    for (int hop = 0; hop < kLinkHops; ++hop) {
+        if (leavesFolder(current))
+            return outside(root);
+        QString file;
+        Folder folder = root.folderOf(current, file);
+        if (!isFileName(file))
+            return {FileFault::NotAFile, EISDIR};
+        if (!folder.isOpen())
+            return folder.fault().error == EXDEV ? outside(root) : folder.fault();
+        const QString place = placeBeneath(root, folder, current.chopped(file.size()));
+        beneath = place.isEmpty() ? file : place + QLatin1Char('/') + file;
+        struct stat st {};
+        const bool found = ::fstatat(folder.fd(), encoded(file).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        if (!found && errno != ENOENT)
+            return FileFault::fromErrno(errno);
+        if (!found || !S_ISLNK(st.st_mode)) {
+            out = {std::move(folder), file};
+            return {};
+        }
+        char to[PATH_MAX];
+        const ssize_t n = ::readlinkat(folder.fd(), encoded(file).constData(), to, sizeof to);
+        if (n <= 0 || n == ssize_t(sizeof to))
+            return {FileFault::NotAFile, ELOOP};
+        const QString text = QFile::decodeName(QByteArray(to, n));
+        if (QDir::isAbsolutePath(text)) {
+            const auto inside = beneathRoot(root, text);
+            if (!inside)
+                return outside(root);
+            current = *inside;
+        } else {
+            current = QDir::cleanPath(place.isEmpty() ? text : place + QLatin1Char('/') + text);
+        }
+    }
+    return {FileFault::NotAFile, ELOOP};
+}
+
+QString tempNameOf(const TempName &name)
 {
     return name.stem + QStringLiteral(".%1.%2").arg(::getpid()).arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'))
         + name.suffix;
 }
 
+// The folder open for listing or syncing; -1 when it cannot be.
+int openForListing(const Folder &folder)
+{
+    return ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
 // A writer killed half-way leaves its temporary file. While this process
 // holds the file's lock no other writer is busy, so every temporary file of
 // this kind is a leftover (names without the random part, or without the
-// process id, are the ones earlier versions used).
-void removeStaleTemps(const TempName &name)
+// process id, are the ones earlier versions used). Only names are removed:
+// whatever is at such a name, it is not followed.
+void removeStaleTemps(const Folder &folder, const TempName &name)
 {
-    const QFileInfo stem(name.stem);
-    const QRegularExpression ours(QLatin1Char('^') + QRegularExpression::escape(stem.fileName())
+    const QRegularExpression ours(QLatin1Char('^') + QRegularExpression::escape(name.stem)
                                   + QStringLiteral("(\\.\\d+(\\.[0-9a-f]{8})?)?") + QRegularExpression::escape(name.suffix)
                                   + QLatin1Char('$'));
-    QDir folder(stem.absolutePath());
-    for (const QString &entry : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (ours.match(entry).hasMatch())
-            folder.remove(entry);
+    const int fd = openForListing(folder);
+    if (fd < 0)
+        return;
+    const std::unique_ptr<DIR, int (*)(DIR *)> listing(::fdopendir(fd), &::closedir);
+    if (!listing) {
+        ::close(fd);
+        return;
     }
+    QList<QByteArray> stale;
+    while (const dirent *entry = ::readdir(listing.get())) {
+        if (entry->d_type != DT_DIR && ours.match(QFile::decodeName(entry->d_name)).hasMatch())
+            stale << QByteArray(entry->d_name);
+    }
+    for (const QByteArray &entry : std::as_const(stale))
+        ::unlinkat(folder.fd(), entry.constData(), 0);
 }
 
-// A link is followed only when it is the writer's own, the folder owner's
-// (who may replace the file anyway) or the system's: one that another member
-// of a shared folder planted would turn the writer's rights against the
-// writer's own files.
-bool trustedLink(const QString &folder, const struct stat &link)
+bool mayWrite(const Folder &folder, const QString &name)
 {
-    if (link.st_uid == ::geteuid() || link.st_uid == 0)
-        return true;
-    struct stat owner {};
-    return ::stat(QFile::encodeName(folder).constData(), &owner) == 0 && owner.st_uid == link.st_uid;
-}
-
-bool mayWrite(const QString &path)
-{
-    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+    return ::faccessat(folder.fd(), encoded(name).constData(), W_OK, AT_EACCESS) == 0;
 }
 
 // Whether the user may write the file itself, as a plain write would. A
 // replace needs only the folder's permission, and would otherwise override
 // the owner's "read-only". A folder that cannot be written is said first:
 // no replace could happen there at all.
-FileFault writableInPlace(const QString &file)
+FileFault writableInPlace(const Folder &folder, const QString &name)
 {
-    if (mayWrite(file))
+    if (mayWrite(folder, name))
         return {};
     const int error = errno;
-    if (!mayWrite(QFileInfo(file).absolutePath()))
+    if (!mayWrite(folder, QStringLiteral(".")))
         return FileFault::fromErrno(errno);
     return error == EACCES || error == EPERM ? FileFault{FileFault::ReadOnly, error} : FileFault::fromErrno(error);
 }
@@ -97,39 +202,133 @@ FileFault keepOwnership(int fd, const struct stat &old)
     return {};
 }
 
+// The names of the extended attributes of `fd` this writer can see.
+std::optional<QList<QByteArray>> attributeNames(int fd)
+{
+    for (;;) {
+        const ssize_t size = ::flistxattr(fd, nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP ? std::optional<QList<QByteArray>>(QList<QByteArray>()) : std::nullopt;
+        QByteArray names(size, '\0');
+        const ssize_t got = size ? ::flistxattr(fd, names.data(), size_t(size)) : 0;
+        if (got < 0 && errno == ERANGE)
+            continue;   // one was added meanwhile
+        if (got < 0)
+            return std::nullopt;
+        names.truncate(got);
+        QList<QByteArray> list = names.split('\0');
+        list.removeAll(QByteArray());
+        return list;
+    }
+}
+
+std::optional<QByteArray> attributeValue(int fd, const QByteArray &name)
+{
+    for (;;) {
+        const ssize_t size = ::fgetxattr(fd, name.constData(), nullptr, 0);
+        if (size < 0)
+            return std::nullopt;
+        QByteArray value(size, '\0');
+        const ssize_t got = size ? ::fgetxattr(fd, name.constData(), value.data(), size_t(size)) : 0;
+        if (got < 0 && errno == ERANGE)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        value.truncate(got);
+        return value;
+    }
+}
+
+// Gives the new file the old one's extended attributes, its access list
+// among them ("system.posix_acl_access"): a colleague given rights to the
+// file keeps them. One that is already there as it was is left alone (a
+// security label the system gave the new file); one that cannot be set
+// stops the replace.
+FileFault keepAttributes(int from, int to)
+{
+    const auto names = attributeNames(from);
+    if (!names)
+        return {FileFault::AttributesNotKept, errno};
+    for (const QByteArray &name : *names) {
+        const auto value = attributeValue(from, name);
+        if (!value) {
+            if (errno == ENODATA)
+                continue;   // removed meanwhile
+            return {FileFault::AttributesNotKept, errno, QString::fromUtf8(name)};
+        }
+        if (attributeValue(to, name) == value)
+            continue;
+        if (::fsetxattr(to, name.constData(), value->constData(), size_t(value->size()), 0) != 0)
+            return {FileFault::AttributesNotKept, errno, QString::fromUtf8(name)};
+    }
+    return {};
+}
+
+// The file as it stands under the lock, opened without following a link or
+// blocking, and read whole.
+struct Stored {
+    int fd = -1;
+    QByteArray bytes;
+    struct stat status {};
+    ~Stored()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+FileFault readStored(const Folder &folder, const QString &name, Stored &stored)
+{
+    FileFault fault;
+    stored.fd = folder.openBeneath(name, O_RDONLY | O_NOFOLLOW, 0, fault);
+    if (stored.fd < 0)
+        return fault.error == ELOOP || fault.error == ENXIO ? FileFault{FileFault::NotAFile, fault.error}
+                                                             : FileFault::fromErrno(fault.error, true);
+    fault = readOpenFile(stored.fd, stored.bytes, stored.status);
+    return fault;
+}
+
 // A new temporary file (exclusive create, never through a link), with the
-// old file's group and mode when there is an old file; -1 with `fault` set.
-int makeTemp(const TempName &name, const struct stat *old, QByteArray &path, FileFault &fault)
+// old file's group, mode and attributes when there is an old file; -1 with
+// `fault` set.
+int makeTemp(const Folder &folder, const TempName &name, const Stored *old, QByteArray &temp, FileFault &fault)
 {
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        path = QFile::encodeName(tempPathOf(name));
-        fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
+        temp = encoded(tempNameOf(name));
+        fd = folder.openBeneath(QFile::decodeName(temp), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666, fault);
+        if (fd < 0 && fault.error != EEXIST)
             break;
     }
-    if (fd < 0) {
-        fault = FileFault::fromErrno(errno);
+    if (fd < 0)
         return -1;
-    }
-    if (old && !(fault = keepOwnership(fd, *old)).ok()) {
+    if (old && (!(fault = keepOwnership(fd, old->status)).ok() || !(fault = keepAttributes(old->fd, fd)).ok())) {
         ::close(fd);
-        ::unlink(path.constData());
+        ::unlinkat(folder.fd(), temp.constData(), 0);
         return -1;
     }
     return fd;
 }
 
-// Writes `content` to a new temporary file and renames it over `target`,
+void syncFolder(const Folder &folder)
+{
+    const int fd = openForListing(folder);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Writes `content` to a new temporary file and renames it over `name`,
 // while the lock is still the lock. `relock` is set, and nothing replaced,
 // when the lock file went away meanwhile.
-FileFault writeAndReplace(const QString &target, const QByteArray &content, const struct stat *old,
-                          const TempName &name, const FileLock &lock, bool &relock)
+FileFault writeAndReplace(const Written &file, const QByteArray &content, const Stored *old, const TempName &name,
+                          const FileLock &lock, bool &relock)
 {
-    removeStaleTemps(name);
+    removeStaleTemps(file.folder, name);
     QByteArray temp;
     FileFault fault;
-    const int fd = makeTemp(name, old, temp, fault);
+    const int fd = makeTemp(file.folder, name, old, temp, fault);
     if (fd < 0)
         return fault;
     int error = writeAll(fd, content) ? 0 : errno;
@@ -138,7 +337,8 @@ FileFault writeAndReplace(const QString &target, const QByteArray &content, cons
     if (::close(fd) != 0 && !error)
         error = errno;
     relock = !error && !lock.stillHeld();
-    if (!error && !relock && std::rename(temp.constData(), QFile::encodeName(target).constData()) != 0) {
+    const int dir = file.folder.fd();
+    if (!error && !relock && ::renameat(dir, temp.constData(), dir, encoded(file.name).constData()) != 0) {
         error = errno;
         // Gone from under us: a writer that locked a new lock file took it
         // for a leftover. The lock was lost meanwhile; start again.
@@ -147,102 +347,85 @@ FileFault writeAndReplace(const QString &target, const QByteArray &content, cons
             error = 0;
     }
     if (error || relock) {
-        ::unlink(temp.constData());
+        ::unlinkat(dir, temp.constData(), 0);
         return FileFault::fromErrno(error);
     }
-    syncFolder(QFileInfo(target).absolutePath());
+    syncFolder(file.folder);
     return {};
 }
 
-// One read-change-replace of `target` under `lock`.
-FileFault changeLocked(const QString &target, const FileEdit &edit, const TempName &name, const FileLock &lock,
+// One read-change-replace of `file` under `lock`.
+FileFault changeLocked(const Written &file, const FileEdit &edit, const TempName &name, const FileLock &lock,
                        bool &relock)
 {
-    QByteArray stored;
-    struct stat old {};
-    const FileFault read = readPlainFile(target, stored, old);
+    Stored stored;
+    const FileFault read = readStored(file.folder, file.name, stored);
     const bool exists = read.ok();
     if (!exists && read.kind != FileFault::Missing)
         return read;
     if (exists) {
-        if (const FileFault fault = writableInPlace(target); !fault.ok())
+        if (const FileFault fault = writableInPlace(file.folder, file.name); !fault.ok())
             return fault;
     }
-    QByteArray content = stored;
+    QByteArray content = stored.bytes;
     if (const FileFault refused = edit(content, exists); !refused.ok())
         return refused;
-    if (exists && content == stored)
+    if (exists && content == stored.bytes)
         return {};
-    return writeAndReplace(target, content, exists ? &old : nullptr, name, lock, relock);
+    return writeAndReplace(file, content, exists ? &stored : nullptr, name, lock, relock);
 }
 
 } // namespace
 
-FileFault fileWritten(const QString &path, QString &target)
+TempName TempName::hiddenBeside(const QString &file)
 {
-    target = QFileInfo(path).absoluteFilePath();
-    for (int hop = 0; hop < kLinkHops; ++hop) {
-        const QByteArray name = QFile::encodeName(target);
-        struct stat st {};
-        if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return {};
-        const QString folder = QFileInfo(target).absolutePath();
-        char to[4096];
-        const ssize_t n = ::readlink(name.constData(), to, sizeof to);
-        if (!trustedLink(folder, st) || n <= 0 || n == ssize_t(sizeof to))
-            return {FileFault::NotAFile, ELOOP};
-        target = QDir::cleanPath(QDir(folder).absoluteFilePath(QFile::decodeName(QByteArray(to, n))));
-    }
-    return {FileFault::NotAFile, ELOOP};
+    const qsizetype name = file.lastIndexOf(QLatin1Char('/')) + 1;
+    return {file.left(name) + QLatin1Char('.') + file.mid(name), QStringLiteral(".tmp")};
 }
 
-TempName TempName::hiddenBeside(const QString &path)
+FileFault fileWritten(const Folder &folder, const QString &name, QString &target)
 {
-    const QFileInfo fi(path);
-    return {fi.absolutePath() + QStringLiteral("/.") + fi.fileName(), QStringLiteral(".tmp")};
+    Written file;
+    return resolveWritten(folder, name, file, target);
 }
 
-FileFault changeFile(const QString &path, const FileEdit &edit, TempNaming temp, int waitMs)
+FileFault changeFile(const Folder &folder, const QString &name, const FileEdit &edit, TempNaming temp, int waitMs)
 {
-    QString target;
-    if (const FileFault fault = fileWritten(path, target); !fault.ok())
+    Written file;
+    QString beneath;
+    if (const FileFault fault = resolveWritten(folder, name, file, beneath); !fault.ok())
         return fault;
-    const TempName name = temp(target);
+    const TempName tempName = temp(file.name);
     for (int attempt = 0; attempt < kRelocks; ++attempt) {
-        const FileLock lock(target, waitMs);
+        const FileLock lock(file.folder, file.name, waitMs);
         if (!lock.isLocked())
             return lock.fault();
         bool relock = false;
-        const FileFault fault = changeLocked(target, edit, name, lock, relock);
+        const FileFault fault = changeLocked(file, edit, tempName, lock, relock);
         if (!relock)
             return fault;
     }
     return {FileFault::InUse, EWOULDBLOCK};
 }
 
-FileFault changeFile(const Folder &folder, const QString &name, const FileEdit &edit, TempNaming temp, int waitMs)
+FileFault changeFile(const QString &path, const FileEdit &edit, TempNaming temp, int waitMs)
 {
-    return changeFile(folder.filePath(name), edit, temp, waitMs);
-}
-
-FileFault fileWritten(const Folder &folder, const QString &name, QString &target)
-{
-    const FileFault fault = fileWritten(folder.filePath(name), target);
-    target = QDir(folder.path()).relativeFilePath(target);
-    return fault;
+    const QFileInfo file(path);
+    return changeFile(Folder(file.absolutePath()), file.fileName(), edit, temp, waitMs);
 }
 
 FileFault replaceFile(const Folder &folder, const QString &name, const QByteArray &data)
 {
-    return replaceFile(folder.filePath(name), data);
+    return changeFile(folder, name, [&](QByteArray &content, bool) {
+        content = data;
+        return FileFault{};
+    });
 }
 
 FileFault replaceFile(const QString &path, const QByteArray &data)
 {
-    return changeFile(path, [&](QByteArray &content, bool) {
-        content = data;
-        return FileFault{};
-    });
+    const QFileInfo file(path);
+    return replaceFile(Folder(file.absolutePath()), file.fileName(), data);
 }
 
 bool writeAll(int fd, QByteArrayView data)
@@ -263,11 +446,7 @@ bool writeAll(int fd, QByteArrayView data)
 
 void syncFolder(const QString &folder)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+    syncFolder(Folder(folder));
 }
 
 } // namespace platform

@@ -41,10 +41,10 @@ namespace platform {
 // The temporary files of one file's rewrites, beside it:
 // `stem`.<pid>.<random>`suffix`, made new by each writer.
 struct TempName {
-    QString stem;     // full path without the process id
+    QString stem;     // the name in the file's folder, without the process id
     QString suffix;
-    // ".<name>.<pid>.<random>.tmp", hidden beside `path`.
-    static TempName hiddenBeside(const QString &path);
+    // ".<name>.<pid>.<random>.tmp", hidden beside the file `name`.
+    static TempName hiddenBeside(const QString &name);
 };
 // The temporary files of a file, given the name of the file really written
 // (the target of a link) in its own folder; the stem is a name in that

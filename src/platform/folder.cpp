@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <climits>
 
 #include <fcntl.h>
 #include <linux/openat2.h>
@@ -90,8 +91,11 @@ int Folder::openBeneath(const QString &name, int flags, mode_t mode, FileFault &
         return -1;
     }
     const QByteArray encoded = QFile::encodeName(name);
+    // A handle that only names a place takes no other flag, and cannot block.
+    if (!(flags & O_PATH))
+        flags |= O_NONBLOCK;
     open_how how{};
-    how.flags = quint64(flags | O_NONBLOCK | O_CLOEXEC);
+    how.flags = quint64(flags | O_CLOEXEC);
     how.mode = (flags & (O_CREAT | O_TMPFILE)) ? mode : 0;
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
     int fd = openat2Call(m_fd, encoded.constData(), &how);
@@ -102,7 +106,7 @@ int Folder::openBeneath(const QString &name, int flags, mode_t mode, FileFault &
             fault = {FileFault::NotAFile, EXDEV};
             return -1;
         }
-        fd = ::openat(m_fd, encoded.constData(), flags | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, mode);
+        fd = ::openat(m_fd, encoded.constData(), flags | O_CLOEXEC | O_NOFOLLOW, mode);
     }
     if (fd < 0) {
         fault = errno == EXDEV ? FileFault{FileFault::NotAFile, EXDEV} : FileFault::fromErrno(errno);
@@ -110,6 +114,32 @@ int Folder::openBeneath(const QString &name, int flags, mode_t mode, FileFault &
     }
     fault = {};
     return fd;
+}
+
+Folder Folder::openFolder(const QString &name) const
+{
+    FileFault fault;
+    const int fd = openBeneath(name, O_PATH | O_DIRECTORY, 0, fault);
+    return Folder(name == QLatin1String(".") ? m_path : filePath(name), fd, fault);
+}
+
+Folder Folder::folderOf(const QString &name, QString &file) const
+{
+    const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+    file = name.mid(slash + 1);
+    return openFolder(slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : name.left(slash));
+}
+
+QString Folder::currentPath() const
+{
+    if (m_fd < 0)
+        return {};
+    char target[PATH_MAX];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(m_fd);
+    const ssize_t n = ::readlink(link.constData(), target, sizeof target);
+    if (n <= 0 || n == ssize_t(sizeof target) || target[0] != '/')
+        return {};
+    return QFile::decodeName(QByteArray(target, n));
 }
 
 } // namespace platform

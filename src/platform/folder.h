@@ -51,7 +51,24 @@ public:
     // leads out). O_NONBLOCK is always added. -1 with `fault` set.
     int openBeneath(const QString &name, int flags, mode_t mode, FileFault &fault) const;
 
+    // The folder `name` beneath this one ("." for this folder itself, as a
+    // handle of its own), reached as openBeneath() reaches a file. Not open,
+    // with its fault, when it cannot be.
+    Folder openFolder(const QString &name) const;
+
+    // The folder holding `name` (a name beneath this folder, perhaps with
+    // folders in it), opened as openFolder() opens it, and in `file` the
+    // name of the file in it.
+    Folder folderOf(const QString &name, QString &file) const;
+
+    // Where the folder is now, as the system names it (its links resolved,
+    // wherever it was moved since it was opened); empty when that cannot be
+    // told.
+    QString currentPath() const;
+
 private:
+    Folder(const QString &path, int fd, FileFault fault) : m_path(path), m_fd(fd), m_fault(fault) {}
+
     QString m_path;
     int m_fd = -1;
     FileFault m_fault;

@@ -4,24 +4,16 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
 
-namespace {
-// The whole file at `path` opened with `flags`, not blocking: a pipe in the
-// file's place must not hang the program. `nonFile` is the fault for
-// something other than a plain file there.
-FileFault readWhole(const QString &path, int flags, QByteArray &bytes, struct stat &st, FileFault::Kind nonFile)
+FileFault readOpenFile(int fd, QByteArray &bytes, struct stat &st)
 {
     bytes.clear();
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | flags);
-    if (fd < 0)
-        return FileFault::fromErrno(errno, true);
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return {nonFile, S_ISDIR(st.st_mode) ? EISDIR : EINVAL};
-    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return {FileFault::NotAFile, S_ISDIR(st.st_mode) ? EISDIR : EINVAL};
     bytes.resize(qsizetype(st.st_size) + 1);
     qsizetype done = 0;
     for (;;) {
@@ -32,7 +24,6 @@ FileFault readWhole(const QString &path, int flags, QByteArray &bytes, struct st
             continue;
         if (n < 0) {
             const int error = errno;
-            ::close(fd);
             bytes.clear();
             return {FileFault::Unreadable, error};
         }
@@ -40,24 +31,23 @@ FileFault readWhole(const QString &path, int flags, QByteArray &bytes, struct st
             break;
         done += n;
     }
-    ::close(fd);
     bytes.truncate(done);
     return {};
 }
-} // namespace
 
 FileFault readFileBytes(const QString &path, QByteArray &bytes)
 {
+    bytes.clear();
+    // Not blocking: a pipe in the file's place must not hang the program.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return FileFault::fromErrno(errno, true);
     struct stat st {};
-    return readWhole(path, 0, bytes, st, FileFault::Unreadable);
+    FileFault fault = readOpenFile(fd, bytes, st);
+    ::close(fd);
+    if (fault.kind == FileFault::NotAFile)
+        fault.kind = FileFault::Unreadable;
+    return fault;
 }
-
-FileFault readPlainFile(const QString &path, QByteArray &bytes, struct stat &status)
-{
-    const FileFault fault = readWhole(path, O_NOFOLLOW, bytes, status, FileFault::NotAFile);
-    // A link where the file was a moment ago is not read through.
-    return fault.error == ELOOP ? FileFault{FileFault::NotAFile, ELOOP} : fault;
-}
-
 
 } // namespace platform

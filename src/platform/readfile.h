@@ -14,9 +14,8 @@ namespace platform {
 // but cannot be read (no rights, a folder in its place, a read error).
 FileFault readFileBytes(const QString &path, QByteArray &bytes);
 
-// readFileBytes() for a writer about to replace the file, with the file's
-// status: a link is not read through, and anything but a plain file is
-// NotAFile.
-FileFault readPlainFile(const QString &path, QByteArray &bytes, struct stat &status);
+// The whole of the open file `fd` from where it stands, with its status;
+// NotAFile (EISDIR for a folder) unless it is a plain file.
+FileFault readOpenFile(int fd, QByteArray &bytes, struct stat &status);
 
 } // namespace platform

@@ -5,6 +5,7 @@
 // bytes become lines is textcodec.h.
 #include "platform/filefault.h"
 #include "platform/filereplace.h"
+#include "platform/folder.h"
 #include "platform/readfile.h"
 
 #include <QByteArray>
@@ -30,6 +31,11 @@ bool writeLines(const QString &path, const QStringList &lines);
 // A link, a pipe, a device or a folder at `path` is refused (NotAFile),
 // never written through and never waited on.
 FileFault appendLines(const QString &path, const QStringList &lines, const QStringList &header = {});
+// The same for the file `name` in `folder`, reached beneath its handle, so
+// a folder swapped for a link after it was opened takes no line; `waitMs` is
+// how long it waits while another process holds the file's lock.
+FileFault appendLines(const Folder &folder, const QString &name, const QStringList &lines, const QStringList &header,
+                      int waitMs);
 
 // A read-modify-write of a file that others append to with appendLines()
 // (the drawing queue): under the lock the appenders take, `change` is given

@@ -343,6 +343,42 @@ private slots:
         QVERIFY(dialogs->boxes.isEmpty());
     }
 
+    // A member plants something at the name the start-up check once used:
+    // a link to a colleague's private file, or a pipe. Start-up touches
+    // neither, does not hang, and finds the folder writable.
+    void plantedProbeNameIsLeftAlone_data()
+    {
+        QTest::addColumn<bool>("pipe");
+        QTest::newRow("a link to a private file") << false;
+        QTest::newRow("a pipe") << true;
+    }
+    void plantedProbeNameIsLeftAlone()
+    {
+        QFETCH(bool, pipe);
+        AppEnv env;
+        const QString planted = QDir(env.masterDir()).filePath("$write.tmp");
+        const QString victim = QDir(env.tempDir()).filePath("thesis.txt");
+        QFile f(victim);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("chapter one\n") == 12);
+        f.close();
+        QCOMPARE(::chmod(QFile::encodeName(victim).constData(), 0640), 0);
+        if (pipe)
+            QCOMPARE(::mkfifo(QFile::encodeName(planted).constData(), 0666), 0);
+        else
+            QVERIFY(QFile::link(victim, planted));
+        Quorvel *q = env.startMain();
+        QVERIFY(q->isVisible());
+        QVERIFY(child<GraphicButton>(q, "Command1")->isEnabled());
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(planted).constData(), &st), 0);
+        QVERIFY(pipe ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("chapter one\n"));
+        QCOMPARE(QFile::permissions(victim), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
+                                                 | QFile::ReadGroup);
+        QVERIFY(dialogs->boxes.isEmpty());
+    }
+
     void sharedOptions()
     {
         AppEnv env;

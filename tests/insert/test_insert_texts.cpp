@@ -5,14 +5,19 @@
 #include "insert/queuestep.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
+#include "platform/filelock.h"
 #include "platform/textfile.h"
 #include "../support/filebytes.h"
 #include "../support/filesizelimit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace insert;
 
@@ -46,6 +51,8 @@ private slots:
     void logOnlyWhenSwitchedOn();
     void logDateTimeOmitsMidnight();
     void fullDiskLeavesQueueAndLogAsTheyWere();
+    void logFolderSwappedForALinkTakesNoRecord();
+    void heldLogLockIsWaitedForOnce();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -317,10 +324,10 @@ void TestInsertTexts::logIgnoresBlankOrRelativePaths()
 void TestInsertTexts::logOnlyWhenSwitchedOn()
 {
     const QString log = path(QStringLiteral("log.csv"));
-    const LogNotices notices;
-    logInsertion(0, log, QStringLiteral("ann"), QStringLiteral("/a.dwg"), QStringLiteral("Insert as Block"), notices);
+    const ActivityLog activity;
+    logInsertion(0, log, QStringLiteral("ann"), QStringLiteral("/a.dwg"), QStringLiteral("Insert as Block"), activity);
     QVERIFY(!QFile::exists(log));
-    logInsertion(1, log, QStringLiteral("ann"), QStringLiteral("/a.dwg"), QStringLiteral("Insert as Block"), notices);
+    logInsertion(1, log, QStringLiteral("ann"), QStringLiteral("/a.dwg"), QStringLiteral("Insert as Block"), activity);
     const QStringList lines = platform::readLines(log);
     QCOMPARE(lines.size(), 4);
     QVERIFY(lines[3].endsWith(QStringLiteral(",ann,/a.dwg,Insert as Block,")));
@@ -349,7 +356,7 @@ void TestInsertTexts::fullDiskLeavesQueueAndLogAsTheyWere()
     {
         FileSizeLimit limit(std::max(queueBefore.size(), logBefore.size()) + 8);
         QVERIFY(!queueDrawing(QStringLiteral("ann"), drawing, insertButtonQueueTexts()));
-        logInsertion(1, log, QStringLiteral("ann"), drawing, QStringLiteral("Insert as Block"), LogNotices());
+        logInsertion(1, log, QStringLiteral("ann"), drawing, QStringLiteral("Insert as Block"), ActivityLog());
     }
     QCOMPARE(fileBytes(queue), queueBefore);
     QCOMPARE(fileBytes(log), logBefore);
@@ -361,6 +368,58 @@ void TestInsertTexts::fullDiskLeavesQueueAndLogAsTheyWere()
 
     QVERIFY(queueDrawing(QStringLiteral("ann"), QStringLiteral("/lib/two.dwg"), insertButtonQueueTexts()));
     QCOMPARE(platform::readLines(queue), (QStringList{"/old/one.dwg", "/lib/two.dwg"}));
+}
+
+// The log's folder is often shared. Once logging has started, a member who
+// swaps that folder for a link to someone's private folder gets no record
+// there: records go on into the folder the log was started in.
+void TestInsertTexts::logFolderSwappedForALinkTakesNoRecord()
+{
+    const QString logs = path(QStringLiteral("logs")), victim = path(QStringLiteral("private"));
+    QVERIFY(QDir().mkpath(logs) && QDir().mkpath(victim));
+    const QString log = logs + QStringLiteral("/log.csv");
+    const ActivityLog activity;
+    logInsertion(1, log, QStringLiteral("ann"), QStringLiteral("/a.dwg"), QStringLiteral("Insert as Block"), activity);
+    QVERIFY(QFile::rename(logs, logs + QStringLiteral(".old")));
+    QVERIFY(QFile::link(victim, logs));
+    logInsertion(1, log, QStringLiteral("ann"), QStringLiteral("/b.dwg"), QStringLiteral("Insert as Block"), activity);
+    QCOMPARE(QDir(victim).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    const QStringList lines = platform::readLines(logs + QStringLiteral(".old/log.csv"));
+    QCOMPARE(lines.size(), 5);
+    QVERIFY(lines[4].contains(QStringLiteral("/b.dwg")));
+}
+
+// Another process holds the log's lock: the first insert waits for it, then
+// says so; the next ones while it stays held neither wait nor say it again.
+// Once it is free the records go on, and a new hold is waited for again.
+void TestInsertTexts::heldLogLockIsWaitedForOnce()
+{
+    platform::ScriptedDialogs dialogs;
+    const QString log = path(QStringLiteral("log.csv"));
+    QVERIFY(appendToLog(log, QStringLiteral("r1,")));
+    const ActivityLog activity(20);
+    const auto insert = [&](const QString &drawing) {
+        logInsertion(1, log, QStringLiteral("ann"), drawing, QStringLiteral("Insert as Block"), activity);
+    };
+    const auto hold = [&] {
+        const int fd = ::open(QFile::encodeName(log).constData(), O_RDWR | O_CLOEXEC);
+        return fd >= 0 && platform::lockOpenFile(fd, 0).ok() ? fd : -1;
+    };
+    int holder = hold();
+    QVERIFY(holder >= 0);
+    for (const char *drawing : {"/a.dwg", "/b.dwg", "/c.dwg"})
+        insert(QString::fromLatin1(drawing));
+    QCOMPARE(activity.lockWaits(), 1);
+    QCOMPARE(dialogs.titles(), QStringList{"Activity Log"});
+    QVERIFY2(dialogs.prompts().at(0).contains(QStringLiteral("in use by another user")), qPrintable(dialogs.prompts().at(0)));
+    ::close(holder);
+    insert(QStringLiteral("/d.dwg"));
+    QVERIFY(platform::readLines(log).last().contains(QStringLiteral("/d.dwg")));
+    holder = hold();
+    insert(QStringLiteral("/e.dwg"));
+    QCOMPARE(activity.lockWaits(), 2);
+    ::close(holder);
+    QCOMPARE(dialogs.titles().size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestInsertTexts)

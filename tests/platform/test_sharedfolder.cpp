@@ -9,6 +9,7 @@
 #include "../support/otheruser.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,7 +17,11 @@
 #include <atomic>
 #include <thread>
 
+#include <cerrno>
+#include <cstring>
+
 #include <fcntl.h>
+#include <sys/xattr.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,6 +48,35 @@ struct stat statOf(const QString &path)
 
 bool isRoot() { return ::geteuid() == 0; }
 
+// A POSIX access list in the form the system keeps it in the extended
+// attribute "system.posix_acl_access": the owner, `user` and the group may
+// read and write, others nothing.
+QByteArray accessList(uid_t user)
+{
+    QByteArray acl;
+    const auto add32 = [&](quint32 v) { acl.append(reinterpret_cast<const char *>(&v), 4); };
+    const auto entry = [&](quint16 tag, quint16 perm, quint32 id) {
+        acl.append(reinterpret_cast<const char *>(&tag), 2);
+        acl.append(reinterpret_cast<const char *>(&perm), 2);
+        add32(id);
+    };
+    constexpr quint32 kNoId = 0xffffffff;
+    add32(2);                  // version
+    entry(0x01, 6, kNoId);     // the owner
+    entry(0x02, 6, user);      // the named user
+    entry(0x04, 6, kNoId);     // the group
+    entry(0x10, 6, kNoId);     // the mask
+    entry(0x20, 0, kNoId);     // others
+    return acl;
+}
+
+QByteArray attribute(const QString &path, const char *name)
+{
+    QByteArray value(4096, '\0');
+    const ssize_t n = ::getxattr(QFile::encodeName(path).constData(), name, value.data(), size_t(value.size()));
+    return n < 0 ? QByteArray() : value.left(n);
+}
+
 const QByteArray kSecret = "ssh-ed25519 AAAA victim\n";
 const QByteArray kIni = "[Library]\r\nlibnum=1\r\nlib1=Alpha\r\n";
 } // namespace
@@ -58,6 +92,14 @@ class TestSharedFolder : public QObject {
         const QString folder = m_dir.filePath(QStringLiteral("shared%1").arg(++m_n));
         QDir().mkpath(folder);
         ::chmod(QFile::encodeName(folder).constData(), 0777);
+        return folder;
+    }
+    // A private folder outside the shared one (mode 700).
+    QString privateFolder()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("private%1").arg(++m_n));
+        QDir().mkpath(folder);
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
         return folder;
     }
     // The victim's private file, outside the shared folder.
@@ -76,19 +118,53 @@ private slots:
         QVERIFY(openToOthers(m_dir.path(), true));
     }
 
-    // A lock file replaced by a link to someone's private file: the writer
-    // neither opens it through the link nor makes that file world-writable.
-    void plantedLockLinkIsRefused()
+    // Whatever another member leaves at the lock file's name is refused,
+    // and the reason names the lock file and what is wrong with it; a link
+    // there is not followed and its target is neither opened nor changed.
+    void lockFileReasons_data()
     {
+        QTest::addColumn<QString>("planted");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("made unreadable by its owner") << "unreadable" << "cannot be opened for writing";
+        QTest::newRow("a folder") << "folder" << "is a folder";
+        QTest::newRow("a pipe") << "pipe" << "is not a plain file";
+        QTest::newRow("a link to another's file") << "link" << "is a symbolic link";
+    }
+    void lockFileReasons()
+    {
+        QFETCH(QString, planted);
+        QFETCH(QString, said);
+        if (!isRoot())
+            QSKIP("Needs root, to write as a second user beside a third one's lock file.");
         const QString shared = sharedFolder(), victim = victimFile(), ini = shared + "/Quorvel.ini";
+        const QString lock = FileLock::lockPath(ini);
+        const QByteArray lockName = QFile::encodeName(lock);
         QVERIFY(putBytes(ini, kIni));
-        QVERIFY(QFile::link(victim, FileLock::lockPath(ini)));
-        const FileFault fault = writeProfileString("Path", "QVLpath", "/x", ini);
-        QCOMPARE(fault.kind, FileFault::NotAFile);
-        QVERIFY(fault.reason().contains("symbolic link"));
-        QCOMPARE(modeOf(victim) & 07777, mode_t(0600));
-        QCOMPARE(fileBytes(victim), kSecret);
+        QCOMPARE(::chmod(QFile::encodeName(ini).constData(), 0666), 0);
+        if (planted == "unreadable") {
+            QVERIFY(putBytes(lock, ""));
+            QCOMPARE(::chown(lockName.constData(), kColleague + 1, kColleague + 1), 0);
+            QCOMPARE(::chmod(lockName.constData(), 0), 0);
+        } else if (planted == "folder") {
+            QVERIFY(QDir().mkdir(lock));
+        } else if (planted == "pipe") {
+            QCOMPARE(::mkfifo(lockName.constData(), 0666), 0);
+        } else {
+            QVERIFY(QFile::link(victim, lock));
+        }
+        QVERIFY(runAsUser(kColleague, kColleague, {}, [&] {
+            ::alarm(60);   // a pipe that blocked would hang the test
+            const FileFault fault = writeProfileString("Path", "QVLpath", "/x", ini);
+            const QString reason = fault.reason();
+            if (fault.kind != FileFault::LockFile || !reason.contains(lock) || !reason.contains(said)) {
+                qWarning("%d: %s", int(fault.kind), qPrintable(reason));
+                return false;
+            }
+            return true;
+        }));
         QCOMPARE(fileBytes(ini), kIni);
+        QCOMPARE(fileBytes(victim), kSecret);
+        QCOMPARE(modeOf(victim) & 07777, mode_t(0600));
     }
 
     // A link planted again and again at the temporary file's old,
@@ -217,35 +293,137 @@ private slots:
     }
 
     // A list or index that is a link stays a link: writers through it and
-    // through the real path change one file, under one lock.
-    void linkIsWrittenToItsTarget()
+    // through its target change one file, under one lock, while the whole
+    // chain stays inside the folder. A link that leads outside is refused,
+    // whoever made it and however: nothing outside is changed or made.
+    void linksOutOfTheFolderAreRefused_data()
     {
-        const QString shared = sharedFolder(), real = shared + "/real";
-        QDir().mkpath(real);
-        const QString target = real + "/Quorvel.ini", link = shared + "/Quorvel.ini";
-        QVERIFY(putBytes(target, kIni));
-        QVERIFY(QFile::link(target, link));
-        QVERIFY(writeProfileString("Options", "a", "1", link).ok());
-        QVERIFY(writeProfileString("Options", "b", "2", target).ok());
-        QVERIFY(S_ISLNK(modeOf(link)));
-        QCOMPARE(GetPrivateProfileString("Options", "a", "", target), QStringLiteral("1"));
-        QCOMPARE(GetPrivateProfileString("Options", "b", "", link), QStringLiteral("2"));
-        QVERIFY(QFile::exists(FileLock::lockPath(target)));
-        QVERIFY(!QFile::exists(FileLock::lockPath(link)));
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("inside, relative") << "inside" << true;
+        QTest::newRow("inside, by its full path") << "inside full" << true;
+        QTest::newRow("out, made by the folder's owner") << "owner" << false;
+        QTest::newRow("out, made by root") << "root" << false;
+        QTest::newRow("out, made by a member") << "member" << false;
+        QTest::newRow("out, through a member's folder") << "through" << false;
+        QTest::newRow("out, a member's folder that is a link") << "folder link" << false;
+        QTest::newRow("out, dangling into a private folder") << "dangling" << false;
+    }
+    void linksOutOfTheFolderAreRefused()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, written);
+        const bool byOthers = link == "owner" || link == "member" || link == "through";
+        if (byOthers && !isRoot())
+            QSKIP("Needs root, to make links owned by other users.");
+        const QString shared = sharedFolder(), outside = privateFolder(), victim = outside + "/notes.txt";
+        QVERIFY(putBytes(victim, kSecret));
+        QCOMPARE(::chmod(QFile::encodeName(victim).constData(), 0600), 0);
+        const QString ini = shared + "/Quorvel.ini", real = shared + "/real/Quorvel.ini";
+        QDir().mkpath(shared + "/real");
+        QVERIFY(putBytes(real, kIni));
+        const auto makeLink = [](const QString &to, const QString &at, uid_t owner) {
+            return QFile::link(to, at) && (owner == 0 || ::lchown(QFile::encodeName(at).constData(), owner, owner) == 0);
+        };
+        if (link == "inside") {
+            QVERIFY(makeLink("real/Quorvel.ini", ini, 0));
+        } else if (link == "inside full") {
+            QVERIFY(makeLink(real, ini, 0));
+        } else if (link == "owner") {
+            QCOMPARE(::chown(QFile::encodeName(shared).constData(), kColleague, kTeam), 0);
+            QVERIFY(makeLink(victim, ini, kColleague));
+        } else if (link == "root") {
+            QVERIFY(makeLink("../" + QFileInfo(outside).fileName() + "/notes.txt", ini, 0));
+        } else if (link == "member") {
+            QVERIFY(makeLink(victim, ini, kColleague));
+        } else if (link == "through") {
+            // The index's link stays inside; the member's own folder, which
+            // it passes through, leads out.
+            QDir().mkpath(shared + "/member");
+            QCOMPARE(::chown(QFile::encodeName(shared + "/member").constData(), kColleague, kColleague), 0);
+            QVERIFY(makeLink("member/Quorvel.ini", ini, 0));
+            QVERIFY(makeLink(victim, shared + "/member/Quorvel.ini", kColleague));
+        } else if (link == "folder link") {
+            QVERIFY(makeLink(outside, shared + "/member", 0));
+            QVERIFY(makeLink("member/notes.txt", ini, 0));
+        } else {
+            QVERIFY(makeLink(outside + "/Quorvel.ini", ini, 0));
+        }
+        const QStringList before = QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        const FileFault fault = writeProfileString("Options", "a", "1", ini);
+        QCOMPARE(fault.ok(), written);
+        QVERIFY(S_ISLNK(modeOf(ini)));
+        QCOMPARE(fileBytes(victim), kSecret);
+        QCOMPARE(modeOf(victim) & 07777, mode_t(0600));
+        QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before);
+        if (!written) {
+            QCOMPARE(fault.kind, FileFault::OutsideFolder);
+            QVERIFY2(fault.reason().contains("leads outside the folder " + shared), qPrintable(fault.reason()));
+            QCOMPARE(fileBytes(real), kIni);
+            return;
+        }
+        QVERIFY(writeProfileString("Options", "b", "2", real).ok());
+        QCOMPARE(GetPrivateProfileString("Options", "a", "", real), QStringLiteral("1"));
+        QCOMPARE(GetPrivateProfileString("Options", "b", "", ini), QStringLiteral("2"));
+        QVERIFY(QFile::exists(FileLock::lockPath(real)));
+        QVERIFY(!QFile::exists(FileLock::lockPath(ini)));
     }
 
-    // A link that another member planted in the shared folder is not
-    // followed to the file it points at.
-    void linkPlantedByAnotherUserIsRefused()
+    // The folder opened, a member swaps it for a link to someone's private
+    // folder (renaming the real one beside it): changes, locks and appends
+    // still go beneath the folder that was opened.
+    void folderSwappedAfterOpening()
     {
+        const QString shared = sharedFolder(), outside = privateFolder();
+        QVERIFY(putBytes(shared + "/Quorvel.ini", kIni));
+        const Folder folder(shared);
+        QVERIFY(QFile::rename(shared, shared + ".old"));
+        QVERIFY(QFile::link(outside, shared));
+        QVERIFY(replaceFile(folder, "Quorvel.ini", "[Library]\r\nlibnum=0\r\n").ok());
+        QVERIFY(appendLines(folder, "Doors.lst", {"/d/a.dwg;A"}, {}, FileLock::kWaitMs).ok());
+        QCOMPARE(fileBytes(shared + ".old/Quorvel.ini"), QByteArray("[Library]\r\nlibnum=0\r\n"));
+        QCOMPARE(fileBytes(shared + ".old/Doors.lst"), QByteArray("/d/a.dwg;A\r\n"));
+        QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
+    // A colleague given rights to a file by its access list, and what the
+    // file's extended attributes hold, keep them across a rewrite by its
+    // owner or by another member of its group.
+    void accessListSurvivesARewrite_data()
+    {
+        QTest::addColumn<bool>("byMember");
+        QTest::newRow("rewritten by its owner") << false;
+        QTest::newRow("rewritten by a member of its group") << true;
+    }
+    void accessListSurvivesARewrite()
+    {
+        QFETCH(bool, byMember);
         if (!isRoot())
-            QSKIP("Needs root, to make a link owned by a second user.");
-        const QString shared = sharedFolder(), victim = victimFile(), ini = shared + "/Quorvel.ini";
-        QVERIFY(QFile::link(victim, ini));
-        QCOMPARE(::lchown(QFile::encodeName(ini).constData(), kColleague, kColleague), 0);
-        const FileFault fault = writeProfileString("Path", "QVLpath", "/x", ini);
-        QCOMPARE(fault.kind, FileFault::NotAFile);
-        QCOMPARE(fileBytes(victim), kSecret);
+            QSKIP("Needs root, to write as other users.");
+        const QString shared = sharedFolder(), list = shared + "/Doors.lst";
+        const QByteArray name = QFile::encodeName(list);
+        QVERIFY(putBytes(list, "/d/a.dwg;A\r\n"));
+        QCOMPARE(::chown(name.constData(), 0, kTeam), 0);
+        QCOMPARE(::chmod(name.constData(), 0660), 0);
+        const QByteArray acl = accessList(kColleague + 1);
+        if (::setxattr(name.constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()), 0) != 0)
+            QSKIP(qPrintable("This file system keeps no access lists: " + QString::fromLocal8Bit(std::strerror(errno))));
+        QCOMPARE(::setxattr(name.constData(), "user.origin", "company", 7, 0), 0);
+        // Without its entry the third user could not write the list.
+        const auto thirdMayWrite = [&] {
+            return runAsUser(kColleague + 1, kColleague + 1, {}, [&] {
+                const int fd = ::open(name.constData(), O_WRONLY | O_APPEND);
+                return fd >= 0 && ::close(fd) == 0;
+            });
+        };
+        QVERIFY(thirdMayWrite());
+        const auto rewrite = [&] { return replaceFile(list, "/d/b.dwg;B\r\n").ok(); };
+        QVERIFY(byMember ? runAsUser(kColleague, kColleague, {kTeam}, rewrite) : rewrite());
+        QCOMPARE(fileBytes(list), QByteArray("/d/b.dwg;B\r\n"));
+        QCOMPARE(attribute(list, "system.posix_acl_access"), acl);
+        QCOMPARE(attribute(list, "user.origin"), QByteArray("company"));
+        QVERIFY(thirdMayWrite());
     }
 
     // A lock file removed while a change holds it (someone tidying hidden
