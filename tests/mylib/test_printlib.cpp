@@ -369,9 +369,6 @@ void TestPrintLib::anEntryOutsideTheFolderIsShownRefused()
     QVERIFY2(item->toolTip().contains("refused"), qPrintable(item->toolTip()));
 }
 
-QTEST_MAIN(TestPrintLib)
-#include "test_printlib.moc"
-
 // A colleague's pipe where a list belongs: the run neither waits on it nor
 // counts it printed; it names the list among its failures and goes on.
 void TestPrintLib::aPipeInPlaceOfAListIsNamedNotWaitedFor()
@@ -380,16 +377,20 @@ void TestPrintLib::aPipeInPlaceOfAListIsNamedNotWaitedFor()
     const QString pipe = env.masterDir() + "/Windows.lst";
     QFile::remove(pipe);
     QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+    ScriptedDialogs dlg;
     PrintSetup setup;
     PrintLib *w = openPrintLib(env, setup);
     tick(w, {"Windows", "Doors"});
     QVERIFY(passesWithoutHanging([&] {
         button(w, "Command7")->click();
-        const QStringList closing = text(w, "Text1").split('\n');
-        const bool named = closing.mid(0, 2) == QStringList({"Printing of Library Finished with Errors:", "1 library could not be read"})
-            && closing.size() == 3 && closing[2].startsWith(pipe + ": ");
+        const QString closing = text(w, "Text1");
+        const bool named = closing == "Printing of Library Finished with Errors:\n1 library could not be read"
+            && dlg.boxes.size() == 1 && dlg.boxes[0].details.startsWith(pipe + ": ");
         if (!named)
-            std::fprintf(stderr, "%s\n", qPrintable(closing.join(" | ")));
+            std::fprintf(stderr, "%s\n", qPrintable(closing + " | " + dlg.prompts().join(" | ")));
         return named && pdfPages(setup.pdf) == 3 && label(w) == QString("Printed: \n3 of 3");
     }));
 }
+
+QTEST_MAIN(TestPrintLib)
+#include "test_printlib.moc"
