@@ -71,7 +71,7 @@ void MyLib::build()
     picture->setPixmap(style()->standardIcon(QStyle::SP_DirHomeIcon).pixmap(24, 24));
 
     libraryDrawings = new QListView(libraryFrame);
-    m_libraryPaths = new libedit::ListPathsModel(libraryDrawings);
+    m_libraryPaths = new libedit::ListPathsModel(library::View::Drawings, libraryDrawings);
     libraryDrawings->setModel(m_libraryPaths);
     libraryDrawings->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // Rows of one height are laid out without asking each drawing for its own.
@@ -197,6 +197,7 @@ void MyLib::Form_Load()
     // Any value but 0 (a missing key reads 0) lets the user add outside drawings.
     browseButton->setEnabled(platform::AppSettings(m_context.appIni()).read().myLibExternal != 0);
     userNameBox->setText(m_context.userName);
+    m_personal = library::ListFile::atPath(m_context.personalList);
     makePersonalIfAbsent();
     refillPersonal();
 
@@ -210,37 +211,41 @@ void MyLib::Form_Load()
     // The personal list is not shown twice; a last library that is missing
     // leaves the list empty without a word.
     if (last.compare(m_context.userName, Qt::CaseInsensitive) != 0) {
-        m_library = m_context.listFile(last);
-        fillLibrary(m_library);
+        m_library = m_context.list(last);
+        fillLibrary(false);
     }
 }
 
-void MyLib::fillLibrary(const QString &listFile)
+void MyLib::fillLibrary(bool tellMissing)
 {
-    if (listFile.isEmpty())
-        m_libraryPaths->clear();
+    const platform::FileFault why = m_libraryPaths->setListFile(m_library);
+    if (why.ok() || (why.kind == platform::FileFault::Missing && !tellMissing))
+        return;
+    libedit::PinReleased unpinned(this, m_context.alwaysOnTop);
+    if (why.kind == platform::FileFault::Missing)
+        MessageBox(m_library.path() + QStringLiteral(" Does Not Exist"), vbOKOnly | vbCritical, QStringLiteral("Library Not Found"));
     else
-        m_libraryPaths->setListFile(listFile);
+        MessageBox(library::listUnreadable(m_library.path(), why), vbOKOnly | vbCritical,
+                   QStringLiteral("Library List Unreadable"));
 }
 
 void MyLib::refillPersonal()
 {
     personalDrawings->clear();
-    bool ok = true;
-    m_lines = libedit::readListLines(m_context.personalList, &ok);
-    if (!ok && QFileInfo::exists(m_context.personalList))
+    const platform::FileFault why = m_personal.refresh();
+    m_personalLines = m_personal.lines();
+    if (!why.ok() && why.kind != platform::FileFault::Missing)
         reportUnreadable();
-    for (const QString &line : std::as_const(m_lines)) {
-        const QString path = libedit::pathOfLine(line);
-        personalDrawings->addItem(path);
-        personalDrawings->item(personalDrawings->count() - 1)->setToolTip(path);
-    }
+    m_personalLines.forEach(library::View::All, [this](int, const library::ListEntry &entry) {
+        personalDrawings->addItem(entry.path);
+        personalDrawings->item(personalDrawings->count() - 1)->setToolTip(entry.path);
+        return true;
+    });
 }
 
-bool MyLib::readPersonal(QStringList &lines)
+bool MyLib::readPersonal()
 {
-    bool ok = false;
-    lines = libedit::readListLines(m_context.personalList, &ok);
+    const bool ok = m_personal.refresh().ok();
     if (!ok)
         reportUnreadable();
     return ok;
@@ -259,7 +264,7 @@ void MyLib::reportUnreadable()
 bool MyLib::makePersonalIfAbsent()
 {
     platform::FileFault why;
-    if (libedit::createListFile(m_context.personalList, &why) || why.error == EEXIST)
+    if (libedit::createListFile(m_personal, &why) || why.error == EEXIST)
         return true;
     libedit::PinReleased unpinned(this, m_context.alwaysOnTop);
     MessageBox(m_context.personalList + QStringLiteral(" could not be created: ") + why.systemText() + QLatin1Char('.'),
@@ -267,10 +272,10 @@ bool MyLib::makePersonalIfAbsent()
     return false;
 }
 
-bool MyLib::rewritePersonal(const QStringList &expected, const QStringList &lines)
+bool MyLib::rewritePersonal(const library::ListLines &base, const libedit::ListChange &change)
 {
     platform::FileFault why;
-    const libedit::ListWrite result = libedit::rewriteList(m_context.personalList, expected, lines, &why);
+    const libedit::ListWrite result = libedit::rewriteList(m_personal, base, change, &why);
     if (result == libedit::ListWrite::Done)
         return true;
     {
@@ -285,15 +290,14 @@ bool MyLib::rewritePersonal(const QStringList &expected, const QStringList &line
 
 void MyLib::appendDrawings(const QStringList &drawings)
 {
-    QStringList lines;
     if (!drawings.isEmpty()) {
         // A list removed since the window opened starts again empty.
-        if (!makePersonalIfAbsent() || !readPersonal(lines))
+        if (!makePersonalIfAbsent() || !readPersonal())
             return;
-        const QStringList before = lines;
+        QStringList lines;
         for (const QString &d : drawings)
-            lines << libedit::makeLine(d, libedit::defaultLabel(d));
-        if (!rewritePersonal(before, lines))
+            lines << library::joinListLine(d, libedit::defaultLabel(d));
+        if (!rewritePersonal(m_personal.lines(), libedit::ListChange::append(lines)))
             return;
     }
     refillPersonal();
@@ -302,17 +306,14 @@ void MyLib::appendDrawings(const QStringList &drawings)
 void MyLib::chooseLibrary()
 {
     const QString name = libraryBox->currentText();
-    m_library = m_context.listFile(name);
+    m_library = m_context.list(name);
     m_libraryPaths->clear();
-    if (m_library.isEmpty() || !QFileInfo(m_library).isFile()) {
+    if (m_library.isNone()) {
         libedit::PinReleased unpinned(this, m_context.alwaysOnTop);
-        if (m_library.isEmpty())
-            MessageBox(library::refusedLibrary(name), vbOKOnly | vbCritical, QStringLiteral("Library Name"));
-        else
-            MessageBox(m_library + QStringLiteral(" Does Not Exist"), vbOKOnly | vbCritical, QStringLiteral("Library Not Found"));
+        MessageBox(library::refusedLibrary(name), vbOKOnly | vbCritical, QStringLiteral("Library Name"));
         return;
     }
-    fillLibrary(m_library);
+    fillLibrary(true);
 }
 
 void MyLib::addSelected()
@@ -346,7 +347,7 @@ void MyLib::removeSelected()
         MessageBox(QStringLiteral("Please Select a File to Remove"), vbOKOnly | vbInformation, QStringLiteral("No File Selected!"));
         return;
     }
-    if (!rewritePersonal(m_lines, libedit::withoutLine(m_lines, row)))
+    if (!rewritePersonal(m_personalLines, libedit::ListChange::remove(row)))
         return;
     thumbnail->setDwgFileName(QString());
     keywordsBox->clear();
@@ -368,7 +369,7 @@ void MyLib::relabelSelected()
         MessageBox(problem, vbOKOnly | vbExclamation, QStringLiteral("Label Not Changed"));
         return;
     }
-    if (!rewritePersonal(m_lines, libedit::relabelled(m_lines, row, label)))
+    if (!rewritePersonal(m_personalLines, libedit::ListChange::relabel(row, label)))
         return;
     refillPersonal();
     personalDrawings->setCurrentRow(row);
@@ -383,8 +384,7 @@ void MyLib::clearList()
         answer = MessageBox(QStringLiteral("Are you sure you want to clear list?"), vbYesNo, QStringLiteral("Clear MyLib List"));
     }
     // The user asked for an empty list whatever it holds now.
-    QStringList current;
-    if (answer != vbYes || !readPersonal(current) || !rewritePersonal(current, {}))
+    if (answer != vbYes || !readPersonal() || !rewritePersonal(m_personal.lines(), libedit::ListChange::removeAll()))
         return;
     personalDrawings->clear();
     keywordsBox->clear();
@@ -397,7 +397,7 @@ void MyLib::previewPersonal(int row)
     if (row < 0)
         return;
     preview(personalDrawings->item(row)->text());
-    labelBox->setText(row < m_lines.size() ? libedit::labelOfLine(m_lines[row]) : QString());
+    labelBox->setText(m_personalLines.label(row, library::View::All));
     setLabelLook(true);
 }
 

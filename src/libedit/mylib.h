@@ -5,6 +5,7 @@
 // relabels an entry; previews a drawing of either list. Every change is
 // written to the personal list at once, so Ok and Cancel only close.
 #include "libedit/mylib_window.h"
+#include "library/listfile.h"
 
 class DwgThumbnail;
 class QComboBox;
@@ -18,6 +19,7 @@ namespace platform {
 class ListBox;
 }
 namespace libedit {
+class ListChange;
 class ListPathsModel;
 }
 
@@ -48,7 +50,7 @@ public:
     QToolButton *helpButton;
 
     // The library that List2 shows (its list file), "" when none.
-    QString shownLibrary() const { return m_library; }
+    QString shownLibrary() const { return m_library.path(); }
 
 public slots:
     void chooseLibrary();
@@ -65,12 +67,14 @@ private:
     void build();
     void nameControls();
     void wire();
-    void fillLibrary(const QString &listFile);
+    // Shows the library chosen; a list that cannot be read is told (one
+    // that is missing only when `tellMissing`).
+    void fillLibrary(bool tellMissing);
     void refillPersonal();
-    // Writes `lines` over the personal list when it still holds `expected`.
-    bool rewritePersonal(const QStringList &expected, const QStringList &lines);
-    // The personal list as it stands on disk; false (said) when unreadable.
-    bool readPersonal(QStringList &lines);
+    // Makes `change` to the personal list when it is still the version `base`.
+    bool rewritePersonal(const library::ListLines &base, const libedit::ListChange &change);
+    // Reads the personal list as it stands on disk; false (said) when unreadable.
+    bool readPersonal();
     void appendDrawings(const QStringList &drawings);
     void preview(const QString &path);
     void setLabelLook(bool personal);
@@ -78,7 +82,8 @@ private:
     bool makePersonalIfAbsent();
 
     libedit::ListPathsModel *m_libraryPaths;   // what libraryDrawings shows
-    QString m_library;
-    QStringList m_lines;   // the personal list's lines as List1 shows them
+    library::ListFile m_library;          // the library List2 shows
+    library::ListFile m_personal;         // the user's own list
+    library::ListLines m_personalLines;   // the version of it List1 shows
     QList<QGroupBox *> m_frames;
 };

@@ -14,11 +14,11 @@ QStringList LibraryContext::libraryNames() const
     return library::Index(masterFolder).names();
 }
 
-QString LibraryContext::listFile(const QString &name) const
+library::ListFile LibraryContext::list(const QString &name) const
 {
     if (name.compare(userName, Qt::CaseInsensitive) == 0)
-        return personalList;
-    return library::listFilePath(masterFolder, name);
+        return library::ListFile::atPath(personalList);
+    return library::ListFile::ofLibrary(masterFolder, name);
 }
 
 QString LibraryContext::placeholder() const { return platform::joinPath(appFolder, QStringLiteral("failed.dwg")); }

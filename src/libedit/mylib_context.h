@@ -3,6 +3,7 @@
 // session that opened them: where the libraries are, who the user is and
 // whether windows stay on top. The main window fills it when it opens one of
 // them; tests fill it directly.
+#include "library/listfile.h"
 #include "library/masterfolder.h"
 #include "platform/usersettings.h"
 
@@ -28,10 +29,10 @@ struct LibraryContext {
     // The library index, in index order; names that would leave the master
     // folder are kept here (the lists show them) and refused by listFile().
     QStringList libraryNames() const;
-    // The list file of library `name`: the personal list for the user's own
-    // name (any letter case), else <master folder>/<name>.lst; empty for a
-    // name that is empty or could reach outside the master folder.
-    QString listFile(const QString &name) const;
+    // The list of library `name`: the personal list for the user's own name
+    // (any letter case), else <name>.lst beneath the master folder; none for
+    // a name that is empty or could reach outside the master folder.
+    library::ListFile list(const QString &name) const;
     // "failed.dwg" in the application folder.
     QString placeholder() const;
 };

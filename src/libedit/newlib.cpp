@@ -6,10 +6,13 @@
 #include "libedit/drawingpreview.h"
 #include "libedit/editorparts.h"
 #include "libedit/librarybox.h"
+#include "libedit/listsurvey.h"
+#include "libedit/pathlist.h"
 #include "platform/dialogkeys.h"
 #include "platform/filelists.h"
 #include "platform/folderchooser.h"
 #include "platform/fonts.h"
+#include "library/index.h"
 #include "platform/listbox.h"
 #include "platform/picturebutton.h"
 #include "platform/services.h"
@@ -56,6 +59,7 @@ Newlib::Newlib(libedit::EditorLinks links) : m_links(std::move(links))
     build();
     nameControls();
     m_preview = std::make_unique<libedit::DrawingPreview>(thumbnail, fileSizeBox, commentsBox, keywordsBox);
+    m_survey = new libedit::ListSurvey(this);
     wire();
 }
 
@@ -99,7 +103,7 @@ void Newlib::build()
     totalFilesBox = readOnlyBox(editFrame);
     totalSizeLabel = new QLabel(QStringLiteral("Total Size:"), editFrame);
     totalSizeBox = readOnlyBox(editFrame);
-    drawingList = new platform::ListBox(editFrame);
+    drawingList = new libedit::ListLinesView(editFrame);
     moveFrame = frame(editFrame, {});
     moveUpButton = pictureButton(moveFrame, QStringLiteral("UP"), QStyle::SP_ArrowUp, QStringLiteral("Move File Up in List"));
     moveDownButton = pictureButton(moveFrame, QStringLiteral("DN"), QStyle::SP_ArrowDown, QStringLiteral("Move File Down in List"));
@@ -269,7 +273,8 @@ void Newlib::wire()
     connect(deleteBox, &libedit::LibraryBox::chosen, this, &Newlib::deleteChosen);
     connect(folderChooser, &platform::FolderChooser::folderChanged, fileList, &platform::FileListBox::setPath);
     connect(fileList, &platform::FileListBox::picked, this, &Newlib::filePicked);
-    connect(drawingList, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(m_survey, &libedit::ListSurvey::finished, this, &Newlib::surveyed);
+    connect(drawingList, &libedit::ListLinesView::currentRowChanged, this, [this](int row) {
         if (row >= 0)
             drawingSelected();
     });

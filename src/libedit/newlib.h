@@ -13,6 +13,7 @@
 // rewrite (liblist.h); every index change goes through the locked index
 // rewrite (library/index.h), file operation first, boxes last.
 #include "libedit/editorlinks.h"
+#include "library/listfile.h"
 #include "platform/forms.h"
 
 #include <QSet>
@@ -33,12 +34,15 @@ class QToolButton;
 namespace platform {
 class FileListBox;
 class FolderChooser;
-class ListBox;
 } // namespace platform
 
 namespace libedit {
 class DrawingPreview;
 class LibraryBox;
+class ListChange;
+class ListLinesView;
+class ListSurvey;
+struct ListTotals;
 }
 
 class Newlib : public platform::Form {
@@ -78,7 +82,7 @@ public:
     QPushButton *relabelButton;
     QLabel *totalFilesLabel, *totalSizeLabel;
     QLineEdit *totalFilesBox, *totalSizeBox;
-    platform::ListBox *drawingList;
+    libedit::ListLinesView *drawingList;
     QToolButton *moveUpButton, *moveDownButton;
     DwgThumbnail *thumbnail;
     QToolButton *editPropertiesButton;
@@ -89,8 +93,8 @@ public:
     // ---- state ----
     Mode mode() const { return m_mode; }
     bool drawingsAddedToNewLibrary() const { return m_savemode; }
-    // The list file of the library being edited ("" when none).
-    QString editedListFile() const;
+    // The list file of the library being edited (none when none).
+    library::ListFile editedList() const;
 
     void Form_Load() override;
     void Form_Unload(int &cancel) override;
@@ -150,17 +154,20 @@ private:
     void loadIndex();
     QStringList libraryNames() const;
     // The list shown
-    void loadList(const QString &listFile);
-    void showLines(const QStringList &lines);
-    void showTotals(qint64 count);
-    bool writeList(const QStringList &lines);
+    void loadList(const library::ListFile &list);
+    void clearList();
+    void showLines(const library::ListLines &lines);
+    void showTotals();
+    void surveyed(const libedit::ListTotals &totals);
+    void addToTotal(const QString &path, int sign);
+    bool writeList(const libedit::ListChange &change);
     void selectRow(int row, bool keepLabel);
     void moveSelected(int step);
     // Index changes
     bool runSaveSteps();
     bool changeIndex(const std::function<bool(QStringList &, QString *)> &change);
     bool indexChanged(const std::optional<QStringList> &written, const QString &error, const QString &title);
-    bool indexNames(const QString &listFile) const;
+    bool indexNames(const library::ListFile &list) const;
     void libraryGone(const QString &listFile);
     void markIndexChanged();
     void clearAfterSave();
@@ -173,8 +180,8 @@ private:
     Mode m_mode = Mode::NoLibrary;
     bool m_savemode = false;
     qint64 m_totalKb = 0;             // fsize
-    QString m_listFile;               // the list file List1 shows ("" when none)
-    QStringList m_lines;              // the lines List1 shows, as the file holds them
+    libedit::ListSurvey *m_survey;    // adds up fsize for the list shown
+    library::ListFile m_list;         // the list file List1 shows (none when none)
     bool m_keepLabel = false;         // a move keeps the label shown
     QSet<QString> m_createdLists;     // list files this editor made, not yet in the index: gone at close
 };

@@ -12,6 +12,7 @@
 #include "platform/filelock.h"
 #include "platform/filereplace.h"
 #include "platform/listbox.h"
+#include "libedit/pathlist.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -91,7 +92,7 @@ bool Newlib::runSaveSteps()
             return false;
         // A new library that received no drawing gets its empty list file.
         platform::FileFault why;
-        if (!ours && !libedit::createListFile(file, &why)) {
+        if (!ours && !libedit::createListFile(library::ListFile::ofLibrary(master(), name), &why)) {
             MessageBox(libedit::listCreateMessage(name, file, why), platform::vbExclamation, QStringLiteral("Library Save"));
             return false;
         }
@@ -115,8 +116,7 @@ bool Newlib::runSaveSteps()
 
 void Newlib::clearAfterSave()
 {
-    drawingList->clear();
-    m_lines.clear();
+    clearList();
     newNameBox->clear();
     labelBox->clear();
     m_preview->clear();

@@ -11,15 +11,18 @@
 #include "platform/filelists.h"
 #include "library/index.h"
 #include "platform/listbox.h"
+#include "libedit/listsurvey.h"
+#include "libedit/pathlist.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
-#include "platform/textcodec.h"
+#include "platform/textwidth.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolButton>
 
 #include <algorithm>
@@ -38,79 +41,99 @@ void setBackground(QLineEdit *box, const QColor &colour)
 } // namespace
 
 // Opening a library: its lines in file order, the count and the total size.
-void Newlib::loadList(const QString &listFile)
+void Newlib::loadList(const library::ListFile &list)
 {
-    bool ok = false;
-    const QStringList lines = libedit::readListLines(listFile, &ok);
-    m_listFile = listFile;
-    showLines(lines);
-    qint64 total = 0;
-    for (const QString &line : lines)
-        total = libedit::roundHalfEven(double(total) + libedit::kilobytes(libedit::fileLength(libedit::pathOfLine(line))));
-    m_totalKb = total;
-    showTotals(lines.size());
-    if (!ok) {
-        m_listFile.clear();
-        // A list that is there but cannot be read is not "missing".
-        const platform::FileFault why = platform::LineReader(listFile).fault();
-        if (why.kind == platform::FileFault::Unreadable)
-            platform::MessageBox(platform::couldNotRead(listFile, why), platform::vbExclamation,
-                                 QStringLiteral("Library List Unreadable"));
-        else if (m_mode == Mode::Existing && !indexNames(listFile))
-            libraryGone(listFile);
-        else
-            platform::MessageBox(libedit::listWriteMessage(ListWrite::Missing, listFile), platform::vbExclamation,
-                                 QStringLiteral("Library Not Found"));
-    }
+    m_list = list;
+    const platform::FileFault why = m_list.refresh();
+    showLines(m_list.lines());
+    if (why.ok())
+        return;
+    m_list = {};
+    // A list that is there but cannot be read (no rights, a folder or a
+    // pipe in its place) is not "missing".
+    if (why.kind != platform::FileFault::Missing)
+        platform::MessageBox(library::listUnreadable(list.path(), why), platform::vbExclamation,
+                             QStringLiteral("Library List Unreadable"));
+    else if (m_mode == Mode::Existing && !indexNames(list))
+        libraryGone(list.path());
+    else
+        platform::MessageBox(libedit::listWriteMessage(ListWrite::Missing, list.path()), platform::vbExclamation,
+                             QStringLiteral("Library Not Found"));
 }
 
-// Fills the list with the paths of `lines`; nothing is selected afterwards.
-void Newlib::showLines(const QStringList &lines)
+// Nothing shown, nothing totalled.
+void Newlib::clearList()
 {
-    m_lines = lines;
-    const QSignalBlocker quiet(drawingList);
+    m_survey->stop();
     drawingList->clear();
-    for (const QString &line : lines)
-        platform::AddItemWithExtent(drawingList, libedit::pathOfLine(line));
 }
 
-void Newlib::showTotals(qint64 count)
+// Shows `lines` from the top, nothing selected, and totals them.
+void Newlib::showLines(const library::ListLines &lines)
 {
-    totalFilesBox->setText(QString::number(count));
-    totalSizeBox->setText(QString::number(m_totalKb) + QStringLiteral(" KB"));
+    {
+        const QSignalBlocker quiet(drawingList);
+        drawingList->setLines(lines);
+    }
+    m_totalKb = 0;
+    showTotals();
+    m_survey->start(lines, drawingList->font());
 }
 
-bool Newlib::writeList(const QStringList &lines)
+// The count, and the total size once the survey has added it up.
+void Newlib::showTotals()
+{
+    totalFilesBox->setText(QString::number(drawingList->count()));
+    totalSizeBox->setText(m_survey->isRunning() ? QString() : QString::number(m_totalKb) + QStringLiteral(" KB"));
+}
+
+void Newlib::surveyed(const libedit::ListTotals &totals)
+{
+    // Drawings added or removed while the survey ran have been counted in
+    // m_totalKb already.
+    m_totalKb += totals.kilobytes;
+    drawingList->widenTo(totals.widest + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, drawingList));
+    showTotals();
+}
+
+// Adds (sign 1) or takes off (sign -1) the size of the drawing at `path`.
+void Newlib::addToTotal(const QString &path, int sign)
+{
+    const double kb = libedit::kilobytes(libedit::fileLength(path));
+    m_totalKb = sign > 0 ? libedit::roundHalfEven(double(m_totalKb) + kb) : m_totalKb - libedit::roundHalfEven(kb);
+}
+
+bool Newlib::writeList(const libedit::ListChange &change)
 {
     platform::FileFault why;
     // A library of the index is written only while the index names it: one
     // renamed or deleted by someone else is not made again under its old name.
     std::function<bool()> stillListed;
     if (m_mode == Mode::Existing)
-        stillListed = [this, file = m_listFile] { return indexNames(file); };
-    const ListWrite result = libedit::rewriteList(m_listFile, m_lines, lines, &why, stillListed);
-    if (result == ListWrite::Done) {
-        m_lines = lines;
+        stillListed = [this, list = m_list] { return indexNames(list); };
+    const ListWrite result = libedit::rewriteList(m_list, drawingList->lines(), change, &why, stillListed);
+    if (result == ListWrite::Done)
         return true;
-    }
-    const QString file = m_listFile;
+    const library::ListFile list = m_list;
     if (result == ListWrite::Unlisted) {
-        libraryGone(file);
+        libraryGone(list.path());
         return false;
     }
     if (result == ListWrite::Changed)
-        loadList(file);   // show what the file holds now
-    platform::MessageBox(libedit::listWriteMessage(result, file, why), platform::vbExclamation,
+        loadList(list);   // show what the file holds now
+    platform::MessageBox(libedit::listWriteMessage(result, list.path(), why), platform::vbExclamation,
                          QStringLiteral("Library List"));
     return false;
 }
 
-// Whether the index still names the library whose list is `listFile`.
-bool Newlib::indexNames(const QString &listFile) const
+// Whether the index still names the library whose list is `list`.
+bool Newlib::indexNames(const library::ListFile &list) const
 {
-    const QStringList names = library::Index(master()).names();
-    return std::any_of(names.begin(), names.end(),
-                       [&](const QString &name) { return library::listFilePath(master(), name) == listFile; });
+    const library::MasterFolder folder = master();
+    const QStringList names = library::Index(folder).names();
+    return std::any_of(names.begin(), names.end(), [&](const QString &name) {
+        return library::ListFile::ofLibrary(folder, name).isSameFile(list);
+    });
 }
 
 // The library open here was renamed or deleted by someone else: said, and
@@ -153,7 +176,7 @@ void Newlib::drawingSelected()
     apply({{moveUpButton, row != 0 ? L::OnKeep : L::OffKeep}, {moveDownButton, row != last ? L::OnKeep : L::OffKeep},
            {editPropertiesButton, L::OnKeep}, {removeButton, L::OnKeep}, {removeAllButton, L::OnKeep}});
     m_preview->setNormalColours();
-    const QString path = drawingList->currentItem() ? drawingList->currentItem()->text() : QString();
+    const QString path = drawingList->path(row);
     // The failure text names the drawing in capitals; the file itself is
     // opened by its own spelling, which a case-sensitive file system needs.
     if (!m_preview->showThumbnail(path)) {
@@ -165,14 +188,16 @@ void Newlib::drawingSelected()
         labelBox->setText(libedit::defaultLabel(path));
     // The label stored at this position; a move keeps the label shown.
     if (!m_keepLabel) {
-        bool ok = false;
-        const QStringList lines = libedit::readListLines(editedListFile(), &ok);
-        if (!ok || lines.isEmpty() || !lines.first().contains(QLatin1Char(';'))) {
+        // Read from the file as it is now; only a changed file is looked at again.
+        library::ListFile list = editedList();
+        const library::ListLines &lines = list.lines();
+        if (!list.refresh().ok() || lines.isEmpty(library::View::All)
+            || !lines.text(0, library::View::All).contains(QLatin1Char(';'))) {
             m_preview->showFailure(path.toUpper());
             return;
         }
-        if (row < lines.size())
-            labelBox->setText(libedit::labelOfLine(lines[row]));
+        if (row < lines.count(library::View::All))
+            labelBox->setText(lines.label(row, library::View::All));
     }
     m_preview->showSize(path);
     m_preview->showProperties(path, path);
@@ -186,44 +211,50 @@ void Newlib::addSelectedFiles()
     if (m_mode == Mode::NewName) {
         if (refuseName(name, QStringLiteral("New Library")))
             return;
-        const QString file = library::listFilePath(master(), name);
+        const library::ListFile list = library::ListFile::ofLibrary(master(), name);
         platform::FileFault why;
-        if (!libedit::createListFile(file, &why)) {
-            platform::MessageBox(libedit::listCreateMessage(name, file, why), platform::vbExclamation,
+        if (!libedit::createListFile(list, &why)) {
+            platform::MessageBox(libedit::listCreateMessage(name, list.path(), why), platform::vbExclamation,
                                  QStringLiteral("New Library"));
             return;
         }
-        m_createdLists.insert(file);
-        m_listFile = file;
-        m_lines.clear();
+        m_createdLists.insert(list.path());
+        m_list = list;
+        m_list.refresh();
+        drawingList->setLines(m_list.lines());
         m_savemode = true;
         m_mode = Mode::NewWithList;
-    } else if (m_listFile.isEmpty()) {
-        m_listFile = editedListFile();
-        if (m_listFile.isEmpty()) {
+    } else if (m_list.isNone()) {
+        const library::ListFile list = editedList();
+        if (list.isNone()) {
             refuseLibrary(nameBeingEdited());
             return;
         }
-        bool ok = false;
-        m_lines = libedit::readListLines(m_listFile, &ok);
+        // The drawings go after the lines the file holds.
+        m_list = list;
+        m_list.refresh();
+        showLines(m_list.lines());
     }
-    QStringList lines = m_lines;
     QStringList names = fileList->selectedFileNames();
     if (names.removeIf([](const QString &file) { return !libedit::fitsOnOneLine(file); }) > 0)
         platform::MessageBox(libedit::lineBreakRefusal(), platform::vbExclamation, QStringLiteral("Drawing Not Added"));
+    QStringList paths, lines;
     for (const QString &file : names) {
-        const QString path = platform::joinPath(fileList->path(), file);
-        lines.append(libedit::makeLine(path, libedit::defaultLabel(file)));
+        paths << platform::joinPath(fileList->path(), file);
+        lines << library::joinListLine(paths.last(), libedit::defaultLabel(file));
     }
-    if (!names.isEmpty() && !writeList(lines))
+    if (!names.isEmpty() && !writeList(libedit::ListChange::append(lines)))
         return;
-    for (const QString &file : names) {
-        const QString path = platform::joinPath(fileList->path(), file);
-        platform::AddItemWithExtent(drawingList, path);
-        m_totalKb = libedit::roundHalfEven(double(m_totalKb) + libedit::kilobytes(libedit::fileLength(path)));
+    if (!names.isEmpty()) {
+        // The rows added follow those shown; the one selected stays.
+        drawingList->appendLines(m_list.lines());
+        platform::TextWidths widths(drawingList->font());
+        for (const QString &path : std::as_const(paths)) {
+            addToTotal(path, 1);
+            drawingList->widenTo(widths.width(path) + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, drawingList));
+        }
+        showTotals();
     }
-    if (!names.isEmpty())
-        showTotals(drawingList->count());
     fileList->refresh();
     apply({{addButton, Look::OffKeep}});
 }
@@ -234,13 +265,15 @@ void Newlib::removeSelected()
     if (row < 0) {
         platform::MessageBox(QStringLiteral("Please Select a File to Remove"), platform::vbInformation,
                              QStringLiteral("No File Selected!"));
-    } else if (writeList(libedit::withoutLine(m_lines, row))) {
-        const QString removed = drawingList->item(row)->text();
+    } else if (const QString removed = drawingList->path(row); writeList(libedit::ListChange::remove(row))) {
         labelBox->clear();
-        m_totalKb -= libedit::roundHalfEven(libedit::kilobytes(libedit::fileLength(removed)));
-        showTotals(m_lines.size());
         m_preview->clear();
-        showLines(m_lines);
+        {
+            const QSignalBlocker quiet(drawingList);
+            drawingList->setLines(m_list.lines());
+        }
+        addToTotal(removed, -1);
+        showTotals();
         // The drawing that followed is selected; none after the first or the last.
         int mark = row + 1;
         if (mark - 1 == drawingList->count())
@@ -257,9 +290,10 @@ void Newlib::removeAll()
                              platform::vbOKCancel, QStringLiteral("Remove Drawing List Confirmation"))
         != platform::vbOK)
         return;
-    if (m_listFile.isEmpty() || !writeList({}))
+    if (m_list.isNone() || !writeList(libedit::ListChange::removeAll()))
         return;
-    showLines({});
+    m_survey->stop();
+    drawingList->setLines(m_list.lines());
     for (QLineEdit *box : {labelBox, fileSizeBox, totalFilesBox, totalSizeBox})
         box->clear();
     commentsBox->clear();
@@ -285,12 +319,11 @@ void Newlib::moveSelected(int step)
         apply({{step < 0 ? moveUpButton : moveDownButton, Look::OffKeep}});
         return;
     }
-    if (!writeList(libedit::swapWithNext(m_lines, std::min(row, to))))
+    if (!writeList(libedit::ListChange::swapWithNext(std::min(row, to))))
         return;
     {
         const QSignalBlocker quiet(drawingList);
-        drawingList->insertItem(to, drawingList->takeItem(row));
-        drawingList->setCurrentRow(-1);
+        drawingList->setLines(m_list.lines());
     }
     selectRow(to, true);
 }
@@ -304,9 +337,12 @@ void Newlib::relabelSelected()
         platform::MessageBox(problem, platform::vbExclamation, QStringLiteral("Drawing Label"));
         return;
     }
-    if (row < 0 || m_listFile.isEmpty() || !writeList(libedit::relabelled(m_lines, row, label)))
+    if (row < 0 || m_list.isNone() || !writeList(libedit::ListChange::relabel(row, label)))
         return;
-    showLines(m_lines);
+    {
+        const QSignalBlocker quiet(drawingList);
+        drawingList->setLines(m_list.lines());
+    }
     selectRow(row, false);
 }
 

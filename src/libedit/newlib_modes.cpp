@@ -10,6 +10,7 @@
 #include "platform/folderchooser.h"
 #include "library/index.h"
 #include "platform/listbox.h"
+#include "libedit/pathlist.h"
 #include "platform/messagebox.h"
 
 #include <QApplication>
@@ -59,10 +60,9 @@ void Newlib::switchEditingOff()
 
 void Newlib::newNameChanged()
 {
-    drawingList->clear();
+    clearList();
     m_totalKb = 0;
-    m_lines.clear();
-    m_listFile.clear();
+    m_list = {};
     using L = Look;
     apply({{relabelButton, L::OnKeep}, {labelBox, L::On},    {folderChooser, L::On},
            {fileList, L::On},          {drawingList, L::On}, {deleteBox, L::Off}, {editBox, L::Off},
@@ -97,15 +97,14 @@ void Newlib::openChosenLibrary()
     thumbnail->setDwgFileName({});
     const QString name = editBox->currentText();
     m_mode = Mode::Existing;
-    const QString file = library::listFilePath(master(), name);
-    if (file.isEmpty()) {
-        drawingList->clear();
-        m_lines.clear();
-        m_listFile.clear();
+    const library::ListFile list = library::ListFile::ofLibrary(master(), name);
+    if (list.isNone()) {
+        clearList();
+        m_list = {};
         refuseLibrary(name);
         return;
     }
-    loadList(file);
+    loadList(list);
 }
 
 void Newlib::renameChosen()
@@ -147,9 +146,8 @@ void Newlib::reset()
     keywordsBox->clear();
     for (libedit::LibraryBox *box : {renameBox, editBox, deleteBox})
         box->setEditText({});
-    drawingList->clear();
-    m_lines.clear();
-    m_listFile.clear();
+    clearList();
+    m_list = {};
     m_totalKb = 0;
     m_mode = Mode::NoLibrary;
 }
@@ -168,10 +166,10 @@ QString Newlib::nameBeingEdited() const
     return {};
 }
 
-QString Newlib::editedListFile() const
+library::ListFile Newlib::editedList() const
 {
     const QString name = nameBeingEdited();
-    return name.isEmpty() ? QString() : library::listFilePath(master(), name);
+    return name.isEmpty() ? library::ListFile() : library::ListFile::ofLibrary(master(), name);
 }
 
 void Newlib::fillLibraryBoxes(const QStringList &names)

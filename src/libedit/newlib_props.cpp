@@ -4,13 +4,13 @@
 
 #include "libedit/drawingpreview.h"
 #include "libedit/propertiesedit.h"
-#include "platform/listbox.h"
+#include "libedit/pathlist.h"
 #include "platform/messagebox.h"
 #include "platform/services.h"
 
 void Newlib::editProperties()
 {
-    const QString drawing = drawingList->currentItem() ? drawingList->currentItem()->text() : QString();
+    const QString drawing = drawingList->path(drawingList->currentRow());
     if (drawing.isEmpty()) {
         platform::SetAlwaysOnTop(this, false);
         platform::MessageBox(QStringLiteral("Please Select a Drawing File"), platform::vbInformation,

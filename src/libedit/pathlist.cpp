@@ -1,8 +1,7 @@
 #include "libedit/pathlist.h"
 
-#include "library/listfile.h"
+#include "browse/drawinglist.h"
 #include "platform/linedelegate.h"
-#include "platform/textcodec.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -34,96 +33,49 @@ protected:
     }
 };
 
-// Each line decoded by itself, as the lines of every list are.
-QString lineText(QByteArrayView line) { return platform::decodeLine(line); }
-QString lineText(QStringView line) { return line.toString(); }
 } // namespace
 
-// Enough lines to fill a list many times over, in one read from the disk.
-constexpr qint64 kPartBytes = 64 * 1024;
+ListPathsModel::ListPathsModel(library::View view, QObject *parent) : QAbstractListModel(parent), m_view(view) {}
 
-bool ListPathsModel::setListFile(const QString &listFile)
+platform::FileFault ListPathsModel::setListFile(library::ListFile list)
+{
+    const platform::FileFault why = list.refresh();
+    setLines(list.lines());
+    return why;
+}
+
+void ListPathsModel::setLines(const library::ListLines &lines)
 {
     beginResetModel();
-    m_paths.clear();
-    m_unread.clear();
-    m_file.close();
-    m_file.setFileName(listFile);
-    const bool opened = m_file.open(QIODevice::ReadOnly);
-    if (opened)
-        m_paths = readMore();
+    m_lines = lines;
     endResetModel();
-    return opened;
+}
+
+void ListPathsModel::appendLines(const library::ListLines &lines)
+{
+    const int before = rowCount(), after = lines.count(m_view);
+    if (after <= before) {
+        setLines(lines);
+        return;
+    }
+    beginInsertRows({}, before, after - 1);
+    m_lines = lines;
+    endInsertRows();
 }
 
 void ListPathsModel::clear()
 {
-    beginResetModel();
-    m_paths.clear();
-    m_unread.clear();
-    m_file.close();
-    endResetModel();
-}
-
-QStringList ListPathsModel::readMore()
-{
-    QStringList paths;
-    const auto add = [&paths](auto line, qsizetype) {
-        if (!line.isEmpty())
-            paths << library::splitListLine(lineText(line)).path;
-        return true;
-    };
-    const bool first = m_file.pos() == 0;
-    QByteArray bytes = m_unread + m_file.read(kPartBytes);
-    if (first && (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))) {
-        // A UTF-16 list (rare, made by hand on Windows) is read whole.
-        const QString text = platform::decodeText(bytes + m_file.readAll());
-        m_file.close();
-        platform::forEachLine(QStringView(text), add);
-        return paths;
-    }
-    if (first && bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    // Up to the last line ending known to be whole: a CR at the very end
-    // may be the first half of a CR LF.
-    qsizetype whole = bytes.size();
-    if (!m_file.atEnd()) {
-        whole = bytes.lastIndexOf('\n') + 1;
-        if (const qsizetype cr = bytes.lastIndexOf('\r'); cr >= whole && cr + 1 < bytes.size())
-            whole = cr + 1;
-    } else {
-        m_file.close();
-    }
-    m_unread = bytes.sliced(whole);
-    platform::forEachLine(QByteArrayView(bytes).first(whole), add);
-    return paths;
-}
-
-bool ListPathsModel::canFetchMore(const QModelIndex &parent) const
-{
-    return !parent.isValid() && m_file.isOpen();
-}
-
-void ListPathsModel::fetchMore(const QModelIndex &parent)
-{
-    if (!canFetchMore(parent))
-        return;
-    const QStringList more = readMore();
-    if (more.isEmpty())
-        return;
-    beginInsertRows({}, int(m_paths.size()), int(m_paths.size() + more.size() - 1));
-    m_paths << more;
-    endInsertRows();
+    setLines({});
 }
 
 QString ListPathsModel::path(int row) const
 {
-    return m_paths.value(row);
+    return m_lines.path(row, m_view);
 }
 
 int ListPathsModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_paths.size());
+    return parent.isValid() ? 0 : m_lines.count(m_view);
 }
 
 QVariant ListPathsModel::data(const QModelIndex &index, int role) const
@@ -131,6 +83,52 @@ QVariant ListPathsModel::data(const QModelIndex &index, int role) const
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return path(index.row());
     return {};
+}
+
+ListLinesView::ListLinesView(QWidget *parent) : QListView(parent), m_delegate(new browse::ExtentDelegate(this))
+{
+    setModel(&m_model);
+    setItemDelegate(m_delegate);
+    // Every row has the same height: the view lays out a million lines
+    // without measuring each.
+    setUniformItemSizes(true);
+    setEditTriggers(NoEditTriggers);
+    setHorizontalScrollMode(ScrollPerPixel);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) { emit currentRowChanged(current.isValid() ? current.row() : -1); });
+}
+
+void ListLinesView::setLines(const library::ListLines &lines)
+{
+    m_model.setLines(lines);
+}
+
+void ListLinesView::clear()
+{
+    m_model.clear();
+}
+
+int ListLinesView::currentRow() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void ListLinesView::setCurrentRow(int row)
+{
+    setCurrentIndex(m_model.index(row, 0));
+}
+
+void ListLinesView::widenTo(int pixels)
+{
+    if (pixels <= m_extent)
+        return;
+    m_extent = pixels;
+    // Rows as wide as the widest path with its margins: the scroll bar's
+    // share of the range is the view's own, beside the rows.
+    m_delegate->setExtent(m_extent - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)
+                          + platform::textMargins(this));
+    scheduleDelayedItemsLayout();
 }
 
 QString fitPath(const QString &path, const QFontMetrics &metrics, int width)

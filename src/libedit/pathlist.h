@@ -1,50 +1,86 @@
 #pragma once
-// Lists of drawing paths as the personal library window shows them. A path
+// Lists of drawing paths as the personal library window and the library
+// editor show them. In the personal library window a path
 // is shown whole when it fits its list and otherwise cut in the middle, so
 // its file name stays in sight (two drawings of one folder never look the
 // same); its tool tip is the whole path.
 //
-// A library's list is a model over its list file that reads the file as
-// the view comes to its lines: opening reads the first part, and scrolling
-// to the end of what was read reads the next, so a library of a hundred
-// thousand drawings opens as fast as one of four. The file stays open
-// meanwhile, so a list replaced on disk (a rewrite renames a new file over
-// it) goes on being read as it was when it was opened.
-#include <QAbstractListModel>
-#include <QByteArray>
-#include <QFile>
-#include <QStringList>
+// A list is a model over one version of its file (library/listfile.h):
+// a row's path is read from the file when the view shows the row, so a
+// library of a million drawings opens as fast as one of four, and a list
+// replaced on disk (a rewrite renames a new file over it) goes on showing
+// the version that was opened until the window opens it again.
+#include "library/listfile.h"
+#include "platform/filefault.h"
 
-class QAbstractItemView;
+#include <QAbstractListModel>
+#include <QListView>
+
 class QFontMetrics;
+
+namespace browse {
+class ExtentDelegate;
+}
 
 namespace libedit {
 
 class ListPathsModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    using QAbstractListModel::QAbstractListModel;
+    // `view`: which lines are rows (the drawings, or every line).
+    explicit ListPathsModel(library::View view, QObject *parent = nullptr);
 
-    // Shows the drawings of `listFile` (empty lines are none), the first of
-    // them at once; false, and no drawing, when it cannot be read.
-    bool setListFile(const QString &listFile);
+    // Reads `list` and shows its version; the list shown is emptied, and the
+    // fault says why, when it cannot be read. Never waits: a pipe in a
+    // list's place is refused at once.
+    platform::FileFault setListFile(library::ListFile list);
+    // Shows `lines`, a version already read.
+    void setLines(const library::ListLines &lines);
+    // Shows `lines`, the version shown with lines added after it: the rows
+    // shown stay as they are, selected or not.
+    void appendLines(const library::ListLines &lines);
     void clear();
+    const library::ListLines &lines() const { return m_lines; }
     // The path of the drawing at `row`, the text before its line's last ";".
     QString path(int row) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     // The path for the display and for the tool tip.
     QVariant data(const QModelIndex &index, int role) const override;
-    bool canFetchMore(const QModelIndex &parent) const override;
-    void fetchMore(const QModelIndex &parent) override;
 
 private:
-    // The drawings of the next part of the file, up to its last whole line.
-    QStringList readMore();
+    library::View m_view;
+    library::ListLines m_lines;
+};
 
-    QFile m_file;
-    QByteArray m_unread;   // the start of a line whose end is not read yet
-    QStringList m_paths;   // one a row
+// The library editor's drawing list: every line of a list, its path shown,
+// one row for each line. Its horizontal range only grows, to the widest
+// path measured plus a vertical scroll bar, as the list box it stands for did.
+class ListLinesView : public QListView {
+    Q_OBJECT
+public:
+    explicit ListLinesView(QWidget *parent = nullptr);
+
+    void setLines(const library::ListLines &lines);
+    void appendLines(const library::ListLines &lines) { m_model.appendLines(lines); }
+    const library::ListLines &lines() const { return m_model.lines(); }
+    void clear();
+    int count() const { return m_model.rowCount(); }
+    QString path(int row) const { return m_model.path(row); }
+    int currentRow() const;              // -1: none
+    void setCurrentRow(int row);
+    // Widens the range to `pixels` when that is wider than it is.
+    void widenTo(int pixels);
+    int horizontalExtent() const { return m_extent; }
+
+signals:
+    // The current row changed, by the user or the program (-1: none).
+    void currentRowChanged(int row);
+
+private:
+    ListPathsModel m_model{library::View::All};
+    browse::ExtentDelegate *m_delegate;
+    int m_extent = 0;
 };
 
 // Lays `view`'s rows out as wide as the view and shows each path by

@@ -159,7 +159,7 @@ void PrintLib::Form_Load()
         item->setCheckState(Qt::Unchecked);
         // An entry no list file may be made of cannot be ticked: it is
         // shown refused, with the reason, and never read.
-        if (m_context.listFile(name).isEmpty()) {
+        if (m_context.list(name).isNone()) {
             item->setFlags(Qt::NoItemFlags);
             item->setToolTip(library::refusedLibrary(name));
         }

@@ -66,6 +66,7 @@ private:
     QStringList markedLibraries() const;
     bool countDrawings(const QStringList &libraries, Tally &tally);
     bool printLibrary(const QString &library, libedit::DrawingPages &pages, Tally &tally);
+    bool printDrawing(const QString &path, libedit::DrawingPages &pages, Tally &tally);
     void showInViewer(const QString &path);
     // Lets the event loop run (Close may be pressed); false when the run must
     // stop, the window being closed.

@@ -6,7 +6,6 @@
 
 #include "dwg/dwg.h"
 #include "dwg/dwgviewx.h"
-#include "libedit/liblist.h"
 #include "libedit/printlib_pages.h"
 #include "platform/animation.h"
 #include "platform/messagebox.h"
@@ -38,8 +37,9 @@ QString counted(int n, const char *one, const char *many)
     return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
 }
 
-// Lines that name no drawing are neither counted nor printed.
-bool namesDrawing(const QString &line) { return !libedit::pathOfLine(line).trimmed().isEmpty(); }
+// Lines that name no drawing (blanks, or a label alone) are neither counted
+// nor printed.
+bool namesDrawing(const library::ListEntry &entry) { return !entry.path.trimmed().isEmpty(); }
 } // namespace
 
 void PrintLib::printMarked()
@@ -85,12 +85,16 @@ void PrintLib::startRun()
 
 bool PrintLib::countDrawings(const QStringList &libraries, Tally &tally)
 {
-    for (const QString &library : libraries) {
-        for (const QString &line : libedit::readListLines(m_context.listFile(library))) {
-            tally.total += namesDrawing(line) ? 1 : 0;
-            if (!pause())
-                return false;
-        }
+    bool going = true;
+    for (const QString &name : libraries) {
+        library::ListFile list = m_context.list(name);
+        list.refresh();
+        list.lines().forEach(library::View::Drawings, [&](int, const library::ListEntry &entry) {
+            tally.total += namesDrawing(entry) ? 1 : 0;
+            return going = pause();
+        });
+        if (!going)
+            return false;
     }
     return true;
 }
@@ -101,34 +105,38 @@ bool PrintLib::printLibrary(const QString &library, libedit::DrawingPages &pages
     animation->show();
     animation->Open(joinPath(m_context.appFolder, QStringLiteral("Quorvel_Logo.avi")));
     animation->Play();
-    bool ok = false;
-    const QStringList lines = libedit::readListLines(m_context.listFile(library), &ok);
-    if (!ok) {
+    library::ListFile list = m_context.list(library);
+    // A pipe in the list's place is refused at once, never waited on.
+    if (const platform::FileFault why = list.refresh(); !why.ok()) {
         ++tally.failedLibraries;
-        tally.failures << m_context.listFile(library) + QStringLiteral(": the library list could not be read");
+        tally.failures << list.path() + QStringLiteral(": the library list could not be read (") + why.reason()
+                + QStringLiteral(")");
     }
-    for (const QString &line : lines) {
-        if (!namesDrawing(line))
-            continue;
-        const QString path = libedit::pathOfLine(line);
-        // The page reads the drawing as the viewer does and says why it could not.
-        showInViewer(path);
-        ++tally.done;
-        counterLabel->setText(QStringLiteral("Printing: \n%1 of %2").arg(tally.done).arg(tally.total));
-        if (!pause())
-            return false;
-        if (QString why; pages.print(path, &why)) {
-            if (++tally.printed > 1 && m_pageHelper)
-                m_pageHelper();
-        } else {
-            ++tally.failedDrawings;
-            tally.failures << path + QStringLiteral(": ") + why;
-        }
-        drawingText->setPlainText(QStringLiteral("Printing Drawing: ") + kCrLf + path);
-        if (!pause())
-            return false;
+    bool going = true;
+    list.lines().forEach(library::View::Drawings, [&](int, const library::ListEntry &entry) {
+        return going = !namesDrawing(entry) || printDrawing(entry.path, pages, tally);
+    });
+    return going;
+}
+
+// Shows, counts and prints one drawing; false when the window closed meanwhile.
+bool PrintLib::printDrawing(const QString &path, libedit::DrawingPages &pages, Tally &tally)
+{
+    // The page reads the drawing as the viewer does and says why it could not.
+    showInViewer(path);
+    ++tally.done;
+    counterLabel->setText(QStringLiteral("Printing: \n%1 of %2").arg(tally.done).arg(tally.total));
+    if (!pause())
+        return false;
+    if (QString why; pages.print(path, &why)) {
+        if (++tally.printed > 1 && m_pageHelper)
+            m_pageHelper();
+    } else {
+        ++tally.failedDrawings;
+        tally.failures << path + QStringLiteral(": ") + why;
     }
-    return true;
+    drawingText->setPlainText(QStringLiteral("Printing Drawing: ") + kCrLf + path);
+    return pause();
 }
 
 void PrintLib::showInViewer(const QString &path)

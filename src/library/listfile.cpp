@@ -413,6 +413,28 @@ platform::ByteOrderMark ListLines::byteOrderMark() const
     return m_version ? m_version->encoding.mark : platform::ByteOrderMark::None;
 }
 
+LineSpan ListLines::span(int index, View view) const
+{
+    const int line = lineOf(index, view);
+    if (line < 0)
+        return {};
+    const qint64 from = m_version->start(line), to = m_version->end(line);
+    return {from, to - from, m_version->start(line + 1) - to};
+}
+
+qint64 ListLines::size() const
+{
+    return m_version ? m_version->size : 0;
+}
+
+bool ListLines::isSameVersion(const ListLines &other) const
+{
+    if (!m_version || !other.m_version)
+        return m_version == other.m_version;
+    const Version &a = *m_version, &b = *other.m_version;
+    return a.device == b.device && a.inode == b.inode && a.size == b.size && a.modified == b.modified;
+}
+
 ListFile::ListFile(const MasterFolder &folder, const QString &fileName) : m_folder(folder.handle()), m_name(fileName)
 {
     if (!m_folder)
@@ -436,6 +458,18 @@ ListFile ListFile::atPath(const QString &path)
     list.m_folder = std::make_shared<const platform::Folder>(info.path());
     list.m_name = info.fileName();
     return list;
+}
+
+bool ListLines::isVersionAt(int fd) const
+{
+    struct stat st {};
+    return m_version && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && m_version->isVersion(st);
+}
+
+const platform::Folder &ListFile::folder() const
+{
+    static const platform::Folder none;
+    return m_folder ? *m_folder : none;
 }
 
 QString ListFile::path() const

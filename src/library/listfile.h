@@ -48,6 +48,14 @@ QString joinListLine(const QString &path, const QString &label);
 // path may be long, so a path cut here names no file at all.
 constexpr qint64 kShownBytes = 8192;
 
+// Where a line lies in its file: its first byte, its bytes without its
+// ending, and the ending's bytes (none for a last line without one).
+struct LineSpan {
+    qint64 start = 0;
+    qint64 length = 0;
+    qint64 ending = 0;
+};
+
 // Which lines a reader counts.
 enum class View {
     Drawings,   // the non-empty lines: drawing n is the n-th of them
@@ -86,6 +94,17 @@ public:
     // The byte-order mark the file begins with.
     platform::ByteOrderMark byteOrderMark() const;
 
+    // Where line `index` lies in the file, for a writer that splices the
+    // file's bytes (every other line kept as it is); empty out of range.
+    LineSpan span(int index, View view = View::Drawings) const;
+    // The file's size in this version.
+    qint64 size() const;
+    // Read from the same version of the same file (device, inode, size and
+    // modification time), whoever read it.
+    bool isSameVersion(const ListLines &other) const;
+    // Whether the file open at `fd` is this version.
+    bool isVersionAt(int fd) const;
+
 private:
     friend class ListFile;
     struct Version;
@@ -114,6 +133,10 @@ public:
     static ListFile atPath(const QString &path);
 
     bool isNone() const { return !m_folder; }
+    // The folder it lies in and its name there, for a writer that changes
+    // it beneath the folder's handle.
+    const platform::Folder &folder() const;
+    QString fileName() const { return m_name; }
     // Where it is, for messages ("" for none).
     QString path() const;
 

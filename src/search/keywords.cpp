@@ -10,14 +10,11 @@
 
 namespace search {
 
-std::optional<ListLine> parseListLine(const QString &line)
+std::optional<ListLine> searchedLine(const library::ListEntry &entry)
 {
-    const qsizetype semi = line.lastIndexOf(QLatin1Char(';'));
-    if (semi < 0)
-        return std::nullopt;
     ListLine out;
-    out.path = line.left(semi);
-    out.label = line.mid(semi + 1);
+    out.path = entry.path;
+    out.label = entry.label;
     // Lists made on Windows separate folders with "\".
     const qsizetype slash = std::max(out.path.lastIndexOf(QLatin1Char('/')), out.path.lastIndexOf(QLatin1Char('\\')));
     const QString fileName = out.path.mid(slash + 1);

@@ -4,6 +4,8 @@
 // (the file name without its four-character extension), its label or the
 // keywords stored in the drawing file contain it, letter case ignored; a
 // drawing is found when every keyword entered is found somewhere.
+#include "library/listfile.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QSet>
@@ -14,16 +16,16 @@
 
 namespace search {
 
-// One line of a library list: "path;label", split at the last ";".
+// A drawing of a library list as the search looks at it.
 struct ListLine {
     QString path;
     QString label;
     QString name;   // file name without its last four characters
 };
 
-// Nothing for a line that cannot name a drawing: no ";" (an empty line
-// included), or a file name shorter than its four-character extension.
-std::optional<ListLine> parseListLine(const QString &line);
+// Nothing for an entry that cannot name a drawing: a file name shorter
+// than its four-character extension.
+std::optional<ListLine> searchedLine(const library::ListEntry &entry);
 
 // The keywords stored in drawing files, read once per file version: an
 // entry is good while the file keeps its size and modification time, so a

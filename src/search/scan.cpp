@@ -1,7 +1,5 @@
 #include "search/scan.h"
 
-#include "platform/textcodec.h"
-#include "platform/textfile.h"
 
 #include <QCoreApplication>
 
@@ -13,7 +11,7 @@ QList<Library> indexLibraries(const library::MasterFolder &master, const library
 {
     QList<Library> out;
     for (const QString &name : index.names())
-        out.append({name, library::listFilePath(master, name)});
+        out.append({name, library::ListFile::ofLibrary(master, name)});
     return out;
 }
 
@@ -41,32 +39,30 @@ Scan::End Scan::run()
 
 bool Scan::searchList(const Library &library)
 {
-    if (library.listFile.isEmpty()) {
+    if (library.list.isNone()) {
         emit libraryRefused(library.name);
         return yield();
     }
-    platform::LineReader list(library.listFile);
-    if (!list.isOpen()) {
-        emit listFailed(library.listFile, list.fault());
+    // A pipe in the list's place is told at once, never waited on.
+    library::ListFile list = library.list;
+    if (const platform::FileFault why = list.refresh(); !why.ok()) {
+        emit listFailed(list.path(), why);
         return yield();
     }
     m_library = library.name.toUpper();
-    QString text;
-    while (list.next(text)) {
+    bool stopped = false;
+    list.lines().forEach(library::View::Drawings, [&](int, const library::ListEntry &entry) {
         // A line that names no drawing is passed over; the rest of the list
         // is still searched.
-        if (const auto line = parseListLine(text)) {
+        if (const auto line = searchedLine(entry)) {
             m_drawing = line->path;
             if (m_matcher.matches(*line, m_stored))
                 emit found(line->path);
         }
-        if (yieldDue() && yield())
-            return true;
-    }
-    // A list cut short by a read error is told, not taken for its end.
-    if (!list.fault().ok())
-        emit listFailed(library.listFile, list.fault());
-    return yield();
+        stopped = yieldDue() && yield();
+        return !stopped;
+    });
+    return stopped || yield();
 }
 
 bool Scan::yield()

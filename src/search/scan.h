@@ -5,12 +5,13 @@
 // cost more than the search), after each list and before each library, so
 // the window stays live: Stop, Clear, Close, clicks on results and typing
 // all run at those yields, and a stop asked for there ends the scan before
-// another line is read. A list is read one line at a time, never whole.
+// another line is read. A list is read as it is searched, never held whole.
 //
 // The scan owns nothing of the window; the window holds it by a shared
 // pointer and the running scan keeps itself alive, so closing the window
 // in the middle ends the scan cleanly.
 #include "library/index.h"
+#include "library/listfile.h"
 #include "platform/filefault.h"
 #include "search/keywords.h"
 
@@ -24,10 +25,11 @@
 
 namespace search {
 
-// A library to search: its name as shown and its list file.
+// A library to search: its name as shown and its list file (none for a
+// name no list file may be made of).
 struct Library {
     QString name;
-    QString listFile;
+    library::ListFile list;
 };
 
 // The libraries `index` lists, in index order, with their list files in
@@ -70,7 +72,7 @@ signals:
     // A list file that is missing or cannot be read (`why`); the scan goes
     // on with the next library.
     void listFailed(const QString &listFile, platform::FileFault why);
-    // A library whose name no list file may be made of (an empty listFile):
+    // A library whose name no list file may be made of (no list):
     // nothing is opened; the scan goes on with the next library.
     void libraryRefused(const QString &name);
 

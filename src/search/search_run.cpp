@@ -49,7 +49,7 @@ void Search::startSearch()
 
     const QList<search::Library> libraries = m_searchAll
         ? readableIndexLibraries()
-        : QList<search::Library>{{name, library::listFilePath(m_host.masterFolder, name)}};
+        : QList<search::Library>{{name, library::ListFile::ofLibrary(m_host.masterFolder, name)}};
     QPointer<Search> self(this);
     auto scan = std::make_shared<search::Scan>(
         libraries, m_searchAll, [self] { return self ? self->keywords() : QStringList(); },
@@ -126,7 +126,7 @@ void Search::tellListFailed(const QString &listFile, platform::FileFault why)
     // A list that is there but cannot be read is not "not found".
     const bool missing = why.ok() || why.kind == platform::FileFault::Missing;
     tellNotSearched(QStringLiteral("Library ")
-                        + (missing ? listFile + QStringLiteral(" Not Found!") : platform::couldNotRead(listFile, why)),
+                        + (missing ? listFile + QStringLiteral(" Not Found!") : library::listUnreadable(listFile, why)),
                     missing ? QStringLiteral("Library List not Found!") : QStringLiteral("Library List Unreadable"));
 }
 

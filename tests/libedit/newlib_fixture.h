@@ -7,6 +7,7 @@
 #include "libedit/editorlinks.h"
 #include "libedit/librarybox.h"
 #include "libedit/newlib.h"
+#include "libedit/pathlist.h"
 #include "platform/filelists.h"
 #include "platform/folderchooser.h"
 #include "platform/forms.h"
@@ -89,7 +90,7 @@ struct EditorFixture {
         QStringList out;
         auto *list = platform::forms::find<Newlib>()->drawingList;
         for (int i = 0; i < list->count(); ++i)
-            out << list->item(i)->text();
+            out << list->path(i);
         return out;
     }
     QStringList listFiles() const

@@ -4,6 +4,7 @@
 // another process's.
 #include "libedit/liblist.h"
 #include "library/index.h"
+#include "library/listfile.h"
 #include "platform/filelock.h"
 #include "platform/folder.h"
 #include "platform/messagebox.h"
@@ -83,6 +84,32 @@ QString numbered(const QString &prefix, int i)
     return QStringLiteral("%1%2").arg(prefix).arg(i, 3, 10, QLatin1Char('0'));
 }
 
+// The list at `path` as a window that opens it now shows it.
+library::ListFile opened(const QString &path)
+{
+    library::ListFile list = library::ListFile::atPath(path);
+    list.refresh();
+    return list;
+}
+
+// `change` made by a window that has just opened the list.
+ListWrite changeNow(const QString &path, const ListChange &change, platform::FileFault *why = nullptr)
+{
+    library::ListFile list = opened(path);
+    const library::ListLines shown = list.lines();
+    return rewriteList(list, shown, change, why);
+}
+
+// Every line of the list, decoded.
+QStringList linesOf(const QString &path)
+{
+    const library::ListLines lines = opened(path).lines();
+    QStringList out;
+    for (int i = 0; i < lines.count(library::View::All); ++i)
+        out << lines.text(i, library::View::All);
+    return out;
+}
+
 // ---- child modes: run by the tests below as separate processes ----
 
 // Rewrites the list for ever, as rewriteList() does; says "locked" once it
@@ -154,8 +181,7 @@ int addLines(const QString &file, const QString &prefix, int count)
     for (int i = 0; i < count; ++i) {
         const QString line = numbered(prefix, i) + QStringLiteral(".dwg;") + prefix;
         for (;;) {
-            const QStringList shown = readListLines(file);
-            const ListWrite r = rewriteList(file, shown, shown + QStringList{line});
+            const ListWrite r = changeNow(file, ListChange::append({line}));
             if (r == ListWrite::Done)
                 break;
             if (r != ListWrite::Changed)
@@ -286,12 +312,37 @@ void TestLibFiles::editsByPosition()
 {
     // Two identical lines: only the one at the position given changes.
     const QStringList lines = {"/d/a.dwg;A", "/d/b.dwg;B", "/d/a.dwg;A", "/d/c.dwg;C"};
-    QCOMPARE(withoutLine(lines, 2), QStringList({"/d/a.dwg;A", "/d/b.dwg;B", "/d/c.dwg;C"}));
-    QCOMPARE(swapWithNext(lines, 1), QStringList({"/d/a.dwg;A", "/d/a.dwg;A", "/d/b.dwg;B", "/d/c.dwg;C"}));
-    QCOMPARE(relabelled(lines, 2, "second a"), QStringList({"/d/a.dwg;A", "/d/b.dwg;B", "/d/a.dwg;second a", "/d/c.dwg;C"}));
-    QCOMPARE(relabelled({"/x;y/z.dwg;old"}, 0, ""), QStringList({"/x;y/z.dwg;"}));
-    QCOMPARE(swapWithNext(lines, 3), lines);
-    QCOMPARE(withoutLine(lines, -1), lines);
+    QCOMPARE(ListChange::remove(2).applied(lines), QStringList({"/d/a.dwg;A", "/d/b.dwg;B", "/d/c.dwg;C"}));
+    QCOMPARE(ListChange::swapWithNext(1).applied(lines), QStringList({"/d/a.dwg;A", "/d/a.dwg;A", "/d/b.dwg;B", "/d/c.dwg;C"}));
+    QCOMPARE(ListChange::relabel(2, "second a").applied(lines),
+             QStringList({"/d/a.dwg;A", "/d/b.dwg;B", "/d/a.dwg;second a", "/d/c.dwg;C"}));
+    QCOMPARE(ListChange::relabel(0, "").applied(QStringList{"/x;y/z.dwg;old"}), QStringList({"/x;y/z.dwg;"}));
+    QCOMPARE(ListChange::swapWithNext(3).applied(lines), lines);
+    QCOMPARE(ListChange::remove(-1).applied(lines), lines);
+
+    // In a file: only the line at the position changes; every other line
+    // keeps its bytes and its own ending, however it was saved.
+    const QString file = m_dir.filePath("spliced.lst");
+    const QByteArray cp1252 = "C:\\T\xfcr.dwg;T\xdcR";
+    const QByteArray start = "/d/a.dwg;A\r\n" + cp1252 + "\n/d/a.dwg;A\r/d/c.dwg;C";
+    const struct {
+        ListChange change;
+        QByteArray after;
+    } cases[] = {
+        {ListChange::remove(2), "/d/a.dwg;A\r\n" + cp1252 + "\n/d/c.dwg;C"},
+        {ListChange::remove(3), "/d/a.dwg;A\r\n" + cp1252 + "\n/d/a.dwg;A\r"},
+        {ListChange::swapWithNext(0), cp1252 + "\r\n/d/a.dwg;A\n/d/a.dwg;A\r/d/c.dwg;C"},
+        {ListChange::swapWithNext(2), "/d/a.dwg;A\r\n" + cp1252 + "\n/d/c.dwg;C\r/d/a.dwg;A"},
+        {ListChange::relabel(2, "second a"), "/d/a.dwg;A\r\n" + cp1252 + "\n/d/a.dwg;second a\r/d/c.dwg;C"},
+        {ListChange::relabel(1, "D"), "/d/a.dwg;A\r\nC:\\T\xc3\xbcr.dwg;D\n/d/a.dwg;A\r/d/c.dwg;C"},
+        {ListChange::append({"/d/e.dwg;E"}), start + "\r\n/d/e.dwg;E\r\n"},
+        {ListChange::removeAll(), ""},
+    };
+    for (const auto &c : cases) {
+        QVERIFY(putBytes(file, start));
+        QCOMPARE(changeNow(file, c.change), ListWrite::Done);
+        QCOMPARE(fileBytes(file), c.after);
+    }
 }
 
 void TestLibFiles::rewriteChecksTheFileFirst()
@@ -300,15 +351,19 @@ void TestLibFiles::rewriteChecksTheFileFirst()
     const QStringList old = {"/d/a.dwg;A", "/d/b.dwg;B"};
     QVERIFY(platform::writeLines(file, old));
 
-    QCOMPARE(rewriteList(file, old, {"/d/b.dwg;B", "/d/a.dwg;A"}), ListWrite::Done);
+    library::ListFile list = opened(file);
+    const library::ListLines shown = list.lines();
+    QCOMPARE(rewriteList(list, shown, ListChange::swapWithNext(0)), ListWrite::Done);
     QCOMPARE(fileBytes(file), QByteArray("/d/b.dwg;B\r\n/d/a.dwg;A\r\n"));
     QCOMPARE(QDir(m_dir.path()).entryList({"checked*.ls$"}, QDir::Files), QStringList());
 
-    // The window's copy is out of date: nothing is written.
-    QCOMPARE(rewriteList(file, old, {}), ListWrite::Changed);
+    // The window shows a version that is no longer the file: nothing is
+    // written, and the list holds the file's version now.
+    QCOMPARE(rewriteList(list, shown, ListChange::removeAll()), ListWrite::Changed);
     QCOMPARE(fileBytes(file), QByteArray("/d/b.dwg;B\r\n/d/a.dwg;A\r\n"));
+    QCOMPARE(list.lines().text(0), QString("/d/b.dwg;B"));
 
-    QCOMPARE(rewriteList(m_dir.filePath("gone.lst"), {}, {"x;y"}), ListWrite::Missing);
+    QCOMPARE(changeNow(m_dir.filePath("gone.lst"), ListChange::append({"x;y"})), ListWrite::Missing);
     QVERIFY(!QFile::exists(m_dir.filePath("gone.lst")));
     QVERIFY(listWriteMessage(ListWrite::Missing, file).contains(file));
 }
@@ -322,18 +377,16 @@ void TestLibFiles::rewriteKeepsEachLinesEncoding()
     const QByteArray cp1252 = "C:\\Bl\xf6" "cke\\T\xfcr.dwg;T\xdcR";
     const QByteArray utf8 = "/m/Bl\xc3\xb6" "cke/Fl\xc3\xbcgel.dwg;FL\xc3\x9cGEL";
     QVERIFY(putBytes(file, cp1252 + "\r\n/m/plain.dwg;PLAIN\r\n" + utf8 + "\r\n"));
-    const QStringList lines = readListLines(file);
-    QCOMPARE(lines, (QStringList{QStringLiteral("C:\\Bl\u00f6cke\\T\u00fcr.dwg;T\u00dcR"), "/m/plain.dwg;PLAIN",
-                                 QStringLiteral("/m/Bl\u00f6cke/Fl\u00fcgel.dwg;FL\u00dcGEL")}));
-    QCOMPARE(rewriteList(file, lines, withoutLine(lines, 1)), ListWrite::Done);
+    QCOMPARE(linesOf(file), (QStringList{QStringLiteral("C:\\Bl\u00f6cke\\T\u00fcr.dwg;T\u00dcR"), "/m/plain.dwg;PLAIN",
+                                     QStringLiteral("/m/Bl\u00f6cke/Fl\u00fcgel.dwg;FL\u00dcGEL")}));
+    QCOMPARE(changeNow(file, ListChange::remove(1)), ListWrite::Done);
     QCOMPARE(fileBytes(file), cp1252 + "\r\n" + utf8 + "\r\n");
 
     const QString wide = m_dir.filePath("wide.lst");
     const QString text = QStringLiteral("/m/T\u00fcr.dwg;T\u00dcR\r\n/m/b.dwg;B\r\n");
     QVERIFY(putBytes(wide, "\xff\xfe" + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2)));
-    const QStringList wideLines = readListLines(wide);
-    QCOMPARE(wideLines, (QStringList{QStringLiteral("/m/T\u00fcr.dwg;T\u00dcR"), "/m/b.dwg;B"}));
-    QCOMPARE(rewriteList(wide, wideLines, swapWithNext(wideLines, 0)), ListWrite::Done);
+    QCOMPARE(linesOf(wide), (QStringList{QStringLiteral("/m/T\u00fcr.dwg;T\u00dcR"), "/m/b.dwg;B"}));
+    QCOMPARE(changeNow(wide, ListChange::swapWithNext(0)), ListWrite::Done);
     const QString swapped = QStringLiteral("/m/b.dwg;B\r\n/m/T\u00fcr.dwg;T\u00dcR\r\n");
     QCOMPARE(fileBytes(wide), "\xff\xfe" + QByteArray(reinterpret_cast<const char *>(swapped.utf16()), swapped.size() * 2));
 }
@@ -342,10 +395,10 @@ void TestLibFiles::newListNeverEmptiesAnExistingOne()
 {
     const QString file = m_dir.filePath("Existing.lst");
     QVERIFY(platform::writeLines(file, {"/d/a.dwg;A"}));
-    QVERIFY(!createListFile(file));
+    QVERIFY(!createListFile(library::ListFile::atPath(file)));
     QCOMPARE(fileBytes(file), QByteArray("/d/a.dwg;A\r\n"));
     const QString fresh = m_dir.filePath("Fresh.lst");
-    QVERIFY(createListFile(fresh));
+    QVERIFY(createListFile(library::ListFile::atPath(fresh)));
     QCOMPARE(fileBytes(fresh), QByteArray());
 }
 
@@ -579,9 +632,9 @@ void TestLibFiles::listFailureSaysWhatHappened()
     QVERIFY(openToOthers(m_dir.path(), false) && openToOthers(lists, false));
     QVERIFY(runAsOtherUser([&] {
         platform::FileFault why;
-        const bool made = createListFile(fresh, &why);
+        const bool made = createListFile(library::ListFile::atPath(fresh), &why);
         const QString madeText = listCreateMessage("New", fresh, why);
-        const ListWrite written = rewriteList(file, {"/d/a.dwg;A"}, {"/d/b.dwg;B"}, &why);
+        const ListWrite written = changeNow(file, ListChange::relabel(0, "B"), &why);
         const QString writtenText = listWriteMessage(written, file, why);
         const bool ok = !made && madeText.contains("\"New\" cannot be made:\r\n" + fresh + "\r\nThe file or its folder cannot be written to.")
             && written == ListWrite::Failed
@@ -594,7 +647,7 @@ void TestLibFiles::listFailureSaysWhatHappened()
     QCOMPARE(fileBytes(file), before);
     QVERIFY(!QFile::exists(fresh));
     platform::FileFault why;
-    QVERIFY(!createListFile(file, &why));
+    QVERIFY(!createListFile(library::ListFile::atPath(file), &why));
     QCOMPARE(listCreateMessage("Doors", file, why), "A library list named \"Doors\" already exists:\r\n" + file);
 }
 
@@ -631,8 +684,7 @@ void TestLibFiles::killedRewriteLeavesOldOrNew()
         const QByteArray now = fileBytes(file);
         QVERIFY2(now == a || now == b, qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(now.size())));
     }
-    const QStringList lines = readListLines(file);
-    QCOMPARE(rewriteList(file, lines, withoutLine(lines, 0)), ListWrite::Done);
+    QCOMPARE(changeNow(file, ListChange::remove(0)), ListWrite::Done);
     QCOMPARE(QDir(folder("killed")).entryList(QDir::Files | QDir::Hidden), QStringList({".killed.lst.lock", "killed.lst"}));
 }
 
@@ -647,7 +699,7 @@ void TestLibFiles::failedWriteKeepsTheOldList()
     {
         // The new list is larger than the file-size limit allows.
         FileSizeLimit limit(4096);
-        result = rewriteList(file, old, manyLines("new", 2000), &why);
+        result = changeNow(file, ListChange::append(manyLines("new", 2000)), &why);
     }
     QCOMPARE(result, ListWrite::Failed);
     QVERIFY(listWriteMessage(result, file, why).contains(file + "\r\nThe disk is full.\r\nIt is unchanged."));
@@ -664,7 +716,7 @@ void TestLibFiles::staleRewriteFilesAreRemoved()
     QVERIFY(platform::writeLines(file, {"/d/a.dwg;A"}));
     for (const char *name : {"Doors.ls$", "Doors.4242.ls$", "Doors.7.ls$", "Windows.ls$", "Windows.4242.ls$", "Doors.old.ls$"})
         QVERIFY(putBytes(lists + "/" + name, "half"));
-    QCOMPARE(rewriteList(file, {"/d/a.dwg;A"}, {"/d/b.dwg;B"}), ListWrite::Done);
+    QCOMPARE(changeNow(file, ListChange::relabel(0, "B")), ListWrite::Done);
     QCOMPARE(QDir(lists).entryList({"*.ls$"}, QDir::Files), QStringList({"Doors.old.ls$", "Windows.4242.ls$", "Windows.ls$"}));
 }
 
@@ -716,7 +768,7 @@ void TestLibFiles::concurrentListWritersLoseNothing()
     Child two({"--add-lines", file, "Two", "100"});
     QVERIFY(one.succeeds());
     QVERIFY(two.succeeds());
-    const QStringList lines = readListLines(file);
+    const QStringList lines = linesOf(file);
     QCOMPARE(lines.size(), 201);
     for (int i = 0; i < 100; ++i) {
         QCOMPARE(lines.count(numbered("One", i) + ".dwg;One"), 1);

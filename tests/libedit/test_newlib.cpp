@@ -16,6 +16,7 @@
 #include "platform/textfile.h"
 #include "../support/childprocess.h"
 #include "../support/filesizelimit.h"
+#include "../support/nohang.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -106,6 +107,8 @@ private slots:
     void listEditing_data();
     void listEditing();
     void listChangedElsewhereIsReloadedNotOverwritten();
+    void anAddKeepsEveryOtherLineByteForByte();
+    void aPipeInPlaceOfTheListIsToldAtOnce();
     void indexDecisions_data();
     void indexDecisions();
     void namesTheIndexCannotKeepAreRefused_data();
@@ -288,8 +291,8 @@ void TestNewlib::listEditing()
     for (const QString &l : full(after))
         paths << l.section(';', 0, -2);
     QCOMPARE(fx->shown(), paths);
-    for (const QString &l : libedit::readListLines(listFile))
-        QVERIFY2(paths.contains(libedit::pathOfLine(l)), qPrintable(l));
+    for (const QString &l : AppEnv::lines(listFile))
+        QVERIFY2(paths.contains(library::splitListLine(l).path), qPrintable(l));
     QCOMPARE(w->drawingList->currentRow(), selected);
     QCOMPARE(w->labelBox->text(), label);
     QCOMPARE(w->totalFilesBox->text(), verb == "removeall" || (fresh && after.isEmpty()) ? QString() : QString::number(after.size()));
@@ -322,7 +325,20 @@ void TestNewlib::listChangedElsewhereIsReloadedNotOverwritten()
     QCOMPARE(AppEnv::lines(file).size(), 3);
     QCOMPARE(fx->shown().size(), 3);
 
+    // An Add meets a change made meanwhile as a Remove does: nothing is
+    // written, the list is read again, and the user is told.
+    fx->dialogs.clear();
+    fx->env->writeList("Lib", {fx->line("a.dwg", "A"), fx->line("c.dwg", "THEIRS")});
+    fx->add({"b.dwg"});
+    QCOMPARE(fx->dialogs.titles(), QStringList({"Library List"}));
+    QVERIFY(fx->dialogs.prompts().last().contains("changed by someone else"));
+    QCOMPARE(AppEnv::lines(file), (QStringList{fx->line("a.dwg", "A"), fx->line("c.dwg", "THEIRS")}));
+    QCOMPARE(fx->shown(), (QStringList{QDir(fx->drawings).filePath("a.dwg"), QDir(fx->drawings).filePath("c.dwg")}));
+    fx->add({"b.dwg"});
+    QCOMPARE(AppEnv::lines(file).size(), 3);
+
     // A list file that has gone: a message, and nothing is made in its place.
+    fx->dialogs.clear();
     QFile::remove(file);
     w->drawingList->setCurrentRow(0);
     w->removeButton->click();
@@ -338,6 +354,57 @@ void TestNewlib::listChangedElsewhereIsReloadedNotOverwritten()
     EditorFixture::choose(w->editBox, "Lib");
     QCOMPARE(fx->dialogs.titles(), QStringList({"Library Not Found", "Library List Unreadable"}));
     QCOMPARE(fx->dialogs.prompts().last(), file + " could not be read: Is a directory.");
+}
+
+// Lines saved on Windows (Windows-1252), by hand (a bare LF, a last line
+// without an ending) and in UTF-8: an Add leaves each as it was, and the
+// drawing added follows them.
+void TestNewlib::anAddKeepsEveryOtherLineByteForByte()
+{
+    fx->file("a.dwg");
+    fx->env->writeIndex({"Lib"});
+    const QString file = QDir(fx->env->masterDir()).filePath("Lib.lst");
+    const QByteArray before = "C:\\Bl\xf6" "cke\\T\xfcr.dwg;T\xdcR\r\n/m/Fl\xc3\xbcgel.dwg;FL\xc3\x9cGEL\n\r\n/m/plain.dwg;PLAIN";
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write(before) == before.size());
+    f.close();
+    Newlib *w = fx->open();
+    EditorFixture::choose(w->editBox, "Lib");
+    QCOMPARE(fx->shown(), (QStringList{QStringLiteral("C:\\Bl\u00f6cke\\T\u00fcr.dwg"), QStringLiteral("/m/Fl\u00fcgel.dwg"), "",
+                                       "/m/plain.dwg"}));
+    fx->add({"a.dwg"});
+    QVERIFY(fx->dialogs.boxes.isEmpty());
+    QCOMPARE(EditorFixture::bytes(file), before + "\r\n" + fx->line("a.dwg", "A").toUtf8() + "\r\n");
+    QCOMPARE(fx->shown().size(), 5);
+    QCOMPARE(w->totalFilesBox->text(), QString("5"));
+}
+
+// A colleague's pipe where a list belongs, whether there when the library is
+// opened or put there while it is shown: the editor says the list cannot be
+// read, or cannot be written, and never waits on it.
+void TestNewlib::aPipeInPlaceOfTheListIsToldAtOnce()
+{
+    fx->file("a.dwg");
+    fx->env->writeIndex({"Lib"});
+    const QString file = fx->env->writeList("Lib", {fx->line("a.dwg", "A")});
+    Newlib *w = fx->open();
+    const auto madePipe = [&] { return QFile::remove(file) && ::mkfifo(QFile::encodeName(file).constData(), 0666) == 0; };
+    QVERIFY(passesWithoutHanging([&] {
+        EditorFixture::choose(w->editBox, "Lib");
+        if (fx->shown().size() != 1 || !madePipe())
+            return false;
+        w->drawingList->setCurrentRow(0);   // reads the line's label from the file
+        fx->add({"a.dwg"});
+        const bool toldUnwritten = fx->dialogs.titles() == QStringList{"Library List"}
+            && fx->dialogs.prompts().value(0).startsWith("The library list could not be written:\r\n" + file);
+        fx->dialogs.clear();
+        EditorFixture::choose(w->editBox, "Lib");
+        const bool toldUnreadable = fx->dialogs.titles() == QStringList{"Library List Unreadable"}
+            && fx->dialogs.prompts().value(0).startsWith(file + " could not be read: ");
+        if (!toldUnwritten || !toldUnreadable)
+            std::fprintf(stderr, "%s\n", qPrintable(fx->dialogs.prompts().join(" | ")));
+        return toldUnwritten && toldUnreadable && w->drawingList->count() == 0;
+    }));
 }
 
 void TestNewlib::indexDecisions_data()

@@ -3,6 +3,7 @@
 // the preview; and that a list that cannot be read or written is never
 // emptied or cut.
 #include "mylibenv.h"
+#include "../support/nohang.h"
 #include "../support/filesizelimit.h"
 #include "../support/rows.h"
 
@@ -28,7 +29,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cstdio>
 #include <functional>
+
+#include <sys/stat.h>
 
 using namespace platform;
 
@@ -98,6 +102,7 @@ private slots:
     void opening_data();
     void opening();
     void aMissingLibraryIsReported();
+    void aPipeInPlaceOfALibraryIsToldAtOnce();
     void previewShowsTheEntryAndItsLabel();
     void pathsShowTheirFileNames();
     void rowsHoldWholeLines();
@@ -294,6 +299,33 @@ void TestMyLib::aMissingLibraryIsReported()
     QVERIFY2(dlg.boxes[0].prompt.contains("refused"), qPrintable(dlg.boxes[0].prompt));
 }
 
+// A colleague's pipe where a list belongs, as the library used last and as
+// one chosen: the window says it cannot be read, and never waits on it.
+void TestMyLib::aPipeInPlaceOfALibraryIsToldAtOnce()
+{
+    MyLibEnv env;
+    const QString pipe = QDir(env.masterDir()).filePath("Windows.lst");
+    QFile::remove(pipe);
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+    env.setUserSetting("LibLoad", "LastLoad", "Windows");
+    ScriptedDialogs dlg;
+    const auto toldUnreadable = [&] {
+        const bool told = dlg.titles() == QStringList{"Library List Unreadable"} && dlg.boxes[0].prompt.contains(pipe);
+        if (!told)
+            std::fprintf(stderr, "%s\n", qPrintable(dlg.titles().join(" | ") + " | " + dlg.prompts().join(" | ")));
+        return told;
+    };
+    QVERIFY(passesWithoutHanging([&] {
+        MyLib *w = forms::getOrMake<MyLib>(env.context());
+        if (!toldUnreadable() || libraryList(w)->model()->rowCount() != 0)
+            return false;
+        chooseLibrary(w, "Doors");
+        dlg.clear();
+        chooseLibrary(w, "Windows");
+        return toldUnreadable() && libraryList(w)->model()->rowCount() == 0;
+    }));
+}
+
 void TestMyLib::previewShowsTheEntryAndItsLabel()
 {
     MyLibEnv env;
@@ -394,9 +426,8 @@ void TestMyLib::rowsHoldWholeLines()
     }
 }
 
-// Opening reads the start of the last library, not all of it; scrolling to
-// the end of what is shown reads on, each drawing once and in order, and a
-// drawing read late is added as any other.
+// A long last library shows every drawing at once, in order, and a drawing
+// far down is added as any other.
 void TestMyLib::aLongLibraryIsReadAsItIsShown()
 {
     MyLibEnv env;
@@ -413,14 +444,6 @@ void TestMyLib::aLongLibraryIsReadAsItIsShown()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QListView *view = libraryList(w);
-    const int firstRead = view->model()->rowCount();
-    QVERIFY2(firstRead > view->viewport()->height() / view->sizeHintForRow(0) && firstRead < paths.size() / 10,
-             qPrintable(QString::number(firstRead)));
-
-    for (int turn = 0; view->model()->canFetchMore({}) && turn < 1000; ++turn) {
-        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
-        QCoreApplication::processEvents();
-    }
     QCOMPARE(texts(view), paths);
 
     selectRows(view, {29999, 0});
@@ -443,8 +466,10 @@ void TestMyLib::libraryListsAreReadLineByLine_data()
     QTest::newRow("Windows-1252") << QByteArray("T\xDCR;X\r\nok;Y\r\n") << QStringList{"T\u00DCR", "ok"};
     QTest::newRow("UTF-16") << (QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(u"a;A\r\nb;B\r\n"), 20))
                             << QStringList{"a", "b"};
-    QTest::newRow("CR LF across two parts") << part + "\r\nb;B\r\n" << QStringList{QString(part), "b"};
-    QTest::newRow("a line longer than a part") << QByteArray(200000, 'q') + ";L\r\nb;B" << QStringList{QString(200000, 'q'), "b"};
+    QTest::newRow("CR LF across two parts") << part + "\r\nb;B\r\n" << QStringList{QString(part).left(library::kShownBytes), "b"};
+    // Shown as far as any window shows a path; the line stays whole on disk.
+    QTest::newRow("a line longer than a part") << QByteArray(200000, 'q') + ";L\r\nb;B"
+                                               << QStringList{QString(library::kShownBytes, 'q'), "b"};
 }
 
 void TestMyLib::libraryListsAreReadLineByLine()
@@ -455,15 +480,13 @@ void TestMyLib::libraryListsAreReadLineByLine()
     QFile file(dir.filePath("list.lst"));
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
     file.close();
-    libedit::ListPathsModel model;
-    QVERIFY(model.setListFile(file.fileName()));
-    while (model.canFetchMore({}))
-        model.fetchMore({});
+    libedit::ListPathsModel model(library::View::Drawings);
+    QVERIFY(model.setListFile(library::ListFile::atPath(file.fileName())).ok());
     QStringList read;
     for (int row = 0; row < model.rowCount(); ++row)
         read << model.path(row);
     QCOMPARE(read, paths);
-    QVERIFY(!model.setListFile(dir.filePath("gone.lst")));
+    QCOMPARE(model.setListFile(library::ListFile::atPath(dir.filePath("gone.lst"))).kind, platform::FileFault::Missing);
     QCOMPARE(model.rowCount(), 0);
 }
 

@@ -3,6 +3,7 @@
 // it done, stops cleanly when the window closes in the middle, and prints
 // nothing when nothing is ticked.
 #include "mylibenv.h"
+#include "../support/nohang.h"
 
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
@@ -23,7 +24,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <cstdio>
 #include <functional>
+#include <sys/stat.h>
 
 using namespace platform;
 
@@ -104,6 +107,7 @@ private slots:
     void nothingTickedPrintsNothing();
     void aClickAnywhereOnALineTicksIt();
     void anEntryOutsideTheFolderIsShownRefused();
+    void aPipeInPlaceOfAListIsNamedNotWaitedFor();
 };
 
 void TestPrintLib::listsThePersonalLibraryThenTheIndex()
@@ -363,6 +367,29 @@ void TestPrintLib::anEntryOutsideTheFolderIsShownRefused()
     QVERIFY(item);
     QVERIFY(!(item->flags() & (Qt::ItemIsUserCheckable | Qt::ItemIsEnabled)));
     QVERIFY2(item->toolTip().contains("refused"), qPrintable(item->toolTip()));
+}
+
+// A colleague's pipe where a list belongs: the run neither waits on it nor
+// counts it printed; it names the list among its failures and goes on.
+void TestPrintLib::aPipeInPlaceOfAListIsNamedNotWaitedFor()
+{
+    MyLibEnv env;
+    const QString pipe = env.masterDir() + "/Windows.lst";
+    QFile::remove(pipe);
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+    ScriptedDialogs dlg;
+    PrintSetup setup;
+    PrintLib *w = openPrintLib(env, setup);
+    tick(w, {"Windows", "Doors"});
+    QVERIFY(passesWithoutHanging([&] {
+        button(w, "Command7")->click();
+        const QString closing = text(w, "Text1");
+        const bool named = closing == "Printing of Library Finished with Errors:\n1 library could not be read"
+            && dlg.boxes.size() == 1 && dlg.boxes[0].details.startsWith(pipe + ": ");
+        if (!named)
+            std::fprintf(stderr, "%s\n", qPrintable(closing + " | " + dlg.prompts().join(" | ")));
+        return named && pdfPages(setup.pdf) == 3 && label(w) == QString("Printed: \n3 of 3");
+    }));
 }
 
 QTEST_MAIN(TestPrintLib)

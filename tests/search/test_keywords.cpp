@@ -34,7 +34,8 @@ private slots:
                                               << "Door;left";
         QTest::newRow("empty label") << "/l/Stair.dwg;" << true << "/l/Stair.dwg" << "" << "Stair";
         QTest::newRow("no folder") << "Plan.dwg;P" << true << "Plan.dwg" << "P" << "Plan";
-        QTest::newRow("no semicolon") << "/l/Door.dwg" << false << "" << "" << "";
+        // A line without ";" is the drawing it names, as every window reads it.
+        QTest::newRow("no semicolon") << "/l/Door.dwg" << true << "/l/Door.dwg" << "" << "Door";
         QTest::newRow("empty line") << "" << false << "" << "" << "";
         QTest::newRow("name shorter than extension") << "/l/ab;x" << false << "" << "" << "";
     }
@@ -42,7 +43,7 @@ private slots:
     {
         QFETCH(QString, line);
         QFETCH(bool, valid);
-        const auto parsed = search::parseListLine(line);
+        const auto parsed = search::searchedLine(library::splitListLine(line));
         QCOMPARE(parsed.has_value(), valid);
         if (valid) {
             QTEST(parsed->path, "path");

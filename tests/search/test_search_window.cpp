@@ -2,6 +2,7 @@
 // library or all of them, stopping and closing in the middle, the preview.
 #include "search/drawings.h"
 #include "support/appenv.h"
+#include "support/nohang.h"
 
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
@@ -26,6 +27,9 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <cstdio>
+#include <sys/stat.h>
 
 using platform::MessageBoxCall;
 
@@ -398,6 +402,28 @@ private slots:
                                                 + " could not be read: Is a directory.\r\nNo library was searched."});
         QCOMPARE(dialogs.titles(), QStringList{"Library Index Unreadable"});
         QCOMPARE(s->foundCount->text(), QString("0"));
+    }
+
+    // A colleague's pipe where a list belongs is told at once, and the
+    // search goes on with the next library.
+    void aPipeInPlaceOfAListIsToldNotWaitedFor()
+    {
+        platform::ScriptedDialogs dialogs;
+        const QString side = drawing("Side-door.dwg");
+        env->writeIndex({"Pipe", "Plain"});
+        env->writeList("Plain", {side + ";S"});
+        const QString pipe = platform::joinPath(env->masterDir(), "Pipe.lst");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+        Search *s = open();
+        s->allLibrariesBox->click();
+        QVERIFY(passesWithoutHanging([&] {
+            search(s, "door");
+            const bool told = dialogs.titles() == QStringList{"Library List Unreadable"}
+                && dialogs.prompts().value(0).startsWith("Library " + pipe + " could not be read: ");
+            if (!told)
+                std::fprintf(stderr, "%s\n", qPrintable(dialogs.prompts().join(" | ")));
+            return told && items(s->resultList) == QStringList{side};
+        }));
     }
 
     // Stop, Clear and Close at a yield in the middle of a search.
