@@ -3,6 +3,7 @@
 // cell with its aspect ratio kept, on the cell's bitmap background colour.
 // Previews come from the shared cache, so showing a drawing again is free.
 #include "dwg/previewcache.h"
+#include "dwg/render.h"
 
 #include <QImage>
 #include <QWidget>
@@ -65,8 +66,8 @@ private:
     QImage m_scaled;            // the preview fitted to the cell, made on demand
     // White until the holder colours it: an empty preview box, and the "no
     // preview" picture in it, look as the main window's selected cell does.
-    quint32 m_bitmapBackColor = 0xFFFFFF;
-    quint32 m_backColor = 0xFFFFFF;
+    quint32 m_bitmapBackColor = dwg::kSheetColor;
+    quint32 m_backColor = dwg::kSheetColor;
     int m_stretchMode = 2;
     bool m_hasFocusRect = true;
 };

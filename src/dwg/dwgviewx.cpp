@@ -19,7 +19,6 @@
 namespace {
 constexpr qreal kZoomStep = 1.5;
 constexpr qreal kMinScale = 0.02, kMaxScale = 64;
-const QColor kViewBackground(24, 28, 34);
 }
 
 DwgViewX::DwgViewX(QWidget *parent) : QWidget(parent), m_band(new QRubberBand(QRubberBand::Rectangle, this))
@@ -178,12 +177,19 @@ void DwgViewX::printTo(QPagedPaintDevice *device) const
     p.drawImage(QRect(page.topLeft(), fitted), m_preview.image);
 }
 
+void DwgViewX::setBackColor(quint32 color)
+{
+    m_backColor = color;
+    update();
+}
+
 void DwgViewX::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), kViewBackground);
+    const QColor background = dwg::fromOleColor(m_backColor);
+    p.fillRect(rect(), background);
     if (m_preview.noPreview) {
-        p.drawImage(0, 0, dwg::noPreviewPicture(size(), m_fileName, kViewBackground));
+        p.drawImage(0, 0, dwg::noPreviewPicture(size(), m_fileName, background));
         return;
     }
     if (m_preview.image.isNull())

@@ -16,6 +16,7 @@ class DwgViewX : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString DrawingFile READ DrawingFile WRITE setDrawingFile)   // dispatch id 1
     Q_PROPERTY(QString FontPath READ FontPath WRITE setFontPath)            // dispatch id 2
+    Q_PROPERTY(quint32 BackColor READ BackColor WRITE setBackColor)
 
 public:
     // The methods' dispatch ids, for callers that name them by number.
@@ -37,6 +38,12 @@ public:
     // Where the fonts for drawing text live; kept for the callers.
     QString FontPath() const { return m_fontPath; }
     void setFontPath(const QString &folder) { m_fontPath = folder; }
+
+    // The view's background, an OLE colour (0x00BBGGRR) as the thumbnail
+    // takes it; dark unless the window sets another. An empty view and the
+    // "no preview" picture show on it.
+    quint32 BackColor() const { return m_backColor; }
+    void setBackColor(quint32 color);
 
     // Runs the method with that dispatch id; false for an unknown one.
     bool invoke(int dispatchId);
@@ -78,6 +85,7 @@ private:
     void zoomTo(const QRectF &widgetRect);
 
     QString m_fileName, m_fontPath;
+    quint32 m_backColor = 0x221C18;   // rgb(24, 28, 34)
     dwg::LoadedPreview m_preview;
     bool m_atExtents = true;
     qreal m_scale = 1;

@@ -5,6 +5,10 @@
 
 namespace dwg {
 
+// The background of a preview box, as an OLE colour: white, a sheet of
+// paper. Thumbnails show on it, and so does a viewer its window sets it on.
+inline constexpr quint32 kSheetColor = 0xFFFFFF;
+
 // An OLE colour (0x00BBGGRR) as a QColor; system colours (high bit) read as black.
 QColor fromOleColor(quint32 ole);
 

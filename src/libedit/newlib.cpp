@@ -15,6 +15,7 @@
 #include "platform/picturebutton.h"
 #include "platform/services.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -302,6 +303,18 @@ void Newlib::Form_Unload(int &cancel)
     // Done, Esc and the close box alike: a new library not saved is not kept.
     discardNewLists();
     m_links.backToMainWindow();
+}
+
+void Newlib::closeEvent(QCloseEvent *event)
+{
+    if (!isEnabled() || !isLoaded()) {
+        platform::Form::closeEvent(event);
+        return;
+    }
+    // Done unloads the editor when the user's answers allow it; the event
+    // itself closes nothing.
+    event->ignore();
+    done();
 }
 
 bool Newlib::eventFilter(QObject *watched, QEvent *event)

@@ -128,6 +128,9 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The close box asks what Done asks, so a new library is kept or
+    // dropped only as the user answers.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     enum class Look { On, Off, OnKeep, OffKeep, Grey };

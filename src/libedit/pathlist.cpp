@@ -1,29 +1,30 @@
 #include "libedit/pathlist.h"
 
 #include "browse/listfile.h"
+#include "platform/linedelegate.h"
 #include "platform/textcodec.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetrics>
-#include <QStyledItemDelegate>
 
 namespace libedit {
 namespace {
 // Rows claim no width of their own: the view makes each as wide as itself,
-// and the style cuts a longer text by the view's elide mode.
-class FittedRowDelegate : public QStyledItemDelegate {
+// and the style cuts a longer text by the view's elide mode. Each row is as
+// high as a whole line of the font, accents and underscores included.
+class FittedRowDelegate : public platform::LineDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using LineDelegate::LineDelegate;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        return {0, QStyledItemDelegate::sizeHint(option, index).height()};
+        return {0, LineDelegate::sizeHint(option, index).height()};
     }
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::initStyleOption(option, index);
+        LineDelegate::initStyleOption(option, index);
         // The room the style leaves the text: its margin on either side.
         const QStyle *style = option->widget ? option->widget->style() : QApplication::style();
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option->widget) + 1;

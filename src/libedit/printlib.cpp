@@ -1,6 +1,7 @@
 #include "libedit/printlib.h"
 
 #include "dwg/dwgviewx.h"
+#include "dwg/render.h"
 #include "platform/animation.h"
 #include "platform/dialogframe.h"
 #include "platform/fonts.h"
@@ -12,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -31,6 +33,27 @@ QPlainTextEdit *statusBox(QWidget *parent)
     libedit::setBoxColour(t, kGrey);
     return t;
 }
+
+// A line of the list is a tick box with its text: a click anywhere on it
+// ticks or clears it, not only one on the small box the style draws. The
+// press still selects the line, as in any list.
+class TickLineDelegate : public platform::LineDelegate {
+public:
+    using LineDelegate::LineDelegate;
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override
+    {
+        const bool tickable = (index.flags() & Qt::ItemIsUserCheckable) && (index.flags() & Qt::ItemIsEnabled);
+        if (tickable && event->type() == QEvent::MouseButtonRelease) {
+            const auto *click = static_cast<QMouseEvent *>(event);
+            if (click->button() == Qt::LeftButton && option.rect.contains(click->position().toPoint())) {
+                const bool ticked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+                return model->setData(index, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+            }
+        }
+        return LineDelegate::editorEvent(event, model, option, index);
+    }
+};
 
 bool showPrintDialog(QPrinter &printer, QWidget *parent)
 {
@@ -62,8 +85,10 @@ void PrintLib::build()
     statusFrame->setTitle(QStringLiteral("Status"));
 
     libraryList = new QListWidget(selectFrame);
-    libraryList->setItemDelegate(new platform::LineDelegate(libraryList));
+    libraryList->setItemDelegate(new TickLineDelegate(libraryList));
     viewer = new DwgViewX(drawingFrame);
+    // The box looks as the other windows' preview boxes do, empty or not.
+    viewer->setBackColor(dwg::kSheetColor);
     drawingText = statusBox(statusFrame);
     libraryText = statusBox(statusFrame);
     animation = new Animation(counterFrame);

@@ -68,6 +68,7 @@ private:
     bool pause();
     void startRun();
     void finishRun(const Tally &tally);
+    static QString failureSummary(const Tally &tally);
 
     PrinterChooser m_chooser;
     std::function<void()> m_pageHelper;

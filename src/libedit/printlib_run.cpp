@@ -32,8 +32,6 @@ struct PrintLib::Tally {
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
-// The closing message names this many failures and counts the rest.
-constexpr int kNamedFailures = 10;
 
 QString counted(int n, const char *one, const char *many)
 {
@@ -55,7 +53,9 @@ void PrintLib::printMarked()
             MessageBox(QStringLiteral("Please Select Library to Print"), vbOKOnly | vbExclamation,
                        QStringLiteral("No Library Selected"));
         }
-        // Nothing ran, so the status claims nothing.
+        // A run over no library: nothing to print, so no printer is asked
+        // for, and the status ends as any run does, with nought of nought.
+        finishRun(Tally{});
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -150,23 +150,28 @@ void PrintLib::finishRun(const Tally &tally)
     animation->hide();
     printButton->setEnabled(true);
     helpButton->setEnabled(true);
-    QString closing = QStringLiteral("Printing of Library Complete");
-    if (tally.failedDrawings || tally.failedLibraries) {
-        // A run with failures does not say it is complete.
-        QStringList failures;
-        if (tally.failedDrawings)
-            failures << counted(tally.failedDrawings, "drawing", "drawings") + QStringLiteral(" could not be printed");
-        if (tally.failedLibraries)
-            failures << counted(tally.failedLibraries, "library", "libraries") + QStringLiteral(" could not be read");
-        // Which ones and why, so the user can mend them without a search.
-        failures << tally.failures.mid(0, kNamedFailures);
-        if (const qsizetype more = tally.failures.size() - kNamedFailures; more > 0)
-            failures << QStringLiteral("and %1 more").arg(more);
-        closing = QStringLiteral("Printing of Library Finished with Errors:") + kCrLf + failures.join(kCrLf);
-    }
+    const bool failed = tally.failedDrawings || tally.failedLibraries;
+    // A run with failures does not say it is complete.
+    const QString closing = failed ? failureSummary(tally) : QStringLiteral("Printing of Library Complete");
     libraryText->setPlainText(closing);
     drawingText->clear();
     counterLabel->setText(QStringLiteral("Printed: \n%1 of %2").arg(tally.printed).arg(tally.total));
     viewer->hide();
     m_running = false;
+    if (failed) {
+        // The status box holds the counts; which ones failed and why, one a
+        // line, go in the box's details, where a long list can be read whole.
+        libedit::PinReleased unpinned(this, m_context.alwaysOnTop);
+        MessageBox(closing, vbOKOnly | vbExclamation, windowTitle(), tally.failures.join(QLatin1Char('\n')));
+    }
+}
+
+QString PrintLib::failureSummary(const Tally &tally)
+{
+    QStringList lines{QStringLiteral("Printing of Library Finished with Errors:")};
+    if (tally.failedDrawings)
+        lines << counted(tally.failedDrawings, "drawing", "drawings") + QStringLiteral(" could not be printed");
+    if (tally.failedLibraries)
+        lines << counted(tally.failedLibraries, "library", "libraries") + QStringLiteral(" could not be read");
+    return lines.join(kCrLf);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/services.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -9,6 +10,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTextEdit>
 
 namespace platform {
 namespace {
@@ -96,27 +99,39 @@ void placeOver(QDialog *dialog, QWidget *owner)
 
 int cancellingAnswer(int style);
 
-// Sizes itself by its text and buttons, then widens to its title.
+// Sizes itself by its text and buttons, then widens to its title and to
+// the details it shows.
 class TitledBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
+
+    // Shows `details` on request, sized to them once shown. The box lays
+    // itself out when its details button is pressed and drops the layout
+    // request that would tell us, so the press itself is followed.
+    void setDetails(const QString &details)
+    {
+        setDetailedText(details);
+        for (QAbstractButton *b : buttons())
+            if (buttonRole(b) == QMessageBox::ActionRole)
+                connect(b, &QAbstractButton::clicked, this, &TitledBox::fitTitleAndDetails, Qt::QueuedConnection);
+    }
 
 protected:
     void showEvent(QShowEvent *event) override
     {
         QMessageBox::showEvent(event);
-        widenToTitle();
+        fitTitleAndDetails();
     }
     bool event(QEvent *event) override
     {
         const bool done = QMessageBox::event(event);
         if (event->type() == QEvent::LayoutRequest)
-            widenToTitle();
+            fitTitleAndDetails();
         return done;
     }
 
 private:
-    void widenToTitle()
+    void fitTitleAndDetails()
     {
         // Title bars draw bold, often larger than the box's own text (a
         // quarter more is allowed), beside the window's icon and its three
@@ -124,11 +139,39 @@ private:
         QFont bold = font();
         bold.setBold(true);
         const QFontMetrics fm(bold);
-        int need = fm.horizontalAdvance(windowTitle()) * 5 / 4 + 8 * fm.height();
-        if (const QScreen *s = screen())
-            need = qMin(need, s->availableGeometry().width() * 3 / 4);
-        if (width() < need)
-            setFixedWidth(need);
+        const QRect screenArea = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+        const int need = qMin(qMax(fm.horizontalAdvance(windowTitle()) * 5 / 4 + 8 * fm.height(), detailsWidth(screenArea)),
+                              screenArea.width() * 3 / 4);
+        if (width() >= need)
+            return;
+        // Grown about its middle, so it stays over its window, and kept on
+        // the screen.
+        const int left = qBound(screenArea.left(), x() - (need - width()) / 2, screenArea.right() + 1 - need);
+        setFixedWidth(need);
+        if (isVisible())
+            move(left, y());
+    }
+
+    // Details (a list of names, one a line), once the user asks for them,
+    // are shown each on one line and all at once, as far as the screen
+    // allows, not in the box's small scrolled pane. Returns the width the
+    // box needs for them (0: none shown).
+    int detailsWidth(const QRect &screenArea)
+    {
+        auto *details = findChild<QTextEdit *>();
+        if (!details || !details->isVisible())
+            return 0;
+        const QStringList lines = detailedText().split(QLatin1Char('\n'));
+        const QFontMetrics fm(details->font());
+        int widest = 0;
+        for (const QString &line : lines)
+            widest = qMax(widest, fm.horizontalAdvance(line));
+        const int edges = 2 * (details->frameWidth() + int(details->document()->documentMargin()));
+        const int height = int(lines.size()) * fm.lineSpacing() + edges + fm.descent();
+        details->setFixedHeight(qMin(height, screenArea.height() / 2));
+        // The box's margins beside the pane and a scroll bar for a list
+        // taller than half the screen.
+        return widest + edges + details->verticalScrollBar()->sizeHint().width() + 4 * fm.height();
     }
 };
 
@@ -173,12 +216,14 @@ QMessageBox *newMessageBox(const MessageBoxCall &c)
     const int def = (c.buttons & vbDefaultButton3) ? 2 : (c.buttons & vbDefaultButton2) ? 1 : 0;
     if (def < set.buttons.size())
         box->setDefaultButton(set.buttons[def].first);
+    if (!c.details.isEmpty())
+        box->setDetails(c.details);
     return box;
 }
 
-int MessageBox(const QString &prompt, int buttons, const QString &title)
+int MessageBox(const QString &prompt, int buttons, const QString &title, const QString &details)
 {
-    const MessageBoxCall call{prompt, buttons, title, dialogOwner()};
+    const MessageBoxCall call{prompt, buttons, title, dialogOwner(), details};
     return g_box ? g_box(call) : realMessageBox(call);
 }
 

@@ -28,10 +28,14 @@ struct MessageBoxCall {
     int buttons = 0;
     QString title;
     QPointer<QWidget> owner;   // the window the box opens over; null with none on screen
+    QString details;           // shown on request below the prompt; "" for none
 };
 
-// Shows a message box; `title` empty shows the application title.
-int MessageBox(const QString &prompt, int buttons = vbOKOnly, const QString &title = {});
+// Shows a message box; `title` empty shows the application title. `details`,
+// when given, is text too long for the prompt (a list of names), which the
+// box shows on request.
+int MessageBox(const QString &prompt, int buttons = vbOKOnly, const QString &title = {},
+               const QString &details = {});
 
 // The box MessageBox shows the user, built and not yet shown. It is at least
 // as wide as its title, which the window manager would otherwise cut short.

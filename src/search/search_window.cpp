@@ -44,6 +44,17 @@ QLineEdit *readOnlyText(QWidget *parent)
 // The buttons have their pictures above their captions.
 constexpr platform::ButtonLook kButtons{.iconPixels = 16};
 
+// A tick box that is one target with its text: the style counts only the
+// small square and the text's own lines as the box, which leaves the space
+// beside and between them (the box is taller than its two lines) dead.
+class WholeTickBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+};
+
 } // namespace
 
 Search::Search(search::Host host) : m_host(std::move(host))
@@ -70,7 +81,7 @@ void Search::build()
 {
     librariesFrame = frame(this, QStringLiteral("Select Libraries to Search:"));
     libraryBox = new search::LibraryBox(librariesFrame);
-    allLibrariesBox = new QCheckBox(QStringLiteral("Search All\nLibraries"), librariesFrame);
+    allLibrariesBox = new WholeTickBox(QStringLiteral("Search All\nLibraries"), librariesFrame);
     animationFrame = new QFrame(librariesFrame);
     animation = new platform::Animation(animationFrame);
     keywordsLabel = new QLabel(QStringLiteral("Enter Keywords to Search for:"), librariesFrame);

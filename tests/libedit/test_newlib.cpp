@@ -367,8 +367,19 @@ void TestNewlib::indexDecisions_data()
                                            << QStringList({libQ});
     QTest::newRow("new+add, reset, done") << "type Beta; add a.dwg; reset; done" << QList<int>{} << start << startLists
                                           << "0" << QStringList();
-    QTest::newRow("new+add, close box") << "type Beta; add a.dwg; close" << QList<int>{} << start << startLists << "0"
-                                        << QStringList();
+    // The close box asks what Done asks.
+    QTest::newRow("new+add, close box, yes") << "type Beta; add a.dwg; close" << QList<int>{vbYes}
+                                             << QStringList({"Alpha", "Beta", "Mid", "Zeta"})
+                                             << QStringList({"Alpha.lst", "Beta.lst", "Mid.lst", "Zeta.lst"}) << "1"
+                                             << QStringList({libQ});
+    QTest::newRow("new+add, close box, no") << "type Beta; add a.dwg; close" << QList<int>{vbNo} << start << startLists
+                                            << "0" << QStringList({libQ});
+    QTest::newRow("new, close box, no") << "type Beta; close" << QList<int>{vbNo} << start << startLists << "0"
+                                        << QStringList({newQ});
+    // A save that fails keeps the editor open with the library's list.
+    QTest::newRow("close box, index cannot be written") << "type Beta; add a.dwg; disk full; close" << QList<int>{vbYes}
+                                                        << start << QStringList({"Alpha.lst", "Beta.lst", "Mid.lst", "Zeta.lst"})
+                                                        << "0" << QStringList({libQ, "Library Index"});
     QTest::newRow("existing opened, done") << "open Mid; done" << QList<int>{} << start << startLists << "0" << QStringList();
     QTest::newRow("save twice") << "type Beta; save; save" << QList<int>{} << QStringList({"Alpha", "Beta", "Mid", "Zeta"})
                                 << QStringList({"Alpha.lst", "Beta.lst", "Mid.lst", "Zeta.lst"}) << "1" << QStringList();
@@ -459,14 +470,14 @@ void TestNewlib::indexDecisions()
     fullDisk.reset();
     QCOMPARE(fx->dialogs.titles(), titles);
     if (wasFull)
-        QVERIFY(fx->dialogs.prompts().at(0).contains("The disk is full."));
+        QVERIFY(fx->dialogs.prompts().join("\n").contains("The disk is full."));
     QCOMPARE(platform::readLibraryIndex(fx->env->sharedIni()), index);
     QCOMPARE(platform::GetPrivateProfileInt("Library", "libnum", -1, fx->env->sharedIni()), int(index.size()));
     QCOMPARE(fx->listFiles(), lists);
     QCOMPARE(fx->env->userSetting("LibLoad", "del"), del);
     if (del == "1")
         QVERIFY(AppEnv::lines(fx->env->userIni()).contains("LastLoad= "));
-    const bool closed = steps.endsWith("done") || steps.endsWith("close");
+    const bool closed = (steps.endsWith("done") || steps.endsWith("close")) && !wasFull;
     QCOMPARE(fx->editor() == nullptr, closed);
     QCOMPARE(fx->mainWindowShown, closed ? 1 : 0);
     if (steps.startsWith("rename Alpha Omega")) {

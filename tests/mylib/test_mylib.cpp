@@ -4,6 +4,7 @@
 // emptied or cut.
 #include "mylibenv.h"
 #include "../support/filesizelimit.h"
+#include "../support/rows.h"
 
 #include "dwg/dwgthumbnail.h"
 #include "libedit/mylib.h"
@@ -53,6 +54,22 @@ ListBox *list(MyLib *w, const char *name) { return w->findChild<ListBox *>(QLati
 QListView *libraryList(MyLib *w) { return w->findChild<QListView *>(QStringLiteral("List2")); }
 QLineEdit *line(MyLib *w, const char *name) { return w->findChild<QLineEdit *>(QLatin1String(name)); }
 
+// The window on screen with `lines` both in the library `name`, the last
+// one loaded, and in the personal list; null when it never showed.
+MyLib *showWithLines(MyLibEnv &env, const QString &name, const QStringList &lines)
+{
+    env.writeIndex({name});
+    env.writeList(name, lines);
+    env.writeUserList(lines);
+    env.setUserSetting("LibLoad", "LastLoad", name);
+    MyLib *w = forms::getOrMake<MyLib>(env.context());
+    w->show();
+    return QTest::qWaitForWindowExposed(w) ? w : nullptr;
+}
+
+// The personal list and the chosen library's drawings.
+QList<QAbstractItemView *> bothLists(MyLib *w) { return {list(w, "List1"), libraryList(w)}; }
+
 void chooseLibrary(MyLib *w, const QString &name)
 {
     auto *box = w->findChild<QComboBox *>(QStringLiteral("Combo1"));
@@ -83,6 +100,7 @@ private slots:
     void aMissingLibraryIsReported();
     void previewShowsTheEntryAndItsLabel();
     void pathsShowTheirFileNames();
+    void rowsHoldWholeLines();
     void aLongLibraryIsReadAsItIsShown();
     void libraryListsAreReadLineByLine_data();
     void libraryListsAreReadLineByLine();
@@ -330,17 +348,11 @@ void TestMyLib::pathsShowTheirFileNames()
         QVERIFY(QFile::copy(env.doors[0], door));
         lines << door + ";" + QFileInfo(door).baseName();
     }
-    env.writeIndex({"Deep"});
-    env.writeList("Deep", lines);
-    env.writeUserList(lines);
-    env.setUserSetting("LibLoad", "LastLoad", "Deep");
     ScriptedDialogs dlg;
-    MyLib *w = forms::getOrMake<MyLib>(env.context());
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    MyLib *w = showWithLines(env, "Deep", lines);
+    QVERIFY(w);
 
-    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(list(w, "List1")),
-                                    static_cast<QAbstractItemView *>(libraryList(w))}) {
+    for (QAbstractItemView *view : bothLists(w)) {
         QStringList shown;
         for (int row = 0; row < doors.size(); ++row) {
             const QModelIndex index = view->model()->index(row, 0);
@@ -363,6 +375,23 @@ void TestMyLib::pathsShowTheirFileNames()
     libraryList(w)->setCurrentIndex(libraryList(w)->model()->index(1, 0));
     QCOMPARE(w->thumbnail->DwgFileName(), doors[1]);
     QCOMPARE(keywords->cursorPosition(), 0);
+}
+
+// Both lists hold whole rows: the dots over capitals and the underscores
+// of a drawing's name are not cut by the row below or above.
+void TestMyLib::rowsHoldWholeLines()
+{
+    MyLibEnv env;
+    const QStringList lines = {env.tempDir() + "/TÜR_ÖFFNUNG.dwg;TÜR", env.tempDir() + "/Long_Keywords_Detail.dwg;LONG",
+                               env.tempDir() + "/Übergröße_gjpq.dwg;ÜBER"};
+    ScriptedDialogs dlg;
+    MyLib *w = showWithLines(env, "Details", lines);
+    QVERIFY(w);
+    for (QAbstractItemView *view : bothLists(w)) {
+        QCOMPARE(view->model()->rowCount(), lines.size());
+        const QString cut = rows::firstCutRow(view);
+        QVERIFY2(cut.isEmpty(), qPrintable(view->objectName() + ": " + cut));
+    }
 }
 
 // Opening reads the start of the last library, not all of it; scrolling to

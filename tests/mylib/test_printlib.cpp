@@ -1,9 +1,10 @@
 // The print window: a run over the ticked libraries prints one PDF page per
 // drawing on the printer chosen once, counts what fails instead of calling
 // it done, stops cleanly when the window closes in the middle, and prints
-// nothing when nothing is ticked, nor says it printed.
+// nothing when nothing is ticked.
 #include "mylibenv.h"
 
+#include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
 #include "libedit/printlib.h"
 #include "platform/animation.h"
@@ -62,6 +63,14 @@ PrintLib *openPrintLib(MyLibEnv &env, PrintSetup &setup)
     return w;
 }
 
+// The window opened and on screen; null when it never showed.
+PrintLib *showPrintLib(MyLibEnv &env, PrintSetup &setup)
+{
+    PrintLib *w = openPrintLib(env, setup);
+    w->show();
+    return QTest::qWaitForWindowExposed(w) ? w : nullptr;
+}
+
 void tick(PrintLib *w, const QStringList &names)
 {
     auto *list = w->findChild<QListWidget *>("List1");
@@ -87,11 +96,13 @@ class TestPrintLib : public QObject {
     Q_OBJECT
 private slots:
     void listsThePersonalLibraryThenTheIndex();
+    void theEmptyDrawingBoxIsASheetAsElsewhere();
     void printsOnePagePerDrawingOfTheTickedLibraries();
     void theUsersNamePrintsThePersonalList();
     void failuresAreCountedNotCalledComplete();
     void closingMidRunStopsAtTheNextPause();
     void nothingTickedPrintsNothing();
+    void aClickAnywhereOnALineTicksIt();
     void anEntryOutsideTheFolderIsShownRefused();
 };
 
@@ -107,6 +118,26 @@ void TestPrintLib::listsThePersonalLibraryThenTheIndex()
         QCOMPARE(list->item(i)->checkState(), Qt::Unchecked);
     }
     QCOMPARE(names, (QStringList{env.user(), "Doors", "", "Windows"}));
+}
+
+// Before a run the "Current Drawing" box is empty and white, as the
+// preview boxes of the other windows are, not a dark hole.
+void TestPrintLib::theEmptyDrawingBoxIsASheetAsElsewhere()
+{
+    MyLibEnv env;
+    PrintSetup setup;
+    PrintLib *w = showPrintLib(env, setup);
+    QVERIFY(w);
+    auto *viewer = w->findChild<DwgViewX *>("DwgViewX1");
+    QVERIFY(viewer->isVisible());
+    DwgThumbnail empty;
+    empty.resize(viewer->size());
+    const QImage box = viewer->grab().toImage(), thumbnail = empty.grab().toImage();
+    QCOMPARE(box.pixelColor(box.rect().center()), thumbnail.pixelColor(thumbnail.rect().center()));
+    QCOMPARE(box.pixelColor(box.rect().center()), QColor(Qt::white));
+    for (int y = 0; y < box.height(); y += 7)
+        for (int x = 0; x < box.width(); x += 7)
+            QVERIFY2(box.pixel(x, y) == qRgb(255, 255, 255), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
 }
 
 void TestPrintLib::printsOnePagePerDrawingOfTheTickedLibraries()
@@ -163,38 +194,47 @@ void TestPrintLib::failuresAreCountedNotCalledComplete()
     env.writeIndex({"Mixed", "Gone"});
     env.writeList("Mixed", {env.doors[0] + ";Good", empty + ";Empty", noise + ";Noise", missing + ";Missing", "",
                             env.doors[1] + ";Good too"});
+    ScriptedDialogs dlg;
     PrintSetup setup;
     PrintLib *w = openPrintLib(env, setup);
     tick(w, {"Mixed", "Gone"});
     button(w, "Command7")->click();
 
     QCOMPARE(pdfPages(setup.pdf), 2);
-    const QStringList closing = text(w, "Text1").split('\n');
-    QCOMPARE(closing.mid(0, 3), QStringList({"Printing of Library Finished with Errors:",
-                                             "3 drawings could not be printed", "1 library could not be read"}));
-    // Each failure by name, in the order printed, with its own reason.
-    QCOMPARE(closing.size(), 7);
-    const std::pair<QString, const char *> named[] = {
+    // The status box holds the counts, which it shows whole.
+    const QString summary = "Printing of Library Finished with Errors:\r\n3 drawings could not be printed\r\n"
+                            "1 library could not be read";
+    QCOMPARE(text(w, "Text1"), QString(summary).remove('\r'));
+    QCOMPARE(label(w), QString("Printed: \n2 of 5"));
+    // The closing box says the same and names each failure, in the order
+    // printed, with its own reason, in its details.
+    QCOMPARE(dlg.boxes.size(), 1);
+    QCOMPARE(dlg.boxes[0].prompt, summary);
+    QCOMPARE(dlg.boxes[0].title, QString("Output Libraries"));
+    QCOMPARE(dlg.boxes[0].buttons, vbOKOnly | vbExclamation);
+    const QStringList named = dlg.boxes[0].details.split('\n');
+    QCOMPARE(named.size(), 4);
+    const std::pair<QString, const char *> expected[] = {
         {empty, "the file is empty"}, {noise, "not a drawing"}, {missing, "does not exist"}, {env.masterDir() + "/Gone.lst", "could not be read"}};
     for (int i = 0; i < 4; ++i) {
-        QVERIFY2(closing[3 + i].startsWith(named[i].first + ": "), qPrintable(closing[3 + i]));
-        QVERIFY2(closing[3 + i].contains(named[i].second), qPrintable(closing[3 + i]));
+        QVERIFY2(named[i].startsWith(expected[i].first + ": "), qPrintable(named[i]));
+        QVERIFY2(named[i].contains(expected[i].second), qPrintable(named[i]));
     }
-    QCOMPARE(label(w), QString("Printed: \n2 of 5"));
 
-    // Past ten, the first ten are named and the rest counted.
+    // However many fail, each is named.
     QStringList gone;
     for (int i = 1; i <= 13; ++i)
         gone << QStringLiteral("%1/gone%2.dwg;G").arg(env.tempDir()).arg(i);
     env.writeList("Mixed", gone);
     tick(w, {"Mixed"});
     w->findChild<QListWidget *>("List1")->findItems("Gone", Qt::MatchExactly).first()->setCheckState(Qt::Unchecked);
+    dlg.clear();
     button(w, "Command7")->click();
-    const QStringList many = text(w, "Text1").split('\n');
-    QCOMPARE(many.size(), 1 + 1 + 10 + 1);
-    QVERIFY(many[2].startsWith(env.tempDir() + "/gone1.dwg: "));
-    QVERIFY(many[11].startsWith(env.tempDir() + "/gone10.dwg: "));
-    QCOMPARE(many.last(), QString("and 3 more"));
+    QCOMPARE(text(w, "Text1"), QString("Printing of Library Finished with Errors:\n13 drawings could not be printed"));
+    const QStringList many = dlg.boxes.value(0).details.split('\n');
+    QCOMPARE(many.size(), 13);
+    QVERIFY(many.first().startsWith(env.tempDir() + "/gone1.dwg: "));
+    QVERIFY(many.last().startsWith(env.tempDir() + "/gone13.dwg: "));
 }
 
 void TestPrintLib::closingMidRunStopsAtTheNextPause()
@@ -236,34 +276,78 @@ void TestPrintLib::closingMidRunStopsAtTheNextPause()
     }
 }
 
+// Nothing ticked: the user is told, no printer is asked for and no list
+// is read, and the run ends as any run does, having printed nought of
+// nought. While a printer is being chosen for a later run, the status
+// claims nothing yet.
 void TestPrintLib::nothingTickedPrintsNothing()
 {
     MyLibEnv env;
+    env.writeIndex({"Doors"});
+    env.writeList("Doors", drawingLines(env, "d", 2));
     ScriptedDialogs dlg;
     PrintSetup setup;
-    PrintLib *w = openPrintLib(env, setup);
+    PrintLib *w = showPrintLib(env, setup);
+    QVERIFY(w);
     button(w, "Command7")->click();
     QCOMPARE(dlg.prompts(), QStringList{"Please Select Library to Print"});
     QCOMPARE(dlg.boxes[0].title, QString("No Library Selected"));
     QCOMPARE(dlg.boxes[0].buttons, vbOKOnly | vbExclamation);
     QCOMPARE(setup.dialogs, 0);
     QVERIFY(!QFile::exists(setup.pdf));
-    QCOMPARE(text(w, "Text1"), QString());
-    QCOMPARE(label(w), QString());
+    QCOMPARE(text(w, "Text1"), QString("Printing of Library Complete"));
+    QCOMPARE(text(w, "Text3"), QString());
+    QCOMPARE(label(w), QString("Printed: \n0 of 0"));
+    QVERIFY(!w->findChild<DwgViewX *>("DwgViewX1")->isVisible());
+    QVERIFY(!w->findChild<Animation *>("Animation1")->isVisible());
+    QVERIFY(button(w, "Command7")->isEnabled() && button(w, "Command6")->isEnabled());
 
-    // Ticked now: while the printer is being chosen, nothing says done yet.
-    env.writeUserList(drawingLines(env, "r", 2));
-    tick(w, {env.user()});
+    // Ticked now: while the printer is being chosen, the last run's status
+    // stands and nothing says the new one is done.
+    tick(w, {"Doors"});
     QString statusWhileChoosing;
     w->setPrinterChooser([&](QPrinter &printer, QWidget *) {
-        statusWhileChoosing = text(w, "Text1") + label(w);
+        statusWhileChoosing = label(w);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(setup.pdf);
         return true;
     });
     button(w, "Command7")->click();
-    QCOMPARE(statusWhileChoosing, QString());
+    QCOMPARE(statusWhileChoosing, QString("Printed: \n0 of 0"));
     QCOMPARE(label(w), QString("Printed: \n2 of 2"));
+    QCOMPARE(pdfPages(setup.pdf), 2);
+}
+
+void TestPrintLib::aClickAnywhereOnALineTicksIt()
+{
+    MyLibEnv env;
+    const QString bad = "../" + QDir(env.masterDir()).dirName() + "/Doors";
+    env.writeIndex({"Doors", bad});
+    env.writeList("Doors", drawingLines(env, "d", 1));
+    ScriptedDialogs dlg;
+    PrintSetup setup;
+    PrintLib *w = showPrintLib(env, setup);
+    QVERIFY(w);
+    auto *list = w->findChild<QListWidget *>("List1");
+    QListWidgetItem *doors = list->findItems("Doors", Qt::MatchExactly).first();
+    const QRect row = list->visualItemRect(doors);
+    const int text = row.left() + list->fontMetrics().horizontalAdvance("Do") + row.height();
+    const QList<QPoint> places = {{row.left(), row.center().y()}, {row.left() + 2, row.top() + 1},
+                                  {text, row.center().y()}, {row.left() + 1, row.bottom() - 1},
+                                  {row.center().x(), row.center().y()}};
+    for (const QPoint &at : places) {
+        const Qt::CheckState before = doors->checkState();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY2(doors->checkState() != before, qPrintable(QStringLiteral("click at %1,%2").arg(at.x()).arg(at.y())));
+    }
+    QCOMPARE(doors->checkState(), Qt::Checked);
+    QListWidgetItem *refused = list->findItems(bad, Qt::MatchExactly).first();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(refused).center());
+    QCOMPARE(refused->checkState(), Qt::Unchecked);
+
+    button(w, "Command7")->click();
+    QCOMPARE(dlg.prompts(), QStringList());
+    QCOMPARE(pdfPages(setup.pdf), 1);
 }
 
 // An index entry that would reach outside the master folder is listed, but

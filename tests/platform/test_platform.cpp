@@ -15,6 +15,7 @@
 
 #include "../support/rows.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -25,8 +26,9 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTemporaryDir>
-#include <QWindow>
 #include <QTest>
+#include <QTextEdit>
+#include <QWindow>
 #include <QSignalSpy>
 
 #include <chrono>
@@ -418,7 +420,7 @@ private slots:
     {
         const QString text = "Copy Path Not Specfied";
         for (const QString title : {"Specify DWG Copy Path", "Note"}) {
-            std::unique_ptr<QMessageBox> box(newMessageBox({text, vbOKOnly | vbInformation, title, {}}));
+            std::unique_ptr<QMessageBox> box(newMessageBox({text, vbOKOnly | vbInformation, title, {}, {}}));
             box->show();
             QVERIFY(QTest::qWaitForWindowExposed(box.get()));
             QCOMPARE(box->windowTitle(), title);
@@ -433,6 +435,35 @@ private slots:
                 QCOMPARE(box->width(), plain.width());
             }
         }
+    }
+
+    // Details asked for are shown whole: each name on one line, every line
+    // in sight, where the box's own pane would wrap and scroll them.
+    void detailsAskedForShowWhole()
+    {
+        QStringList names;
+        for (int i = 1; i <= 12; ++i)
+            names << QStringLiteral("/srv/cad/doors and frames/Door_%1.dwg: the file does not exist").arg(i);
+        std::unique_ptr<QMessageBox> box(newMessageBox({"2 drawings could not be printed", vbOKOnly | vbExclamation, "Output Libraries", {},
+                                                        names.join('\n')}));
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        const int closedWidth = box->width();
+        QAbstractButton *show = nullptr;
+        for (QAbstractButton *b : box->buttons())
+            if (box->buttonRole(b) == QMessageBox::ActionRole)
+                show = b;
+        QVERIFY(show);
+        show->click();
+        auto *pane = box->findChild<QTextEdit *>();
+        QVERIFY(pane);
+        QTRY_VERIFY(pane->isVisible());
+        QTRY_VERIFY(box->width() > closedWidth);
+        QCOMPARE(pane->toPlainText(), names.join('\n'));
+        const QFontMetrics fm(pane->font());
+        QVERIFY2(pane->viewport()->width() >= fm.horizontalAdvance(names.last()), qPrintable(QString::number(pane->viewport()->width())));
+        QVERIFY(!pane->verticalScrollBar()->isVisible());
+        QCOMPARE(pane->verticalScrollBar()->maximum(), 0);
     }
 
     // A box opened from a pinned window would open behind it unless pinned

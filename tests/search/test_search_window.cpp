@@ -288,6 +288,27 @@ private slots:
         QCOMPARE(s->foundCount->text(), QString("0"));
     }
 
+    // "Search All Libraries" is ticked and cleared by a click anywhere on
+    // it: its box's left edge, its middle and both lines of its text.
+    void allLibrariesTicksFromAnywhereOnIt()
+    {
+        Search *s = open();
+        s->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s));
+        QCheckBox *box = s->allLibrariesBox;
+        const QRect r = box->rect();
+        const QList<QPoint> places = {{r.left(), r.center().y()}, {r.left() + 3, r.center().y()},
+                                      {r.left(), r.top() + 2}, {r.left() + 1, r.bottom() - 2},
+                                      {r.center().x(), r.top() + 3}, {r.center().x(), r.bottom() - 3},
+                                      {r.right() - 2, r.center().y()}};
+        for (const QPoint &at : places) {
+            const bool before = box->isChecked();
+            QTest::mouseClick(box, Qt::LeftButton, {}, at);
+            QVERIFY2(box->isChecked() != before, qPrintable(QStringLiteral("click at %1,%2 of %3x%4")
+                                                                .arg(at.x()).arg(at.y()).arg(r.width()).arg(r.height())));
+        }
+    }
+
     // All libraries: a missing list is told (pin released around the
     // message) and skipped, a malformed line is passed over, a drawing whose
     // properties cannot be read is found by its name, and a drawing listed
