@@ -5,6 +5,7 @@
 #include "app/help.h"
 #include "app/images.h"
 #include "insert/queuelog.h"
+#include "platform/dialogframe.h"
 #include "platform/dialogkeys.h"
 #include "platform/fonts.h"
 #include "platform/messagebox.h"
@@ -40,19 +41,6 @@ QLabel *smallPicture(QWidget *parent, QStyle::StandardPixmap icon)
     auto *l = new QLabel(parent);
     l->setPixmap(parent->style()->standardIcon(icon).pixmap(16, 16));
     return l;
-}
-
-// Only the caption is bold: the controls inside keep the window's font.
-void boldTitle(QGroupBox *box, QFont normal)
-{
-    // Weight set explicitly, or the children would inherit the bold.
-    normal.setBold(false);
-    QFont f = normal;
-    f.setBold(true);
-    box->setFont(f);
-    for (QWidget *child : box->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        if (!qobject_cast<QGroupBox *>(child))
-            child->setFont(normal);
 }
 
 } // namespace
@@ -157,7 +145,7 @@ void Options::layOut()
     window->addWidget(optionsFrame);
     window->addWidget(buttonFrame);
     for (QGroupBox *box : {optionsFrame, fontFrame, logFrame})
-        boldTitle(box, font());
+        platform::boldCaption(box);
     QFont sans(QStringLiteral("MS Sans Serif"));
     sans.setPointSizeF(8.25);
     sans.setBold(false);

@@ -25,10 +25,6 @@ void Quorvel::linkDialogs()
 {
     // The dialogs hand the screen back to the window that asked.
     setHandOver([](const insert::Handover &h) {
-        const dialogs::Caller caller{h.caller, dialogs::MainCaller};
-        if (h.mode == insert::Mode::Open)
-            return dialogs::handOverOpen(dialogHost(), h.drawing, caller);
-        return dialogs::handOverXref(dialogHost(), h.app, h.drawing, h.storedScale.text, kept().options.nameCheck,
-                                     caller);
+        return dialogs::handOver(dialogHost(), h, {h.caller, dialogs::MainCaller}, kept().options.nameCheck);
     });
 }

@@ -1,12 +1,33 @@
 #include "dialogs/cadrun.h"
 
 #include "dialogs/host.h"
+#include "platform/forms.h"
+#include "platform/messagebox.h"
+#include "platform/services.h"
 
 namespace dialogs {
 
-CadRun::CadRun(QWidget *dialog, const MainOptions &options)
+CadRun::CadRun(platform::Form *dialog, const MainOptions &options)
     : m_dialog(dialog), m_fds(options.fds == 1), m_acadver(options.acadver != 0)
 {
+}
+
+bool CadRun::start(bool needDrawing)
+{
+    if (connect() != insert::Reached::Connected) {
+        end(Outcome::Stay);
+        return false;
+    }
+    platform::SetAlwaysOnTop(m_dialog, true);
+    try {
+        takeDrawing(needDrawing);
+    } catch (const cad::Error &e) {
+        platform::MessageBox(e.message(), platform::vbOKOnly);
+        end(Outcome::Stay);
+        return false;
+    }
+    m_dialog->hide();
+    return true;
 }
 
 QStringList CadRun::progIds()
@@ -70,6 +91,18 @@ void CadRun::restoreFiledia()
 void CadRun::closeOut()
 {
     m_filedia.closeOut(m_fds);
+}
+
+void CadRun::end(Outcome outcome)
+{
+    if (outcome == Outcome::Stay) {
+        platform::SetAlwaysOnTop(m_dialog, true);
+        m_dialog->show();
+        restoreFiledia();
+    } else {
+        platform::forms::unload(m_dialog);
+    }
+    closeOut();
 }
 
 } // namespace dialogs

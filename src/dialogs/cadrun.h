@@ -2,25 +2,42 @@
 // One run of a dialog's main button against the CAD program (the external
 // reference's Insert, the open-and-copy dialog's Open): the connection with
 // the dialogs' own programmatic names and failure text, the active drawing
-// with FILEDIA kept and switched off, and FILEDIA's close-out.
+// with FILEDIA kept and switched off, and the run's end: the dialog stays
+// with its entries or is done and unloads (its closed() then gives the
+// screen back, as its opener decided), and FILEDIA is left as the options
+// say.
 #include "cad/cad.h"
 #include "insert/connectacad.h"
 #include "insert/filedia.h"
 
 #include <optional>
 
-class QWidget;
+namespace platform {
+class Form;
+}
 
 namespace dialogs {
 
 struct MainOptions;
+
+enum class Outcome {
+    Stay,   // the dialog comes back on screen with every entry
+    Done,   // the dialog unloads, its command carried out
+};
 
 class CadRun {
 public:
     // `dialog` is hidden while the CAD program starts and shown again when
     // the start fails; `options` say whether FILEDIA ends at 1 and whether
     // the CAD program's window is brought forward.
-    CadRun(QWidget *dialog, const MainOptions &options);
+    CadRun(platform::Form *dialog, const MainOptions &options);
+
+    // The start every dialog's run makes: the CAD program reached (or
+    // started with the user's consent), the dialog pinned, the active
+    // drawing taken (takeDrawing) and the dialog hidden. False when the run
+    // stopped there: the user has been told why and the run has ended with
+    // the dialog back on screen (end(Stay)).
+    bool start(bool needDrawing = true);
 
     // The running CAD program, or one started with the user's consent.
     // Failed has already been told to the user.
@@ -48,11 +65,16 @@ public:
     // The close-out: the saved value, then 1 when `fds` is 1.
     void closeOut();
 
+    // Stay: the dialog is pinned and shown again, FILEDIA back to its saved
+    // value. Done: the dialog unloads. Then FILEDIA's close-out (none when
+    // the run kept no FILEDIA).
+    void end(Outcome outcome);
+
     static QStringList progIds();      // ".16", then ".15"
     static QString launchFailedText();
 
 private:
-    QWidget *m_dialog;
+    platform::Form *m_dialog;
     bool m_fds;
     bool m_acadver;
     std::optional<cad::Application> m_app;

@@ -1,7 +1,6 @@
 #include "dialogs/cart.h"
 
 #include "dialogs/folderpicker.h"
-#include "dialogs/formkit.h"
 #include "dwg/dwgpropsx.h"
 #include "dwg/dwgthumbnail.h"
 #include "insert/logo.h"

@@ -1,7 +1,7 @@
 #include "dialogs/cmode.h"
 
 #include "dialogs/folderpicker.h"
-#include "dialogs/formkit.h"
+#include "platform/dialogframe.h"
 #include "platform/dialogkeys.h"
 #include "platform/fonts.h"
 #include "platform/paths.h"
@@ -17,7 +17,7 @@
 using platform::twipsRect;
 using platform::verdana;
 
-cmode::cmode(dialogs::Host host, const QString &drawing) : m_host(std::move(host)), m_drawing(drawing)
+cmode::cmode(Args args) : m_host(std::move(args.host)), m_drawing(std::move(args.drawing))
 {
     build();
     nameControls();
@@ -27,7 +27,7 @@ cmode::cmode(dialogs::Host host, const QString &drawing) : m_host(std::move(host
 void cmode::build()
 {
     setWindowTitle(QStringLiteral("Open and Copy"));
-    dialogs::fixedDialogFrame(this, 8700, 2055);
+    platform::fixedDialogFrame(this, 8700, 2055);
 
     copyFrame = new QGroupBox(this);
     copyFrame->setGeometry(twipsRect(120, 120, 7455, 1815));
@@ -82,19 +82,21 @@ void cmode::wire()
     new platform::DialogKeys(this, openButton, cancelButton);
 }
 
-void cmode::reopen(dialogs::Host host, const QString &drawing)
+void cmode::reopen(Args args)
 {
-    m_host = std::move(host);
-    m_drawing = drawing;
+    m_host = std::move(args.host);
+    m_drawing = std::move(args.drawing);
+    showDrawing();
 }
 
-cmode *cmode::openFor(const dialogs::Host &host, const QString &drawing)
+cmode *cmode::openFor(Args args)
 {
-    cmode *c = platform::forms::getOrMake<cmode>(host, drawing);
-    c->openLabel->setText(QStringLiteral("Open: ") + drawing);
+    cmode *c = platform::forms::getOrMake<cmode>(std::move(args));
     c->show();
     return c;
 }
+
+void cmode::showDrawing() { openLabel->setText(QStringLiteral("Open: ") + m_drawing); }
 
 void cmode::Form_Load()
 {
@@ -113,6 +115,7 @@ void cmode::Form_Load()
     const QString projectPath = m_host.userSettings().projectPath();
     if (!projectPath.isEmpty())
         copyPathBox->setText(platform::joinPath(projectPath, QFileInfo(m_drawing).fileName()));
+    showDrawing();
 }
 
 void cmode::projectCopyToggled()

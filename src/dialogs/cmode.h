@@ -25,15 +25,22 @@ class DrawingSource;
 class cmode : public platform::Form {
     Q_OBJECT
 public:
-    // The load proposes a copy of `drawing` in the project folder.
-    cmode(dialogs::Host host, const QString &drawing);
-    // An open dialog opened again works on the drawing it is handed now
-    // (the copy path its load proposed stays).
-    void reopen(dialogs::Host host, const QString &drawing);
+    // What an opener hands the dialog, at its load or when it is open
+    // already.
+    struct Args {
+        dialogs::Host host;
+        QString drawing;   // copied or opened
+    };
 
-    // The dialog loaded on the drawing, its caption naming it. Shows the
-    // dialog.
-    static cmode *openFor(const dialogs::Host &host, const QString &drawing);
+    // The load proposes a copy of the drawing in the project folder; the
+    // caption names the drawing.
+    explicit cmode(Args args);
+    // An open dialog opened again works for the host and on the drawing it
+    // is handed now (the copy path its load proposed stays).
+    void reopen(Args args);
+
+    // The dialog loaded or handed `args`, and shown.
+    static cmode *openFor(Args args);
 
     // Its open was carried out: the dialog closes done, not cancelled.
     bool commandDone() const { return m_commandDone; }
@@ -57,7 +64,9 @@ private:
     // The copy into the project folder; false when the run stops here.
     bool copyFirst(dialogs::CadRun &run, const dialogs::DrawingSource &source, QString &destination);
     void openDrawing(dialogs::CadRun &run, const QString &destination);
-    void leave(bool done, dialogs::CadRun *run);
+    // The caption names the drawing handed over.
+    void showDrawing();
+    void leave(bool done, dialogs::CadRun &run);
 
     dialogs::Host m_host;
     bool m_commandDone = false;

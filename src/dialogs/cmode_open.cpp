@@ -4,10 +4,8 @@
 #include "dialogs/cadrun.h"
 #include "dialogs/cmode.h"
 #include "dialogs/filecopy.h"
-#include "dialogs/handback.h"
 #include "dialogs/projectcopy.h"
 #include "platform/messagebox.h"
-#include "platform/services.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -39,26 +37,16 @@ void cmode::openClicked()
     if (projectCopyBox->isChecked() && dialogs::refusedSource(source.emplace(m_drawing), QStringLiteral("Copy Failed")))
         return;
     dialogs::CadRun run(this, m_host.mainOptions());
-    if (run.connect() != insert::Reached::Connected) {
-        leave(false, nullptr);
+    // The program's own document collection opens a file with no drawing open.
+    if (!run.start(false))
         return;
-    }
-    platform::SetAlwaysOnTop(this, true);
-    try {
-        run.takeDrawing(false);
-    } catch (const cad::Error &e) {
-        platform::MessageBox(e.message(), platform::vbOKOnly);
-        leave(false, &run);
-        return;
-    }
-    hide();
     QString destination = m_drawing;
     if (source && !copyFirst(run, *source, destination)) {
-        leave(false, &run);
+        leave(false, run);
         return;
     }
     openDrawing(run, destination);
-    leave(true, &run);
+    leave(true, run);
 }
 
 bool cmode::copyFirst(dialogs::CadRun &run, const dialogs::DrawingSource &source, QString &destination)
@@ -91,8 +79,8 @@ void cmode::openDrawing(dialogs::CadRun &run, const QString &destination)
     run.restoreFiledia();
 }
 
-void cmode::leave(bool done, dialogs::CadRun *run)
+void cmode::leave(bool done, dialogs::CadRun &run)
 {
     m_commandDone = done;
-    dialogs::endRun(this, done ? Outcome::Done : Outcome::Stay, run);
+    run.end(done ? Outcome::Done : Outcome::Stay);
 }

@@ -1,7 +1,7 @@
 #include "dialogs/folderpicker.h"
 
-#include "dialogs/formkit.h"
 #include "dialogs/newfolder.h"
+#include "platform/dialogframe.h"
 #include "platform/dialogkeys.h"
 #include "platform/filelists.h"
 #include "platform/folderchooser.h"
@@ -42,7 +42,7 @@ FolderPicker::FolderPicker(FolderUse use) : m_use(use), m_spec(kSpecs[int(use)])
 {
     const Spec &spec = m_spec;
     setWindowTitle(QLatin1String(spec.caption));
-    dialogs::fixedDialogFrame(this, 4680, spec.heightTwips, true);
+    platform::fixedDialogFrame(this, 4680, spec.heightTwips, true);
     frame = new QGroupBox(QLatin1String(spec.frameCaption), this);
     frame->setGeometry(twipsRect(120, 60, 4440, 2820));
     chooser = new platform::FolderChooser(frame);

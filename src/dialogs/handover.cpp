@@ -79,6 +79,19 @@ template <class D> D *answerCaller(D *dialog, const Caller &caller, const Host &
 
 QString storedScaleText(const QString &property) { return property.section(QLatin1Char('='), -1); }
 
+bool handOver(const Host &host, const insert::Handover &h, const Caller &caller, bool nameCheck,
+              const insert::MessageHooks &pin)
+{
+    if (h.mode == insert::Mode::Open)
+        return handOverOpen(host, h.drawing, caller);
+    if (pin.before)
+        pin.before();
+    const bool opened = handOverXref(host, h.app, h.drawing, h.storedScale.text, nameCheck, caller);
+    if (!opened && pin.after)
+        pin.after();
+    return opened;
+}
+
 bool handOverXref(const Host &host, const cad::Application &app, const QString &drawing, const QString &storedScale,
                   bool nameCheck, const Caller &caller)
 {
@@ -117,12 +130,12 @@ bool handOverOpen(const Host &host, const QString &drawing, const Caller &caller
 
 Xattach *openXref(const Host &host, const QString &drawing, const QString &storedScale, const Caller &caller)
 {
-    return answerCaller(Xattach::openFor(host, drawing, storedScale), caller, host);
+    return answerCaller(Xattach::openFor({host, drawing, storedScale}), caller, host);
 }
 
 cmode *openOpenAndCopy(const Host &host, const QString &drawing, const Caller &caller)
 {
-    return answerCaller(cmode::openFor(host, drawing), caller, host);
+    return answerCaller(cmode::openFor({host, drawing}), caller, host);
 }
 
 } // namespace dialogs

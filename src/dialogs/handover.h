@@ -5,6 +5,8 @@
 // whatever closed it, the hand-over gives the screen back to the caller.
 #include "cad/cad.h"
 #include "dialogs/host.h"
+#include "insert/connectacad.h"
+#include "insert/insertion.h"
 
 #include <QString>
 
@@ -17,6 +19,15 @@ namespace dialogs {
 // The scale part of a drawing's stored scale property ("Scale=48" -> "48";
 // the whole text when it holds no "=").
 QString storedScaleText(const QString &property);
+
+// The hand-over of an insertion in the xref or open mode, for every window
+// that inserts: each passes only what differs, who it is (`caller`),
+// whether the xref checks the drawing's name against the blocks, and
+// `pin`, run around the xref's dialog for a window pinned on top: `before`
+// as the xref is handed over, `after` when it is refused. False when
+// refused.
+bool handOver(const Host &host, const insert::Handover &h, const Caller &caller, bool nameCheck,
+              const insert::MessageHooks &pin = {});
 
 // Xref: with `nameCheck`, a drawing whose name is an ordinary block of the
 // active drawing is refused with a message and the caller's window shown

@@ -1,7 +1,7 @@
 #include "dialogs/newfolder.h"
 
 #include "dialogs/filecopy.h"
-#include "dialogs/formkit.h"
+#include "platform/dialogframe.h"
 #include "platform/dialogkeys.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
@@ -28,13 +28,13 @@ const char *const kNames[] = {"xNewFolder", "cNewFolder", "sNewFolder"};
 NewFolder::NewFolder(FolderUse use, std::function<QString()> parent) : m_parent(std::move(parent))
 {
     setWindowTitle(QStringLiteral("Create New Folder"));
-    dialogs::fixedDialogFrame(this, 5130, 2745, true);
+    platform::fixedDialogFrame(this, 5130, 2745, true);
     frame = new QGroupBox(QStringLiteral("Create New Folder Under:"), this);
     frame->setGeometry(twipsRect(120, 60, 4890, 1860));
     parentBox = new QLineEdit(frame);
     parentBox->setGeometry(twipsRect(120, 300, 4650, 300));
     parentBox->setReadOnly(true);
-    dialogs::setWhite(parentBox, false);
+    platform::setWhite(parentBox, false);
     nameLabel = new QLabel(QStringLiteral("Type New Folder Name:"), frame);
     nameLabel->setGeometry(twipsRect(120, 780, 4650, 255));
     nameBox = new QLineEdit(frame);

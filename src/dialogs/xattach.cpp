@@ -1,11 +1,12 @@
 #include "dialogs/xattach.h"
 
+#include "dialogs/appini.h"
 #include "dialogs/folderpicker.h"
-#include "dialogs/formkit.h"
 #include "dialogs/scaletable.h"
 #include "dwg/dwgthumbnail.h"
 #include "insert/blockcommand.h"
 #include "insert/connectacad.h"
+#include "platform/dialogframe.h"
 #include "platform/dialogkeys.h"
 #include "platform/services.h"
 #include "platform/settingsfiles.h"
@@ -63,7 +64,7 @@ QCheckBox *xyzGroup(QGroupBox *g, std::array<QLabel *, 3> &labels, std::array<QL
 void setReadOnlyGrey(QLineEdit *e)
 {
     e->setReadOnly(true);
-    dialogs::setWhite(e, false);
+    platform::setWhite(e, false);
 }
 
 template <class Boxes> void enableBoxes(const Boxes &boxes, bool on)
@@ -71,7 +72,7 @@ template <class Boxes> void enableBoxes(const Boxes &boxes, bool on)
     for (QWidget *b : boxes) {
         b->setEnabled(on);
         if (qobject_cast<QLineEdit *>(b) || qobject_cast<QComboBox *>(b))
-            dialogs::setWhite(b, on);
+            platform::setWhite(b, on);
     }
 }
 void enableBoxes(std::initializer_list<QWidget *> boxes, bool on) { enableBoxes<std::initializer_list<QWidget *>>(boxes, on); }
@@ -93,7 +94,8 @@ QString sizeText(const QString &path)
 
 } // namespace
 
-Xattach::Xattach(dialogs::Host host) : m_host(std::move(host))
+Xattach::Xattach(Args args)
+    : m_host(std::move(args.host)), m_drawing(std::move(args.drawing)), m_storedScale(std::move(args.storedScale))
 {
     build();
     nameControls();
@@ -103,7 +105,7 @@ Xattach::Xattach(dialogs::Host host) : m_host(std::move(host))
 void Xattach::build()
 {
     setWindowTitle(QStringLiteral("Insert Xref"));
-    dialogs::fixedDialogFrame(this, 9585, 4080);
+    platform::fixedDialogFrame(this, 9585, 4080);
 
     drawingFrame = group(this, "Xref Drawing File", 60, 30, 6840, 3150);
     drawingLabel = label(drawingFrame, "Drawing:", 120, 300, 840);
@@ -155,7 +157,7 @@ void Xattach::build()
     setReadOnlyGrey(drawingBox);
     setReadOnlyGrey(drawingScaleBox);
     setReadOnlyGrey(sizeBox);
-    dialogs::setWhite(factorBox, false);
+    platform::setWhite(factorBox, false);
     insertButton->setDefault(true);
     insertButton->setAutoDefault(true);
 }
@@ -216,13 +218,25 @@ void Xattach::wire()
     // the box's first change on.
 }
 
-Xattach *Xattach::openFor(const dialogs::Host &host, const QString &drawing, const QString &storedScale)
+Xattach *Xattach::openFor(Args args)
 {
-    Xattach *x = platform::forms::getOrMake<Xattach>(host);
-    x->presetScale(storedScale);
-    x->showDrawing(drawing);
+    Xattach *x = platform::forms::getOrMake<Xattach>(std::move(args));
     x->show();
     return x;
+}
+
+void Xattach::reopen(Args args)
+{
+    m_host = std::move(args.host);
+    m_drawing = std::move(args.drawing);
+    m_storedScale = std::move(args.storedScale);
+    showHandedDrawing();
+}
+
+void Xattach::showHandedDrawing()
+{
+    presetScale(m_storedScale);
+    showDrawing(m_drawing);
 }
 
 void Xattach::Form_Load()
@@ -234,6 +248,7 @@ void Xattach::Form_Load()
     platform::SetAlwaysOnTop(this, true);
     loadProjectControls();
     readDimscale();
+    showHandedDrawing();
 }
 
 void Xattach::loadProjectControls()

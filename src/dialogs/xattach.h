@@ -32,14 +32,23 @@ class DrawingSource;
 class Xattach : public platform::Form {
     Q_OBJECT
 public:
-    explicit Xattach(dialogs::Host host);
+    // What an opener hands the dialog, at its load or when it is open
+    // already.
+    struct Args {
+        dialogs::Host host;
+        QString drawing;
+        QString storedScale;   // the drawing's stored scale text, empty when it has none
+    };
 
-    // The dialog loaded (its load reads the settings and the drawing
-    // scale), then the drawing, the scale preset and AutoScale from the
-    // drawing's stored scale text (empty when it has none). Shows the dialog.
-    static Xattach *openFor(const dialogs::Host &host, const QString &drawing, const QString &storedScale);
-    // An open dialog opened again works for the host it is handed now.
-    void reopen(dialogs::Host host) { m_host = std::move(host); }
+    // The load reads the settings and the drawing scale, then shows the
+    // drawing, its scale preset and AutoScale from the stored scale text.
+    explicit Xattach(Args args);
+    // An open dialog opened again works for the host it is handed now, on
+    // the drawing and stored scale handed with it.
+    void reopen(Args args);
+
+    // The dialog loaded or handed `args`, and shown.
+    static Xattach *openFor(Args args);
 
     // Its attach command was sent: the dialog closes done, not cancelled.
     bool commandDone() const { return m_commandDone; }
@@ -68,6 +77,8 @@ private:
     void cancel();
     void insertClicked();
 
+    // The drawing handed over, its scale preset and AutoScale.
+    void showHandedDrawing();
     void loadProjectControls();
     void readDimscale();
     // The preset and AutoScale from a stored scale text (the hand-over).
@@ -78,9 +89,11 @@ private:
     // The copy into the project folder; false when the run stops here.
     bool copyToProject(dialogs::CadRun &run, const dialogs::DrawingSource &source, QString &path);
     bool sendCommand(dialogs::CadRun &run, const QString &path, dialogs::XrefValues values);
-    void leave(bool done, dialogs::CadRun *run);
+    void leave(bool done, dialogs::CadRun &run);
 
     dialogs::Host m_host;
+    // The drawing and stored scale handed over, shown by the load or reopen.
+    QString m_drawing, m_storedScale;
     bool m_commandDone = false;
     // Whether the installation offers the project copy at all.
     bool m_projectOffered = false;

@@ -3,7 +3,6 @@
 // the attach command sent, and the screen handed back.
 #include "dialogs/cadrun.h"
 #include "dialogs/filecopy.h"
-#include "dialogs/handback.h"
 #include "dialogs/projectcopy.h"
 #include "dialogs/xattach.h"
 #include "insert/blockinsert.h"
@@ -61,30 +60,19 @@ void Xattach::insertClicked()
     if (copying && dialogs::refusedSource(source.emplace(path), QStringLiteral("Xref Copy Failed")))
         return;
     dialogs::CadRun run(this, m_host.mainOptions());
-    if (run.connect() != insert::Reached::Connected) {
-        leave(false, nullptr);
+    if (!run.start())
         return;
-    }
-    platform::SetAlwaysOnTop(this, true);
-    try {
-        run.takeDrawing();
-    } catch (const cad::Error &e) {
-        platform::MessageBox(e.message(), platform::vbOKOnly);
-        leave(false, &run);
-        return;
-    }
-    hide();
     if (copying && !copyToProject(run, *source, path)) {
-        leave(false, &run);
+        leave(false, run);
         return;
     }
-    leave(sendCommand(run, path, values), &run);
+    leave(sendCommand(run, path, values), run);
 }
 
-void Xattach::leave(bool done, dialogs::CadRun *run)
+void Xattach::leave(bool done, dialogs::CadRun &run)
 {
     m_commandDone = done;
-    dialogs::endRun(this, done ? Outcome::Done : Outcome::Stay, run);
+    run.end(done ? Outcome::Done : Outcome::Stay);
 }
 
 bool Xattach::copyToProject(dialogs::CadRun &run, const dialogs::DrawingSource &source, QString &path)

@@ -3,6 +3,7 @@
 #include "dwg/dwgviewx.h"
 #include "dwg/render.h"
 #include "platform/animation.h"
+#include "platform/dialogframe.h"
 #include "platform/fonts.h"
 #include "library/index.h"
 #include "platform/linedelegate.h"
@@ -64,9 +65,8 @@ bool showPrintDialog(QPrinter &printer, QWidget *parent)
 PrintLib::PrintLib(const libedit::LibraryContext &context) : UserWindow(context), m_chooser(showPrintDialog)
 {
     setWindowTitle(QStringLiteral("Output Libraries"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
-    setFont(platform::verdana(9.75));
+    platform::fixedDialogFrame(this, 12990, 5655);
+    setFont(platform::verdana(9.75));   // its own type in place of the dialogs' small one
     build();
     nameControls();
     connect(printButton, &QToolButton::clicked, this, &PrintLib::printMarked);
@@ -126,7 +126,6 @@ void PrintLib::build()
     grid->setColumnStretch(1, 4);
     grid->setColumnStretch(2, 3);
     grid->setRowStretch(0, 1);
-    setFixedSize(twips(12990), twips(5655));
 }
 
 void PrintLib::nameControls()

@@ -36,7 +36,6 @@ QVYpath::QVYpath(libedit::EditorLinks links) : m_links(std::move(links))
     setObjectName(QStringLiteral("QVYpath"));
     setWindowTitle(QStringLiteral("Quorvel Master Libraries Folder"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    platform::activateOnShow(this);   // opened over a disabled window, which would keep the keys
     setFont(platform::verdana(8.25));
     build();
     connect(folderChooser, &platform::FolderChooser::folderChanged, folderBox, &QLineEdit::setText);

@@ -1,6 +1,7 @@
 #include "platform/forms.h"
 
 #include "platform/onscreen.h"
+#include "platform/services.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -74,6 +75,8 @@ void Form::closeEvent(QCloseEvent *event)
 void waitFor(QWidget *window, QWidget *dialog)
 {
     window->setEnabled(false);
+    // The disabled window would keep the keys.
+    activateOnShow(dialog);
     // winId() makes the native windows of one not yet shown, so the window
     // manager hears of the pair before the dialog is mapped.
     window->winId();

@@ -40,9 +40,9 @@ protected:
 };
 
 // `window` waits disabled while `dialog` is shown: it takes no input and
-// refuses to close, and the window manager keeps the dialog in front of it
-// (the dialog is its transient). Whoever closes the dialog enables the
-// window again.
+// refuses to close, the window manager keeps the dialog in front of it
+// (the dialog is its transient), and the dialog takes the keyboard as it
+// shows. Whoever closes the dialog enables the window again.
 void waitFor(QWidget *window, QWidget *dialog);
 
 namespace forms {

@@ -18,5 +18,7 @@ struct ButtonLook {
 
 QToolButton *pictureButton(QWidget *parent, const QString &text, QStyle::StandardPixmap icon, const QString &tip = {},
                            const ButtonLook &look = {});
+// One whose picture the window sets as its state changes.
+QToolButton *pictureButton(QWidget *parent, const QString &text, const QString &tip, const ButtonLook &look);
 
 } // namespace platform

@@ -100,7 +100,15 @@ public:
 };
 } // namespace
 
-void activateOnShow(QWidget *window) { new ActivateOnShow(window); }
+void activateOnShow(QWidget *window)
+{
+    // Once per window, however often it is opened.
+    static const char *const kActivates = "quorvelActivatesOnShow";
+    if (window->property(kActivates).toBool())
+        return;
+    window->setProperty(kActivates, true);
+    new ActivateOnShow(window);
+}
 
 bool startProgram(const QString &program, const QStringList &args)
 {

@@ -160,6 +160,9 @@ protected:
 private:
     void insertResult(bool doubleClick);
     bool handOver(const insert::Handover &handover);
+    // Around a message box or the xref dialog: unpinned before, pinned
+    // again after as "Always on top" says.
+    insert::MessageHooks unpinned();
     void build();
     void nameControls();
     void wire();

@@ -32,7 +32,7 @@ void Search::insertResult(bool doubleClick)
     // In the enlarged preview a double-click only ever adds to the queue.
     if (doubleClick && m_enlarged && !queue)
         return;
-    const insert::MessageHooks hooks{[this] { platform::SetAlwaysOnTop(this, false); }, [this] { pinAgain(); }};
+    const insert::MessageHooks hooks = unpinned();
     if (!doubleClick && path.isEmpty()) {
         hooks.show(QStringLiteral("Please Select a Drawing File"), platform::vbOKOnly | platform::vbInformation,
                    QStringLiteral("No File Selected"));
@@ -69,14 +69,12 @@ void Search::insertResult(bool doubleClick)
 // this window when they close.
 bool Search::handOver(const insert::Handover &h)
 {
-    const dialogs::Caller caller{this, dialogs::SearchCaller};
-    if (h.mode == insert::Mode::Open)
-        return dialogs::handOverOpen(m_host.dialogHost, h.drawing, caller);
-    // Unpinned for a refusal's message and while the dialog is up.
-    platform::SetAlwaysOnTop(this, false);
-    const bool opened = dialogs::handOverXref(m_host.dialogHost, h.app, h.drawing, h.storedScale.text,
-                                              m_host.insertOptions->nameCheck, caller);
-    if (!opened)
-        pinAgain();
-    return opened;
+    // Unpinned for a refusal's message and while the xref dialog is up.
+    return dialogs::handOver(m_host.dialogHost, h, {this, dialogs::SearchCaller}, m_host.insertOptions->nameCheck,
+                             unpinned());
+}
+
+insert::MessageHooks Search::unpinned()
+{
+    return {[this] { platform::SetAlwaysOnTop(this, false); }, [this] { pinAgain(); }};
 }

@@ -5,11 +5,13 @@
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
 #include "platform/animation.h"
+#include "platform/dialogframe.h"
 #include "platform/dialogkeys.h"
 #include "platform/fonts.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
+#include "platform/picturebutton.h"
 #include "platform/profile.h"
 #include "platform/resizer.h"
 #include "platform/services.h"
@@ -39,16 +41,8 @@ QLineEdit *readOnlyText(QWidget *parent)
     return t;
 }
 
-// A button with its picture above its caption.
-QToolButton *pictureButton(QWidget *parent, const QString &caption, const QString &tip = {})
-{
-    auto *b = new QToolButton(parent);
-    b->setText(caption);
-    b->setToolTip(tip);
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setIconSize(QSize(16, 16));
-    return b;
-}
+// The buttons have their pictures above their captions.
+constexpr platform::ButtonLook kButtons{.iconPixels = 16};
 
 // A tick box that is one target with its text: the style counts only the
 // small square and the text's own lines as the box, which leaves the space
@@ -60,18 +54,6 @@ public:
 protected:
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
 };
-
-// The caption of a frame in bold; what it holds keeps the window's type.
-void boldCaption(QGroupBox *box)
-{
-    QFont normal = box->font();
-    normal.setBold(false);
-    for (QWidget *child : box->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        child->setFont(normal);
-    QFont bold = normal;
-    bold.setBold(true);
-    box->setFont(bold);
-}
 
 } // namespace
 
@@ -118,16 +100,16 @@ void Search::build()
     scannedDrawing = readOnlyText(progressFrame);
 
     searchButtonsFrame = frame(this);
-    searchButton = pictureButton(searchButtonsFrame, QStringLiteral("&Search"));
-    clearButton = pictureButton(searchButtonsFrame, QStringLiteral("&Clear"));
+    searchButton = platform::pictureButton(searchButtonsFrame, QStringLiteral("&Search"), {}, kButtons);
+    clearButton = platform::pictureButton(searchButtonsFrame, QStringLiteral("&Clear"), {}, kButtons);
 
     previewFrame = frame(this, QStringLiteral("Drawing Preview  Thumbnail Mode"));
     viewer = new DwgViewX(previewFrame);
     thumbnail = new DwgThumbnail(previewFrame);
-    enlargeButton = pictureButton(previewFrame, QStringLiteral("&Enlarge"), QStringLiteral("DWGViewX Control"));
-    previewButton = pictureButton(previewFrame, QStringLiteral("&Preview"), QStringLiteral("Thumbnail View"));
-    enlargeButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarMaxButton));
-    previewButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    enlargeButton = platform::pictureButton(previewFrame, QStringLiteral("&Enlarge"), QStyle::SP_TitleBarMaxButton,
+                                            QStringLiteral("DWGViewX Control"), kButtons);
+    previewButton = platform::pictureButton(previewFrame, QStringLiteral("&Preview"), QStyle::SP_FileDialogContentsView,
+                                            QStringLiteral("Thumbnail View"), kButtons);
 
     descriptionFrame = frame(this, QStringLiteral("Drawing Description"));
     sizeLabel = new QLabel(QStringLiteral("File Size:"), descriptionFrame);
@@ -154,12 +136,12 @@ void Search::build()
     scaleBox->setAutoFillBackground(true);
 
     windowButtonsFrame = frame(this);
-    insertButton = pictureButton(windowButtonsFrame, QStringLiteral("&Insert"));
-    closeButton = pictureButton(windowButtonsFrame, QStringLiteral("C&lose"));
-    helpButton = pictureButton(windowButtonsFrame, QStringLiteral("&Help"));
+    insertButton = platform::pictureButton(windowButtonsFrame, QStringLiteral("&Insert"), {}, kButtons);
+    closeButton = platform::pictureButton(windowButtonsFrame, QStringLiteral("C&lose"), QStyle::SP_DialogCloseButton,
+                                          {}, kButtons);
+    helpButton = platform::pictureButton(windowButtonsFrame, QStringLiteral("&Help"), QStyle::SP_DialogHelpButton,
+                                         {}, kButtons);
     setPicture(insertButton, 2);
-    closeButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    helpButton->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
 
     logoFrame = frame(this);
     logo = new QLabel(logoFrame);
@@ -168,7 +150,7 @@ void Search::build()
     logo->setAlignment(Qt::AlignCenter);
 
     for (QGroupBox *b : {librariesFrame, previewFrame, descriptionFrame})
-        boldCaption(b);
+        platform::boldCaption(b);
 }
 
 // Design names and places (twips within the container); the comment names

@@ -9,11 +9,11 @@
 #include "dialogenv.h"
 #include "dialogs/cmode.h"
 #include "dialogs/folderpicker.h"
-#include "dialogs/formkit.h"
 #include "dialogs/handover.h"
 #include "dialogs/newfolder.h"
 #include "dialogs/xattach.h"
 #include "dwg/dwgthumbnail.h"
+#include "platform/dialogframe.h"
 #include "platform/filelists.h"
 #include "platform/forms.h"
 #include "platform/profile.h"
@@ -211,7 +211,7 @@ void TestDialogs::promptBoxes()
     const std::array point{textBox(x, "Text2"), textBox(x, "Text3"), textBox(x, "Text4")};
     const std::array pointLabels{label(x, "Label2"), label(x, "Label4"), label(x, "Label3")};
     QLineEdit *angle = textBox(x, "Text10");
-    auto typed = [](QLineEdit *box) { return box->isEnabled() && dialogs::isWhite(box); };
+    auto typed = [](QLineEdit *box) { return box->isEnabled() && platform::isWhite(box); };
     QVERIFY(checkBox(x, "Check1")->isChecked());
     QVERIFY(!checkBox(x, "Check3")->isChecked());
     for (QLineEdit *box : point)

@@ -1,0 +1,10 @@
+#include "dialogs/appini.h"
+
+#include "platform/libraryindex.h"
+#include "platform/paths.h"
+
+namespace dialogs {
+
+QString appIni() { return platform::resolveCaseInsensitive(platform::appSettingsFile()); }
+
+} // namespace dialogs
