@@ -1,6 +1,5 @@
 #include "dialogs/appini.h"
 
-#include "platform/libraryindex.h"
 #include "platform/paths.h"
 
 namespace dialogs {
