@@ -269,22 +269,7 @@ QString unreadableMessage(const Index &index)
 platform::FileFault changeSharedFile(const MasterFolder &master, const std::function<platform::FileFault(platform::ProfileText &)> &edit,
                                      int waitMs)
 {
-    return platform::changeFile(
-        master.folder(), indexFileName(master.folder()),
-        [&](QByteArray &content, bool exists) -> platform::FileFault {
-            platform::LineFile stored;
-            stored.decode(content);
-            platform::ProfileText text{stored.lines()};
-            if (const platform::FileFault refused = edit(text); !refused.ok())
-                return refused;
-            // What the file holds already is no change; a missing file left
-            // without a line is not made.
-            if (text.lines == stored.lines())
-                return exists ? platform::FileFault{} : platform::FileFault{platform::FileFault::Missing, ENOENT};
-            content = stored.encode(text.lines);
-            return {};
-        },
-        &platform::TempName::hiddenBeside, waitMs);
+    return platform::changeProfile(master.folder(), indexFileName(master.folder()), edit, waitMs);
 }
 
 std::optional<QStringList> changeIndex(const MasterFolder &master, const IndexChange &change, QString *error, int waitMs)

@@ -250,29 +250,40 @@ void ProfileText::replaceSection(const QString &section, const QStringList &entr
         lines.insert(at++, e);
 }
 
+namespace {
+// The file's change as `edit` makes it of the file's settings lines.
+FileEdit profileEdit(const std::function<FileFault(ProfileText &)> &edit)
+{
+    return [&edit](QByteArray &content, bool exists) {
+        LineFile stored;
+        stored.decode(content);
+        ProfileText text{stored.lines()};
+        if (const FileFault refused = edit(text); !refused.ok())
+            return refused;
+        // Windows restoring their options write back what the file holds:
+        // that is no change, and rewriting would only wait for the disk. A
+        // missing file left without a line is not made.
+        if (text.lines == stored.lines())
+            return exists ? FileFault{} : FileFault{FileFault::Missing, ENOENT};
+        content = stored.encode(text.lines);
+        return FileFault{};
+    };
+}
+} // namespace
+
 FileFault changeProfile(const QString &file, const std::function<FileFault(ProfileText &)> &edit, int waitMs)
 {
     const QString target = resolveCaseInsensitive(file);
     // The private folder may have been removed while the program ran.
     if (QFileInfo(target).absolutePath() == userDataLocation())
         userDataPath();
-    return changeFile(
-        target,
-        [&](QByteArray &content, bool exists) {
-            LineFile stored;
-            stored.decode(content);
-            ProfileText text{stored.lines()};
-            if (const FileFault refused = edit(text); !refused.ok())
-                return refused;
-            // Windows restoring their options write back what the file
-            // holds: that is no change, and rewriting would only wait for
-            // the disk. A missing file left without a line is not made.
-            if (text.lines == stored.lines())
-                return exists ? FileFault{} : FileFault{FileFault::Missing, ENOENT};
-            content = stored.encode(text.lines);
-            return FileFault{};
-        },
-        &TempName::hiddenBeside, waitMs);
+    return changeFile(target, profileEdit(edit), &TempName::hiddenBeside, waitMs);
+}
+
+FileFault changeProfile(const Folder &folder, const QString &name, const std::function<FileFault(ProfileText &)> &edit,
+                        int waitMs)
+{
+    return changeFile(folder, name, profileEdit(edit), &TempName::hiddenBeside, waitMs);
 }
 
 FileFault writeProfileString(const QString &section, const QString &key, const QString &value, const QString &file)

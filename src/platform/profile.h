@@ -11,6 +11,7 @@
 // rewritten; the write fails and names the file.
 #include "platform/filefault.h"
 #include "platform/filelock.h"
+#include "platform/folder.h"
 
 #include <QList>
 #include <QString>
@@ -79,6 +80,10 @@ bool reportProfileWrite(const QString &file, const FileFault &fault);
 // left as they were is not rewritten. A file that is there but cannot be
 // read is left as it is.
 FileFault changeProfile(const QString &file, const std::function<FileFault(ProfileText &)> &edit,
+                        int waitMs = FileLock::kWaitMs);
+// The same change of the file `name` beneath `folder` (a shared folder's
+// settings file, reached through the handle opened once).
+FileFault changeProfile(const Folder &folder, const QString &name, const std::function<FileFault(ProfileText &)> &edit,
                         int waitMs = FileLock::kWaitMs);
 
 } // namespace platform
