@@ -591,8 +591,14 @@ private slots:
         const QString label = child<browse::DrawingListView>(q, "List1")->text(1);
         QVERIFY(label.size() > 1000 && label.size() <= 8192);
         QCOMPARE(child<browse::DrawingListView>(q, "List1")->text(2), QStringLiteral("Third"));
+        // AddressSanitizer keeps freed memory in quarantine and shadows all
+        // of it, so the peak says nothing of the program's own use there.
+#ifndef __SANITIZE_ADDRESS__
         const qint64 grown = peakMemory() - before;
         QVERIFY2(grown < (qint64(64) << 20), qPrintable(QStringLiteral("the peak grew by %1 MB").arg(grown >> 20)));
+#else
+        Q_UNUSED(before);
+#endif
         QCOMPARE(QFileInfo(list).size(), qint64(100 << 20) + (paths[0] + ";First\r\n" + paths[1] + "; end\r\n" + paths[2] + ";Third\r\n").toUtf8().size());
     }
 
