@@ -62,7 +62,7 @@ void Quorvel::Form_Load()
     v.userFolder = platform::userDataPath();
     if (!QFileInfo(v.userFolder).isDir())
         probeOk = false;
-    v.personalList = platform::joinPath(v.userFolder, v.userName + QStringLiteral(".lst"));
+    v.personalList = platform::joinPath(v.userFolder, library::listFileName(v.userName));
     platform::createIfAbsent(v.personalList);
     v.userIni = platform::joinPath(v.userFolder, v.userName + QStringLiteral(".ini"));
     prepareUserIni();

@@ -1,6 +1,7 @@
 #include "libedit/liblist.h"
 
 #include "insert/blockcommand.h"
+#include "library/index.h"
 #include "platform/filelock.h"
 #include "platform/textcodec.h"
 
@@ -17,14 +18,6 @@ bool isWide(const library::ListLines &lines)
     return mark == platform::ByteOrderMark::Utf16LE || mark == platform::ByteOrderMark::Utf16BE;
 }
 } // namespace
-
-platform::TempName rewriteFiles(const QString &listFile)
-{
-    QString stem = listFile;
-    if (stem.endsWith(QLatin1String(".lst"), Qt::CaseInsensitive))
-        stem.chop(4);
-    return {stem, QStringLiteral(".ls$")};
-}
 
 QString defaultLabel(const QString &pathOrName)
 {
@@ -233,7 +226,7 @@ ListWrite rewriteList(library::ListFile &list, const library::ListLines &shown, 
                 content = change.applied(content, shown);
             return platform::FileFault{};
         },
-        &rewriteFiles);
+        &library::listRewriteFiles);
     if (!fault.ok() && fault.kind != platform::FileFault::Missing)
         result = ListWrite::Failed;
     if (why)

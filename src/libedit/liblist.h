@@ -29,9 +29,6 @@
 
 namespace libedit {
 
-// The rewrite files beside a list file: its name with ".<pid>.<random>.ls$"
-// in place of ".lst", a new one at each rewrite.
-platform::TempName rewriteFiles(const QString &listFile);
 
 // The label a drawing gets when it is added: the name it is inserted under
 // as a block, its file name in capitals with ".DWG" taken out, at most

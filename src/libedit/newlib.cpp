@@ -83,7 +83,7 @@ void Newlib::build()
                                  QStringLiteral("Delete Current Library"));
     pathFrame = frame(editFrame, QStringLiteral("Set Library Path"));
     setPathButton = pictureButton(pathFrame, QStringLiteral("&Set Path"), QStyle::SP_DirOpenIcon,
-                                  QStringLiteral("Set Path for Quorvel Libraries (*.lst)"));
+                                  QStringLiteral("Set Path for Quorvel Libraries (%1)").arg(library::listFilePattern()));
     addFilesLabel = new QLabel(QStringLiteral("Add Drawing Files:"), editFrame);
     folderChooser = new platform::FolderChooser(editFrame);
     fileList = new platform::FileListBox(editFrame);

@@ -112,7 +112,7 @@ QString QVYpath::folderProblem(const QString &folder)
 QString QVYpath::seed(const library::MasterFolder &folder, const library::MasterFolder &from)
 {
     QStringList names{library::indexFileName(from.folder())};
-    names += QDir(from.path()).entryList({QStringLiteral("*.lst")}, QDir::Files, QDir::Name);
+    names += library::listFileNames(from.folder());
     QStringList missing;
     for (const QString &name : std::as_const(names)) {
         // A file the folder holds already is kept as it is.

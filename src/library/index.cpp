@@ -39,6 +39,7 @@ platform::FileFault entryFault(int error)
 }
 
 const QString kSection = QStringLiteral("Library");
+const QLatin1StringView kListSuffix(".lst");
 
 // The names a library's files take in the master folder, each as long as
 // it can get: the list itself, the hidden temporary file of a rewrite, the
@@ -151,6 +152,24 @@ bool checkedChange(const QString &indexFile, const IndexChange &change, QStringL
     return true;
 }
 
+// fn(name) for each entry of `folder`, read beneath its handle, until fn
+// returns false.
+template <class Fn> void forEachEntry(const platform::Folder &folder, Fn fn)
+{
+    const int fd = folder.isOpen() ? ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    DIR *dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!dir) {
+        if (fd >= 0)
+            ::close(fd);
+        return;
+    }
+    while (const dirent *e = ::readdir(dir)) {
+        if (!fn(QFile::decodeName(e->d_name)))
+            break;
+    }
+    ::closedir(dir);
+}
+
 } // namespace
 
 QString indexFileName(const platform::Folder &folder)
@@ -159,23 +178,42 @@ QString indexFileName(const platform::Folder &folder)
     struct stat st {};
     if (!folder.isOpen() || ::fstatat(folder.fd(), QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
         return name;
-    const int fd = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR *dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
-    if (!dir) {
-        if (fd >= 0)
-            ::close(fd);
-        return name;
-    }
     QString found = name;
-    while (const dirent *e = ::readdir(dir)) {
-        const QString entry = QFile::decodeName(e->d_name);
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) {
-            found = entry;
-            break;
-        }
-    }
-    ::closedir(dir);
+    forEachEntry(folder, [&](const QString &entry) {
+        if (entry.compare(name, Qt::CaseInsensitive) != 0)
+            return true;
+        found = entry;
+        return false;
+    });
     return found;
+}
+
+QStringList listFileNames(const platform::Folder &folder)
+{
+    QStringList names;
+    forEachEntry(folder, [&](const QString &entry) {
+        // Hidden files are a writer's own; a folder is no list.
+        struct stat st {};
+        if (entry.endsWith(kListSuffix, Qt::CaseInsensitive) && !entry.startsWith(QLatin1Char('.'))
+            && ::fstatat(folder.fd(), QFile::encodeName(entry).constData(), &st, 0) == 0 && S_ISREG(st.st_mode))
+            names << entry;
+        return true;
+    });
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+QString listFilePattern()
+{
+    return QLatin1Char('*') + kListSuffix;
+}
+
+platform::TempName listRewriteFiles(const QString &listFile)
+{
+    QString stem = listFile;
+    if (stem.endsWith(kListSuffix, Qt::CaseInsensitive))
+        stem.chop(kListSuffix.size());
+    return {stem, QStringLiteral(".ls$")};
 }
 
 QString nameProblem(const QString &name)
@@ -217,7 +255,7 @@ QString newNameProblem(const QString &name, const platform::Folder &folder)
 
 QString listFileName(const QString &name)
 {
-    return nameProblem(name).isEmpty() ? name + QStringLiteral(".lst") : QString();
+    return nameProblem(name).isEmpty() ? name + kListSuffix : QString();
 }
 
 QString listFilePath(const MasterFolder &master, const QString &name)

@@ -15,6 +15,7 @@
 #include "library/masterfolder.h"
 #include "platform/filefault.h"
 #include "platform/filelock.h"
+#include "platform/filereplace.h"
 #include "platform/profile.h"
 
 #include <QString>
@@ -52,6 +53,14 @@ QString newNameProblem(const QString &name, const platform::Folder &folder);
 // "<name>.lst"; empty for a name nameProblem() refuses, so no way from an
 // index entry or a typed name leads to a file outside the folder.
 QString listFileName(const QString &name);
+// The list files `folder` holds ("<name>.lst", any letter case, plain files
+// and links to them, hidden files left out), read beneath its handle, sorted.
+QStringList listFileNames(const platform::Folder &folder);
+// "*.lst", as a file pattern shown to the user.
+QString listFilePattern();
+// The rewrite files beside a list file: its name with ".<pid>.<random>.ls$"
+// in place of ".lst", a new one at each rewrite.
+platform::TempName listRewriteFiles(const QString &listFile);
 // The list file's path in `master`, for messages and for readers that take
 // a path; empty for a refused name.
 QString listFilePath(const MasterFolder &master, const QString &name);

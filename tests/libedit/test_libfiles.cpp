@@ -130,7 +130,7 @@ int rewriteForever(const QString &file, int announceAt)
                 content = now.encode(now.lines() == a ? b : a);
                 return platform::FileFault{};
             },
-            &rewriteFiles);
+            &library::listRewriteFiles);
     }
 }
 
