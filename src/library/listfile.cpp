@@ -44,20 +44,27 @@ constexpr qint64 kPiece = qint64(1) << 16;
 // one only as far as it is shown.
 constexpr qint64 kWholeLine = 4 * kShownBytes;
 
-// Reads up to `size` bytes at `offset`; fewer when the file is shorter now.
-QByteArray readAt(int fd, qint64 offset, qint64 size)
+// Reads `size` bytes at `offset` into `buffer` (already that large); how
+// many it read, fewer when the file is shorter now.
+qint64 readInto(int fd, QByteArray &buffer, qint64 offset, qint64 size)
 {
-    QByteArray bytes(size, Qt::Uninitialized);
     qint64 got = 0;
     while (got < size) {
-        const ssize_t n = ::pread(fd, bytes.data() + got, size_t(size - got), off_t(offset + got));
+        const ssize_t n = ::pread(fd, buffer.data() + got, size_t(size - got), off_t(offset + got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         got += n;
     }
-    bytes.truncate(got);
+    return got;
+}
+
+// Reads up to `size` bytes at `offset`; fewer when the file is shorter now.
+QByteArray readAt(int fd, qint64 offset, qint64 size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    bytes.truncate(readInto(fd, bytes, offset, size));
     return bytes;
 }
 
@@ -207,21 +214,6 @@ private:
     const char *m_lf = nullptr;
 };
 
-// Reads `size` bytes at `offset` into `buffer` (already that large); how
-// many it read.
-qint64 readInto(int fd, QByteArray &buffer, qint64 offset, qint64 size)
-{
-    qint64 got = 0;
-    while (got < size) {
-        const ssize_t n = ::pread(fd, buffer.data() + got, size_t(size - got), off_t(offset + got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += n;
-    }
-    return got;
-}
 
 } // namespace
 
