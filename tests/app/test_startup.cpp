@@ -465,7 +465,7 @@ private slots:
         QVERIFY(editor);
         QStringList sorted = names;
         sorted.sort(Qt::CaseInsensitive);
-        QCOMPARE(editor->editBox->names(), sorted);
+        QCOMPARE(child<libedit::LibraryBox>(editor, "Combo2")->names(), sorted);
         platform::forms::unloadAll();
     }
 };
