@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -103,6 +104,7 @@ private slots:
     void cleanup() { fx.reset(); }
 
     void boxesListTheIndexSorted();
+    void onlyTheThreeOuterFramesHaveBoldCaptions();
     void waysIntoTheModes();
     void listEditing_data();
     void listEditing();
@@ -144,6 +146,25 @@ void TestNewlib::boxesListTheIndexSorted()
     QCOMPARE(libraryBox(w, "Combo2")->count(), 0);
     textBox(w, "Text1")->setText("First");
     QCOMPARE(w->mode(), Newlib::Mode::NewName);
+}
+
+// "Create/Edit Library", "Drawing Preview" and "DWG Properties" are bold;
+// the frames within and every control keep the window's type.
+void TestNewlib::onlyTheThreeOuterFramesHaveBoldCaptions()
+{
+    Newlib *w = fx->open();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const QStringList bold = {"Frame1", "Frame3", "Frame4"};
+    for (const char *name : {"Frame1", "Frame3", "Frame4", "Frame7", "Frame5", "Frame8", "Frame10", "Frame6", "Frame9", "Frame2"})
+        QVERIFY2(child<QGroupBox>(w, name)->font().bold() == bold.contains(name), name);
+    for (QWidget *control : w->findChildren<QWidget *>()) {
+        if (control->objectName().isEmpty() || bold.contains(control->objectName()))
+            continue;
+        const QFont font = control->font();
+        QVERIFY2(!font.bold() && font.pointSizeF() == w->font().pointSizeF() && font.family() == w->font().family(),
+                 qPrintable(control->objectName() + ": " + font.toString()));
+    }
 }
 
 // Each step's enabled controls, in the order of `controls` below ("1" on).
