@@ -221,15 +221,15 @@ void Newlib::nameAndConnect()
         {newLibraryFrame, "Frame7"},
         {newNameBox, "Text1", &QLineEdit::textChanged, &Newlib::newNameChanged},   // Text1_Change
         {existingLabel, "Label1"},
-        // Combo2_Click; Combo2_Change and Combo2_GotFocus: connect() below
+        // Combo2_Click; Combo2_Change, Combo2_GotFocus: connect() below; Combo2_DropDown: the box itself
         {editBox, "Combo2", &libedit::LibraryBox::chosen, &Newlib::openChosenLibrary},
         {renameFrame, "Frame5"},
-        {renameBox, "Combo1", &libedit::LibraryBox::chosen, &Newlib::renameChosen},   // Combo1_Click
+        {renameBox, "Combo1", &libedit::LibraryBox::chosen, &Newlib::renameChosen},   // Combo1_Click, Combo1_DropDown
         {renameToLabel, "Label9"},
         {renameToBox, "Text2"},
         {renameButton, "Command4", &Newlib::renameLibrary},              // Command4_Click
         {deleteFrame, "Frame8"},
-        {deleteBox, "Combo3", &libedit::LibraryBox::chosen, &Newlib::deleteChosen},   // Combo3_Click
+        {deleteBox, "Combo3", &libedit::LibraryBox::chosen, &Newlib::deleteChosen},   // Combo3_Click, Combo3_DropDown
         {deleteButton, "Command6", &Newlib::deleteLibrary},              // Command6_Click
         {pathFrame, "Frame10"},
         {setPathButton, "Command14", &Newlib::setMasterFolder},          // Command14_Click
