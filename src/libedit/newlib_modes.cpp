@@ -59,9 +59,10 @@ void Newlib::switchControls(Switching switching)
 {
     constexpr Look __ = Look::Same, On = Look::On, Of = Look::Off, OnK = Look::OnKeep, OfK = Look::OffKeep,
                    Gry = Look::Grey;
+    constexpr std::size_t kColumns = std::size_t(Switching::LinePicked) + 1;
     struct Row {
         QWidget *control;
-        std::array<Look, 9> looks;   // by Switching
+        std::array<Look, kColumns> looks;   // in the order of Switching
     };
     const Row table[] = {
         //                  Load Reset New  Focus Open Ren  Del  File Line
