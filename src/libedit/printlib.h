@@ -43,12 +43,11 @@ public:
     // again.
     bool closedByButton() const { return m_closedByButton; }
 
-    // Prints every drawing of the ticked libraries (Command7_Click); does
-    // nothing while a run is going.
-    void printMarked();
-
 private:
     struct Tally;
+    // Prints every drawing of the ticked libraries; does nothing while a
+    // run is going.
+    void printMarked();
     void closeWindow();
     void build();
     void nameControls();
