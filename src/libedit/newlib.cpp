@@ -59,7 +59,7 @@ Newlib::Newlib(libedit::EditorLinks links) : m_links(std::move(links))
     build();
     m_preview = std::make_unique<libedit::DrawingPreview>(thumbnail, fileSizeBox, commentsBox, keywordsBox);
     m_survey = new libedit::ListSurvey(this);
-    nameAndConnect();
+    nameControls();
 }
 
 Newlib::~Newlib() = default;
@@ -213,10 +213,10 @@ void Newlib::build()
 
 // The editor's one table of controls: designer name, and the method that
 // answers the control (the designer's handler in the comment).
-void Newlib::nameAndConnect()
+void Newlib::nameControls()
 {
     using Lines = libedit::ListLinesView;
-    platform::nameAndConnect<Newlib>(this, {
+    platform::nameAndWire(this, {
         {editFrame, "Frame1"},
         {newLibraryFrame, "Frame7"},
         {newNameBox, "Text1", &QLineEdit::textChanged, &Newlib::newNameChanged},   // Text1_Change

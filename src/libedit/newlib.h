@@ -79,7 +79,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // ---- controls (their designer names and handlers: nameAndConnect()) ----
+    // ---- controls (their designer names and handlers: nameControls()) ----
     QGroupBox *editFrame, *newLibraryFrame, *renameFrame, *deleteFrame, *pathFrame, *listButtonsFrame,
         *moveFrame, *previewFrame, *propertiesFrame, *closingFrame;
     QLineEdit *newNameBox;
@@ -145,7 +145,7 @@ private:
     void switchControls(Switching switching);
 
     void build();
-    void nameAndConnect();
+    void nameControls();
     // The list file of the library being edited (none when none).
     library::ListFile editedList() const;
 

@@ -1,60 +1,56 @@
 #pragma once
-// A window's one table of its controls. Each row gives a control its
-// designer name as objectName, so tests find it by that name, and where the
-// control reports the user's action by one signal, connects that signal to
-// the window's method that answers it. A new control is one row in the
-// table and its place in the window's build.
+// A window's one table of controls: each row gives a control its designer
+// name (its objectName, by which tests find it) and, where the designer
+// gave it a handler, connects the control's signal to the window's method
+// that does that work. A new control is one row here and its place in the
+// window's layout.
 #include <QAbstractButton>
 #include <QObject>
 
-#include <concepts>
 #include <functional>
 #include <initializer_list>
 
 namespace platform {
 
-template <class Window> class ControlRow {
+class ControlRow {
 public:
-    using Handler = void (Window::*)();
-
-    // A control named only: the window does not answer it, or answers it
-    // by a connection of its own.
+    // A control that only takes its name (wired elsewhere, or not at all).
     ControlRow(QObject *control, const char *name) : m_control(control), m_name(name) {}
 
-    // A button: its click runs `handler`.
-    ControlRow(QAbstractButton *button, const char *name, Handler handler)
+    // A button whose click runs `handler`, a method of the window.
+    template <class W>
+    ControlRow(QAbstractButton *button, const char *name, void (W::*handler)())
         : ControlRow(button, name, &QAbstractButton::clicked, handler)
     {
     }
 
-    // `signal` of the control runs `handler` (which takes none of its arguments).
-    template <class Control, class Sender, class... Args>
-        requires std::derived_from<Control, Sender>
-    ControlRow(Control *control, const char *name, void (Sender::*signal)(Args...), Handler handler)
-        : m_control(control), m_name(name), m_connect([control, signal, handler](Window *window) {
-              QObject::connect(control, signal, window, handler);
+    // `control`'s `signal` runs `handler`, a method of the window.
+    template <class C, class Signal, class W, class... Args>
+    ControlRow(C *control, const char *name, Signal signal, void (W::*handler)(Args...))
+        : m_control(control), m_name(name), m_wire([control, signal, handler](QObject *window) {
+              Q_ASSERT(dynamic_cast<W *>(window));
+              QObject::connect(control, signal, static_cast<W *>(window), handler);
           })
     {
     }
 
-    void applyTo(Window *window) const
+    QObject *control() const { return m_control; }
+    const char *name() const { return m_name; }
+    // Connects the row's signal to `window`'s handler; nothing for a row without one.
+    void wire(QObject *window) const
     {
-        m_control->setObjectName(QLatin1String(m_name));
-        if (m_connect)
-            m_connect(window);
+        if (m_wire)
+            m_wire(window);
     }
 
 private:
     QObject *m_control;
     const char *m_name;
-    std::function<void(Window *)> m_connect;
+    std::function<void(QObject *)> m_wire;
 };
 
-// Names and connects the controls of `window` by its table.
-template <class Window> void nameAndConnect(Window *window, std::initializer_list<ControlRow<Window>> table)
-{
-    for (const ControlRow<Window> &row : table)
-        row.applyTo(window);
-}
+// Names every control of `table` and wires each row that has a handler to
+// `window`, which is the window whose methods the rows name.
+void nameAndWire(QObject *window, std::initializer_list<ControlRow> table);
 
 } // namespace platform
