@@ -11,9 +11,14 @@
 
 #include <QString>
 
+#include <memory>
+
 struct MainState {
     // Folders and files
     library::MasterFolder masterFolder;   // master libraries folder, opened once
+    // Opens `path` as the master folder, its missing locks told once a run.
+    void openMasterFolder(const QString &path);
+    std::shared_ptr<library::LockNotice> lockNotice = std::make_shared<library::LockNotice>();
     QString userName;        // the user's name ("User" when empty)
     QString userFolder;      // folder of the per-user files (the user's private data folder)
     QString personalList;    // personal library list: userFolder/<user>.lst
@@ -30,7 +35,8 @@ struct MainState {
     // The settings file shared by every user, in the master folder (the
     // application folder until one is known).
     QString sharedIni() const;
-    platform::SharedSettings sharedSettings() const { return platform::SharedSettings(sharedIni()); }
+    // Its shared settings, beneath the folder's handle.
+    platform::SharedSettings sharedSettings() const;
     // The application settings file, in the application folder.
     static platform::AppSettings appSettings();
     // The per-user settings file, key by key; reads give their defaults and

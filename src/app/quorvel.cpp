@@ -91,6 +91,16 @@ QString MainState::sharedIni() const
     return platform::settingsFile(masterFolder.isEmpty() ? platform::appPath() : masterFolder.path());
 }
 
+void MainState::openMasterFolder(const QString &path)
+{
+    masterFolder = library::MasterFolder(path, lockNotice);
+}
+
+platform::SharedSettings MainState::sharedSettings() const
+{
+    return library::sharedSettings(masterFolder.isEmpty() ? library::MasterFolder(platform::appPath()) : masterFolder);
+}
+
 platform::AppSettings MainState::appSettings() { return platform::AppSettings(platform::appSettingsFile()); }
 
 void Quorvel::buildFrames()
