@@ -32,10 +32,11 @@ struct MainState {
     // path, any other beneath the master folder's handle (none for a name
     // no list file may be made of).
     library::ListFile listFile(const QString &name) const;
-    // The settings file shared by every user, in the master folder (the
-    // application folder until one is known).
-    QString sharedIni() const;
-    // Its shared settings, beneath the folder's handle.
+    // The master folder, or the application folder until one is known (a
+    // window opened on its own in a test).
+    library::MasterFolder masterOrApp() const;
+    // The settings shared by every user, in that folder's "Quorvel.ini",
+    // beneath its handle.
     platform::SharedSettings sharedSettings() const;
     // The application settings file, in the application folder.
     static platform::AppSettings appSettings();
