@@ -16,7 +16,9 @@
 struct MainState {
     // Folders and files
     library::MasterFolder masterFolder;   // master libraries folder, opened once
-    // Opens `path` as the master folder, its missing locks told once a run.
+    // Opens `path` as the master folder. Every master folder of the run
+    // shares one notice: a file system without locks is told of once,
+    // whichever folder (or reload of the window) meets it first.
     void openMasterFolder(const QString &path);
     std::shared_ptr<library::LockNotice> lockNotice = std::make_shared<library::LockNotice>();
     QString userName;        // the user's name ("User" when empty)
