@@ -4,6 +4,8 @@
 #include "search/search.h"
 
 #include "library/index.h"
+#include "platform/paths.h"
+#include "platform/settingsfiles.h"
 
 #include <QCheckBox>
 #include <QLabel>
