@@ -49,7 +49,8 @@ void Search::restoreOptions()
     if (mode == 3)
         queueOption->setChecked(true);
     // Queue-only mode: the drawing queue is the one thing a result can go to.
-    if (library::sharedSettings(m_host.masterFolder).read().queueOnly == 1) {
+    const platform::SharedSettings shared = library::sharedSettings(m_host.masterFolder);
+    if (shared.read().queueOnly == 1) {
         for (QRadioButton *option : {xrefOption, blockOption, openOption})
             option->setEnabled(false);
         queueOption->setChecked(true);
