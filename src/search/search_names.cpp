@@ -77,7 +77,7 @@ void Search::nameControls()
         {scaleBox, "Text3", twipsRect(120, 960, 975, 285), &Search::scaleTyped},   // Text3_KeyUp
         {windowButtonsFrame, "Frame4", twipsRect(5760, 8220, 5055, 975)},
         {insertButton, "Command3", twipsRect(120, 240, 975, 615), &Search::insertSelected},      // Command3_Click
-        {closeButton, "Command2", twipsRect(2280, 240, 975, 615), &Search::closeWithOptions},   // Command2_Click
+        {closeButton, "Command2", twipsRect(2280, 240, 975, 615), &Search::closeWithOptions},   // Command2_Click, Form_Unload
         {helpButton, "Command1", twipsRect(3900, 240, 975, 615), &Search::showHelp},            // Command1_Click
         {logoFrame, "Frame9", twipsRect(10860, 8220, 1095, 975)},
         {logo, "Picture2", twipsRect(90, 165, 900, 720)},
