@@ -1,5 +1,6 @@
 #include "library/index.h"
 
+#include "platform/copyfile.h"
 #include "platform/filereplace.h"
 #include "platform/folder.h"
 #include "platform/profile.h"
@@ -347,24 +348,22 @@ platform::FileFault copyNewFile(const platform::Folder &from, const platform::Fo
     const int in = from.openToRead(name, fault);
     if (in < 0)
         return fault;
-    QByteArray bytes;
-    struct stat status {};
-    fault = platform::readOpenFile(in, bytes, status);
-    ::close(in);
-    if (!fault.ok())
-        return fault;
     const int out = to.openBeneath(name, O_WRONLY | O_CREAT | O_EXCL, 0666, fault);
-    if (out < 0)
+    if (out < 0) {
+        ::close(in);
         return fault.error == EEXIST ? platform::FileFault{platform::FileFault::Other, EEXIST} : fault;
+    }
     // Synced before it counts as copied: after a power cut the folder holds
     // the whole file or none that this copy made.
-    const bool written = platform::writeAll(out, bytes) && ::fsync(out) == 0;
-    const int error = errno;
+    const platform::CopiedBytes copied = platform::copyOpenFile(in, out);
+    ::close(in);
     ::close(out);
-    if (written)
+    if (copied.ok())
         return {};
     ::unlinkat(to.fd(), QFile::encodeName(name).constData(), 0);
-    return platform::FileFault::fromErrno(error);
+    if (copied.readError)
+        return {platform::FileFault::Unreadable, copied.readError};
+    return platform::FileFault::fromErrno(copied.writeError);
 }
 
 platform::FileFault renameListFile(const MasterFolder &master, const QString &from, const QString &to)
