@@ -90,7 +90,7 @@ public:
     static QString kilobytes(qint64 bytes);
 
 private:
-    // ---- controls (designer names, places and handlers: search_names.cpp) ----
+    // ---- controls (designer names and handlers: search_names.cpp) ----
     QGroupBox *librariesFrame = nullptr;
     search::LibraryBox *libraryBox = nullptr;
     QCheckBox *allLibrariesBox = nullptr;   // "Search All Libraries"
@@ -149,6 +149,7 @@ private:
     void enlargePreview();
     void thumbnailPreview();
     // Insert options.
+    void modeToggled(bool on);
     void modeChosen();
     void autoScaleToggled();
     void scaleTyped();
@@ -156,15 +157,14 @@ private:
     void insertSelected();
     void insertDoubleClicked();
 
-    using Handler = void (Search::*)();
     void insertResult(bool doubleClick);
     bool handOver(const insert::Handover &handover);
     // Around a message box or the xref dialog: unpinned before, pinned
     // again after as "Always on top" says.
     insert::MessageHooks unpinned();
     void build();
+    void placeControls();
     void nameControls();
-    void connectHandler(QWidget *control, Handler handler);
     void wire();
     void restoreOptions();
     void applyModeState();

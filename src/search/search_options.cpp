@@ -59,6 +59,13 @@ void Search::restoreOptions()
     applyModeState();
 }
 
+// An option chosen: the one that goes off on the way tells nothing.
+void Search::modeToggled(bool on)
+{
+    if (on)
+        modeChosen();
+}
+
 void Search::modeChosen()
 {
     applyModeState();

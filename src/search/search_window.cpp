@@ -1,5 +1,5 @@
-// The search window's frame: its controls and what they show at design,
-// the wiring the table leaves, opening and closing.
+// The search window's frame: its controls, what they show and where they
+// sit at design, the wiring the table leaves, opening and closing.
 #include "search/search.h"
 
 #include "dwg/dwgthumbnail.h"
@@ -27,6 +27,8 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QToolButton>
+
+#include <utility>
 
 using platform::twipsRect;
 
@@ -151,17 +153,77 @@ void Search::build()
 
     for (QGroupBox *b : {librariesFrame, previewFrame, descriptionFrame})
         platform::boldCaption(b);
+    placeControls();
     // The viewer's area holds the thumbnail's; the thumbnail shows first.
     viewer->hide();
 }
 
-// The signals that are not one control's one handler; the rest are wired
-// from the table of controls (search_names.cpp).
+// The design places: twips within each control's container.
+void Search::placeControls()
+{
+    const std::pair<QWidget *, QRect> places[] = {
+        {librariesFrame, twipsRect(120, 0, 5535, 6495)},
+        {libraryBox, twipsRect(120, 480, 2775, 315)},
+        {allLibrariesBox, twipsRect(3000, 360, 1215, 645)},
+        {animationFrame, twipsRect(4320, 240, 1095, 1095)},
+        {animation, twipsRect(0, 0, 1155, 1095)},
+        {keywordsLabel, twipsRect(120, 1320, 3015, 255)},
+        {keywordBoxes[0], twipsRect(120, 1560, 1695, 252)},
+        {keywordBoxes[1], twipsRect(1920, 1560, 1695, 252)},
+        {keywordBoxes[2], twipsRect(3720, 1560, 1695, 252)},
+        {keywordBoxes[3], twipsRect(120, 1920, 1695, 252)},
+        {keywordBoxes[4], twipsRect(1920, 1920, 1695, 252)},
+        {keywordBoxes[5], twipsRect(3720, 1920, 1695, 252)},
+        {resultsLabel, twipsRect(120, 2160, 1215, 255)},
+        {resultList, twipsRect(120, 2400, 5325, 3900)},
+        {foundLabel, twipsRect(120, 7860, 1200, 255)},
+        {foundCount, twipsRect(1470, 7860, 705, 240)},
+        {progressFrame, twipsRect(120, 6480, 5535, 1095)},
+        {libraryLabel, twipsRect(120, 270, 855, 255)},
+        {scannedLibrary, twipsRect(1020, 240, 4365, 285)},
+        {scanningLabel, twipsRect(120, 720, 855, 255)},
+        {scannedDrawing, twipsRect(1020, 720, 4365, 285)},
+        {searchButtonsFrame, twipsRect(120, 8220, 2055, 975)},
+        {searchButton, twipsRect(120, 240, 855, 615)},
+        {clearButton, twipsRect(1080, 240, 855, 615)},
+        {previewFrame, twipsRect(5760, 0, 6195, 5655)},
+        {viewer, twipsRect(120, 240, 5955, 4515)},
+        {thumbnail, twipsRect(120, 735, 5955, 3840)},
+        {enlargeButton, twipsRect(1920, 4860, 855, 615)},
+        {previewButton, twipsRect(3600, 4860, 855, 615)},
+        {descriptionFrame, twipsRect(5760, 5700, 6195, 2535)},
+        {sizeLabel, twipsRect(120, 420, 855, 255)},
+        {sizeText, twipsRect(1200, 420, 4815, 285)},
+        {storedKeywordsLabel, twipsRect(120, 780, 1095, 255)},
+        {storedKeywordsText, twipsRect(1200, 780, 4815, 285)},
+        {description, twipsRect(120, 1200, 5895, 1200)},
+        {modeFrame, twipsRect(2280, 7560, 1875, 1635)},
+        {xrefOption, twipsRect(120, 180, 1500, 195)},
+        {openOption, twipsRect(120, 480, 1455, 195)},
+        {blockOption, twipsRect(120, 720, 1605, 375)},
+        {explodeBox, twipsRect(345, 1005, 1095, 255)},
+        {queueOption, twipsRect(120, 1200, 1665, 375)},
+        {scaleFrame, twipsRect(4260, 7560, 1395, 1635)},
+        {autoScaleBox, twipsRect(120, 240, 1215, 255)},
+        {scaleLabel, twipsRect(120, 720, 1095, 255)},
+        {scaleBox, twipsRect(120, 960, 975, 285)},
+        {windowButtonsFrame, twipsRect(5760, 8220, 5055, 975)},
+        {insertButton, twipsRect(120, 240, 975, 615)},
+        {closeButton, twipsRect(2280, 240, 975, 615)},
+        {helpButton, twipsRect(3900, 240, 975, 615)},
+        {logoFrame, twipsRect(10860, 8220, 1095, 975)},
+        {logo, twipsRect(90, 165, 900, 720)},
+    };
+    for (const auto &[control, twips] : places)
+        control->setGeometry(twips);
+}
+
+// What the table of controls (search_names.cpp) does not wire: the keys,
+// and the result list's second signal.
 void Search::wire()
 {
     // Enter presses the focused button, else Search (the default button).
     new platform::DialogKeys(this, searchButton, closeButton);
-    connect(resultList, &QListWidget::itemSelectionChanged, this, &Search::showSelectedResult);
     connect(resultList, &QListWidget::itemDoubleClicked, this, &Search::insertDoubleClicked);
 }
 
