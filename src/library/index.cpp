@@ -5,7 +5,6 @@
 #include "platform/folder.h"
 #include "platform/profile.h"
 #include "platform/readfile.h"
-#include "platform/textcodec.h"
 
 #include <QFile>
 #include <QHash>
@@ -283,16 +282,7 @@ Index::Index(const MasterFolder &master)
     const platform::Folder &folder = master.folder();
     const QString name = indexFileName(folder);
     m_path = folder.filePath(name);
-    const int fd = folder.openToRead(name, m_fault);
-    if (fd < 0)
-        return;
-    QByteArray bytes;
-    struct stat status {};
-    m_fault = platform::readOpenFile(fd, bytes, status);
-    ::close(fd);
-    platform::LineFile file;
-    file.decode(bytes);
-    m_names = namesOf(platform::ProfileText{file.lines()}.section(kSection));
+    m_names = namesOf(platform::readProfile(folder, name, &m_fault).section(kSection));
 }
 
 bool Index::isUnreadable() const
@@ -303,6 +293,13 @@ bool Index::isUnreadable() const
 QString unreadableMessage(const Index &index)
 {
     return QStringLiteral("The library index ") + platform::couldNotRead(index.path(), index.fault());
+}
+
+platform::SharedSettings sharedSettings(const MasterFolder &master)
+{
+    if (master.isEmpty())
+        return {};
+    return platform::SharedSettings(master.handle(), indexFileName(master.folder()));
 }
 
 platform::FileFault changeSharedFile(const MasterFolder &master, const std::function<platform::FileFault(platform::ProfileText &)> &edit,
