@@ -90,12 +90,13 @@ bool handOverOpen(const Host &host, const QString &drawing, const Caller &caller
 Xattach *openXref(const Host &host, const QString &drawing, const QString &storedScale, const Caller &caller,
                   std::optional<cad::Application> session)
 {
-    return openOverCaller(Xattach::openFor({host, drawing, storedScale, std::move(session)}), caller, host);
+    return openOverCaller(platform::forms::getOrMake<Xattach>(Xattach::Args{host, drawing, storedScale, std::move(session)}),
+                          caller, host);
 }
 
 cmode *openOpenAndCopy(const Host &host, const QString &drawing, const Caller &caller)
 {
-    return openOverCaller(cmode::openFor({host, drawing}), caller, host);
+    return openOverCaller(platform::forms::getOrMake<cmode>(cmode::Args{host, drawing}), caller, host);
 }
 
 } // namespace dialogs

@@ -220,13 +220,6 @@ void Xattach::wire()
     // the box's first change on.
 }
 
-Xattach *Xattach::openFor(Args args)
-{
-    Xattach *x = platform::forms::getOrMake<Xattach>(std::move(args));
-    x->show();
-    return x;
-}
-
 void Xattach::reopen(Args args)
 {
     m_host = std::move(args.host);

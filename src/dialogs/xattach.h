@@ -52,9 +52,6 @@ public:
     // the drawing and stored scale handed with it.
     void reopen(Args args);
 
-    // The dialog loaded or handed `args`, and shown.
-    static Xattach *openFor(Args args);
-
     // Its attach command was sent: the dialog closes done, not cancelled.
     bool commandDone() const { return m_commandDone; }
 

@@ -74,9 +74,11 @@ void placeFrame(QWidget *window, const QRect &outer)
         window->resize(inner);
         return;
     }
-    // The frame's corner, whatever the frame turns out to be.
+    // The frame's corner, whatever the frame turns out to be; the window
+    // has its own place, which nothing centres it away from.
     window->resize(inner);
     window->windowHandle()->setFramePosition(outer.topLeft());
+    window->setAttribute(Qt::WA_Moved);
     new FrameSizer(window, outer);
 }
 
