@@ -288,7 +288,6 @@ void Newlib::Form_Unload(int &cancel)
     Q_UNUSED(cancel);
     // Done, Esc and the close box alike: a new library not saved is not kept.
     discardNewLists();
-    m_links.backToMainWindow();
 }
 
 void Newlib::closeEvent(QCloseEvent *event)

@@ -235,8 +235,6 @@ void Search::Form_Load()
     animation->Open(platform::joinPath(platform::appPath(), QStringLiteral("Quorvel.avi")));
     setPicture(searchButton, 13);
     setPicture(clearButton, 8);
-    if (m_host.hideMain)
-        m_host.hideMain();
     fillLibraryBox();
     libraryBox->setEditText(m_host.library);
 }
@@ -251,8 +249,6 @@ void Search::Form_Unload(int &)
 {
     if (m_scan)
         m_scan->stop();
-    if (m_host.showMain)
-        m_host.showMain();
 }
 
 void Search::closeWithOptions()

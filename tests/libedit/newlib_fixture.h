@@ -15,6 +15,7 @@
 #include "platform/forms.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
+#include "platform/openover.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,7 +65,6 @@ struct EditorFixture {
         drawings = QDir(env->tempDir()).filePath("dw");
         QDir().mkpath(drawings);
         links.userSettingsFile = [this] { return env->userIni(); };
-        links.showMainWindow = [this] { ++mainWindowShown; };
         env->setUserSetting("LibLoad", "del", "0");
     }
 
@@ -86,7 +86,14 @@ struct EditorFixture {
     }
     QString line(const QString &name, const QString &label) { return QDir(drawings).filePath(name) + ";" + label; }
 
-    Newlib *open() { return platform::forms::getOrMake<Newlib>(links); }
+    // Opened as the main window opens it, which is unloaded meanwhile and
+    // loaded again as the editor closes.
+    Newlib *open()
+    {
+        Newlib *w = platform::forms::getOrMake<Newlib>(links);
+        platform::openOver(nullptr, w, {}, [this] { ++mainWindowShown; });
+        return w;
+    }
     Newlib *editor() { return platform::forms::find<Newlib>(); }
 
     static void choose(libedit::LibraryBox *box, const QString &name)

@@ -11,6 +11,7 @@
 #include "platform/forms.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
+#include "platform/openover.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/services.h"
@@ -36,11 +37,20 @@ using platform::MessageBoxCall;
 
 namespace {
 
-// What the search window did to the main window.
-struct MainWindowDouble {
+// The main window the search window is opened over: how often it made way
+// and came back.
+struct MainWindowDouble : QWidget {
     int hidden = 0;
     int shown = 0;
     QList<QPair<int, bool>> options;   // handed back by Close
+    void hideEvent(QHideEvent *) override { ++hidden; }
+    void showEvent(QShowEvent *) override { ++shown; }
+    void reset()
+    {
+        show();
+        hidden = shown = 0;
+        options.clear();
+    }
 };
 
 int darkPixels(const QImage &image)
@@ -77,14 +87,17 @@ class TestSearchWindow : public QObject {
         h.insertOptions = &mainOptions;
         h.library = library;
         h.alwaysOnTop = alwaysOnTop;
-        h.hideMain = [this] { ++main.hidden; };
-        h.showMain = [this] { ++main.shown; };
         h.takeOptions = [this](int mode, bool autoScale) { main.options.append({mode, autoScale}); };
         return h;
     }
     Search *open(int alwaysOnTop = 0, const QString &library = {})
     {
-        return platform::forms::getOrMake<Search>(host(alwaysOnTop, library));
+        Search *s = platform::forms::getOrMake<Search>(host(alwaysOnTop, library));
+        platform::openOver(&main, s, {platform::Cover::Hide, alwaysOnTop == 1});
+        // Shown only by the cases that need it: a forked step (the pipe's)
+        // hangs on a window the offscreen platform has shown.
+        s->hide();
+        return s;
     }
     // A drawing in the scratch folder with stored keywords.
     QString drawing(const QString &name, const QString &keywords = {}, const QString &comments = {})
@@ -102,7 +115,7 @@ private slots:
     void init()
     {
         env = std::make_unique<AppEnv>();
-        main = {};
+        main.reset();
     }
     void cleanup() { env.reset(); }
 
