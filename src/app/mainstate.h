@@ -45,6 +45,8 @@ struct MainState {
     // The per-user settings file, key by key; reads give their defaults and
     // nothing is written before start-up has named it.
     platform::UserSettings userSettings() const { return platform::UserSettings(userIni); }
+    // The three files the options dialog shows and stores.
+    platform::OptionFiles optionFiles() const { return {sharedSettings(), appSettings(), userSettings()}; }
 
     // The insertion options: read at start-up, changed by the window's
     // toggles and the options dialog, read by every insert.

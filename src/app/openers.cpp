@@ -24,22 +24,21 @@ template <class F, class... A> F *openHidingMain(Quorvel *main, A &&...inputs)
     return window;
 }
 
-// The options dialog is handed the main window's switch, both settings
+// The options dialog is handed the main window's switch, the settings
 // files with what they hold now, and its font folder; Ok and Cancel bring
 // the main window back pinned when "Always on top" is set, the close box
 // only shows it.
 void openOptions(Quorvel *main)
 {
     const MainState &kept = Quorvel::kept();
-    const platform::SharedSettings shared = kept.sharedSettings();
-    const platform::AppSettings app = kept.appSettings();
+    const platform::OptionFiles files = kept.optionFiles();
     Options *options = openHidingMain<Options>(
-        main, Options::Inputs{kept.alwaysOnTop, shared, shared.read(), app, app.read(), kept.fontFolder});
+        main, Options::Inputs{kept.alwaysOnTop, files, platform::readOptions(files), kept.fontFolder});
     QObject::connect(options, &Options::closed, main, [main, options] {
         if (options->answered() && Quorvel::kept().alwaysOnTop == 1)
             platform::SetAlwaysOnTop(main, true);
     });
-    QObject::connect(options, &Options::applied, main, &Quorvel::applyAdminOptions, Qt::UniqueConnection);
+    QObject::connect(options, &Options::applied, main, &Quorvel::applyOptions, Qt::UniqueConnection);
 }
 
 libedit::LibraryContext userLibraries()

@@ -208,8 +208,8 @@ void Options::showHelp() { ShowHelpContents(m_inputs.alwaysOnTop == 1); }
 // Shows what the settings files held when the dialog was opened.
 void Options::showStored()
 {
-    const platform::SharedValues &shared = m_inputs.shared;
-    const platform::AppValues &app = m_inputs.app;
+    const platform::SharedValues &shared = m_inputs.stored.shared;
+    const platform::AppValues &app = m_inputs.stored.app;
     showSwitch(filediaBox, shared.keepFiledia);
     if (showSwitch(masterCopyBox, app.projectFolder))
         masterCopyChanged();
@@ -279,8 +279,9 @@ void Options::saveAndClose()
     if (!logPathAccepted())
         return;
     m_answered = true;
-    storeChosen();
-    emit applied(chosen());
+    const platform::OptionValues values = chosen();
+    platform::storeOptions(m_inputs.files, values);
+    emit applied(values);
     forms::unload(this);
 }
 
@@ -290,29 +291,19 @@ void Options::cancel()
     forms::unload(this);
 }
 
-// What the boxes show, in one change of each settings file.
-void Options::storeChosen()
+// What the boxes show, over what the files held.
+platform::OptionValues Options::chosen() const
 {
-    platform::SharedValues shared = m_inputs.shared;
+    platform::OptionValues values = m_inputs.stored;
+    platform::SharedValues &shared = values.shared;
     shared.keepFiledia = filediaBox->isChecked();
     shared.queueOnly = queueOnlyBox->isChecked();
     shared.fontFolder = fontFolderBox->text();
     shared.writeLog = writeLogBox->isChecked();
     shared.logPath = logFileBox->text();
-    platform::AppValues app = m_inputs.app;
+    platform::AppValues &app = values.app;
     app.myLibExternal = myLibExternalBox->isChecked();
     app.projectFolder = masterCopyBox->isChecked();
     app.forceCopy = copyMandatory->isChecked();
-    platform::storeOptions(m_inputs.sharedSettings, shared, m_inputs.appSettings, app);
-}
-
-AdminOptions Options::chosen() const
-{
-    AdminOptions o;
-    o.keepFiledia = filediaBox->isChecked();
-    o.fontFolder = fontFolderBox->text();
-    o.writeLog = writeLogBox->isChecked();
-    o.logFile = logFileBox->text();
-    o.queueOnly = queueOnlyBox->isChecked();
-    return o;
+    return values;
 }

@@ -7,9 +7,11 @@
 // The keys that start-up reads (fds, CartOnly, fontpath, WriteLog, LogPath)
 // live in the shared settings file of the master libraries folder; the keys
 // read by the personal library and external-reference windows (userlib,
-// projectfolder, forcecopy) live in the application settings file. The
-// opener hands the dialog both files' values as it opens it; Ok stores
-// them in one change of each file.
+// projectfolder, forcecopy) live in the application settings file; a switch
+// for one user alone lives in the per-user file. The opener hands the
+// dialog the files and their values as it opens it; Ok stores them in one
+// change of each file and hands the values to the opener, which applies
+// them as its start-up does.
 //
 // Its controls carry their designer names as objectName (nameControls()).
 #include "platform/forms.h"
@@ -25,27 +27,15 @@ class QLineEdit;
 class QRadioButton;
 class QToolButton;
 
-// What Ok changes in the window that opened the dialog, at once; the
-// settings files hold the rest for the next start.
-struct AdminOptions {
-    bool keepFiledia = true;
-    QString fontFolder;
-    bool writeLog = false;
-    QString logFile;   // taken only while writeLog is set: logging off keeps the old path
-    bool queueOnly = false;
-};
-
 class Options : public platform::Form {
     Q_OBJECT
 public:
     // What the window that opens the dialog hands it.
     struct Inputs {
-        int alwaysOnTop = 0;                       // 1: pinned on top, 0: not, else left as it is
-        platform::SharedSettings sharedSettings;   // the master libraries folder's file, and
-        platform::SharedValues shared;             // what it holds
-        platform::AppSettings appSettings;         // the application's file, and
-        platform::AppValues app;                   // what it holds
-        QString fontFolder;                        // shown when the shared settings name no font folder
+        int alwaysOnTop = 0;              // 1: pinned on top, 0: not, else left as it is
+        platform::OptionFiles files;      // the shared, application and per-user files, and
+        platform::OptionValues stored;    // what they hold
+        QString fontFolder;               // shown when the shared settings name no font folder
     };
     explicit Options(Inputs inputs);
     // An open dialog opened again keeps what it shows; its help follows the
@@ -58,8 +48,9 @@ public:
     void Form_Load() override;
 
 signals:
-    // Ok, after the settings were written.
-    void applied(const AdminOptions &options);
+    // Ok, after the settings were written, with the values it stored them
+    // from.
+    void applied(const platform::OptionValues &values);
 
 protected:
 
@@ -69,8 +60,7 @@ private:
     void nameControls();
     void wire();
     void showStored();
-    void storeChosen();
-    AdminOptions chosen() const;
+    platform::OptionValues chosen() const;
     void masterCopyChanged();
     void writeLogChanged();
     void browseFontFolder();

@@ -33,8 +33,6 @@
 #include <array>
 #include <vector>
 
-struct AdminOptions;
-
 class Quorvel : public platform::Form {
     Q_OBJECT
 public:
@@ -84,8 +82,10 @@ public slots:
     void explodeChanged();
     void toggleOnTop();
     void scaleTyped();
-    // The options dialog's Ok: what takes effect at once.
-    void applyAdminOptions(const AdminOptions &chosen);
+    // The settings files' options take effect: at start-up as the files hold
+    // them, after the options dialog's Ok as it stored them; one routine for
+    // both, so an option reaches this window one way.
+    void applyOptions(const platform::OptionValues &values);
     void blockModeSelected();
     void xrefModeSelected();
     void openModeSelected();
@@ -111,7 +111,7 @@ public slots:
     // A cell's double-click (or the list's, through cell `cell`).
     void insertFromCell(const QString &path, int cell);
     // The insertion options (the options dialog's Ok changes some through
-    // applyAdminOptions).
+    // applyOptions).
     insert::Options &insertOptions() { return kept().options; }
     // Where this window's xref and open inserts are handed over (none: those
     // modes end once the CAD program is reached).
@@ -265,7 +265,6 @@ private:
     bool captionsWholeAt(double scale) const;
     void fitEmptyHint();
     void stackControls();
-    void readSharedOptions(const platform::SharedValues &shared);
     void setQueueOnly(bool on);
     void prepareUserIni();
     int restoreUserOptions();

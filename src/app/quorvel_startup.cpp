@@ -20,6 +20,20 @@
 #include <QPainter>
 #include <QStyleOptionGroupBox>
 
+namespace {
+// The settings files' options as start-up takes them: an empty font folder
+// is the application's own, and logging is only ever switched on (the
+// window's state outlives a reload of the window; a stored 0 leaves it).
+platform::OptionValues startUpOptions(platform::OptionValues values, const QString &appFolder)
+{
+    if (values.shared.fontFolder.isEmpty())
+        values.shared.fontFolder = platform::joinPath(appFolder, QStringLiteral("fonts"));
+    if (values.shared.writeLog == 0)
+        values.shared.writeLog = -1;
+    return values;
+}
+} // namespace
+
 void Quorvel::Form_Load()
 {
     MainState &v = kept();
@@ -27,7 +41,8 @@ void Quorvel::Form_Load()
 
     // Master libraries folder.
     const platform::AppSettings appSettings = MainState::appSettings();
-    QString master = appSettings.read().masterFolder;
+    const platform::AppValues appValues = appSettings.read();
+    QString master = appValues.masterFolder;
     if (master.isEmpty()) {
         master = app;
         appSettings.startMasterFolder(app);
@@ -51,8 +66,6 @@ void Quorvel::Form_Load()
     libraryButton->setEnabled(true);
     printLibButton->setEnabled(true);
     optionsButton->setEnabled(true);
-    const platform::SharedValues sharedValues = v.sharedSettings().read();
-    readSharedOptions(sharedValues);
     // User name.
     v.userName = platform::userName();
     v.options.user = v.userName;
@@ -61,9 +74,14 @@ void Quorvel::Form_Load()
     v.userFolder = platform::userDataPath();
     if (!QFileInfo(v.userFolder).isDir())
         probeOk = false;
+    const QString userIni = platform::joinPath(v.userFolder, v.userName + QStringLiteral(".ini"));
+    // The options, as the options dialog's Ok applies them. At a first load
+    // the user's file is named only below, so queue-only mode's selecting
+    // Add Queue here leaves the stored insert mode to be restored.
+    applyOptions(startUpOptions({v.sharedSettings().read(), appValues, platform::UserSettings(userIni).options()}, app));
     v.personalList = platform::joinPath(v.userFolder, library::listFileName(v.userName));
     platform::createIfAbsent(v.personalList);
-    v.userIni = platform::joinPath(v.userFolder, v.userName + QStringLiteral(".ini"));
+    v.userIni = userIni;
     prepareUserIni();
     // The library box: the personal library, then the index.
     libraryBox->addItem(v.userName);
@@ -87,11 +105,6 @@ void Quorvel::Form_Load()
     // of its buttons, so that Enter presses Insert.
     drawingList->setFocus();
     platform::setBusy(false);
-    // Font folder of the viewer.
-    v.fontFolder = sharedValues.fontFolder;
-    if (v.fontFolder.isEmpty())
-        v.fontFolder = platform::joinPath(app, QStringLiteral("fonts"));
-    setViewerFontPath(v.fontFolder);
     if (!probeOk) {
         libraryButton->setEnabled(false);
         printLibButton->setEnabled(false);
@@ -105,24 +118,6 @@ void Quorvel::Form_Load()
         setPicture(insertButton, insertModeImages, 19);
         insertButton->setText(QStringLiteral("&Open"));
     }
-}
-
-// Options from the shared settings file.
-void Quorvel::readSharedOptions(const platform::SharedValues &shared)
-{
-    insert::Options &o = kept().options;
-    o.nameCheck = shared.nameCheck != 0;
-    o.keepFiledia = shared.keepFiledia == 1;
-    if (shared.activateCad == 0 || shared.activateCad == 1)
-        o.activateCad = shared.activateCad == 1;
-    if (shared.queueOnly == 0 || shared.queueOnly == 1)
-        setQueueOnly(shared.queueOnly == 1);
-    if (shared.queueOnly == 1)
-        setBold(queueMode, true);
-    if (shared.writeLog == 1)
-        o.writeLog = true;
-    if (!shared.logPath.isEmpty() && shared.writeLog == 1)
-        o.logFile = shared.logPath;
 }
 
 // The per-user settings file: created with its first content when it

@@ -1,10 +1,9 @@
 // The option toggles (AutoScale, always on top, Explode, the scale box),
-// the four insert-mode buttons and what the options dialog's Ok changes.
+// the four insert-mode buttons and the settings files' options.
 // Each toggle's change is written to the per-user settings file at once.
 #include "app/quorvel.h"
 #include "dialogs/cart.h"
 
-#include "app/options.h"
 #include "app/ribbon_build.h"
 #include "platform/services.h"
 
@@ -68,17 +67,26 @@ void Quorvel::toggleOnTop() { onTopBox->setChecked(!onTopBox->isChecked()); }
 
 void Quorvel::scaleTyped() { kept().userSettings().setTypedScale(scaleBox->text()); }
 
-// The options dialog has written its settings; these take effect at once.
-void Quorvel::applyAdminOptions(const AdminOptions &chosen)
+// A switch stored as neither 0 nor 1 leaves what it switches as it is.
+void Quorvel::applyOptions(const platform::OptionValues &values)
 {
     MainState &v = kept();
-    v.options.keepFiledia = chosen.keepFiledia;
-    v.fontFolder = chosen.fontFolder;
-    v.options.writeLog = chosen.writeLog;
-    if (chosen.writeLog)
-        v.options.logFile = chosen.logFile;
-    setViewerFontPath(chosen.fontFolder);
-    setQueueOnly(chosen.queueOnly);
+    insert::Options &o = v.options;
+    const platform::SharedValues &shared = values.shared;
+    o.nameCheck = shared.nameCheck != 0;
+    o.keepFiledia = shared.keepFiledia == 1;
+    if (shared.activateCad == 0 || shared.activateCad == 1)
+        o.activateCad = shared.activateCad == 1;
+    if (shared.queueOnly == 0 || shared.queueOnly == 1)
+        setQueueOnly(shared.queueOnly == 1);
+    if (shared.queueOnly == 1)
+        setBold(queueMode, true);
+    if (shared.writeLog == 0 || shared.writeLog == 1)
+        o.writeLog = shared.writeLog == 1;
+    if (!shared.logPath.isEmpty() && shared.writeLog == 1)
+        o.logFile = shared.logPath;
+    v.fontFolder = shared.fontFolder;
+    setViewerFontPath(shared.fontFolder);
 }
 
 // Queue-only mode: Add Queue is selected and the other modes are out of use.

@@ -148,27 +148,37 @@ bool AppSettings::startMasterFolder(const QString &folder) const
                   }});
 }
 
-bool storeOptions(const SharedSettings &shared, const SharedValues &sharedValues, const AppSettings &app,
-                  const AppValues &appValues)
+OptionValues readOptions(const OptionFiles &files)
 {
+    return {files.shared.read(), files.app.read(), files.user.options()};
+}
+
+bool storeOptions(const OptionFiles &files, const OptionValues &values)
+{
+    const SharedValues &shared = values.shared;
     const Edit sharedKeys = [&](ProfileText &text) {
-        put(text, kFiledia, sharedValues.keepFiledia);
-        put(text, kQueueOnly, sharedValues.queueOnly);
-        put(text, kFontFolder, sharedValues.fontFolder);
-        put(text, kWriteLog, sharedValues.writeLog);
-        if (sharedValues.writeLog == 1)
-            put(text, kLogPath, sharedValues.logPath);
+        put(text, kFiledia, shared.keepFiledia);
+        put(text, kQueueOnly, shared.queueOnly);
+        put(text, kFontFolder, shared.fontFolder);
+        put(text, kWriteLog, shared.writeLog);
+        if (shared.writeLog == 1)
+            put(text, kLogPath, shared.logPath);
     };
+    const AppValues &app = values.app;
     const Edit appKeys = [&](ProfileText &text) {
-        put(text, kProjectFolder, appValues.projectFolder);
-        put(text, kMyLibExternal, appValues.myLibExternal);
-        if (appValues.projectFolder == 1)
-            put(text, kForceCopy, appValues.forceCopy);
+        put(text, kProjectFolder, app.projectFolder);
+        put(text, kMyLibExternal, app.myLibExternal);
+        if (app.projectFolder == 1)
+            put(text, kForceCopy, app.forceCopy);
     };
-    if (isSharedFile(app.file(), shared))
-        return change(shared, {sharedKeys, appKeys});
-    const bool sharedStored = change(shared, {sharedKeys});
-    return change(app.file(), {appKeys}) && sharedStored;
+    bool stored = true;
+    if (isSharedFile(files.app.file(), files.shared)) {
+        stored = change(files.shared, {sharedKeys, appKeys});
+    } else {
+        stored = change(files.shared, {sharedKeys});
+        stored = change(files.app.file(), {appKeys}) && stored;
+    }
+    return files.user.storeOptions(values.user) && stored;
 }
 
 } // namespace platform

@@ -6,11 +6,13 @@
 // read). Each key is spelled here once; a reader takes a file's values in
 // one read, and the options dialog's Ok stores its keys in one change of
 // each file, one in all while the two are one file (the master folder
-// being the application folder).
+// being the application folder). With the per-user file (usersettings.h)
+// they are the three files the options dialog shows and stores.
 //
 // A switch keeps the number stored: 0 is off and 1 on, and a file edited
 // by hand may hold another, which each reader takes as it always has.
 #include "platform/folder.h"
+#include "platform/usersettings.h"
 
 #include <QString>
 
@@ -79,13 +81,25 @@ private:
 // a settings file under its own lock (a new master folder's own file).
 void putMasterFolder(ProfileText &text, const QString &folder);
 
+// The files the options dialog shows and stores, and what they hold.
+struct OptionFiles {
+    SharedSettings shared;
+    AppSettings app;
+    UserSettings user;
+};
+struct OptionValues {
+    SharedValues shared;
+    AppValues app;
+    UserValues user;
+};
+OptionValues readOptions(const OptionFiles &files);
+
 // The options dialog's Ok: its switches, the font folder and the log in
-// the shared file, its other switches in the application's. Switching the
-// log off keeps the stored log path for the next time, and the copy's kind
-// is stored only while the copy is allowed. Each file is changed once (it
-// waits once for a colleague holding its lock); a failed change is told to
-// the user. False when a change failed.
-bool storeOptions(const SharedSettings &shared, const SharedValues &sharedValues, const AppSettings &app,
-                  const AppValues &appValues);
+// the shared file, its other switches in the application's, the user's own
+// in the user's. Switching the log off keeps the stored log path for the
+// next time, and the copy's kind is stored only while the copy is allowed.
+// Each file is changed once (it waits once for a colleague holding its
+// lock); a failed change is told to the user. False when a change failed.
+bool storeOptions(const OptionFiles &files, const OptionValues &values);
 
 } // namespace platform
