@@ -279,6 +279,54 @@ private slots:
         QCOMPARE(env.userSetting("Settings", "Insertmode"), QStringLiteral("3"));
     }
 
+    // An option reaches the main window one way: what Ok applies is what a
+    // start from the files Ok wrote applies.
+    void okAppliesWhatAStartWould_data()
+    {
+        QTest::addColumn<bool>("filedia");   // Check4
+        QTest::addColumn<bool>("queueOnly"); // Check6
+        QTest::addColumn<QString>("fonts");  // Text1; empty: as shown
+        QTest::addColumn<QString>("log");    // Text2 with Check5 ticked; empty: unticked
+        QTest::newRow("as shown") << true << false << "" << "";
+        QTest::newRow("filedia off") << false << false << "" << "";
+        QTest::newRow("queue only") << true << true << "" << "";
+        QTest::newRow("font folder") << true << false << "/opt/cad fonts" << "";
+        QTest::newRow("logging") << true << false << "" << "%1/Quorvel_Log.csv";
+    }
+    void okAppliesWhatAStartWould()
+    {
+        QFETCH(bool, filedia);
+        QFETCH(bool, queueOnly);
+        QFETCH(QString, fonts);
+        QFETCH(QString, log);
+        AppEnv env;
+        log.replace("%1", env.tempDir());
+        const auto applied = [](Quorvel *q) {
+            const insert::Options &o = q->insertOptions();
+            const MainSnapshot s = snapshot(q);
+            return QVariantList{o.keepFiledia, o.nameCheck, o.activateCad, o.writeLog, o.logFile, s.fontFolder,
+                                child<DwgViewX>(q, "DwgViewX1")->FontPath(), QVariant::fromValue(s.modesEnabled),
+                                QVariant::fromValue(s.modesChecked)};
+        };
+        Quorvel *q = env.startMain();
+        Options *o = open(q);
+        check(o, 4)->setChecked(filedia);
+        check(o, 6)->setChecked(queueOnly);
+        if (!fonts.isEmpty())
+            text(o, 1)->setText(fonts);
+        check(o, 5)->setChecked(!log.isEmpty());
+        text(o, 2)->setText(log);
+        command(o, 11)->click();
+        QVERIFY(!forms::find<Options>());
+        const QVariantList byOk = applied(q);
+        QCOMPARE(byOk.at(0).toBool(), filedia);
+
+        forms::unloadAll();
+        AppEnv::settle(0);
+        resetStates();
+        QCOMPARE(applied(env.startMain()), byOk);
+    }
+
     void logPathMustBeUsable_data()
     {
         QTest::addColumn<QString>("path");     // %1 the scratch folder
