@@ -51,6 +51,7 @@ struct MainState {
     // The insertion options: read at start-up, changed by the window's
     // toggles and the options dialog, read by every insert.
     insert::Options options;
+    platform::UserValues userOptions;   // the options dialog's switches for this user, as last applied
     int alwaysOnTop = 0;     // 1: always on top
     int ribbonTab = 0;       // 0 Main, 2 Settings
     int scaleBoxLocked = 0;  // 1 from a start-up in As Block mode until AutoScale/As Block is clicked
