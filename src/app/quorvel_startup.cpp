@@ -23,7 +23,8 @@
 namespace {
 // The settings files' options as start-up takes them: an empty font folder
 // is the application's own, and logging is only ever switched on (the
-// window's state outlives a reload of the window; a stored 0 leaves it).
+// window's state outlives a reload of the window; a stored 0 leaves it, as
+// a switch that is neither 0 nor 1 does).
 platform::OptionValues startUpOptions(platform::OptionValues values, const QString &appFolder)
 {
     if (values.shared.fontFolder.isEmpty())
