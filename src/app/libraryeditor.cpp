@@ -12,7 +12,7 @@ libedit::EditorLinks editorLinks()
 {
     libedit::EditorLinks links;
     links.masterFolder = [] { return Quorvel::kept().masterFolder; };
-    links.setMasterFolder = [](const QString &folder) { Quorvel::kept().masterFolder = library::MasterFolder(folder); };
+    links.setMasterFolder = [](const QString &folder) { Quorvel::kept().openMasterFolder(folder); };
     links.alwaysOnTop = [] { return Quorvel::kept().alwaysOnTop; };
     links.userSettingsFile = [] { return Quorvel::kept().userIni; };
     links.showMainWindow = [] {

@@ -11,9 +11,16 @@
 
 #include <QString>
 
+#include <memory>
+
 struct MainState {
     // Folders and files
     library::MasterFolder masterFolder;   // master libraries folder, opened once
+    // Opens `path` as the master folder. Every master folder of the run
+    // shares one notice: a file system without locks is told of once,
+    // whichever folder (or reload of the window) meets it first.
+    void openMasterFolder(const QString &path);
+    std::shared_ptr<library::LockNotice> lockNotice = std::make_shared<library::LockNotice>();
     QString userName;        // the user's name ("User" when empty)
     QString userFolder;      // folder of the per-user files (the user's private data folder)
     QString personalList;    // personal library list: userFolder/<user>.lst
@@ -27,10 +34,12 @@ struct MainState {
     // path, any other beneath the master folder's handle (none for a name
     // no list file may be made of).
     library::ListFile listFile(const QString &name) const;
-    // The settings file shared by every user, in the master folder (the
-    // application folder until one is known).
-    QString sharedIni() const;
-    platform::SharedSettings sharedSettings() const { return platform::SharedSettings(sharedIni()); }
+    // The master folder, or the application folder until one is known (a
+    // window opened on its own in a test).
+    library::MasterFolder masterOrApp() const;
+    // The settings shared by every user, in that folder's "Quorvel.ini",
+    // beneath its handle.
+    platform::SharedSettings sharedSettings() const;
     // The application settings file, in the application folder.
     static platform::AppSettings appSettings();
     // The per-user settings file, key by key; reads give their defaults and

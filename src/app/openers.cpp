@@ -49,7 +49,7 @@ libedit::LibraryContext userLibraries()
     const MainState &kept = Quorvel::kept();
     libedit::LibraryContext c;
     c.appFolder = platform::appPath();
-    c.masterFolder = kept.masterFolder.isEmpty() ? library::MasterFolder(platform::appPath()) : kept.masterFolder;
+    c.masterFolder = kept.masterOrApp();
     c.userName = kept.userName;
     c.personalList = kept.personalList;
     c.userIni = kept.userIni;

@@ -86,10 +86,17 @@ library::ListFile MainState::listFile(const QString &name) const
     return library::ListFile::ofLibrary(masterFolder, name);
 }
 
-QString MainState::sharedIni() const
+library::MasterFolder MainState::masterOrApp() const
 {
-    return platform::settingsFile(masterFolder.isEmpty() ? platform::appPath() : masterFolder.path());
+    return masterFolder.isEmpty() ? library::MasterFolder(platform::appPath()) : masterFolder;
 }
+
+void MainState::openMasterFolder(const QString &path)
+{
+    masterFolder = library::MasterFolder(path, lockNotice);
+}
+
+platform::SharedSettings MainState::sharedSettings() const { return library::sharedSettings(masterOrApp()); }
 
 platform::AppSettings MainState::appSettings() { return platform::AppSettings(platform::appSettingsFile()); }
 

@@ -3,14 +3,13 @@
 // when it goes, and at Close hands back its insert mode and AutoScale.
 #include "app/quorvel.h"
 
-#include <QFileInfo>
 #include "search/search.h"
 
 search::Host Quorvel::searchHost()
 {
     const Kept &k = kept();
     search::Host h;
-    h.masterFolder = k.masterFolder.isEmpty() ? library::MasterFolder(QFileInfo(k.sharedIni()).absolutePath()) : k.masterFolder;
+    h.masterFolder = k.masterOrApp();
     h.userIni = k.userIni;
     h.library = k.searchLibrary;
     h.alwaysOnTop = k.alwaysOnTop;

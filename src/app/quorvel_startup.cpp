@@ -32,7 +32,7 @@ void Quorvel::Form_Load()
         master = app;
         appSettings.startMasterFolder(app);
     }
-    v.masterFolder = library::MasterFolder(master);
+    v.openMasterFolder(master);
     // Help file.
     setAppHelpFile(helpFilePath());
     hide();
@@ -51,7 +51,6 @@ void Quorvel::Form_Load()
     libraryButton->setEnabled(true);
     printLibButton->setEnabled(true);
     optionsButton->setEnabled(true);
-    const QString shared = v.sharedIni();
     const platform::SharedValues sharedValues = v.sharedSettings().read();
     readSharedOptions(sharedValues);
     // User name.

@@ -1,5 +1,6 @@
 #include "dialogs/filecopy.h"
 
+#include "platform/copyfile.h"
 #include "platform/filereplace.h"
 #include "platform/paths.h"
 
@@ -131,30 +132,17 @@ CopyOutcome copyDrawing(const DrawingSource &source, const QString &target)
     QTemporaryFile temp(QDir(folder).filePath(QStringLiteral(".copy-XXXXXX")));
     if (!temp.open())
         return {CopyOutcome::Failed, QStringLiteral("Cannot write in %1: %2").arg(folder, temp.errorString())};
-    QByteArray chunk(1 << 20, Qt::Uninitialized);
-    off_t done = 0;
-    for (;;) {
-        const ssize_t n = ::pread(source.handle(), chunk.data(), size_t(chunk.size()), done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return {CopyOutcome::Failed, QStringLiteral("Cannot read %1: %2").arg(source.path(), systemText(errno))};
-        if (n == 0)
-            break;
-        if (temp.write(chunk.constData(), n) != n)
-            return {CopyOutcome::Failed, QStringLiteral("Cannot write %1: %2").arg(target, temp.errorString())};
-        done += n;
-    }
-    // Emptied since it was opened: an empty drawing is no copy.
-    if (done == 0)
-        return {CopyOutcome::Failed, QStringLiteral("Cannot copy %1: it is empty.").arg(source.path())};
-    if (!temp.flush())
-        return {CopyOutcome::Failed, QStringLiteral("Cannot write %1: %2").arg(target, temp.errorString())};
     ::fchmod(temp.handle(), (source.mode() & 0777) | S_IWUSR);
     // On the disk before it takes the drawing's name: after a power cut the
     // name holds the old drawing or the whole new one, never an empty file.
-    if (::fsync(temp.handle()) != 0)
-        return {CopyOutcome::Failed, QStringLiteral("Cannot write %1: %2").arg(target, systemText(errno))};
+    const platform::CopiedBytes copied = platform::copyOpenFile(source.handle(), temp.handle());
+    if (copied.readError)
+        return {CopyOutcome::Failed, QStringLiteral("Cannot read %1: %2").arg(source.path(), systemText(copied.readError))};
+    if (copied.writeError)
+        return {CopyOutcome::Failed, QStringLiteral("Cannot write %1: %2").arg(target, systemText(copied.writeError))};
+    // Emptied since it was opened: an empty drawing is no copy.
+    if (copied.bytes == 0)
+        return {CopyOutcome::Failed, QStringLiteral("Cannot copy %1: it is empty.").arg(source.path())};
     // rename() replaces an existing target in one step.
     if (::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
         return {CopyOutcome::Failed, QStringLiteral("Cannot replace %1: %2").arg(target, systemText(errno))};

@@ -4,6 +4,7 @@
 #include "dwg/dwgthumbnail.h"
 #include "libedit/liblist.h"
 #include "libedit/pathlist.h"
+#include "platform/controltable.h"
 #include "platform/displaytext.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
@@ -46,7 +47,6 @@ MyLib::MyLib(const libedit::LibraryContext &context) : UserWindow(context)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     build();
     nameControls();
-    wire();
 }
 
 void MyLib::build()
@@ -147,48 +147,37 @@ void MyLib::build()
     resize(twips(12000), twips(6300));
 }
 
+// The window's one table: member, designer name, and the designer handler
+// (as a comment) with the method that does its work.
 void MyLib::nameControls()
 {
-    setDesignerNames("MyLib", {
+    setObjectName(QStringLiteral("MyLib"));
+    platform::nameAndWire(this, {
         {m_frames[0], "Frame1"},        {m_frames[1], "Frame2"},     {m_frames[2], "Frame3"},
         {m_frames[3], "Frame4"},        {m_frames[4], "Frame5"},     {m_frames[5], "Frame6"},
         {m_frames[6], "Frame7"},        {m_frames[7], "Frame8"},
-        {libraryBox, "Combo1"},         // Combo1_Click: chooseLibrary
+        // Combo1_Click: only a pick from the list chooses a library; typing does nothing.
+        {libraryBox, "Combo1", &QComboBox::activated, &MyLib::chooseLibrary},
         {userNameBox, "Text1"},
         {picture, "Image1"},
-        {libraryDrawings, "List2"},     // List2_Click: previewLibrary
-        {addButton, "Command1"},        // Command1_Click: addSelected
-        {removeButton, "Command2"},     // Command2_Click: removeSelected
-        {removeAllButton, "Command3"},  // Command3_Click: clearList
-        {relabelButton, "Command5"},    // Command5_Click: relabelSelected
+        {libraryDrawings, "List2"},     // List2_Click: previewLibrary (its selection model, below)
+        {addButton, "Command1", &MyLib::addSelected},           // Command1_Click
+        {removeButton, "Command2", &MyLib::removeSelected},     // Command2_Click
+        {removeAllButton, "Command3", &MyLib::clearList},       // Command3_Click
+        {relabelButton, "Command5", &MyLib::relabelSelected},   // Command5_Click
         {labelBox, "Text4"},
-        {personalDrawings, "List1"},    // List1_Click: previewPersonal
+        {personalDrawings, "List1", &QListWidget::currentRowChanged, &MyLib::previewPersonal},   // List1_Click
         {thumbnail, "DwgThumbnail1"},
         {keywordsBox, "Text2"},
         {commentsBox, "Text3"},
-        {browseButton, "Command4"},     // Command4_Click: addFromFile
-        {okButton, "Command11"},        // Command11_Click: closeWindow
-        {cancelButton, "Command8"},     // Command8_Click: closeWindow (Esc)
-        {helpButton, "Command6"},       // Command6_Click: helpRequested
+        {browseButton, "Command4", &MyLib::addFromFile},        // Command4_Click
+        {okButton, "Command11", &MyLib::closeWindow},           // Command11_Click
+        {cancelButton, "Command8", &MyLib::closeWindow},        // Command8_Click (Esc)
+        {helpButton, "Command6", &MyLib::helpRequested},        // Command6_Click
     });
-    setEscapeButton(cancelButton);
-}
-
-void MyLib::wire()
-{
-    // Only a pick from the list chooses a library; typing does nothing.
-    connect(libraryBox, &QComboBox::activated, this, &MyLib::chooseLibrary);
-    connect(addButton, &QToolButton::clicked, this, &MyLib::addSelected);
-    connect(browseButton, &QToolButton::clicked, this, &MyLib::addFromFile);
-    connect(removeButton, &QToolButton::clicked, this, &MyLib::removeSelected);
-    connect(relabelButton, &QToolButton::clicked, this, &MyLib::relabelSelected);
-    connect(removeAllButton, &QToolButton::clicked, this, &MyLib::clearList);
-    connect(personalDrawings, &QListWidget::currentRowChanged, this, &MyLib::previewPersonal);
     connect(libraryDrawings->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { previewLibrary(current.row()); });
-    connect(okButton, &QToolButton::clicked, this, &MyLib::closeWindow);
-    connect(cancelButton, &QToolButton::clicked, this, &MyLib::closeWindow);
-    connect(helpButton, &QToolButton::clicked, this, &MyLib::helpRequested);
+    setEscapeButton(cancelButton);
 }
 
 void MyLib::Form_Load()

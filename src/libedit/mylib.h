@@ -30,6 +30,33 @@ public:
 
     void Form_Load() override;
 
+private:
+    void chooseLibrary();
+    void addSelected();
+    void addFromFile();
+    void removeSelected();
+    void relabelSelected();
+    void clearList();
+    void previewPersonal(int row);
+    void previewLibrary(int row);
+    void closeWindow();
+
+    void build();
+    void nameControls();
+    // Shows the library chosen; a list that cannot be read is told (one
+    // that is missing only when `tellMissing`).
+    void fillLibrary(bool tellMissing);
+    void refillPersonal();
+    // Makes `change` to the personal list when it is still the version `base`.
+    bool rewritePersonal(const library::ListLines &base, const libedit::ListChange &change);
+    // Reads the personal list as it stands on disk; false (said) when unreadable.
+    bool readPersonal();
+    void appendDrawings(const QStringList &drawings);
+    void preview(const QString &path);
+    void setLabelLook(bool personal);
+    void reportUnreadable();
+    bool makePersonalIfAbsent();
+
     // ---- controls; objectName = designer name (table in mylib.cpp) ----
     QComboBox *libraryBox;              // the shared libraries
     QLineEdit *userNameBox;
@@ -48,38 +75,6 @@ public:
     QToolButton *okButton;
     QToolButton *cancelButton;
     QToolButton *helpButton;
-
-    // The library that List2 shows (its list file), "" when none.
-    QString shownLibrary() const { return m_library.path(); }
-
-public slots:
-    void chooseLibrary();
-    void addSelected();
-    void addFromFile();
-    void removeSelected();
-    void relabelSelected();
-    void clearList();
-    void previewPersonal(int row);
-    void previewLibrary(int row);
-    void closeWindow();
-
-private:
-    void build();
-    void nameControls();
-    void wire();
-    // Shows the library chosen; a list that cannot be read is told (one
-    // that is missing only when `tellMissing`).
-    void fillLibrary(bool tellMissing);
-    void refillPersonal();
-    // Makes `change` to the personal list when it is still the version `base`.
-    bool rewritePersonal(const library::ListLines &base, const libedit::ListChange &change);
-    // Reads the personal list as it stands on disk; false (said) when unreadable.
-    bool readPersonal();
-    void appendDrawings(const QStringList &drawings);
-    void preview(const QString &path);
-    void setLabelLook(bool personal);
-    void reportUnreadable();
-    bool makePersonalIfAbsent();
 
     libedit::ListPathsModel *m_libraryPaths;   // what libraryDrawings shows
     library::ListFile m_library;          // the library List2 shows

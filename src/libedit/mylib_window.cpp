@@ -13,12 +13,6 @@ UserWindow::UserWindow(const LibraryContext &context)
 
 void UserWindow::setEscapeButton(QAbstractButton *button) { m_keys->setCancelButton(button); }
 
-void UserWindow::setDesignerNames(const char *window, std::initializer_list<std::pair<QObject *, const char *>> controls)
-{
-    setObjectName(QLatin1String(window));
-    platform::nameControls(controls);
-}
-
 void setBoxColour(QWidget *box, const QColor &colour)
 {
     QPalette p = box->palette();

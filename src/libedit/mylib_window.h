@@ -7,9 +7,6 @@
 #include "platform/forms.h"
 #include "platform/picturebutton.h"
 
-#include <initializer_list>
-#include <utility>
-
 class QAbstractButton;
 class QColor;
 
@@ -32,8 +29,6 @@ signals:
 protected:
     // The button Esc presses.
     void setEscapeButton(QAbstractButton *button);
-    // Gives the window and each control its designer name.
-    void setDesignerNames(const char *window, std::initializer_list<std::pair<QObject *, const char *>> controls);
 
     LibraryContext m_context;
     // How both windows draw their picture buttons.

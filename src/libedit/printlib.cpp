@@ -3,6 +3,7 @@
 #include "dwg/dwgviewx.h"
 #include "dwg/render.h"
 #include "platform/animation.h"
+#include "platform/controltable.h"
 #include "platform/dialogframe.h"
 #include "platform/fonts.h"
 #include "library/index.h"
@@ -69,9 +70,6 @@ PrintLib::PrintLib(const libedit::LibraryContext &context) : UserWindow(context)
     setFont(platform::verdana(9.75));   // its own type in place of the dialogs' small one
     build();
     nameControls();
-    connect(printButton, &QToolButton::clicked, this, &PrintLib::printMarked);
-    connect(closeButton, &QToolButton::clicked, this, &PrintLib::closeWindow);
-    connect(helpButton, &QToolButton::clicked, this, &PrintLib::helpRequested);
 }
 
 void PrintLib::build()
@@ -128,9 +126,12 @@ void PrintLib::build()
     grid->setRowStretch(0, 1);
 }
 
+// The window's one table: member, designer name, and the designer handler
+// (as a comment) with the method that does its work.
 void PrintLib::nameControls()
 {
-    setDesignerNames("PrintLib", {
+    setObjectName(QStringLiteral("PrintLib"));
+    platform::nameAndWire(this, {
         {m_frames[0], "Frame1"},     {m_frames[1], "Frame2"},     {m_frames[2], "Frame3"},
         {m_frames[3], "Frame4"},     {m_frames[4], "Frame5"},
         {libraryList, "List1"},      // List1_DblClick: nothing
@@ -139,9 +140,9 @@ void PrintLib::nameControls()
         {libraryText, "Text1"},
         {animation, "Animation1"},
         {counterLabel, "Label1"},
-        {printButton, "Command7"},   // Command7_Click: printMarked
-        {closeButton, "Command5"},   // Command5_Click: closeWindow (Esc)
-        {helpButton, "Command6"},    // Command6_Click: helpRequested
+        {printButton, "Command7", &PrintLib::printMarked},     // Command7_Click
+        {closeButton, "Command5", &PrintLib::closeWindow},     // Command5_Click (Esc)
+        {helpButton, "Command6", &PrintLib::helpRequested},    // Command6_Click
     });
     setEscapeButton(closeButton);
 }

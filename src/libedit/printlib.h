@@ -38,29 +38,17 @@ public:
     // tidied the print queue; nothing needs it here, so it is empty.
     void setPageHelper(std::function<void()> helper) { m_pageHelper = std::move(helper); }
 
-    bool isPrinting() const { return m_running; }
     // Closed by Close or Esc, not by the close box: the main window then
     // takes Enter only on a button that has the focus, until it is loaded
     // again.
     bool closedByButton() const { return m_closedByButton; }
 
-    // ---- controls; objectName = designer name (table in printlib.cpp) ----
-    QListWidget *libraryList;       // ticked lines are printed
-    DwgViewX *viewer;               // the drawing being printed
-    QPlainTextEdit *drawingText;    // the drawing just printed
-    QPlainTextEdit *libraryText;    // the library being printed; the closing text
-    platform::Animation *animation;
-    QLabel *counterLabel;
-    QToolButton *printButton;
-    QToolButton *closeButton;
-    QToolButton *helpButton;
-
-public slots:
-    void printMarked();
-    void closeWindow();
-
 private:
     struct Tally;
+    // Prints every drawing of the ticked libraries; does nothing while a
+    // run is going.
+    void printMarked();
+    void closeWindow();
     void build();
     void nameControls();
     QStringList markedLibraries() const;
@@ -74,6 +62,17 @@ private:
     void startRun();
     void finishRun(const Tally &tally);
     static QString failureSummary(const Tally &tally);
+
+    // ---- controls; objectName = designer name (table in printlib.cpp) ----
+    QListWidget *libraryList;       // ticked lines are printed
+    DwgViewX *viewer;               // the drawing being printed
+    QPlainTextEdit *drawingText;    // the drawing just printed
+    QPlainTextEdit *libraryText;    // the library being printed; the closing text
+    platform::Animation *animation;
+    QLabel *counterLabel;
+    QToolButton *printButton;
+    QToolButton *closeButton;
+    QToolButton *helpButton;
 
     PrinterChooser m_chooser;
     std::function<void()> m_pageHelper;

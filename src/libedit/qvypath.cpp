@@ -2,6 +2,7 @@
 
 #include "libedit/editorparts.h"
 #include "library/index.h"
+#include "platform/controltable.h"
 #include "platform/dialogkeys.h"
 #include "platform/filelists.h"
 #include "platform/folderchooser.h"
@@ -38,10 +39,7 @@ QVYpath::QVYpath(libedit::EditorLinks links) : m_links(std::move(links))
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(platform::verdana(8.25));
     build();
-    connect(folderChooser, &platform::FolderChooser::folderChanged, folderBox, &QLineEdit::setText);
-    connect(okButton, &QToolButton::clicked, this, &QVYpath::keepFolder);
-    connect(defaultButton, &QToolButton::clicked, this, &QVYpath::useAppFolder);
-    connect(cancelButton, &QToolButton::clicked, this, &QVYpath::cancel);
+    nameControls();
     new platform::DialogKeys(this, nullptr, cancelButton);
 }
 
@@ -63,20 +61,6 @@ void QVYpath::build()
     small.setPointSizeF(6.75);
     folderBox->setFont(small);
 
-    // control, designer name, designer handler
-    platform::nameControls({
-        {pickerFrame, "Frame1"},
-        {folderChooser->driveList(), "Drive1"},   // Drive1_Change: the chooser
-        {folderChooser->folderList(), "Dir1"},    // Dir1_Change: the folder box follows
-        {okFrame, "Frame4"},
-        {okButton, "Command11"},      // Command11_Click
-        {buttonsFrame, "Frame2"},
-        {defaultButton, "Command1"},  // Command1_Click
-        {cancelButton, "Command8"},   // Command8_Click
-        {pathFrame, "Frame3"},
-        {folderBox, "Text1"},
-    });
-
     (new QVBoxLayout(pickerFrame))->addWidget(folderChooser);
     (new QVBoxLayout(okFrame))->addWidget(okButton);
     auto *bl = new QVBoxLayout(buttonsFrame);
@@ -89,6 +73,25 @@ void QVYpath::build()
     grid->addWidget(buttonsFrame, 1, 1);
     grid->addWidget(pathFrame, 2, 0, 1, 2);
     resize(platform::twips(5295), platform::twips(3375));
+}
+
+// The window's one table: member, designer name, and the designer handler
+// (as a comment) with the method that does its work.
+void QVYpath::nameControls()
+{
+    platform::nameAndWire(this, {
+        {pickerFrame, "Frame1"},
+        {folderChooser->driveList(), "Drive1"},   // Drive1_Change: the chooser
+        {folderChooser->folderList(), "Dir1"},    // Dir1_Change: the folder box follows (below)
+        {okFrame, "Frame4"},
+        {okButton, "Command11", &QVYpath::keepFolder},        // Command11_Click
+        {buttonsFrame, "Frame2"},
+        {defaultButton, "Command1", &QVYpath::useAppFolder},  // Command1_Click
+        {cancelButton, "Command8", &QVYpath::cancel},         // Command8_Click (Esc)
+        {pathFrame, "Frame3"},
+        {folderBox, "Text1"},
+    });
+    connect(folderChooser, &platform::FolderChooser::folderChanged, folderBox, &QLineEdit::setText);
 }
 
 void QVYpath::Form_Load()

@@ -26,27 +26,25 @@ public:
     // An open dialog opened again works with the links it is handed now.
     void reopen(libedit::EditorLinks links) { m_links = std::move(links); }
 
-    QGroupBox *pickerFrame, *okFrame, *buttonsFrame, *pathFrame;
-    platform::FolderChooser *folderChooser;   // the drive list and folder list
-    QToolButton *okButton, *defaultButton, *cancelButton;
-    QLineEdit *folderBox;
-
     void Form_Load() override;
 
-public slots:
-    void keepFolder();        // Command11_Click
-    void useAppFolder();      // Command1_Click
-    void cancel();            // Command8_Click
-
-protected:
-
 private:
+    void keepFolder();
+    void useAppFolder();
+    void cancel();
     void build();
+    void nameControls();
     // Why `folder` cannot be the master folder ("" when it can).
     static QString folderProblem(const QString &folder);
     // Copies the settings file and the list files the folder lacks.
     static QString seed(const library::MasterFolder &folder, const library::MasterFolder &from);
     static platform::FileFault storeFolder(const library::MasterFolder &folder);
+
+    // ---- controls; objectName = designer name (table in qvypath.cpp) ----
+    QGroupBox *pickerFrame, *okFrame, *buttonsFrame, *pathFrame;
+    platform::FolderChooser *folderChooser;   // the drive list and folder list
+    QToolButton *okButton, *defaultButton, *cancelButton;
+    QLineEdit *folderBox;
 
     libedit::EditorLinks m_links;
 };

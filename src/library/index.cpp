@@ -1,10 +1,10 @@
 #include "library/index.h"
 
+#include "platform/copyfile.h"
 #include "platform/filereplace.h"
 #include "platform/folder.h"
 #include "platform/profile.h"
 #include "platform/readfile.h"
-#include "platform/textcodec.h"
 
 #include <QFile>
 #include <QHash>
@@ -282,16 +282,7 @@ Index::Index(const MasterFolder &master)
     const platform::Folder &folder = master.folder();
     const QString name = indexFileName(folder);
     m_path = folder.filePath(name);
-    const int fd = folder.openToRead(name, m_fault);
-    if (fd < 0)
-        return;
-    QByteArray bytes;
-    struct stat status {};
-    m_fault = platform::readOpenFile(fd, bytes, status);
-    ::close(fd);
-    platform::LineFile file;
-    file.decode(bytes);
-    m_names = namesOf(platform::ProfileText{file.lines()}.section(kSection));
+    m_names = namesOf(platform::readProfile(folder, name, &m_fault).section(kSection));
 }
 
 bool Index::isUnreadable() const
@@ -302,6 +293,13 @@ bool Index::isUnreadable() const
 QString unreadableMessage(const Index &index)
 {
     return QStringLiteral("The library index ") + platform::couldNotRead(index.path(), index.fault());
+}
+
+platform::SharedSettings sharedSettings(const MasterFolder &master)
+{
+    if (master.isEmpty())
+        return {};
+    return platform::SharedSettings(master.handle(), indexFileName(master.folder()));
 }
 
 platform::FileFault changeSharedFile(const MasterFolder &master, const std::function<platform::FileFault(platform::ProfileText &)> &edit,
@@ -347,24 +345,22 @@ platform::FileFault copyNewFile(const platform::Folder &from, const platform::Fo
     const int in = from.openToRead(name, fault);
     if (in < 0)
         return fault;
-    QByteArray bytes;
-    struct stat status {};
-    fault = platform::readOpenFile(in, bytes, status);
-    ::close(in);
-    if (!fault.ok())
-        return fault;
     const int out = to.openBeneath(name, O_WRONLY | O_CREAT | O_EXCL, 0666, fault);
-    if (out < 0)
+    if (out < 0) {
+        ::close(in);
         return fault.error == EEXIST ? platform::FileFault{platform::FileFault::Other, EEXIST} : fault;
+    }
     // Synced before it counts as copied: after a power cut the folder holds
     // the whole file or none that this copy made.
-    const bool written = platform::writeAll(out, bytes) && ::fsync(out) == 0;
-    const int error = errno;
+    const platform::CopiedBytes copied = platform::copyOpenFile(in, out);
+    ::close(in);
     ::close(out);
-    if (written)
+    if (copied.ok())
         return {};
     ::unlinkat(to.fd(), QFile::encodeName(name).constData(), 0);
-    return platform::FileFault::fromErrno(error);
+    if (copied.readError)
+        return {platform::FileFault::Unreadable, copied.readError};
+    return platform::FileFault::fromErrno(copied.writeError);
 }
 
 platform::FileFault renameListFile(const MasterFolder &master, const QString &from, const QString &to)

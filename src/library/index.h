@@ -17,6 +17,7 @@
 #include "platform/filelock.h"
 #include "platform/filereplace.h"
 #include "platform/profile.h"
+#include "platform/settingsfiles.h"
 
 #include <QString>
 #include <QStringList>
@@ -130,6 +131,10 @@ std::optional<QStringList> changeIndex(const MasterFolder &master, const IndexCh
 platform::FileFault changeSharedFile(const MasterFolder &master,
                                      const std::function<platform::FileFault(platform::ProfileText &)> &edit,
                                      int waitMs = platform::FileLock::kWaitMs);
+
+// The shared settings of `master`'s "Quorvel.ini", read and changed beneath
+// its handle (platform/settingsfiles.h); none for no master folder.
+platform::SharedSettings sharedSettings(const MasterFolder &master);
 
 // Copies the file `name` of `from` into `to` under the same name, only when
 // `to` holds none (the fault's error is EEXIST otherwise): a new master

@@ -1,5 +1,7 @@
 #include "library/masterfolder.h"
 
+#include "platform/messagebox.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -11,10 +13,25 @@
 
 namespace library {
 
-MasterFolder::MasterFolder(const QString &path)
+void LockNotice::tell(const QString &folder)
 {
-    if (!path.isEmpty())
-        m_folder = std::make_shared<const platform::Folder>(path);
+    if (m_told)
+        return;
+    m_told = true;
+    platform::MessageBox(QStringLiteral("The master libraries folder\r\n%1\r\nis on a file system that keeps no locks. "
+                                        "Changes that two people make to the same file at the same time may be lost.")
+                             .arg(folder),
+                         platform::vbOKOnly | platform::vbExclamation);
+}
+
+MasterFolder::MasterFolder(const QString &path, std::shared_ptr<LockNotice> notice)
+{
+    if (path.isEmpty())
+        return;
+    auto folder = std::make_shared<platform::Folder>(path);
+    if (notice)
+        folder->setNoLocksHandler([notice, path] { notice->tell(path); });
+    m_folder = std::move(folder);
 }
 
 QString MasterFolder::path() const

@@ -16,12 +16,26 @@
 
 namespace library {
 
+// Tells the user that the master folder's file system keeps no locks (a
+// share mounted without them, where changes two people make at once may
+// overwrite each other): once, the first time a change there goes on
+// without a lock, and not again while it lives. The main window keeps one
+// for the run and hands it to every master folder it opens.
+class LockNotice {
+public:
+    void tell(const QString &folder);
+
+private:
+    bool m_told = false;
+};
+
 class MasterFolder {
 public:
     // None: no folder is known yet.
     MasterFolder() = default;
-    // Opens `path`; an empty path is none.
-    explicit MasterFolder(const QString &path);
+    // Opens `path`; an empty path is none. A change beneath it that finds
+    // no locks is told through `notice`, when given.
+    explicit MasterFolder(const QString &path, std::shared_ptr<LockNotice> notice = {});
 
     bool isEmpty() const { return !m_folder; }
     // The path it was opened by ("" for none).

@@ -81,12 +81,18 @@ private:
     std::optional<BusyCursor> m_busy;
 };
 
-// Waits until the range is ours or the deadline passes.
-FileFault waitForRange(int fd, off_t start, off_t length, Clock::time_point deadline, WaitPointer &pointer)
+// Waits until the range is ours or the deadline passes; `noLocks` is set
+// where the file system keeps none.
+FileFault waitForRange(int fd, off_t start, off_t length, Clock::time_point deadline, WaitPointer &pointer,
+                       bool &noLocks)
 {
     for (;;) {
-        if (setRange(fd, F_WRLCK, start, length) || noLocksHere(errno))
+        if (setRange(fd, F_WRLCK, start, length))
             return {};
+        if (noLocksHere(errno)) {
+            noLocks = true;
+            return {};
+        }
         if (errno != EAGAIN && errno != EACCES && errno != EINTR)
             return FileFault::fromErrno(errno);
         if (Clock::now() >= deadline)
@@ -164,13 +170,13 @@ int openLockFile(const Folder &folder, const QString &name, FileFault &fault)
 
 // The turn first, then the lock: whoever waits holds the turn, so the
 // process that has just let the lock go cannot take it again before them.
-FileFault takeTurnThenLock(int fd, Clock::time_point deadline)
+FileFault takeTurnThenLock(int fd, Clock::time_point deadline, bool &noLocks)
 {
     WaitPointer pointer;
     pointer.showIfHeld(fd, kLockByte, 2);
-    FileFault fault = waitForRange(fd, kTurnByte, 1, deadline, pointer);
+    FileFault fault = waitForRange(fd, kTurnByte, 1, deadline, pointer, noLocks);
     if (fault.ok())
-        fault = waitForRange(fd, kLockByte, 1, deadline, pointer);
+        fault = waitForRange(fd, kLockByte, 1, deadline, pointer, noLocks);
     setRange(fd, F_UNLCK, kTurnByte, 1);
     return fault;
 }
@@ -202,16 +208,20 @@ FileLock::FileLock(const Folder &folder, const QString &name, int waitMs)
     if (fd < 0)
         return;
     const auto key = identityOf(fd);
+    bool noLocks = false;
     if (auto held = heldLocks().find(key); held != heldLocks().end()) {
         ::close(fd);
         ++held->second.count;
         m_fd = held->second.fd;
-    } else if (!(m_fault = takeTurnThenLock(fd, deadline)).ok()) {
+    } else if (!(m_fault = takeTurnThenLock(fd, deadline, noLocks)).ok()) {
         ::close(fd);
     } else {
         heldLocks()[key] = Held{fd, 1};
         m_fd = fd;
     }
+    // The write goes on all the same; the folder's owner may tell the user.
+    if (noLocks)
+        m_folder.noLocksFound();
 }
 
 FileLock::FileLock(const QString &file, int waitMs)
@@ -242,7 +252,8 @@ FileFault lockOpenFile(int fd, int waitMs)
 {
     WaitPointer pointer;
     pointer.showIfHeld(fd, 0, 0);
-    return waitForRange(fd, 0, 0, Clock::now() + std::chrono::milliseconds(waitMs), pointer);
+    bool noLocks = false;
+    return waitForRange(fd, 0, 0, Clock::now() + std::chrono::milliseconds(waitMs), pointer, noLocks);
 }
 
 } // namespace platform

@@ -13,6 +13,10 @@
 // is reached beneath the folder's handle, opened without following a link
 // and without blocking, refused (naming it) unless it is a plain file, and
 // its mode is set only when this lock has just made it.
+// A file system that keeps no locks (a share mounted without them) refuses
+// the lock: the change goes on without one, as it would have before locks
+// existed, and the folder's no-locks handler is called (folder.h).
+//
 // Every change of a file takes the lock once (filereplace.h). A lock this
 // thread already holds is taken again at no cost all the same, so a caller
 // that holds a list's lock around a step of its own (a rename, a test

@@ -41,7 +41,8 @@ Folder::~Folder()
         ::close(m_fd);
 }
 
-Folder::Folder(Folder &&other) noexcept : m_path(std::move(other.m_path)), m_fd(other.m_fd), m_fault(other.m_fault)
+Folder::Folder(Folder &&other) noexcept
+    : m_path(std::move(other.m_path)), m_fd(other.m_fd), m_fault(other.m_fault), m_noLocks(std::move(other.m_noLocks))
 {
     other.m_fd = -1;
 }
@@ -54,6 +55,7 @@ Folder &Folder::operator=(Folder &&other) noexcept
         m_path = std::move(other.m_path);
         m_fd = other.m_fd;
         m_fault = other.m_fault;
+        m_noLocks = std::move(other.m_noLocks);
         other.m_fd = -1;
     }
     return *this;
@@ -120,7 +122,9 @@ Folder Folder::openFolder(const QString &name) const
 {
     FileFault fault;
     const int fd = openBeneath(name, O_PATH | O_DIRECTORY, 0, fault);
-    return Folder(name == QLatin1String(".") ? m_path : filePath(name), fd, fault);
+    Folder folder(name == QLatin1String(".") ? m_path : filePath(name), fd, fault);
+    folder.m_noLocks = m_noLocks;
+    return folder;
 }
 
 Folder Folder::folderOf(const QString &name, QString &file) const
@@ -128,6 +132,17 @@ Folder Folder::folderOf(const QString &name, QString &file) const
     const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
     file = name.mid(slash + 1);
     return openFolder(slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : name.left(slash));
+}
+
+void Folder::setNoLocksHandler(std::function<void()> handler)
+{
+    m_noLocks = std::make_shared<const std::function<void()>>(std::move(handler));
+}
+
+void Folder::noLocksFound() const
+{
+    if (m_noLocks && *m_noLocks)
+        (*m_noLocks)();
 }
 
 QString Folder::currentPath() const

@@ -17,6 +17,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 #include <sys/types.h>
 
 namespace platform {
@@ -61,6 +64,12 @@ public:
     // name of the file in it.
     Folder folderOf(const QString &name, QString &file) const;
 
+    // Who is told when a file beneath the folder is changed without a lock,
+    // its file system keeping none (filelock.h): the owner of a shared
+    // folder tells the user. Folders opened beneath this one tell the same.
+    void setNoLocksHandler(std::function<void()> handler);
+    void noLocksFound() const;
+
     // Where the folder is now, as the system names it (its links resolved,
     // wherever it was moved since it was opened); empty when that cannot be
     // told.
@@ -72,6 +81,7 @@ private:
     QString m_path;
     int m_fd = -1;
     FileFault m_fault;
+    std::shared_ptr<const std::function<void()>> m_noLocks;
 };
 
 } // namespace platform

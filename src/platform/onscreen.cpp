@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -78,18 +79,32 @@ QRect inside(const QWidget *window, QRect outer, const QMargins &margins, const 
     return outer;
 }
 
-// Moves `window` into its screen; centred over its opener first when asked.
-void place(QWidget *window, const QWindow *opener, bool centre)
+// Where a window opened from `opener` is centred: on the middle of the
+// opener's inside. Its frame cannot tell: an opener that hides as it opens
+// the window has none while hidden, and the same window manager frames the
+// two alike.
+std::optional<QPoint> centreOver(const QWidget *window, const QWindow *opener)
+{
+    if (opener)
+        return opener->geometry().center();
+    if (const QScreen *screen = screenFor(window, opener))
+        return screen->availableGeometry().center();
+    return std::nullopt;
+}
+
+// Moves `window` into its screen; its inside centred on `centre` first,
+// when given.
+void place(QWidget *window, const QWindow *opener, std::optional<QPoint> centre)
 {
     const QScreen *screen = screenFor(window, opener);
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
     const QMargins margins = frameMargins(window, opener);
-    QRect outer = window->geometry().marginsAdded(margins);
+    QRect inner = window->geometry();
     if (centre)
-        outer.moveCenter(opener ? opener->frameGeometry().center() : area.center());
-    outer = inside(window, outer, margins, area);
+        inner.moveCenter(*centre);
+    QRect outer = inside(window, inner.marginsAdded(margins), margins, area);
     const QSize size = outer.marginsRemoved(margins).size();
     if (size != window->size())
         window->resize(size);
@@ -99,12 +114,13 @@ void place(QWidget *window, const QWindow *opener, bool centre)
 }
 
 // Places the window once more when it first appears, with the frame the
-// window manager gave it (which may have shifted it by that frame), unless
-// it has been resized meanwhile; goes after that.
+// window manager gave it (which may have shifted it by that frame: the
+// frame guessed before it showed is not always the one it gets), unless it
+// has been resized meanwhile; goes after that.
 class FirstExpose : public QObject {
 public:
-    FirstExpose(QWidget *window, QWindow *opener)
-        : QObject(window), m_window(window), m_opener(opener), m_size(window->size())
+    FirstExpose(QWidget *window, QWindow *opener, std::optional<QPoint> centre)
+        : QObject(window), m_window(window), m_opener(opener), m_centre(centre), m_size(window->size())
     {
         window->windowHandle()->installEventFilter(this);
     }
@@ -115,7 +131,7 @@ protected:
         if (event->type() == QEvent::Expose && m_window->isVisible()) {
             watched->removeEventFilter(this);
             if (m_window->size() == m_size)
-                place(m_window, m_opener, false);
+                place(m_window, m_opener, m_centre);
             deleteLater();
         }
         return false;
@@ -124,6 +140,7 @@ protected:
 private:
     QWidget *m_window;
     QPointer<QWindow> m_opener;
+    std::optional<QPoint> m_centre;
     QSize m_size;
 };
 
@@ -154,10 +171,11 @@ void placeOnScreen(QWidget *window)
 {
     trackWorkedIn();
     QWindow *opener = openerOf(window);
-    place(window, opener, true);
+    const std::optional<QPoint> centre = centreOver(window, opener);
+    place(window, opener, centre);
     window->winId();   // the native window, to watch for its first appearance
     if (!window->windowHandle()->isExposed())
-        new FirstExpose(window, opener);
+        new FirstExpose(window, opener, centre);
 }
 
 void keepOnScreen(QWidget *window)

@@ -14,6 +14,9 @@
 #include <functional>
 #include <optional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace platform {
 namespace {
 
@@ -134,6 +137,22 @@ Range ensureSection(Ini &ini, const QString &section)
 } // namespace
 
 ProfileText readProfile(const QString &file) { return load(file); }
+
+ProfileText readProfile(const Folder &folder, const QString &name, FileFault *fault)
+{
+    FileFault why;
+    QByteArray bytes;
+    if (const int fd = folder.openToRead(name, why); fd >= 0) {
+        struct stat status {};
+        why = readOpenFile(fd, bytes, status);
+        ::close(fd);
+    }
+    if (fault)
+        *fault = why;
+    LineFile file;
+    file.decode(bytes);
+    return ProfileText{file.lines()};
+}
 
 QString GetPrivateProfileString(const QString &section, const QString &key,
                                 const QString &def, const QString &file)

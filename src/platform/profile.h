@@ -69,6 +69,10 @@ struct ProfileText {
 // A settings file read once, for a reader of several keys; a file that is
 // absent or cannot be read gives every default.
 ProfileText readProfile(const QString &file);
+// The same of the file `name` beneath `folder` (a shared folder's settings
+// file), read as any read there is: links followed, never waited on, a plain
+// file only. `fault`, when given, says why nothing was read.
+ProfileText readProfile(const Folder &folder, const QString &name, FileFault *fault = nullptr);
 
 // Tells the user that a change of `file` failed, once until one works
 // again (as WritePrivateProfileString does); returns fault.ok().

@@ -3,11 +3,14 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <functional>
 #include <initializer_list>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace platform {
 namespace {
@@ -44,28 +47,44 @@ void put(ProfileText &text, Key key, int value) { put(text, key, QString::number
 
 using Edit = std::function<void(ProfileText &)>;
 
+// A settings file's change making every edit.
+std::function<FileFault(ProfileText &)> making(std::initializer_list<Edit> edits)
+{
+    return [edits](ProfileText &text) {
+        for (const Edit &edit : edits)
+            edit(text);
+        return FileFault{};
+    };
+}
+
 // One change of `file` making every edit, told to the user when it fails.
 bool change(const QString &file, std::initializer_list<Edit> edits)
 {
     if (file.isEmpty())
         return true;
-    return reportProfileWrite(file, changeProfile(file, [&](ProfileText &text) {
-                                  for (const Edit &edit : edits)
-                                      edit(text);
-                                  return FileFault{};
-                              }));
+    return reportProfileWrite(file, changeProfile(file, making(edits)));
 }
 
-// Whether two settings files are one: the same folder (followed through its
-// links) and the same name ignoring case, as the files are found.
-bool sameFile(const QString &a, const QString &b)
+// The same of the shared file, beneath its folder's handle.
+bool change(const SharedSettings &shared, std::initializer_list<Edit> edits)
 {
-    const QFileInfo x(resolveCaseInsensitive(a)), y(resolveCaseInsensitive(b));
-    const auto folder = [](const QFileInfo &f) {
-        const QString canonical = QFileInfo(f.absolutePath()).canonicalFilePath();
-        return canonical.isEmpty() ? f.absolutePath() : canonical;
-    };
-    return folder(x) == folder(y) && x.fileName().compare(y.fileName(), Qt::CaseInsensitive) == 0;
+    if (!shared.folder())
+        return true;
+    return reportProfileWrite(shared.file(), changeProfile(*shared.folder(), shared.name(), making(edits)));
+}
+
+// Whether the application's file is the shared one: the same folder (the
+// one the shared file's handle holds, whatever its path names now) and the
+// same name ignoring case, as the files are found.
+bool isSharedFile(const QString &appFile, const SharedSettings &shared)
+{
+    if (appFile.isEmpty() || !shared.folder() || !shared.folder()->isOpen())
+        return false;
+    const QFileInfo app(resolveCaseInsensitive(appFile));
+    struct stat appFolder {}, sharedFolder {};
+    return ::stat(QFile::encodeName(app.absolutePath()).constData(), &appFolder) == 0
+        && ::fstat(shared.folder()->fd(), &sharedFolder) == 0 && appFolder.st_dev == sharedFolder.st_dev
+        && appFolder.st_ino == sharedFolder.st_ino && app.fileName().compare(shared.name(), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -75,14 +94,22 @@ void putMasterFolder(ProfileText &text, const QString &folder)
     put(text, kMasterFolder, folder);
 }
 
-SharedSettings::SharedSettings(QString file) : m_file(std::move(file)) {}
+SharedSettings::SharedSettings(std::shared_ptr<const Folder> folder, QString name)
+    : m_folder(std::move(folder)), m_name(std::move(name))
+{
+}
+
+QString SharedSettings::file() const
+{
+    return m_folder ? m_folder->filePath(m_name) : QString();
+}
 
 SharedValues SharedSettings::read() const
 {
     SharedValues v;
-    if (m_file.isEmpty())
+    if (!m_folder)
         return v;
-    const ProfileText text = readProfile(m_file);
+    const ProfileText text = readProfile(*m_folder, m_name);
     v.keepFiledia = readInt(text, kFiledia, v.keepFiledia);
     v.nameCheck = readInt(text, kNameCheck, v.nameCheck);
     v.activateCad = readInt(text, kActivateCad, v.activateCad);
@@ -138,9 +165,9 @@ bool storeOptions(const SharedSettings &shared, const SharedValues &sharedValues
         if (appValues.projectFolder == 1)
             put(text, kForceCopy, appValues.forceCopy);
     };
-    if (!shared.file().isEmpty() && !app.file().isEmpty() && sameFile(shared.file(), app.file()))
-        return change(shared.file(), {sharedKeys, appKeys});
-    const bool sharedStored = change(shared.file(), {sharedKeys});
+    if (isSharedFile(app.file(), shared))
+        return change(shared, {sharedKeys, appKeys});
+    const bool sharedStored = change(shared, {sharedKeys});
     return change(app.file(), {appKeys}) && sharedStored;
 }
 

@@ -10,7 +10,11 @@
 //
 // A switch keeps the number stored: 0 is off and 1 on, and a file edited
 // by hand may hold another, which each reader takes as it always has.
+#include "platform/folder.h"
+
 #include <QString>
+
+#include <memory>
 
 namespace platform {
 
@@ -33,16 +37,28 @@ struct AppValues {
     int forceCopy = 0;       // "masterxref" "forcecopy": and the copy is compulsory
 };
 
-// `file` empty (a window opened on its own in a test): every read gives its
+// The shared file is reached beneath the master folder's handle, opened
+// once (folder.h): read as any file there is (never waited on, a plain file
+// only) and changed as any is, so a folder swapped for a link afterwards, or
+// a link or a pipe at the file's name, takes no write elsewhere. Without a
+// folder (a window opened on its own in a test) every read gives its
 // default and nothing is written.
 class SharedSettings {
 public:
-    explicit SharedSettings(QString file = {});
-    const QString &file() const { return m_file; }
+    SharedSettings() = default;
+    // The file `name` (the folder's own spelling of "Quorvel.ini") beneath
+    // `folder`.
+    SharedSettings(std::shared_ptr<const Folder> folder, QString name);
+    // Its path, for messages; "" without a folder.
+    QString file() const;
     SharedValues read() const;
+    // The folder it lies in (null without one) and its name there.
+    const Folder *folder() const { return m_folder.get(); }
+    const QString &name() const { return m_name; }
 
 private:
-    QString m_file;
+    std::shared_ptr<const Folder> m_folder;
+    QString m_name;
 };
 
 class AppSettings {

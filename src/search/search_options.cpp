@@ -3,6 +3,7 @@
 // (the queue mode excepted); opening restores them without writing.
 #include "search/search.h"
 
+#include "library/index.h"
 #include "platform/paths.h"
 #include "platform/settingsfiles.h"
 
@@ -48,7 +49,7 @@ void Search::restoreOptions()
     if (mode == 3)
         queueOption->setChecked(true);
     // Queue-only mode: the drawing queue is the one thing a result can go to.
-    const platform::SharedSettings shared(platform::settingsFile(m_host.masterFolder.path()));
+    const platform::SharedSettings shared = library::sharedSettings(m_host.masterFolder);
     if (shared.read().queueOnly == 1) {
         for (QRadioButton *option : {xrefOption, blockOption, openOption})
             option->setEnabled(false);

@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 // The outer rectangle: the offscreen desktop frames windows too, so a
@@ -533,7 +534,7 @@ private slots:
         (printLibrary ? child<GraphicButton>(q, "Command5") : child<GraphicButton>(q, "Command18"))->click();
         PrintLib *print = platform::forms::find<PrintLib>();
         QVERIFY(print && print->isVisible() && !q->isVisible());
-        print->closeButton->click();
+        child<QToolButton>(print, "Command5")->click();
         AppEnv::settle();
         QVERIFY(q->isVisible());
         QCOMPARE(q->focusWidget() == child<QComboBox>(q, "Combo1"), printLibrary);

@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -448,15 +449,16 @@ private slots:
         child<GraphicButton>(platform::forms::get<Quorvel>(), "Command8")->click();
         auto *personal = platform::forms::find<MyLib>();
         QVERIFY(personal);
-        QCOMPARE(comboItems(personal->libraryBox), names);
+        QCOMPARE(comboItems(child<QComboBox>(personal, "Combo1")), names);
         personal->close();
 
         child<GraphicButton>(platform::forms::get<Quorvel>(), "Command18")->click();
         auto *print = platform::forms::find<PrintLib>();
         QVERIFY(print);
+        const auto *printList = child<QListWidget>(print, "List1");
         QStringList printed;
-        for (int i = 0; i < print->libraryList->count(); ++i)
-            printed << print->libraryList->item(i)->text();
+        for (int i = 0; i < printList->count(); ++i)
+            printed << printList->item(i)->text();
         QCOMPARE(printed, QStringList{env.user()} + names);
         print->close();
 

@@ -876,7 +876,7 @@ void TestNewlib::masterFolderDialog()
     auto *d = platform::forms::find<QVYpath>();
     QVERIFY(d);
     QVERIFY(!w->isEnabled());
-    QCOMPARE(d->folderBox->text(), fx->env->appDir());
+    QCOMPARE(child<QLineEdit>(d, "Text1")->text(), fx->env->appDir());
 
     // The editor waits for the dialog: a close from the window manager is
     // refused, and the dialog stays in front of it.
@@ -890,8 +890,8 @@ void TestNewlib::masterFolderDialog()
     QCOMPARE(d->windowHandle()->transientParent(), w->windowHandle());
 
     // A folder that does not exist is not kept.
-    d->folderBox->setText(fx->env->tempDir() + "/nowhere");
-    d->okButton->click();
+    child<QLineEdit>(d, "Text1")->setText(fx->env->tempDir() + "/nowhere");
+    child<QToolButton>(d, "Command11")->click();
     QCOMPARE(fx->dialogs.titles(), QStringList({"Master Libraries Folder"}));
     QCOMPARE(master, fx->env->appDir());
 
@@ -899,8 +899,8 @@ void TestNewlib::masterFolderDialog()
     const QString shared = fx->env->tempDir() + "/shared";
     QDir().mkpath(shared);
     platform::writeLines(shared + "/Alpha.lst", {"theirs;T"});
-    d->folderBox->setText(shared);
-    d->okButton->click();
+    child<QLineEdit>(d, "Text1")->setText(shared);
+    child<QToolButton>(d, "Command11")->click();
     QCOMPARE(master, shared);
     QVERIFY(!platform::forms::find<QVYpath>());
     QVERIFY(w->isEnabled());
@@ -916,8 +916,8 @@ void TestNewlib::masterFolderDialog()
     platform::writeLines(other + "/Quorvel.ini", {"[Library]", "libnum=1", "lib1=Theirs"});
     w->setPathButton->click();
     d = platform::forms::find<QVYpath>();
-    d->folderBox->setText(other);
-    d->okButton->click();
+    child<QLineEdit>(d, "Text1")->setText(other);
+    child<QToolButton>(d, "Command11")->click();
     QCOMPARE(master, other);
     QVERIFY(!QFile::exists(other + "/Alpha.lst"));
     QCOMPARE(w->editBox->names(), QStringList({"Theirs"}));
@@ -926,7 +926,7 @@ void TestNewlib::masterFolderDialog()
     // Default, then Esc (Cancel): the application folder, at once and kept.
     w->setPathButton->click();
     d = platform::forms::find<QVYpath>();
-    d->defaultButton->click();
+    child<QToolButton>(d, "Command1")->click();
     QTest::keyClick(d, Qt::Key_Escape);
     QVERIFY(!platform::forms::find<QVYpath>());
     QCOMPARE(master, fx->env->appDir());

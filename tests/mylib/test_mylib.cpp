@@ -405,7 +405,7 @@ void TestMyLib::pathsShowTheirFileNames()
     QVERIFY(!keywords->text().isEmpty());
     QCOMPARE(keywords->cursorPosition(), 0);
     libraryList(w)->setCurrentIndex(libraryList(w)->model()->index(1, 0));
-    QCOMPARE(w->thumbnail->DwgFileName(), doors[1]);
+    QCOMPARE(w->findChild<DwgThumbnail *>(QStringLiteral("DwgThumbnail1"))->DwgFileName(), doors[1]);
     QCOMPARE(keywords->cursorPosition(), 0);
 }
 

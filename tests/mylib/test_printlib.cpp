@@ -262,8 +262,10 @@ void TestPrintLib::closingMidRunStopsAtTheNextPause()
         QObject::connect(&watcher, &QTimer::timeout, [&, close = close] {
             if (!w)
                 return;
+            // Print Lib is disabled during a run; its click handler is
+            // still run, as a second start would run it.
             if (label(w) == "Printing: \n2 of 5" && !secondStarts++)
-                w->printMarked();
+                emit button(w, "Command7")->clicked();
             if (label(w) == "Printing: \n3 of 5")
                 close(w);
         });

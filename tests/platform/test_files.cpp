@@ -1,6 +1,7 @@
 // Text files under faults and sharing: line-by-line decoding, rewrites that
 // keep each line's bytes, appends that are whole or not at all, and the lock
 // that keeps the writers of one file apart.
+#include "platform/copyfile.h"
 #include "platform/filelock.h"
 #include "platform/textcodec.h"
 #include "platform/textfile.h"
@@ -13,6 +14,9 @@
 #include <QTest>
 
 #include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -159,6 +163,34 @@ private slots:
         const FileLock lock(dir.filePath("no/such/Quorvel.ini"));
         QVERIFY(!lock.isLocked());
         QVERIFY(lock.fault().kind != FileFault::InUse);
+    }
+
+    // Every copy streams through one routine: a file larger than its buffer
+    // arrives whole, from its start whatever was read of it before, and a
+    // side that fails is named, the read apart from the write.
+    void copyIsWholeAndNamesTheSideThatFailed()
+    {
+        QByteArray bytes;
+        for (int i = 0; bytes.size() < (3 << 20) + 7; ++i)
+            bytes += QByteArray::number(i) + ';';
+        const QString from = dir.filePath("copy-from.dwg"), to = dir.filePath("copy-to.dwg");
+        QVERIFY(putBytes(from, bytes));
+        const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+        const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        QVERIFY(in >= 0 && out >= 0);
+        char skipped[100];
+        QCOMPARE(::read(in, skipped, sizeof skipped), ssize_t(sizeof skipped));
+        const CopiedBytes copied = copyOpenFile(in, out);
+        QVERIFY(copied.ok());
+        QCOMPARE(copied.bytes, qint64(bytes.size()));
+        QCOMPARE(fileBytes(to), bytes);
+
+        const CopiedBytes unreadable = copyOpenFile(out, in);   // write-only source
+        QVERIFY(unreadable.readError != 0 && unreadable.writeError == 0);
+        const CopiedBytes unwritable = copyOpenFile(in, in);    // read-only copy
+        QVERIFY(unwritable.writeError != 0 && unwritable.readError == 0);
+        ::close(in);
+        ::close(out);
     }
 };
 

@@ -3,6 +3,8 @@
 // writes and applies, and that Cancel and the close box change nothing.
 #include "../support/appenv.h"
 #include "../support/controls.h"
+#include "../support/filebytes.h"
+#include "../support/otheruser.h"
 
 #include "app/fontpath.h"
 #include "app/help.h"
@@ -31,12 +33,18 @@
 
 #include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace platform;
 
 namespace {
 using Entries = QMap<QString, QString>;   // "section/key" in lower case -> value
+
+// A colleague sharing the master folder's parent, and a private settings
+// file of someone else's that their link leads to.
+constexpr uid_t kColleague = 4243;
+const QByteArray kVictimSettings = "[FileLog]\r\nWriteLog=0\r\n";
 
 // Every entry of a settings file.
 Entries entries(const QString &file)
@@ -422,6 +430,78 @@ private slots:
         QCOMPARE(app.value("mylib/userlib"), QStringLiteral("1"));
         QCOMPARE(app.value("masterxref/projectfolder"), QStringLiteral("1"));
         QCOMPARE(app.value("masterxref/forcecopy"), QStringLiteral("0"));
+    }
+
+    // After start-up a member of the team swaps the master folder for a link
+    // to a private folder (renaming the real one beside it): Ok stores the
+    // shared keys in the folder opened at start-up, and the private folder's
+    // settings file keeps its bytes and its mode.
+    void okWritesIntoTheFolderOpenedAtStartUp()
+    {
+        AppEnv env;
+        ScriptedDialogs dialogs;
+        const QString team = env.tempDir() + "/team", master = team + "/master", victim = env.tempDir() + "/private";
+        QVERIFY(QDir().mkpath(master) && QDir().mkpath(victim));
+        QVERIFY(openToOthers(QFileInfo(env.tempDir()).path(), false) && openToOthers(env.tempDir(), false));
+        QCOMPARE(::chmod(QFile::encodeName(team).constData(), 0777), 0);
+        QCOMPARE(::chmod(QFile::encodeName(victim).constData(), 0700), 0);
+        const QString secret = victim + "/Quorvel.ini";
+        QVERIFY(putBytes(secret, kVictimSettings));
+        QCOMPARE(::chmod(QFile::encodeName(secret).constData(), 0600), 0);
+        env.setMaster(master);
+        Options *o = open(env.startMain());
+        check(o, 6)->setChecked(true);
+
+        const auto swap = [&] {
+            return ::rename(QFile::encodeName(master).constData(), QFile::encodeName(master + ".old").constData()) == 0
+                && ::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(master).constData()) == 0;
+        };
+        QVERIFY(::geteuid() == 0 ? runAsUser(kColleague, kColleague, {}, swap) : swap());
+        command(o, 11)->click();
+
+        QVERIFY(dialogs.boxes.isEmpty());
+        QCOMPARE(fileBytes(secret), kVictimSettings);
+        QCOMPARE(QFileInfo(secret).permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        QCOMPARE(QDir(victim).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Quorvel.ini"});
+        QCOMPARE(entries(master + ".old/Quorvel.ini").value("shopcart/cartonly"), QStringLiteral("1"));
+    }
+
+    // What a member leaves at the shared file's name: start-up goes on with
+    // the defaults, and Ok tells at once that the settings were not saved
+    // and why, never waiting on a pipe or writing through a link.
+    void okToldAtOnceOfWhatStandsAtTheSharedFile_data()
+    {
+        QTest::addColumn<QString>("planted");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a pipe") << "pipe" << "not a plain file";
+        QTest::newRow("a link out of the folder") << "link" << "leads outside the folder";
+    }
+    void okToldAtOnceOfWhatStandsAtTheSharedFile()
+    {
+        QFETCH(QString, planted);
+        QFETCH(QString, said);
+        AppEnv env;
+        ScriptedDialogs dialogs;
+        const QString master = env.tempDir() + "/master", ini = master + "/Quorvel.ini";
+        const QString victim = env.tempDir() + "/notes.ini";
+        QVERIFY(QDir().mkpath(master));
+        QVERIFY(putBytes(victim, kVictimSettings));
+        if (planted == "pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(ini).constData(), 0666), 0);
+        else
+            QVERIFY(QFile::link(victim, ini));
+        env.setMaster(master);
+        Quorvel *q = env.startMain();
+        QVERIFY(q->isVisible());
+        Options *o = open(q);
+        check(o, 6)->setChecked(true);
+        command(o, 11)->click();
+
+        QCOMPARE(dialogs.boxes.size(), 1);
+        QVERIFY2(dialogs.prompts().at(0).contains(ini) && dialogs.prompts().at(0).contains(said),
+                 qPrintable(dialogs.prompts().at(0)));
+        QCOMPARE(fileBytes(victim), kVictimSettings);
+        QCOMPARE(QFileInfo(ini).isSymLink(), planted == "link");
     }
 
     void cancelAndCloseBoxChangeNothing_data()
