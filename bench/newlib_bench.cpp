@@ -10,6 +10,7 @@
 // in the order above, so EditorAdd's figure covers the open too).
 // Printed last, for scripts (medians): open_ms=... add_ms=... peak_mb=...
 #include "../tests/support/appenv.h"
+#include "../tests/support/controls.h"
 
 #include "libedit/editorlinks.h"
 #include "libedit/librarybox.h"
@@ -111,10 +112,10 @@ struct Fixture {
 
     void openBig()
     {
-        Newlib *w = editor();
-        const int i = w->editBox->findText(QStringLiteral("Big"));
-        w->editBox->setCurrentIndex(i);
-        emit w->editBox->activated(i);
+        auto *box = child<libedit::LibraryBox>(editor(), "Combo2");
+        const int i = box->findText(QStringLiteral("Big"));
+        box->setCurrentIndex(i);
+        emit box->activated(i);
     }
 };
 
@@ -130,14 +131,14 @@ void EditorOpen(benchmark::State &state)
 {
     Fixture &f = fixture();
     for (auto _ : state) {
-        f.editor()->reset();
+        child<QToolButton>(f.editor(), "Command8")->click();
         QElapsedTimer clock;
         clock.start();
         f.openBig();
         const double ms = clock.nsecsElapsed() / 1e6;
         state.SetIterationTime(ms / 1000);
         g_openMs.push_back(ms);
-        if (f.editor()->totalFilesBox->text() != QString::number(kLines))
+        if (child<QLineEdit>(f.editor(), "Text7")->text() != QString::number(kLines))
             state.SkipWithError("the library was not listed whole");
     }
     state.counters["peak_mb"] = peakMb();
@@ -147,23 +148,25 @@ BENCHMARK(EditorOpen)->ArgName("lines")->Arg(kLines)->Unit(benchmark::kMilliseco
 void EditorAdd(benchmark::State &state)
 {
     Fixture &f = fixture();
-    f.editor()->reset();
+    child<QToolButton>(f.editor(), "Command8")->click();
     f.openBig();
     Newlib *w = f.editor();
-    w->folderChooser->setFolder(f.drawings);
+    w->findChild<platform::FolderChooser *>()->setFolder(f.drawings);
+    auto *fileList = child<platform::FileListBox>(w, "File1");
+    auto *addButton = child<QToolButton>(w, "Command1");
     for (auto _ : state) {
         const qint64 before = lineCount(f.listFile);
-        w->fileList->clearSelection();
-        const auto items = w->fileList->findItems(QStringLiteral("New_Door.dwg"), Qt::MatchExactly);
+        fileList->clearSelection();
+        const auto items = fileList->findItems(QStringLiteral("New_Door.dwg"), Qt::MatchExactly);
         if (items.size() != 1) {
             state.SkipWithError("the drawing to add is not listed");
             break;
         }
-        w->fileList->setCurrentItem(items.first(), QItemSelectionModel::Select);
-        w->addButton->setEnabled(true);
+        fileList->setCurrentItem(items.first(), QItemSelectionModel::Select);
+        addButton->setEnabled(true);
         QElapsedTimer clock;
         clock.start();
-        w->addButton->click();
+        addButton->click();
         const double ms = clock.nsecsElapsed() / 1e6;
         state.SetIterationTime(ms / 1000);
         g_addMs.push_back(ms);

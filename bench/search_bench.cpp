@@ -15,6 +15,7 @@
 // Printed last, for scripts: the peak resident memory of the searches, then
 //   drawings=N first_ms=... repeated_ms=... stat_ms=...
 // (the repeated search and the stat floor as the median of five runs).
+#include "../tests/search/searchcontrols.h"
 #include "../tests/support/appenv.h"
 
 #include "mkdwg.h"
@@ -94,8 +95,9 @@ struct Fixture {
         host.masterFolder = library::MasterFolder(env.masterDir());
         host.userIni = env.userIni();
         window = platform::forms::getOrMake<Search>(host);
-        window->allLibrariesBox->setChecked(true);
-        window->keywordBoxes[0]->setText(QStringLiteral("needle"));
+        const SearchControls ui(window);
+        ui.allLibrariesBox->setChecked(true);
+        ui.keywordBoxes[0]->setText(QStringLiteral("needle"));
     }
 
     // One search; the longest stretch without events, in milliseconds.
@@ -112,8 +114,9 @@ struct Fixture {
         longest = std::max(longest, sinceYield.nsecsElapsed());
         window->setYieldHook({});
         const int expected = g_drawings / kLibraries / 10 * kLibraries;
-        if (window->resultList->count() != expected)
-            qFatal("the search found %d drawings, not %d", int(window->resultList->count()), expected);
+        const int found = SearchControls(window).resultList->count();
+        if (found != expected)
+            qFatal("the search found %d drawings, not %d", found, expected);
         return longest / 1e6;
     }
 };

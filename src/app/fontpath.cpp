@@ -2,6 +2,7 @@
 
 #include "app/images.h"
 #include "app/optionsbuttons.h"
+#include "platform/dialogframe.h"
 #include "platform/dialogkeys.h"
 #include "platform/filelists.h"
 #include "platform/folderchooser.h"
@@ -35,13 +36,11 @@ Fontpath::Fontpath()
 
 void Fontpath::build()
 {
-    const QFont f = verdana(8.25);   // its weight set, so the lists do not take the frame's bold
-    setFont(f);
+    setFont(verdana(8.25));
 
     pickerFrame = new QGroupBox(QStringLiteral("Locate Font Folder:"), this);
-    pickerFrame->setFont(verdana(8.25, true));
     chooser = new FolderChooser(pickerFrame);
-    chooser->setFont(f);
+    platform::boldCaption(pickerFrame);
     logoFrame = new QGroupBox(this);
     logo = new QLabel(logoFrame);
     logo->setPixmap(images::logo(48));

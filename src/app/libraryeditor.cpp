@@ -3,6 +3,7 @@
 #include "app/quorvel.h"
 #include "libedit/editorlinks.h"
 #include "libedit/newlib.h"
+#include "platform/openover.h"
 #include "platform/services.h"
 
 namespace {
@@ -15,20 +16,22 @@ libedit::EditorLinks editorLinks()
     links.setMasterFolder = [](const QString &folder) { Quorvel::kept().openMasterFolder(folder); };
     links.alwaysOnTop = [] { return Quorvel::kept().alwaysOnTop; };
     links.userSettingsFile = [] { return Quorvel::kept().userIni; };
-    links.showMainWindow = [] {
-        Quorvel *main = platform::forms::get<Quorvel>();
-        main->setEnabled(true);
-        if (Quorvel::kept().alwaysOnTop == 1)
-            platform::SetAlwaysOnTop(main, true);
-    };
     return links;
+}
+
+// The main window is unloaded while the editor is up: it is loaded afresh
+// as the editor closes, and its first tick places and shows it.
+void reloadMain()
+{
+    Quorvel *main = platform::forms::get<Quorvel>();
+    if (Quorvel::kept().alwaysOnTop == 1)
+        platform::SetAlwaysOnTop(main, true);
 }
 } // namespace
 
 void openLibraryEditor(Quorvel *main)
 {
     Quorvel::kept().userSettings().setLibraryMarker(0);
-    main->setEnabled(false);
-    platform::forms::getOrMake<Newlib>(editorLinks())->show();
+    platform::openOver(main, platform::forms::getOrMake<Newlib>(editorLinks()), {platform::Cover::Disable}, reloadMain);
     platform::forms::unload(main);
 }

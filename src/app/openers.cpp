@@ -1,7 +1,8 @@
 // The main window's openers: the buttons and pictures that open another
 // window. Each is one line here; a window that comes later is hooked in
-// with one more. An opener that hides the main window shows it again when
-// the window it opened reports closed(); Help leaves it as it is.
+// with one more. Each window is opened over the main window, which makes
+// way and comes back as the window reports closed(); Help leaves it as it
+// is.
 #include "app/frmsplash.h"
 #include "app/help.h"
 #include "app/libraryeditor.h"
@@ -9,20 +10,17 @@
 #include "app/quorvel.h"
 #include "libedit/mylib.h"
 #include "libedit/printlib.h"
+#include "platform/openover.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 
 namespace {
-// The main window hidden while `F` is up, and shown again as it closes; the
-// window opened is handed `inputs`.
+// `F`, handed `inputs`, opened over the main window, which comes back as it
+// was (the options dialog and About pin it only by their own choice).
 template <class F, class... A> F *openHidingMain(Quorvel *main, A &&...inputs)
 {
-    main->hide();
     F *window = platform::forms::getOrMake<F>(std::forward<A>(inputs)...);
-    // A window left open by an earlier opener is linked once, not twice.
-    QObject::disconnect(window, &platform::Form::closed, main, nullptr);
-    QObject::connect(window, &platform::Form::closed, main, &QWidget::show);
-    window->show();
+    platform::openOver(main, window, {platform::Cover::Hide});
     return window;
 }
 
@@ -62,13 +60,11 @@ libedit::LibraryContext userLibraries()
 // pinned when "Always on top" is set.
 template <class W> W *openUserWindow(Quorvel *main)
 {
-    main->hide();
     W *window = platform::forms::getOrMake<W>(userLibraries());
     // A window left open by an earlier opener is linked once, not twice.
-    QObject::disconnect(window, nullptr, main, nullptr);
-    QObject::connect(window, &libedit::UserWindow::closed, main, &Quorvel::showAgain);
+    QObject::disconnect(window, &libedit::UserWindow::helpRequested, main, nullptr);
     QObject::connect(window, &libedit::UserWindow::helpRequested, main, &Quorvel::showHelp);
-    window->show();
+    main->openOverThis(window);
     return window;
 }
 } // namespace
@@ -106,11 +102,14 @@ void Quorvel::wireOpeners()
 
 void Quorvel::showHelp() { ShowHelpContents(kept().alwaysOnTop == 1); }
 
-void Quorvel::showAgain()
+void Quorvel::openOverThis(platform::Form *window)
 {
-    show();
-    if (kept().alwaysOnTop == 1)
-        platform::SetAlwaysOnTop(this, true);
+    platform::openOver(this, window, {platform::Cover::Hide, kept().alwaysOnTop == 1});
+    connect(window, &platform::Form::closed, this, &Quorvel::restoreDesignSize, Qt::UniqueConnection);
+}
+
+void Quorvel::restoreDesignSize()
+{
     resizer->DesignWidth = 10695;
     resizer->DesignHeight = 9090;
 }

@@ -57,9 +57,11 @@ public:
     // and the enlarged viewer: their place and visibility.
     QWidget *cellWidget(int n) const;
     QWidget *viewerWidget() const;
-    // Back on screen after a window that hid it closed: shown, pinned when
-    // "Always on top" is set, and resized from its design size again.
-    void showAgain();
+    // `window` opened over this window, which is hidden while it is up and
+    // given back as it closes: shown, pinned when "Always on top" is set,
+    // and resized from its design size again.
+    void openOverThis(platform::Form *window);
+    void restoreDesignSize();
     // The button Enter clicks (insertButton at load; the batch print window's
     // Close makes it hiddenButton). Null: Enter does nothing.
     QAbstractButton *defaultButton() const { return m_keys->defaultButton(); }

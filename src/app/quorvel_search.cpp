@@ -1,7 +1,8 @@
-// The main window's Search button: the search window, opened with the
-// library shown here. It hides this window while it is up, shows it again
-// when it goes, and at Close hands back its insert mode and AutoScale.
+// The main window's Search button: the search window, opened over this
+// window (hidden while it is up, given back as it goes) with the library
+// shown here; at Close it hands back its insert mode and AutoScale.
 #include "app/quorvel.h"
+#include "platform/openover.h"
 
 #include "search/search.h"
 
@@ -15,8 +16,6 @@ search::Host Quorvel::searchHost()
     h.alwaysOnTop = k.alwaysOnTop;
     h.insertOptions = &k.options;
     h.dialogHost = dialogHost();
-    h.hideMain = [this] { hide(); };
-    h.showMain = [this] { showAgain(); };
     // Selecting a mode button runs its handler, which stores the mode.
     h.takeOptions = [this](int mode, bool autoScale) {
         modeButton(mode)->setChecked(true);
@@ -34,5 +33,5 @@ void Quorvel::openSearch()
     const QString shown = libraryBox->currentText();
     if (!kept().userName.contains(shown, Qt::CaseInsensitive))
         kept().searchLibrary = shown;
-    platform::forms::getOrMake<Search>(searchHost())->show();
+    openOverThis(platform::forms::getOrMake<Search>(searchHost()));
 }

@@ -47,15 +47,16 @@ insert::Reached CadRun::connect()
     spec.progIds = progIds();
     spec.failureText = launchFailedText();
     spec.activate = m_acadver;
-    const insert::Connection c = insert::ConnectAcad(spec);
+    insert::Connection c = insert::ConnectAcad(spec);
+    m_app = std::move(c.app);
     return c.outcome;
 }
 
 void CadRun::takeDrawing(bool needDrawing)
 {
-    m_app = cad::runningInstance(insert::kRunningProgId);
+    Q_ASSERT(m_app);   // start() connects first
     try {
-        m_doc = m_app->ActiveDocument();
+        m_doc = m_app.value().ActiveDocument();
     } catch (const cad::Error &) {
         // With no drawing open the program's own document collection
         // still opens a file; an attach needs a drawing.

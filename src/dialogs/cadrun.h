@@ -39,11 +39,11 @@ public:
     // the dialog back on screen (end(Stay)).
     bool start(bool needDrawing = true);
 
-    // The running CAD program, or one started with the user's consent.
-    // Failed has already been told to the user.
+    // The running CAD program, or one started with the user's consent,
+    // kept for the rest of the run. Failed has already been told to the user.
     insert::Reached connect();
 
-    // The running program taken once more, and its active drawing with
+    // The connected program's active drawing (connect first), with
     // FILEDIA saved and set to 0 (set to 1 first when `fds` is 1). Throws
     // cad::Error when the program is gone or a call fails. Without
     // `needDrawing` a program with no drawing open is accepted: FILEDIA is

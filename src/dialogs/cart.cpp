@@ -8,6 +8,7 @@
 #include "platform/dialogkeys.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
+#include "platform/openover.h"
 #include "platform/resizer.h"
 #include "platform/services.h"
 #include "platform/textfile.h"
@@ -26,12 +27,6 @@ Cart::FolderShower &folderShower()
 {
     static Cart::FolderShower shower;
     return shower;
-}
-
-void enableMainOf(const dialogs::Host &host, bool on)
-{
-    if (QWidget *main = host.loadedMain())
-        main->setEnabled(on);
 }
 } // namespace
 
@@ -126,11 +121,11 @@ Cart *Cart::openFromView(const dialogs::Host &host)
 {
     Cart *cart = platform::forms::getOrMake<Cart>(host);
     // Pinned on top, both windows can be when "Always on top" is set; the
-    // queue still stays in front of the main window that waits for it.
-    if (QWidget *main = host.loadedMain())
-        platform::waitFor(main, cart);
+    // queue still stays in front of the main window that waits for it. A
+    // main window unloaded meanwhile (the program ending) is not loaded
+    // again to be given back.
     platform::SetAlwaysOnTop(cart, true);
-    cart->show();
+    platform::openOver(host.loadedMain(), cart, {platform::Cover::Disable});
     return cart;
 }
 
@@ -174,7 +169,6 @@ QStringList Cart::savedQueue(const QStringList &loaded, const QStringList &shown
 
 QString Cart::queueFile() const { return insert::queueFilePath(m_host.userName); }
 
-void Cart::enableMain(bool on) const { enableMainOf(m_host, on); }
 
 void Cart::Form_Load()
 {
@@ -231,13 +225,11 @@ void Cart::saveAndClose()
                              platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Drawing Queue Not Saved"));
         return;
     }
-    enableMain(true);
     platform::forms::unload(this);
 }
 
 void Cart::cancel()
 {
-    enableMain(true);
     platform::forms::unload(this);
 }
 
@@ -283,9 +275,6 @@ void Cart::pickerClosed()
 
 void Cart::showHelp() { m_host.help(); }
 
-void Cart::Form_Unload(int &) { enableMain(true); }
-
-void Cart::Form_Terminate() { enableMain(true); }
 
 bool Cart::showCopiedFolder(const QString &folder)
 {

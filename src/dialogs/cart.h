@@ -57,8 +57,6 @@ public:
     QStringList entries() const;
 
     void Form_Load() override;
-    void Form_Unload(int &cancel) override;
-    void Form_Terminate() override;
 
 private:
     void build();
@@ -81,9 +79,6 @@ private:
     void copyQueue(const QString &folder);
 
     QString queueFile() const;
-    // The queue opens over a loaded main window; enabling it again never
-    // loads it (the program may be ending).
-    void enableMain(bool on) const;
     void clearPreview();
 
     dialogs::Host m_host;

@@ -89,13 +89,6 @@ void cmode::reopen(Args args)
     showDrawing();
 }
 
-cmode *cmode::openFor(Args args)
-{
-    cmode *c = platform::forms::getOrMake<cmode>(std::move(args));
-    c->show();
-    return c;
-}
-
 void cmode::showDrawing() { openLabel->setText(QStringLiteral("Open: ") + m_drawing); }
 
 void cmode::Form_Load()

@@ -39,9 +39,6 @@ public:
     // is handed now (the copy path its load proposed stays).
     void reopen(Args args);
 
-    // The dialog loaded or handed `args`, and shown.
-    static cmode *openFor(Args args);
-
     // Its open was carried out: the dialog closes done, not cancelled.
     bool commandDone() const { return m_commandDone; }
 

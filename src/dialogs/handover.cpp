@@ -4,7 +4,7 @@
 #include "dialogs/xattach.h"
 #include "insert/blockcommand.h"
 #include "platform/messagebox.h"
-#include "platform/services.h"
+#include "platform/openover.h"
 
 #include <QWidget>
 
@@ -23,55 +23,18 @@ bool blockExists(const cad::Application &app, const QString &drawing)
     return false;
 }
 
-// The search window is the caller only while it is there.
-QWidget *searchWindow(const Caller &caller)
+// The caller's window makes way for the dialog and takes the screen back
+// as it closes: the search window pinned, the main window pinned as "Always
+// on top" says. A caller whose window has gone by then gives the screen to
+// the main window, so a window is always left on screen.
+template <class D> D *openOverCaller(D *dialog, const Caller &caller, const Host &host)
 {
-    return caller.code == SearchCaller ? caller.window.data() : nullptr;
-}
-
-void showSearchWindow(QWidget *search, const Host &host)
-{
-    platform::SetAlwaysOnTop(search, true);
-    search->show();
-    if (QWidget *main = host.main())
-        main->hide();
-}
-
-// Pinned while it comes up, released again unless "Always on top" is set.
-void showMainWindowPinned(const Host &host)
-{
-    QWidget *main = host.main();
-    if (!main)
-        return;
-    platform::SetAlwaysOnTop(main, true);
-    main->show();
-    if (host.mainOptions().AOT == 0)
-        platform::SetAlwaysOnTop(main, false);
-}
-
-// The search window pinned and shown with the main window hidden, or the
-// main window shown; after a command carried out, pinned as "Always on
-// top" says. A caller whose window has gone gives the screen to the main
-// window, so a window is always left on screen.
-void showCaller(const Caller &caller, const Host &host, bool commandDone)
-{
-    if (QWidget *search = searchWindow(caller))
-        showSearchWindow(search, host);
-    else if (QWidget *main = host.main())
-        main->show();
-    if (!commandDone)
-        return;
-    if (QWidget *search = searchWindow(caller))
-        showSearchWindow(search, host);
-    else
-        showMainWindowPinned(host);
-}
-
-template <class D> D *answerCaller(D *dialog, const Caller &caller, const Host &host)
-{
-    QObject::disconnect(dialog, &platform::Form::closed, nullptr, nullptr);
-    QObject::connect(dialog, &platform::Form::closed,
-                     [dialog, caller, host] { showCaller(caller, host, dialog->commandDone()); });
+    const bool mainPinned = host.mainOptions().AOT == 1;
+    const platform::Cover cover{platform::Cover::Hide, caller.code == SearchCaller || mainPinned};
+    platform::openOver(caller.window, dialog, cover, [host, mainPinned] {
+        if (QWidget *main = host.main())
+            platform::giveBack(main, {platform::Cover::Hide, mainPinned});
+    });
     return dialog;
 }
 
@@ -114,28 +77,26 @@ bool handOverXref(const Host &host, const cad::Application &app, const QString &
             return false;
         }
     }
-    if (window)
-        window->hide();
-    openXref(host, drawing, storedScaleText(storedScale), caller);
+    openXref(host, drawing, storedScaleText(storedScale), caller, app);
     return true;
 }
 
 bool handOverOpen(const Host &host, const QString &drawing, const Caller &caller)
 {
-    if (caller.window)
-        caller.window->hide();
     openOpenAndCopy(host, drawing, caller);
     return true;
 }
 
-Xattach *openXref(const Host &host, const QString &drawing, const QString &storedScale, const Caller &caller)
+Xattach *openXref(const Host &host, const QString &drawing, const QString &storedScale, const Caller &caller,
+                  std::optional<cad::Application> session)
 {
-    return answerCaller(Xattach::openFor({host, drawing, storedScale}), caller, host);
+    return openOverCaller(platform::forms::getOrMake<Xattach>(Xattach::Args{host, drawing, storedScale, std::move(session)}),
+                          caller, host);
 }
 
 cmode *openOpenAndCopy(const Host &host, const QString &drawing, const Caller &caller)
 {
-    return answerCaller(cmode::openFor({host, drawing}), caller, host);
+    return openOverCaller(platform::forms::getOrMake<cmode>(cmode::Args{host, drawing}), caller, host);
 }
 
 } // namespace dialogs

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 class Xattach;
 class cmode;
@@ -32,18 +34,20 @@ bool handOver(const Host &host, const insert::Handover &h, const Caller &caller,
 // Xref: with `nameCheck`, a drawing whose name is an ordinary block of the
 // active drawing is refused with a message and the caller's window shown
 // again; a drawing that cannot be read from the CAD program is told.
-// Otherwise the caller's window is hidden and openXref follows. False when
+// Otherwise openXref follows, on the insertion's session. False when
 // refused.
 bool handOverXref(const Host &host, const cad::Application &app, const QString &drawing, const QString &storedScale,
                   bool nameCheck, const Caller &caller);
 
-// Open: the caller's window is hidden and openOpenAndCopy follows.
+// Open: openOpenAndCopy follows.
 bool handOverOpen(const Host &host, const QString &drawing, const Caller &caller);
 
-// Xattach opened on the drawing, its scale preset from `storedScale`, and
-// answering `caller`: when it closes the caller gets the screen back. An
+// Xattach opened over `caller` on the drawing, its scale preset from
+// `storedScale`, its drawing scale read through `session` (the insertion's
+// own, when it has one): when it closes the caller gets the screen back. An
 // open dialog opened again answers its newest caller only.
-Xattach *openXref(const Host &host, const QString &drawing, const QString &storedScale, const Caller &caller);
+Xattach *openXref(const Host &host, const QString &drawing, const QString &storedScale, const Caller &caller,
+                  std::optional<cad::Application> session = {});
 // cmode opened on the drawing, answering `caller` as openXref does.
 cmode *openOpenAndCopy(const Host &host, const QString &drawing, const Caller &caller);
 

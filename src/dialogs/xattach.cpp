@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 using platform::twipsRect;
 
@@ -95,7 +96,8 @@ QString sizeText(const QString &path)
 } // namespace
 
 Xattach::Xattach(Args args)
-    : m_host(std::move(args.host)), m_drawing(std::move(args.drawing)), m_storedScale(std::move(args.storedScale))
+    : m_host(std::move(args.host)), m_drawing(std::move(args.drawing)), m_storedScale(std::move(args.storedScale)),
+      m_session(std::move(args.session))
 {
     build();
     nameControls();
@@ -218,13 +220,6 @@ void Xattach::wire()
     // the box's first change on.
 }
 
-Xattach *Xattach::openFor(Args args)
-{
-    Xattach *x = platform::forms::getOrMake<Xattach>(std::move(args));
-    x->show();
-    return x;
-}
-
 void Xattach::reopen(Args args)
 {
     m_host = std::move(args.host);
@@ -285,7 +280,11 @@ void Xattach::showDrawing(const QString &path)
 
 void Xattach::readDimscale()
 {
-    std::optional<cad::Application> app = insert::runningCad();
+    // The insertion that opened the dialog has reached the CAD program
+    // already; a later reading (Insert after a start) finds it afresh.
+    std::optional<cad::Application> app = std::exchange(m_session, std::nullopt);
+    if (!app)
+        app = insert::runningCad();
     if (!app)
         return;
     try {

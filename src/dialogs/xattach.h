@@ -7,6 +7,7 @@
 //
 // Each control's objectName is its designer name, set from the one table
 // in xattach.cpp.
+#include "cad/cad.h"
 #include "dialogs/host.h"
 #include "dialogs/xrefcommand.h"
 #include "platform/forms.h"
@@ -14,6 +15,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 class DwgThumbnail;
 class QCheckBox;
@@ -38,6 +40,9 @@ public:
         dialogs::Host host;
         QString drawing;
         QString storedScale;   // the drawing's stored scale text, empty when it has none
+        // The CAD session of the insertion that opens the dialog, if any:
+        // the load reads the drawing scale through it.
+        std::optional<cad::Application> session = {};
     };
 
     // The load reads the settings and the drawing scale, then shows the
@@ -46,9 +51,6 @@ public:
     // An open dialog opened again works for the host it is handed now, on
     // the drawing and stored scale handed with it.
     void reopen(Args args);
-
-    // The dialog loaded or handed `args`, and shown.
-    static Xattach *openFor(Args args);
 
     // Its attach command was sent: the dialog closes done, not cancelled.
     bool commandDone() const { return m_commandDone; }
@@ -94,6 +96,8 @@ private:
     dialogs::Host m_host;
     // The drawing and stored scale handed over, shown by the load or reopen.
     QString m_drawing, m_storedScale;
+    // The opener's CAD session, until the load's scale reading has used it.
+    std::optional<cad::Application> m_session;
     bool m_commandDone = false;
     // Whether the installation offers the project copy at all.
     bool m_projectOffered = false;

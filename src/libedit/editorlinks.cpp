@@ -34,10 +34,4 @@ platform::UserSettings EditorLinks::userSettings() const
     return platform::UserSettings(userSettingsFile ? userSettingsFile() : QString());
 }
 
-void EditorLinks::backToMainWindow() const
-{
-    if (showMainWindow)
-        showMainWindow();
-}
-
 } // namespace libedit

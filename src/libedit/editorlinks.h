@@ -1,11 +1,11 @@
 #pragma once
 // What the library editor and the master-folder dialog need of the program
 // around them: the master libraries folder (read and set), the
-// always-on-top option, the per-user settings file and the way back to the
-// main window. The main window fills these in and gives them to the editor,
-// which gives them to the master-folder dialog; a link left empty gives the
-// application folder, no pin, no per-user marks and no main window, which is
-// what a test that opens the editor alone wants.
+// always-on-top option and the per-user settings file. The main window
+// fills these in and gives them to the editor, which gives them to the
+// master-folder dialog; a link left empty gives the application folder, no
+// pin and no per-user marks, which is what a test that opens the editor
+// alone wants. The way back to the main window is its opener's (openOver).
 #include "library/masterfolder.h"
 #include "platform/usersettings.h"
 
@@ -22,7 +22,6 @@ struct EditorLinks {
     std::function<void(const QString &)> setMasterFolder;
     std::function<int()> alwaysOnTop;
     std::function<QString()> userSettingsFile;
-    std::function<void()> showMainWindow;
 
     // The master folder; the application folder when none is known.
     library::MasterFolder master() const;
@@ -32,7 +31,6 @@ struct EditorLinks {
     void applyPin(QWidget *window) const;
     // The per-user settings file; none without the link.
     platform::UserSettings userSettings() const;
-    void backToMainWindow() const;
 };
 
 } // namespace libedit

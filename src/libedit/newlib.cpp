@@ -1,13 +1,14 @@
-// The library editor's frame: its controls, their designer names, the
-// wiring, load and unload.
+// The library editor's frame: its controls, their table of designer names
+// and handlers, load and unload.
 #include "libedit/newlib.h"
 
 #include "dwg/dwgthumbnail.h"
 #include "libedit/drawingpreview.h"
-#include "libedit/editorparts.h"
 #include "libedit/librarybox.h"
 #include "libedit/listsurvey.h"
 #include "libedit/pathlist.h"
+#include "platform/controltable.h"
+#include "platform/dialogframe.h"
 #include "platform/dialogkeys.h"
 #include "platform/filelists.h"
 #include "platform/folderchooser.h"
@@ -29,7 +30,6 @@
 #include <QToolButton>
 
 namespace {
-using libedit::frame;
 using platform::pictureButton;
 
 QLineEdit *readOnlyBox(QWidget *parent)
@@ -57,31 +57,30 @@ Newlib::Newlib(libedit::EditorLinks links) : m_links(std::move(links))
                    | Qt::WindowMinimizeButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(platform::verdana(8.25));
     build();
-    nameControls();
     m_preview = std::make_unique<libedit::DrawingPreview>(thumbnail, fileSizeBox, commentsBox, keywordsBox);
     m_survey = new libedit::ListSurvey(this);
-    wire();
+    nameControls();
 }
 
 Newlib::~Newlib() = default;
 
 void Newlib::build()
 {
-    editFrame = frame(this, QStringLiteral("Create/Edit Library"), true);
-    newLibraryFrame = frame(editFrame, QStringLiteral("Type New Library Name"));
+    editFrame = new QGroupBox(QStringLiteral("Create/Edit Library"), this);
+    newLibraryFrame = new QGroupBox(QStringLiteral("Type New Library Name"), editFrame);
     newNameBox = new QLineEdit(newLibraryFrame);
     existingLabel = new QLabel(QStringLiteral("Or Select Existing Library"), newLibraryFrame);
     editBox = new libedit::LibraryBox(newLibraryFrame);
-    renameFrame = frame(editFrame, QStringLiteral("Rename Library"));
+    renameFrame = new QGroupBox(QStringLiteral("Rename Library"), editFrame);
     renameBox = new libedit::LibraryBox(renameFrame);
     renameToLabel = new QLabel(QStringLiteral("To"), renameFrame);
     renameToBox = new QLineEdit(renameFrame);
     renameButton = new QPushButton(QStringLiteral("OK"), renameFrame);
-    deleteFrame = frame(editFrame, QStringLiteral("Delete Library"));
+    deleteFrame = new QGroupBox(QStringLiteral("Delete Library"), editFrame);
     deleteBox = new libedit::LibraryBox(deleteFrame);
     deleteButton = pictureButton(deleteFrame, QStringLiteral("&Delete"), QStyle::SP_TrashIcon,
                                  QStringLiteral("Delete Current Library"));
-    pathFrame = frame(editFrame, QStringLiteral("Set Library Path"));
+    pathFrame = new QGroupBox(QStringLiteral("Set Library Path"), editFrame);
     setPathButton = pictureButton(pathFrame, QStringLiteral("&Set Path"), QStyle::SP_DirOpenIcon,
                                   QStringLiteral("Set Path for Quorvel Libraries (%1)").arg(library::listFilePattern()));
     addFilesLabel = new QLabel(QStringLiteral("Add Drawing Files:"), editFrame);
@@ -89,7 +88,7 @@ void Newlib::build()
     fileList = new platform::FileListBox(editFrame);
     fileList->setPattern(QStringLiteral("*.dwg"));
     fileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    listButtonsFrame = frame(editFrame, {});
+    listButtonsFrame = new QGroupBox(editFrame);
     addButton = pictureButton(listButtonsFrame, QStringLiteral("Add"), QStyle::SP_ArrowRight, QStringLiteral("Add file to list"));
     removeButton = pictureButton(listButtonsFrame, QStringLiteral("Remove"), QStyle::SP_ArrowLeft,
                                  QStringLiteral("Remove selected file from list"));
@@ -104,22 +103,22 @@ void Newlib::build()
     totalSizeLabel = new QLabel(QStringLiteral("Total Size:"), editFrame);
     totalSizeBox = readOnlyBox(editFrame);
     drawingList = new libedit::ListLinesView(editFrame);
-    moveFrame = frame(editFrame, {});
+    moveFrame = new QGroupBox(editFrame);
     moveUpButton = pictureButton(moveFrame, QStringLiteral("UP"), QStyle::SP_ArrowUp, QStringLiteral("Move File Up in List"));
     moveDownButton = pictureButton(moveFrame, QStringLiteral("DN"), QStyle::SP_ArrowDown, QStringLiteral("Move File Down in List"));
 
-    previewFrame = frame(this, QStringLiteral("Drawing Preview"), true);
+    previewFrame = new QGroupBox(QStringLiteral("Drawing Preview"), this);
     thumbnail = new DwgThumbnail(previewFrame);
     thumbnail->setMinimumSize(160, 120);
     thumbnail->setBitmapBackColor(0xFFFFFF);
     thumbnail->setBackColor(0xFFFFFF);
-    propertiesFrame = frame(this, QStringLiteral("DWG Properties"), true);
+    propertiesFrame = new QGroupBox(QStringLiteral("DWG Properties"), this);
     editPropertiesButton = pictureButton(propertiesFrame, QStringLiteral("&Edit"), QStyle::SP_FileDialogDetailedView,
                                          QStringLiteral("Edit AutoCAD DWGPROPS"));
     fileSizeBox = readOnlyBox(propertiesFrame);
     commentsBox = readOnlyText(propertiesFrame);
     keywordsBox = readOnlyText(propertiesFrame);
-    closingFrame = frame(this, {});
+    closingFrame = new QGroupBox(this);
     doneButton = pictureButton(closingFrame, QStringLiteral("&Done"), QStyle::SP_DialogOkButton, QStringLiteral("Close and Save Changes"));
     resetButton = pictureButton(closingFrame, QStringLiteral("&Reset"), QStyle::SP_DialogResetButton, QStringLiteral("Discard"));
     saveButton = pictureButton(closingFrame, QStringLiteral("&Save"), QStyle::SP_DialogSaveButton, QStringLiteral("Apply Changes"));
@@ -207,95 +206,78 @@ void Newlib::build()
     for (QWidget *w : {static_cast<QWidget *>(folderChooser->folderList()), static_cast<QWidget *>(fileList)})
         w->setMinimumHeight(60);
     drawingList->setMinimumWidth(platform::twips(3600));
+    for (QGroupBox *box : {editFrame, previewFrame, propertiesFrame})
+        platform::boldCaption(box);
     setFixedSize(QSize(platform::twips(13155), platform::twips(7350)).expandedTo(minimumSizeHint()));
 }
 
+// The editor's one table of controls: designer name, and the method that
+// answers the control (the designer's handler in the comment).
 void Newlib::nameControls()
 {
-    // control, designer name, designer handler
-    platform::nameControls({
+    using Lines = libedit::ListLinesView;
+    platform::nameAndWire(this, {
         {editFrame, "Frame1"},
         {newLibraryFrame, "Frame7"},
-        {newNameBox, "Text1"},                 // Text1_Change
+        {newNameBox, "Text1", &QLineEdit::textChanged, &Newlib::newNameChanged},   // Text1_Change
         {existingLabel, "Label1"},
-        {editBox, "Combo2"},                   // Combo2_Click, Combo2_Change, Combo2_GotFocus, Combo2_DropDown
+        // Combo2_Click; Combo2_Change, Combo2_GotFocus: connect() below; Combo2_DropDown: the box itself
+        {editBox, "Combo2", &libedit::LibraryBox::chosen, &Newlib::openChosenLibrary},
         {renameFrame, "Frame5"},
-        {renameBox, "Combo1"},                 // Combo1_Click, Combo1_DropDown
+        {renameBox, "Combo1", &libedit::LibraryBox::chosen, &Newlib::renameChosen},   // Combo1_Click, Combo1_DropDown
         {renameToLabel, "Label9"},
         {renameToBox, "Text2"},
-        {renameButton, "Command4"},            // Command4_Click
+        {renameButton, "Command4", &Newlib::renameLibrary},              // Command4_Click
         {deleteFrame, "Frame8"},
-        {deleteBox, "Combo3"},                 // Combo3_Click, Combo3_DropDown
-        {deleteButton, "Command6"},            // Command6_Click
+        {deleteBox, "Combo3", &libedit::LibraryBox::chosen, &Newlib::deleteChosen},   // Combo3_Click, Combo3_DropDown
+        {deleteButton, "Command6", &Newlib::deleteLibrary},              // Command6_Click
         {pathFrame, "Frame10"},
-        {setPathButton, "Command14"},          // Command14_Click
+        {setPathButton, "Command14", &Newlib::setMasterFolder},          // Command14_Click
         {addFilesLabel, "Label2"},
         {folderChooser->driveList(), "Drive1"},   // Drive1_Change: the chooser
-        {folderChooser->folderList(), "Dir1"},    // Dir1_Change: the file list follows
-        {fileList, "File1"},                   // File1_Click
+        {folderChooser->folderList(), "Dir1"},    // Dir1_Change: the file list follows (connect() below)
+        {fileList, "File1", &platform::FileListBox::picked, &Newlib::filePicked},     // File1_Click
         {listButtonsFrame, "Frame6"},
-        {addButton, "Command1"},               // Command1_Click
-        {removeButton, "Command2"},            // Command2_Click
-        {removeAllButton, "Command3"},         // Command3_Click
+        {addButton, "Command1", &Newlib::addSelectedFiles},              // Command1_Click
+        {removeButton, "Command2", &Newlib::removeSelected},             // Command2_Click
+        {removeAllButton, "Command3", &Newlib::removeAll},               // Command3_Click
         {labelCaption, "Label3"},
         {labelBox, "Text5"},
-        {relabelButton, "Command5"},           // Command5_Click
+        {relabelButton, "Command5", &Newlib::relabelSelected},           // Command5_Click
         {totalFilesLabel, "Label7"},
         {totalFilesBox, "Text7"},
         {totalSizeLabel, "Label11"},
         {totalSizeBox, "Text8"},
-        {drawingList, "List1"},                // List1_Click
+        {drawingList, "List1", &Lines::currentRowChanged, &Newlib::drawingSelected},   // List1_Click
         {moveFrame, "Frame9"},
-        {moveUpButton, "Command7"},            // Command7_Click
-        {moveDownButton, "Command10"},         // Command10_Click
+        {moveUpButton, "Command7", &Newlib::moveUp},                     // Command7_Click
+        {moveDownButton, "Command10", &Newlib::moveDown},                // Command10_Click
         {previewFrame, "Frame3"},
         {thumbnail, "DwgThumbnail1"},
         {propertiesFrame, "Frame4"},
-        {editPropertiesButton, "Command12"},   // Command12_Click
+        {editPropertiesButton, "Command12", &Newlib::editProperties},    // Command12_Click
         {fileSizeBox, "Text6"},
         {commentsBox, "Text3"},
         {keywordsBox, "Text4"},
         {closingFrame, "Frame2"},
-        {doneButton, "Command11"},             // Command11_Click
-        {resetButton, "Command8"},             // Command8_Click
-        {saveButton, "Command9"},              // Command9_Click
+        {doneButton, "Command11", &Newlib::done},                        // Command11_Click
+        {resetButton, "Command8", &Newlib::reset},                       // Command8_Click
+        {saveButton, "Command9", &Newlib::save},                         // Command9_Click
     });
-}
-
-void Newlib::wire()
-{
-    connect(newNameBox, &QLineEdit::textChanged, this, &Newlib::newNameChanged);
-    editBox->installEventFilter(this);
-    new platform::DialogKeys(this, nullptr, doneButton);
+    // The signals no single row carries: a second handler of the library
+    // box, the file list following the folder, the survey's sums.
     connect(editBox, &libedit::LibraryBox::typed, this, &Newlib::editBoxTyped);
-    connect(editBox, &libedit::LibraryBox::chosen, this, &Newlib::openChosenLibrary);
-    connect(renameBox, &libedit::LibraryBox::chosen, this, &Newlib::renameChosen);
-    connect(deleteBox, &libedit::LibraryBox::chosen, this, &Newlib::deleteChosen);
+    editBox->installEventFilter(this);
     connect(folderChooser, &platform::FolderChooser::folderChanged, fileList, &platform::FileListBox::setPath);
-    connect(fileList, &platform::FileListBox::picked, this, &Newlib::filePicked);
     connect(m_survey, &libedit::ListSurvey::finished, this, &Newlib::surveyed);
-    connect(drawingList, &libedit::ListLinesView::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            drawingSelected();
-    });
-    const std::pair<QAbstractButton *, void (Newlib::*)()> clicks[] = {
-        {addButton, &Newlib::addSelectedFiles},   {removeButton, &Newlib::removeSelected},
-        {removeAllButton, &Newlib::removeAll},    {moveUpButton, &Newlib::moveUp},
-        {moveDownButton, &Newlib::moveDown},      {relabelButton, &Newlib::relabelSelected},
-        {saveButton, &Newlib::save},              {doneButton, &Newlib::done},
-        {renameButton, &Newlib::renameLibrary},   {deleteButton, &Newlib::deleteLibrary},
-        {resetButton, &Newlib::reset},            {setPathButton, &Newlib::setMasterFolder},
-        {editPropertiesButton, &Newlib::editProperties},
-    };
-    for (const auto &[button, handler] : clicks)
-        connect(button, &QAbstractButton::clicked, this, handler);
+    new platform::DialogKeys(this, nullptr, doneButton);
 }
 
 void Newlib::Form_Load()
 {
     m_links.applyPin(this);
     m_savemode = false;
-    switchEditingOff();
+    switchControls(Switching::Load);
     loadIndex();
     folderChooser->setFolder(master().path());
     m_mode = Mode::NoLibrary;
@@ -306,7 +288,6 @@ void Newlib::Form_Unload(int &cancel)
     Q_UNUSED(cancel);
     // Done, Esc and the close box alike: a new library not saved is not kept.
     discardNewLists();
-    m_links.backToMainWindow();
 }
 
 void Newlib::closeEvent(QCloseEvent *event)

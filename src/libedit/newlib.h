@@ -6,8 +6,11 @@
 //
 // Which library is edited is the mode (`Mode`): none chosen, a new name being
 // typed, a new library whose list file exists but which is not yet in the
-// index, or an existing library. Each way into a mode switches the editing
-// controls on and off by a table of its own.
+// index, or an existing library. One table says which editing controls
+// each way into a mode, and each pick, switches on and off.
+//
+// The controls are the editor's own; tests find them by their designer
+// names (objectName).
 //
 // Every list change reaches the list file at once through a checked atomic
 // rewrite (liblist.h); every index change goes through the locked index
@@ -60,7 +63,23 @@ public:
         NewWithList = 5,   // the new library's list file exists; not yet in the index
     };
 
-    // ---- controls (objectNames: the designer names, see nameControls()) ----
+    // Which library is edited.
+    Mode mode() const { return m_mode; }
+
+    void Form_Load() override;
+    void Form_Unload(int &cancel) override;
+
+    // Whether the control is greyed (disabled look on its background).
+    static bool isGreyed(const QWidget *control);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The close box asks what Done asks, so a new library is kept or
+    // dropped only as the user answers.
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // ---- controls (their designer names and handlers: nameControls()) ----
     QGroupBox *editFrame, *newLibraryFrame, *renameFrame, *deleteFrame, *pathFrame, *listButtonsFrame,
         *moveFrame, *previewFrame, *propertiesFrame, *closingFrame;
     QLineEdit *newNameBox;
@@ -90,62 +109,45 @@ public:
     QPlainTextEdit *commentsBox, *keywordsBox;
     QToolButton *doneButton, *resetButton, *saveButton;
 
-    // ---- state ----
-    Mode mode() const { return m_mode; }
-    bool drawingsAddedToNewLibrary() const { return m_savemode; }
-    // The list file of the library being edited (none when none).
-    library::ListFile editedList() const;
-
-    void Form_Load() override;
-    void Form_Unload(int &cancel) override;
-
-    // Whether the control is greyed (disabled look on its background).
-    static bool isGreyed(const QWidget *control);
-
-public slots:
+    // ---- what the user does ----
     // Ways into the modes
-    void newNameChanged();        // Text1_Change
-    void editBoxFocused();        // Combo2_GotFocus
-    void editBoxTyped();          // Combo2_Change
-    void openChosenLibrary();     // Combo2_Click
-    void renameChosen();          // Combo1_Click
-    void deleteChosen();          // Combo3_Click
-    void reset();                 // Command8_Click
+    void newNameChanged();
+    void editBoxFocused();
+    void editBoxTyped();
+    void openChosenLibrary();
+    void renameChosen();
+    void deleteChosen();
+    void reset();
     // Picking and previewing
-    void filePicked();            // File1_Click
-    void drawingSelected();       // List1_Click
+    void filePicked();
+    void drawingSelected();
     // List editing
-    void addSelectedFiles();      // Command1_Click
-    void removeSelected();        // Command2_Click
-    void removeAll();             // Command3_Click
-    void moveUp();                // Command7_Click
-    void moveDown();              // Command10_Click
-    void relabelSelected();       // Command5_Click
+    void addSelectedFiles();
+    void removeSelected();
+    void removeAll();
+    void moveUp();
+    void moveDown();
+    void relabelSelected();
     // The index
-    void save();                  // Command9_Click
-    void done();                  // Command11_Click
-    void renameLibrary();         // Command4_Click
-    void deleteLibrary();         // Command6_Click
+    void save();
+    void done();
+    void renameLibrary();
+    void deleteLibrary();
     // Elsewhere
-    void setMasterFolder();       // Command14_Click
-    void editProperties();        // Command12_Click
+    void setMasterFolder();
+    void editProperties();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    // The close box asks what Done asks, so a new library is kept or
-    // dropped only as the user answers.
-    void closeEvent(QCloseEvent *event) override;
-
-private:
-    enum class Look { On, Off, OnKeep, OffKeep, Grey };
-    using Switch = std::pair<QWidget *, Look>;
-    static void apply(std::initializer_list<Switch> table);
-    static void setGrey(QWidget *control, bool grey);
+    // What switches the editing controls on and off (newlib_modes.cpp):
+    // each way into a mode, and each pick.
+    enum class Switching {
+        Load, Reset, NewName, EditBoxFocused, LibraryOpened, RenameChosen, DeleteChosen, FilePicked, LinePicked
+    };
+    void switchControls(Switching switching);
 
     void build();
     void nameControls();
-    void wire();
-    void switchEditingOff();
+    // The list file of the library being edited (none when none).
+    library::ListFile editedList() const;
 
     library::MasterFolder master() const;
     QString nameBeingEdited() const;

@@ -14,6 +14,7 @@
 #include "platform/listbox.h"
 #include "libedit/pathlist.h"
 #include "platform/messagebox.h"
+#include "platform/openover.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 
@@ -265,15 +266,12 @@ void Newlib::setMasterFolder()
     platform::SetAlwaysOnTop(this, false);
     const QString before = master().path();
     auto *dialog = platform::forms::getOrMake<QVYpath>(m_links);
-    platform::waitFor(this, dialog);
+    platform::openOver(this, dialog, {platform::Cover::Disable});
     connect(dialog, &QVYpath::closed, this, [this, before] {
-        setEnabled(true);
-        show();
         // Another folder holds other libraries: the boxes show its index.
         if (master().path() != before) {
             reset();
             loadIndex();
         }
     });
-    dialog->show();
 }

@@ -155,8 +155,7 @@ void Newlib::selectRow(int row, bool keepLabel)
 
 void Newlib::filePicked()
 {
-    using L = Look;
-    apply({{addButton, L::OnKeep}, {removeAllButton, L::OnKeep}});
+    switchControls(Switching::FilePicked);
     m_preview->setNormalColours();
     const QString path = platform::joinPath(fileList->path(), fileList->fileName());
     if (!m_preview->showThumbnail(path)) {
@@ -171,10 +170,11 @@ void Newlib::filePicked()
 void Newlib::drawingSelected()
 {
     const int row = drawingList->currentRow();
-    const int last = drawingList->count() - 1;
-    using L = Look;
-    apply({{moveUpButton, row != 0 ? L::OnKeep : L::OffKeep}, {moveDownButton, row != last ? L::OnKeep : L::OffKeep},
-           {editPropertiesButton, L::OnKeep}, {removeButton, L::OnKeep}, {removeAllButton, L::OnKeep}});
+    if (row < 0)   // the selection cleared: nothing to preview
+        return;
+    switchControls(Switching::LinePicked);
+    moveUpButton->setEnabled(row != 0);
+    moveDownButton->setEnabled(row != drawingList->count() - 1);
     m_preview->setNormalColours();
     const QString path = drawingList->path(row);
     // The failure text names the drawing in capitals; the file itself is
@@ -256,7 +256,7 @@ void Newlib::addSelectedFiles()
         showTotals();
     }
     fileList->refresh();
-    apply({{addButton, Look::OffKeep}});
+    addButton->setEnabled(false);
 }
 
 void Newlib::removeSelected()
@@ -281,7 +281,7 @@ void Newlib::removeSelected()
         if (mark - 1 > 0)
             selectRow(mark - 1, false);
     }
-    apply({{removeButton, Look::OnKeep}});
+    removeButton->setEnabled(true);
 }
 
 void Newlib::removeAll()
@@ -316,7 +316,7 @@ void Newlib::moveSelected(int step)
     const int row = drawingList->currentRow();
     const int to = row + step;
     if (row < 0 || to < 0 || to >= drawingList->count()) {
-        apply({{step < 0 ? moveUpButton : moveDownButton, Look::OffKeep}});
+        (step < 0 ? moveUpButton : moveDownButton)->setEnabled(false);
         return;
     }
     if (!writeList(libedit::ListChange::swapWithNext(std::min(row, to))))

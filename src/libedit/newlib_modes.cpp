@@ -1,5 +1,5 @@
-// The editor's modes: which library is edited, and the table of controls
-// each way into a mode switches on and off.
+// The editor's modes: which library is edited, and the one table of the
+// controls each way into a mode, and each pick, switches on and off.
 #include "libedit/newlib.h"
 
 #include "dwg/dwgthumbnail.h"
@@ -19,16 +19,12 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <array>
+
 namespace {
 const char kGreyed[] = "greyed";
-}
 
-bool Newlib::isGreyed(const QWidget *control)
-{
-    return control->property(kGreyed).toBool();
-}
-
-void Newlib::setGrey(QWidget *control, bool grey)
+void setGrey(QWidget *control, bool grey)
 {
     control->setProperty(kGreyed, grey);
     QPalette p = control->palette();
@@ -36,26 +32,61 @@ void Newlib::setGrey(QWidget *control, bool grey)
     control->setPalette(p);
 }
 
-// On and Off change both the state and the colour; OnKeep and OffKeep only
-// the state; Grey only the colour.
-void Newlib::apply(std::initializer_list<Switch> table)
+// How a control is switched: On and Off change both its state and its
+// colour, OnKeep and OffKeep only its state, Grey only its colour; Same
+// leaves it as it is.
+enum class Look { Same, On, Off, OnKeep, OffKeep, Grey };
+
+void switchTo(QWidget *control, Look look)
 {
-    for (const auto &[control, look] : table) {
-        if (look != Look::Grey)
-            control->setEnabled(look == Look::On || look == Look::OnKeep);
-        if (look == Look::On || look == Look::Off || look == Look::Grey)
-            setGrey(control, look != Look::On);
-    }
+    if (look == Look::Same)
+        return;
+    if (look != Look::Grey)
+        control->setEnabled(look == Look::On || look == Look::OnKeep);
+    if (look == Look::On || look == Look::Off || look == Look::Grey)
+        setGrey(control, look != Look::On);
+}
+} // namespace
+
+bool Newlib::isGreyed(const QWidget *control)
+{
+    return control->property(kGreyed).toBool();
 }
 
-// The editing area as load and Reset leave it.
-void Newlib::switchEditingOff()
+// The editor's one table of switches: for each way into a mode, and each
+// pick, what it does to each editing control.
+void Newlib::switchControls(Switching switching)
 {
-    using L = Look;
-    apply({{relabelButton, L::OffKeep}, {labelBox, L::Off},      {folderChooser, L::Off},
-           {fileList, L::Off},          {drawingList, L::Off},   {renameButton, L::OffKeep}, {deleteButton, L::OffKeep},
-           {addButton, L::OffKeep},     {removeButton, L::OffKeep}, {removeAllButton, L::OffKeep},
-           {moveUpButton, L::OffKeep},  {moveDownButton, L::OffKeep}});
+    constexpr Look __ = Look::Same, On = Look::On, Of = Look::Off, OnK = Look::OnKeep, OfK = Look::OffKeep,
+                   Gry = Look::Grey;
+    constexpr std::size_t kColumns = std::size_t(Switching::LinePicked) + 1;
+    struct Row {
+        QWidget *control;
+        std::array<Look, kColumns> looks;   // in the order of Switching
+    };
+    const Row table[] = {
+        //                  Load Reset New  Focus Open Ren  Del  File Line
+        {newNameBox,      {{__,  On,   __,  Of,   Of,  Of,  Gry, __,  __}}},
+        {editBox,         {{__,  On,   Of,  __,   __,  Gry, Of,  __,  __}}},
+        {renameBox,       {{__,  On,   Of,  __,   Of,  __,  Of,  __,  __}}},
+        {renameToBox,     {{__,  On,   Of,  __,   Of,  __,  Gry, __,  __}}},
+        {renameButton,    {{OfK, OfK,  OfK, __,   OfK, OnK, OfK, __,  __}}},
+        {deleteBox,       {{__,  On,   Of,  __,   Of,  Of,  __,  __,  __}}},
+        {deleteButton,    {{OfK, OfK,  OfK, __,   OfK, OfK, OnK, __,  __}}},
+        {folderChooser,   {{Of,  Of,   On,  __,   On,  Of,  Of,  __,  __}}},
+        {fileList,        {{Of,  Of,   On,  __,   On,  Of,  Of,  __,  __}}},
+        {addButton,       {{OfK, OfK,  __,  __,   __,  OfK, OfK, OnK, __}}},
+        {removeButton,    {{OfK, OfK,  __,  __,   __,  OfK, OfK, __,  OnK}}},
+        {removeAllButton, {{OfK, OfK,  __,  __,   __,  OfK, OfK, OnK, OnK}}},
+        {labelBox,        {{Of,  Of,   On,  __,   OnK, __,  __,  __,  __}}},
+        {relabelButton,   {{OfK, OfK,  OnK, __,   OnK, OfK, OfK, __,  __}}},
+        {drawingList,     {{Of,  Of,   On,  __,   On,  Of,  Of,  __,  __}}},
+        {moveUpButton,    {{OfK, OfK,  __,  __,   __,  __,  __,  __,  __}}},   // a pick: by the line's place
+        {moveDownButton,  {{OfK, OfK,  __,  __,   __,  __,  __,  __,  __}}},   // a pick: by the line's place
+        {editPropertiesButton, {{__, __, __, __,  __,  __,  __,  __,  OnK}}},
+    };
+    for (const Row &row : table)
+        switchTo(row.control, row.looks[std::size_t(switching)]);
 }
 
 void Newlib::newNameChanged()
@@ -63,17 +94,14 @@ void Newlib::newNameChanged()
     clearList();
     m_totalKb = 0;
     m_list = {};
-    using L = Look;
-    apply({{relabelButton, L::OnKeep}, {labelBox, L::On},    {folderChooser, L::On},
-           {fileList, L::On},          {drawingList, L::On}, {deleteBox, L::Off}, {editBox, L::Off},
-           {renameBox, L::Off},        {renameToBox, L::Off}, {deleteButton, L::OffKeep}, {renameButton, L::OffKeep}});
+    switchControls(Switching::NewName);
     m_mode = Mode::NewName;
 }
 
 void Newlib::editBoxFocused()
 {
     newNameBox->clear();
-    apply({{newNameBox, Look::Off}});
+    switchControls(Switching::EditBoxFocused);
 }
 
 void Newlib::editBoxTyped()
@@ -83,15 +111,11 @@ void Newlib::editBoxTyped()
 
 void Newlib::openChosenLibrary()
 {
-    using L = Look;
-    apply({{labelBox, L::OnKeep}, {relabelButton, L::OnKeep}, {drawingList, L::On}});
     newNameBox->clear();
-    apply({{newNameBox, L::Off}, {renameBox, L::Off}, {deleteBox, L::Off}});
+    renameToBox->clear();
+    switchControls(Switching::LibraryOpened);
     renameBox->setLocked(true);
     deleteBox->setLocked(true);
-    renameToBox->clear();
-    apply({{renameToBox, L::Off}, {renameButton, L::OffKeep}, {deleteButton, L::OffKeep},
-           {folderChooser, L::On}, {fileList, L::On}});
     commentsBox->clear();
     keywordsBox->clear();
     thumbnail->setDwgFileName({});
@@ -109,37 +133,26 @@ void Newlib::openChosenLibrary()
 
 void Newlib::renameChosen()
 {
-    using L = Look;
     newNameBox->clear();
-    apply({{newNameBox, L::Off}, {editBox, L::Grey}, {deleteBox, L::Off}});
+    renameToBox->clear();
+    switchControls(Switching::RenameChosen);
     editBox->setLocked(true);
     deleteBox->setLocked(true);
-    renameToBox->clear();
-    apply({{fileList, L::Off},  {folderChooser, L::Off}, {drawingList, L::Off},
-           {deleteButton, L::OffKeep}, {relabelButton, L::OffKeep}, {addButton, L::OffKeep},
-           {removeButton, L::OffKeep}, {removeAllButton, L::OffKeep}, {renameButton, L::OnKeep}});
     renameToBox->setFocus();
 }
 
 void Newlib::deleteChosen()
 {
-    using L = Look;
-    apply({{editBox, L::Off}, {renameBox, L::Off}});
     newNameBox->clear();
     renameToBox->clear();
-    apply({{newNameBox, L::Grey}, {renameToBox, L::Grey},
-           {renameButton, L::OffKeep}, {relabelButton, L::OffKeep}, {addButton, L::OffKeep},
-           {removeButton, L::OffKeep}, {removeAllButton, L::OffKeep}, {deleteButton, L::OnKeep},
-           {fileList, L::Off}, {folderChooser, L::Off}, {drawingList, L::Off}});
+    switchControls(Switching::DeleteChosen);
 }
 
 void Newlib::reset()
 {
     newNameBox->clear();
-    using L = Look;
-    apply({{newNameBox, L::On}, {editBox, L::On}, {deleteBox, L::On}, {renameBox, L::On}, {renameToBox, L::On}});
+    switchControls(Switching::Reset);
     m_savemode = false;
-    switchEditingOff();
     for (QLineEdit *box : {renameToBox, fileSizeBox, labelBox, totalFilesBox, totalSizeBox})
         box->clear();
     commentsBox->clear();

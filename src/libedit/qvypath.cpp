@@ -1,8 +1,8 @@
 #include "libedit/qvypath.h"
 
-#include "libedit/editorparts.h"
 #include "library/index.h"
 #include "platform/controltable.h"
+#include "platform/dialogframe.h"
 #include "platform/dialogkeys.h"
 #include "platform/filelists.h"
 #include "platform/folderchooser.h"
@@ -45,8 +45,9 @@ QVYpath::QVYpath(libedit::EditorLinks links) : m_links(std::move(links))
 
 void QVYpath::build()
 {
-    pickerFrame = libedit::frame(this, QStringLiteral("Locate Quorvel Master Libraries"), true);
+    pickerFrame = new QGroupBox(QStringLiteral("Locate Quorvel Master Libraries"), this);
     folderChooser = new platform::FolderChooser(pickerFrame);
+    platform::boldCaption(pickerFrame);
     okFrame = new QGroupBox(this);
     okButton = platform::pictureButton(okFrame, QStringLiteral("&Ok"), QStyle::SP_DialogOkButton,
                                        QStringLiteral("Close and Save Changes"), kBesideCaption);

@@ -44,8 +44,9 @@ void boldCaption(QGroupBox *box)
     QFont bold = normal;
     bold.setBold(true);
     box->setFont(bold);
+    // A frame within that already has its bold caption keeps it.
     for (QWidget *child : box->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        if (!qobject_cast<QGroupBox *>(child))
+        if (!qobject_cast<QGroupBox *>(child) || !child->testAttribute(Qt::WA_SetFont))
             child->setFont(normal);
 }
 

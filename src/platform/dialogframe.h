@@ -17,8 +17,8 @@ bool isWhite(const QWidget *box);
 
 // The frame's caption in bold, while the controls it holds, and the frames
 // within it, keep the frame's type; a frame within it gets its bold caption
-// by its own call. Called once the frame holds its controls: one added
-// later takes the bold.
+// by its own call, before or after this one. Called once the frame holds its
+// controls: one added later takes the bold.
 void boldCaption(QGroupBox *box);
 
 } // namespace platform

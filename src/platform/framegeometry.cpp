@@ -1,21 +1,29 @@
 #include "platform/framegeometry.h"
 
 #include <QEvent>
+#include <QMargins>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
-QSize innerSize(const QWidget *window, const QSize &outer)
+QSize innerSize(const QSize &outer, const QMargins &frame)
 {
-    const QSize frame = window->frameGeometry().size() - window->size();
-    return (outer - frame).expandedTo(QSize(1, 1));
+    const QMargins sure(std::max(0, frame.left()), std::max(0, frame.top()), std::max(0, frame.right()),
+                        std::max(0, frame.bottom()));
+    return outer.shrunkBy(sure).expandedTo(QSize(1, 1));
 }
 
-// Places the window once more when it is first exposed, the frame being
-// known then; it goes after that one time.
+// Places the window once more when the desktop has framed it, the frame
+// being known then. The frame is asked of the window system each time,
+// never taken from the widget's cache: a window shown while another closes
+// can be exposed before its frame is known, and placing it then would put
+// its inside where its frame belongs. A window the desktop never frames is
+// left as first placed after a few events; it goes after that one time.
 class FrameSizer : public QObject {
 public:
     FrameSizer(QWidget *window, const QRect &outer) : QObject(window), m_window(window), m_outer(outer)
@@ -26,18 +34,32 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Expose && m_window && m_window->isVisible()) {
-            watched->removeEventFilter(this);
-            m_window->move(m_outer.topLeft());
-            m_window->resize(innerSize(m_window, m_outer.size()));
-            deleteLater();
-        }
+        // Not on a resize: the window's own resizing would wear out the
+        // patience before the desktop has framed it.
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Expose && type != QEvent::Move)
+            return false;
+        if (!m_window || !m_window->isVisible())
+            return false;
+        // A frame still being made can read as none or as less than none.
+        const QMargins frame = m_window->windowHandle()->frameMargins();
+        const bool known = frame.left() >= 0 && frame.top() > 0 && frame.right() >= 0 && frame.bottom() >= 0;
+        if (!known && ++m_waited < kPatience)
+            return false;
+        watched->removeEventFilter(this);
+        // Resized first: a widget's resize sends its own idea of its place
+        // along, which would undo the frame's.
+        m_window->resize(innerSize(m_outer.size(), frame));
+        m_window->windowHandle()->setFramePosition(m_outer.topLeft());
+        deleteLater();
         return false;
     }
 
 private:
+    static constexpr int kPatience = 16;
     QPointer<QWidget> m_window;
     QRect m_outer;
+    int m_waited = 0;
 };
 
 } // namespace
@@ -45,11 +67,19 @@ private:
 void placeFrame(QWidget *window, const QRect &outer)
 {
     window->winId(); // the native window, to watch for its first appearance
-    // A top-level's position is its frame's corner.
-    window->move(outer.topLeft());
-    window->resize(innerSize(window, outer.size()));
-    if (!window->isVisible())
-        new FrameSizer(window, outer);
+    const QSize inner = innerSize(outer.size(), window->windowHandle()->frameMargins());
+    if (window->isVisible()) {
+        // Framed already: a top-level's position is its frame's corner.
+        window->move(outer.topLeft());
+        window->resize(inner);
+        return;
+    }
+    // The frame's corner, whatever the frame turns out to be; the window
+    // has its own place, which nothing centres it away from.
+    window->resize(inner);
+    window->windowHandle()->setFramePosition(outer.topLeft());
+    window->setAttribute(Qt::WA_Moved);
+    new FrameSizer(window, outer);
 }
 
 QRect frameRect(const QWidget *window)

@@ -6,7 +6,7 @@
 // with the insert options chosen here, when it is closed with Close.
 //
 // Each control's objectName is its design name (Command11, List1, ...),
-// set from the one table in search_window.cpp.
+// set from the one table in search_names.cpp.
 #include "dwg/dwgpropsx.h"
 #include "platform/filefault.h"
 #include "platform/forms.h"
@@ -67,62 +67,16 @@ public:
     void Form_Load() override;
     void Form_Unload(int &cancel) override;
 
-    // ---- controls ----
-    QGroupBox *librariesFrame;
-    search::LibraryBox *libraryBox;
-    QCheckBox *allLibrariesBox;
-    QFrame *animationFrame;
-    platform::Animation *animation;
-    QLabel *keywordsLabel;
-    std::array<QLineEdit *, 6> keywordBoxes;   // keywords 1 to 6
-    QLabel *resultsLabel;
-    platform::ListBox *resultList;
-    QLabel *foundLabel;
-    QLineEdit *foundCount;
-    QGroupBox *progressFrame;
-    QLabel *libraryLabel;
-    QLineEdit *scannedLibrary;
-    QLabel *scanningLabel;
-    QLineEdit *scannedDrawing;
-    QGroupBox *searchButtonsFrame;
-    QToolButton *searchButton;
-    QToolButton *clearButton;                  // "&Stop!" while a search runs
-    QGroupBox *previewFrame;
-    DwgViewX *viewer;
-    DwgThumbnail *thumbnail;
-    QToolButton *enlargeButton;
-    QToolButton *previewButton;
-    QGroupBox *descriptionFrame;
-    QLabel *sizeLabel;
-    QLineEdit *sizeText;
-    QLabel *storedKeywordsLabel;
-    QLineEdit *storedKeywordsText;
-    QPlainTextEdit *description;
-    QGroupBox *modeFrame;
-    QRadioButton *xrefOption;
-    QRadioButton *openOption;
-    QRadioButton *blockOption;
-    QCheckBox *explodeBox;
-    QRadioButton *queueOption;
-    QGroupBox *scaleFrame;
-    QCheckBox *autoScaleBox;
-    QLabel *scaleLabel;
-    QLineEdit *scaleBox;
-    QGroupBox *windowButtonsFrame;
-    QToolButton *insertButton;
-    QToolButton *closeButton;
-    QToolButton *helpButton;
-    QGroupBox *logoFrame;
-    QLabel *logo;
-    platform::Resizer *resizer;
-
     // ---- state ----
-    const search::Host &host() const { return m_host; }
     bool searchAll() const { return m_searchAll; }
     bool enlarged() const { return m_enlarged; }
-    bool searching() const;
+    bool searching() const { return m_scan != nullptr; }
     // The insert mode chosen here: 0 block, 1 xref, 2 open/copy, 3 queue.
     int insertMode() const;
+
+    // Search (its button, Enter): the keywords over the library chosen or
+    // over all of them, the results listed as they are found.
+    void startSearch();
 
     // Tests: called at every yield of a search, numbered from 1; with
     // `everyLine` the search yields after every line.
@@ -135,19 +89,67 @@ public:
     // The size text of a file of `bytes`: kilobytes, halves to the even one.
     static QString kilobytes(qint64 bytes);
 
-public slots:
-    // Search, Stop / Clear, Close, Help.
-    void startSearch();
-    void stopOrClear();
+private:
+    // ---- controls (designer names and handlers: search_names.cpp) ----
+    QGroupBox *librariesFrame = nullptr;
+    search::LibraryBox *libraryBox = nullptr;
+    QCheckBox *allLibrariesBox = nullptr;   // "Search All Libraries"
+    QFrame *animationFrame = nullptr;
+    platform::Animation *animation = nullptr;   // plays while a search runs
+    QLabel *keywordsLabel = nullptr;
+    std::array<QLineEdit *, 6> keywordBoxes{};   // keywords 1 to 6
+    QLabel *resultsLabel = nullptr;
+    platform::ListBox *resultList = nullptr;
+    QLabel *foundLabel = nullptr;
+    QLineEdit *foundCount = nullptr;
+    QGroupBox *progressFrame = nullptr;
+    QLabel *libraryLabel = nullptr;
+    QLineEdit *scannedLibrary = nullptr;
+    QLabel *scanningLabel = nullptr;
+    QLineEdit *scannedDrawing = nullptr;
+    QGroupBox *searchButtonsFrame = nullptr;
+    QToolButton *searchButton = nullptr;
+    QToolButton *clearButton = nullptr;   // "&Stop!" while a search runs
+    QGroupBox *previewFrame = nullptr;
+    DwgViewX *viewer = nullptr;   // the enlarged preview
+    DwgThumbnail *thumbnail = nullptr;
+    QToolButton *enlargeButton = nullptr;
+    QToolButton *previewButton = nullptr;
+    QGroupBox *descriptionFrame = nullptr;
+    QLabel *sizeLabel = nullptr;
+    QLineEdit *sizeText = nullptr;
+    QLabel *storedKeywordsLabel = nullptr;
+    QLineEdit *storedKeywordsText = nullptr;
+    QPlainTextEdit *description = nullptr;
+    QGroupBox *modeFrame = nullptr;
+    QRadioButton *xrefOption = nullptr;
+    QRadioButton *openOption = nullptr;
+    QRadioButton *blockOption = nullptr;
+    QCheckBox *explodeBox = nullptr;
+    QRadioButton *queueOption = nullptr;
+    QGroupBox *scaleFrame = nullptr;
+    QCheckBox *autoScaleBox = nullptr;
+    QLabel *scaleLabel = nullptr;
+    QLineEdit *scaleBox = nullptr;   // the typed scale
+    QGroupBox *windowButtonsFrame = nullptr;
+    QToolButton *insertButton = nullptr;
+    QToolButton *closeButton = nullptr;
+    QToolButton *helpButton = nullptr;
+    QGroupBox *logoFrame = nullptr;
+    QLabel *logo = nullptr;
+    platform::Resizer *resizer = nullptr;
+
+    // ---- handlers ----
+    void stopOrClear();   // Stop while a search runs, Clear after
     void closeWithOptions();
     void showHelp();
-    // "Search All Libraries".
     void allLibrariesToggled();
     // Preview of the selected result; Enlarge and Preview.
     void showSelectedResult();
     void enlargePreview();
     void thumbnailPreview();
     // Insert options.
+    void modeToggled(bool on);
     void modeChosen();
     void autoScaleToggled();
     void scaleTyped();
@@ -155,19 +157,20 @@ public slots:
     void insertSelected();
     void insertDoubleClicked();
 
-protected:
-
-private:
     void insertResult(bool doubleClick);
     bool handOver(const insert::Handover &handover);
     // Around a message box or the xref dialog: unpinned before, pinned
     // again after as "Always on top" says.
     insert::MessageHooks unpinned();
     void build();
+    void placeControls();
     void nameControls();
     void wire();
     void restoreOptions();
     void applyModeState();
+    void enableControls();
+    // The block scale is typed: a block without AutoScale.
+    bool typedScale() const;
     void fillLibraryBox();
     void setPicture(QToolButton *button, int image);
     void setFoundBackground(bool windowColour);
@@ -185,10 +188,12 @@ private:
     platform::UserSettings userSettings() const;
 
     search::Host m_host;
+    // The search under way; none between searches.
     std::shared_ptr<search::Scan> m_scan;
     std::function<void(int)> m_yieldHook;
     bool m_yieldEveryLine = false;
     DwgPropsX m_properties;
     bool m_searchAll = false;
     bool m_enlarged = false;
+    bool m_queueOnly = false;   // the shared settings allow the queue alone
 };

@@ -6,6 +6,7 @@
 #include "library/index.h"
 #include "platform/paths.h"
 #include "platform/settingsfiles.h"
+#include "search/librarybox.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -13,6 +14,8 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QToolButton>
+
+#include <utility>
 
 namespace {
 void setItalic(QWidget *w, bool on)
@@ -51,11 +54,17 @@ void Search::restoreOptions()
     // Queue-only mode: the drawing queue is the one thing a result can go to.
     const platform::SharedSettings shared = library::sharedSettings(m_host.masterFolder);
     if (shared.read().queueOnly == 1) {
-        for (QRadioButton *option : {xrefOption, blockOption, openOption})
-            option->setEnabled(false);
+        m_queueOnly = true;
         queueOption->setChecked(true);
     }
     applyModeState();
+}
+
+// An option chosen: the one that goes off on the way tells nothing.
+void Search::modeToggled(bool on)
+{
+    if (on)
+        modeChosen();
 }
 
 void Search::modeChosen()
@@ -74,23 +83,40 @@ void Search::autoScaleToggled()
 
 void Search::scaleTyped() { userSettings().setTypedScale(scaleBox->text()); }
 
-// What the chosen mode and AutoScale make of the other controls: only a
-// block takes Explode and AutoScale, and only a block without AutoScale a
-// typed scale. The ticks and the typed text stay as they are.
+bool Search::typedScale() const { return blockOption->isChecked() && !autoScaleBox->isChecked(); }
+
+// What the chosen mode and AutoScale make of the other controls: the
+// chosen option in italics, the typed scale's box grey while it is not
+// taken, and Insert or Add (the queue) on the insert button.
 void Search::applyModeState()
 {
     for (QRadioButton *option : {xrefOption, openOption, blockOption, queueOption})
         setItalic(option, option->isChecked());
-    const bool block = blockOption->isChecked();
-    autoScaleBox->setEnabled(block);
-    explodeBox->setEnabled(block);
-    const bool typed = block && !autoScaleBox->isChecked();
-    scaleLabel->setEnabled(typed);
-    scaleBox->setEnabled(typed);
+    enableControls();
     QPalette pal = scaleBox->palette();
-    pal.setColor(QPalette::Base, palette().color(typed ? QPalette::Base : QPalette::Button));
+    pal.setColor(QPalette::Base, palette().color(typedScale() ? QPalette::Base : QPalette::Button));
     scaleBox->setPalette(pal);
     const bool queue = queueOption->isChecked();
     setPicture(insertButton, queue ? 18 : 2);
     insertButton->setText(queue ? QStringLiteral("_Add") : QStringLiteral("_Insert"));
+}
+
+// Which state enables what, in one place. Disabled, a box keeps its tick
+// and its text.
+void Search::enableControls()
+{
+    const bool block = blockOption->isChecked();
+    const std::pair<QWidget *, bool> enabled[] = {
+        {libraryBox, !m_searchAll},     // the one library searched, unless all are
+        {searchButton, !searching()},   // one search at a time
+        {xrefOption, !m_queueOnly},     // queue-only: the queue is the one place a result goes
+        {openOption, !m_queueOnly},
+        {blockOption, !m_queueOnly},
+        {autoScaleBox, block},          // only a block takes AutoScale and Explode
+        {explodeBox, block},
+        {scaleLabel, typedScale()},     // only a block without AutoScale a typed scale
+        {scaleBox, typedScale()},
+    };
+    for (const auto &[control, on] : enabled)
+        control->setEnabled(on);
 }

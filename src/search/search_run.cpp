@@ -18,8 +18,6 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
-bool Search::searching() const { return m_scan && m_scan->isRunning(); }
-
 QStringList Search::keywords() const
 {
     QStringList out;
@@ -41,7 +39,6 @@ void Search::startSearch()
     }
     setPicture(clearButton, 17);
     clearButton->setText(QStringLiteral("&Stop!"));
-    searchButton->setEnabled(false);
     setFoundBackground(false);
     animation->Play();
     resultList->clear();
@@ -70,13 +67,15 @@ void Search::startSearch()
     connect(scan.get(), &search::Scan::libraryRefused, this, &Search::tellLibraryRefused);
     scan->setYieldHook(m_yieldHook, m_yieldEveryLine);
     m_scan = scan;
+    enableControls();
 
     const search::Scan::End end = scan->run();
     // Closed at a yield: the window is gone, nothing of it is touched.
     if (!self || !isLoaded())
         return;
     disconnect(scan.get(), nullptr, this, nullptr);
-    searchButton->setEnabled(true);
+    m_scan.reset();
+    enableControls();
     // A Stop or Clear has already set the window as it wants it.
     if (end == search::Scan::End::Finished)
         endOfSearch(found);

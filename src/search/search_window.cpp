@@ -1,5 +1,5 @@
-// The search window's frame: its controls and their design places, the
-// wiring, opening and closing.
+// The search window's frame: its controls, what they show and where they
+// sit at design, the wiring the table leaves, opening and closing.
 #include "search/search.h"
 
 #include "dwg/dwgthumbnail.h"
@@ -27,6 +27,8 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QToolButton>
+
+#include <utility>
 
 using platform::twipsRect;
 
@@ -151,99 +153,77 @@ void Search::build()
 
     for (QGroupBox *b : {librariesFrame, previewFrame, descriptionFrame})
         platform::boldCaption(b);
-}
-
-// Design names and places (twips within the container); the comment names
-// the design's handler where the control has one.
-void Search::nameControls()
-{
-    struct Placed {
-        QWidget *control;
-        const char *name;
-        QRect twips;
-    };
-    const Placed table[] = {
-        {librariesFrame, "Frame1", twipsRect(120, 0, 5535, 6495)},
-        {libraryBox, "Combo1", twipsRect(120, 480, 2775, 315)},           // Combo1_DropDown, Combo1_Click
-        {allLibrariesBox, "Check1", twipsRect(3000, 360, 1215, 645)},     // Check1_Click
-        {animationFrame, "Picture1", twipsRect(4320, 240, 1095, 1095)},
-        {animation, "Animation1", twipsRect(0, 0, 1155, 1095)},
-        {keywordsLabel, "Label1", twipsRect(120, 1320, 3015, 255)},
-        {keywordBoxes[0], "Text1", twipsRect(120, 1560, 1695, 252)},
-        {keywordBoxes[1], "Text7", twipsRect(1920, 1560, 1695, 252)},
-        {keywordBoxes[2], "Text8", twipsRect(3720, 1560, 1695, 252)},
-        {keywordBoxes[3], "Text9", twipsRect(120, 1920, 1695, 252)},
-        {keywordBoxes[4], "Text10", twipsRect(1920, 1920, 1695, 252)},
-        {keywordBoxes[5], "Text11", twipsRect(3720, 1920, 1695, 252)},
-        {resultsLabel, "Label2", twipsRect(120, 2160, 1215, 255)},
-        {resultList, "List1", twipsRect(120, 2400, 5325, 3900)},          // List1_Click, List1_DblClick
-        {foundLabel, "Label3", twipsRect(120, 7860, 1200, 255)},
-        {foundCount, "Text4", twipsRect(1470, 7860, 705, 240)},
-        {progressFrame, "Frame8", twipsRect(120, 6480, 5535, 1095)},
-        {libraryLabel, "Label6", twipsRect(120, 270, 855, 255)},
-        {scannedLibrary, "Text13", twipsRect(1020, 240, 4365, 285)},
-        {scanningLabel, "Label5", twipsRect(120, 720, 855, 255)},
-        {scannedDrawing, "Text12", twipsRect(1020, 720, 4365, 285)},
-        {searchButtonsFrame, "Frame2", twipsRect(120, 8220, 2055, 975)},
-        {searchButton, "Command11", twipsRect(120, 240, 855, 615)},       // Command11_Click
-        {clearButton, "Command4", twipsRect(1080, 240, 855, 615)},        // Command4_Click
-        {previewFrame, "Frame3", twipsRect(5760, 0, 6195, 5655)},
-        {viewer, "DwgViewX1", twipsRect(120, 240, 5955, 4515)},
-        {thumbnail, "DwgThumbnail1", twipsRect(120, 735, 5955, 3840)},
-        {enlargeButton, "Command5", twipsRect(1920, 4860, 855, 615)},     // Command5_Click
-        {previewButton, "Command6", twipsRect(3600, 4860, 855, 615)},     // Command6_Click
-        {descriptionFrame, "Frame5", twipsRect(5760, 5700, 6195, 2535)},
-        {sizeLabel, "Label7", twipsRect(120, 420, 855, 255)},
-        {sizeText, "Text6", twipsRect(1200, 420, 4815, 285)},
-        {storedKeywordsLabel, "Label8", twipsRect(120, 780, 1095, 255)},
-        {storedKeywordsText, "Text5", twipsRect(1200, 780, 4815, 285)},
-        {description, "Text2", twipsRect(120, 1200, 5895, 1200)},
-        {modeFrame, "Frame6", twipsRect(2280, 7560, 1875, 1635)},
-        {xrefOption, "Option1", twipsRect(120, 180, 1500, 195)},          // Option1_Click
-        {openOption, "Option3", twipsRect(120, 480, 1455, 195)},          // Option3_Click
-        {blockOption, "Option2", twipsRect(120, 720, 1605, 375)},         // Option2_Click
-        {explodeBox, "Check3", twipsRect(345, 1005, 1095, 255)},          // Check3_Click
-        {queueOption, "Option4", twipsRect(120, 1200, 1665, 375)},        // Option4_Click
-        {scaleFrame, "Frame7", twipsRect(4260, 7560, 1395, 1635)},
-        {autoScaleBox, "Check2", twipsRect(120, 240, 1215, 255)},         // Check2_Click
-        {scaleLabel, "Label4", twipsRect(120, 720, 1095, 255)},
-        {scaleBox, "Text3", twipsRect(120, 960, 975, 285)},               // Text3_KeyUp
-        {windowButtonsFrame, "Frame4", twipsRect(5760, 8220, 5055, 975)},
-        {insertButton, "Command3", twipsRect(120, 240, 975, 615)},        // Command3_Click
-        {closeButton, "Command2", twipsRect(2280, 240, 975, 615)},        // Command2_Click, Form_Unload
-        {helpButton, "Command1", twipsRect(3900, 240, 975, 615)},         // Command1_Click
-        {logoFrame, "Frame9", twipsRect(10860, 8220, 1095, 975)},
-        {logo, "Picture2", twipsRect(90, 165, 900, 720)},
-    };
-    setObjectName(QStringLiteral("Search"));
-    for (const Placed &p : table) {
-        p.control->setObjectName(QLatin1String(p.name));
-        p.control->setGeometry(p.twips);
-    }
+    placeControls();
     // The viewer's area holds the thumbnail's; the thumbnail shows first.
     viewer->hide();
 }
 
+// The design places: twips within each control's container.
+void Search::placeControls()
+{
+    const std::pair<QWidget *, QRect> places[] = {
+        {librariesFrame, twipsRect(120, 0, 5535, 6495)},
+        {libraryBox, twipsRect(120, 480, 2775, 315)},
+        {allLibrariesBox, twipsRect(3000, 360, 1215, 645)},
+        {animationFrame, twipsRect(4320, 240, 1095, 1095)},
+        {animation, twipsRect(0, 0, 1155, 1095)},
+        {keywordsLabel, twipsRect(120, 1320, 3015, 255)},
+        {keywordBoxes[0], twipsRect(120, 1560, 1695, 252)},
+        {keywordBoxes[1], twipsRect(1920, 1560, 1695, 252)},
+        {keywordBoxes[2], twipsRect(3720, 1560, 1695, 252)},
+        {keywordBoxes[3], twipsRect(120, 1920, 1695, 252)},
+        {keywordBoxes[4], twipsRect(1920, 1920, 1695, 252)},
+        {keywordBoxes[5], twipsRect(3720, 1920, 1695, 252)},
+        {resultsLabel, twipsRect(120, 2160, 1215, 255)},
+        {resultList, twipsRect(120, 2400, 5325, 3900)},
+        {foundLabel, twipsRect(120, 7860, 1200, 255)},
+        {foundCount, twipsRect(1470, 7860, 705, 240)},
+        {progressFrame, twipsRect(120, 6480, 5535, 1095)},
+        {libraryLabel, twipsRect(120, 270, 855, 255)},
+        {scannedLibrary, twipsRect(1020, 240, 4365, 285)},
+        {scanningLabel, twipsRect(120, 720, 855, 255)},
+        {scannedDrawing, twipsRect(1020, 720, 4365, 285)},
+        {searchButtonsFrame, twipsRect(120, 8220, 2055, 975)},
+        {searchButton, twipsRect(120, 240, 855, 615)},
+        {clearButton, twipsRect(1080, 240, 855, 615)},
+        {previewFrame, twipsRect(5760, 0, 6195, 5655)},
+        {viewer, twipsRect(120, 240, 5955, 4515)},
+        {thumbnail, twipsRect(120, 735, 5955, 3840)},
+        {enlargeButton, twipsRect(1920, 4860, 855, 615)},
+        {previewButton, twipsRect(3600, 4860, 855, 615)},
+        {descriptionFrame, twipsRect(5760, 5700, 6195, 2535)},
+        {sizeLabel, twipsRect(120, 420, 855, 255)},
+        {sizeText, twipsRect(1200, 420, 4815, 285)},
+        {storedKeywordsLabel, twipsRect(120, 780, 1095, 255)},
+        {storedKeywordsText, twipsRect(1200, 780, 4815, 285)},
+        {description, twipsRect(120, 1200, 5895, 1200)},
+        {modeFrame, twipsRect(2280, 7560, 1875, 1635)},
+        {xrefOption, twipsRect(120, 180, 1500, 195)},
+        {openOption, twipsRect(120, 480, 1455, 195)},
+        {blockOption, twipsRect(120, 720, 1605, 375)},
+        {explodeBox, twipsRect(345, 1005, 1095, 255)},
+        {queueOption, twipsRect(120, 1200, 1665, 375)},
+        {scaleFrame, twipsRect(4260, 7560, 1395, 1635)},
+        {autoScaleBox, twipsRect(120, 240, 1215, 255)},
+        {scaleLabel, twipsRect(120, 720, 1095, 255)},
+        {scaleBox, twipsRect(120, 960, 975, 285)},
+        {windowButtonsFrame, twipsRect(5760, 8220, 5055, 975)},
+        {insertButton, twipsRect(120, 240, 975, 615)},
+        {closeButton, twipsRect(2280, 240, 975, 615)},
+        {helpButton, twipsRect(3900, 240, 975, 615)},
+        {logoFrame, twipsRect(10860, 8220, 1095, 975)},
+        {logo, twipsRect(90, 165, 900, 720)},
+    };
+    for (const auto &[control, twips] : places)
+        control->setGeometry(twips);
+}
+
+// What the table of controls (search_names.cpp) does not wire: the keys,
+// and the result list's second signal.
 void Search::wire()
 {
-    connect(searchButton, &QToolButton::clicked, this, &Search::startSearch);
-    connect(clearButton, &QToolButton::clicked, this, &Search::stopOrClear);
-    connect(closeButton, &QToolButton::clicked, this, &Search::closeWithOptions);
     // Enter presses the focused button, else Search (the default button).
     new platform::DialogKeys(this, searchButton, closeButton);
-    connect(helpButton, &QToolButton::clicked, this, &Search::showHelp);
-    connect(allLibrariesBox, &QCheckBox::toggled, this, &Search::allLibrariesToggled);
-    connect(resultList, &QListWidget::itemSelectionChanged, this, &Search::showSelectedResult);
-    connect(enlargeButton, &QToolButton::clicked, this, &Search::enlargePreview);
-    connect(previewButton, &QToolButton::clicked, this, &Search::thumbnailPreview);
-    for (QRadioButton *option : {xrefOption, openOption, blockOption, queueOption})
-        connect(option, &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
-                modeChosen();
-        });
-    connect(autoScaleBox, &QCheckBox::toggled, this, &Search::autoScaleToggled);
-    connect(scaleBox, &QLineEdit::textEdited, this, &Search::scaleTyped);
-    connect(insertButton, &QToolButton::clicked, this, &Search::insertSelected);
     connect(resultList, &QListWidget::itemDoubleClicked, this, &Search::insertDoubleClicked);
 }
 
@@ -255,8 +235,6 @@ void Search::Form_Load()
     animation->Open(platform::joinPath(platform::appPath(), QStringLiteral("Quorvel.avi")));
     setPicture(searchButton, 13);
     setPicture(clearButton, 8);
-    if (m_host.hideMain)
-        m_host.hideMain();
     fillLibraryBox();
     libraryBox->setEditText(m_host.library);
 }
@@ -271,8 +249,6 @@ void Search::Form_Unload(int &)
 {
     if (m_scan)
         m_scan->stop();
-    if (m_host.showMain)
-        m_host.showMain();
 }
 
 void Search::closeWithOptions()
@@ -298,7 +274,7 @@ void Search::showHelp()
 void Search::allLibrariesToggled()
 {
     m_searchAll = allLibrariesBox->isChecked();
-    libraryBox->setEnabled(!m_searchAll);
+    enableControls();
 }
 
 int Search::message(const QString &prompt, int buttons, const QString &title)

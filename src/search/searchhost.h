@@ -1,9 +1,10 @@
 #pragma once
 // What the search window needs of the window that opens it (the main
 // window): where the settings and libraries are, the user, the library to
-// open with, the options that insertions follow, and the hand-back when the
-// search window goes. The opener fills it; the search window keeps a copy,
-// which points at the opener's options rather than copying them.
+// open with, the options that insertions follow, and what Close hands back.
+// The opener fills it and covers itself while the search window is up (it
+// gives itself back as the search window closes); the search window keeps a
+// copy, which points at the opener's options rather than copying them.
 #include "dialogs/host.h"
 #include "insert/insertion.h"
 #include "library/masterfolder.h"
@@ -29,11 +30,6 @@ struct Host {
     // the main window; they give the screen back to the search window.
     dialogs::Host dialogHost;
 
-    // Hides the main window while the search window is up.
-    std::function<void()> hideMain;
-    // Shows the main window again (pinned when always-on-top is set) at its
-    // design size; run whenever the search window goes.
-    std::function<void()> showMain;
     // Close only: the insert mode the user keeps (0 block, 1 xref,
     // 2 open/copy, 3 queue) and AutoScale, for the main window's own options.
     std::function<void(int mode, bool autoScale)> takeOptions;

@@ -239,7 +239,7 @@ private slots:
                 AppEnv::settle();
                 auto *editor = platform::forms::find<Newlib>();
                 QVERIFY(editor);
-                editor->doneButton->click();
+                child<QAbstractButton>(editor, "Command11")->click();
             }
             AppEnv::settle();
             QCOMPARE(stored(), values);

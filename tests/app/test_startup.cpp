@@ -443,7 +443,7 @@ private slots:
         child<GraphicButton>(q, "Command4")->click();
         auto *search = platform::forms::find<Search>();
         QVERIFY(search);
-        QCOMPARE(comboItems(search->libraryBox), names);
+        QCOMPARE(comboItems(child<QComboBox>(search, "Combo1")), names);
         search->close();
 
         child<GraphicButton>(platform::forms::get<Quorvel>(), "Command8")->click();
@@ -467,7 +467,7 @@ private slots:
         QVERIFY(editor);
         QStringList sorted = names;
         sorted.sort(Qt::CaseInsensitive);
-        QCOMPARE(editor->editBox->names(), sorted);
+        QCOMPARE(child<libedit::LibraryBox>(editor, "Combo2")->names(), sorted);
         platform::forms::unloadAll();
     }
 };

@@ -4,6 +4,7 @@
 // window has opened them; Add Queue's View opens the queue with the main
 // window disabled until it closes.
 #include "../support/controls.h"
+#include "../search/searchcontrols.h"
 #include "mainwindowrun.h"
 #include "dialogs/cart.h"
 #include "dialogs/cmode.h"
@@ -79,24 +80,27 @@ private:
         Search *s = find<Search>();
         if (!s)
             return nullptr;
-        s->keywordBoxes[0]->setText(keyword);
-        s->searchButton->click();
-        s->resultList->setCurrentRow(0);
+        const SearchControls ui(s);
+        ui.keywordBoxes[0]->setText(keyword);
+        ui.searchButton->click();
+        ui.resultList->setCurrentRow(0);
         return s;
     }
     // A dialog opened from the search window and cancelled gives the screen
     // back there; the search window's Close then gives it to the main window.
-    void insertFromSearchAndClose(QRadioButton *(Search::*mode))
+    void insertFromSearchAndClose(const char *mode)
     {
         Search *s = searchFor(QStringLiteral("door"));
-        QVERIFY(s && s->resultList->count() == 1);
-        (s->*mode)->click();
-        s->insertButton->click();
+        QVERIFY(s);
+        const SearchControls ui(s);
+        QVERIFY(ui.resultList->count() == 1);
+        optionButton(s, mode)->click();
+        ui.insertButton->click();
         platform::Form *dialog = find<Xattach>() ? static_cast<platform::Form *>(find<Xattach>()) : find<cmode>();
         QVERIFY(dialog && dialog->isVisible() && !s->isVisible());
         QTest::mouseClick(button(dialog, "Command2"), Qt::LeftButton);
         QVERIFY(s->isVisible() && !q->isVisible());
-        s->closeButton->click();
+        ui.closeButton->click();
         AppEnv::settle();
         QVERIFY(!find<Search>() && q->isVisible());
     }
@@ -113,7 +117,7 @@ void TestDialogsMain::xrefHandOver()
     QVERIFY(host->start());
     const QString door = makeDrawing(QStringLiteral("Door.dwg"), QStringLiteral("48"));
     loadLibrary({door});
-    insertFromSearchAndClose(&Search::xrefOption);
+    insertFromSearchAndClose("Option1");   // Xref Insert
     QTest::mouseClick(q->cellWidget(1), Qt::LeftButton);
     child<QRadioButton>(q, "Option2")->setChecked(true);
     child<GraphicButton>(q, "Command11")->click();
@@ -140,7 +144,7 @@ void TestDialogsMain::openHandOver()
     QVERIFY(host->start());
     const QString door = makeDrawing(QStringLiteral("Door.dwg"));
     loadLibrary({door});
-    insertFromSearchAndClose(&Search::openOption);
+    insertFromSearchAndClose("Option3");   // Open/Copy
     QTest::mouseClick(q->cellWidget(1), Qt::LeftButton);
     child<QRadioButton>(q, "Option3")->setChecked(true);
     child<GraphicButton>(q, "Command11")->click();

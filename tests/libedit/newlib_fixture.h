@@ -3,7 +3,9 @@
 // drawings a case needs, the editor loaded, and small drivers that act as
 // the user does (type a name, choose in a box, pick files, select a line).
 #include "../support/appenv.h"
+#include "../support/controls.h"
 
+#include "dwg/dwgthumbnail.h"
 #include "libedit/editorlinks.h"
 #include "libedit/librarybox.h"
 #include "libedit/newlib.h"
@@ -13,14 +15,43 @@
 #include "platform/forms.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
+#include "platform/openover.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
 
 #include <memory>
+
+// The editor's controls, found by their designer names (support/controls.h
+// has the plain kinds).
+inline libedit::LibraryBox *libraryBox(const QObject *w, const char *name)
+{
+    return child<libedit::LibraryBox>(w, name);
+}
+inline libedit::ListLinesView *linesView(const QObject *w, const char *name)
+{
+    return child<libedit::ListLinesView>(w, name);
+}
+inline platform::FileListBox *fileListBox(const QObject *w, const char *name)
+{
+    return child<platform::FileListBox>(w, name);
+}
+inline QToolButton *toolButton(const QObject *w, const char *name) { return child<QToolButton>(w, name); }
+inline QPlainTextEdit *textArea(const QObject *w, const char *name) { return child<QPlainTextEdit>(w, name); }
+inline DwgThumbnail *thumbnailBox(const QObject *w, const char *name) { return child<DwgThumbnail>(w, name); }
+// The chooser of the drive list "Drive1" and the folder list "Dir1" has no
+// designer name of its own.
+inline platform::FolderChooser *folderChooser(const QObject *w)
+{
+    auto *chooser = w->findChild<platform::FolderChooser *>();
+    if (!chooser)
+        qFatal("%s has no folder chooser", qPrintable(w->objectName()));
+    return chooser;
+}
 
 struct EditorFixture {
     std::unique_ptr<AppEnv> env = std::make_unique<AppEnv>();
@@ -34,7 +65,6 @@ struct EditorFixture {
         drawings = QDir(env->tempDir()).filePath("dw");
         QDir().mkpath(drawings);
         links.userSettingsFile = [this] { return env->userIni(); };
-        links.showMainWindow = [this] { ++mainWindowShown; };
         env->setUserSetting("LibLoad", "del", "0");
     }
 
@@ -56,7 +86,14 @@ struct EditorFixture {
     }
     QString line(const QString &name, const QString &label) { return QDir(drawings).filePath(name) + ";" + label; }
 
-    Newlib *open() { return platform::forms::getOrMake<Newlib>(links); }
+    // Opened as the main window opens it, which is unloaded meanwhile and
+    // loaded again as the editor closes.
+    Newlib *open()
+    {
+        Newlib *w = platform::forms::getOrMake<Newlib>(links);
+        platform::openOver(nullptr, w, {}, [this] { ++mainWindowShown; });
+        return w;
+    }
     Newlib *editor() { return platform::forms::find<Newlib>(); }
 
     static void choose(libedit::LibraryBox *box, const QString &name)
@@ -71,24 +108,26 @@ struct EditorFixture {
     void pick(const QStringList &names)
     {
         Newlib *w = editor();
-        w->folderChooser->setFolder(drawings);
-        w->fileList->clearSelection();
+        folderChooser(w)->setFolder(drawings);
+        platform::FileListBox *files = fileListBox(w, "File1");
+        files->clearSelection();
         for (const QString &n : names) {
-            const auto items = w->fileList->findItems(n, Qt::MatchExactly);
+            const auto items = files->findItems(n, Qt::MatchExactly);
             QVERIFY2(items.size() == 1, qPrintable(n));
-            w->fileList->setCurrentItem(items.first(), QItemSelectionModel::Select);
+            files->setCurrentItem(items.first(), QItemSelectionModel::Select);
         }
     }
     void add(const QStringList &names)
     {
         pick(names);
-        editor()->addButton->setEnabled(true);   // a pick turns it on; none picked is a case too
-        editor()->addButton->click();
+        QToolButton *addButton = toolButton(editor(), "Command1");
+        addButton->setEnabled(true);   // a pick turns it on; none picked is a case too
+        addButton->click();
     }
     QStringList shown() const
     {
         QStringList out;
-        auto *list = platform::forms::find<Newlib>()->drawingList;
+        auto *list = linesView(platform::forms::find<Newlib>(), "List1");
         for (int i = 0; i < list->count(); ++i)
             out << list->path(i);
         return out;

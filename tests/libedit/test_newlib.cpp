@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -75,12 +76,12 @@ int colleague(const QStringList &args)
     if (!hear())
         return 1;
     if (op == "rename") {
-        EditorFixture::choose(w->renameBox, name);
-        w->renameToBox->setText(args.value(5));
-        w->renameButton->click();
+        EditorFixture::choose(libraryBox(w, "Combo1"), name);
+        textBox(w, "Text2")->setText(args.value(5));
+        button(w, "Command4")->click();
     } else if (op == "delete") {
-        EditorFixture::choose(w->deleteBox, name);
-        w->deleteButton->click();
+        EditorFixture::choose(libraryBox(w, "Combo3"), name);
+        toolButton(w, "Command6")->click();
     } else {
         library::changeIndex(library::MasterFolder(master), [&](QStringList &names, QString *) {
             names.removeAll(name);
@@ -103,6 +104,7 @@ private slots:
     void cleanup() { fx.reset(); }
 
     void boxesListTheIndexSorted();
+    void onlyTheThreeOuterFramesHaveBoldCaptions();
     void waysIntoTheModes();
     void listEditing_data();
     void listEditing();
@@ -134,16 +136,35 @@ void TestNewlib::boxesListTheIndexSorted()
     platform::WritePrivateProfileSection("Library", QString("libnum=3") + QChar(0) + "lib1=Zeta" + QChar(0) + "lib2=alpha",
                                          fx->env->sharedIni());
     Newlib *w = fx->open();
-    for (auto *box : {w->editBox, w->renameBox, w->deleteBox})
+    for (auto *box : {libraryBox(w, "Combo2"), libraryBox(w, "Combo1"), libraryBox(w, "Combo3")})
         QCOMPARE(box->names(), QStringList({"alpha", "Zeta"}));
     QCOMPARE(w->mode(), Newlib::Mode::NoLibrary);
 
     fx->env->writeIndex({});
     platform::forms::unload(w);
     w = fx->open();
-    QCOMPARE(w->editBox->count(), 0);
-    w->newNameBox->setText("First");
+    QCOMPARE(libraryBox(w, "Combo2")->count(), 0);
+    textBox(w, "Text1")->setText("First");
     QCOMPARE(w->mode(), Newlib::Mode::NewName);
+}
+
+// "Create/Edit Library", "Drawing Preview" and "DWG Properties" are bold;
+// the frames within and every control keep the window's type.
+void TestNewlib::onlyTheThreeOuterFramesHaveBoldCaptions()
+{
+    Newlib *w = fx->open();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const QStringList bold = {"Frame1", "Frame3", "Frame4"};
+    for (const char *name : {"Frame1", "Frame3", "Frame4", "Frame7", "Frame5", "Frame8", "Frame10", "Frame6", "Frame9", "Frame2"})
+        QVERIFY2(child<QGroupBox>(w, name)->font().bold() == bold.contains(name), name);
+    for (QWidget *control : w->findChildren<QWidget *>()) {
+        if (control->objectName().isEmpty() || bold.contains(control->objectName()))
+            continue;
+        const QFont font = control->font();
+        QVERIFY2(!font.bold() && font.pointSizeF() == w->font().pointSizeF() && font.family() == w->font().family(),
+                 qPrintable(control->objectName() + ": " + font.toString()));
+    }
 }
 
 // Each step's enabled controls, in the order of `controls` below ("1" on).
@@ -153,9 +174,10 @@ void TestNewlib::waysIntoTheModes()
     fx->env->writeList("Alpha", {fx->line("a.dwg", "A")});
     fx->file("a.dwg");
     Newlib *w = fx->open();
-    const QList<QWidget *> controls = {w->newNameBox, w->editBox,    w->renameBox,    w->renameToBox, w->renameButton,
-                                       w->deleteBox,  w->deleteButton, w->fileList,   w->drawingList, w->addButton,
-                                       w->labelBox,   w->relabelButton, w->moveUpButton};
+    QList<QWidget *> controls;
+    for (const char *name : {"Text1", "Combo2", "Combo1", "Text2", "Command4", "Combo3", "Command6", "File1", "List1",
+                             "Command1", "Text5", "Command5", "Command7"})
+        controls << child<QWidget>(w, name);
     auto state = [&] {
         QString s;
         for (QWidget *c : controls)
@@ -164,39 +186,39 @@ void TestNewlib::waysIntoTheModes()
     };
     //                            Text1 C2 C1 T2 Cmd4 C3 Cmd6 File List Add T5 Cmd5 Up
     QCOMPARE(state(), QString("1" "1" "1" "1" "0" "1" "0" "0" "0" "0" "0" "0" "0"));   // load
-    w->newNameBox->setText("New");
+    textBox(w, "Text1")->setText("New");
     QCOMPARE(state(), QString("1" "0" "0" "0" "0" "0" "0" "1" "1" "0" "1" "1" "0"));
-    QVERIFY(Newlib::isGreyed(w->editBox) && !Newlib::isGreyed(w->fileList));
-    w->reset();
-    QCOMPARE(w->newNameBox->text(), QString());
+    QVERIFY(Newlib::isGreyed(libraryBox(w, "Combo2")) && !Newlib::isGreyed(fileListBox(w, "File1")));
+    toolButton(w, "Command8")->click();
+    QCOMPARE(textBox(w, "Text1")->text(), QString());
     QCOMPARE(w->mode(), Newlib::Mode::NoLibrary);
-    EditorFixture::choose(w->editBox, "Alpha");
+    EditorFixture::choose(libraryBox(w, "Combo2"), "Alpha");
     QCOMPARE(state(), QString("0" "1" "0" "0" "0" "0" "0" "1" "1" "0" "1" "1" "0"));
     QCOMPARE(w->mode(), Newlib::Mode::Existing);
     QCOMPARE(fx->shown(), QStringList({fx->line("a.dwg", "").chopped(1)}));
-    QVERIFY(w->renameBox->isLocked() && w->deleteBox->isLocked());
-    w->reset();
-    EditorFixture::choose(w->renameBox, "Beta");
+    QVERIFY(libraryBox(w, "Combo1")->isLocked() && libraryBox(w, "Combo3")->isLocked());
+    toolButton(w, "Command8")->click();
+    EditorFixture::choose(libraryBox(w, "Combo1"), "Beta");
     QCOMPARE(state(), QString("0" "1" "1" "1" "1" "0" "0" "0" "0" "0" "0" "0" "0"));
-    QVERIFY(Newlib::isGreyed(w->editBox));
+    QVERIFY(Newlib::isGreyed(libraryBox(w, "Combo2")));
     // Rename mode: choosing in Combo2 switches to editing with Combo1 and Combo3 off.
-    EditorFixture::choose(w->editBox, "Alpha");
+    EditorFixture::choose(libraryBox(w, "Combo2"), "Alpha");
     QCOMPARE(state(), QString("0" "1" "0" "0" "0" "0" "0" "1" "1" "0" "1" "1" "0"));
-    w->reset();
-    EditorFixture::choose(w->deleteBox, "Beta");
+    toolButton(w, "Command8")->click();
+    EditorFixture::choose(libraryBox(w, "Combo3"), "Beta");
     QCOMPARE(state(), QString("1" "0" "0" "1" "0" "1" "1" "0" "0" "0" "0" "0" "0"));
-    QVERIFY(Newlib::isGreyed(w->newNameBox));
+    QVERIFY(Newlib::isGreyed(textBox(w, "Text1")));
     // Delete mode: typing a name switches to a new library, Delete off again.
-    w->newNameBox->setText("Typed");
+    textBox(w, "Text1")->setText("Typed");
     QCOMPARE(state(), QString("1" "0" "0" "0" "0" "0" "0" "1" "1" "0" "1" "1" "0"));
     // Typing into Combo2 after dropping its list: an existing library, nothing read.
-    w->reset();
-    w->editBox->showPopup();
-    w->editBox->hidePopup();
-    QVERIFY(!w->editBox->isLocked());
-    QTest::keyClicks(w->editBox->lineEdit(), "Al");
+    toolButton(w, "Command8")->click();
+    libraryBox(w, "Combo2")->showPopup();
+    libraryBox(w, "Combo2")->hidePopup();
+    QVERIFY(!libraryBox(w, "Combo2")->isLocked());
+    QTest::keyClicks(libraryBox(w, "Combo2")->lineEdit(), "Al");
     QCOMPARE(w->mode(), Newlib::Mode::Existing);
-    QCOMPARE(w->drawingList->count(), 0);
+    QCOMPARE(linesView(w, "List1")->count(), 0);
 }
 
 void TestNewlib::listEditing_data()
@@ -261,26 +283,28 @@ void TestNewlib::listEditing()
         fx->env->writeList("Lib", full(before));
     Newlib *w = fx->open();
     if (fresh)
-        w->newNameBox->setText(name);
+        textBox(w, "Text1")->setText(name);
     else
-        EditorFixture::choose(w->editBox, "Lib");
+        EditorFixture::choose(libraryBox(w, "Combo2"), "Lib");
     if (row >= 0)
-        w->drawingList->setCurrentRow(row);
+        linesView(w, "List1")->setCurrentRow(row);
     fx->dialogs.answers = {vbOK};
     const QString verb = action.section(':', 0, 0), arg = action.section(':', 1);
     if (verb == "add") {
         fx->add(arg.isEmpty() ? QStringList() : arg.split(','));
     } else if (verb == "remove") {
-        w->removeButton->setEnabled(true);
-        w->removeButton->click();
+        QToolButton *remove = toolButton(w, "Command2");
+        remove->setEnabled(true);
+        remove->click();
     } else if (verb == "removeall") {
-        w->removeAllButton->click();
+        toolButton(w, "Command3")->click();
     } else if (verb == "up" || verb == "down") {
-        (verb == "up" ? w->moveUpButton : w->moveDownButton)->setEnabled(true);
-        (verb == "up" ? w->moveUpButton : w->moveDownButton)->click();
+        QToolButton *move = toolButton(w, verb == "up" ? "Command7" : "Command10");
+        move->setEnabled(true);
+        move->click();
     } else {
-        w->labelBox->setText(arg);
-        w->relabelButton->click();
+        textBox(w, "Text5")->setText(arg);
+        button(w, "Command5")->click();
     }
     const QString listFile = QDir(fx->env->masterDir()).filePath(name + ".lst");
     QByteArray expected;
@@ -293,9 +317,10 @@ void TestNewlib::listEditing()
     QCOMPARE(fx->shown(), paths);
     for (const QString &l : AppEnv::lines(listFile))
         QVERIFY2(paths.contains(library::splitListLine(l).path), qPrintable(l));
-    QCOMPARE(w->drawingList->currentRow(), selected);
-    QCOMPARE(w->labelBox->text(), label);
-    QCOMPARE(w->totalFilesBox->text(), verb == "removeall" || (fresh && after.isEmpty()) ? QString() : QString::number(after.size()));
+    QCOMPARE(linesView(w, "List1")->currentRow(), selected);
+    QCOMPARE(textBox(w, "Text5")->text(), label);
+    QCOMPARE(textBox(w, "Text7")->text(),
+             verb == "removeall" || (fresh && after.isEmpty()) ? QString() : QString::number(after.size()));
     QVERIFY(!QFile::exists(QDir(fx->env->masterDir()).filePath(name + ".ls$")));
     if (fresh)
         QCOMPARE(w->mode(), Newlib::Mode::NewWithList);
@@ -304,8 +329,8 @@ void TestNewlib::listEditing()
     if (action.contains('\n'))
         QCOMPARE(fx->dialogs.titles(), QStringList({"Drawing Not Added"}));
     if (verb == "up" || verb == "down") {
-        QCOMPARE(w->moveUpButton->isEnabled(), selected != 0);
-        QCOMPARE(w->moveDownButton->isEnabled(), selected != int(after.size()) - 1);
+        QCOMPARE(toolButton(w, "Command7")->isEnabled(), selected != 0);
+        QCOMPARE(toolButton(w, "Command10")->isEnabled(), selected != int(after.size()) - 1);
     }
 }
 
@@ -316,11 +341,11 @@ void TestNewlib::listChangedElsewhereIsReloadedNotOverwritten()
     fx->env->writeIndex({"Lib"});
     const QString file = fx->env->writeList("Lib", {fx->line("a.dwg", "A"), fx->line("b.dwg", "B")});
     Newlib *w = fx->open();
-    EditorFixture::choose(w->editBox, "Lib");
+    EditorFixture::choose(libraryBox(w, "Combo2"), "Lib");
     // Someone else's editor adds a line meanwhile.
     fx->env->writeList("Lib", {fx->line("a.dwg", "A"), fx->line("b.dwg", "B"), fx->line("c.dwg", "THEIRS")});
-    w->drawingList->setCurrentRow(0);
-    w->removeButton->click();
+    linesView(w, "List1")->setCurrentRow(0);
+    toolButton(w, "Command2")->click();
     QCOMPARE(fx->dialogs.titles(), QStringList({"Library List"}));
     QCOMPARE(AppEnv::lines(file).size(), 3);
     QCOMPARE(fx->shown().size(), 3);
@@ -340,18 +365,18 @@ void TestNewlib::listChangedElsewhereIsReloadedNotOverwritten()
     // A list file that has gone: a message, and nothing is made in its place.
     fx->dialogs.clear();
     QFile::remove(file);
-    w->drawingList->setCurrentRow(0);
-    w->removeButton->click();
+    linesView(w, "List1")->setCurrentRow(0);
+    toolButton(w, "Command2")->click();
     QVERIFY(fx->dialogs.prompts().last().contains("missing"));
     QVERIFY(!QFile::exists(file));
 
     // Opening it: gone is told as missing; a folder in its place, which is
     // there but cannot be read, is told as unreadable.
     fx->dialogs.clear();
-    EditorFixture::choose(w->editBox, "Lib");
+    EditorFixture::choose(libraryBox(w, "Combo2"), "Lib");
     QCOMPARE(fx->dialogs.titles(), QStringList({"Library Not Found"}));
     QVERIFY(QDir().mkdir(file));
-    EditorFixture::choose(w->editBox, "Lib");
+    EditorFixture::choose(libraryBox(w, "Combo2"), "Lib");
     QCOMPARE(fx->dialogs.titles(), QStringList({"Library Not Found", "Library List Unreadable"}));
     QCOMPARE(fx->dialogs.prompts().last(), file + " could not be read: Is a directory.");
 }
@@ -369,14 +394,14 @@ void TestNewlib::anAddKeepsEveryOtherLineByteForByte()
     QVERIFY(f.open(QIODevice::WriteOnly) && f.write(before) == before.size());
     f.close();
     Newlib *w = fx->open();
-    EditorFixture::choose(w->editBox, "Lib");
+    EditorFixture::choose(libraryBox(w, "Combo2"), "Lib");
     QCOMPARE(fx->shown(), (QStringList{QStringLiteral("C:\\Bl\u00f6cke\\T\u00fcr.dwg"), QStringLiteral("/m/Fl\u00fcgel.dwg"), "",
                                        "/m/plain.dwg"}));
     fx->add({"a.dwg"});
     QVERIFY(fx->dialogs.boxes.isEmpty());
     QCOMPARE(EditorFixture::bytes(file), before + "\r\n" + fx->line("a.dwg", "A").toUtf8() + "\r\n");
     QCOMPARE(fx->shown().size(), 5);
-    QCOMPARE(w->totalFilesBox->text(), QString("5"));
+    QCOMPARE(textBox(w, "Text7")->text(), QString("5"));
 }
 
 // A colleague's pipe where a list belongs, whether there when the library is
@@ -390,20 +415,20 @@ void TestNewlib::aPipeInPlaceOfTheListIsToldAtOnce()
     Newlib *w = fx->open();
     const auto madePipe = [&] { return QFile::remove(file) && ::mkfifo(QFile::encodeName(file).constData(), 0666) == 0; };
     QVERIFY(passesWithoutHanging([&] {
-        EditorFixture::choose(w->editBox, "Lib");
+        EditorFixture::choose(libraryBox(w, "Combo2"), "Lib");
         if (fx->shown().size() != 1 || !madePipe())
             return false;
-        w->drawingList->setCurrentRow(0);   // reads the line's label from the file
+        linesView(w, "List1")->setCurrentRow(0);   // reads the line's label from the file
         fx->add({"a.dwg"});
         const bool toldUnwritten = fx->dialogs.titles() == QStringList{"Library List"}
             && fx->dialogs.prompts().value(0).startsWith("The library list could not be written:\r\n" + file);
         fx->dialogs.clear();
-        EditorFixture::choose(w->editBox, "Lib");
+        EditorFixture::choose(libraryBox(w, "Combo2"), "Lib");
         const bool toldUnreadable = fx->dialogs.titles() == QStringList{"Library List Unreadable"}
             && fx->dialogs.prompts().value(0).startsWith(file + " could not be read: ");
         if (!toldUnwritten || !toldUnreadable)
             std::fprintf(stderr, "%s\n", qPrintable(fx->dialogs.prompts().join(" | ")));
-        return toldUnwritten && toldUnreadable && w->drawingList->count() == 0;
+        return toldUnwritten && toldUnreadable && linesView(w, "List1")->count() == 0;
     }));
 }
 
@@ -516,28 +541,28 @@ void TestNewlib::indexDecisions()
         if (p[0] == "disk")
             fullDisk.emplace(QFileInfo(fx->env->sharedIni()).size() + 4);
         else if (p[0] == "type")
-            w->newNameBox->setText(p[1]);
+            textBox(w, "Text1")->setText(p[1]);
         else if (p[0] == "add")
             fx->add({p[1]});
         else if (p[0] == "save")
-            w->saveButton->click();
+            toolButton(w, "Command9")->click();
         else if (p[0] == "done")
-            w->doneButton->click();
+            toolButton(w, "Command11")->click();
         else if (p[0] == "close")
             w->close();
         else if (p[0] == "reset")
-            w->resetButton->click();
+            toolButton(w, "Command8")->click();
         else if (p[0] == "open")
-            EditorFixture::choose(w->editBox, p[1]);
+            EditorFixture::choose(libraryBox(w, "Combo2"), p[1]);
         else if (p[0] == "lose")
             QVERIFY(QFile::remove(QDir(fx->env->masterDir()).filePath(p[1] + ".lst")));
         else if (p[0] == "rename") {
-            EditorFixture::choose(w->renameBox, p[1]);
-            w->renameToBox->setText(p[2]);
-            w->renameButton->click();
+            EditorFixture::choose(libraryBox(w, "Combo1"), p[1]);
+            textBox(w, "Text2")->setText(p[2]);
+            button(w, "Command4")->click();
         } else if (p[0] == "delete") {
-            EditorFixture::choose(w->deleteBox, p[1]);
-            w->deleteButton->click();
+            EditorFixture::choose(libraryBox(w, "Combo3"), p[1]);
+            toolButton(w, "Command6")->click();
         }
     }
     const bool wasFull = fullDisk.has_value();
@@ -556,9 +581,9 @@ void TestNewlib::indexDecisions()
     QCOMPARE(fx->mainWindowShown, closed ? 1 : 0);
     if (steps.startsWith("rename Alpha Omega")) {
         QCOMPARE(EditorFixture::bytes(QDir(fx->env->masterDir()).filePath("Omega.lst")), alphaBefore);
-        QCOMPARE(w->renameBox->currentText(), QString("Omega"));
-        QCOMPARE(w->renameToBox->text(), QString());
-        QCOMPARE(w->editBox->names(), QStringList({"Mid", "Omega", "Zeta"}));
+        QCOMPARE(libraryBox(w, "Combo1")->currentText(), QString("Omega"));
+        QCOMPARE(textBox(w, "Text2")->text(), QString());
+        QCOMPARE(libraryBox(w, "Combo2")->names(), QStringList({"Mid", "Omega", "Zeta"}));
         QCOMPARE(w->mode(), Newlib::Mode::Existing);
     }
     if (steps.contains("delete"))
@@ -600,15 +625,15 @@ void TestNewlib::namesTheIndexCannotKeepAreRefused()
     fx->env->writeList("Alpha", {fx->line("a.dwg", "A")});
     Newlib *w = fx->open();
     if (way == "rename") {
-        EditorFixture::choose(w->renameBox, "Alpha");
-        w->renameToBox->setText(name);
-        w->renameButton->click();
+        EditorFixture::choose(libraryBox(w, "Combo1"), "Alpha");
+        textBox(w, "Text2")->setText(name);
+        button(w, "Command4")->click();
     } else {
-        w->newNameBox->setText(name);
+        textBox(w, "Text1")->setText(name);
         if (way == "add")
             fx->add({"a.dwg"});
         else
-            w->saveButton->click();
+            toolButton(w, "Command9")->click();
     }
     QCOMPARE(fx->dialogs.boxes.size(), 1);
     QVERIFY2(fx->dialogs.prompts().first().contains(reason), qPrintable(fx->dialogs.prompts().first()));
@@ -632,11 +657,11 @@ void TestNewlib::anEntryOutsideTheFolderIsNeverOpenedOrWritten()
     fx->env->writeList("Alpha", {});
     Newlib *w = fx->open();
 
-    EditorFixture::choose(w->editBox, bad);
+    EditorFixture::choose(libraryBox(w, "Combo2"), bad);
     QCOMPARE(fx->shown(), QStringList());
     fx->add({"a.dwg"});
     // Typed into the box rather than chosen: the same refusal.
-    w->editBox->setEditText(bad);
+    libraryBox(w, "Combo2")->setEditText(bad);
     fx->add({"a.dwg"});
     QCOMPARE(fx->dialogs.titles(), QStringList({"Library Name", "Library Name", "Library Name"}));
     QVERIFY2(fx->dialogs.prompts().first().contains(bad) && fx->dialogs.prompts().first().contains("refused"),
@@ -657,9 +682,9 @@ void TestNewlib::aPipeIndexIsToldAtLoad()
     Newlib *w = fx->open();
     QCOMPARE(fx->dialogs.titles(), QStringList({"Library Index"}));
     QVERIFY2(fx->dialogs.prompts().first().contains(ini + " could not be read"), qPrintable(fx->dialogs.prompts().first()));
-    QCOMPARE(w->editBox->count(), 0);
-    w->newNameBox->setText("Beta");
-    w->saveButton->click();
+    QCOMPARE(libraryBox(w, "Combo2")->count(), 0);
+    textBox(w, "Text1")->setText("Beta");
+    toolButton(w, "Command9")->click();
     QCOMPARE(fx->dialogs.titles().size(), 2);
     QVERIFY2(fx->dialogs.prompts().last().contains(ini), qPrintable(fx->dialogs.prompts().last()));
     QVERIFY(QFileInfo(ini).isFile() == false);
@@ -676,13 +701,13 @@ void TestNewlib::aNulEntryIsRefusedAndKeptWhole()
     f.close();
     const QString nul = QStringLiteral("Do") + QChar(u'\0') + QStringLiteral("ors");
     Newlib *w = fx->open();
-    QCOMPARE(w->editBox->names(), QStringList({"Alpha", nul}));
-    EditorFixture::choose(w->editBox, nul);
+    QCOMPARE(libraryBox(w, "Combo2")->names(), QStringList({"Alpha", nul}));
+    EditorFixture::choose(libraryBox(w, "Combo2"), nul);
     QCOMPARE(fx->dialogs.titles(), QStringList({"Library Name"}));
     QVERIFY(fx->dialogs.prompts().first().contains("refused"));
 
-    w->newNameBox->setText("Beta");
-    w->saveButton->click();
+    textBox(w, "Text1")->setText("Beta");
+    toolButton(w, "Command9")->click();
     QCOMPARE(fx->dialogs.titles(), QStringList({"Library Name"}));
     const QByteArray bytes = EditorFixture::bytes(ini);
     QVERIFY2(bytes.contains(QByteArray("\r\nlib3=Do\0ors\r\n", 15)), bytes.constData());
@@ -722,7 +747,7 @@ void TestNewlib::renameOrDeleteElsewhereWaitsForTheListAndIsTold()
     const QString alpha = fx->env->writeList("Alpha", {fx->line("a.dwg", "A")});
     fx->env->writeList("Mid", {});
     Newlib *w = fx->open();
-    EditorFixture::choose(w->editBox, "Alpha");
+    EditorFixture::choose(libraryBox(w, "Combo2"), "Alpha");
 
     Child other(QStringList{"--colleague", fx->env->masterDir()} + colleague);
     QVERIFY(other.says("ready"));
@@ -751,7 +776,7 @@ void TestNewlib::renameOrDeleteElsewhereWaitsForTheListAndIsTold()
     QCOMPARE(EditorFixture::bytes(alpha), left);   // not made again, nor written
     QCOMPARE(fx->listFiles(), lists);
     QCOMPARE(indexNames(fx->env->sharedIni()), index);
-    QCOMPARE(w->editBox->names(), index);
+    QCOMPARE(libraryBox(w, "Combo2")->names(), index);
     QCOMPARE(w->mode(), Newlib::Mode::NoLibrary);
     QCOMPARE(fx->shown(), QStringList());
 }
@@ -765,23 +790,23 @@ void TestNewlib::totals()
     fx->env->writeIndex({"Sizes"});
     fx->env->writeList("Sizes", {fx->line("p.dwg", "P"), fx->line("gone.dwg", "GONE"), fx->line("q.dwg", "Q")});
     Newlib *w = fx->open();
-    EditorFixture::choose(w->editBox, "Sizes");
-    QCOMPARE(w->totalFilesBox->text(), QString("3"));
-    QCOMPARE(w->totalSizeBox->text(), QString("4 KB"));
-    w->drawingList->setCurrentRow(0);
-    w->removeButton->click();
-    QCOMPARE(w->totalSizeBox->text(), QString("2 KB"));
-    QCOMPARE(w->totalFilesBox->text(), QString("2"));
+    EditorFixture::choose(libraryBox(w, "Combo2"), "Sizes");
+    QCOMPARE(textBox(w, "Text7")->text(), QString("3"));
+    QCOMPARE(textBox(w, "Text8")->text(), QString("4 KB"));
+    linesView(w, "List1")->setCurrentRow(0);
+    toolButton(w, "Command2")->click();
+    QCOMPARE(textBox(w, "Text8")->text(), QString("2 KB"));
+    QCOMPARE(textBox(w, "Text7")->text(), QString("2"));
 
-    w->reset();
-    w->newNameBox->setText("Fresh");
+    toolButton(w, "Command8")->click();
+    textBox(w, "Text1")->setText("Fresh");
     fx->add({"p.dwg"});
-    QCOMPARE(w->totalSizeBox->text(), QString("2 KB"));
+    QCOMPARE(textBox(w, "Text8")->text(), QString("2 KB"));
     fx->add({"q.dwg"});
-    QCOMPARE(w->totalSizeBox->text(), QString("4 KB"));
+    QCOMPARE(textBox(w, "Text8")->text(), QString("4 KB"));
     fx->add({"small.dwg"});
-    QCOMPARE(w->totalSizeBox->text(), QString("4 KB"));
-    QCOMPARE(w->totalFilesBox->text(), QString("3"));
+    QCOMPARE(textBox(w, "Text8")->text(), QString("4 KB"));
+    QCOMPARE(textBox(w, "Text7")->text(), QString("3"));
 
     // The size of one drawing divides by 1000.
     const std::pair<int, const char *> sizes[] = {{999, "1 KB"}, {500, "0 KB"}, {1500, "2 KB"}, {2500, "2 KB"}, {499, "0 KB"}};
@@ -796,28 +821,28 @@ void TestNewlib::preview()
     fx->env->writeIndex({"Lib"});
     fx->env->writeList("Lib", {good + ";GOOD LABEL", bad + ";BAD"});
     Newlib *w = fx->open();
-    EditorFixture::choose(w->editBox, "Lib");
-    w->drawingList->setCurrentRow(0);
-    QCOMPARE(w->labelBox->text(), QString("GOOD LABEL"));
-    QVERIFY(w->commentsBox->toPlainText().startsWith("Drawing Name: " + good + "\n\n"));
-    QVERIFY(w->fileSizeBox->text().endsWith(" KB"));
-    QCOMPARE(w->thumbnail->DwgFileName(), good);
-    QVERIFY(!w->moveUpButton->isEnabled() && w->moveDownButton->isEnabled());
-    w->drawingList->setCurrentRow(1);
-    QCOMPARE(w->commentsBox->toPlainText(), "Error Loading: " + bad.toUpper());
-    QCOMPARE(w->keywordsBox->toPlainText(), QString("NA"));
-    QCOMPARE(w->commentsBox->palette().color(QPalette::Text), QColor(Qt::red));
-    QVERIFY(w->thumbnail->DwgFileName().endsWith("failed.dwg"));
-    QVERIFY(w->moveUpButton->isEnabled() && !w->moveDownButton->isEnabled());
+    EditorFixture::choose(libraryBox(w, "Combo2"), "Lib");
+    linesView(w, "List1")->setCurrentRow(0);
+    QCOMPARE(textBox(w, "Text5")->text(), QString("GOOD LABEL"));
+    QVERIFY(textArea(w, "Text3")->toPlainText().startsWith("Drawing Name: " + good + "\n\n"));
+    QVERIFY(textBox(w, "Text6")->text().endsWith(" KB"));
+    QCOMPARE(thumbnailBox(w, "DwgThumbnail1")->DwgFileName(), good);
+    QVERIFY(!toolButton(w, "Command7")->isEnabled() && toolButton(w, "Command10")->isEnabled());
+    linesView(w, "List1")->setCurrentRow(1);
+    QCOMPARE(textArea(w, "Text3")->toPlainText(), "Error Loading: " + bad.toUpper());
+    QCOMPARE(textArea(w, "Text4")->toPlainText(), QString("NA"));
+    QCOMPARE(textArea(w, "Text3")->palette().color(QPalette::Text), QColor(Qt::red));
+    QVERIFY(thumbnailBox(w, "DwgThumbnail1")->DwgFileName().endsWith("failed.dwg"));
+    QVERIFY(toolButton(w, "Command7")->isEnabled() && !toolButton(w, "Command10")->isEnabled());
 
     // A file picked before it is added.
-    w->reset();
-    w->newNameBox->setText("New");
-    w->folderChooser->setFolder(QFileInfo(good).absolutePath());
-    w->fileList->setCurrentRow(w->fileList->fileNames().indexOf("good.dwg"));
-    QVERIFY(w->addButton->isEnabled());
-    QCOMPARE(w->commentsBox->palette().color(QPalette::Text), QColor(Qt::black));
-    QVERIFY(w->commentsBox->toPlainText().startsWith("Drawing Name: " + good));
+    toolButton(w, "Command8")->click();
+    textBox(w, "Text1")->setText("New");
+    folderChooser(w)->setFolder(QFileInfo(good).absolutePath());
+    fileListBox(w, "File1")->setCurrentRow(fileListBox(w, "File1")->fileNames().indexOf("good.dwg"));
+    QVERIFY(toolButton(w, "Command1")->isEnabled());
+    QCOMPARE(textArea(w, "Text3")->palette().color(QPalette::Text), QColor(Qt::black));
+    QVERIFY(textArea(w, "Text3")->toPlainText().startsWith("Drawing Name: " + good));
 }
 
 // Reset and a new name keep the file list's highlight; the user's click on
@@ -833,34 +858,34 @@ void TestNewlib::aClickOnTheHighlightedFilePreviewsIt()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     auto clickFile = [w](const QString &name) {
-        const int row = w->fileList->fileNames().indexOf(name);
+        const int row = fileListBox(w, "File1")->fileNames().indexOf(name);
         QVERIFY(row >= 0);
-        QTest::mouseClick(w->fileList->viewport(), Qt::LeftButton, {},
-                          w->fileList->visualItemRect(w->fileList->item(row)).center());
+        QTest::mouseClick(fileListBox(w, "File1")->viewport(), Qt::LeftButton, {},
+                          fileListBox(w, "File1")->visualItemRect(fileListBox(w, "File1")->item(row)).center());
     };
     auto previews = [w](const QString &path) {
-        QCOMPARE(w->thumbnail->DwgFileName(), path);
-        QVERIFY(w->commentsBox->toPlainText().startsWith("Drawing Name: " + path));
+        QCOMPARE(thumbnailBox(w, "DwgThumbnail1")->DwgFileName(), path);
+        QVERIFY(textArea(w, "Text3")->toPlainText().startsWith("Drawing Name: " + path));
     };
-    w->newNameBox->setText("First");
-    w->folderChooser->setFolder(fx->drawings);
+    textBox(w, "Text1")->setText("First");
+    folderChooser(w)->setFolder(fx->drawings);
     clickFile("good.dwg");
     previews(good);
 
-    w->reset();
-    QVERIFY(!w->addButton->isEnabled());
-    w->newNameBox->setText("Second");
+    toolButton(w, "Command8")->click();
+    QVERIFY(!toolButton(w, "Command1")->isEnabled());
+    textBox(w, "Text1")->setText("Second");
     clickFile("good.dwg");
-    QVERIFY(w->addButton->isEnabled());
+    QVERIFY(toolButton(w, "Command1")->isEnabled());
     previews(good);
 
-    w->reset();
-    EditorFixture::choose(w->editBox, "Lib");
-    w->drawingList->setCurrentRow(0);
+    toolButton(w, "Command8")->click();
+    EditorFixture::choose(libraryBox(w, "Combo2"), "Lib");
+    linesView(w, "List1")->setCurrentRow(0);
     previews(fx->drawings + "/other.dwg");
     clickFile("good.dwg");
     previews(good);
-    QVERIFY(w->addButton->isEnabled());
+    QVERIFY(toolButton(w, "Command1")->isEnabled());
 }
 
 void TestNewlib::masterFolderDialog()
@@ -872,7 +897,7 @@ void TestNewlib::masterFolderDialog()
     fx->env->writeList("Alpha", {fx->line("a.dwg", "A")});
     Newlib *w = fx->open();
     w->show();
-    w->setPathButton->click();
+    toolButton(w, "Command14")->click();
     auto *d = platform::forms::find<QVYpath>();
     QVERIFY(d);
     QVERIFY(!w->isEnabled());
@@ -914,17 +939,17 @@ void TestNewlib::masterFolderDialog()
     const QString other = fx->env->tempDir() + "/other";
     QDir().mkpath(other);
     platform::writeLines(other + "/Quorvel.ini", {"[Library]", "libnum=1", "lib1=Theirs"});
-    w->setPathButton->click();
+    toolButton(w, "Command14")->click();
     d = platform::forms::find<QVYpath>();
     child<QLineEdit>(d, "Text1")->setText(other);
     child<QToolButton>(d, "Command11")->click();
     QCOMPARE(master, other);
     QVERIFY(!QFile::exists(other + "/Alpha.lst"));
-    QCOMPARE(w->editBox->names(), QStringList({"Theirs"}));
+    QCOMPARE(libraryBox(w, "Combo2")->names(), QStringList({"Theirs"}));
     QCOMPARE(platform::GetPrivateProfileString("Path", "QVLpath", "", other + "/Quorvel.ini"), other);
 
     // Default, then Esc (Cancel): the application folder, at once and kept.
-    w->setPathButton->click();
+    toolButton(w, "Command14")->click();
     d = platform::forms::find<QVYpath>();
     child<QToolButton>(d, "Command1")->click();
     QTest::keyClick(d, Qt::Key_Escape);
@@ -956,9 +981,9 @@ void TestNewlib::libraryButtonRoundTrip()
     QVERIFY(w && w->isVisible());
     QCOMPARE(fx->env->userSetting("LibLoad", "del"), QString("0"));
 
-    w->newNameBox->setText("Beta");
+    textBox(w, "Text1")->setText("Beta");
     fx->dialogs.answers = {vbYes};
-    w->doneButton->click();
+    toolButton(w, "Command11")->click();
     AppEnv::settle(100);
     QVERIFY(!fx->editor());
     q = platform::forms::find<Quorvel>();

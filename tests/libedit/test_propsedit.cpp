@@ -61,8 +61,8 @@ Newlib *TestPropsEdit::editorOnDrawing()
     fx->env->writeList("Plans", {path + ";PLAN"});
     Newlib *w = fx->open();
     w->show();
-    EditorFixture::choose(w->editBox, "Plans");
-    w->drawingList->setCurrentRow(0);
+    EditorFixture::choose(libraryBox(w, "Combo2"), "Plans");
+    linesView(w, "List1")->setCurrentRow(0);
     return w;
 }
 
@@ -108,7 +108,7 @@ void TestPropsEdit::editsThenClosesWhatItOpened()
         QVERIFY(host->start());
     }
     Newlib *w = editorOnDrawing();
-    w->editPropertiesButton->click();
+    toolButton(w, "Command12")->click();
 
     QCOMPARE(documentCalls(), calls);
     // Both commands had finished before anything was closed.
@@ -116,8 +116,8 @@ void TestPropsEdit::editsThenClosesWhatItOpened()
     QCOMPARE(commands.size(), 2);
     for (const QJsonObject &e : commands)
         QCOMPARE(e.value("result").toString(), QString("done"));
-    QCOMPARE(w->commentsBox->toPlainText(), "Drawing Name: " + path + "\n\nnew comments");
-    QCOMPARE(w->keywordsBox->toPlainText(), QString("kw1, kw2"));
+    QCOMPARE(textArea(w, "Text3")->toPlainText(), "Drawing Name: " + path + "\n\nnew comments");
+    QCOMPARE(textArea(w, "Text4")->toPlainText(), QString("kw1, kw2"));
     QVERIFY(w->isVisible());
     // What the drawing held besides stays.
     const dwg::Properties stored = dwg::readProperties(path);
@@ -133,18 +133,18 @@ void TestPropsEdit::nothingSelectedOrDeclined()
     fx->dialogs.answers = {platform::vbNo};
     Newlib *w = editorOnDrawing();
     QCOMPARE(w->findChild<QWidget *>("Command12")->toolTip(), QString("Edit AutoCAD DWGPROPS"));
-    w->commentsBox->clear();
-    w->editPropertiesButton->click();
+    textArea(w, "Text3")->clear();
+    toolButton(w, "Command12")->click();
     QCOMPARE(fx->dialogs.titles(), QStringList({"AutoCAD Not Loaded"}));
-    QCOMPARE(w->commentsBox->toPlainText(), "Drawing Name: " + path + "\n\nold comments");
+    QCOMPARE(textArea(w, "Text3")->toPlainText(), "Drawing Name: " + path + "\n\nold comments");
     QVERIFY(w->isVisible());
 
     // Nothing selected: the message, no CAD program asked.
     fx->dialogs.clear();
-    w->drawingList->setCurrentRow(-1);
-    w->editPropertiesButton->click();
+    linesView(w, "List1")->setCurrentRow(-1);
+    toolButton(w, "Command12")->click();
     QCOMPARE(fx->dialogs.titles(), QStringList({"No File Selected"}));
-    QVERIFY(w->commentsBox->toPlainText().startsWith("Drawing Name: \n\n"));
+    QVERIFY(textArea(w, "Text3")->toPlainText().startsWith("Drawing Name: \n\n"));
 }
 
 void TestPropsEdit::aDrawingThatCannotBeOpenedStartsNothing()
@@ -152,7 +152,7 @@ void TestPropsEdit::aDrawingThatCannotBeOpenedStartsNothing()
     host->script()["fail"] = QJsonArray{QJsonObject{{"member", "Documents.Open"}, {"message", "The file is locked."}}};
     QVERIFY(host->start());
     Newlib *w = editorOnDrawing();
-    w->editPropertiesButton->click();
+    toolButton(w, "Command12")->click();
     QCOMPARE(fx->dialogs.titles(), QStringList({"Drawing Not Opened"}));
     QVERIFY(fx->dialogs.prompts().first().contains("The file is locked."));
     QCOMPARE(host->events("start").size(), 1);
@@ -188,7 +188,7 @@ void TestPropsEdit::cadGoneBeforeOpeningAsksInTheEditorsWords()
     host->registerAs("AutoCAD.Application");
     fx->dialogs.answers = {answer};
     Newlib *w = editorOnDrawing();
-    w->editPropertiesButton->click();
+    toolButton(w, "Command12")->click();
 
     QCOMPARE(fx->dialogs.titles(), QStringList({"AutoCAD Not Loaded"}));
     QCOMPARE(fx->dialogs.prompts(), QStringList({"AutoCAD is Not Loaded\r\nWould you like to Load AutoCAD?"}));

@@ -1,5 +1,6 @@
 // Text files, list boxes, forms, the busy pointer, the scripted dialogs and
 // the keys of a window.
+#include "platform/dialogframe.h"
 #include "platform/dialogkeys.h"
 #include "platform/filelock.h"
 #include "platform/forms.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -653,6 +655,40 @@ private slots:
 
         QTest::keyClick(&window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(clicked, pressed);
+    }
+
+    // A bold caption leaves the frame's controls in its type, and a frame
+    // within it too, unless that frame has a bold caption of its own, given
+    // before or after the outer one's.
+    void boldCaptionKeepsTheControlsType_data()
+    {
+        QTest::addColumn<QString>("inner");   // the inner frame's own caption: none, "before" or "after" the outer's
+        QTest::newRow("inner plain") << "none";
+        QTest::newRow("inner bold first") << "before";
+        QTest::newRow("inner bold after") << "after";
+    }
+
+    void boldCaptionKeepsTheControlsType()
+    {
+        QFETCH(QString, inner);
+        QWidget window;
+        window.setFont(platform::verdana(8.25));
+        auto *outer = new QGroupBox(QStringLiteral("Outer"), &window);
+        auto *outerLabel = new QLabel(QStringLiteral("outer's"), outer);
+        auto *frame = new QGroupBox(QStringLiteral("Inner"), outer);
+        auto *innerLabel = new QLabel(QStringLiteral("inner's"), frame);
+        if (inner == QLatin1String("before"))
+            platform::boldCaption(frame);
+        platform::boldCaption(outer);
+        if (inner == QLatin1String("after"))
+            platform::boldCaption(frame);
+        QVERIFY(outer->font().bold());
+        QCOMPARE(frame->font().bold(), inner != QLatin1String("none"));
+        for (QWidget *control : {static_cast<QWidget *>(outerLabel), static_cast<QWidget *>(innerLabel)}) {
+            QVERIFY(!control->font().bold());
+            QCOMPARE(control->font().pointSizeF(), window.font().pointSizeF());
+            QCOMPARE(control->font().family(), window.font().family());
+        }
     }
 
     void twipsConvert()

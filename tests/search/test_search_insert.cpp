@@ -4,6 +4,7 @@
 // the CAD program, the queue and the log receive; and the dialogs giving
 // the screen back to the search window.
 #include "search/drawings.h"
+#include "search/searchcontrols.h"
 #include "support/appenv.h"
 #include "support/controls.h"
 #include "support/cad_host.h"
@@ -37,6 +38,7 @@ class TestSearchInsert : public QObject {
     std::unique_ptr<platform::ScriptedDialogs> dialogs;
     QString door;
     Search *s = nullptr;
+    std::unique_ptr<SearchControls> ui;   // s's
     insert::Options mainOptions;   // the main window's options, which the window reads
     std::unique_ptr<QWidget> mainWindow;   // stands for the main window the dialogs fall back on
 
@@ -67,19 +69,20 @@ class TestSearchInsert : public QObject {
         host.dialogHost.userName = env->user();
         s = platform::forms::getOrMake<Search>(host);
         s->show();
-        s->libraryBox->setEditText("Doors");
-        s->keywordBoxes[0]->setText("door");
-        s->searchButton->click();
-        QCOMPARE(s->resultList->count(), 1);
+        ui = std::make_unique<SearchControls>(s);
+        ui->libraryBox->setEditText("Doors");
+        ui->keywordBoxes[0]->setText("door");
+        ui->searchButton->click();
+        QCOMPARE(ui->resultList->count(), 1);
     }
     void run(Way way)
     {
         if (way == Button) {
-            s->insertButton->click();
+            ui->insertButton->click();
         } else {
-            const QRect r = s->resultList->visualItemRect(s->resultList->item(0));
-            QTest::mouseClick(s->resultList->viewport(), Qt::LeftButton, {}, r.center());
-            QTest::mouseDClick(s->resultList->viewport(), Qt::LeftButton, {}, r.center());
+            const QRect r = ui->resultList->visualItemRect(ui->resultList->item(0));
+            QTest::mouseClick(ui->resultList->viewport(), Qt::LeftButton, {}, r.center());
+            QTest::mouseDClick(ui->resultList->viewport(), Qt::LeftButton, {}, r.center());
         }
     }
 
@@ -96,6 +99,7 @@ private slots:
     void cleanup()
     {
         insert::setWindowActivator({});
+        ui.reset();
         dialogs.reset();
         cadHost.reset();
         env.reset();
@@ -157,14 +161,14 @@ private slots:
         else if (mode != 3)
             dialogs->answers << (cad == Declined ? platform::vbNo : platform::vbYes);
         openWithResult(clash);
-        QRadioButton *options[] = {s->blockOption, s->xrefOption, s->openOption, s->queueOption};
+        QRadioButton *options[] = {ui->blockOption, ui->xrefOption, ui->openOption, ui->queueOption};
         options[mode]->click();
         QFETCH(bool, selected);
         if (selected)
-            s->resultList->setCurrentRow(0);
+            ui->resultList->setCurrentRow(0);
         QFETCH(bool, enlarged);
         if (enlarged)
-            s->enlargeButton->click();
+            ui->enlargeButton->click();
 
         QFETCH(int, way);
         run(Way(way));
@@ -212,10 +216,10 @@ private slots:
         openWithResult(false);
         mainOptions.activateCad = true;
         mainOptions.keepFiledia = fds == 1;
-        s->blockOption->click();
-        s->autoScaleBox->setChecked(false);
-        s->explodeBox->setChecked(false);
-        s->resultList->setCurrentRow(0);
+        ui->blockOption->click();
+        ui->autoScaleBox->setChecked(false);
+        ui->explodeBox->setChecked(false);
+        ui->resultList->setCurrentRow(0);
         run(Way(way));
 
         const QStringList forward{"Application.Caption []", "Application.Activate []"};
@@ -260,8 +264,8 @@ private slots:
         QFETCH(bool, searchGone);
         QVERIFY(cadHost->start());
         openWithResult(false);
-        (mode == 1 ? s->xrefOption : s->openOption)->click();
-        s->resultList->setCurrentRow(0);
+        (mode == 1 ? ui->xrefOption : ui->openOption)->click();
+        ui->resultList->setCurrentRow(0);
         run(Button);
         QVERIFY(!s->isVisible());
         platform::Form *dialog = mode == 1 ? static_cast<platform::Form *>(platform::forms::find<Xattach>())
@@ -291,8 +295,8 @@ private slots:
         env->setUserSetting("Settings", "projectcopy", "1");
         QVERIFY(cadHost->start());
         openWithResult(false);
-        s->openOption->click();
-        s->resultList->setCurrentRow(0);
+        ui->openOption->click();
+        ui->resultList->setCurrentRow(0);
         run(Button);
         auto *dialog = platform::forms::find<cmode>();
         QVERIFY(dialog && checkBox(dialog, "Check5")->isChecked() && textBox(dialog, "Text1")->text().isEmpty());
@@ -319,12 +323,12 @@ private slots:
         openWithResult(false);
         QVERIFY(QFile::remove(door));
         const QString refusal = "The drawing could not be loaded:\r\n" + door + ": the file does not exist";
-        for (QRadioButton *option : {s->blockOption, s->xrefOption, s->openOption, s->queueOption}) {
+        for (QRadioButton *option : {ui->blockOption, ui->xrefOption, ui->openOption, ui->queueOption}) {
             option->click();
-            s->autoScaleBox->setChecked(option == s->blockOption);
+            ui->autoScaleBox->setChecked(option == ui->blockOption);
             for (Way way : {Button, DoubleClick}) {
                 dialogs->clear();
-                s->resultList->setCurrentRow(0);
+                ui->resultList->setCurrentRow(0);
                 run(way);
                 QCOMPARE(dialogs->titles(), QStringList{"Drawing Not Loaded"});
                 QCOMPARE(dialogs->prompts(), QStringList{refusal});
@@ -342,9 +346,9 @@ private slots:
     void queueDoubleClickWithNothingSelected()
     {
         openWithResult(false);
-        s->queueOption->click();
-        s->resultList->clearSelection();
-        emit s->resultList->itemDoubleClicked(s->resultList->item(0));
+        ui->queueOption->click();
+        ui->resultList->clearSelection();
+        emit ui->resultList->itemDoubleClicked(ui->resultList->item(0));
         QCOMPARE(dialogs->titles(), QStringList{"Please Select a File to add to the Drawing Queue!"});
         QCOMPARE(dialogs->prompts(), QStringList{"No Files Selected for the Drawing Queue"});
         QCOMPARE(AppEnv::lines(env->userDir() + "/tester.crt"), QStringList());

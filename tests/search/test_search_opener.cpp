@@ -1,6 +1,7 @@
 // The main window's Search button: which library the search window opens
 // with, the main window hidden meanwhile, and what Close and the title bar
 // give back.
+#include "search/searchcontrols.h"
 #include "support/appenv.h"
 #include "support/controls.h"
 
@@ -58,14 +59,14 @@ private slots:
         pick("Windows");
         Search *s = openSearch();
         QVERIFY(s && !q->isVisible());
-        s->closeButton->click();
+        SearchControls(s).closeButton->click();
         QVERIFY(q->isVisible());
 
         QFETCH(QString, shown);
         pick(shown);
         s = openSearch();
         QVERIFY(s);
-        QTEST(s->libraryBox->currentText(), "opensWith");
+        QTEST(SearchControls(s).libraryBox->currentText(), "opensWith");
     }
 
     // Close gives the main window the mode chosen in the search window and
@@ -86,14 +87,15 @@ private slots:
         child<QCheckBox>(q, "Check1")->setChecked(true);
         Search *s = openSearch();
         QVERIFY(s);
+        const SearchControls ui(s);
         QFETCH(int, mode);
-        QRadioButton *options[] = {s->blockOption, s->xrefOption, s->openOption, s->queueOption};
+        QRadioButton *options[] = {ui.blockOption, ui.xrefOption, ui.openOption, ui.queueOption};
         options[mode]->click();
         if (mode == 0)
-            s->autoScaleBox->setChecked(false);
+            ui.autoScaleBox->setChecked(false);
         QFETCH(bool, close);
         if (close)
-            s->closeButton->click();
+            ui.closeButton->click();
         else
             s->close();
         AppEnv::settle();

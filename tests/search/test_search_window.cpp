@@ -1,6 +1,7 @@
 // The search window as the user drives it: its options, the search over one
 // library or all of them, stopping and closing in the middle, the preview.
 #include "search/drawings.h"
+#include "search/searchcontrols.h"
 #include "support/appenv.h"
 #include "support/nohang.h"
 
@@ -10,6 +11,7 @@
 #include "platform/forms.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
+#include "platform/openover.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/services.h"
@@ -35,11 +37,20 @@ using platform::MessageBoxCall;
 
 namespace {
 
-// What the search window did to the main window.
-struct MainWindowDouble {
+// The main window the search window is opened over: how often it made way
+// and came back.
+struct MainWindowDouble : QWidget {
     int hidden = 0;
     int shown = 0;
     QList<QPair<int, bool>> options;   // handed back by Close
+    void hideEvent(QHideEvent *) override { ++hidden; }
+    void showEvent(QShowEvent *) override { ++shown; }
+    void reset()
+    {
+        show();
+        hidden = shown = 0;
+        options.clear();
+    }
 };
 
 int darkPixels(const QImage &image)
@@ -76,14 +87,17 @@ class TestSearchWindow : public QObject {
         h.insertOptions = &mainOptions;
         h.library = library;
         h.alwaysOnTop = alwaysOnTop;
-        h.hideMain = [this] { ++main.hidden; };
-        h.showMain = [this] { ++main.shown; };
         h.takeOptions = [this](int mode, bool autoScale) { main.options.append({mode, autoScale}); };
         return h;
     }
     Search *open(int alwaysOnTop = 0, const QString &library = {})
     {
-        return platform::forms::getOrMake<Search>(host(alwaysOnTop, library));
+        Search *s = platform::forms::getOrMake<Search>(host(alwaysOnTop, library));
+        platform::openOver(&main, s, {platform::Cover::Hide, alwaysOnTop == 1});
+        // Shown only by the cases that need it: a forked step (the pipe's)
+        // hangs on a window the offscreen platform has shown.
+        s->hide();
+        return s;
     }
     // A drawing in the scratch folder with stored keywords.
     QString drawing(const QString &name, const QString &keywords = {}, const QString &comments = {})
@@ -92,15 +106,16 @@ class TestSearchWindow : public QObject {
     }
     static void search(Search *s, const QString &keyword)
     {
-        s->keywordBoxes[0]->setText(keyword);
-        s->searchButton->click();
+        const SearchControls ui(s);
+        ui.keywordBoxes[0]->setText(keyword);
+        ui.searchButton->click();
     }
 
 private slots:
     void init()
     {
         env = std::make_unique<AppEnv>();
-        main = {};
+        main.reset();
     }
     void cleanup() { env.reset(); }
 
@@ -140,22 +155,23 @@ private slots:
         }();
 
         Search *s = open();
+        const SearchControls ui(s);
         QCOMPARE(s->insertMode(), mode);
-        QCOMPARE(s->autoScaleBox->isChecked(), autoScale != "0");
-        QVERIFY(s->explodeBox->isChecked());
-        QCOMPARE(s->autoScaleBox->isEnabled(), mode == 0);
-        QCOMPARE(s->explodeBox->isEnabled(), mode == 0);
-        QTEST(s->scaleBox->isEnabled(), "typedScale");
-        QTEST(s->insertButton->text(), "insertCaption");
-        QCOMPARE(s->insertButton->property("picture").toInt(), mode == 3 ? 18 : 2);
-        for (QRadioButton *o : {s->xrefOption, s->blockOption, s->openOption})
+        QCOMPARE(ui.autoScaleBox->isChecked(), autoScale != "0");
+        QVERIFY(ui.explodeBox->isChecked());
+        QCOMPARE(ui.autoScaleBox->isEnabled(), mode == 0);
+        QCOMPARE(ui.explodeBox->isEnabled(), mode == 0);
+        QTEST(ui.scaleBox->isEnabled(), "typedScale");
+        QTEST(ui.insertButton->text(), "insertCaption");
+        QCOMPARE(ui.insertButton->property("picture").toInt(), mode == 3 ? 18 : 2);
+        for (QRadioButton *o : {ui.xrefOption, ui.blockOption, ui.openOption})
             QCOMPARE(o->isEnabled(), !cartOnly);
         QCOMPARE(main.hidden, 1);
         QFile f(env->userIni());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
 
-        s->closeButton->click();
+        ui.closeButton->click();
         QVERIFY(!platform::forms::find<Search>());
         QCOMPARE(main.options, (QList<QPair<int, bool>>{{mode == 3 ? 3 : mode, autoScale != "0"}}));
         QCOMPARE(main.shown, 1);
@@ -167,34 +183,35 @@ private slots:
     {
         env->setUserSetting("settings", "AutoScale", "0");
         Search *s = open();
-        s->blockOption->click();
+        const SearchControls ui(s);
+        ui.blockOption->click();
         QCOMPARE(env->userSetting("settings", "insertmode"), QString("0"));
-        QVERIFY(s->scaleBox->isEnabled());
-        s->autoScaleBox->click();
+        QVERIFY(ui.scaleBox->isEnabled());
+        ui.autoScaleBox->click();
         QCOMPARE(env->userSetting("settings", "AutoScale"), QString("1"));
-        QVERIFY(!s->scaleBox->isEnabled() && !s->scaleLabel->isEnabled());
-        QCOMPARE(s->scaleBox->palette().color(QPalette::Base), s->palette().color(QPalette::Button));
-        s->autoScaleBox->click();
-        QVERIFY(s->scaleBox->isEnabled());
-        QCOMPARE(s->scaleBox->palette().color(QPalette::Base), s->palette().color(QPalette::Base));
-        s->scaleBox->clear();
-        QTest::keyClicks(s->scaleBox, "2.5");
+        QVERIFY(!ui.scaleBox->isEnabled() && !ui.scaleLabel->isEnabled());
+        QCOMPARE(ui.scaleBox->palette().color(QPalette::Base), s->palette().color(QPalette::Button));
+        ui.autoScaleBox->click();
+        QVERIFY(ui.scaleBox->isEnabled());
+        QCOMPARE(ui.scaleBox->palette().color(QPalette::Base), s->palette().color(QPalette::Base));
+        ui.scaleBox->clear();
+        QTest::keyClicks(ui.scaleBox, "2.5");
         QCOMPARE(env->userSetting("settings", "XYZ"), QString("2.5"));
-        s->explodeBox->click();
-        s->autoScaleBox->click();
+        ui.explodeBox->click();
+        ui.autoScaleBox->click();
 
-        s->queueOption->click();
+        ui.queueOption->click();
         QCOMPARE(env->userSetting("settings", "insertmode"), QString("0"));
-        QCOMPARE(s->insertButton->text(), QString("_Add"));
-        QVERIFY(s->queueOption->font().italic() && !s->blockOption->font().italic());
-        s->openOption->click();
+        QCOMPARE(ui.insertButton->text(), QString("_Add"));
+        QVERIFY(ui.queueOption->font().italic() && !ui.blockOption->font().italic());
+        ui.openOption->click();
         QCOMPARE(env->userSetting("settings", "insertmode"), QString("2"));
-        QCOMPARE(s->insertButton->text(), QString("_Insert"));
-        s->xrefOption->click();
+        QCOMPARE(ui.insertButton->text(), QString("_Insert"));
+        ui.xrefOption->click();
         QCOMPARE(env->userSetting("settings", "insertmode"), QString("1"));
         // Disabled, the boxes keep their ticks.
-        QVERIFY(!s->autoScaleBox->isEnabled() && s->autoScaleBox->isChecked());
-        QVERIFY(!s->explodeBox->isEnabled() && s->explodeBox->isChecked());
+        QVERIFY(!ui.autoScaleBox->isEnabled() && ui.autoScaleBox->isChecked());
+        QVERIFY(!ui.explodeBox->isEnabled() && ui.explodeBox->isChecked());
 
         s->close();
         QVERIFY(!platform::forms::find<Search>());
@@ -209,17 +226,19 @@ private slots:
         platform::ScriptedDialogs dialogs;
         QVERIFY(QDir().mkdir(env->userIni()));   // there, but no settings file can be written in its place
         Search *s = open();
-        QVERIFY(s->xrefOption->isChecked());
-        s->blockOption->click();
-        s->autoScaleBox->click();
+        SearchControls ui(s);
+        QVERIFY(ui.xrefOption->isChecked());
+        ui.blockOption->click();
+        ui.autoScaleBox->click();
         QVERIFY(!dialogs.boxes.isEmpty());
         QVERIFY2(dialogs.prompts().first().contains("until Quorvel ends"), qPrintable(dialogs.prompts().first()));
         s->close();
         s = open();
-        QVERIFY(s->blockOption->isChecked());
-        QCOMPARE(s->autoScaleBox->isChecked(), false);
+        ui = SearchControls(s);
+        QVERIFY(ui.blockOption->isChecked());
+        QCOMPARE(ui.autoScaleBox->isChecked(), false);
         // Close hands the main window the choices as they stand for the run.
-        QTest::keyClick(s->keywordBoxes[0], Qt::Key_Escape);
+        QTest::keyClick(ui.keywordBoxes[0], Qt::Key_Escape);
         QCOMPARE(main.options, (QList<QPair<int, bool>>{{0, false}}));
     }
 
@@ -227,20 +246,21 @@ private slots:
     {
         env->writeIndex({"Doors", "Windows"});
         Search *s = open(0, "Windows");
-        QCOMPARE(s->libraryBox->count(), 2);
-        QCOMPARE(s->libraryBox->currentText(), QString("Windows"));
-        QVERIFY(s->libraryBox->isLocked());
-        s->libraryBox->showPopup();
-        QVERIFY(!s->libraryBox->isLocked());
-        s->libraryBox->hidePopup();
-        emit s->libraryBox->activated(0);
-        QVERIFY(s->libraryBox->isLocked());
-        s->allLibrariesBox->click();
-        QVERIFY(s->searchAll() && !s->libraryBox->isEnabled());
-        s->allLibrariesBox->click();
-        QVERIFY(!s->searchAll() && s->libraryBox->isEnabled());
+        const SearchControls ui(s);
+        QCOMPARE(ui.libraryBox->count(), 2);
+        QCOMPARE(ui.libraryBox->currentText(), QString("Windows"));
+        QVERIFY(ui.libraryBox->isLocked());
+        ui.libraryBox->showPopup();
+        QVERIFY(!ui.libraryBox->isLocked());
+        ui.libraryBox->hidePopup();
+        emit ui.libraryBox->activated(0);
+        QVERIFY(ui.libraryBox->isLocked());
+        ui.allLibrariesBox->click();
+        QVERIFY(s->searchAll() && !ui.libraryBox->isEnabled());
+        ui.allLibrariesBox->click();
+        QVERIFY(!s->searchAll() && ui.libraryBox->isEnabled());
         // Esc is Close.
-        QTest::keyClick(s->keywordBoxes[0], Qt::Key_Escape);
+        QTest::keyClick(ui.keywordBoxes[0], Qt::Key_Escape);
         QVERIFY(!platform::forms::find<Search>());
         QCOMPARE(main.options.size(), 1);
     }
@@ -253,43 +273,45 @@ private slots:
         const QString hinge = drawing("Hinge.dwg", "garage DOOR");
         env->writeList("Doors", {zeta + ";Z", alpha + ";A", hinge + ";H", drawing("Window.dwg", "glass") + ";W"});
         Search *s = open(0, "Doors");
+        const SearchControls ui(s);
         search(s, "Door");
-        QCOMPARE(items(s->resultList), (QStringList{alpha, hinge, zeta}));
-        QCOMPARE(s->foundCount->text(), QString("3"));
-        QCOMPARE(s->foundCount->palette().color(QPalette::Base), s->palette().color(QPalette::Base));
-        QCOMPARE(s->clearButton->text(), QString("&Clear"));
-        QCOMPARE(s->clearButton->property("picture").toInt(), 8);
-        QVERIFY(s->scannedDrawing->text().isEmpty() && s->scannedLibrary->text().isEmpty());
-        QVERIFY(s->searchButton->isEnabled());
+        QCOMPARE(items(ui.resultList), (QStringList{alpha, hinge, zeta}));
+        QCOMPARE(ui.foundCount->text(), QString("3"));
+        QCOMPARE(ui.foundCount->palette().color(QPalette::Base), s->palette().color(QPalette::Base));
+        QCOMPARE(ui.clearButton->text(), QString("&Clear"));
+        QCOMPARE(ui.clearButton->property("picture").toInt(), 8);
+        QVERIFY(ui.scannedDrawing->text().isEmpty() && ui.scannedLibrary->text().isEmpty());
+        QVERIFY(ui.searchButton->isEnabled());
 
         // Enter in a keyword box searches again, reading no drawing again.
         const int reads = platform::kept<Search>().storedKeywords.reads();
-        QTest::keyClick(s->keywordBoxes[2], Qt::Key_Return);
-        QCOMPARE(s->foundCount->text(), QString("3"));
+        QTest::keyClick(ui.keywordBoxes[2], Qt::Key_Return);
+        QCOMPARE(ui.foundCount->text(), QString("3"));
         QCOMPARE(platform::kept<Search>().storedKeywords.reads(), reads);
 
-        s->clearButton->click();
-        QCOMPARE(s->resultList->count(), 0);
-        QVERIFY(s->foundCount->text().isEmpty());
+        ui.clearButton->click();
+        QCOMPARE(ui.resultList->count(), 0);
+        QVERIFY(ui.foundCount->text().isEmpty());
     }
 
     void oneLibraryRefusals()
     {
         platform::ScriptedDialogs dialogs;
         Search *s = open();
+        const SearchControls ui(s);
         search(s, "door");
         QCOMPARE(dialogs.prompts(), QStringList{"Please Select a Library"});
         QCOMPARE(dialogs.titles(), QStringList{"No Library Selected"});
-        QCOMPARE(s->clearButton->text(), QString("&Clear"));
+        QCOMPARE(ui.clearButton->text(), QString("&Clear"));
 
         dialogs.clear();
-        s->libraryBox->setEditText("Gone");
+        ui.libraryBox->setEditText("Gone");
         search(s, "door");
         QCOMPARE(dialogs.prompts(),
                  QStringList{"Library " + platform::joinPath(env->masterDir(), "Gone.lst") + " Not Found!"});
         QCOMPARE(dialogs.boxes.at(0).buttons, platform::vbOKOnly | platform::vbCritical);
         QCOMPARE(dialogs.titles(), QStringList{"Library List not Found!"});
-        QCOMPARE(s->foundCount->text(), QString("0"));
+        QCOMPARE(ui.foundCount->text(), QString("0"));
     }
 
     // "Search All Libraries" is ticked and cleared by a click anywhere on
@@ -297,9 +319,10 @@ private slots:
     void allLibrariesTicksFromAnywhereOnIt()
     {
         Search *s = open();
+        const SearchControls ui(s);
         s->show();
         QVERIFY(QTest::qWaitForWindowExposed(s));
-        QCheckBox *box = s->allLibrariesBox;
+        QCheckBox *box = ui.allLibrariesBox;
         const QRect r = box->rect();
         const QList<QPoint> places = {{r.left(), r.center().y()}, {r.left() + 3, r.center().y()},
                                       {r.left(), r.top() + 2}, {r.left() + 1, r.bottom() - 2},
@@ -331,6 +354,7 @@ private slots:
         env->writeList("Plain", {side + ";S", oak + ";P again", drawing("Shelf.dwg") + ";S"});
 
         Search *s = open(1);
+        const SearchControls ui(s);
         QList<bool> pinnedDuring;
         QStringList prompts;
         platform::setMessageBoxHandler([&](const MessageBoxCall &c) {
@@ -338,7 +362,7 @@ private slots:
             pinnedDuring.append(platform::isAlwaysOnTop(s));
             return int(platform::vbOK);
         });
-        s->allLibrariesBox->click();
+        ui.allLibrariesBox->click();
         search(s, "door");
         platform::setMessageBoxHandler({});
 
@@ -346,8 +370,8 @@ private slots:
                                       + " Not Found!\r\nSkipping to Next Library in List"});
         QCOMPARE(pinnedDuring, QList<bool>{false});
         QVERIFY(platform::isAlwaysOnTop(s));
-        QCOMPARE(items(s->resultList), (QStringList{broken, oak, oak, side}));
-        QCOMPARE(s->foundCount->text(), QString("4"));
+        QCOMPARE(items(ui.resultList), (QStringList{broken, oak, oak, side}));
+        QCOMPARE(ui.foundCount->text(), QString("4"));
     }
 
     // An index entry that would reach outside the master folder is refused
@@ -361,18 +385,19 @@ private slots:
         env->writeIndex({bad, "Plain"});
         env->writeList("Plain", {side + ";S"});
         Search *s = open();
-        s->allLibrariesBox->click();
+        const SearchControls ui(s);
+        ui.allLibrariesBox->click();
         search(s, "door");
-        QCOMPARE(items(s->resultList), QStringList{side});
+        QCOMPARE(items(ui.resultList), QStringList{side});
         QCOMPARE(dialogs.titles(), QStringList{"Library Name"});
         QVERIFY2(dialogs.prompts().value(0).contains("refused"), qPrintable(dialogs.prompts().value(0)));
 
         dialogs.clear();
-        s->allLibrariesBox->click();
-        s->libraryBox->setEditText(bad);
+        ui.allLibrariesBox->click();
+        ui.libraryBox->setEditText(bad);
         search(s, "door");
         QCOMPARE(dialogs.titles(), QStringList{"Library Name"});
-        QCOMPARE(s->resultList->count(), 0);
+        QCOMPARE(ui.resultList->count(), 0);
     }
 
     // A list or an index that is there but cannot be read (a folder in its
@@ -387,12 +412,13 @@ private slots:
         const QString folderList = platform::joinPath(env->masterDir(), "Folder.lst");
         QVERIFY(QDir().mkdir(folderList));
         Search *s = open();
-        s->allLibrariesBox->click();
+        const SearchControls ui(s);
+        ui.allLibrariesBox->click();
         search(s, "door");
         QCOMPARE(dialogs.prompts(), QStringList{"Library " + folderList
                                                 + " could not be read: Is a directory.\r\nSkipping to Next Library in List"});
         QCOMPARE(dialogs.titles(), QStringList{"Library List Unreadable"});
-        QCOMPARE(items(s->resultList), QStringList{side});
+        QCOMPARE(items(ui.resultList), QStringList{side});
 
         dialogs.clear();
         const QString index = env->sharedIni();
@@ -401,7 +427,7 @@ private slots:
         QCOMPARE(dialogs.prompts(), QStringList{"The library index " + index
                                                 + " could not be read: Is a directory.\r\nNo library was searched."});
         QCOMPARE(dialogs.titles(), QStringList{"Library Index Unreadable"});
-        QCOMPARE(s->foundCount->text(), QString("0"));
+        QCOMPARE(ui.foundCount->text(), QString("0"));
     }
 
     // A colleague's pipe where a list belongs is told at once, and the
@@ -415,14 +441,15 @@ private slots:
         const QString pipe = platform::joinPath(env->masterDir(), "Pipe.lst");
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
         Search *s = open();
-        s->allLibrariesBox->click();
+        const SearchControls ui(s);
+        ui.allLibrariesBox->click();
         QVERIFY(passesWithoutHanging([&] {
             search(s, "door");
             const bool told = dialogs.titles() == QStringList{"Library List Unreadable"}
                 && dialogs.prompts().value(0).startsWith("Library " + pipe + " could not be read: ");
             if (!told)
                 std::fprintf(stderr, "%s\n", qPrintable(dialogs.prompts().join(" | ")));
-            return told && items(s->resultList) == QStringList{side};
+            return told && items(ui.resultList) == QStringList{side};
         }));
     }
 
@@ -446,25 +473,26 @@ private slots:
             lines.append(drawing(QString("Door-%1.dwg").arg(i)) + ";D");
         env->writeList("Doors", lines);
         Search *s = open(0, "Doors");
+        const SearchControls ui(s);
         QPointer<Search> window(s);
         // A yield after every line: the third comes after the third drawing.
         const auto atThirdYield = [&](int n) {
             if (n != 3)
                 return;
-            QCOMPARE(s->clearButton->text(), QString("&Stop!"));
-            QCOMPARE(s->clearButton->property("picture").toInt(), 17);
-            QVERIFY(s->animation->isPlaying());
-            QVERIFY(!s->scannedDrawing->text().isEmpty());
+            QCOMPARE(ui.clearButton->text(), QString("&Stop!"));
+            QCOMPARE(ui.clearButton->property("picture").toInt(), 17);
+            QVERIFY(ui.animation->isPlaying());
+            QVERIFY(!ui.scannedDrawing->text().isEmpty());
             if (action.startsWith("stop")) {
                 for (const QString &click : action.split(' '))
-                    (void)click, s->clearButton->click();
+                    (void)click, ui.clearButton->click();
             } else if (action == "close") {
-                s->closeButton->click();
+                ui.closeButton->click();
             } else if (action == "title bar") {
                 s->close();
             } else {
                 s->startSearch();
-                QTest::keyClick(s->keywordBoxes[0], Qt::Key_Return);
+                QTest::keyClick(ui.keywordBoxes[0], Qt::Key_Return);
             }
         };
         s->setYieldHook(atThirdYield, true);
@@ -479,12 +507,12 @@ private slots:
             QCOMPARE(main.options.size(), action == "close" ? 1 : 0);
             return;
         }
-        QTEST(int(s->resultList->count()), "kept");
-        QCOMPARE(s->clearButton->text(), QString("&Clear"));
-        QCOMPARE(s->foundCount->text(), action == "search" ? QString("6") : QString());
-        QVERIFY(s->scannedDrawing->text().isEmpty());
-        QVERIFY(s->searchButton->isEnabled() && !s->searching());
-        QVERIFY(!s->animation->isPlaying());
+        QTEST(int(ui.resultList->count()), "kept");
+        QCOMPARE(ui.clearButton->text(), QString("&Clear"));
+        QCOMPARE(ui.foundCount->text(), action == "search" ? QString("6") : QString());
+        QVERIFY(ui.scannedDrawing->text().isEmpty());
+        QVERIFY(ui.searchButton->isEnabled() && !s->searching());
+        QVERIFY(!ui.animation->isPlaying());
     }
 
     // Results show as they are found: whenever the window gets to handle
@@ -504,27 +532,28 @@ private slots:
             lines.append(env->tempDir() + QString("/lib/Door-%1.dwg;D").arg(i));
         env->writeList("Doors", lines);
         Search *s = open(0, "Doors");
+        const SearchControls ui(s);
         s->show();
         QVERIFY(QTest::qWaitForWindowExposed(s));
         search(s, "oak");
-        s->resultList->setCurrentRow(0);
-        QCOMPARE(s->thumbnail->DwgFileName(), door);
+        ui.resultList->setCurrentRow(0);
+        QCOMPARE(ui.thumbnail->DwgFileName(), door);
 
         QList<int> inkAfterAdding;   // dark pixels painted right after rows 1, 2, 3
-        const auto painted = connect(s->resultList->model(), &QAbstractItemModel::rowsInserted, this, [&] {
-            if (s->resultList->count() <= 3)
-                inkAfterAdding.append(darkPixels(s->resultList->viewport()->grab().toImage()));
+        const auto painted = connect(ui.resultList->model(), &QAbstractItemModel::rowsInserted, this, [&] {
+            if (ui.resultList->count() <= 3)
+                inkAfterAdding.append(darkPixels(ui.resultList->viewport()->grab().toImage()));
         });
         bool previewEmpty = true;
         s->setYieldHook([&](int) {
-            const QImage shown = s->thumbnail->grab().toImage();
-            previewEmpty = previewEmpty && s->thumbnail->DwgFileName().isEmpty()
-                && darkPixels(shown.copy(s->thumbnail->pictureRect())) == 0;
+            const QImage shown = ui.thumbnail->grab().toImage();
+            previewEmpty = previewEmpty && ui.thumbnail->DwgFileName().isEmpty()
+                && darkPixels(shown.copy(ui.thumbnail->pictureRect())) == 0;
         });
-        s->thumbnail->setBitmapBackColor(0xFFFFFF);
+        ui.thumbnail->setBitmapBackColor(0xFFFFFF);
         search(s, "door");
         disconnect(painted);
-        QCOMPARE(s->resultList->count(), 3001);
+        QCOMPARE(ui.resultList->count(), 3001);
         QCOMPARE(inkAfterAdding.size(), 3);
         QVERIFY(inkAfterAdding[0] > 0 && inkAfterAdding[1] > inkAfterAdding[0] && inkAfterAdding[2] > inkAfterAdding[1]);
         QVERIFY(previewEmpty);
@@ -543,20 +572,21 @@ private slots:
         }
         env->writeIndex({"First", "Second"});
         Search *s = open();
-        s->allLibrariesBox->click();
+        const SearchControls ui(s);
+        ui.allLibrariesBox->click();
         int yields = 0;
         s->setYieldHook([&](int n) {
             yields = n;
             if (n == 1)   // before the first library
-                QMetaObject::invokeMethod(s->clearButton, &QToolButton::click, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(ui.clearButton, &QToolButton::click, Qt::QueuedConnection);
         });
         search(s, "door");
         QCOMPARE(yields, 2);
         QVERIFY(!s->searching());
-        QVERIFY(s->resultList->count() > 0 && s->resultList->count() <= 3000);
-        QVERIFY(!items(s->resultList).join(' ').contains("/Second/"));
-        QCOMPARE(s->clearButton->text(), QString("&Clear"));
-        QVERIFY(s->foundCount->text().isEmpty());
+        QVERIFY(ui.resultList->count() > 0 && ui.resultList->count() <= 3000);
+        QVERIFY(!items(ui.resultList).join(' ').contains("/Second/"));
+        QCOMPARE(ui.clearButton->text(), QString("&Clear"));
+        QVERIFY(ui.foundCount->text().isEmpty());
     }
 
     void kilobytes_data()
@@ -583,46 +613,47 @@ private slots:
         const QString gone = drawing("Door-gone.dwg");
         env->writeList("Doors", {door + ";D", gone + ";G"});
         Search *s = open(0, "Doors");
+        const SearchControls ui(s);
         search(s, "door");
         QVERIFY(QFile::remove(gone));
-        const int doorRow = int(items(s->resultList).indexOf(door)), goneRow = 1 - doorRow;
+        const int doorRow = int(items(ui.resultList).indexOf(door)), goneRow = 1 - doorRow;
 
         // A click on the list's first line, current but not yet selected.
         QCOMPARE(goneRow, 0);
-        const QRect first = s->resultList->visualItemRect(s->resultList->item(0));
-        QTest::mouseClick(s->resultList->viewport(), Qt::LeftButton, {}, first.center());
-        QCOMPARE(s->description->toPlainText(), "Error Loading: " + gone);
-        QCOMPARE(s->thumbnail->DwgFileName(), platform::joinPath(env->appDir(), "failed.dwg"));
-        QCOMPARE(s->sizeText->text(), QString("NA"));
-        QVERIFY(s->storedKeywordsText->text().isEmpty());
+        const QRect first = ui.resultList->visualItemRect(ui.resultList->item(0));
+        QTest::mouseClick(ui.resultList->viewport(), Qt::LeftButton, {}, first.center());
+        QCOMPARE(ui.description->toPlainText(), "Error Loading: " + gone);
+        QCOMPARE(ui.thumbnail->DwgFileName(), platform::joinPath(env->appDir(), "failed.dwg"));
+        QCOMPARE(ui.sizeText->text(), QString("NA"));
+        QVERIFY(ui.storedKeywordsText->text().isEmpty());
 
-        s->resultList->setCurrentRow(doorRow);
-        QCOMPARE(s->thumbnail->DwgFileName(), door);
-        QVERIFY(s->thumbnail->isVisibleTo(s) && !s->viewer->isVisibleTo(s));
-        QCOMPARE(s->sizeText->text(), Search::kilobytes(QFileInfo(door).size()));
-        QCOMPARE(s->description->toPlainText(), "Drawing Name: " + door + "\n\nFront door\nleft hand");
-        QCOMPARE(s->storedKeywordsText->text(), QString("oak, hinge"));
-        QCOMPARE(s->storedKeywordsText->cursorPosition(), 0);   // read from their start
+        ui.resultList->setCurrentRow(doorRow);
+        QCOMPARE(ui.thumbnail->DwgFileName(), door);
+        QVERIFY(ui.thumbnail->isVisibleTo(s) && !ui.viewer->isVisibleTo(s));
+        QCOMPARE(ui.sizeText->text(), Search::kilobytes(QFileInfo(door).size()));
+        QCOMPARE(ui.description->toPlainText(), "Drawing Name: " + door + "\n\nFront door\nleft hand");
+        QCOMPARE(ui.storedKeywordsText->text(), QString("oak, hinge"));
+        QCOMPARE(ui.storedKeywordsText->cursorPosition(), 0);   // read from their start
 
-        s->resultList->setCurrentRow(goneRow);
+        ui.resultList->setCurrentRow(goneRow);
         // Enlarging what cannot be loaded leaves the viewer hidden, the mode
         // enlarged; the next pick shows in the viewer.
-        s->enlargeButton->click();
-        QVERIFY(s->enlarged() && !s->viewer->isVisibleTo(s));
-        QCOMPARE(s->previewFrame->title(), QString("Drawing Preview  Thumbnail Mode"));
-        s->resultList->setCurrentRow(doorRow);
-        QCOMPARE(s->viewer->DrawingFile(), door);
-        QVERIFY(s->viewer->isVisibleTo(s) && !s->thumbnail->isVisibleTo(s));
-        QCOMPARE(s->previewFrame->title(), QString("Drawing Preview   Enlarged Mode"));
+        ui.enlargeButton->click();
+        QVERIFY(s->enlarged() && !ui.viewer->isVisibleTo(s));
+        QCOMPARE(ui.previewFrame->title(), QString("Drawing Preview  Thumbnail Mode"));
+        ui.resultList->setCurrentRow(doorRow);
+        QCOMPARE(ui.viewer->DrawingFile(), door);
+        QVERIFY(ui.viewer->isVisibleTo(s) && !ui.thumbnail->isVisibleTo(s));
+        QCOMPARE(ui.previewFrame->title(), QString("Drawing Preview   Enlarged Mode"));
 
-        s->previewButton->click();
-        QVERIFY(!s->enlarged() && s->thumbnail->isVisibleTo(s) && !s->viewer->isVisibleTo(s));
-        QCOMPARE(s->previewFrame->title(), QString("Drawing Preview   Thumbnail Mode"));
-        QCOMPARE(s->thumbnail->DwgFileName(), door);
+        ui.previewButton->click();
+        QVERIFY(!s->enlarged() && ui.thumbnail->isVisibleTo(s) && !ui.viewer->isVisibleTo(s));
+        QCOMPARE(ui.previewFrame->title(), QString("Drawing Preview   Thumbnail Mode"));
+        QCOMPARE(ui.thumbnail->DwgFileName(), door);
 
         // A new search empties the preview.
         search(s, "door");
-        QVERIFY(s->description->toPlainText().isEmpty() && s->thumbnail->DwgFileName().isEmpty());
+        QVERIFY(ui.description->toPlainText().isEmpty() && ui.thumbnail->DwgFileName().isEmpty());
     }
 };
 
