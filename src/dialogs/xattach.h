@@ -58,6 +58,7 @@ protected:
 
 private:
     void build();
+    // Names and wires the controls from the one table; wire() the rest.
     void nameControls();
     void wire();
 
