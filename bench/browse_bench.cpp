@@ -3,7 +3,11 @@
 // written once, so they sit in the page cache while the clock runs.
 //
 //   LoadLibrary      the library box's pick: the whole list into the drawing
-//                    list, the first twenty thumbnails, caption and count
+//                    list, the first twenty thumbnails, caption and count.
+//                    cached: the library picked again, so its line starts
+//                    and previews are known; uncached: the same work as a
+//                    first load in a warm process (another list of the same
+//                    lines, previews not yet decoded)
 //   FirstLoad        the same pick as the first load of a program just
 //                    started: each repetition a fresh process (a child of
 //                    this one) whose main window has just been shown
@@ -11,7 +15,7 @@
 //   PageTurn/warm    Next on a page whose previews are in the preview cache
 //
 // Printed last, for scripts (medians):
-//   first_load_ms=... repeated_load_ms=...
+//   first_load_ms=... repeated_load_ms=... uncached_load_ms=...
 #include "../tests/support/appenv.h"
 
 #include "app/quorvel.h"
@@ -37,8 +41,9 @@ namespace {
 constexpr int kLines = 32000;
 constexpr int kDrawings = 1000;
 const QString kLibrary = QStringLiteral("Big");
+const QString kTwin = QStringLiteral("Big2");   // the same lines in a list of its own
 
-double g_firstLoadMs = -1, g_repeatedLoadMs = -1;
+double g_firstLoadMs = -1, g_repeatedLoadMs = -1, g_uncachedLoadMs = -1;
 
 // Starts the main window as the program does and picks the library in its
 // box: the milliseconds of the pick.
@@ -72,8 +77,9 @@ struct Fixture {
         QStringList lines;
         for (int i = 0; i < kLines; ++i)
             lines << paths[i % kDrawings] + QStringLiteral(";Standard detail number %1, sheet %2").arg(i + 1).arg(i % 7);
-        env.writeIndex({kLibrary});
+        env.writeIndex({kLibrary, kTwin});
         env.writeList(kLibrary, lines);
+        env.writeList(kTwin, lines);
         q = env.startMain();
         libraryBox = q->findChild<QComboBox *>(QStringLiteral("Combo1"));
         nextButton = q->findChild<GraphicButton *>(QStringLiteral("Command3"));
@@ -81,6 +87,13 @@ struct Fixture {
     }
 
     void load() { emit libraryBox->activated(libraryBox->currentIndex()); }
+    // Picks the other of the two libraries with no preview decoded yet.
+    void loadUncached()
+    {
+        dwg::PreviewCache::instance().clear();
+        const int other = libraryBox->findText(libraryBox->currentText() == kLibrary ? kTwin : kLibrary);
+        libraryBox->setCurrentIndex(other);
+    }
 };
 
 // Made on first use and gone before the application object.
@@ -94,19 +107,25 @@ Fixture &fixture()
 
 void LoadLibrary(benchmark::State &state)
 {
+    const bool cached = state.range(0) == 1;
     Fixture &f = fixture();
     QList<double> times;
     for (auto _ : state) {
+        if (!cached) {
+            state.PauseTiming();
+            f.loadUncached();
+            state.ResumeTiming();
+        }
         QElapsedTimer clock;
         clock.start();
         f.load();
         times.append(clock.nsecsElapsed() / 1e6);
     }
     std::sort(times.begin(), times.end());
-    g_repeatedLoadMs = times[times.size() / 2];
+    (cached ? g_repeatedLoadMs : g_uncachedLoadMs) = times[times.size() / 2];
     state.counters["drawings"] = f.q->findChild<browse::DrawingListView *>(QStringLiteral("List1"))->count();
 }
-BENCHMARK(LoadLibrary)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadLibrary)->ArgName("cached")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // Each repetition a new program with a user of its own (a first start, so
 // no library loads before the pick).
@@ -153,6 +172,7 @@ int main(int argc, char **argv)
     }
     return runWindowBenchmarks(argc, argv, [] {
         g_fixture.reset();
-        std::printf("first_load_ms=%.1f repeated_load_ms=%.1f\n", g_firstLoadMs, g_repeatedLoadMs);
+        std::printf("first_load_ms=%.1f repeated_load_ms=%.1f uncached_load_ms=%.1f\n", g_firstLoadMs,
+                    g_repeatedLoadMs, g_uncachedLoadMs);
     });
 }

@@ -4,6 +4,7 @@
 // bar, the Enlarge Mode button and the insertion engine.
 #include "app/quorvel.h"
 
+#include "platform/afterrepaint.h"
 #include "platform/services.h"
 
 void Quorvel::wireBrowser()
@@ -45,9 +46,10 @@ browse::Library libraryNamed(const QString &name)
 void Quorvel::libraryPicked()
 {
     const QString picked = libraryBox->currentText();
-    // Remembered before the file is looked at, so a missing library is too.
-    kept().userSettings().setLastLibrary(picked);
     m_browser->pick(libraryNamed(picked));
+    // Remembered whatever the pick found, so a missing library is too; once
+    // the window shows the library, as the write may wait for the disk.
+    platform::afterRepaint(this, [settings = kept().userSettings(), picked] { settings.setLastLibrary(picked); });
     if (kept().alwaysOnTop == 1)
         platform::SetAlwaysOnTop(this, true);
     libraryBox->setFocus();

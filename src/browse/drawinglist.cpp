@@ -1,9 +1,10 @@
 #include "browse/drawinglist.h"
 
-#include "platform/textwidth.h"
-
 #include <QEvent>
+#include <QPaintEvent>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace browse {
 
@@ -58,34 +59,66 @@ DrawingListView::DrawingListView(QWidget *parent) : QListView(parent)
 
 void DrawingListView::setLines(const library::ListLines &lines)
 {
-    platform::TextWidths widths(font());
-    int widest = m_ranged ? widths.width(m_widestLabel) : -1;
-    lines.forEach(library::View::Drawings, [&](int, const library::ListEntry &e) {
-        const int width = widths.width(e.label);
-        if (width > widest) {
-            widest = width;
-            m_widestLabel = e.label;
-        }
-        return true;
-    });
-    m_ranged = m_ranged || !lines.isEmpty();
-    fitRange();
+    // The rows the view holds from its top, as if each were only as high as
+    // a line of its type: never fewer than it shows. The view is laid out
+    // later; its range is set before, so the rows are laid out once.
+    const int shown = viewport()->height() / std::max(1, fontMetrics().height()) + 1;
+    widenTo(lines, 0, std::min(lines.count(), shown) - 1);
     m_model.setLines(lines);
 }
 
+// Each row painted has been measured: scrolling, a larger view or a new
+// type bring rows into view by painting them.
+void DrawingListView::paintEvent(QPaintEvent *event)
+{
+    // Every row spans the range from its left edge, wherever the view is
+    // scrolled to.
+    const QRect area = event->rect();
+    const QModelIndex first = indexAt(QPoint(0, area.top()));
+    if (first.isValid()) {
+        const QModelIndex last = indexAt(QPoint(0, area.bottom()));
+        const int end = last.isValid() ? last.row() : count() - 1;
+        // Laid out again in the wider range, the rows are painted again.
+        if (widenTo(m_model.lines(), first.row(), end))
+            scheduleDelayedItemsLayout();
+    }
+    QListView::paintEvent(event);
+}
+
+bool DrawingListView::widenTo(const library::ListLines &lines, int first, int last)
+{
+    if (first > last)
+        return false;
+    if (!m_widths)
+        m_widths.emplace(font());
+    const int before = m_widest;
+    for (int row = first; row <= last; ++row) {
+        const QString label = lines.label(row);
+        const int width = m_widths->width(label);
+        if (width > m_widest) {
+            m_widest = width;
+            m_widestLabel = label;
+        }
+    }
+    if (m_widest == before)
+        return false;
+    fitRange();
+    return true;
+}
+
 // The range is the widest label in the list's present type. The type
-// follows the window's size, and a library loaded before the window took
-// its size was measured in another, so a new type measures it again.
+// follows the window's size, and a label shown before the window took its
+// size was measured in another, so a new type measures it again.
 void DrawingListView::fitRange()
 {
-    if (!m_ranged)
+    if (m_widest < 0)
         return;
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    m_extent = platform::TextWidths(font()).width(m_widestLabel) + bar;
+    m_extent = m_widest + bar;
     // The rows are measured anew as wide as the widest label with its
     // margins: the scroll bar's share of the range is the view's own,
     // beside the rows.
-    m_delegate->setExtent(m_extent - bar + platform::textMargins(this));
+    m_delegate->setExtent(m_widest + platform::textMargins(this));
 }
 
 void DrawingListView::changeEvent(QEvent *event)
@@ -93,8 +126,12 @@ void DrawingListView::changeEvent(QEvent *event)
     QListView::changeEvent(event);
     // The view lays its rows out again after a new type; they take the
     // range measured in it.
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        m_widths.emplace(font());
+        if (m_widest >= 0)
+            m_widest = m_widths->width(m_widestLabel);
         fitRange();
+    }
 }
 
 void DrawingListView::clear()

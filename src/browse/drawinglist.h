@@ -4,14 +4,19 @@
 // read from the file when the view shows the row, so a library of a million
 // drawings costs the list a few bytes a drawing. Every
 // row is as high as the style makes a line of text, and the view's
-// horizontal range only grows (to the widest label seen plus a vertical
-// scroll bar), as the list box it replaces did; the range is measured in
-// the list's present type.
+// horizontal range only grows (to the widest label shown so far plus a
+// vertical scroll bar), as the list box it replaces did: a label is
+// measured when its row comes into view, so loading a library measures a
+// page of labels, not the whole list. The range is measured in the list's
+// present type.
 #include "library/listfile.h"
 
 #include <QAbstractListModel>
 #include <QListView>
 #include "platform/linedelegate.h"
+#include "platform/textwidth.h"
+
+#include <optional>
 
 namespace browse {
 
@@ -47,8 +52,8 @@ class DrawingListView : public QListView {
 public:
     explicit DrawingListView(QWidget *parent = nullptr);
 
-    // Shows the drawings of a list just read; the horizontal range grows
-    // when a label is wider than every one before.
+    // Shows the drawings of a list just read, from its top; the horizontal
+    // range grows when a label shown is wider than every one before.
     void setLines(const library::ListLines &lines);
     void clear();
 
@@ -67,15 +72,20 @@ signals:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Widens the range to the labels of rows [first, last] of `lines`;
+    // true when it grew.
+    bool widenTo(const library::ListLines &lines, int first, int last);
     void fitRange();
 
     DrawingListModel m_model;
     ExtentDelegate *m_delegate = new ExtentDelegate(this);
-    QString m_widestLabel;   // the widest label of every list shown so far
-    bool m_ranged = false;   // a list has been shown: the range is set
+    QString m_widestLabel;   // the widest label shown so far, of any list
     int m_extent = 0;
+    std::optional<platform::TextWidths> m_widths;   // in the present type
+    int m_widest = -1;       // m_widestLabel's width in it
 };
 
 } // namespace browse

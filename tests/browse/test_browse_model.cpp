@@ -10,8 +10,10 @@
 #include "../support/filebytes.h"
 #include "../support/rows.h"
 #include "platform/resizer.h"
+#include "platform/textwidth.h"
 
 #include <QFile>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStringEncoder>
@@ -453,6 +455,31 @@ private slots:
         QCOMPARE(list.horizontalExtent(), wide);
         list.setLines(entries({QString(90, 'W')}));
         QVERIFY(list.horizontalExtent() > wide);
+    }
+
+    // Only the labels that come into view are measured: a wide label far
+    // down a long list widens the range when the user scrolls to it, and
+    // the range then lets the whole of it be scrolled into view.
+    void drawingListExtentFollowsTheRowsShown()
+    {
+        QByteArray text;
+        for (int i = 0; i < 2000; ++i)
+            text += "/d/" + QByteArray::number(i) + ";" + (i == 1500 ? QByteArray(90, 'W') : "label") + "\r\n";
+        DrawingListView list;
+        list.resize(300, 200);
+        list.setLines(linesOf(writeFile(dir, "far.lst", text)));
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        const int wide = platform::TextWidths(list.font()).width(QString(90, 'W'));
+        QVERIFY(list.horizontalExtent() < wide);
+        list.scrollTo(list.model()->index(1500, 0));
+        QTRY_VERIFY(list.horizontalExtent() >= wide);
+        QTRY_VERIFY(list.horizontalScrollBar()->maximum() >= wide + platform::textMargins(&list) - list.viewport()->width());
+        // Scrolled back, the range stays.
+        const int grown = list.horizontalExtent();
+        list.scrollToTop();
+        QCoreApplication::processEvents();
+        QCOMPARE(list.horizontalExtent(), grown);
     }
 
     // Labels in capitals keep their underscores and the dots over their

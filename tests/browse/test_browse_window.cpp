@@ -228,7 +228,7 @@ private slots:
         QCOMPARE(child<StatusBar>(q, "StatusBar1")->panelText(3), QStringLiteral("Total Files: %1").arg(count));
         QCOMPARE(double(q->browser()->pageCount()), double(pages));
         QCOMPARE(q->browser()->firstLineShown(), 1);
-        QCOMPARE(env->userSetting("LibLoad", "LastLoad"), QStringLiteral("Doors"));
+        QTRY_COMPARE(env->userSetting("LibLoad", "LastLoad"), QStringLiteral("Doors"));
     }
 
     // An empty list, a list file deleted after it was indexed, and one that is
@@ -277,7 +277,7 @@ private slots:
         QCOMPARE(dialogs->boxes.first().buttons, int(platform::vbCritical));
         QVERIFY(!pinnedDuringBox);
         QVERIFY(platform::isAlwaysOnTop(q));
-        QCOMPARE(env->userSetting("LibLoad", "LastLoad"), name);
+        QTRY_COMPARE(env->userSetting("LibLoad", "LastLoad"), name);
         QCOMPARE(child<browse::DrawingListView>(q, "List1")->count(), 0);
         QCOMPARE(visibleCells(q), 0);
         QVERIFY(!child<GraphicButton>(q, "Command2")->isEnabled() && !child<GraphicButton>(q, "Command3")->isEnabled());
