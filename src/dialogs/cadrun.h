@@ -55,6 +55,26 @@ public:
     // start's title. `path` becomes the file the command is to use.
     ProjectCopy copyToProject(const QString &folder, const QString &fileName, QString &path);
 
+    cad::Application &app() { return *m_app; }
+    // The active drawing, when one was open.
+    std::optional<cad::Document> &drawing() { return m_doc; }
+
+    // Before a command: brought forward, made visible (a program started
+    // for this command is not yet), and brought forward once more now that
+    // it shows. Failures passed over.
+    void bringForward();
+    // FILEDIA back to its saved value; failures passed over.
+    void restoreFiledia();
+
+    // Stay: the dialog is pinned and shown again, FILEDIA back to its saved
+    // value. Done: the dialog unloads. Then FILEDIA's close-out (none when
+    // the run kept no FILEDIA).
+    void end(Outcome outcome);
+
+private:
+    static QStringList progIds();      // ".16", then ".15"
+    static QString launchFailedText();
+
     // The running CAD program, or one started with the user's consent,
     // kept for the rest of the run. Failed has already been told to the user.
     insert::Reached connect();
@@ -66,30 +86,11 @@ public:
     // then left alone.
     void takeDrawing(bool needDrawing = true);
 
-    cad::Application &app() { return *m_app; }
-    // The active drawing, when one was open.
-    std::optional<cad::Document> &drawing() { return m_doc; }
-
     // Brings the CAD program's window forward (failures passed over).
     void activate();
-    // Before a command: brought forward, made visible (a program started
-    // for this command is not yet), and brought forward once more now that
-    // it shows. Failures passed over.
-    void bringForward();
-    // FILEDIA back to its saved value; failures passed over.
-    void restoreFiledia();
     // The close-out: the saved value, then 1 when `fds` is 1.
     void closeOut();
 
-    // Stay: the dialog is pinned and shown again, FILEDIA back to its saved
-    // value. Done: the dialog unloads. Then FILEDIA's close-out (none when
-    // the run kept no FILEDIA).
-    void end(Outcome outcome);
-
-    static QStringList progIds();      // ".16", then ".15"
-    static QString launchFailedText();
-
-private:
     platform::Form *m_dialog;
     bool m_fds;
     bool m_acadver;
