@@ -12,8 +12,13 @@ CadRun::CadRun(platform::Form *dialog, const MainOptions &options)
 {
 }
 
-bool CadRun::start(bool needDrawing)
+bool CadRun::start(std::optional<CopyFrom> copy, bool needDrawing)
 {
+    if (copy) {
+        m_copyFailureTitle = copy->failureTitle;
+        if (refusedSource(m_source.emplace(copy->drawing), m_copyFailureTitle))
+            return false;
+    }
     if (connect() != insert::Reached::Connected) {
         end(Outcome::Stay);
         return false;
@@ -28,6 +33,13 @@ bool CadRun::start(bool needDrawing)
     }
     m_dialog->hide();
     return true;
+}
+
+ProjectCopy CadRun::copyToProject(const QString &folder, const QString &fileName, QString &path)
+{
+    Q_ASSERT(m_source);   // start() holds the drawing to copy
+    activate();
+    return dialogs::copyToProject(m_dialog, *m_source, folder, fileName, m_copyFailureTitle, path);
 }
 
 QStringList CadRun::progIds()

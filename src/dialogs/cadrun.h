@@ -1,12 +1,14 @@
 #pragma once
 // One run of a dialog's main button against the CAD program (the external
-// reference's Insert, the open-and-copy dialog's Open): the connection with
-// the dialogs' own programmatic names and failure text, the active drawing
-// with FILEDIA kept and switched off, and the run's end: the dialog stays
-// with its entries or is done and unloads (its closed() then gives the
-// screen back, as its opener decided), and FILEDIA is left as the options
-// say.
+// reference's Insert, the open-and-copy dialog's Open): the drawing to copy
+// held open, the connection with the dialogs' own programmatic names and
+// failure text, the active drawing with FILEDIA kept and switched off, the
+// copy into the project folder, and the run's end: the dialog stays with
+// its entries or is done and unloads (its closed() then gives the screen
+// back, as its opener decided), and FILEDIA is left as the options say.
 #include "cad/cad.h"
+#include "dialogs/filecopy.h"
+#include "dialogs/projectcopy.h"
 #include "insert/connectacad.h"
 #include "insert/filedia.h"
 
@@ -25,6 +27,13 @@ enum class Outcome {
     Done,   // the dialog unloads, its command carried out
 };
 
+// The drawing a run copies into the project folder, and the title its
+// failures are told under.
+struct CopyFrom {
+    QString drawing;
+    QString failureTitle;
+};
+
 class CadRun {
 public:
     // `dialog` is hidden while the CAD program starts and shown again when
@@ -32,12 +41,39 @@ public:
     // the CAD program's window is brought forward.
     CadRun(platform::Form *dialog, const MainOptions &options);
 
-    // The start every dialog's run makes: the CAD program reached (or
-    // started with the user's consent), the dialog pinned, the active
-    // drawing taken (takeDrawing) and the dialog hidden. False when the run
-    // stopped there: the user has been told why and the run has ended with
-    // the dialog back on screen (end(Stay)).
-    bool start(bool needDrawing = true);
+    // The start every dialog's run makes: the drawing to copy, when there
+    // is one, held open (one that is no drawing is refused before the CAD
+    // program hears of it), the CAD program reached (or started with the
+    // user's consent), the dialog pinned, the active drawing taken
+    // (takeDrawing) and the dialog hidden. False when the run stopped
+    // there: the user has been told why and the dialog is on screen with
+    // its entries (after end(Stay) once the CAD program was asked).
+    bool start(std::optional<CopyFrom> copy = {}, bool needDrawing = true);
+
+    // The drawing held since the start copied into `folder` as `fileName`,
+    // the CAD program brought forward first; a failure is told under the
+    // start's title. `path` becomes the file the command is to use.
+    ProjectCopy copyToProject(const QString &folder, const QString &fileName, QString &path);
+
+    cad::Application &app() { return *m_app; }
+    // The active drawing, when one was open.
+    std::optional<cad::Document> &drawing() { return m_doc; }
+
+    // Before a command: brought forward, made visible (a program started
+    // for this command is not yet), and brought forward once more now that
+    // it shows. Failures passed over.
+    void bringForward();
+    // FILEDIA back to its saved value; failures passed over.
+    void restoreFiledia();
+
+    // Stay: the dialog is pinned and shown again, FILEDIA back to its saved
+    // value. Done: the dialog unloads. Then FILEDIA's close-out (none when
+    // the run kept no FILEDIA).
+    void end(Outcome outcome);
+
+private:
+    static QStringList progIds();      // ".16", then ".15"
+    static QString launchFailedText();
 
     // The running CAD program, or one started with the user's consent,
     // kept for the rest of the run. Failed has already been told to the user.
@@ -50,33 +86,16 @@ public:
     // then left alone.
     void takeDrawing(bool needDrawing = true);
 
-    cad::Application &app() { return *m_app; }
-    // The active drawing, when one was open.
-    std::optional<cad::Document> &drawing() { return m_doc; }
-
     // Brings the CAD program's window forward (failures passed over).
     void activate();
-    // Before a command: brought forward, made visible (a program started
-    // for this command is not yet), and brought forward once more now that
-    // it shows. Failures passed over.
-    void bringForward();
-    // FILEDIA back to its saved value; failures passed over.
-    void restoreFiledia();
     // The close-out: the saved value, then 1 when `fds` is 1.
     void closeOut();
 
-    // Stay: the dialog is pinned and shown again, FILEDIA back to its saved
-    // value. Done: the dialog unloads. Then FILEDIA's close-out (none when
-    // the run kept no FILEDIA).
-    void end(Outcome outcome);
-
-    static QStringList progIds();      // ".16", then ".15"
-    static QString launchFailedText();
-
-private:
     platform::Form *m_dialog;
     bool m_fds;
     bool m_acadver;
+    std::optional<DrawingSource> m_source;
+    QString m_copyFailureTitle;
     std::optional<cad::Application> m_app;
     std::optional<cad::Document> m_doc;
     insert::Filedia m_filedia;

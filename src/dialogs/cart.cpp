@@ -5,6 +5,7 @@
 #include "dwg/dwgthumbnail.h"
 #include "insert/logo.h"
 #include "insert/queuelog.h"
+#include "platform/controltable.h"
 #include "platform/dialogkeys.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
@@ -37,7 +38,6 @@ Cart::Cart(dialogs::Host host) : m_host(std::move(host))
     resizer = new platform::Resizer(this);
     resizer->setObjectName(QStringLiteral("Resizer1"));
     resizer->capture();
-    wire();
 }
 
 void Cart::build()
@@ -91,29 +91,18 @@ void Cart::build()
 
 void Cart::nameControls()
 {
-    // control, designer name, designer handler
-    platform::nameControls({
+    platform::nameAndWire(this, {
         {this, "Cart"},
         {queueFrame, "Frame1"}, {thumbnail, "DwgThumbnail1"}, {commentsBox, "Text1"},
-        {queueList, "List1"},          // List1_Click: entryClicked
+        {queueList, "List1", &QListWidget::itemClicked, &Cart::entryClicked},   // List1_Click
         {selectionFrame, "Frame2"},
-        {okButton, "Command2"},        // Command2_Click: saveAndClose
-        {cancelButton, "Command3"},    // Command3_Click: cancel
-        {copyButton, "Command11"},     // Command11_Click: copyClicked
-        {removeButton, "Command5"},    // Command5_Click: removeSelected
-        {resetButton, "Command1"},     // Command1_Click: resetQueue
+        {okButton, "Command2", &Cart::saveAndClose},     // Command2_Click
+        {cancelButton, "Command3", &Cart::cancel},       // Command3_Click
+        {copyButton, "Command11", &Cart::copyClicked},   // Command11_Click
+        {removeButton, "Command5", &Cart::removeSelected},   // Command5_Click
+        {resetButton, "Command1", &Cart::resetQueue},    // Command1_Click
         {logo, "Picture2"},
     });
-}
-
-void Cart::wire()
-{
-    connect(queueList, &QListWidget::itemClicked, this, &Cart::entryClicked);
-    connect(okButton, &QPushButton::clicked, this, &Cart::saveAndClose);
-    connect(cancelButton, &QPushButton::clicked, this, &Cart::cancel);
-    connect(removeButton, &QPushButton::clicked, this, &Cart::removeSelected);
-    connect(resetButton, &QPushButton::clicked, this, &Cart::resetQueue);
-    connect(copyButton, &QPushButton::clicked, this, &Cart::copyClicked);
     new platform::DialogKeys(this, okButton, cancelButton);
 }
 

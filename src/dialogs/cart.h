@@ -60,8 +60,8 @@ public:
 
 private:
     void build();
+    // Names and wires the controls from the one table.
     void nameControls();
-    void wire();
 
     // Handlers
     void entryClicked();

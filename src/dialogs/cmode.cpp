@@ -1,6 +1,7 @@
 #include "dialogs/cmode.h"
 
 #include "dialogs/folderpicker.h"
+#include "platform/controltable.h"
 #include "platform/dialogframe.h"
 #include "platform/dialogkeys.h"
 #include "platform/fonts.h"
@@ -21,7 +22,6 @@ cmode::cmode(Args args) : m_host(std::move(args.host)), m_drawing(std::move(args
 {
     build();
     nameControls();
-    wire();
 }
 
 void cmode::build()
@@ -60,25 +60,16 @@ void cmode::build()
 
 void cmode::nameControls()
 {
-    // control, designer name, designer handler
-    platform::nameControls({
+    platform::nameAndWire(this, {
         {this, "cmode"},
         {copyFrame, "Frame2"}, {openLabel, "Label1"},
-        {projectCopyBox, "Check5"},   // Check5_Click: projectCopyToggled
-        {browseButton, "Command1"},   // Command1_Click: browseCopyFolder
+        {projectCopyBox, "Check5", &QCheckBox::stateChanged, &cmode::projectCopyToggled},   // Check5_Click
+        {browseButton, "Command1", &cmode::browseCopyFolder},   // Command1_Click
         {copyPathBox, "Text1"},
         {commandFrame, "Frame8"},
-        {openButton, "Command3"},     // Command3_Click: openClicked
-        {cancelButton, "Command2"},   // Command2_Click: cancel
+        {openButton, "Command3", &cmode::openClicked},   // Command3_Click
+        {cancelButton, "Command2", &cmode::cancel},      // Command2_Click
     });
-}
-
-void cmode::wire()
-{
-    connect(projectCopyBox, &QCheckBox::stateChanged, this, &cmode::projectCopyToggled);
-    connect(browseButton, &QPushButton::clicked, this, &cmode::browseCopyFolder);
-    connect(cancelButton, &QPushButton::clicked, this, &cmode::cancel);
-    connect(openButton, &QPushButton::clicked, this, &cmode::openClicked);
     new platform::DialogKeys(this, openButton, cancelButton);
 }
 

@@ -19,7 +19,6 @@ class QPushButton;
 
 namespace dialogs {
 class CadRun;
-class DrawingSource;
 }
 
 class cmode : public platform::Form {
@@ -39,15 +38,12 @@ public:
     // is handed now (the copy path its load proposed stays).
     void reopen(Args args);
 
-    // Its open was carried out: the dialog closes done, not cancelled.
-    bool commandDone() const { return m_commandDone; }
-
     void Form_Load() override;
 
 private:
     void build();
+    // Names and wires the controls from the one table.
     void nameControls();
-    void wire();
 
     // Handlers
     void projectCopyToggled();
@@ -59,14 +55,12 @@ private:
     void openClicked();
 
     // The copy into the project folder; false when the run stops here.
-    bool copyFirst(dialogs::CadRun &run, const dialogs::DrawingSource &source, QString &destination);
+    bool copyFirst(dialogs::CadRun &run, QString &destination);
     void openDrawing(dialogs::CadRun &run, const QString &destination);
     // The caption names the drawing handed over.
     void showDrawing();
-    void leave(bool done, dialogs::CadRun &run);
 
     dialogs::Host m_host;
-    bool m_commandDone = false;
     QString m_drawing;   // the drawing handed over: copied or opened
 
     QGroupBox *copyFrame, *commandFrame;

@@ -3,8 +3,6 @@
 // replaced), the drawing opened, and the screen handed back.
 #include "dialogs/cadrun.h"
 #include "dialogs/cmode.h"
-#include "dialogs/filecopy.h"
-#include "dialogs/projectcopy.h"
 #include "platform/messagebox.h"
 
 #include <QCheckBox>
@@ -27,35 +25,30 @@ void cmode::openClicked()
 {
     // The dialog stays with its entries, so the next Open still hands back
     // to the window that opened it.
-    if (projectCopyBox->isChecked() && copyPathBox->text().isEmpty()) {
+    const bool copying = projectCopyBox->isChecked();
+    if (copying && copyPathBox->text().isEmpty()) {
         tellMissingPath();
         return;
     }
-    // The drawing to copy is held open from here, and one that is no
-    // drawing is refused before the CAD program hears of it.
-    std::optional<dialogs::DrawingSource> source;
-    if (projectCopyBox->isChecked() && dialogs::refusedSource(source.emplace(m_drawing), QStringLiteral("Copy Failed")))
-        return;
     dialogs::CadRun run(this, m_host.mainOptions());
     // The program's own document collection opens a file with no drawing open.
-    if (!run.start(false))
+    if (!run.start(copying ? std::optional(dialogs::CopyFrom{m_drawing, QStringLiteral("Copy Failed")}) : std::nullopt,
+                   false))
         return;
     QString destination = m_drawing;
-    if (source && !copyFirst(run, *source, destination)) {
-        leave(false, run);
+    if (copying && !copyFirst(run, destination)) {
+        run.end(Outcome::Stay);
         return;
     }
     openDrawing(run, destination);
-    leave(true, run);
+    run.end(Outcome::Done);
 }
 
-bool cmode::copyFirst(dialogs::CadRun &run, const dialogs::DrawingSource &source, QString &destination)
+bool cmode::copyFirst(dialogs::CadRun &run, QString &destination)
 {
     const QFileInfo typed(copyPathBox->text());
-    run.activate();
     const QString folder = typed.absolutePath();
-    const dialogs::ProjectCopy copy =
-        dialogs::copyToProject(this, source, folder, typed.fileName(), QStringLiteral("Copy Failed"), destination);
+    const dialogs::ProjectCopy copy = run.copyToProject(folder, typed.fileName(), destination);
     // No opens the file already there, untouched; the folder is remembered
     // only once a copy into it has succeeded.
     if (copy == dialogs::ProjectCopy::Copied)
@@ -77,10 +70,4 @@ void cmode::openDrawing(dialogs::CadRun &run, const QString &destination)
         }
     }
     run.restoreFiledia();
-}
-
-void cmode::leave(bool done, dialogs::CadRun &run)
-{
-    m_commandDone = done;
-    run.end(done ? Outcome::Done : Outcome::Stay);
 }

@@ -1,6 +1,7 @@
 #include "dialogs/folderpicker.h"
 
 #include "dialogs/newfolder.h"
+#include "platform/controltable.h"
 #include "platform/dialogframe.h"
 #include "platform/dialogkeys.h"
 #include "platform/filelists.h"
@@ -61,22 +62,17 @@ FolderPicker::FolderPicker(FolderUse use) : m_use(use), m_spec(kSpecs[int(use)])
     newButton->setGeometry(twipsRect(3180, 3480, 1380, 495));
     newButton->setToolTip(QLatin1String(spec.newTip));
 
-    // control, designer name, designer handler
-    platform::nameControls({
+    platform::nameAndWire(this, {
         {this, spec.name},
         {frame, "Frame1"},
         {chooser->driveList(), "Drive1"},    // Drive1_Change: the chooser
         {chooser->folderList(), "Dir1"},     // Dir1_Change: the folder box follows
         {folderBox, "Text1"},
-        {okButton, "Command11"},             // Command11_Click: okClicked
-        {cancelButton, "Command8"},          // Command8_Click: cancel
-        {newButton, "Command1"},             // Command1_Click: newFolderClicked
+        {okButton, "Command11", &FolderPicker::okClicked},          // Command11_Click
+        {cancelButton, "Command8", &FolderPicker::cancel},          // Command8_Click
+        {newButton, "Command1", &FolderPicker::newFolderClicked},   // Command1_Click
     });
-
     connect(chooser, &platform::FolderChooser::folderChanged, folderBox, &QLineEdit::setText);
-    connect(okButton, &QPushButton::clicked, this, &FolderPicker::okClicked);
-    connect(cancelButton, &QPushButton::clicked, this, &FolderPicker::cancel);
-    connect(newButton, &QPushButton::clicked, this, &FolderPicker::newFolderClicked);
     new platform::DialogKeys(this, okButton, cancelButton);
 }
 

@@ -23,6 +23,22 @@ bool blockExists(const cad::Application &app, const QString &drawing)
     return false;
 }
 
+// The drawing cannot be attached under its name: a block has it, or the
+// blocks cannot be read from the CAD program. The user is told which.
+bool refusedName(const cad::Application &app, const QString &drawing)
+{
+    try {
+        if (!blockExists(app, drawing))
+            return false;
+    } catch (const cad::Error &e) {
+        platform::MessageBox(e.message(), platform::vbOKOnly | platform::vbExclamation);
+        return true;
+    }
+    platform::MessageBox(insert::blockName(drawing) + QStringLiteral(" Already Exists as a Block in this Drawing!"),
+                         platform::vbOKOnly | platform::vbInformation, QStringLiteral("Can't Xref if Block Exists!"));
+    return true;
+}
+
 // The caller's window makes way for the dialog and takes the screen back
 // as it closes: the search window pinned, the main window pinned as "Always
 // on top" says. A caller whose window has gone by then gives the screen to
@@ -38,15 +54,19 @@ template <class D> D *openOverCaller(D *dialog, const Caller &caller, const Host
     return dialog;
 }
 
-} // namespace
-
+// The scale part of a drawing's stored scale property ("Scale=48" -> "48";
+// the whole text when it holds no "=").
 QString storedScaleText(const QString &property) { return property.section(QLatin1Char('='), -1); }
+
+} // namespace
 
 bool handOver(const Host &host, const insert::Handover &h, const Caller &caller, bool nameCheck,
               const insert::MessageHooks &pin)
 {
-    if (h.mode == insert::Mode::Open)
-        return handOverOpen(host, h.drawing, caller);
+    if (h.mode == insert::Mode::Open) {
+        openOpenAndCopy(host, h.drawing, caller);
+        return true;
+    }
     if (pin.before)
         pin.before();
     const bool opened = handOverXref(host, h.app, h.drawing, h.storedScale.text, nameCheck, caller);
@@ -58,32 +78,12 @@ bool handOver(const Host &host, const insert::Handover &h, const Caller &caller,
 bool handOverXref(const Host &host, const cad::Application &app, const QString &drawing, const QString &storedScale,
                   bool nameCheck, const Caller &caller)
 {
-    QWidget *window = caller.window;
-    if (nameCheck) {
-        bool clash = false;
-        try {
-            clash = blockExists(app, drawing);
-        } catch (const cad::Error &e) {
-            platform::MessageBox(e.message(), platform::vbOKOnly | platform::vbExclamation);
-            if (window)
-                window->show();
-            return false;
-        }
-        if (clash) {
-            platform::MessageBox(insert::blockName(drawing) + QStringLiteral(" Already Exists as a Block in this Drawing!"),
-                                 platform::vbOKOnly | platform::vbInformation, QStringLiteral("Can't Xref if Block Exists!"));
-            if (window)
-                window->show();
-            return false;
-        }
+    if (nameCheck && refusedName(app, drawing)) {
+        if (caller.window)
+            caller.window->show();
+        return false;
     }
     openXref(host, drawing, storedScaleText(storedScale), caller, app);
-    return true;
-}
-
-bool handOverOpen(const Host &host, const QString &drawing, const Caller &caller)
-{
-    openOpenAndCopy(host, drawing, caller);
     return true;
 }
 

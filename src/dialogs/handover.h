@@ -18,10 +18,6 @@ class cmode;
 
 namespace dialogs {
 
-// The scale part of a drawing's stored scale property ("Scale=48" -> "48";
-// the whole text when it holds no "=").
-QString storedScaleText(const QString &property);
-
 // The hand-over of an insertion in the xref or open mode, for every window
 // that inserts: each passes only what differs, who it is (`caller`),
 // whether the xref checks the drawing's name against the blocks, and
@@ -38,9 +34,6 @@ bool handOver(const Host &host, const insert::Handover &h, const Caller &caller,
 // refused.
 bool handOverXref(const Host &host, const cad::Application &app, const QString &drawing, const QString &storedScale,
                   bool nameCheck, const Caller &caller);
-
-// Open: openOpenAndCopy follows.
-bool handOverOpen(const Host &host, const QString &drawing, const Caller &caller);
 
 // Xattach opened over `caller` on the drawing, its scale preset from
 // `storedScale`, its drawing scale read through `session` (the insertion's

@@ -1,6 +1,7 @@
 #include "dialogs/newfolder.h"
 
 #include "dialogs/filecopy.h"
+#include "platform/controltable.h"
 #include "platform/dialogframe.h"
 #include "platform/dialogkeys.h"
 #include "platform/messagebox.h"
@@ -50,17 +51,13 @@ NewFolder::NewFolder(FolderUse use, std::function<QString()> parent) : m_parent(
     helpButton->setGeometry(twipsRect(3510, 2040, 1500, 495));
     helpButton->setToolTip(QStringLiteral("Open Quorvel Help"));
 
-    // control, designer name, designer handler
-    platform::nameControls({
+    platform::nameAndWire(this, {
         {this, kNames[int(use)]},
         {frame, "Frame1"}, {parentBox, "Text1"}, {nameLabel, "Label1"}, {nameBox, "Text2"},
-        {okButton, "Command11"},       // Command11_Click: createClicked
-        {cancelButton, "Command4"},    // Command4_Click: cancel
-        {helpButton, "Command3"},      // Command3_Click: helpRequested
+        {okButton, "Command11", &NewFolder::createClicked},   // Command11_Click
+        {cancelButton, "Command4", &NewFolder::cancel},       // Command4_Click
+        {helpButton, "Command3", &NewFolder::helpRequested},  // Command3_Click
     });
-    connect(okButton, &QPushButton::clicked, this, &NewFolder::createClicked);
-    connect(cancelButton, &QPushButton::clicked, this, &NewFolder::cancel);
-    connect(helpButton, &QPushButton::clicked, this, &NewFolder::helpRequested);
     new platform::DialogKeys(this, okButton, cancelButton);
 }
 

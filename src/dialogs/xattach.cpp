@@ -6,6 +6,7 @@
 #include "dwg/dwgthumbnail.h"
 #include "insert/blockcommand.h"
 #include "insert/connectacad.h"
+#include "platform/controltable.h"
 #include "platform/dialogframe.h"
 #include "platform/dialogkeys.h"
 #include "platform/services.h"
@@ -166,12 +167,12 @@ void Xattach::build()
 
 void Xattach::nameControls()
 {
-    // control, designer name, designer handler
-    platform::nameControls({
+    // A box reacts to every real change of its value, the code's too.
+    platform::nameAndWire(this, {
         {this, "Xattach"},
         {drawingFrame, "Frame1"}, {drawingLabel, "Label1"}, {drawingBox, "Text1"},
         {insertionFrame, "Frame4"},
-        {promptPointBox, "Check1"},                 // Check1_Click: promptPointToggled
+        {promptPointBox, "Check1", &QCheckBox::stateChanged, &Xattach::promptPointToggled},   // Check1_Click
         {pointLabels[0], "Label2"}, {pointBoxes[0], "Text2"},
         {pointLabels[1], "Label4"}, {pointBoxes[1], "Text3"},
         {pointLabels[2], "Label3"}, {pointBoxes[2], "Text4"},
@@ -180,37 +181,30 @@ void Xattach::nameControls()
         {scaleLabels[1], "Label7"}, {scaleBoxes[1], "Text6"},
         {scaleLabels[2], "Label6"}, {scaleBoxes[2], "Text7"},
         {rotationFrame, "Frame6"},
-        {promptRotationBox, "Check3"},              // Check3_Click: promptRotationToggled
+        {promptRotationBox, "Check3", &QCheckBox::stateChanged, &Xattach::promptRotationToggled},   // Check3_Click
         {angleLabel, "Label9"}, {angleBox, "Text10"},
         {typeFrame, "Frame3"}, {attachOption, "Option1"}, {overlayOption, "Option2"},
         {autoScaleFrame, "Frame7"},
-        {autoScaleBox, "Check4"},                   // Check4_Click: autoScaleToggled
-        {factorBox, "Text11"},                      // Text11_KeyUp: factorTyped
+        {autoScaleBox, "Check4", &QCheckBox::stateChanged, &Xattach::autoScaleToggled},   // Check4_Click
+        {factorBox, "Text11"},                      // Text11_KeyUp: factorTyped (wire())
         {presetLabel, "Label8"},
-        {presetBox, "Combo1"},                      // Combo1_Click: presetPicked; Combo1_KeyDown/KeyUp: eventFilter
+        // Combo1_Click; Combo1_KeyDown/KeyUp: eventFilter (wire())
+        {presetBox, "Combo1", &QComboBox::activated, &Xattach::presetPicked},
         {drawingScaleLabel, "Label10"}, {drawingScaleBox, "Text9"},
         {projectFrame, "Frame2"},
-        {projectCopyBox, "Check5"},                 // Check5_Click: projectCopyToggled
-        {browseButton, "Command1"},                 // Command1_Click: browseProjectFolder
+        {projectCopyBox, "Check5", &QCheckBox::stateChanged, &Xattach::projectCopyToggled},   // Check5_Click
+        {browseButton, "Command1", &Xattach::browseProjectFolder},   // Command1_Click
         {projectFolderBox, "Text8"},
         {previewFrame, "Frame9"}, {thumbnail, "DwgThumbnail1"}, {sizeLabel, "Label11"}, {sizeBox, "Text12"},
         {commandFrame, "Frame8"},
-        {insertButton, "Command3"},                 // Command3_Click: insertClicked
-        {cancelButton, "Command2"},                 // Command2_Click: cancel
+        {insertButton, "Command3", &Xattach::insertClicked},   // Command3_Click
+        {cancelButton, "Command2", &Xattach::cancel},          // Command2_Click
     });
 }
 
+// What the table cannot say: Enter and Esc, and the keys of the scale boxes.
 void Xattach::wire()
 {
-    // A box reacts to every real change of its value, the code's too.
-    connect(promptPointBox, &QCheckBox::stateChanged, this, &Xattach::promptPointToggled);
-    connect(promptRotationBox, &QCheckBox::stateChanged, this, &Xattach::promptRotationToggled);
-    connect(autoScaleBox, &QCheckBox::stateChanged, this, &Xattach::autoScaleToggled);
-    connect(projectCopyBox, &QCheckBox::stateChanged, this, &Xattach::projectCopyToggled);
-    connect(presetBox, &QComboBox::activated, this, &Xattach::presetPicked);
-    connect(browseButton, &QPushButton::clicked, this, &Xattach::browseProjectFolder);
-    connect(cancelButton, &QPushButton::clicked, this, &Xattach::cancel);
-    connect(insertButton, &QPushButton::clicked, this, &Xattach::insertClicked);
     new platform::DialogKeys(this, insertButton, cancelButton);
     presetBox->installEventFilter(this);
     presetBox->lineEdit()->installEventFilter(this);

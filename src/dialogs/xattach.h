@@ -28,7 +28,6 @@ class QRadioButton;
 
 namespace dialogs {
 class CadRun;
-class DrawingSource;
 }
 
 class Xattach : public platform::Form {
@@ -52,9 +51,6 @@ public:
     // the drawing and stored scale handed with it.
     void reopen(Args args);
 
-    // Its attach command was sent: the dialog closes done, not cancelled.
-    bool commandDone() const { return m_commandDone; }
-
     void Form_Load() override;
 
 protected:
@@ -62,6 +58,7 @@ protected:
 
 private:
     void build();
+    // Names and wires the controls from the one table; wire() the rest.
     void nameControls();
     void wire();
 
@@ -89,16 +86,14 @@ private:
     void showDrawing(const QString &path);
     dialogs::XrefEntries entries() const;
     // The copy into the project folder; false when the run stops here.
-    bool copyToProject(dialogs::CadRun &run, const dialogs::DrawingSource &source, QString &path);
+    bool copyToProject(dialogs::CadRun &run, QString &path);
     bool sendCommand(dialogs::CadRun &run, const QString &path, dialogs::XrefValues values);
-    void leave(bool done, dialogs::CadRun &run);
 
     dialogs::Host m_host;
     // The drawing and stored scale handed over, shown by the load or reopen.
     QString m_drawing, m_storedScale;
     // The opener's CAD session, until the load's scale reading has used it.
     std::optional<cad::Application> m_session;
-    bool m_commandDone = false;
     // Whether the installation offers the project copy at all.
     bool m_projectOffered = false;
 

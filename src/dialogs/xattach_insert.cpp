@@ -2,8 +2,6 @@
 // program reached, FILEDIA kept, the optional copy into the project folder,
 // the attach command sent, and the screen handed back.
 #include "dialogs/cadrun.h"
-#include "dialogs/filecopy.h"
-#include "dialogs/projectcopy.h"
 #include "dialogs/xattach.h"
 #include "insert/blockinsert.h"
 #include "platform/messagebox.h"
@@ -50,32 +48,21 @@ void Xattach::insertClicked()
         tellBadEntry(*bad);
         return;
     }
+    dialogs::CadRun run(this, m_host.mainOptions());
     // A box left checked where the installation offers no project copy
     // asks for nothing.
     const bool copying = m_projectOffered && projectCopyBox->isChecked();
     QString path = drawingBox->text();
-    // The drawing to copy is held open from here, and one that is no
-    // drawing is refused before the CAD program hears of it.
-    std::optional<dialogs::DrawingSource> source;
-    if (copying && dialogs::refusedSource(source.emplace(path), QStringLiteral("Xref Copy Failed")))
+    if (!run.start(copying ? std::optional(dialogs::CopyFrom{path, QStringLiteral("Xref Copy Failed")}) : std::nullopt))
         return;
-    dialogs::CadRun run(this, m_host.mainOptions());
-    if (!run.start())
-        return;
-    if (copying && !copyToProject(run, *source, path)) {
-        leave(false, run);
+    if (copying && !copyToProject(run, path)) {
+        run.end(Outcome::Stay);
         return;
     }
-    leave(sendCommand(run, path, values), run);
+    run.end(sendCommand(run, path, values) ? Outcome::Done : Outcome::Stay);
 }
 
-void Xattach::leave(bool done, dialogs::CadRun &run)
-{
-    m_commandDone = done;
-    run.end(done ? Outcome::Done : Outcome::Stay);
-}
-
-bool Xattach::copyToProject(dialogs::CadRun &run, const dialogs::DrawingSource &source, QString &path)
+bool Xattach::copyToProject(dialogs::CadRun &run, QString &path)
 {
     const QString folder = projectFolderBox->text();
     if (folder.isEmpty()) {
@@ -84,11 +71,9 @@ bool Xattach::copyToProject(dialogs::CadRun &run, const dialogs::DrawingSource &
                              QStringLiteral("Specify Xref Copy Path"));
         return false;
     }
-    run.activate();
     // No keeps the file already in the project folder, and attaches it.
     const QString name = QFileInfo(path).fileName().toUpper();
-    if (dialogs::copyToProject(this, source, folder, name, QStringLiteral("Xref Copy Failed"), path)
-        == dialogs::ProjectCopy::Failed)
+    if (run.copyToProject(folder, name, path) == dialogs::ProjectCopy::Failed)
         return false;
     m_host.userSettings().setProjectPath(folder);
     return true;
