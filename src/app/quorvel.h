@@ -277,6 +277,9 @@ private:
     browse::LibraryBrowser *m_browser = nullptr;
     platform::DialogKeys *m_keys = nullptr;
     insert::HandoverHandler m_handOver;
+    // Set while a load restores the window from the settings: an insert
+    // mode selected then (queue-only's Add Queue) is shown, not stored.
+    bool m_restoring = false;
     // Design point sizes of the controls; type follows the window's size.
     QList<QPair<QPointer<QWidget>, qreal>> m_designFonts;
     // The desktop's smallest readable type, asked once: each question goes

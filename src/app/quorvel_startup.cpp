@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyleOptionGroupBox>
 
 namespace {
@@ -37,6 +38,7 @@ platform::OptionValues startUpOptions(platform::OptionValues values, const QStri
 
 void Quorvel::Form_Load()
 {
+    const QScopedValueRollback restoring(m_restoring, true);
     MainState &v = kept();
     const QString app = platform::appPath();
 
@@ -76,9 +78,9 @@ void Quorvel::Form_Load()
     if (!QFileInfo(v.userFolder).isDir())
         probeOk = false;
     const QString userIni = platform::joinPath(v.userFolder, v.userName + QStringLiteral(".ini"));
-    // The options, as the options dialog's Ok applies them. At a first load
-    // the user's file is named only below, so queue-only mode's selecting
-    // Add Queue here leaves the stored insert mode to be restored.
+    // The options, as the options dialog's Ok applies them. Queue-only
+    // mode's selecting Add Queue here is restoring: the insert mode the
+    // user chose stays stored for when queue-only mode is switched off.
     applyOptions(startUpOptions({v.sharedSettings().read(), appValues, platform::UserSettings(userIni).options()}, app));
     v.personalList = platform::joinPath(v.userFolder, library::listFileName(v.userName));
     platform::createIfAbsent(v.personalList);

@@ -140,7 +140,8 @@ void Quorvel::applyInsertMode(int mode)
     insertButton->setText(QLatin1String(m.caption));
     setPicture(insertButton, insertModeImages, m.image);
     insertButton->setToolTip(QLatin1String(m.tip));
-    kept().userSettings().setInsertMode(mode);
+    if (!m_restoring)
+        kept().userSettings().setInsertMode(mode);
 }
 
 void Quorvel::blockModeSelected()

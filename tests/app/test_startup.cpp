@@ -180,6 +180,23 @@ private slots:
         QCOMPARE(file.readAll(), bytes);
     }
 
+    // The main window loaded again (as the library editor's close does) in
+    // queue-only mode keeps the insert mode the user chose, and shows what a
+    // first start shows ("queue only, xref stored" above): queue-only's
+    // selecting Add Queue during the load is restoring, not the user's choice.
+    void reloadInQueueOnlyKeepsTheStoredMode()
+    {
+        AppEnv env;
+        platform::forms::unload(env.startMain());
+        AppEnv::settle();
+        env.setUserSetting("Settings", "insertmode", "1");
+        platform::WritePrivateProfileString("ShopCart", "CartOnly", "1", env.sharedIni());
+        Quorvel *q = env.startMain();
+        QVERIFY(child<QRadioButton>(q, "Option2")->isChecked());
+        QVERIFY(!child<QRadioButton>(q, "Option2")->isEnabled());
+        QCOMPARE(env.userSetting("Settings", "insertmode"), QStringLiteral("1"));
+    }
+
     void lastLibraryLoadedOnceChosen()
     {
         AppEnv env;
