@@ -123,12 +123,40 @@ struct Encoding {
     }
 };
 
+// A line's start shifted left by 3 with the bytes of its ending (0 to 4)
+// below, one entry a line. Kept in 32 bits while the file is small enough
+// (every list but a huge one): the table is the largest memory a load
+// fills, and memory a process touches for the first time is what a first
+// load pays for most.
+class LineTable {
+public:
+    explicit LineTable(qint64 fileSize = 0) : m_wide((quint64(fileSize) << 3) > quint64(UINT32_MAX)) {}
+
+    bool empty() const { return size() == 0; }
+    std::size_t size() const { return m_wide ? m_wideEntries.size() : m_entries.size(); }
+    std::size_t capacity() const { return m_wide ? m_wideEntries.capacity() : m_entries.capacity(); }
+    quint64 operator[](std::size_t i) const { return m_wide ? m_wideEntries[i] : m_entries[i]; }
+    void push_back(quint64 entry)
+    {
+        if (m_wide)
+            m_wideEntries.push_back(entry);
+        else
+            m_entries.push_back(quint32(entry));
+    }
+    void reserve(std::size_t n) { m_wide ? m_wideEntries.reserve(n) : m_entries.reserve(n); }
+    void shrink_to_fit() { m_wide ? m_wideEntries.shrink_to_fit() : m_entries.shrink_to_fit(); }
+
+private:
+    bool m_wide;
+    std::vector<quint32> m_entries;
+    std::vector<quint64> m_wideEntries;
+};
+
 } // namespace
 
 // One version of a list file: where each line starts and how long its
-// ending is, and the open file they are read from. A line's entry in
-// `lines` is its start shifted left by 3 with the bytes of its ending (0 to
-// 4) below; a last entry holds the file's size.
+// ending is (`lines`, a last entry holding the file's size), and the open
+// file they are read from.
 struct ListLines::Version {
     int fd = -1;
     dev_t device = 0;
@@ -136,7 +164,7 @@ struct ListLines::Version {
     qint64 size = 0;
     qint64 modified = 0;
     Encoding encoding;
-    std::vector<quint64> lines;
+    LineTable lines;
     // The line of each drawing when some line is empty; when none is, the
     // drawings are the lines and this stays empty.
     std::vector<quint32> drawings;
@@ -222,6 +250,7 @@ private:
 // ends with CR LF, LF or a lone CR; nothing follows the last ending.
 void ListLines::Version::build()
 {
+    lines = LineTable(size);
     QByteArray buffer(kPiece, Qt::Uninitialized);
     encoding = Encoding::of(QByteArrayView(buffer.constData(), readInto(fd, buffer, 0, 3)));
     const int unit = encoding.unit;
