@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTextBlock>
 #include <QTimer>
 #include <QHeaderView>
@@ -212,6 +213,39 @@ private slots:
         QVERIFY(b->loadResource(QTextDocument::HtmlResource, QUrl("file:///etc/passwd")).isNull());
         QVERIFY(b->loadResource(QTextDocument::HtmlResource, QUrl("/index.html")).isNull());
         QVERIFY(b->loadResource(QTextDocument::HtmlResource, QUrl("chm:/nothere.html")).isNull());
+    }
+
+    // Back, Forward and Home move the page, each open only when it has
+    // somewhere to go; a contents entry opens its page.
+    void toolbarAndContentsMoveThePage()
+    {
+        if (!QFile::exists(builtHelp()))
+            QSKIP("Quorvel.chm was not built (chmcmd missing)");
+        ShowHelpContents();
+        HtmlHelpWindow *w = Globals::HelpViewer().HelpWindow;
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto *back = w->findChild<QToolButton *>(QStringLiteral("Back"));
+        auto *forward = w->findChild<QToolButton *>(QStringLiteral("Forward"));
+        auto *home = w->findChild<QToolButton *>(QStringLiteral("Home"));
+        QVERIFY(back && forward && home);
+        HelpBrowser *b = w->browser();
+        QTreeWidgetItem *options = nullptr;
+        for (QTreeWidgetItemIterator it(w->contents()); *it && !options; ++it)
+            if ((*it)->text(0) == QStringLiteral("Administrative Options"))
+                options = *it;
+        QVERIFY(options);
+        w->contents()->scrollToItem(options);
+        QTest::mouseClick(w->contents()->viewport(), Qt::LeftButton, {},
+                          w->contents()->visualItemRect(options).center());
+        QCOMPARE(b->source().path(), QStringLiteral("/options.html"));
+        QVERIFY(back->isEnabled() && !forward->isEnabled());
+        back->click();
+        QCOMPARE(b->source().path(), QStringLiteral("/index.html"));
+        QVERIFY(forward->isEnabled());
+        forward->click();
+        QCOMPARE(b->source().path(), QStringLiteral("/options.html"));
+        home->click();
+        QCOMPARE(b->source().path(), QStringLiteral("/index.html"));
     }
 
     // The window opens inside the screen's free area even where that is
