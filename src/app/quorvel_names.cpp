@@ -11,7 +11,7 @@ void Quorvel::nameControls()
 {
     platform::nameAndWire(this, {
         {printFrame, "Frame9"},
-        {printLibraryButton, "Command5"},
+        {printLibraryButton, "Command5"},       // Command5_Click: Print Library (openers)
         {statusBar, "StatusBar1"},
         {gridFrame, "Frame4"},
         {listFrame, "Frame1"},
@@ -19,7 +19,7 @@ void Quorvel::nameControls()
         {hiddenButton, "Command6"},
         {drawingList, "List1"},                 // List1_Click, List1_DblClick: the browser
         {hiddenFrame, "Frame5"},
-        {printLibButton, "Command7"},
+        {printLibButton, "Command7"},           // Command7_Click: Print Lib (openers)
         {hiddenLabel, "Label2"},
         {infoFrame, "Frame2"},
         {drawingInfo, "Text1"},
@@ -49,12 +49,12 @@ void Quorvel::nameControls()
         {scaleLabel, "Label1"},
         {scaleBox, "x", &QLineEdit::textChanged, &Quorvel::syncInsertOptions},   // x_KeyUp: scaleTyped (hover.cpp)
         {settingsPanel, "Picture14"},
-        {libraryButton, "Command1"},
+        {libraryButton, "Command1"},            // Command1_Click: Library (openers)
         {optionsButton, "Command9"},            // Command9_Click: Options (openers)
-        {myLibButton, "Command8"},
+        {myLibButton, "Command8"},              // Command8_Click: My Lib (openers)
         {searchPanel, "Picture2"},              // Picture2_DblClick: About (openers)
         {searchBorder, "Picture1"},
-        {searchButton, "Command4"},
+        {searchButton, "Command4"},             // Command4_Click: Search (openers)
         {enlargeButton, "Command12"},           // Command12_Click: browser toggleEnlargeMode
         {panButton, "Command13"},               // Command13_Click: viewer Pan
         {zoomWindowButton, "Command15"},        // Command15_Click: viewer ZoomWindow
@@ -62,7 +62,7 @@ void Quorvel::nameControls()
         {layersButton, "Command14"},            // Command14_Click: viewer Layers
         {zoomInButton, "Command16"},            // Command16_Click: viewer ZoomIn
         {zoomOutButton, "Command22"},           // Command22_Click: viewer ZoomOut
-        {batchPrintButton, "Command18"},
+        {batchPrintButton, "Command18"},        // Command18_Click: Batch Print (openers)
         {printButton, "Command10", &Quorvel::printDrawing},   // Command10_Click
         {blockMode, "Option1"},                 // Option1_Click: blockModeSelected (wire())
         {xrefMode, "Option2"},                  // Option2_Click: xrefModeSelected (wire())
