@@ -67,6 +67,15 @@ QRect imageRect(QTextBrowser *b)
             }
     return {};
 }
+
+// Help opened as a window's Help button opens it: the window on its
+// contents, on screen (null when it did not come up).
+HtmlHelpWindow *shownContents()
+{
+    ShowHelpContents();
+    HtmlHelpWindow *w = Globals::HelpViewer().HelpWindow;
+    return QTest::qWaitForWindowExposed(w) ? w : nullptr;
+}
 } // namespace
 
 class TestHelp : public QObject {
@@ -221,9 +230,8 @@ private slots:
     {
         if (!QFile::exists(builtHelp()))
             QSKIP("Quorvel.chm was not built (chmcmd missing)");
-        ShowHelpContents();
-        HtmlHelpWindow *w = Globals::HelpViewer().HelpWindow;
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        HtmlHelpWindow *w = shownContents();
+        QVERIFY(w);
         auto *back = w->findChild<QToolButton *>(QStringLiteral("Back"));
         auto *forward = w->findChild<QToolButton *>(QStringLiteral("Forward"));
         auto *home = w->findChild<QToolButton *>(QStringLiteral("Home"));
