@@ -2,6 +2,7 @@
 
 #include "app/images.h"
 #include "app/optionsbuttons.h"
+#include "platform/controltable.h"
 #include "platform/dialogframe.h"
 #include "platform/dialogkeys.h"
 #include "platform/filelists.h"
@@ -27,10 +28,6 @@ Fontpath::Fontpath()
     platform::activateOnShow(this);   // opened over a disabled window, which would keep the keys
     build();
     nameControls();
-
-    connect(chooser, &FolderChooser::folderChanged, folderBox, &QLineEdit::setText);
-    connect(okButton, &QToolButton::clicked, this, &Fontpath::chooseFolder);
-    connect(cancelButton, &QToolButton::clicked, this, &Fontpath::cancel);
     new platform::DialogKeys(this, nullptr, cancelButton);
 }
 
@@ -70,22 +67,26 @@ void Fontpath::build()
     setFixedSize(twips(4680), twips(3495) + 60);
 }
 
-// The designer's names, so tests and readers find each control by the name
-// the window was designed with; the comment names the designer's handler.
+// The window's one table of controls: each control's designer name (its
+// objectName, by which tests find it) and the handler its signal runs. The
+// comment names the designer's handler where the control has one.
 void Fontpath::nameControls()
 {
-    platform::nameControls({
+    platform::nameAndWire(this, {
         {pickerFrame, "Frame1"},
         {chooser->driveList(), "Drive1"},   // Drive1_Change: the chooser follows the drive
-        {chooser->folderList(), "Dir1"},    // Dir1_Change: the folder into folderBox
+        {chooser->folderList(), "Dir1"},    // Dir1_Change: the folder into folderBox (below)
         {logoFrame, "Frame4"},
         {logo, "Image1"},
         {buttonFrame, "Frame2"},
-        {okButton, "Command11"},     // Command11_Click: chooseFolder
-        {cancelButton, "Command8"},  // Command8_Click: cancel (Esc)
+        {okButton, "Command11", &Fontpath::chooseFolder},   // Command11_Click
+        {cancelButton, "Command8", &Fontpath::cancel},      // Command8_Click (Esc)
         {folderFrame, "Frame3"},
         {folderBox, "Text1"},
     });
+    // The chooser reports a change of either list as one folder, and the box
+    // itself takes it: no method of the window stands between them.
+    connect(chooser, &FolderChooser::folderChanged, folderBox, &QLineEdit::setText);
 }
 
 void Fontpath::openAt(const QString &folder)

@@ -2,7 +2,7 @@
 // The font-folder picker "Font Path": the folder chooser (a drive list and
 // a folder list) and the chosen folder's box. Ok reports the box's text (the options dialog saves
 // it on its own Ok); every close reports closed(), so the window that opened it comes back.
-// Its controls carry their designer names as objectName (nameControls()).
+// Its controls' designer names and handlers: one table, nameControls().
 #include "platform/forms.h"
 
 

@@ -2,6 +2,7 @@
 
 #include "app/images.h"
 #include "app/optionsbuttons.h"
+#include "platform/controltable.h"
 #include "platform/fonts.h"
 #include "platform/services.h"
 
@@ -90,9 +91,6 @@ frmSplash::frmSplash()
     setAutoFillBackground(true);
     build();
     nameControls();
-
-    connect(okButton, &QToolButton::clicked, this, &frmSplash::dismiss);
-    connect(aboutFrame, &ClickFrame::clicked, this, &frmSplash::dismiss);
     // A key typed anywhere in the window reaches the window's own handler.
     installEventFilter(this);
     for (QWidget *w : findChildren<QWidget *>())
@@ -138,12 +136,13 @@ void frmSplash::build()
     okButton->setGeometry(twipsRect(120, 180, 615, 765));
 }
 
-// The designer's names, so tests and readers find each control by the name
-// the window was designed with; the comment names the designer's handler.
+// The window's one table of controls: each control's designer name (its
+// objectName, by which tests find it) and the handler its signal runs. The
+// comment names the designer's handler where the control has one.
 void frmSplash::nameControls()
 {
-    platform::nameControls({
-        {aboutFrame, "Frame1"},            // Frame1_Click: dismiss
+    platform::nameAndWire(this, {
+        {aboutFrame, "Frame1", &ClickFrame::clicked, &frmSplash::dismiss},   // Frame1_Click
         {logo, "Picture1"},
         {companyLabel, "lblCompanyProduct"},
         {taglineLabel, "lblLicenseTo"},
@@ -155,7 +154,7 @@ void frmSplash::nameControls()
         {automationLine, "Text2"},
         {readersLine, "Text3"},
         {okFrame, "Frame3"},
-        {okButton, "Command11"},           // Command11_Click: dismiss (Enter)
+        {okButton, "Command11", &frmSplash::dismiss},   // Command11_Click (Enter)
     });
 }
 

@@ -3,7 +3,7 @@
 // any key that types a character (Enter and Esc included) or a click on the
 // window's free background closes it; every close reports closed(), so the
 // window that opened it comes back.
-// Its controls carry their designer names as objectName (nameControls()).
+// Its controls' designer names and handlers: one table, nameControls().
 #include "platform/forms.h"
 
 #include <QFrame>

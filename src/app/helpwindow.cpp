@@ -1,5 +1,6 @@
 #include "app/helpwindow.h"
 
+#include "platform/controltable.h"
 #include "platform/linedelegate.h"
 #include "platform/onscreen.h"
 
@@ -66,9 +67,8 @@ HtmlHelpWindow::HtmlHelpWindow() : QWidget(nullptr, Qt::Window)
     resize(900, 640);
 
     auto *tools = new QHBoxLayout;
-    auto makeButton = [this, tools](const QString &name, const QString &text, QStyle::StandardPixmap icon) {
+    auto makeButton = [this, tools](const QString &text, QStyle::StandardPixmap icon) {
         auto *b = new QToolButton(this);
-        b->setObjectName(name);
         b->setText(text);
         b->setIcon(style()->standardIcon(icon));
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -76,17 +76,15 @@ HtmlHelpWindow::HtmlHelpWindow() : QWidget(nullptr, Qt::Window)
         tools->addWidget(b);
         return b;
     };
-    m_back = makeButton(QStringLiteral("Back"), QStringLiteral("&Back"), QStyle::SP_ArrowBack);
-    m_forward = makeButton(QStringLiteral("Forward"), QStringLiteral("&Forward"), QStyle::SP_ArrowForward);
-    m_home = makeButton(QStringLiteral("Home"), QStringLiteral("&Home"), QStyle::SP_DirHomeIcon);
+    m_back = makeButton(QStringLiteral("&Back"), QStyle::SP_ArrowBack);
+    m_forward = makeButton(QStringLiteral("&Forward"), QStyle::SP_ArrowForward);
+    m_home = makeButton(QStringLiteral("&Home"), QStyle::SP_DirHomeIcon);
     tools->addStretch();
 
     m_contents = new QTreeWidget(this);
-    m_contents->setObjectName(QStringLiteral("Contents"));
     m_contents->setHeaderLabel(QStringLiteral("Contents"));
     m_contents->setItemDelegate(new platform::LineDelegate(m_contents));
     m_browser = new HelpBrowser(&m_chm, this);
-    m_browser->setObjectName(QStringLiteral("Page"));
 
     // The contents column is as wide as its longest entry, so the pane can
     // scroll sideways rather than cut an entry short.
@@ -106,17 +104,36 @@ HtmlHelpWindow::HtmlHelpWindow() : QWidget(nullptr, Qt::Window)
 
     m_back->setEnabled(false);
     m_forward->setEnabled(false);
+    nameControls();
+}
+
+// The window's one table of controls: each control's name (its objectName,
+// by which tests find it) and the handler its signal runs.
+void HtmlHelpWindow::nameControls()
+{
+    platform::nameAndWire(this, {
+        {m_back, "Back"},
+        {m_forward, "Forward"},
+        {m_home, "Home", &HtmlHelpWindow::showFirstPage},
+        {m_contents, "Contents", &QTreeWidget::itemClicked, &HtmlHelpWindow::showContentsItem},
+        {m_browser, "Page", &QTextBrowser::sourceChanged, &HtmlHelpWindow::syncContents},
+    });
+    // Back and Forward are the page's own history: the page steps through
+    // it and says when each way is open, with no method of the window between.
     connect(m_back, &QToolButton::clicked, m_browser, &QTextBrowser::backward);
     connect(m_forward, &QToolButton::clicked, m_browser, &QTextBrowser::forward);
-    connect(m_home, &QToolButton::clicked, this, [this] { showPage(firstPage()); });
     connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QWidget::setEnabled);
     connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QWidget::setEnabled);
-    connect(m_browser, &QTextBrowser::sourceChanged, this, &HtmlHelpWindow::syncContents);
-    connect(m_contents, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
-        const QString local = item->data(0, Qt::UserRole).toString();
-        if (!local.isEmpty())
-            showPage(local);
-    });
+}
+
+void HtmlHelpWindow::showFirstPage() { showPage(firstPage()); }
+
+// A heading without a page of its own leaves the page as it is.
+void HtmlHelpWindow::showContentsItem(QTreeWidgetItem *item)
+{
+    const QString local = item->data(0, Qt::UserRole).toString();
+    if (!local.isEmpty())
+        showPage(local);
 }
 
 bool HtmlHelpWindow::openFile(const QString &path)

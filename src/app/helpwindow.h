@@ -43,6 +43,9 @@ public:
     QString firstPage() const;
 
 private:
+    void nameControls();
+    void showFirstPage();
+    void showContentsItem(QTreeWidgetItem *item);
     void fillContents(const std::vector<HelpTopic> &topics, QTreeWidgetItem *parent);
     void syncContents(const QUrl &url);
     void fitContentsPane();

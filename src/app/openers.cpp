@@ -96,7 +96,7 @@ void Quorvel::wireOpeners()
         openPrint();
     });
     connect(searchButton, &QAbstractButton::clicked, this, &Quorvel::openSearch);                          // Search
-    // View queue (viewQueueButton) is wired in quorvel.cpp.
+    // View queue (viewQueueButton) is wired from the table (quorvel_names.cpp).
 }
 
 void Quorvel::showHelp() { ShowHelpContents(kept().alwaysOnTop == 1); }

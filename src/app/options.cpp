@@ -6,6 +6,7 @@
 #include "app/images.h"
 #include "insert/queuelog.h"
 #include "platform/dialogframe.h"
+#include "platform/controltable.h"
 #include "platform/dialogkeys.h"
 #include "platform/fonts.h"
 #include "platform/messagebox.h"
@@ -56,7 +57,6 @@ Options::Options(Inputs inputs) : m_inputs(std::move(inputs))
     build();
     layOut();
     nameControls();
-    wire();
     new platform::DialogKeys(this, okButton, cancelButton);
 }
 
@@ -153,15 +153,16 @@ void Options::layOut()
     setFixedSize(sizeHint().expandedTo(QSize(twips(4680), 0)));
 }
 
-// The designer's names, so tests and readers find each control by the name
-// the dialog was designed with; the comment names the designer's handler.
+// The dialog's one table of controls: each control's designer name (its
+// objectName, by which tests find it) and the handler its signal runs. The
+// comment names the designer's handler where the control has one.
 void Options::nameControls()
 {
-    platform::nameControls({
+    platform::nameAndWire(this, {
         {optionsFrame, "Frame1"},
         {myLibExternalBox, "Check1"},
         {myLibPicture, "Image3"},
-        {masterCopyBox, "Check2"},        // Check2_Click: masterCopyChanged
+        {masterCopyBox, "Check2", &QCheckBox::stateChanged, &Options::masterCopyChanged},   // Check2_Click
         {masterCopyPicture, "Image1"},
         {copyOptional, "Option1"},
         {copyMandatory, "Option2"},
@@ -171,29 +172,18 @@ void Options::nameControls()
         {fontFrame, "Frame4"},
         {fontLabel, "Label1"},
         {fontFolderBox, "Text1"},
-        {fontBrowseButton, "Command1"},   // Command1_Click: browseFontFolder
+        {fontBrowseButton, "Command1", &Options::browseFontFolder},   // Command1_Click
         {logFrame, "Frame3"},
-        {writeLogBox, "Check5"},          // Check5_Click: writeLogChanged
+        {writeLogBox, "Check5", &QCheckBox::stateChanged, &Options::writeLogChanged},   // Check5_Click
         {logLabel, "Label2"},
         {logFileBox, "Text2"},
-        {logBrowseButton, "Command2"},    // Command2_Click: browseLogFile
+        {logBrowseButton, "Command2", &Options::browseLogFile},   // Command2_Click
         {buttonFrame, "Frame2"},
         {logo, "Picture1"},
-        {okButton, "Command11"},          // Command11_Click: saveAndClose (Enter)
-        {cancelButton, "Command5"},       // Command5_Click: cancel (Esc)
-        {helpButton, "Command6"},         // Command6_Click: showHelp
+        {okButton, "Command11", &Options::saveAndClose},   // Command11_Click (Enter)
+        {cancelButton, "Command5", &Options::cancel},      // Command5_Click (Esc)
+        {helpButton, "Command6", &Options::showHelp},      // Command6_Click
     });
-}
-
-void Options::wire()
-{
-    connect(masterCopyBox, &QCheckBox::stateChanged, this, &Options::masterCopyChanged);
-    connect(writeLogBox, &QCheckBox::stateChanged, this, &Options::writeLogChanged);
-    connect(fontBrowseButton, &QToolButton::clicked, this, &Options::browseFontFolder);
-    connect(logBrowseButton, &QToolButton::clicked, this, &Options::browseLogFile);
-    connect(okButton, &QToolButton::clicked, this, &Options::saveAndClose);
-    connect(cancelButton, &QToolButton::clicked, this, &Options::cancel);
-    connect(helpButton, &QToolButton::clicked, this, &Options::showHelp);
 }
 
 void Options::Form_Load()

@@ -13,7 +13,7 @@
 // change of each file and hands the values to the opener, which applies
 // them as its start-up does.
 //
-// Its controls carry their designer names as objectName (nameControls()).
+// Its controls' designer names and handlers: one table, nameControls().
 #include "platform/forms.h"
 #include "platform/settingsfiles.h"
 
@@ -58,7 +58,6 @@ private:
     void build();
     void layOut();
     void nameControls();
-    void wire();
     void showStored();
     platform::OptionValues chosen() const;
     void masterCopyChanged();

@@ -38,7 +38,6 @@ Quorvel::Quorvel()
 
     startTimer = new QTimer(this);
     startTimer->setInterval(10);
-    connect(startTimer, &QTimer::timeout, this, &Quorvel::firstTick);
     idleTimer = new QTimer(this);
     idleTimer->setInterval(5);
     commonDialog = new QObject(this);
@@ -120,7 +119,6 @@ void Quorvel::buildFrames()
     // Created bottom-most first: cancelButton lies beneath drawingList.
     cancelButton = make<QPushButton>(listFrame, 780, 1560, 855, 795);
     cancelButton->setText(QStringLiteral("Command17"));
-    connect(cancelButton, &QPushButton::clicked, this, &Quorvel::closeWindow);
     drawingList = make<browse::DrawingListView>(listFrame, 120, 285, 2655, 5775);
     drawingList->setFont(verdana(8.25));
     setBack(drawingList, kGrey, Qt::white);
@@ -210,16 +208,12 @@ QString Quorvel::pictureTag(const QWidget *control)
     return {};
 }
 
-// Every control's handler, in one place. Check boxes run on a change of
-// value and option buttons on becoming selected, by the user or the program.
+// The handlers the table of controls cannot name. Check boxes (in the
+// table) run on a change of value and option buttons on becoming selected,
+// by the user or the program: a mode's handler runs only for the button
+// that turns on, so the four share one filter here.
 void Quorvel::wire()
 {
-    connect(mainTab, &PictureBox::clicked, this, &Quorvel::showMainTab);
-    connect(settingsTab, &PictureBox::clicked, this, &Quorvel::showSettingsTab);
-    connect(onTopStrip, &PictureBox::clicked, this, &Quorvel::toggleOnTop);
-    connect(autoScaleBox, &QCheckBox::stateChanged, this, &Quorvel::autoScaleChanged);
-    connect(onTopBox, &QCheckBox::stateChanged, this, &Quorvel::onTopChanged);
-    connect(explodeBox, &QCheckBox::stateChanged, this, &Quorvel::explodeChanged);
     const std::array<void (Quorvel::*)(), 4> modeHandlers{&Quorvel::blockModeSelected, &Quorvel::xrefModeSelected,
                                                           &Quorvel::openModeSelected, &Quorvel::queueModeSelected};
     for (int m = 0; m < 4; ++m)
@@ -227,11 +221,6 @@ void Quorvel::wire()
             if (on)
                 (this->*modeHandlers[std::size_t(m)])();
         });
-    connect(scaleBox, &QLineEdit::textChanged, this, &Quorvel::syncInsertOptions);
-    connect(viewQueueButton, &QAbstractButton::clicked, this, &Quorvel::viewQueue);
-    connect(insertButton, &QAbstractButton::clicked, this, &Quorvel::insertSelected);
-    connect(libraryBox, &QComboBox::activated, this, &Quorvel::libraryPicked);
-    connect(printButton, &QAbstractButton::clicked, this, &Quorvel::printDrawing);
     connect(resizer, &platform::Resizer::AfterResize, this, &Quorvel::layOutGrid);
     wireBrowser();
     wireOpeners();

@@ -1,21 +1,25 @@
-// The main window's one table of designer names: each control's objectName
-// is the name the designer gave it, so tests find controls by that name;
-// the comment maps the designer's handler to the method that does its work.
+// The main window's one table of controls: each control's designer name
+// (its objectName, by which tests find it) and the handler its signal runs.
+// The comment names the designer's handler where the control has one; where
+// another part does that work (the browser, the viewer, the openers), the
+// comment says which, and that part wires it.
 #include "app/quorvel.h"
+
+#include "platform/controltable.h"
 
 void Quorvel::nameControls()
 {
-    platform::nameControls({
+    platform::nameAndWire(this, {
         {printFrame, "Frame9"},
-        {printLibraryButton, "Command5"},
+        {printLibraryButton, "Command5"},       // Command5_Click: Print Library (openers)
         {statusBar, "StatusBar1"},
         {gridFrame, "Frame4"},
         {listFrame, "Frame1"},
-        {cancelButton, "Command17"},            // Command17_Click: closeWindow (Esc)
+        {cancelButton, "Command17", &Quorvel::closeWindow},   // Command17_Click (Esc)
         {hiddenButton, "Command6"},
         {drawingList, "List1"},                 // List1_Click, List1_DblClick: the browser
         {hiddenFrame, "Frame5"},
-        {printLibButton, "Command7"},
+        {printLibButton, "Command7"},           // Command7_Click: Print Lib (openers)
         {hiddenLabel, "Label2"},
         {infoFrame, "Frame2"},
         {drawingInfo, "Text1"},
@@ -27,30 +31,30 @@ void Quorvel::nameControls()
         {ribbonImage, "Image1"},
         {helpBackdrop, "Picture10"},
         {helpPicture, "Picture12"},             // Picture12_Click: Help (openers)
-        {onTopStrip, "Picture13"},              // Picture13_Click: toggleOnTop
-        {onTopBox, "Check2"},                   // Check2_Click: onTopChanged
-        {settingsTab, "Picture9"},              // Picture9_Click: showSettingsTab
-        {mainTab, "Picture5"},                  // Picture5_Click: showMainTab
+        {onTopStrip, "Picture13", &PictureBox::clicked, &Quorvel::toggleOnTop},   // Picture13_Click
+        {onTopBox, "Check2", &QCheckBox::stateChanged, &Quorvel::onTopChanged},   // Check2_Click
+        {settingsTab, "Picture9", &PictureBox::clicked, &Quorvel::showSettingsTab},   // Picture9_Click
+        {mainTab, "Picture5", &PictureBox::clicked, &Quorvel::showMainTab},   // Picture5_Click
         {librariesPanel, "Picture8"},
         {logo, "Picture11"},                    // Picture11_DblClick: About (openers)
         {previousButton, "Command2"},           // Command2_Click: browser previous
-        {libraryBox, "Combo1"},                 // Combo1_Click: libraryPicked
+        {libraryBox, "Combo1", &QComboBox::activated, &Quorvel::libraryPicked},   // Combo1_Click
         {nextButton, "Command3"},               // Command3_Click: browser next
         {toolsPanel, "Picture3"},
         {insertPanel, "Picture4"},
-        {viewQueueButton, "Command24"},         // Command24_Click: viewQueue
-        {insertButton, "Command11"},            // Command11_Click: insertSelected (Enter)
-        {explodeBox, "Check4"},                 // Check4_Click: explodeChanged
-        {autoScaleBox, "Check1"},               // Check1_Click: autoScaleChanged
+        {viewQueueButton, "Command24", &Quorvel::viewQueue},        // Command24_Click
+        {insertButton, "Command11", &Quorvel::insertSelected},     // Command11_Click (Enter)
+        {explodeBox, "Check4", &QCheckBox::stateChanged, &Quorvel::explodeChanged},       // Check4_Click
+        {autoScaleBox, "Check1", &QCheckBox::stateChanged, &Quorvel::autoScaleChanged},   // Check1_Click
         {scaleLabel, "Label1"},
-        {scaleBox, "x"},                        // x_KeyUp: scaleTyped
+        {scaleBox, "x", &QLineEdit::textChanged, &Quorvel::syncInsertOptions},   // x_KeyUp: scaleTyped (hover.cpp)
         {settingsPanel, "Picture14"},
-        {libraryButton, "Command1"},
+        {libraryButton, "Command1"},            // Command1_Click: Library (openers)
         {optionsButton, "Command9"},            // Command9_Click: Options (openers)
-        {myLibButton, "Command8"},
+        {myLibButton, "Command8"},              // Command8_Click: My Lib (openers)
         {searchPanel, "Picture2"},              // Picture2_DblClick: About (openers)
         {searchBorder, "Picture1"},
-        {searchButton, "Command4"},
+        {searchButton, "Command4"},             // Command4_Click: Search (openers)
         {enlargeButton, "Command12"},           // Command12_Click: browser toggleEnlargeMode
         {panButton, "Command13"},               // Command13_Click: viewer Pan
         {zoomWindowButton, "Command15"},        // Command15_Click: viewer ZoomWindow
@@ -58,13 +62,13 @@ void Quorvel::nameControls()
         {layersButton, "Command14"},            // Command14_Click: viewer Layers
         {zoomInButton, "Command16"},            // Command16_Click: viewer ZoomIn
         {zoomOutButton, "Command22"},           // Command22_Click: viewer ZoomOut
-        {batchPrintButton, "Command18"},
-        {printButton, "Command10"},             // Command10_Click: printDrawing
-        {blockMode, "Option1"},                 // Option1_Click: blockModeSelected
-        {xrefMode, "Option2"},                  // Option2_Click: xrefModeSelected
-        {openMode, "Option3"},                  // Option3_Click: openModeSelected
-        {queueMode, "Option4"},                 // Option4_Click: queueModeSelected
-        {startTimer, "Timer1"},                 // Timer1_Timer: firstTick
+        {batchPrintButton, "Command18"},        // Command18_Click: Batch Print (openers)
+        {printButton, "Command10", &Quorvel::printDrawing},   // Command10_Click
+        {blockMode, "Option1"},                 // Option1_Click: blockModeSelected (wire())
+        {xrefMode, "Option2"},                  // Option2_Click: xrefModeSelected (wire())
+        {openMode, "Option3"},                  // Option3_Click: openModeSelected (wire())
+        {queueMode, "Option4"},                 // Option4_Click: queueModeSelected (wire())
+        {startTimer, "Timer1", &QTimer::timeout, &Quorvel::firstTick},   // Timer1_Timer
         {idleTimer, "Timer2"},
         {commonDialog, "CommonDialog1"},
     });

@@ -2,6 +2,7 @@
 
 #include "insert/logo.h"
 #include "platform/animation.h"
+#include "platform/controltable.h"
 #include "platform/fonts.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -35,11 +36,11 @@ LoadAcad::LoadAcad()
     nameControls();
 }
 
-// The designer's names, so tests find each control by the name the window
-// was designed with. The window has no handlers of its own.
+// The window's one table of controls: each control's designer name (its
+// objectName, by which tests find it). The window has no handlers of its own.
 void LoadAcad::nameControls()
 {
-    platform::nameControls({
+    platform::nameAndWire(this, {
         {frame, "Frame1"},
         {loadingLabel, "Label1"},
         {clipBox, "Picture1"},

@@ -134,12 +134,6 @@ void unloadAll()
 void setOnAllUnloaded(std::function<void()> fn) { g_onAllUnloaded = std::move(fn); }
 } // namespace forms
 
-void nameControls(std::initializer_list<std::pair<QObject *, const char *>> table)
-{
-    for (const auto &[control, name] : table)
-        control->setObjectName(QLatin1String(name));
-}
-
 std::shared_ptr<void> &detail::keptSlot(std::type_index form) { return keptStates()[form]; }
 
 void resetStates() { keptStates().clear(); }

@@ -8,7 +8,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <initializer_list>
 #include <tuple>
 #include <map>
 #include <memory>
@@ -123,10 +122,6 @@ void unloadAll();
 // Called once the last form is unloaded (the program ends then).
 void setOnAllUnloaded(std::function<void()> fn);
 } // namespace forms
-
-// Gives each control its designer name as its objectName, from the one
-// table of a window's controls, so tests find them by that name.
-void nameControls(std::initializer_list<std::pair<QObject *, const char *>> table);
 
 namespace detail {
 std::shared_ptr<void> &keptSlot(std::type_index form);

@@ -22,14 +22,53 @@ QPointer<QWindow> &lastWorkedIn()
     return window;
 }
 
+// Where a window was while it was last shown. A hidden window's own
+// geometry cannot tell: a window manager that stops managing it (it is
+// withdrawn) puts it where its frame was and takes the frame away, so a
+// window opened over it once it has settled would be centred a title bar
+// too high.
+class ShownPlace : public QObject {
+public:
+    explicit ShownPlace(QWindow *window) : QObject(window) { window->installEventFilter(this); }
+
+    QRect inside;
+    QMargins frame;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide) {
+            const auto *window = static_cast<const QWindow *>(watched);
+            inside = window->geometry();
+            frame = window->frameMargins();
+        }
+        return false;
+    }
+};
+
+const ShownPlace *shownPlaceOf(const QWindow *window)
+{
+    return window ? window->findChild<const ShownPlace *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
 void trackWorkedIn()
 {
     static const QMetaObject::Connection tracking =
         QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, [](QWindow *w) {
-            if (w && (w->type() == Qt::Window || w->type() == Qt::Dialog || w->type() == Qt::Tool))
+            if (w && (w->type() == Qt::Window || w->type() == Qt::Dialog || w->type() == Qt::Tool)) {
                 lastWorkedIn() = w;
+                if (!shownPlaceOf(w))
+                    new ShownPlace(w);
+            }
         });
     Q_UNUSED(tracking);
+}
+
+// The opener's inside and frame: as it was last shown while it is hidden.
+const ShownPlace *hiddenPlaceOf(const QWindow *opener)
+{
+    const ShownPlace *shown = shownPlaceOf(opener);
+    return shown && !opener->isVisible() && shown->inside.isValid() ? shown : nullptr;
 }
 
 // The window `window` is opened from: its parent's, else the one the user
@@ -64,7 +103,10 @@ QMargins frameOf(const QWidget *w)
 QMargins frameMargins(const QWidget *window, const QWindow *opener)
 {
     const QMargins own = frameOf(window);
-    return own.isNull() && opener ? opener->frameMargins() : own;
+    if (!own.isNull() || !opener)
+        return own;
+    const ShownPlace *hidden = hiddenPlaceOf(opener);
+    return hidden ? hidden->frame : opener->frameMargins();
 }
 
 // Where the frame `outer` of `window` goes: no larger than `area` unless
@@ -85,6 +127,8 @@ QRect inside(const QWidget *window, QRect outer, const QMargins &margins, const 
 // two alike.
 std::optional<QPoint> centreOver(const QWidget *window, const QWindow *opener)
 {
+    if (const ShownPlace *hidden = hiddenPlaceOf(opener))
+        return hidden->inside.center();
     if (opener)
         return opener->geometry().center();
     if (const QScreen *screen = screenFor(window, opener))

@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTextBlock>
 #include <QTimer>
 #include <QHeaderView>
@@ -65,6 +66,15 @@ QRect imageRect(QTextBrowser *b)
                 return QRect(r.left(), r.bottom() - int(f.height()) + 1, int(f.width()), int(f.height()));
             }
     return {};
+}
+
+// Help opened as a window's Help button opens it: the window on its
+// contents, on screen (null when it did not come up).
+HtmlHelpWindow *shownContents()
+{
+    ShowHelpContents();
+    HtmlHelpWindow *w = Globals::HelpViewer().HelpWindow;
+    return QTest::qWaitForWindowExposed(w) ? w : nullptr;
 }
 } // namespace
 
@@ -212,6 +222,38 @@ private slots:
         QVERIFY(b->loadResource(QTextDocument::HtmlResource, QUrl("file:///etc/passwd")).isNull());
         QVERIFY(b->loadResource(QTextDocument::HtmlResource, QUrl("/index.html")).isNull());
         QVERIFY(b->loadResource(QTextDocument::HtmlResource, QUrl("chm:/nothere.html")).isNull());
+    }
+
+    // Back, Forward and Home move the page, each open only when it has
+    // somewhere to go; a contents entry opens its page.
+    void toolbarAndContentsMoveThePage()
+    {
+        if (!QFile::exists(builtHelp()))
+            QSKIP("Quorvel.chm was not built (chmcmd missing)");
+        HtmlHelpWindow *w = shownContents();
+        QVERIFY(w);
+        auto *back = w->findChild<QToolButton *>(QStringLiteral("Back"));
+        auto *forward = w->findChild<QToolButton *>(QStringLiteral("Forward"));
+        auto *home = w->findChild<QToolButton *>(QStringLiteral("Home"));
+        QVERIFY(back && forward && home);
+        HelpBrowser *b = w->browser();
+        QTreeWidgetItem *options = nullptr;
+        for (QTreeWidgetItemIterator it(w->contents()); *it && !options; ++it)
+            if ((*it)->text(0) == QStringLiteral("Administrative Options"))
+                options = *it;
+        QVERIFY(options);
+        w->contents()->scrollToItem(options);
+        QTest::mouseClick(w->contents()->viewport(), Qt::LeftButton, {},
+                          w->contents()->visualItemRect(options).center());
+        QCOMPARE(b->source().path(), QStringLiteral("/options.html"));
+        QVERIFY(back->isEnabled() && !forward->isEnabled());
+        back->click();
+        QCOMPARE(b->source().path(), QStringLiteral("/index.html"));
+        QVERIFY(forward->isEnabled());
+        forward->click();
+        QCOMPARE(b->source().path(), QStringLiteral("/options.html"));
+        home->click();
+        QCOMPARE(b->source().path(), QStringLiteral("/index.html"));
     }
 
     // The window opens inside the screen's free area even where that is
