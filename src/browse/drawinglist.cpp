@@ -63,6 +63,7 @@ void DrawingListView::setLines(const library::ListLines &lines)
     // a line of its type: never fewer than it shows. The view is laid out
     // later; its range is set before, so the rows are laid out once.
     const int shown = viewport()->height() / std::max(1, fontMetrics().height()) + 1;
+    m_measured.assign(std::size_t(lines.count()), false);
     widenTo(lines, 0, std::min(lines.count(), shown) - 1);
     m_model.setLines(lines);
 }
@@ -92,7 +93,11 @@ bool DrawingListView::widenTo(const library::ListLines &lines, int first, int la
     if (!m_widths)
         m_widths.emplace(font());
     const int before = m_widest;
+    last = std::min(last, int(m_measured.size()) - 1);
     for (int row = first; row <= last; ++row) {
+        if (m_measured[std::size_t(row)])
+            continue;
+        m_measured[std::size_t(row)] = true;
         const QString label = lines.label(row);
         const int width = m_widths->width(label);
         if (width > m_widest) {
@@ -130,6 +135,8 @@ void DrawingListView::changeEvent(QEvent *event)
         m_widths.emplace(font());
         if (m_widest >= 0)
             m_widest = m_widths->width(m_widestLabel);
+        // Rows shown from now on are measured in the new type.
+        std::fill(m_measured.begin(), m_measured.end(), false);
         fitRange();
     }
 }

@@ -17,6 +17,7 @@
 #include "platform/textwidth.h"
 
 #include <optional>
+#include <vector>
 
 namespace browse {
 
@@ -86,6 +87,9 @@ private:
     int m_extent = 0;
     std::optional<platform::TextWidths> m_widths;   // in the present type
     int m_widest = -1;       // m_widestLabel's width in it
+    // The rows of the list shown whose labels have been measured in the
+    // present type: a repaint reads and measures only rows not seen yet.
+    std::vector<bool> m_measured;
 };
 
 } // namespace browse
