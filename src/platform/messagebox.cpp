@@ -99,6 +99,16 @@ void placeOver(QDialog *dialog, QWidget *owner)
 
 int cancellingAnswer(int style);
 
+// As a box closes the window manager hands the keyboard to a window of its
+// own choosing, and may pass over a tool window (a folder picker) for the
+// disabled window beneath it, where no key does anything: the window the
+// box opened over takes it back.
+void giveKeyboardBack(QWidget *owner)
+{
+    if (owner && owner->isVisible() && owner->isEnabled())
+        owner->activateWindow();
+}
+
 // Sizes itself by its text and buttons, then widens to its title and to
 // the details it shows.
 class TitledBox : public QMessageBox {
@@ -224,7 +234,9 @@ QMessageBox *newMessageBox(const MessageBoxCall &c)
 int MessageBox(const QString &prompt, int buttons, const QString &title, const QString &details)
 {
     const MessageBoxCall call{prompt, buttons, title, dialogOwner(), details};
-    return g_box ? g_box(call) : realMessageBox(call);
+    const int answer = g_box ? g_box(call) : realMessageBox(call);
+    giveKeyboardBack(call.owner);
+    return answer;
 }
 
 QString InputBox(const QString &prompt, const QString &title, const QString &def)

@@ -547,6 +547,38 @@ private slots:
         QCOMPARE(ownerOfABox(), std::pair(static_cast<QWidget *>(&below), true));
     }
 
+    // The window manager may hand the keyboard to another window as a box
+    // closes (the disabled queue window beneath a copy picker): the window
+    // the box opened over takes it back, unless it cannot take keys.
+    void keyboardGoesBackToTheBoxOwner_data()
+    {
+        QTest::addColumn<bool>("ownerEnabled");
+        QTest::addColumn<bool>("ownerHasKeys");
+        QTest::newRow("enabled owner") << true << true;
+        QTest::newRow("disabled owner") << false << false;
+    }
+    void keyboardGoesBackToTheBoxOwner()
+    {
+        QFETCH(bool, ownerEnabled);
+        QFETCH(bool, ownerHasKeys);
+        QWidget beneath, owner;
+        for (QWidget *w : {&beneath, &owner}) {
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+        }
+        owner.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&owner));
+        setMessageBoxHandler([&](const MessageBoxCall &c) {
+            c.owner->setEnabled(ownerEnabled);
+            beneath.activateWindow();   // the window manager's choice
+            return int(vbOK);
+        });
+        MessageBox("The folder does not exist.", vbOKOnly | vbExclamation, "Folder Not Found");
+        setMessageBoxHandler({});
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(QApplication::activeWindow(), ownerHasKeys ? &owner : &beneath);
+    }
+
     // Pinning tells the window system without taking the window down: a
     // shown window is never hidden and shown again, and a hidden one comes
     // back where it was. (Re-created, an X11 window lost track of its frame
