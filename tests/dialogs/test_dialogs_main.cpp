@@ -50,6 +50,7 @@ private slots:
     void viewOpensTheQueue();
     void mainWindowWaitsForTheQueue();
     void closeBoxBringsTheLastDialogOfTheChain();
+    void pickerKeepsTheKeysAfterItsMessage();
 
 private:
     QString makeDrawing(const QString &name, const QString &storedScale = {})
@@ -278,6 +279,40 @@ void TestDialogsMain::closeBoxBringsTheLastDialogOfTheChain()
     QTest::keyClick(keyTarget(), Qt::Key_Escape);   // the queue's Cancel
     QVERIFY(!find<Cart>());
     QVERIFY(q->isEnabled() && q->isVisible());
+}
+
+// A message over the queue's copy picker: as it closes, the window manager
+// may hand the keyboard to the disabled queue beneath (it passes over tool
+// windows); the picker takes it back, so Esc still cancels the picker.
+void TestDialogsMain::pickerKeepsTheKeysAfterItsMessage()
+{
+    child<QRadioButton>(q, "Option4")->setChecked(true);
+    QTest::mouseClick(child<GraphicButton>(q, "Command24"), Qt::LeftButton);   // View
+    Cart *cart = find<Cart>();
+    QVERIFY(cart && QTest::qWaitForWindowExposed(cart));
+    QTest::mouseClick(button(cart, "Command11"), Qt::LeftButton);   // Copy
+    FolderPicker *picker = find<FolderPicker>(FolderUse::CartCopy);
+    QVERIFY(picker && QTest::qWaitForWindowExposed(picker));
+    QTRY_COMPARE(QApplication::activeWindow(), picker);
+    child<QLineEdit>(picker, "Text1")->setText(env->tempDir() + QStringLiteral("/missing"));
+
+    boxes.reset();
+    QStringList titles;
+    platform::setMessageBoxHandler([&](const platform::MessageBoxCall &c) {
+        titles << c.title;
+        cart->activateWindow();   // the window manager's choice
+        return int(platform::vbOK);
+    });
+    QTest::mouseClick(button(picker, "Command11"), Qt::LeftButton);   // Ok
+    boxes = std::make_unique<platform::ScriptedDialogs>();
+    QCOMPARE(titles, QStringList{QStringLiteral("Folder Not Found")});
+
+    QCoreApplication::processEvents();   // the activations asked for land
+    QTRY_COMPARE(QApplication::activeWindow(), picker);
+    QWidget *focused = QApplication::focusWidget();
+    QTest::keyClick(focused ? focused : picker, Qt::Key_Escape);   // the picker's Cancel
+    QVERIFY(!find<FolderPicker>(FolderUse::CartCopy));
+    QVERIFY(cart->isEnabled());
 }
 
 QTEST_MAIN(TestDialogsMain)
