@@ -920,9 +920,22 @@ void TestNewlib::masterFolderDialog()
     QCOMPARE(fx->dialogs.titles(), QStringList({"Master Libraries Folder"}));
     QCOMPARE(master, fx->env->appDir());
 
-    // An empty folder is seeded; a list already there is not replaced.
+    // Nor is a folder typed without its full path, though it exists from
+    // the folder the program was started in: another start from elsewhere
+    // would find another folder, or none, under that name.
     const QString shared = fx->env->tempDir() + "/shared";
     QDir().mkpath(shared);
+    const QString relative = QDir::current().relativeFilePath(shared);
+    QVERIFY(QFileInfo(relative).isDir());
+    child<QLineEdit>(d, "Text1")->setText(relative);
+    child<QToolButton>(d, "Command11")->click();
+    QCOMPARE(fx->dialogs.titles(), QStringList({"Master Libraries Folder", "Master Libraries Folder"}));
+    QVERIFY(fx->dialogs.prompts().last().contains("full path"));
+    QCOMPARE(master, fx->env->appDir());
+    QVERIFY(QDir(shared).isEmpty());
+    QVERIFY(platform::forms::find<QVYpath>());
+
+    // An empty folder is seeded; a list already there is not replaced.
     platform::writeLines(shared + "/Alpha.lst", {"theirs;T"});
     child<QLineEdit>(d, "Text1")->setText(shared);
     child<QToolButton>(d, "Command11")->click();
