@@ -224,7 +224,15 @@ QMessageBox *newMessageBox(const MessageBoxCall &c)
 int MessageBox(const QString &prompt, int buttons, const QString &title, const QString &details)
 {
     const MessageBoxCall call{prompt, buttons, title, dialogOwner(), details};
-    return g_box ? g_box(call) : realMessageBox(call);
+    // The window that had the keyboard has it again once the box has gone:
+    // some window managers hand it to a window of their own choice (openbox
+    // passes over tool windows), such as the disabled window a tool window
+    // was opened over.
+    const QPointer<QWidget> hadKeys = QApplication::activeWindow();
+    const int answer = g_box ? g_box(call) : realMessageBox(call);
+    if (hadKeys && hadKeys->isVisible() && QApplication::activeWindow() != hadKeys)
+        hadKeys->activateWindow();
+    return answer;
 }
 
 QString InputBox(const QString &prompt, const QString &title, const QString &def)

@@ -547,6 +547,32 @@ private slots:
         QCOMPARE(ownerOfABox(), std::pair(static_cast<QWidget *>(&below), true));
     }
 
+    // The window that had the keyboard has it again once its box has gone.
+    // A window manager that hands it back to a window of its own choice
+    // (openbox skips tool windows) would give it to the window a tool
+    // window was opened over, disabled, where Esc and typing do nothing.
+    void theWindowThatAskedHasTheKeysAgain()
+    {
+        QWidget opener, tool;
+        tool.setWindowFlags(Qt::Tool);
+        for (QWidget *w : {&opener, &tool}) {
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+        }
+        opener.setEnabled(false);
+        tool.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&tool));
+        // The box closes, and the window manager activates the opener.
+        setMessageBoxHandler([&](const MessageBoxCall &) {
+            opener.activateWindow();
+            [[maybe_unused]] const bool moved = QTest::qWaitForWindowActive(&opener);
+            return int(vbOK);
+        });
+        MessageBox("The folder does not exist", vbExclamation, "Master Libraries Folder");
+        setMessageBoxHandler({});
+        QTRY_COMPARE(QApplication::activeWindow(), &tool);
+    }
+
     // Pinning tells the window system without taking the window down: a
     // shown window is never hidden and shown again, and a hidden one comes
     // back where it was. (Re-created, an X11 window lost track of its frame
