@@ -88,6 +88,8 @@ bool Newlib::runSaveSteps()
     const bool adding = (m_mode == Mode::NewName || m_mode == Mode::NewWithList) && !name.isEmpty();
     const QString file = library::listFilePath(master(), name);
     if (adding) {
+        if (m_mode == Mode::NewName)
+            dropAbandonedList(name);
         const bool ours = m_createdLists.contains(file);
         if (!ours && refuseName(name, QStringLiteral("Library Save")))
             return false;
@@ -153,6 +155,17 @@ void Newlib::discardNewLists()
     for (const QString &file : std::as_const(m_createdLists))
         QFile::remove(file);
     m_createdLists.clear();
+}
+
+// A list this editor made for a name the user has since left (by Reset, or
+// by typing the name anew, which empties the list shown) holds nothing the
+// user still sees: it goes as it would at close, so the name starts afresh
+// rather than being taken for another library's.
+void Newlib::dropAbandonedList(const QString &name)
+{
+    const QString file = platform::resolveCaseInsensitive(library::listFilePath(master(), name));
+    if (m_createdLists.remove(file))
+        QFile::remove(file);
 }
 
 void Newlib::renameLibrary()

@@ -466,6 +466,16 @@ void TestNewlib::indexDecisions_data()
                                            << QStringList({libQ});
     QTest::newRow("new+add, reset, done") << "type Beta; add a.dwg; reset; done" << QList<int>{} << start << startLists
                                           << "0" << QStringList();
+    // Typed again after it was left, the name is the user's to use: its list
+    // starts empty, as the list shown does, and is not told as another's.
+    QTest::newRow("new+add, reset, same name, add") << "type Beta; add a.dwg; reset; type Beta; add a.dwg; done"
+                                                    << QList<int>{vbYes} << QStringList({"Alpha", "Beta", "Mid", "Zeta"})
+                                                    << QStringList({"Alpha.lst", "Beta.lst", "Mid.lst", "Zeta.lst"}) << "1"
+                                                    << QStringList({libQ});
+    QTest::newRow("new+add, reset, same name, save") << "type Beta; add a.dwg; reset; type Beta; save" << QList<int>{}
+                                                     << QStringList({"Alpha", "Beta", "Mid", "Zeta"})
+                                                     << QStringList({"Alpha.lst", "Beta.lst", "Mid.lst", "Zeta.lst"}) << "1"
+                                                     << QStringList();
     // The close box asks what Done asks.
     QTest::newRow("new+add, close box, yes") << "type Beta; add a.dwg; close" << QList<int>{vbYes}
                                              << QStringList({"Alpha", "Beta", "Mid", "Zeta"})
@@ -590,6 +600,10 @@ void TestNewlib::indexDecisions()
         QCOMPARE(w->mode(), Newlib::Mode::NoLibrary);
     if (steps.contains("Orphan"))
         QCOMPARE(AppEnv::lines(QDir(fx->env->masterDir()).filePath("Orphan.lst")).size(), 1);
+    // A new library holds what was added since its name was last typed.
+    if (lists.contains("Beta.lst"))
+        QCOMPARE(AppEnv::lines(QDir(fx->env->masterDir()).filePath("Beta.lst")).size(),
+                 steps.section("type Beta", -1).count("add "));
 }
 
 void TestNewlib::namesTheIndexCannotKeepAreRefused_data()
