@@ -228,7 +228,10 @@ void Newlib::renameLibrary()
 void Newlib::deleteLibrary()
 {
     const QString name = deleteBox->currentText();
-    if (name.isEmpty()) {
+    // A name typed over the box's choice that no box lists is no library:
+    // deleting it would say it left the index, and would take a list file
+    // that no library owns.
+    if (name.isEmpty() || !libraryNames().contains(name)) {
         MessageBox(QStringLiteral("Please Select a Library to Delete "), platform::vbExclamation, kNoLibrary);
         return;
     }

@@ -434,7 +434,7 @@ void TestNewlib::aPipeInPlaceOfTheListIsToldAtOnce()
 
 void TestNewlib::indexDecisions_data()
 {
-    QTest::addColumn<QString>("steps");         // "; "-separated: type X, add X, save, done, open X, rename X Y, delete X
+    QTest::addColumn<QString>("steps");         // "; "-separated: type X, add X, save, done, open X, rename X Y, delete X [as TYPED]
     QTest::addColumn<QList<int>>("answers");
     QTest::addColumn<QStringList>("index");
     QTest::addColumn<QStringList>("lists");     // list files afterwards
@@ -514,6 +514,13 @@ void TestNewlib::indexDecisions_data()
                                  << QStringList({"Alpha.lst", "Zeta.lst"}) << "1" << QStringList({"Library Delete Confirmation"});
     QTest::newRow("delete, no") << "delete Mid" << QList<int>{vbNo} << start << startLists << "0"
                                 << QStringList({"Library Delete Confirmation"});
+    // A name typed over the box's choice names no library: nothing is asked,
+    // deleted or said to have left the index.
+    QTest::newRow("delete, name typed over") << "delete Mid as Nothing" << QList<int>{vbYes} << start << startLists << "0"
+                                             << QStringList({"No Library Selected"});
+    QTest::newRow("delete, typed name of a list no library owns") << "delete Mid as Orphan" << QList<int>{vbYes} << start
+                                                                  << QStringList({"Alpha.lst", "Mid.lst", "Orphan.lst", "Zeta.lst"})
+                                                                  << "0" << QStringList({"No Library Selected"});
     // Told once, by the editor; the new library's list stays for another try.
     QTest::newRow("index cannot be written") << "type Beta; disk full; save" << QList<int>{} << start
                                              << QStringList({"Alpha.lst", "Beta.lst", "Mid.lst", "Zeta.lst"}) << "0"
@@ -571,7 +578,13 @@ void TestNewlib::indexDecisions()
             textBox(w, "Text2")->setText(p[2]);
             button(w, "Command4")->click();
         } else if (p[0] == "delete") {
-            EditorFixture::choose(libraryBox(w, "Combo3"), p[1]);
+            libedit::LibraryBox *box = libraryBox(w, "Combo3");
+            EditorFixture::choose(box, p[1]);
+            if (p.size() == 4) {   // "as NAME": dropped, closed without a choice, typed over
+                box->showPopup();
+                box->hidePopup();
+                box->setEditText(p[3]);
+            }
             toolButton(w, "Command6")->click();
         }
     }
