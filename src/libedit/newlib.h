@@ -174,6 +174,7 @@ private:
     void markIndexChanged();
     void clearAfterSave();
     void discardNewLists();
+    void dropAbandonedList(const QString &name);
     bool refuseName(const QString &name, const QString &title);
     void refuseLibrary(const QString &name);
 

@@ -88,6 +88,8 @@ bool Newlib::runSaveSteps()
     const bool adding = (m_mode == Mode::NewName || m_mode == Mode::NewWithList) && !name.isEmpty();
     const QString file = library::listFilePath(master(), name);
     if (adding) {
+        if (m_mode == Mode::NewName)
+            dropAbandonedList(name);
         const bool ours = m_createdLists.contains(file);
         if (!ours && refuseName(name, QStringLiteral("Library Save")))
             return false;
@@ -155,6 +157,17 @@ void Newlib::discardNewLists()
     m_createdLists.clear();
 }
 
+// A list this editor made for a name the user has since left (by Reset, or
+// by typing the name anew, which empties the list shown) holds nothing the
+// user still sees: it goes as it would at close, so the name starts afresh
+// rather than being taken for another library's.
+void Newlib::dropAbandonedList(const QString &name)
+{
+    const QString file = platform::resolveCaseInsensitive(library::listFilePath(master(), name));
+    if (m_createdLists.remove(file))
+        QFile::remove(file);
+}
+
 void Newlib::renameLibrary()
 {
     const QString from = renameBox->currentText();
@@ -215,7 +228,10 @@ void Newlib::renameLibrary()
 void Newlib::deleteLibrary()
 {
     const QString name = deleteBox->currentText();
-    if (name.isEmpty()) {
+    // A name typed over the box's choice that no box lists is no library:
+    // deleting it would say it left the index, and would take a list file
+    // that no library owns.
+    if (name.isEmpty() || !libraryNames().contains(name)) {
         MessageBox(QStringLiteral("Please Select a Library to Delete "), platform::vbExclamation, kNoLibrary);
         return;
     }

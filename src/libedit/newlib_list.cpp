@@ -209,6 +209,7 @@ void Newlib::addSelectedFiles()
     if (m_mode == Mode::NoLibrary)
         return;
     if (m_mode == Mode::NewName) {
+        dropAbandonedList(name);
         if (refuseName(name, QStringLiteral("New Library")))
             return;
         const library::ListFile list = library::ListFile::ofLibrary(master(), name);

@@ -434,7 +434,7 @@ void TestNewlib::aPipeInPlaceOfTheListIsToldAtOnce()
 
 void TestNewlib::indexDecisions_data()
 {
-    QTest::addColumn<QString>("steps");         // "; "-separated: type X, add X, save, done, open X, rename X Y, delete X
+    QTest::addColumn<QString>("steps");         // "; "-separated: type X, add X, save, done, open X, rename X Y, delete X [as TYPED]
     QTest::addColumn<QList<int>>("answers");
     QTest::addColumn<QStringList>("index");
     QTest::addColumn<QStringList>("lists");     // list files afterwards
@@ -466,6 +466,16 @@ void TestNewlib::indexDecisions_data()
                                            << QStringList({libQ});
     QTest::newRow("new+add, reset, done") << "type Beta; add a.dwg; reset; done" << QList<int>{} << start << startLists
                                           << "0" << QStringList();
+    // Typed again after it was left, the name is the user's to use: its list
+    // starts empty, as the list shown does, and is not told as another's.
+    QTest::newRow("new+add, reset, same name, add") << "type Beta; add a.dwg; reset; type Beta; add a.dwg; done"
+                                                    << QList<int>{vbYes} << QStringList({"Alpha", "Beta", "Mid", "Zeta"})
+                                                    << QStringList({"Alpha.lst", "Beta.lst", "Mid.lst", "Zeta.lst"}) << "1"
+                                                    << QStringList({libQ});
+    QTest::newRow("new+add, reset, same name, save") << "type Beta; add a.dwg; reset; type Beta; save" << QList<int>{}
+                                                     << QStringList({"Alpha", "Beta", "Mid", "Zeta"})
+                                                     << QStringList({"Alpha.lst", "Beta.lst", "Mid.lst", "Zeta.lst"}) << "1"
+                                                     << QStringList();
     // The close box asks what Done asks.
     QTest::newRow("new+add, close box, yes") << "type Beta; add a.dwg; close" << QList<int>{vbYes}
                                              << QStringList({"Alpha", "Beta", "Mid", "Zeta"})
@@ -504,6 +514,13 @@ void TestNewlib::indexDecisions_data()
                                  << QStringList({"Alpha.lst", "Zeta.lst"}) << "1" << QStringList({"Library Delete Confirmation"});
     QTest::newRow("delete, no") << "delete Mid" << QList<int>{vbNo} << start << startLists << "0"
                                 << QStringList({"Library Delete Confirmation"});
+    // A name typed over the box's choice names no library: nothing is asked,
+    // deleted or said to have left the index.
+    QTest::newRow("delete, name typed over") << "delete Mid as Nothing" << QList<int>{vbYes} << start << startLists << "0"
+                                             << QStringList({"No Library Selected"});
+    QTest::newRow("delete, typed name of a list no library owns") << "delete Mid as Orphan" << QList<int>{vbYes} << start
+                                                                  << QStringList({"Alpha.lst", "Mid.lst", "Orphan.lst", "Zeta.lst"})
+                                                                  << "0" << QStringList({"No Library Selected"});
     // Told once, by the editor; the new library's list stays for another try.
     QTest::newRow("index cannot be written") << "type Beta; disk full; save" << QList<int>{} << start
                                              << QStringList({"Alpha.lst", "Beta.lst", "Mid.lst", "Zeta.lst"}) << "0"
@@ -561,7 +578,13 @@ void TestNewlib::indexDecisions()
             textBox(w, "Text2")->setText(p[2]);
             button(w, "Command4")->click();
         } else if (p[0] == "delete") {
-            EditorFixture::choose(libraryBox(w, "Combo3"), p[1]);
+            libedit::LibraryBox *box = libraryBox(w, "Combo3");
+            EditorFixture::choose(box, p[1]);
+            if (p.size() == 4) {   // "as NAME": dropped, closed without a choice, typed over
+                box->showPopup();
+                box->hidePopup();
+                box->setEditText(p[3]);
+            }
             toolButton(w, "Command6")->click();
         }
     }
@@ -590,6 +613,10 @@ void TestNewlib::indexDecisions()
         QCOMPARE(w->mode(), Newlib::Mode::NoLibrary);
     if (steps.contains("Orphan"))
         QCOMPARE(AppEnv::lines(QDir(fx->env->masterDir()).filePath("Orphan.lst")).size(), 1);
+    // A new library holds what was added since its name was last typed.
+    if (lists.contains("Beta.lst"))
+        QCOMPARE(AppEnv::lines(QDir(fx->env->masterDir()).filePath("Beta.lst")).size(),
+                 steps.section("type Beta", -1).count("add "));
 }
 
 void TestNewlib::namesTheIndexCannotKeepAreRefused_data()
@@ -920,9 +947,22 @@ void TestNewlib::masterFolderDialog()
     QCOMPARE(fx->dialogs.titles(), QStringList({"Master Libraries Folder"}));
     QCOMPARE(master, fx->env->appDir());
 
-    // An empty folder is seeded; a list already there is not replaced.
+    // Nor is a folder typed without its full path, though it exists from
+    // the folder the program was started in: another start from elsewhere
+    // would find another folder, or none, under that name.
     const QString shared = fx->env->tempDir() + "/shared";
     QDir().mkpath(shared);
+    const QString relative = QDir::current().relativeFilePath(shared);
+    QVERIFY(QFileInfo(relative).isDir());
+    child<QLineEdit>(d, "Text1")->setText(relative);
+    child<QToolButton>(d, "Command11")->click();
+    QCOMPARE(fx->dialogs.titles(), QStringList({"Master Libraries Folder", "Master Libraries Folder"}));
+    QVERIFY(fx->dialogs.prompts().last().contains("full path"));
+    QCOMPARE(master, fx->env->appDir());
+    QVERIFY(QDir(shared).isEmpty());
+    QVERIFY(platform::forms::find<QVYpath>());
+
+    // An empty folder is seeded; a list already there is not replaced.
     platform::writeLines(shared + "/Alpha.lst", {"theirs;T"});
     child<QLineEdit>(d, "Text1")->setText(shared);
     child<QToolButton>(d, "Command11")->click();
