@@ -19,12 +19,12 @@
 #include "library/listfile.h"
 #include "platform/forms.h"
 
-#include <QSet>
 #include <QStringList>
 
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class DwgThumbnail;
 class QGroupBox;
@@ -175,6 +175,7 @@ private:
     void clearAfterSave();
     void discardNewLists();
     void dropAbandonedList(const QString &name);
+    int createdListOf(const QString &name, Qt::CaseSensitivity cs) const;
     bool refuseName(const QString &name, const QString &title);
     void refuseLibrary(const QString &name);
 
@@ -186,5 +187,11 @@ private:
     libedit::ListSurvey *m_survey;    // adds up fsize for the list shown
     library::ListFile m_list;         // the list file List1 shows (none when none)
     bool m_keepLabel = false;         // a move keeps the label shown
-    QSet<QString> m_createdLists;     // list files this editor made, not yet in the index: gone at close
+    // The list files this editor made, not yet in the index: gone at close,
+    // beneath the folder each was made in.
+    struct CreatedList {
+        library::MasterFolder folder;
+        QString name;
+    };
+    std::vector<CreatedList> m_createdLists;
 };

@@ -18,7 +18,6 @@
 #include "platform/paths.h"
 #include "platform/services.h"
 
-#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -90,7 +89,7 @@ bool Newlib::runSaveSteps()
     if (adding) {
         if (m_mode == Mode::NewName)
             dropAbandonedList(name);
-        const bool ours = m_createdLists.contains(file);
+        const bool ours = createdListOf(name, Qt::CaseSensitive) >= 0;
         if (!ours && refuseName(name, QStringLiteral("Library Save")))
             return false;
         // A new library that received no drawing gets its empty list file.
@@ -99,7 +98,8 @@ bool Newlib::runSaveSteps()
             MessageBox(libedit::listCreateMessage(name, file, why), platform::vbExclamation, QStringLiteral("Library Save"));
             return false;
         }
-        m_createdLists.insert(file);
+        if (!ours)
+            m_createdLists.push_back({master(), name});
     }
     const bool saved = changeIndex([&](QStringList &names, QString *error) {
         if (adding && library::holdsName(names, name)) {
@@ -112,7 +112,8 @@ bool Newlib::runSaveSteps()
     });
     if (!saved)
         return false;
-    m_createdLists.remove(file);
+    if (const int made = createdListOf(name, Qt::CaseSensitive); made >= 0)
+        m_createdLists.erase(m_createdLists.begin() + made);
     clearAfterSave();
     return true;
 }
@@ -152,8 +153,8 @@ void Newlib::done()
 // new library that no box lists.
 void Newlib::discardNewLists()
 {
-    for (const QString &file : std::as_const(m_createdLists))
-        QFile::remove(file);
+    for (const CreatedList &made : m_createdLists)
+        library::removeListFile(made.folder, made.name);
     m_createdLists.clear();
 }
 
@@ -163,9 +164,23 @@ void Newlib::discardNewLists()
 // rather than being taken for another library's.
 void Newlib::dropAbandonedList(const QString &name)
 {
-    const QString file = platform::resolveCaseInsensitive(library::listFilePath(master(), name));
-    if (m_createdLists.remove(file))
-        QFile::remove(file);
+    if (const int made = createdListOf(name, Qt::CaseInsensitive); made >= 0) {
+        library::removeListFile(m_createdLists[made].folder, m_createdLists[made].name);
+        m_createdLists.erase(m_createdLists.begin() + made);
+    }
+}
+
+// Which of the lists this editor made is `name`'s in the present master
+// folder; -1 when none is.
+int Newlib::createdListOf(const QString &name, Qt::CaseSensitivity cs) const
+{
+    const QString present = master().path();
+    for (std::size_t i = 0; i < m_createdLists.size(); ++i) {
+        const CreatedList &made = m_createdLists[i];
+        if (made.folder.path() == present && made.name.compare(name, cs) == 0)
+            return int(i);
+    }
+    return -1;
 }
 
 void Newlib::renameLibrary()

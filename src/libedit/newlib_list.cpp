@@ -219,7 +219,7 @@ void Newlib::addSelectedFiles()
                                  QStringLiteral("New Library"));
             return;
         }
-        m_createdLists.insert(list.path());
+        m_createdLists.push_back({master(), name});
         m_list = list;
         m_list.refresh();
         drawingList->setLines(m_list.lines());

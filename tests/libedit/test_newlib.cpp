@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QWindow>
 
@@ -118,6 +119,7 @@ private slots:
     void anEntryOutsideTheFolderIsNeverOpenedOrWritten();
     void aPipeIndexIsToldAtLoad();
     void aNulEntryIsRefusedAndKeptWhole();
+    void aListLeftUnsavedGoesFromTheFolderItWasMadeIn();
     void renameOrDeleteElsewhereWaitsForTheListAndIsTold_data();
     void renameOrDeleteElsewhereWaitsForTheListAndIsTold();
     void totals();
@@ -719,6 +721,37 @@ void TestNewlib::aPipeIndexIsToldAtLoad()
 
 // An entry holding NUL, written by another program: listed, refused when
 // chosen, and written back whole when another library is saved.
+// A list made for a new library the user then leaves goes from the folder it
+// was made in, reached by the handle it was made through: a colleague who
+// swaps the master folder for a link to someone's private folder in the
+// meantime does not get a file there of the same name removed.
+void TestNewlib::aListLeftUnsavedGoesFromTheFolderItWasMadeIn()
+{
+    fx->file("a.dwg");
+    fx->env->writeIndex({"Alpha"});
+    fx->env->writeList("Alpha", {});
+    Newlib *w = fx->open();
+    textBox(w, "Text1")->setText("Beta");
+    fx->add({"a.dwg"});
+    const QString master = fx->env->masterDir(), moved = master + ".moved";
+    QVERIFY(QFileInfo::exists(master + "/Beta.lst"));
+
+    QTemporaryDir victim;
+    QFile notes(victim.filePath("Beta.lst"));
+    QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("the victim's notes\n") > 0);
+    notes.close();
+    QVERIFY(QDir().rename(master, moved));
+    QVERIFY(QFile::link(victim.path(), master));
+
+    toolButton(w, "Command8")->click();   // Reset: the new library is left
+    toolButton(w, "Command11")->click();  // Done
+    const bool victimKept = EditorFixture::bytes(victim.filePath("Beta.lst")) == "the victim's notes\n";
+    const bool madeGone = !QFileInfo::exists(moved + "/Beta.lst");
+    QVERIFY(QFile::remove(master) && QDir().rename(moved, master));
+    QVERIFY(victimKept);
+    QVERIFY(madeGone);
+}
+
 void TestNewlib::aNulEntryIsRefusedAndKeptWhole()
 {
     const QString ini = fx->env->sharedIni();
