@@ -829,6 +829,48 @@ private slots:
         QCOMPARE(child<DwgViewX>(q, "DwgViewX1")->DrawingFile(), paths[20]);
     }
 
+    // Next on the list's last drawing stays enabled in Enlarge Mode while the
+    // drawing's cell is below 20, and finds nothing after it: Previous must
+    // still step back, and stepping on must still reach the drawings.
+    void enlargeModeStepPastTheLastDrawingSelectsNothing_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("one page of 7") << 7;
+        QTest::newRow("last page of 45") << 45;
+    }
+    void enlargeModeStepPastTheLastDrawingSelectsNothing()
+    {
+        QFETCH(int, count);
+        Quorvel *q = loaded(count);
+        auto *list = child<browse::DrawingListView>(q, "List1");
+        auto *viewer = child<DwgViewX>(q, "DwgViewX1");
+        auto *previous = child<GraphicButton>(q, "Command2");
+        auto *next = child<GraphicButton>(q, "Command3");
+        list->setCurrentRow(count - 1);
+        QTest::mouseClick(child<GraphicButton>(q, "Command12"), Qt::LeftButton);
+        QCOMPARE(viewer->DrawingFile(), paths[count - 1]);
+        QVERIFY(next->isEnabled());
+
+        for (int press = 0; press < 2; ++press)
+            QTest::mouseClick(next, Qt::LeftButton);
+        QCOMPARE(list->currentRow(), count - 1);
+        QCOMPARE(viewer->DrawingFile(), paths[count - 1]);
+        const int cell = (count - 1) % 20 + 1;
+        QCOMPARE(q->browser()->selectedCell(), cell);
+        QCOMPARE(highlighted(q), QList<int>{cell});
+
+        QVERIFY(previous->isEnabled());
+        QTest::mouseClick(previous, Qt::LeftButton);
+        QCOMPARE(list->currentRow(), count - 2);
+        QCOMPARE(viewer->DrawingFile(), paths[count - 2]);
+        QCOMPARE(visibleCells(q), cell);
+        QTest::mouseClick(previous, Qt::LeftButton);
+        QCOMPARE(list->currentRow(), count - 3);
+        QTest::mouseClick(next, Qt::LeftButton);
+        QCOMPARE(list->currentRow(), count - 2);
+        QCOMPARE(viewer->DrawingFile(), paths[count - 2]);
+    }
+
     void printOffersTheDrawingsNameAsPdf_data()
     {
         QTest::addColumn<bool>("documents");   // the home folder has a documents folder
