@@ -829,6 +829,39 @@ private slots:
         QCOMPARE(child<DwgViewX>(q, "DwgViewX1")->DrawingFile(), paths[20]);
     }
 
+    // A pick of another library drops the selection while Enlarge Mode is
+    // on: the Enlarge button still takes the grid back, with no message.
+    void enlargeModeEndsAfterAPickDroppedTheSelection_data()
+    {
+        QTest::addColumn<QString>("next");
+        QTest::newRow("another library") << "Windows";
+        QTest::newRow("a missing library") << "Gone";
+    }
+    void enlargeModeEndsAfterAPickDroppedTheSelection()
+    {
+        QFETCH(QString, next);
+        env->writeList("Windows", lines(50, 55));
+        env->writeIndex({"Doors", "Windows", "Gone"});
+        Quorvel *q = loaded(45);
+        child<browse::DrawingListView>(q, "List1")->setCurrentRow(6);
+        auto *enlarge = child<GraphicButton>(q, "Command12");
+        QTest::mouseClick(enlarge, Qt::LeftButton);
+        QCOMPARE(int(q->browser()->enlargeMode()), 1);
+        pick(q, next);
+        QCOMPARE(q->browser()->selectedDrawing(), QString());
+        dialogs->clear();
+
+        QTest::mouseClick(enlarge, Qt::LeftButton);
+        QCOMPARE(dialogs->titles(), QStringList{});
+        QCOMPARE(int(q->browser()->enlargeMode()), 0);
+        QVERIFY(child<QGroupBox>(q, "Frame8")->isHidden());
+        QCOMPARE(enlarge->toolTip(), QStringLiteral("Enlarge Selected Drawing"));
+        // Without a selection it does not come on again.
+        QTest::mouseClick(enlarge, Qt::LeftButton);
+        QCOMPARE(dialogs->titles(), QStringList{"Drawing File Not Selected"});
+        QCOMPARE(int(q->browser()->enlargeMode()), 0);
+    }
+
     // Next on the list's last drawing stays enabled in Enlarge Mode while the
     // drawing's cell is below 20, and finds nothing after it: Previous must
     // still step back, and stepping on must still reach the drawings.
