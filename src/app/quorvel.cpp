@@ -144,6 +144,8 @@ void Quorvel::buildFrames()
     drawingInfo = make<QPlainTextEdit>(infoFrame, 120, 240, 5835, 1065);
     drawingInfo->setFont(verdana(6.75));
     drawingInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab moves on to the next control instead of writing into the text.
+    drawingInfo->setTabChangesFocus(true);
     drawingInfo->setToolTip(QStringLiteral("Drawing comments"));
     setBack(drawingInfo, kCream);
 }
