@@ -296,6 +296,16 @@ private slots:
         QVERIFY(walk.reached.first() != "Text1");
     }
 
+    // Every control Tab reaches is the one seen at its place: Enter on a
+    // covered button would run it unseen.
+    void tabReachesOnlyControlsInSight()
+    {
+        Quorvel *q = startWithOneDrawing(env);
+        const TabWalk walk = walkWithTab(q, child<QComboBox>(q, "Combo1"), 80);
+        QVERIFY(walk.reached.contains("Command11") && walk.reached.contains("List1"));
+        QCOMPARE(walk.covered, QStringList{});
+    }
+
     void resizeRefitsEnlargedDrawing()
     {
         Quorvel *q = startWithOneDrawing(env);
