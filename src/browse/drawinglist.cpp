@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QPaintEvent>
+#include <QSignalBlocker>
 #include <QStyle>
 
 #include <algorithm>
@@ -139,6 +140,20 @@ void DrawingListView::changeEvent(QEvent *event)
         std::fill(m_measured.begin(), m_measured.end(), false);
         fitRange();
     }
+}
+
+// A view taking the focus makes its first row current when none is; here
+// that would select a drawing the user never chose. The arrow keys still
+// start at the first row.
+void DrawingListView::focusInEvent(QFocusEvent *event)
+{
+    if (currentIndex().isValid()) {
+        QListView::focusInEvent(event);
+        return;
+    }
+    const QSignalBlocker quiet(selectionModel());
+    QListView::focusInEvent(event);
+    selectionModel()->clearCurrentIndex();
 }
 
 void DrawingListView::clear()

@@ -317,6 +317,37 @@ private slots:
         QCOMPARE(child<StatusBar>(q, "StatusBar1")->panelText(3), QStringLiteral("Total Files: %1").arg(count));
     }
 
+    // The drawing list taking the focus selects nothing: after start-up, or
+    // after a pick dropped the selection, no drawing is chosen until the
+    // user chooses one (then the arrow keys start at the first).
+    void listTakingTheFocusSelectsNothing()
+    {
+        env->writeIndex({"Doors", "Windows"});
+        env->writeList("Doors", lines(1, 25));
+        env->writeList("Windows", lines(30, 35));
+        env->setUserSetting("LibLoad", "LastLoad", "Doors");
+        env->setUserSetting("LibLoad", "del", "0");
+        Quorvel *q = env->startMain();
+        QApplication::setActiveWindow(q);
+        QVERIFY(QTest::qWaitForWindowActive(q));
+        auto *list = child<browse::DrawingListView>(q, "List1");
+        QTRY_COMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(q->browser()->selectedDrawing(), QString());
+        QCOMPARE(highlighted(q), QList<int>{});
+        QCOMPARE(child<QPlainTextEdit>(q, "Text1")->toPlainText(), QString());
+
+        pick(q, "Windows");
+        list->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(q->browser()->selectedDrawing(), QString());
+        QCOMPARE(highlighted(q), QList<int>{});
+
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentRow(), 0);
+        QCOMPARE(q->browser()->selectedDrawing(), paths[29]);
+        QCOMPARE(highlighted(q), QList<int>{1});
+    }
+
     // Start-up loads the list before the window takes its size, and with it
     // the list's type: labels that fit the list as it is shown need no
     // horizontal scroll bar, as after a pick of the same library.
