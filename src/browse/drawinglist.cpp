@@ -85,6 +85,19 @@ void DrawingListView::paintEvent(QPaintEvent *event)
             scheduleDelayedItemsLayout();
     }
     QListView::paintEvent(event);
+    const QModelIndex current = currentIndex();
+    m_currentInView = current.isValid() && viewport()->rect().intersects(visualRect(current));
+}
+
+// The rows are laid out anew when the list is resized or takes another
+// type, and their height changes with it: the drawing chosen stays in
+// view if it was. A row the user scrolled away stays away.
+void DrawingListView::updateGeometries()
+{
+    QListView::updateGeometries();
+    const QModelIndex current = currentIndex();
+    if (m_currentInView && current.isValid() && !viewport()->rect().contains(visualRect(current)))
+        scrollTo(current, EnsureVisible);
 }
 
 bool DrawingListView::widenTo(const library::ListLines &lines, int first, int last)

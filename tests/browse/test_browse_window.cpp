@@ -696,6 +696,38 @@ private slots:
         QCOMPARE(AppEnv::lines(platform::joinPath(env->userDir(), "tester.crt")), QStringList{paths[29]});
     }
 
+    // Resizing the window changes the rows' type and height: the drawing
+    // chosen stays in the list's view if it was, and a list the user
+    // scrolled away from it stays where it was.
+    void resizeKeepsTheChosenDrawingInView()
+    {
+        Quorvel *q = loaded(45);
+        auto *list = child<browse::DrawingListView>(q, "List1");
+        const auto inView = [list] {
+            return list->viewport()->rect().contains(list->visualRect(list->currentIndex()));
+        };
+        const auto rowHeight = [list] { return list->visualRect(list->model()->index(0, 0)).height(); };
+        // Resized, once the rows are laid out again in their new type.
+        const auto resize = [&](QSize size) {
+            list->viewport()->repaint();   // the list as the user last saw it
+            const int before = rowHeight();
+            q->resize(size);
+            return QTest::qWaitFor([&] { return rowHeight() != before; });
+        };
+        q->resize(600, 480);
+        list->setCurrentRow(44);
+        QTRY_VERIFY(inView());
+        for (const QSize size : {QSize(900, 650), QSize(1270, 1000), QSize(600, 480)}) {
+            QVERIFY(resize(size));
+            QVERIFY2(inView(), qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+        }
+
+        list->verticalScrollBar()->setValue(0);
+        QVERIFY(resize(QSize(1270, 1000)));
+        QCOMPARE(list->indexAt(QPoint(1, 1)).row(), 0);
+        QVERIFY(!inView());
+    }
+
     void resizeKeepsTheGridFiveByFour()
     {
         Quorvel *q = loaded(20);
