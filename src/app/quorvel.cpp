@@ -119,6 +119,8 @@ void Quorvel::buildFrames()
     // Created bottom-most first: cancelButton lies beneath drawingList.
     cancelButton = make<QPushButton>(listFrame, 780, 1560, 855, 795);
     cancelButton->setText(QStringLiteral("Command17"));
+    // Never seen, so never given the focus: Esc clicks it wherever the focus is.
+    cancelButton->setFocusPolicy(Qt::NoFocus);
     drawingList = make<browse::DrawingListView>(listFrame, 120, 285, 2655, 5775);
     drawingList->setFont(verdana(8.25));
     setBack(drawingList, kGrey, Qt::white);
@@ -144,6 +146,8 @@ void Quorvel::buildFrames()
     drawingInfo = make<QPlainTextEdit>(infoFrame, 120, 240, 5835, 1065);
     drawingInfo->setFont(verdana(6.75));
     drawingInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab moves on to the next control instead of writing into the text.
+    drawingInfo->setTabChangesFocus(true);
     drawingInfo->setToolTip(QStringLiteral("Drawing comments"));
     setBack(drawingInfo, kCream);
 }

@@ -34,7 +34,9 @@ void LibraryBrowser::enlargeFailed()
 
 void LibraryBrowser::toggleEnlargeMode()
 {
-    if (m_selectedDrawing.isEmpty()) {
+    // Only coming on needs a drawing: a pick of another library drops the
+    // selection while the mode is on, and the grid must still come back.
+    if (m_page.emode != 1 && m_selectedDrawing.isEmpty()) {
         platform::MessageBox(QStringLiteral("Please Select a Drawing file before running Enlarge Mode"),
                              platform::vbInformation, QStringLiteral("Drawing File Not Selected"));
         platform::setBusy(false);

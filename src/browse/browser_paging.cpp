@@ -16,8 +16,14 @@ void LibraryBrowser::stepOneDrawing(bool forward)
     setPageButtons(b);
     if (!readListAgain())
         return;
+    const int shown = m_w.drawingList->currentRow();
     if (m_library.file.lines().count() >= step.target && step.entry >= 0 && step.entry < m_w.drawingList->count())
         m_w.drawingList->setCurrentRow(step.entry);
+    // A step that found no drawing (Next past the list's last one) leaves
+    // the selected cell as it was; counted on, every later step would aim
+    // past the drawing shown and Previous would find nothing either.
+    if (m_w.drawingList->currentRow() == shown)
+        m_page.dtn -= 1;
     b = pageButtons();
     if (forward) {
         endStepForward(m_page, b, step, m_w.drawingList->count());

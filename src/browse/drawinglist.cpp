@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QPaintEvent>
+#include <QSignalBlocker>
 #include <QStyle>
 
 #include <algorithm>
@@ -84,6 +85,19 @@ void DrawingListView::paintEvent(QPaintEvent *event)
             scheduleDelayedItemsLayout();
     }
     QListView::paintEvent(event);
+    const QModelIndex current = currentIndex();
+    m_currentInView = current.isValid() && viewport()->rect().intersects(visualRect(current));
+}
+
+// The rows are laid out anew when the list is resized or takes another
+// type, and their height changes with it: the drawing chosen stays in
+// view if it was. A row the user scrolled away stays away.
+void DrawingListView::updateGeometries()
+{
+    QListView::updateGeometries();
+    const QModelIndex current = currentIndex();
+    if (m_currentInView && current.isValid() && !viewport()->rect().contains(visualRect(current)))
+        scrollTo(current, EnsureVisible);
 }
 
 bool DrawingListView::widenTo(const library::ListLines &lines, int first, int last)
@@ -139,6 +153,20 @@ void DrawingListView::changeEvent(QEvent *event)
         std::fill(m_measured.begin(), m_measured.end(), false);
         fitRange();
     }
+}
+
+// A view taking the focus makes its first row current when none is; here
+// that would select a drawing the user never chose. The arrow keys still
+// start at the first row.
+void DrawingListView::focusInEvent(QFocusEvent *event)
+{
+    if (currentIndex().isValid()) {
+        QListView::focusInEvent(event);
+        return;
+    }
+    const QSignalBlocker quiet(selectionModel());
+    QListView::focusInEvent(event);
+    selectionModel()->clearCurrentIndex();
 }
 
 void DrawingListView::clear()

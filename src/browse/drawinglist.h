@@ -73,6 +73,8 @@ signals:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void updateGeometries() override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -90,6 +92,8 @@ private:
     // The rows of the list shown whose labels have been measured in the
     // present type: a repaint reads and measures only rows not seen yet.
     std::vector<bool> m_measured;
+    // The current row was in view when the list was last painted.
+    bool m_currentInView = false;
 };
 
 } // namespace browse

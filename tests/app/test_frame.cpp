@@ -66,6 +66,31 @@ Quorvel *startWithOneDrawing(AppEnv *env)
     return q;
 }
 
+// The controls Tab gives the focus to, pressed `presses` times from `from`,
+// and those of them that another control covers at their centre.
+struct TabWalk {
+    QStringList reached, covered;
+};
+TabWalk walkWithTab(Quorvel *q, QWidget *from, int presses)
+{
+    QApplication::setActiveWindow(q);
+    if (!QTest::qWaitForWindowActive(q))
+        return {};
+    from->setFocus();
+    TabWalk walk;
+    for (int press = 0; press < presses; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *focused = QApplication::focusWidget();
+        if (!focused)
+            break;
+        walk.reached << focused->objectName();
+        QWidget *seen = q->childAt(focused->mapTo(q, focused->rect().center()));
+        if (seen != focused && !focused->isAncestorOf(seen) && !walk.covered.contains(focused->objectName()))
+            walk.covered << focused->objectName();
+    }
+    return walk;
+}
+
 // Each caption of the ribbon and the print button fits its control as the
 // control is now: check boxes, option buttons and labels by their own size
 // hint, picture buttons word by word inside their face.
@@ -258,6 +283,27 @@ private slots:
         QTest::keyClick(child<browse::DrawingListView>(q, "List1"), Qt::Key_Return);
         QCOMPARE(insert.count(), 1);
         QCOMPARE(none.count(), 0);
+    }
+
+    // Tab leaves the drawing information box without writing into it.
+    void tabLeavesTheDrawingInformationBox()
+    {
+        Quorvel *q = startWithOneDrawing(env);
+        auto *info = child<QPlainTextEdit>(q, "Text1");
+        const QString text = info->toPlainText();
+        const TabWalk walk = walkWithTab(q, info, 2);
+        QCOMPARE(info->toPlainText(), text);
+        QVERIFY(walk.reached.first() != "Text1");
+    }
+
+    // Every control Tab reaches is the one seen at its place: Enter on a
+    // covered button would run it unseen.
+    void tabReachesOnlyControlsInSight()
+    {
+        Quorvel *q = startWithOneDrawing(env);
+        const TabWalk walk = walkWithTab(q, child<QComboBox>(q, "Combo1"), 80);
+        QVERIFY(walk.reached.contains("Command11") && walk.reached.contains("List1"));
+        QCOMPARE(walk.covered, QStringList{});
     }
 
     void resizeRefitsEnlargedDrawing()

@@ -317,6 +317,37 @@ private slots:
         QCOMPARE(child<StatusBar>(q, "StatusBar1")->panelText(3), QStringLiteral("Total Files: %1").arg(count));
     }
 
+    // The drawing list taking the focus selects nothing: after start-up, or
+    // after a pick dropped the selection, no drawing is chosen until the
+    // user chooses one (then the arrow keys start at the first).
+    void listTakingTheFocusSelectsNothing()
+    {
+        env->writeIndex({"Doors", "Windows"});
+        env->writeList("Doors", lines(1, 25));
+        env->writeList("Windows", lines(30, 35));
+        env->setUserSetting("LibLoad", "LastLoad", "Doors");
+        env->setUserSetting("LibLoad", "del", "0");
+        Quorvel *q = env->startMain();
+        QApplication::setActiveWindow(q);
+        QVERIFY(QTest::qWaitForWindowActive(q));
+        auto *list = child<browse::DrawingListView>(q, "List1");
+        QTRY_COMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(q->browser()->selectedDrawing(), QString());
+        QCOMPARE(highlighted(q), QList<int>{});
+        QCOMPARE(child<QPlainTextEdit>(q, "Text1")->toPlainText(), QString());
+
+        pick(q, "Windows");
+        list->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(q->browser()->selectedDrawing(), QString());
+        QCOMPARE(highlighted(q), QList<int>{});
+
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentRow(), 0);
+        QCOMPARE(q->browser()->selectedDrawing(), paths[29]);
+        QCOMPARE(highlighted(q), QList<int>{1});
+    }
+
     // Start-up loads the list before the window takes its size, and with it
     // the list's type: labels that fit the list as it is shown need no
     // horizontal scroll bar, as after a pick of the same library.
@@ -665,6 +696,38 @@ private slots:
         QCOMPARE(AppEnv::lines(platform::joinPath(env->userDir(), "tester.crt")), QStringList{paths[29]});
     }
 
+    // Resizing the window changes the rows' type and height: the drawing
+    // chosen stays in the list's view if it was, and a list the user
+    // scrolled away from it stays where it was.
+    void resizeKeepsTheChosenDrawingInView()
+    {
+        Quorvel *q = loaded(45);
+        auto *list = child<browse::DrawingListView>(q, "List1");
+        const auto inView = [list] {
+            return list->viewport()->rect().contains(list->visualRect(list->currentIndex()));
+        };
+        const auto rowHeight = [list] { return list->visualRect(list->model()->index(0, 0)).height(); };
+        // Resized, once the rows are laid out again in their new type.
+        const auto resize = [&](QSize size) {
+            list->viewport()->repaint();   // the list as the user last saw it
+            const int before = rowHeight();
+            q->resize(size);
+            return QTest::qWaitFor([&] { return rowHeight() != before; });
+        };
+        q->resize(600, 480);
+        list->setCurrentRow(44);
+        QTRY_VERIFY(inView());
+        for (const QSize size : {QSize(900, 650), QSize(1270, 1000), QSize(600, 480)}) {
+            QVERIFY(resize(size));
+            QVERIFY2(inView(), qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+        }
+
+        list->verticalScrollBar()->setValue(0);
+        QVERIFY(resize(QSize(1270, 1000)));
+        QCOMPARE(list->indexAt(QPoint(1, 1)).row(), 0);
+        QVERIFY(!inView());
+    }
+
     void resizeKeepsTheGridFiveByFour()
     {
         Quorvel *q = loaded(20);
@@ -827,6 +890,81 @@ private slots:
         QCOMPARE(int(q->browser()->enlargeMode()), 0);
         QVERIFY(child<QGroupBox>(q, "Frame8")->isHidden());
         QCOMPARE(child<DwgViewX>(q, "DwgViewX1")->DrawingFile(), paths[20]);
+    }
+
+    // A pick of another library drops the selection while Enlarge Mode is
+    // on: the Enlarge button still takes the grid back, with no message.
+    void enlargeModeEndsAfterAPickDroppedTheSelection_data()
+    {
+        QTest::addColumn<QString>("next");
+        QTest::newRow("another library") << "Windows";
+        QTest::newRow("a missing library") << "Gone";
+    }
+    void enlargeModeEndsAfterAPickDroppedTheSelection()
+    {
+        QFETCH(QString, next);
+        env->writeList("Windows", lines(50, 55));
+        env->writeIndex({"Doors", "Windows", "Gone"});
+        Quorvel *q = loaded(45);
+        child<browse::DrawingListView>(q, "List1")->setCurrentRow(6);
+        auto *enlarge = child<GraphicButton>(q, "Command12");
+        QTest::mouseClick(enlarge, Qt::LeftButton);
+        QCOMPARE(int(q->browser()->enlargeMode()), 1);
+        pick(q, next);
+        QCOMPARE(q->browser()->selectedDrawing(), QString());
+        dialogs->clear();
+
+        QTest::mouseClick(enlarge, Qt::LeftButton);
+        QCOMPARE(dialogs->titles(), QStringList{});
+        QCOMPARE(int(q->browser()->enlargeMode()), 0);
+        QVERIFY(child<QGroupBox>(q, "Frame8")->isHidden());
+        QCOMPARE(enlarge->toolTip(), QStringLiteral("Enlarge Selected Drawing"));
+        // Without a selection it does not come on again.
+        QTest::mouseClick(enlarge, Qt::LeftButton);
+        QCOMPARE(dialogs->titles(), QStringList{"Drawing File Not Selected"});
+        QCOMPARE(int(q->browser()->enlargeMode()), 0);
+    }
+
+    // Next on the list's last drawing stays enabled in Enlarge Mode while the
+    // drawing's cell is below 20, and finds nothing after it: Previous must
+    // still step back, and stepping on must still reach the drawings.
+    void enlargeModeStepPastTheLastDrawingSelectsNothing_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("one page of 7") << 7;
+        QTest::newRow("last page of 45") << 45;
+    }
+    void enlargeModeStepPastTheLastDrawingSelectsNothing()
+    {
+        QFETCH(int, count);
+        Quorvel *q = loaded(count);
+        auto *list = child<browse::DrawingListView>(q, "List1");
+        auto *viewer = child<DwgViewX>(q, "DwgViewX1");
+        auto *previous = child<GraphicButton>(q, "Command2");
+        auto *next = child<GraphicButton>(q, "Command3");
+        list->setCurrentRow(count - 1);
+        QTest::mouseClick(child<GraphicButton>(q, "Command12"), Qt::LeftButton);
+        QCOMPARE(viewer->DrawingFile(), paths[count - 1]);
+        QVERIFY(next->isEnabled());
+
+        for (int press = 0; press < 2; ++press)
+            QTest::mouseClick(next, Qt::LeftButton);
+        QCOMPARE(list->currentRow(), count - 1);
+        QCOMPARE(viewer->DrawingFile(), paths[count - 1]);
+        const int cell = (count - 1) % 20 + 1;
+        QCOMPARE(q->browser()->selectedCell(), cell);
+        QCOMPARE(highlighted(q), QList<int>{cell});
+
+        QVERIFY(previous->isEnabled());
+        QTest::mouseClick(previous, Qt::LeftButton);
+        QCOMPARE(list->currentRow(), count - 2);
+        QCOMPARE(viewer->DrawingFile(), paths[count - 2]);
+        QCOMPARE(visibleCells(q), cell);
+        QTest::mouseClick(previous, Qt::LeftButton);
+        QCOMPARE(list->currentRow(), count - 3);
+        QTest::mouseClick(next, Qt::LeftButton);
+        QCOMPARE(list->currentRow(), count - 2);
+        QCOMPARE(viewer->DrawingFile(), paths[count - 2]);
     }
 
     void printOffersTheDrawingsNameAsPdf_data()
