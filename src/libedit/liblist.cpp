@@ -243,6 +243,7 @@ bool createListFile(const library::ListFile &list, platform::FileFault *why)
         *why = fault;
     if (fd < 0)
         return false;
+    list.folder().shareMadeFile(fd);
     ::close(fd);
     return true;
 }

@@ -350,6 +350,7 @@ platform::FileFault copyNewFile(const platform::Folder &from, const platform::Fo
         ::close(in);
         return fault.error == EEXIST ? platform::FileFault{platform::FileFault::Other, EEXIST} : fault;
     }
+    to.shareMadeFile(out);
     // Synced before it counts as copied: after a power cut the folder holds
     // the whole file or none that this copy made.
     const platform::CopiedBytes copied = platform::copyOpenFile(in, out);

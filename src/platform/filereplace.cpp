@@ -302,6 +302,8 @@ int makeTemp(const Folder &folder, const TempName &name, const Stored *old, QByt
     }
     if (fd < 0)
         return -1;
+    if (!old)
+        folder.shareMadeFile(fd);
     if (old && (!(fault = keepOwnership(fd, old->status)).ok() || !(fault = keepAttributes(old->fd, fd)).ok())) {
         ::close(fd);
         ::unlinkat(folder.fd(), temp.constData(), 0);

@@ -118,6 +118,20 @@ int Folder::openBeneath(const QString &name, int flags, mode_t mode, FileFault &
     return fd;
 }
 
+void Folder::shareMadeFile(int fd) const
+{
+    struct stat folder {}, made {};
+    if (m_fd < 0 || ::fstat(m_fd, &folder) != 0 || ::fstat(fd, &made) != 0)
+        return;
+    // In a folder without the set-group-id bit a new file takes the
+    // writer's own group: that group is given nothing.
+    if (!(folder.st_mode & S_IWGRP) || made.st_gid != folder.st_gid)
+        return;
+    const mode_t shared = (made.st_mode | ((made.st_mode & (S_IRUSR | S_IWUSR)) >> 3)) & 07777;
+    if (shared != (made.st_mode & 07777))
+        ::fchmod(fd, shared);
+}
+
 Folder Folder::openFolder(const QString &name) const
 {
     FileFault fault;

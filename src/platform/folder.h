@@ -54,6 +54,12 @@ public:
     // leads out). O_NONBLOCK is always added. -1 with `fault` set.
     int openBeneath(const QString &name, int flags, mode_t mode, FileFault &fault) const;
 
+    // Gives a file this writer has just made here (never one it found) the
+    // rights its owner has, for the folder's group, when that group may
+    // write the folder: in a folder a team shares, what one member makes
+    // the others can change, whatever that member's umask took away.
+    void shareMadeFile(int fd) const;
+
     // The folder `name` beneath this one ("." for this folder itself, as a
     // handle of its own), reached as openBeneath() reaches a file. Not open,
     // with its fault, when it cannot be.

@@ -223,6 +223,8 @@ private slots:
     void concurrentAddsLoseNothing();
     void optionsAndIndexShareOneLock();
     void concurrentListWritersLoseNothing();
+    void whatOneMemberMakesTheOthersCanChange_data();
+    void whatOneMemberMakesTheOthersCanChange();
 
 private:
     QTemporaryDir m_dir;
@@ -797,3 +799,84 @@ int main(int argc, char **argv)
 }
 
 #include "test_libfiles.moc"
+
+// Two members of a team, each with the common umask 022, share a folder of
+// their group (mode 2770). A list, an index or a log that one of them makes
+// there the other can change afterwards; in a folder the group may not
+// write, a new file keeps the rights the umask gave it.
+void TestLibFiles::whatOneMemberMakesTheOthersCanChange_data()
+{
+    using Make = std::function<bool(const platform::Folder &, const QString &)>;
+    using Change = std::function<bool(const QString &)>;
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Make>("make");
+    QTest::addColumn<Change>("change");
+    const Change rewrite = [](const QString &path) { return platform::replaceFile(path, "/d/b.dwg;B\r\n").ok(); };
+    QTest::newRow("a new library's list") << "Team.lst"
+                                          << Make([](const platform::Folder &, const QString &path) {
+                                                 return createListFile(library::ListFile::atPath(path));
+                                             })
+                                          << rewrite;
+    QTest::newRow("the index, made by its first change")
+        << "Quorvel.ini"
+        << Make([](const platform::Folder &, const QString &path) {
+               return updateIndex(path, [](QStringList &names, QString *) {
+                          names << "Team";
+                          return true;
+                      }).has_value();
+           })
+        << Change([](const QString &path) {
+               return updateIndex(path, [](QStringList &names, QString *) {
+                          names << "Other";
+                          return true;
+                      }).has_value();
+           });
+    QTest::newRow("a list copied into the folder")
+        << "Doors.lst"
+        << Make([](const platform::Folder &team, const QString &path) {
+               const QString source = QFileInfo(path).absolutePath() + "/../seed";
+               return platform::writeLines(source + "/Doors.lst", {"/d/a.dwg;A"})
+                   && library::copyNewFile(platform::Folder(source), team, "Doors.lst").ok();
+           })
+        << rewrite;
+    QTest::newRow("a log, made by its first record")
+        << "activity.log"
+        << Make([](const platform::Folder &, const QString &path) { return platform::appendLines(path, {"one"}).ok(); })
+        << Change([](const QString &path) { return platform::appendLines(path, {"two"}).ok(); });
+}
+
+void TestLibFiles::whatOneMemberMakesTheOthersCanChange()
+{
+    using Make = std::function<bool(const platform::Folder &, const QString &)>;
+    using Change = std::function<bool(const QString &)>;
+    QFETCH(QString, name);
+    QFETCH(Make, make);
+    QFETCH(Change, change);
+    if (::geteuid() != 0)
+        QSKIP("Needs root, to work as two members of one group.");
+    constexpr uid_t kMaker = 4301, kColleague = 4302;
+    constexpr gid_t kTeam = 4300;
+    QTemporaryDir top;
+    const QString team = top.filePath("team"), own = top.filePath("own");
+    QVERIFY(openToOthers(top.path(), false));
+    for (const QString &path : {team, own, top.filePath("seed")}) {
+        QVERIFY(QDir().mkpath(path));
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), path == own ? kMaker : 0, kTeam), 0);
+    }
+    QCOMPARE(::chmod(QFile::encodeName(team).constData(), 02770), 0);
+    QCOMPARE(::chmod(QFile::encodeName(own).constData(), 0755), 0);
+    QCOMPARE(::chmod(QFile::encodeName(top.filePath("seed")).constData(), 0777), 0);
+    const auto asMember = [&](uid_t uid, const std::function<bool()> &work) {
+        return runAsUser(uid, uid, {kTeam}, [&] {
+            ::umask(022);
+            return work();
+        });
+    };
+    QVERIFY(asMember(kMaker, [&] { return make(platform::Folder(team), team + "/" + name); }));
+    QVERIFY(asMember(kColleague, [&] { return change(team + "/" + name); }));
+    // The member's own folder, which the group may not write: nothing is given away.
+    QVERIFY(asMember(kMaker, [&] { return make(platform::Folder(own), own + "/" + name); }));
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(own + "/" + name).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0644));
+}
