@@ -72,6 +72,24 @@ void LibraryBrowser::cannotShowLibrary()
 // A page turn or a selection reads the list again: an edit made on disk
 // shows now. A list gone, or replaced by something that is no list, is told
 // at once as a load tells it, and nothing is left to page or select.
+// Whether another member changed the list since the drawing list showed
+// it. The click or page turn that finds it goes no further, and the library
+// is shown afresh (showAfresh): the action was aimed at the list as shown
+// before, and carried out on the new one it would select, or insert, another
+// drawing than the one under the label clicked.
+bool LibraryBrowser::listChangedSinceShown()
+{
+    return !m_library.file.isNone() && m_library.file.refresh().ok()
+        && !m_library.file.lines().isSameVersion(m_w.drawingList->lines());
+}
+
+// As picking the library again shows it: the selected drawing is kept where
+// it is still listed.
+void LibraryBrowser::showAfresh()
+{
+    pick(Library(m_library));
+}
+
 bool LibraryBrowser::readListAgain()
 {
     if (m_library.file.refresh().ok())

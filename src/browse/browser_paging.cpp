@@ -36,6 +36,10 @@ void LibraryBrowser::stepOneDrawing(bool forward)
 
 void LibraryBrowser::previous()
 {
+    if (listChangedSinceShown()) {
+        showAfresh();
+        return;
+    }
     platform::setBusy(false);
     Buttons b = pageButtons();
     const bool turnPage = beginPrevious(m_page, b);
@@ -56,6 +60,10 @@ void LibraryBrowser::previous()
 
 void LibraryBrowser::next()
 {
+    if (listChangedSinceShown()) {
+        showAfresh();
+        return;
+    }
     platform::setBusy(false);
     Buttons b = pageButtons();
     bool emptyFirst = false;

@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 namespace browse {
 
@@ -24,6 +25,10 @@ void LibraryBrowser::setSelected(const QString &path)
 
 void LibraryBrowser::selectCell(int n)
 {
+    if (listChangedSinceShown()) {
+        showAfresh();
+        return;
+    }
     m_page.dtn = n;
     highlightCell(n);
     if (m_page.emode == 0)
@@ -68,6 +73,13 @@ void LibraryBrowser::selectCell(int n)
 
 void LibraryBrowser::onListRowChanged(int row)
 {
+    // Shown afresh once the list has finished with the key or the click
+    // that moved it: refilled now, the list would then select the row under
+    // the pointer in the new list, with no drawing selected.
+    if (listChangedSinceShown()) {
+        QTimer::singleShot(0, this, &LibraryBrowser::showAfresh);
+        return;
+    }
     platform::setBusy(m_page.emode == 1);
     showCells();
     m_w.drawingInfo->clear();

@@ -57,6 +57,8 @@ public:
     // range grows when a label shown is wider than every one before.
     void setLines(const library::ListLines &lines);
     void clear();
+    // The version of the list it shows.
+    const library::ListLines &lines() const { return m_model.lines(); }
 
     int count() const;
     QString text(int row) const;

@@ -125,6 +125,8 @@ private:
     void showLibrary(const library::ListLines &lines, LoadKind kind);
     void cannotShowLibrary();
     bool readListAgain();
+    bool listChangedSinceShown();
+    void showAfresh();
     void setSelected(const QString &path);
     void clearSelection();
     void keepSelection(const library::ListLines &lines, const QString &drawing);

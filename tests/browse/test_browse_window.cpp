@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QPrintDialog>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -516,6 +517,8 @@ private slots:
         }
     }
 
+    // The page turn after an edit on disk reads the list afresh: the list
+    // and the cells show the file as it is now.
     void pageTurnReadsTheListAfresh()
     {
         Quorvel *q = loaded(45);
@@ -523,10 +526,54 @@ private slots:
         edited[24] = paths[59] + QStringLiteral(";Replaced");
         platform::writeLines(q->browser()->libraryFile(), edited);
         QTest::mouseClick(child<GraphicButton>(q, "Command3"), Qt::LeftButton);
+        QCOMPARE(child<browse::DrawingListView>(q, "List1")->text(24), QStringLiteral("Replaced"));
+        QTest::mouseClick(child<GraphicButton>(q, "Command3"), Qt::LeftButton);
         QCOMPARE(child<DwgThumbnail>(q, cellName(5))->DwgFileName(), paths[59]);
         QCOMPARE(q->browser()->cellDrawing(5), paths[59]);
-        // The list shows the labels it was loaded with until the next load.
-        QCOMPARE(child<browse::DrawingListView>(q, "List1")->text(24), QStringLiteral("Label 25"));
+    }
+
+    // A colleague removes the third drawing while the list is shown. The
+    // next click or page turn shows the library afresh (first page, the new
+    // labels and cells) and goes no further: it never selects a drawing
+    // other than the one under the label the list highlights. The click
+    // after that acts on the list as it now stands.
+    void aListChangedByAColleagueIsShownAfresh_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("list click") << "list";
+        QTest::newRow("cell click") << "cell";
+        QTest::newRow("Next") << "Command3";
+        QTest::newRow("Previous") << "Command2";
+    }
+    void aListChangedByAColleagueIsShownAfresh()
+    {
+        QFETCH(QString, action);
+        Quorvel *q = loaded(45);
+        QVERIFY(QTest::qWaitForWindowActive(q));
+        auto *list = child<browse::DrawingListView>(q, "List1");
+        if (action == "Command2")
+            QTest::mouseClick(child<GraphicButton>(q, "Command3"), Qt::LeftButton);
+        QStringList edited = lines(1, 45);
+        edited.removeAt(2);
+        QVERIFY(platform::writeLines(q->browser()->libraryFile(), edited));
+        if (action == "list")
+            list->setCurrentRow(7);   // "Label 8" as shown
+        else if (action == "cell")
+            QTest::mouseClick(child<DwgThumbnail>(q, cellName(8)), Qt::LeftButton);
+        else
+            QTest::mouseClick(child<GraphicButton>(q, qPrintable(action)), Qt::LeftButton);
+        const int row = list->currentRow();
+        const QString selected = q->browser()->selectedDrawing();
+        QVERIFY2(selected.isEmpty() || (row >= 0 && list->path(row) == selected), qPrintable(selected));
+        // The list's own click or key is done with before the list is refilled.
+        QTRY_COMPARE(list->count(), 44);
+        QVERIFY(list->selectionModel()->selectedIndexes().isEmpty());
+        QCOMPARE(list->text(7), QStringLiteral("Label 9"));
+        QCOMPARE(cellPaths(q).mid(0, 20), edited.mid(0, 20).replaceInStrings(QRegularExpression(";.*"), QString()));
+        QCOMPARE(child<QGroupBox>(q, "Frame4")->title(), caption("Doors", 1, 3));
+        list->setCurrentRow(7);
+        QCOMPARE(q->browser()->selectedDrawing(), paths[8]);
+        QCOMPARE(q->browser()->selectedCell(), 8);
     }
 
     // A list replaced by a pipe after it was loaded: Next, a cell's click
