@@ -213,6 +213,7 @@ void Options::showStored()
         copyOptional->setChecked(true);
     fontFolderBox->setText(shared.fontFolder.isEmpty() ? m_inputs.fontFolder : shared.fontFolder);
     logFileBox->setText(shared.logPath);
+    m_shown = chosen();
 }
 
 void Options::masterCopyChanged()
@@ -270,7 +271,7 @@ void Options::saveAndClose()
         return;
     m_answered = true;
     const platform::OptionValues values = chosen();
-    platform::storeOptions(m_inputs.files, values);
+    platform::storeOptions(m_inputs.files, values, m_shown, m_inputs.stored);
     emit applied(values);
     forms::unload(this);
 }

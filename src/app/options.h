@@ -99,5 +99,6 @@ private:
     QToolButton *helpButton = nullptr;
 
     Inputs m_inputs;
+    platform::OptionValues m_shown;   // what the boxes showed when the dialog opened
     bool m_answered = false;   // Ok or Cancel ran
 };

@@ -45,6 +45,19 @@ void put(ProfileText &text, Key key, const QString &value)
 
 void put(ProfileText &text, Key key, int value) { put(text, key, QString::number(value)); }
 
+QString readValue(const ProfileText &text, Key key, const QString &) { return readString(text, key); }
+int readValue(const ProfileText &text, Key key, int def) { return readInt(text, key, def); }
+
+// Puts the value chosen, except where the user left it as the dialog showed
+// it and the file no longer holds what it held then: a colleague changed
+// that setting meanwhile, and the change stays.
+template <class T> void putChosen(ProfileText &text, Key key, const T &chosen, const T &shown, const T &held)
+{
+    if (chosen == shown && readValue(text, key, held) != held)
+        return;
+    put(text, key, chosen);
+}
+
 using Edit = std::function<void(ProfileText &)>;
 
 // A settings file's change making every edit.
@@ -153,23 +166,23 @@ OptionValues readOptions(const OptionFiles &files)
     return {files.shared.read(), files.app.read(), files.user.options()};
 }
 
-bool storeOptions(const OptionFiles &files, const OptionValues &values)
+bool storeOptions(const OptionFiles &files, const OptionValues &values, const OptionValues &shown, const OptionValues &held)
 {
-    const SharedValues &shared = values.shared;
+    const SharedValues &shared = values.shared, &was = shown.shared, &had = held.shared;
     const Edit sharedKeys = [&](ProfileText &text) {
-        put(text, kFiledia, shared.keepFiledia);
-        put(text, kQueueOnly, shared.queueOnly);
-        put(text, kFontFolder, shared.fontFolder);
-        put(text, kWriteLog, shared.writeLog);
+        putChosen(text, kFiledia, shared.keepFiledia, was.keepFiledia, had.keepFiledia);
+        putChosen(text, kQueueOnly, shared.queueOnly, was.queueOnly, had.queueOnly);
+        putChosen(text, kFontFolder, shared.fontFolder, was.fontFolder, had.fontFolder);
+        putChosen(text, kWriteLog, shared.writeLog, was.writeLog, had.writeLog);
         if (shared.writeLog == 1)
-            put(text, kLogPath, shared.logPath);
+            putChosen(text, kLogPath, shared.logPath, was.logPath, had.logPath);
     };
-    const AppValues &app = values.app;
+    const AppValues &app = values.app, &wasApp = shown.app, &hadApp = held.app;
     const Edit appKeys = [&](ProfileText &text) {
-        put(text, kProjectFolder, app.projectFolder);
-        put(text, kMyLibExternal, app.myLibExternal);
+        putChosen(text, kProjectFolder, app.projectFolder, wasApp.projectFolder, hadApp.projectFolder);
+        putChosen(text, kMyLibExternal, app.myLibExternal, wasApp.myLibExternal, hadApp.myLibExternal);
         if (app.projectFolder == 1)
-            put(text, kForceCopy, app.forceCopy);
+            putChosen(text, kForceCopy, app.forceCopy, wasApp.forceCopy, hadApp.forceCopy);
     };
     bool stored = true;
     if (isSharedFile(files.app.file(), files.shared)) {

@@ -100,6 +100,10 @@ OptionValues readOptions(const OptionFiles &files);
 // next time, and the copy's kind is stored only while the copy is allowed.
 // Each file is changed once (it waits once for a colleague holding its
 // lock); a failed change is told to the user. False when a change failed.
-bool storeOptions(const OptionFiles &files, const OptionValues &values);
+// A setting the user left as the dialog showed it (`shown`) whose file no
+// longer holds what it `held` when the dialog opened was changed by a
+// colleague meanwhile: it keeps the colleague's value.
+bool storeOptions(const OptionFiles &files, const OptionValues &values, const OptionValues &shown,
+                  const OptionValues &held);
 
 } // namespace platform

@@ -480,6 +480,24 @@ private slots:
         QCOMPARE(app.value("masterxref/forcecopy"), QStringLiteral("0"));
     }
 
+    // A colleague changes the shared options while this user has the dialog
+    // open: Ok stores the switch this user changed, and the colleague's
+    // changes to the settings this user left alone stay.
+    void okKeepsWhatAColleagueChangedMeanwhile()
+    {
+        AppEnv env;
+        Options *o = open(env.startMain());
+        QVERIFY(writeProfileString("printing", "fontpath", "/colleague/fonts", env.sharedIni()).ok());
+        QVERIFY(writeProfileString("Mylib", "userlib", "1", env.sharedIni()).ok());
+        check(o, 6)->setChecked(true);
+        command(o, 11)->click();
+        QVERIFY(!forms::find<Options>());
+        const Entries shared = entries(env.sharedIni());
+        QCOMPARE(shared.value("shopcart/cartonly"), QStringLiteral("1"));
+        QCOMPARE(shared.value("printing/fontpath"), QStringLiteral("/colleague/fonts"));
+        QCOMPARE(shared.value("mylib/userlib"), QStringLiteral("1"));
+    }
+
     // After start-up a member of the team swaps the master folder for a link
     // to a private folder (renaming the real one beside it): Ok stores the
     // shared keys in the folder opened at start-up, and the private folder's
