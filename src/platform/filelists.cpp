@@ -1,6 +1,7 @@
 #include "platform/filelists.h"
 
 #include "platform/linedelegate.h"
+#include "platform/listfocus.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -229,6 +230,7 @@ FileListBox::FileListBox(QWidget *parent)
     : QListWidget(parent), m_path(QDir::cleanPath(QDir::currentPath())), m_pattern(QStringLiteral("*.*"))
 {
     setItemDelegate(new LineDelegate(this));
+    keepRowChoiceToUser(this);
     refresh();
     connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
