@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStorageInfo>
@@ -149,6 +150,17 @@ DirListBox::DirListBox(QWidget *parent) : QTreeWidget(parent)
     connect(this, &QTreeWidget::itemActivated, this, &DirListBox::open);
     m_path = QDir::cleanPath(QDir::currentPath());
     rebuild();
+}
+
+// Enter opens the highlighted folder and does nothing more: the view would
+// pass the key on, and the window's default button would then take the
+// folder the user only meant to open.
+void DirListBox::keyPressEvent(QKeyEvent *event)
+{
+    const bool opens = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem();
+    QTreeWidget::keyPressEvent(event);
+    if (opens)
+        event->accept();
 }
 
 bool DirListBox::setPath(const QString &folder)

@@ -150,6 +150,7 @@ void TestEnterKeys::enterPressesTheFocusedButton_data()
         {"CartCopy", "Text1", "Command11"},         // Ok, the default
         {"CartCopy", "Command8", "Command8"},       // Cancel
         {"CartCopy", "Command1", "Command1"},       // New folder
+        {"CartCopy", "Dir1", ""},                   // opens the folder, and only that
         {"NewFolder", "Text2", "Command11"},        // Ok, the default
         {"NewFolder", "Command4", "Command4"},      // Cancel
         {"Xattach", "Text10", "Command3"},          // Insert, the default
