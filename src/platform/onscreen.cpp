@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QRegion>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -226,6 +227,26 @@ void keepOnScreen(QWidget *window)
 {
     trackWorkedIn();
     new OnScreen(window);
+}
+
+QRect withinScreens(const QWidget *window, const QRect &outer, const QMargins &frame)
+{
+    QRegion free;
+    const QScreen *most = nullptr;
+    qint64 mostSeen = -1;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        free += area;
+        const QRect seen = area.intersected(outer);
+        const qint64 seenArea = seen.isEmpty() ? 0 : qint64(seen.width()) * seen.height();
+        if (seenArea > mostSeen) {
+            most = screen;
+            mostSeen = seenArea;
+        }
+    }
+    if (!most || free.intersected(outer) == QRegion(outer))
+        return outer;
+    return inside(window, outer, frame, most->availableGeometry());
 }
 
 } // namespace platform

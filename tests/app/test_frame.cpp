@@ -149,6 +149,17 @@ private slots:
                                           << QRect(66, 66, 600, 500);
         QTest::newRow("larger than the screen, off it")
             << QStringList{"-300000", "1500", "60000", "60000"} << QRect();
+        // Kept from a larger screen: moved in, so its right or bottom
+        // controls are not beyond the edge.
+        QTest::newRow("partly off the right")
+            << QStringList{"15000", "1500", "9000", "7500"} << QRect(680, 100, 600, 500);
+        QTest::newRow("partly off the bottom")
+            << QStringList{"3000", "12000", "9000", "7500"} << QRect(200, 500, 600, 500);
+        QTest::newRow("larger than the screen, partly on it")
+            << QStringList{"3000", "1500", "30000", "30000"} << QRect(0, 0, 1280, 1000);
+        // Its minimum, larger than stored, would take it below the edge.
+        QTest::newRow("below the minimum, at the bottom")
+            << QStringList{"3000", "14250", "3000", "3000"} << QRect(200, -1, 200, 200);
     }
 
     void placement()
@@ -169,7 +180,11 @@ private slots:
         // A size below the window's minimum gives way to it.
         const QSize frame = placed(q).size() - q->size();
         expected.setSize(expected.size().expandedTo(q->minimumSize() + frame));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        if (expected.top() < 0) // its bottom on the screen's
+            expected.moveBottom(screen.bottom());
         QCOMPARE(placed(q), expected);
+        QVERIFY(screen.contains(placed(q)));
     }
 
     // The first-run size (433 x 433 with the frame) would cut captions: the
