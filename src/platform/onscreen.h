@@ -1,8 +1,10 @@
 #pragma once
 // Where a window opens: wholly on the screen that holds the window it was
 // opened from (its parent, else the window the user is working in), centred
-// over that window, and shrunk to the screen's free area where it is larger.
-// Left to the window manager, a large window could open partly off-screen.
+// over that window, and shrunk to the screen's free area where it is larger;
+// one that cannot be made that small (a fixed dialog on a small screen, or
+// in large type) scrolls to the controls that do not fit. Left to the window
+// manager, a large window could open partly off-screen.
 #include <QRect>
 
 class QMargins;

@@ -604,8 +604,10 @@ private slots:
     // Each window the main window opens lies wholly on the screen, also
     // when the main window sits in the screen's bottom right corner and the
     // window is larger than the room left there: it opens over the main
-    // window, moved up and left as far as it must. (CTest gives these cases
-    // a 1280 x 1000 screen, on which every window fits.)
+    // window, moved up and left as far as it must. (CTest runs these cases
+    // on a 1280 x 1000 screen, on which every window fits as designed, and
+    // on one of 680 x 510, a laptop's with large type, on which the larger
+    // windows scroll.)
     void windowsOpenWhollyOnScreen_data()
     {
         QTest::addColumn<QString>("button");
@@ -642,8 +644,7 @@ private slots:
         expected.moveLeft(std::max(free.left(), std::min(expected.left(), free.right() + 1 - frame.width())));
         expected.moveTop(std::max(free.top(), std::min(expected.top(), free.bottom() + 1 - frame.height())));
         QVERIFY2((frame.topLeft() - expected.topLeft()).manhattanLength() <= 2, qPrintable(at));
-        if (frame.width() <= free.width() && frame.height() <= free.height())
-            QVERIFY2(free.contains(frame), qPrintable(at));
+        QVERIFY2(free.contains(frame), qPrintable(at));
     }
 
     // A picture of the window as a new user sees it, for a look by eye:

@@ -25,7 +25,10 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
@@ -630,6 +633,71 @@ private slots:
         QVERIFY(w.size() != outer.size()); // the offscreen desktop frames windows too
         placeFrame(&w, QRect(60, 50, 500, 350)); // again, while shown
         QCOMPARE(frameRect(&w), QRect(60, 50, 500, 350));
+    }
+
+    // A window whose smallest size is larger than the screen would keep its
+    // far controls beyond the edge: it fits the screen and scrolls to them,
+    // its controls keeping their places, visibility and keyboard order. A
+    // window that fits is left as it is.
+    void windowLargerThanTheScreenScrolls_data()
+    {
+        QTest::addColumn<bool>("laidOut");
+        QTest::addColumn<QSize>("size"); // as a share of the screen's free area, in percent
+        QTest::newRow("placed by hand, too wide") << false << QSize(150, 50);
+        QTest::newRow("laid out, too tall") << true << QSize(50, 150);
+        QTest::newRow("placed by hand, fits") << false << QSize(80, 50);
+        QTest::newRow("laid out, fits") << true << QSize(50, 80);
+    }
+    void windowLargerThanTheScreenScrolls()
+    {
+        QFETCH(bool, laidOut);
+        QFETCH(QSize, size);
+        const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+        const QSize wanted(free.width() * size.width() / 100, free.height() * size.height() / 100);
+        Form w;
+        auto *first = new QPushButton(QStringLiteral("first"), &w);
+        auto *hidden = new QPushButton(QStringLiteral("hidden"), &w);
+        hidden->hide();
+        auto *far = new QPushButton(QStringLiteral("far"), &w);
+        if (laidOut) {
+            auto *rows = new QVBoxLayout(&w);
+            rows->addWidget(first);
+            rows->addWidget(hidden);
+            rows->addSpacing(wanted.height());
+            rows->addWidget(far);
+            w.setFixedSize(w.sizeHint());
+            rows->activate();
+        } else {
+            w.setFixedSize(wanted);
+            far->move(wanted.width() - far->width() - 10, 10);
+        }
+        const QSize design = w.size();
+        const QPoint farAt = far->mapTo(&w, QPoint());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCoreApplication::processEvents();
+
+        const QRect frame = w.frameGeometry();
+        QVERIFY2(
+            free.contains(frame),
+            qPrintable(
+                QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+        const bool larger = design.width() > free.width() || design.height() > free.height();
+        auto *scroll = w.findChild<QScrollArea *>();
+        QCOMPARE(scroll != nullptr, larger);
+        QVERIFY(first->isVisible() && !hidden->isVisible() && far->isVisibleTo(&w));
+        QCOMPARE(first->nextInFocusChain(), hidden);
+        QCOMPARE(hidden->nextInFocusChain(), far);
+        if (!larger) {
+            QCOMPARE(w.size(), design);
+            QCOMPARE(far->parentWidget(), &w);
+            return;
+        }
+        // Where it was among the other controls, and brought into view.
+        QCOMPARE(far->mapTo(scroll->widget(), QPoint()), farAt);
+        scroll->ensureWidgetVisible(far);
+        const QRect seen(far->mapTo(scroll->viewport(), QPoint()), far->size());
+        QVERIFY(scroll->viewport()->rect().contains(seen));
     }
 
     // Enter and Esc as a dialog takes them: only without a modifier (the
