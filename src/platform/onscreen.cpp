@@ -156,6 +156,7 @@ void scrollWhenLarger(QWidget *window, const QSize &room)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setBackgroundRole(window->backgroundRole());
+    scroll->setFocusPolicy(Qt::NoFocus); // no stop of its own for Tab between the controls
     auto *pane = new QWidget;
     pane->setMinimumSize(smallest);
     scroll->setWidget(pane);

@@ -693,11 +693,18 @@ private slots:
             QCOMPARE(far->parentWidget(), &w);
             return;
         }
-        // Where it was among the other controls, and brought into view.
+        // Where it was among the other controls; the keyboard reaches it,
+        // bringing it into view, and goes round past the pane to the first.
         QCOMPARE(far->mapTo(scroll->widget(), QPoint()), farAt);
-        scroll->ensureWidgetVisible(far);
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        first->setFocus();
+        QTest::keyClick(first, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), far);
         const QRect seen(far->mapTo(scroll->viewport(), QPoint()), far->size());
         QVERIFY(scroll->viewport()->rect().contains(seen));
+        QTest::keyClick(far, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), first);
     }
 
     // Enter and Esc as a dialog takes them: only without a modifier (the
