@@ -10,6 +10,7 @@
 #include "platform/linedelegate.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
+#include "platform/onscreen.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/textfile.h"
@@ -633,6 +634,30 @@ private slots:
         QVERIFY(w.size() != outer.size()); // the offscreen desktop frames windows too
         placeFrame(&w, QRect(60, 50, 500, 350)); // again, while shown
         QCOMPARE(frameRect(&w), QRect(60, 50, 500, 350));
+    }
+
+    // A frame the screens show whole stays, though it spans two of them; one
+    // partly beyond their edges moves into the screen that shows most of it.
+    // (CTest runs this on a screen of 1000 x 800 with one of 800 x 600 on
+    // its right.)
+    void keptOnTheScreens_data()
+    {
+        QTest::addColumn<QRect>("outer");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("across both") << QRect(900, 100, 400, 300) << QRect(900, 100, 400, 300);
+        QTest::newRow("off the right one's right") << QRect(1600, 100, 400, 300) << QRect(1400, 100, 400, 300);
+        QTest::newRow("below the right one, mostly on the left")
+            << QRect(700, 500, 400, 200) << QRect(600, 500, 400, 200);
+        QTest::newRow("larger than either") << QRect(1500, 100, 1200, 300) << QRect(1000, 100, 800, 300);
+    }
+    void keptOnTheScreens()
+    {
+        if (QGuiApplication::screens().size() < 2)
+            QSKIP("needs the two screens CTest gives it");
+        QFETCH(QRect, outer);
+        QFETCH(QRect, expected);
+        QWidget w;
+        QCOMPARE(withinScreens(&w, outer, QMargins()), expected);
     }
 
     // A window whose smallest size is larger than the screen would keep its
