@@ -1,8 +1,9 @@
 #include "browse/drawinglist.h"
 
+#include "platform/listfocus.h"
+
 #include <QEvent>
 #include <QPaintEvent>
-#include <QSignalBlocker>
 #include <QStyle>
 
 #include <algorithm>
@@ -53,6 +54,7 @@ DrawingListView::DrawingListView(QWidget *parent) : QListView(parent)
     // of entries without measuring each.
     setUniformItemSizes(true);
     setEditTriggers(NoEditTriggers);
+    platform::keepRowChoiceToUser(this);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { emit currentRowChanged(current.isValid() ? current.row() : -1); });
     connect(this, &QListView::doubleClicked, this, [this](const QModelIndex &index) { emit rowActivated(index.row()); });
@@ -153,20 +155,6 @@ void DrawingListView::changeEvent(QEvent *event)
         std::fill(m_measured.begin(), m_measured.end(), false);
         fitRange();
     }
-}
-
-// A view taking the focus makes its first row current when none is; here
-// that would select a drawing the user never chose. The arrow keys still
-// start at the first row.
-void DrawingListView::focusInEvent(QFocusEvent *event)
-{
-    if (currentIndex().isValid()) {
-        QListView::focusInEvent(event);
-        return;
-    }
-    const QSignalBlocker quiet(selectionModel());
-    QListView::focusInEvent(event);
-    selectionModel()->clearCurrentIndex();
 }
 
 void DrawingListView::clear()

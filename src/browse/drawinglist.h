@@ -75,7 +75,6 @@ signals:
 
 protected:
     void changeEvent(QEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
     void updateGeometries() override;
     void paintEvent(QPaintEvent *event) override;
 

@@ -94,7 +94,7 @@ void Cart::nameControls()
     platform::nameAndWire(this, {
         {this, "Cart"},
         {queueFrame, "Frame1"}, {thumbnail, "DwgThumbnail1"}, {commentsBox, "Text1"},
-        {queueList, "List1", &QListWidget::itemClicked, &Cart::entryClicked},   // List1_Click
+        {queueList, "List1", &QListWidget::currentRowChanged, &Cart::previewCurrentEntry},   // List1_Click
         {selectionFrame, "Frame2"},
         {okButton, "Command2", &Cart::saveAndClose},     // Command2_Click
         {cancelButton, "Command3", &Cart::cancel},       // Command3_Click
@@ -176,7 +176,7 @@ QStringList Cart::entries() const
     return out;
 }
 
-void Cart::entryClicked()
+void Cart::previewCurrentEntry()
 {
     const QListWidgetItem *item = queueList->currentItem();
     if (!item)

@@ -64,7 +64,7 @@ private:
     void nameControls();
 
     // Handlers
-    void entryClicked();
+    void previewCurrentEntry();
     void saveAndClose();
     void cancel();
     void removeSelected();

@@ -56,6 +56,9 @@ void cmode::build()
     setTabOrder(cancelButton, copyPathBox);
     setTabOrder(copyPathBox, browseButton);
     setTabOrder(browseButton, projectCopyBox);
+    // The window opens at the head of its tab order, not on the check box
+    // that was made first, where a space would switch the copy.
+    openButton->setFocus();
 }
 
 void cmode::nameControls()

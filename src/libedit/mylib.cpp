@@ -7,6 +7,7 @@
 #include "platform/controltable.h"
 #include "platform/displaytext.h"
 #include "platform/listbox.h"
+#include "platform/listfocus.h"
 #include "platform/messagebox.h"
 #include "library/index.h"
 #include "platform/paths.h"
@@ -77,6 +78,7 @@ void MyLib::build()
     // Rows of one height are laid out without asking each drawing for its own.
     libraryDrawings->setUniformItemSizes(true);
     libedit::fitPathsToWidth(libraryDrawings);
+    platform::keepRowChoiceToUser(libraryDrawings);
     addButton = pictureButton(buttonFrame, QStringLiteral("Add"), QStyle::SP_ArrowRight, {}, kButtons);
     removeButton = pictureButton(buttonFrame, QStringLiteral("Remove"), QStyle::SP_ArrowLeft, {}, kButtons);
     removeAllButton = pictureButton(buttonFrame, QStringLiteral("Remove All"), QStyle::SP_TrashIcon, {}, kButtons);

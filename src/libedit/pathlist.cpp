@@ -2,6 +2,7 @@
 
 #include "browse/drawinglist.h"
 #include "platform/linedelegate.h"
+#include "platform/listfocus.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -94,6 +95,7 @@ ListLinesView::ListLinesView(QWidget *parent) : QListView(parent), m_delegate(ne
     setUniformItemSizes(true);
     setEditTriggers(NoEditTriggers);
     setHorizontalScrollMode(ScrollPerPixel);
+    platform::keepRowChoiceToUser(this);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { emit currentRowChanged(current.isValid() ? current.row() : -1); });
 }

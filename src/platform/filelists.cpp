@@ -1,10 +1,12 @@
 #include "platform/filelists.h"
 
 #include "platform/linedelegate.h"
+#include "platform/listfocus.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStorageInfo>
@@ -150,6 +152,17 @@ DirListBox::DirListBox(QWidget *parent) : QTreeWidget(parent)
     rebuild();
 }
 
+// Enter opens the highlighted folder and does nothing more: the view would
+// pass the key on, and the window's default button would then take the
+// folder the user only meant to open.
+void DirListBox::keyPressEvent(QKeyEvent *event)
+{
+    const bool opens = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem();
+    QTreeWidget::keyPressEvent(event);
+    if (opens)
+        event->accept();
+}
+
 bool DirListBox::setPath(const QString &folder)
 {
     const QString p = listableFolder(folder);
@@ -229,6 +242,7 @@ FileListBox::FileListBox(QWidget *parent)
     : QListWidget(parent), m_path(QDir::cleanPath(QDir::currentPath())), m_pattern(QStringLiteral("*.*"))
 {
     setItemDelegate(new LineDelegate(this));
+    keepRowChoiceToUser(this);
     refresh();
     connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)

@@ -77,6 +77,9 @@ public:
 signals:
     void pathChanged(const QString &path);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void rebuild();
     void open(QTreeWidgetItem *item);

@@ -1,5 +1,7 @@
 #include "platform/framegeometry.h"
 
+#include "platform/onscreen.h"
+
 #include <QEvent>
 #include <QMargins>
 #include <QPointer>
@@ -11,11 +13,29 @@
 namespace platform {
 namespace {
 
+QMargins sureMargins(const QMargins &frame)
+{
+    return {std::max(0, frame.left()), std::max(0, frame.top()), std::max(0, frame.right()),
+            std::max(0, frame.bottom())};
+}
+
 QSize innerSize(const QSize &outer, const QMargins &frame)
 {
-    const QMargins sure(std::max(0, frame.left()), std::max(0, frame.top()), std::max(0, frame.right()),
-                        std::max(0, frame.bottom()));
-    return outer.shrunkBy(sure).expandedTo(QSize(1, 1));
+    return outer.shrunkBy(sureMargins(frame)).expandedTo(QSize(1, 1));
+}
+
+// Sizes `window` for the frame `outer` and gives back where that frame goes:
+// kept on the screens, at the size the window took (its minimum may be
+// larger than asked).
+QRect sizeFor(QWidget *window, const QRect &outer, const QMargins &frame)
+{
+    const QMargins margins = sureMargins(frame);
+    window->resize(innerSize(outer.size(), margins));
+    const QRect taken(outer.topLeft(), window->size().grownBy(margins));
+    const QRect fitted = withinScreens(window, taken, margins);
+    if (fitted.size() != taken.size())
+        window->resize(fitted.size().shrunkBy(margins));
+    return fitted;
 }
 
 // Places the window once more when the desktop has framed it, the frame
@@ -49,8 +69,8 @@ protected:
         watched->removeEventFilter(this);
         // Resized first: a widget's resize sends its own idea of its place
         // along, which would undo the frame's.
-        m_window->resize(innerSize(m_outer.size(), frame));
-        m_window->windowHandle()->setFramePosition(m_outer.topLeft());
+        const QRect outer = sizeFor(m_window, m_outer, frame);
+        m_window->windowHandle()->setFramePosition(outer.topLeft());
         deleteLater();
         return false;
     }
@@ -67,17 +87,15 @@ private:
 void placeFrame(QWidget *window, const QRect &outer)
 {
     window->winId(); // the native window, to watch for its first appearance
-    const QSize inner = innerSize(outer.size(), window->windowHandle()->frameMargins());
+    const QRect fitted = sizeFor(window, outer, window->windowHandle()->frameMargins());
     if (window->isVisible()) {
         // Framed already: a top-level's position is its frame's corner.
-        window->move(outer.topLeft());
-        window->resize(inner);
+        window->move(fitted.topLeft());
         return;
     }
     // The frame's corner, whatever the frame turns out to be; the window
     // has its own place, which nothing centres it away from.
-    window->resize(inner);
-    window->windowHandle()->setFramePosition(outer.topLeft());
+    window->windowHandle()->setFramePosition(fitted.topLeft());
     window->setAttribute(Qt::WA_Moved);
     new FrameSizer(window, outer);
 }

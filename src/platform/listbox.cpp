@@ -1,6 +1,7 @@
 #include "platform/listbox.h"
 
 #include "platform/linedelegate.h"
+#include "platform/listfocus.h"
 
 #include <QEvent>
 #include <QScrollBar>
@@ -35,6 +36,7 @@ ListBox::ListBox(QWidget *parent) : QListWidget(parent)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setItemDelegate(new ExtentDelegate(this));
+    keepRowChoiceToUser(this);
 }
 
 void ListBox::setHorizontalExtent(int pixels)

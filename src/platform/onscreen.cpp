@@ -3,7 +3,11 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QLayout>
+#include <QRegion>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QWidget>
 #include <QWindow>
 
@@ -136,6 +140,55 @@ std::optional<QPoint> centreOver(const QWidget *window, const QWindow *opener)
     return std::nullopt;
 }
 
+// A window that even at its smallest is larger than the screen's free
+// area would keep controls beyond the edge, out of reach: its controls go
+// into a scrolled pane that takes the window's place, the window keeps its
+// largest size and may be as small as the screen. Done once, as it first
+// shows; the controls keep their places among themselves, and the keyboard
+// its order through them (the window they belong to stays the same).
+void scrollWhenLarger(QWidget *window, const QSize &room)
+{
+    const QSize smallest = window->minimumSize().expandedTo(window->minimumSizeHint());
+    if (smallest.width() <= room.width() && smallest.height() <= room.height())
+        return;
+    const QSize largest = window->maximumSize();
+    auto *scroll = new QScrollArea(window);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setBackgroundRole(window->backgroundRole());
+    scroll->setFocusPolicy(Qt::NoFocus); // no stop of its own for Tab between the controls
+    auto *pane = new QWidget;
+    pane->setMinimumSize(smallest);
+    scroll->setWidget(pane);
+    // The window's layout, with the controls it holds, goes to the pane;
+    // then the controls placed by hand, where they were.
+    if (QLayout *layout = window->layout()) {
+        const QMargins margins = layout->contentsMargins(); // a window's default differs from a pane's
+        pane->setLayout(layout);
+        layout->setContentsMargins(margins);
+    }
+    for (QWidget *control : window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (control == scroll || control->isWindow())
+            continue;
+        const bool shown = !control->isHidden();
+        const QRect place = control->geometry();
+        control->setParent(pane);
+        control->setGeometry(place);
+        control->setVisible(shown);
+    }
+    auto *frame = new QVBoxLayout(window);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(scroll);
+    // Room for the scroll bars, so that one needed across does not bring
+    // the other.
+    const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+    const QSize bars(bar, bar);
+    window->setMinimumSize(0, 0);
+    window->setMaximumSize((largest + bars).boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
+    window->resize(window->size() + bars);
+    scroll->show();
+}
+
 // Moves `window` into its screen; its inside centred on `centre` first,
 // when given.
 void place(QWidget *window, const QWindow *opener, std::optional<QPoint> centre)
@@ -145,6 +198,7 @@ void place(QWidget *window, const QWindow *opener, std::optional<QPoint> centre)
         return;
     const QRect area = screen->availableGeometry();
     const QMargins margins = frameMargins(window, opener);
+    scrollWhenLarger(window, area.size().shrunkBy(margins));
     QRect inner = window->geometry();
     if (centre)
         inner.moveCenter(*centre);
@@ -226,6 +280,26 @@ void keepOnScreen(QWidget *window)
 {
     trackWorkedIn();
     new OnScreen(window);
+}
+
+QRect withinScreens(const QWidget *window, const QRect &outer, const QMargins &frame)
+{
+    QRegion free;
+    const QScreen *most = nullptr;
+    qint64 mostSeen = -1;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        free += area;
+        const QRect seen = area.intersected(outer);
+        const qint64 seenArea = seen.isEmpty() ? 0 : qint64(seen.width()) * seen.height();
+        if (seenArea > mostSeen) {
+            most = screen;
+            mostSeen = seenArea;
+        }
+    }
+    if (!most || free.intersected(outer) == QRegion(outer))
+        return outer;
+    return inside(window, outer, frame, most->availableGeometry());
 }
 
 } // namespace platform

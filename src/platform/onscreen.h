@@ -1,8 +1,13 @@
 #pragma once
 // Where a window opens: wholly on the screen that holds the window it was
 // opened from (its parent, else the window the user is working in), centred
-// over that window, and shrunk to the screen's free area where it is larger.
-// Left to the window manager, a large window could open partly off-screen.
+// over that window, and shrunk to the screen's free area where it is larger;
+// one that cannot be made that small (a fixed dialog on a small screen, or
+// in large type) scrolls to the controls that do not fit. Left to the window
+// manager, a large window could open partly off-screen.
+#include <QRect>
+
+class QMargins;
 class QWidget;
 
 namespace platform {
@@ -14,5 +19,12 @@ void placeOnScreen(QWidget *window);
 // Places `window` so when it is first shown, unless it has placed itself by
 // then (a stored placement), and once more when its real frame is known.
 void keepOnScreen(QWidget *window);
+
+// Where the frame `outer` of `window` (its margins `frame`) may go: where it
+// is, when the screens' free areas hold all of it; else moved into the free
+// area of the screen that shows most of it, and shrunk to that area where
+// it is larger, though never below the window's minimum size. A place kept
+// from a larger screen would leave a window's controls beyond the edge.
+QRect withinScreens(const QWidget *window, const QRect &outer, const QMargins &frame);
 
 } // namespace platform

@@ -149,6 +149,17 @@ private slots:
                                           << QRect(66, 66, 600, 500);
         QTest::newRow("larger than the screen, off it")
             << QStringList{"-300000", "1500", "60000", "60000"} << QRect();
+        // Kept from a larger screen: moved in, so its right or bottom
+        // controls are not beyond the edge.
+        QTest::newRow("partly off the right")
+            << QStringList{"15000", "1500", "9000", "7500"} << QRect(680, 100, 600, 500);
+        QTest::newRow("partly off the bottom")
+            << QStringList{"3000", "12000", "9000", "7500"} << QRect(200, 500, 600, 500);
+        QTest::newRow("larger than the screen, partly on it")
+            << QStringList{"3000", "1500", "30000", "30000"} << QRect(0, 0, 1280, 1000);
+        // Its minimum, larger than stored, would take it below the edge.
+        QTest::newRow("below the minimum, at the bottom")
+            << QStringList{"3000", "14250", "3000", "3000"} << QRect(200, -1, 200, 200);
     }
 
     void placement()
@@ -169,7 +180,11 @@ private slots:
         // A size below the window's minimum gives way to it.
         const QSize frame = placed(q).size() - q->size();
         expected.setSize(expected.size().expandedTo(q->minimumSize() + frame));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        if (expected.top() < 0) // its bottom on the screen's
+            expected.moveBottom(screen.bottom());
         QCOMPARE(placed(q), expected);
+        QVERIFY(screen.contains(placed(q)));
     }
 
     // The first-run size (433 x 433 with the frame) would cut captions: the
@@ -589,8 +604,10 @@ private slots:
     // Each window the main window opens lies wholly on the screen, also
     // when the main window sits in the screen's bottom right corner and the
     // window is larger than the room left there: it opens over the main
-    // window, moved up and left as far as it must. (CTest gives these cases
-    // a 1280 x 1000 screen, on which every window fits.)
+    // window, moved up and left as far as it must. (CTest runs these cases
+    // on a 1280 x 1000 screen, on which every window fits as designed, and
+    // on one of 680 x 510, a laptop's with large type, on which the larger
+    // windows scroll.)
     void windowsOpenWhollyOnScreen_data()
     {
         QTest::addColumn<QString>("button");
@@ -627,8 +644,7 @@ private slots:
         expected.moveLeft(std::max(free.left(), std::min(expected.left(), free.right() + 1 - frame.width())));
         expected.moveTop(std::max(free.top(), std::min(expected.top(), free.bottom() + 1 - frame.height())));
         QVERIFY2((frame.topLeft() - expected.topLeft()).manhattanLength() <= 2, qPrintable(at));
-        if (frame.width() <= free.width() && frame.height() <= free.height())
-            QVERIFY2(free.contains(frame), qPrintable(at));
+        QVERIFY2(free.contains(frame), qPrintable(at));
     }
 
     // A picture of the window as a new user sees it, for a look by eye:

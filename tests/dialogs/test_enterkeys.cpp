@@ -42,6 +42,7 @@ private slots:
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
     void enterOnAFocusedCancelInOptionsSavesNothing();
+    void openAndCopyOpensAtTheHeadOfItsTabOrder();
 
 private:
     // The window as the user opens it from the main window.
@@ -150,6 +151,7 @@ void TestEnterKeys::enterPressesTheFocusedButton_data()
         {"CartCopy", "Text1", "Command11"},         // Ok, the default
         {"CartCopy", "Command8", "Command8"},       // Cancel
         {"CartCopy", "Command1", "Command1"},       // New folder
+        {"CartCopy", "Dir1", ""},                   // opens the folder, and only that
         {"NewFolder", "Text2", "Command11"},        // Ok, the default
         {"NewFolder", "Command4", "Command4"},      // Cancel
         {"Xattach", "Text10", "Command3"},          // Insert, the default
@@ -208,6 +210,20 @@ void TestEnterKeys::enterOnAFocusedCancelInOptionsSavesNothing()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
     QVERIFY(Quorvel::kept().fontFolder != QStringLiteral("/typed/fonts"));
+}
+
+// The Open and Copy window opens on Open, and Tab goes round from there;
+// a space no longer switches the copy the moment the window is up.
+void TestEnterKeys::openAndCopyOpensAtTheHeadOfItsTabOrder()
+{
+    QWidget *w = open(QStringLiteral("cmode"));
+    QVERIFY(w && QTest::qWaitForWindowActive(w));
+    QStringList order{QApplication::focusWidget()->objectName()};
+    for (int press = 0; press < 4; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(order, (QStringList{"Command3", "Command2", "Text1", "Command1", "Check5"}));
 }
 
 QTEST_MAIN(TestEnterKeys)

@@ -17,6 +17,7 @@
 #include "platform/listbox.h"
 #include "platform/textfile.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,6 +97,7 @@ private slots:
     void buttons();
     void everyWayOfClosing();
     void preview();
+    void previewByKeyboard();
     void resizeKeepsProportions();
     void logoIsThePicture();
     void copies_data();
@@ -297,6 +299,26 @@ void TestQueue::preview()
     QCOMPARE(child<DwgThumbnail>(cart, "DwgThumbnail1")->DwgFileName(), drawing);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
     QCOMPARE(comments->toPlainText(), QStringLiteral("/gone/missing.dwg\n\n"));
+}
+
+// Without the mouse: Tab into the list previews nothing, as no entry is
+// chosen yet; the arrow keys choose and preview.
+void TestQueue::previewByKeyboard()
+{
+    const QString drawing = d->env.drawing("door.dwg");
+    Cart *cart = open({"/gone/missing.dwg", drawing});
+    QVERIFY(QTest::qWaitForWindowActive(cart));
+    auto *list = child<platform::ListBox>(cart, "List1");
+    auto *comments = child<QPlainTextEdit>(cart, "Text1");
+    for (int press = 0; press < 10 && QApplication::focusWidget() != list; ++press)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), list);
+    QCOMPARE(comments->toPlainText(), QString());
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(comments->toPlainText(), QStringLiteral("/gone/missing.dwg\n\n"));
+    QTest::keyClick(list, Qt::Key_Down);
+    QVERIFY(comments->toPlainText().startsWith(drawing + "\n\n"));
+    QCOMPARE(child<DwgThumbnail>(cart, "DwgThumbnail1")->DwgFileName(), drawing);
 }
 
 // The window is sizable; its controls keep their place in proportion.

@@ -125,6 +125,7 @@ private slots:
     void totals();
     void preview();
     void aClickOnTheHighlightedFilePreviewsIt();
+    void tabIntoAListChoosesNothing();
     void masterFolderDialog();
     void libraryButtonRoundTrip();
 
@@ -946,6 +947,49 @@ void TestNewlib::aClickOnTheHighlightedFilePreviewsIt()
     clickFile("good.dwg");
     previews(good);
     QVERIFY(toolButton(w, "Command1")->isEnabled());
+}
+
+// Tab into the library's drawings or the file list previews nothing and
+// switches no button on: Remove would have taken out a drawing the user
+// never chose. The arrow keys then choose as a click does.
+void TestNewlib::tabIntoAListChoosesNothing()
+{
+    fx->drawing("a.dwg");
+    fx->drawing("b.dwg");
+    fx->env->writeIndex({"Lib"});
+    fx->env->writeList("Lib", {fx->line("a.dwg", "A"), fx->line("b.dwg", "B")});
+    Newlib *w = fx->open();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto tabTo = [](QWidget *target) {
+        for (int press = 0; press < 40 && QApplication::focusWidget() != target; ++press)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return QApplication::focusWidget() == target;
+    };
+    auto preview = [w] { return thumbnailBox(w, "DwgThumbnail1")->DwgFileName() + '|' + textArea(w, "Text3")->toPlainText(); };
+
+    EditorFixture::choose(libraryBox(w, "Combo2"), "Lib");
+    auto *lines = linesView(w, "List1");
+    QVERIFY(tabTo(lines));
+    QCOMPARE(lines->currentRow(), -1);
+    QVERIFY(!toolButton(w, "Command2")->isEnabled());   // Remove
+    QCOMPARE(textBox(w, "Text5")->text(), QString());
+    QCOMPARE(preview(), QString("|"));
+    QTest::keyClick(lines, Qt::Key_Down);
+    QTest::keyClick(lines, Qt::Key_Down);
+    QCOMPARE(textBox(w, "Text5")->text(), QString("B"));
+    QVERIFY(toolButton(w, "Command2")->isEnabled());
+
+    // The file list's first file is a.dwg; b.dwg stays in the preview.
+    toolButton(w, "Command8")->click();   // Reset
+    textBox(w, "Text1")->setText("New");
+    folderChooser(w)->setFolder(fx->drawings);
+    auto *files = fileListBox(w, "File1");
+    files->setCurrentRow(-1);
+    const QString before = preview();
+    QVERIFY(before.startsWith(fx->drawings + "/b.dwg|"));
+    QVERIFY(tabTo(files));
+    QVERIFY(!toolButton(w, "Command1")->isEnabled());   // Add
+    QCOMPARE(preview(), before);
 }
 
 void TestNewlib::masterFolderDialog()

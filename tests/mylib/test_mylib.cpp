@@ -16,6 +16,7 @@
 #include "platform/profile.h"
 #include "platform/services.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -104,6 +105,7 @@ private slots:
     void aMissingLibraryIsReported();
     void aPipeInPlaceOfALibraryIsToldAtOnce();
     void previewShowsTheEntryAndItsLabel();
+    void tabThroughTheListsPreviewsNothing();
     void pathsShowTheirFileNames();
     void rowsHoldWholeLines();
     void aLongLibraryIsReadAsItIsShown();
@@ -369,6 +371,30 @@ void TestMyLib::previewShowsTheEntryAndItsLabel()
 // Two doors of one deep folder differ only at the end of their paths: each
 // list cuts a path in its middle to fit, keeping the file name in sight,
 // and its tool tip is the whole path. The keywords read from their start.
+// Tab through the window passes both lists without previewing their first
+// drawing or filling the label box, as if the user had chosen it; the
+// arrow keys then choose.
+void TestMyLib::tabThroughTheListsPreviewsNothing()
+{
+    MyLibEnv env;
+    MyLib *w = showWithLines(env, "Doors", {env.doors[0] + ";Door", env.doors[1] + ";Plan"});
+    QVERIFY(w && QTest::qWaitForWindowActive(w));
+    auto *thumb = w->findChild<DwgThumbnail *>("DwgThumbnail1");
+    QStringList reached;
+    for (int press = 0; press < 30; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget()->objectName();
+        QCOMPARE(thumb->DwgFileName(), QString());
+        QCOMPARE(line(w, "Text4")->text(), QString());
+    }
+    QVERIFY(reached.contains("List1") && reached.contains("List2"));
+
+    list(w, "List1")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list(w, "List1"), Qt::Key_Down);
+    QCOMPARE(thumb->DwgFileName(), env.doors[0]);
+    QCOMPARE(line(w, "Text4")->text(), QString("Door"));
+}
+
 void TestMyLib::pathsShowTheirFileNames()
 {
     MyLibEnv env;

@@ -10,6 +10,7 @@
 #include "platform/linedelegate.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
+#include "platform/onscreen.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/textfile.h"
@@ -25,7 +26,10 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
@@ -630,6 +634,102 @@ private slots:
         QVERIFY(w.size() != outer.size()); // the offscreen desktop frames windows too
         placeFrame(&w, QRect(60, 50, 500, 350)); // again, while shown
         QCOMPARE(frameRect(&w), QRect(60, 50, 500, 350));
+    }
+
+    // A frame the screens show whole stays, though it spans two of them; one
+    // partly beyond their edges moves into the screen that shows most of it.
+    // (CTest runs this on a screen of 1000 x 800 with one of 800 x 600 on
+    // its right.)
+    void keptOnTheScreens_data()
+    {
+        QTest::addColumn<QRect>("outer");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("across both") << QRect(900, 100, 400, 300) << QRect(900, 100, 400, 300);
+        QTest::newRow("off the right one's right") << QRect(1600, 100, 400, 300) << QRect(1400, 100, 400, 300);
+        QTest::newRow("below the right one, mostly on the left")
+            << QRect(700, 500, 400, 200) << QRect(600, 500, 400, 200);
+        QTest::newRow("larger than either") << QRect(1500, 100, 1200, 300) << QRect(1000, 100, 800, 300);
+    }
+    void keptOnTheScreens()
+    {
+        if (QGuiApplication::screens().size() < 2)
+            QSKIP("needs the two screens CTest gives it");
+        QFETCH(QRect, outer);
+        QFETCH(QRect, expected);
+        QWidget w;
+        QCOMPARE(withinScreens(&w, outer, QMargins()), expected);
+    }
+
+    // A window whose smallest size is larger than the screen would keep its
+    // far controls beyond the edge: it fits the screen and scrolls to them,
+    // its controls keeping their places, visibility and keyboard order. A
+    // window that fits is left as it is.
+    void windowLargerThanTheScreenScrolls_data()
+    {
+        QTest::addColumn<bool>("laidOut");
+        QTest::addColumn<QSize>("size"); // as a share of the screen's free area, in percent
+        QTest::newRow("placed by hand, too wide") << false << QSize(150, 50);
+        QTest::newRow("laid out, too tall") << true << QSize(50, 150);
+        QTest::newRow("placed by hand, fits") << false << QSize(80, 50);
+        QTest::newRow("laid out, fits") << true << QSize(50, 80);
+    }
+    void windowLargerThanTheScreenScrolls()
+    {
+        QFETCH(bool, laidOut);
+        QFETCH(QSize, size);
+        const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+        const QSize wanted(free.width() * size.width() / 100, free.height() * size.height() / 100);
+        Form w;
+        auto *first = new QPushButton(QStringLiteral("first"), &w);
+        auto *hidden = new QPushButton(QStringLiteral("hidden"), &w);
+        hidden->hide();
+        auto *far = new QPushButton(QStringLiteral("far"), &w);
+        if (laidOut) {
+            auto *rows = new QVBoxLayout(&w);
+            rows->addWidget(first);
+            rows->addWidget(hidden);
+            rows->addSpacing(wanted.height());
+            rows->addWidget(far);
+            w.setFixedSize(w.sizeHint());
+            rows->activate();
+        } else {
+            w.setFixedSize(wanted);
+            far->move(wanted.width() - far->width() - 10, 10);
+        }
+        const QSize design = w.size();
+        const QPoint farAt = far->mapTo(&w, QPoint());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCoreApplication::processEvents();
+
+        const QRect frame = w.frameGeometry();
+        QVERIFY2(
+            free.contains(frame),
+            qPrintable(
+                QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+        const bool larger = design.width() > free.width() || design.height() > free.height();
+        auto *scroll = w.findChild<QScrollArea *>();
+        QCOMPARE(scroll != nullptr, larger);
+        QVERIFY(first->isVisible() && !hidden->isVisible() && far->isVisibleTo(&w));
+        QCOMPARE(first->nextInFocusChain(), hidden);
+        QCOMPARE(hidden->nextInFocusChain(), far);
+        if (!larger) {
+            QCOMPARE(w.size(), design);
+            QCOMPARE(far->parentWidget(), &w);
+            return;
+        }
+        // Where it was among the other controls; the keyboard reaches it,
+        // bringing it into view, and goes round past the pane to the first.
+        QCOMPARE(far->mapTo(scroll->widget(), QPoint()), farAt);
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        first->setFocus();
+        QTest::keyClick(first, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), far);
+        const QRect seen(far->mapTo(scroll->viewport(), QPoint()), far->size());
+        QVERIFY(scroll->viewport()->rect().contains(seen));
+        QTest::keyClick(far, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), first);
     }
 
     // Enter and Esc as a dialog takes them: only without a modifier (the
