@@ -69,9 +69,6 @@ void LibraryBrowser::cannotShowLibrary()
     emit totalChanged(0);
 }
 
-// A page turn or a selection reads the list again: an edit made on disk
-// shows now. A list gone, or replaced by something that is no list, is told
-// at once as a load tells it, and nothing is left to page or select.
 // Whether another member changed the list since the drawing list showed
 // it. The click or page turn that finds it goes no further, and the library
 // is shown afresh (showAfresh): the action was aimed at the list as shown
@@ -90,6 +87,9 @@ void LibraryBrowser::showAfresh()
     pick(Library(m_library));
 }
 
+// A page turn or a selection reads the list again: an edit made on disk
+// shows now. A list gone, or replaced by something that is no list, is told
+// at once as a load tells it, and nothing is left to page or select.
 bool LibraryBrowser::readListAgain()
 {
     if (m_library.file.refresh().ok())
