@@ -18,9 +18,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // The event's type first: the view is asked nothing while it is
+        // being torn down, when it still sends its last events here.
+        if (watched != m_view || event->type() != QEvent::FocusIn || m_inside)
+            return false;
         QItemSelectionModel *selection = m_view->selectionModel();
-        if (watched != m_view || event->type() != QEvent::FocusIn || m_inside || !selection
-            || m_view->currentIndex().isValid())
+        if (!selection || m_view->currentIndex().isValid())
             return false;
         // The view handles the focus as it always does, its selection model
         // silent meanwhile, and the row it made current is let go again.
