@@ -105,13 +105,13 @@ void QVYpath::Form_Load()
 
 QString QVYpath::folderProblem(const QString &folder)
 {
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return QStringLiteral("The folder does not exist:\r\n") + folder;
     // A name without its full path would be found from whatever folder the
     // program was started in, which the user does not see and which the
-    // next start need not share.
-    if (!QDir::isAbsolutePath(folder))
+    // next start need not share: it is not looked up at all.
+    if (!folder.isEmpty() && !QDir::isAbsolutePath(folder))
         return QStringLiteral("Please type the folder's full path, beginning with \"/\":\r\n") + folder;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return QStringLiteral("The folder does not exist:\r\n") + folder;
     QTemporaryFile probe(platform::joinPath(folder, QStringLiteral("$write.XXXXXX")));
     if (!probe.open())
         return QStringLiteral("The folder cannot be written:\r\n") + folder;

@@ -41,12 +41,13 @@ int openLocked(const Folder &folder, const QString &name, int flags, int waitMs,
         // Made new when absent (and then shared as the folder is shared),
         // else the file that is there.
         int fd = folder.openBeneath(name, flags | O_CREAT | O_EXCL | O_NOFOLLOW, 0666, fault);
-        if (fd >= 0)
+        if (fd >= 0) {
             folder.shareMadeFile(fd);
-        else if (fault.error == EEXIST)
+        } else if (fault.error == EEXIST) {
             fd = folder.openBeneath(name, flags | O_NOFOLLOW, 0, fault);
-        if (fd < 0 && fault.error == ENOENT && attempt < 100)
-            continue;   // removed between the two opens
+            if (fd < 0 && fault.error == ENOENT && attempt < 100)
+                continue;   // removed between the two opens
+        }
         if (fd < 0)
             return -1;
         if (!(fault = plainFileCheck(fd)).ok() || !(fault = lockOpenFile(fd, waitMs)).ok()) {
