@@ -103,9 +103,8 @@ struct Fixture {
         }
         listFile = list.fileName();
         env.writeIndex({QStringLiteral("Big")});
-        links.userSettingsFile = [this] { return env.userIni(); };
-        const QString master = env.masterDir();
-        links.masterFolder = [master] { return library::MasterFolder(master); };
+        links.userSettings = platform::UserSettings(env.userIni());
+        links.master = library::MasterFolder(env.masterDir());
     }
 
     Newlib *editor() { return platform::forms::getOrMake<Newlib>(links); }

@@ -7,16 +7,18 @@
 #include "platform/services.h"
 
 namespace {
-// The editor reads and sets the main window's kept variables, which live on
-// while the main window itself is unloaded.
+// What the editor is handed of the main window's kept state, which lives on
+// while the main window itself is unloaded: the master folder as opened.
 libedit::EditorLinks editorLinks()
 {
-    libedit::EditorLinks links;
-    links.masterFolder = [] { return Quorvel::kept().masterFolder; };
-    links.setMasterFolder = [](const QString &folder) { Quorvel::kept().openMasterFolder(folder); };
-    links.alwaysOnTop = [] { return Quorvel::kept().alwaysOnTop; };
-    links.userSettingsFile = [] { return Quorvel::kept().userIni; };
-    return links;
+    const MainState &kept = Quorvel::kept();
+    return {kept.masterFolder, kept.alwaysOnTop, kept.userSettings()};
+}
+
+// A folder chosen with Set Path is the run's master folder from now on.
+void keepMasterFolder(const library::MasterFolder &folder)
+{
+    Quorvel::kept().masterFolder = folder;
 }
 
 // The main window is unloaded while the editor is up: it is loaded afresh
@@ -32,6 +34,10 @@ void reloadMain()
 void openLibraryEditor(Quorvel *main)
 {
     Quorvel::kept().userSettings().setLibraryMarker(0);
-    platform::openOver(main, platform::forms::getOrMake<Newlib>(editorLinks()), {platform::Cover::Disable}, reloadMain);
+    const bool opened = platform::forms::find<Newlib>() != nullptr;
+    auto *editor = platform::forms::getOrMake<Newlib>(editorLinks());
+    if (!opened)
+        QObject::connect(editor, &Newlib::masterFolderChanged, &keepMasterFolder);
+    platform::openOver(main, editor, {platform::Cover::Disable}, reloadMain);
     platform::forms::unload(main);
 }

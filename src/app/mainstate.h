@@ -15,7 +15,7 @@
 
 struct MainState {
     // Folders and files
-    library::MasterFolder masterFolder;   // master libraries folder, opened once
+    library::MasterFolder masterFolder;   // master libraries folder, opened once a run
     // Opens `path` as the master folder. Every master folder of the run
     // shares one notice: a file system without locks is told of once,
     // whichever folder (or reload of the window) meets it first.
@@ -34,9 +34,6 @@ struct MainState {
     // path, any other beneath the master folder's handle (none for a name
     // no list file may be made of).
     library::ListFile listFile(const QString &name) const;
-    // The master folder, or the application folder until one is known (a
-    // window opened on its own in a test).
-    library::MasterFolder masterOrApp() const;
     // The settings shared by every user, in that folder's "Quorvel.ini",
     // beneath its handle.
     platform::SharedSettings sharedSettings() const;

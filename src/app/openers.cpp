@@ -46,7 +46,7 @@ libedit::LibraryContext userLibraries()
     const MainState &kept = Quorvel::kept();
     libedit::LibraryContext c;
     c.appFolder = platform::appPath();
-    c.masterFolder = kept.masterOrApp();
+    c.masterFolder = kept.masterFolder;
     c.userName = kept.userName;
     c.personalList = kept.personalList;
     c.userIni = kept.userIni;

@@ -85,17 +85,12 @@ library::ListFile MainState::listFile(const QString &name) const
     return library::ListFile::ofLibrary(masterFolder, name);
 }
 
-library::MasterFolder MainState::masterOrApp() const
-{
-    return masterFolder.isEmpty() ? library::MasterFolder(platform::appPath()) : masterFolder;
-}
-
 void MainState::openMasterFolder(const QString &path)
 {
     masterFolder = library::MasterFolder(path, lockNotice);
 }
 
-platform::SharedSettings MainState::sharedSettings() const { return library::sharedSettings(masterOrApp()); }
+platform::SharedSettings MainState::sharedSettings() const { return library::sharedSettings(masterFolder); }
 
 platform::AppSettings MainState::appSettings() { return platform::AppSettings(platform::appSettingsFile()); }
 

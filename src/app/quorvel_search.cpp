@@ -10,7 +10,7 @@ search::Host Quorvel::searchHost()
 {
     const Kept &k = kept();
     search::Host h;
-    h.masterFolder = k.masterOrApp();
+    h.masterFolder = k.masterFolder;
     h.userIni = k.userIni;
     h.library = k.searchLibrary;
     h.alwaysOnTop = k.alwaysOnTop;

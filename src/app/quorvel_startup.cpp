@@ -10,6 +10,7 @@
 #include "libedit/printlib.h"
 #include "platform/forms.h"
 #include "library/index.h"
+#include "library/listfile.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/textfile.h"
@@ -42,15 +43,20 @@ void Quorvel::Form_Load()
     MainState &v = kept();
     const QString app = platform::appPath();
 
-    // Master libraries folder.
+    // Master libraries folder: opened once a run, at the first start-up (or
+    // when Set Path chooses another). A reload of this window after the
+    // library editor keeps the folder opened, even if something else stands
+    // at its path by now: every window goes on writing where it read.
     const platform::AppSettings appSettings = MainState::appSettings();
     const platform::AppValues appValues = appSettings.read();
-    QString master = appValues.masterFolder;
-    if (master.isEmpty()) {
-        master = app;
-        appSettings.startMasterFolder(app);
+    if (v.masterFolder.isEmpty()) {
+        QString master = appValues.masterFolder;
+        if (master.isEmpty()) {
+            master = app;
+            appSettings.startMasterFolder(app);
+        }
+        v.openMasterFolder(master);
     }
-    v.openMasterFolder(master);
     // Help file.
     setAppHelpFile(helpFilePath());
     hide();
@@ -83,7 +89,7 @@ void Quorvel::Form_Load()
     // user chose stays stored for when queue-only mode is switched off.
     applyOptions(startUpOptions({v.sharedSettings().read(), appValues, platform::UserSettings(userIni).options()}, app));
     v.personalList = platform::joinPath(v.userFolder, library::listFileName(v.userName));
-    platform::createIfAbsent(v.personalList);
+    library::ListFile::atPath(v.personalList).create();   // when really absent: an existing list is kept
     v.userIni = userIni;
     prepareUserIni();
     // The library box: the personal library, then the index.

@@ -50,6 +50,12 @@ void LibraryBrowser::selectCell(int n)
     if (line < 1 || line > lines.count())
         return;
     const QString path = lines.path(line - 1);
+    if (lines.isGone()) {
+        // Changed in place since it was read: what this line holds now is
+        // not what the user clicked.
+        showAfresh();
+        return;
+    }
     setSelected(path);
     // In Enlarge Mode the viewer shows this drawing, or stays hidden when it
     // cannot: never the drawing selected before. Whether its properties can

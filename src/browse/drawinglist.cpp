@@ -89,6 +89,10 @@ void DrawingListView::paintEvent(QPaintEvent *event)
     QListView::paintEvent(event);
     const QModelIndex current = currentIndex();
     m_currentInView = current.isValid() && viewport()->rect().intersects(visualRect(current));
+    // A row not shown before could not be read from the list shown: the
+    // file was changed in place since.
+    if (m_model.lines().isGone())
+        emit linesGone();
 }
 
 // The rows are laid out anew when the list is resized or takes another

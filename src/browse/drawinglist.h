@@ -72,6 +72,9 @@ signals:
     // The current entry changed, by the user or the program (-1: none).
     void currentRowChanged(int row);
     void rowActivated(int row);          // double-clicked
+    // The file of the list shown was changed in place: rows not shown
+    // before can no longer be read from the version shown.
+    void linesGone();
 
 protected:
     void changeEvent(QEvent *event) override;

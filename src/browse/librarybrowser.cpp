@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QGroupBox>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -77,6 +78,8 @@ void LibraryBrowser::wire()
     }
     connect(m_w.drawingList, &DrawingListView::currentRowChanged, this, &LibraryBrowser::onListRowChanged);
     connect(m_w.drawingList, &DrawingListView::rowActivated, this, &LibraryBrowser::onListActivated);
+    // Shown afresh once the paint that found it is over.
+    connect(m_w.drawingList, &DrawingListView::linesGone, this, &LibraryBrowser::showAfresh, Qt::QueuedConnection);
     new ListEvents(m_w.drawingList, [this] { onListFocusOut(); });
 }
 
@@ -146,6 +149,10 @@ int LibraryBrowser::fillPage(int first)
     const int given = std::clamp(lines.count() - from, 0, kCells);
     for (int k = 1; k <= given; ++k)
         giveCell(k, lines.path(from + k - 1));
+    // Changed in place while the page was read: no cell keeps a drawing
+    // read from the new content at the old places.
+    if (lines.isGone())
+        QTimer::singleShot(0, this, &LibraryBrowser::showAfresh);
     return given;
 }
 

@@ -1,5 +1,7 @@
 #include "insert/blockcommand.h"
 
+#include "platform/paths.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -8,14 +10,7 @@ namespace insert {
 
 QString blockName(const QString &path)
 {
-    const qsizetype cut = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    QString name = path.mid(cut + 1).toUpper();
-    for (int i = 0; i < 2; ++i) {
-        const qsizetype at = name.indexOf(QStringLiteral(".DWG"));
-        if (at >= 0)
-            name.remove(at, 4);
-    }
-    return name;
+    return platform::drawingName(path);
 }
 
 namespace {

@@ -1,36 +1,29 @@
 #pragma once
-// What the library editor and the master-folder dialog need of the program
-// around them: the master libraries folder (read and set), the
-// always-on-top option and the per-user settings file. The main window
-// fills these in and gives them to the editor, which gives them to the
-// master-folder dialog; a link left empty gives the application folder, no
-// pin and no per-user marks, which is what a test that opens the editor
-// alone wants. The way back to the main window is its opener's (openOver).
+// What the library editor and the master-folder dialog are handed by the
+// program around them: the master libraries folder as it was opened, the
+// always-on-top option and the per-user settings file. The folder is handed
+// opened, never as a path: no window opens it again for itself, and what one
+// window writes goes where every other window reads. A folder chosen in the
+// master-folder dialog is handed back by a signal, opened once there.
 #include "library/masterfolder.h"
 #include "platform/usersettings.h"
-
-#include <QString>
-
-#include <functional>
 
 class QWidget;
 
 namespace libedit {
 
 struct EditorLinks {
-    std::function<library::MasterFolder()> masterFolder;
-    std::function<void(const QString &)> setMasterFolder;
-    std::function<int()> alwaysOnTop;
-    std::function<QString()> userSettingsFile;
+    library::MasterFolder master;
+    // "Always on top": 1 pins the windows, 0 releases them; anything else
+    // leaves them as they are.
+    int alwaysOnTop = 0;
+    // The per-user settings file; none (nothing written) for a window opened
+    // on its own.
+    platform::UserSettings userSettings;
 
-    // The master folder; the application folder when none is known.
-    library::MasterFolder master() const;
-    void changeMaster(const QString &folder) const;
-    bool pinned() const;   // "Always on top" is 1
+    bool pinned() const { return alwaysOnTop == 1; }
     // Pins `window` when the option is 1, releases it when it is 0.
     void applyPin(QWidget *window) const;
-    // The per-user settings file; none without the link.
-    platform::UserSettings userSettings() const;
 };
 
 } // namespace libedit

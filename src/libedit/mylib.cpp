@@ -2,7 +2,7 @@
 
 #include "dwg/dwgpropsx.h"
 #include "dwg/dwgthumbnail.h"
-#include "libedit/liblist.h"
+#include "library/listchange.h"
 #include "libedit/pathlist.h"
 #include "platform/controltable.h"
 #include "platform/displaytext.h"
@@ -254,43 +254,37 @@ void MyLib::reportUnreadable()
 // reason, not later as a list that could not be read.
 bool MyLib::makePersonalIfAbsent()
 {
-    platform::FileFault why;
-    if (libedit::createListFile(m_personal, &why) || why.error == EEXIST)
+    const library::ListWrite made = m_personal.create();
+    if (made.ok() || made.why().error == EEXIST)
         return true;
     libedit::PinReleased unpinned(this, m_context.alwaysOnTop);
-    MessageBox(m_context.personalList + QStringLiteral(" could not be created: ") + why.systemText() + QLatin1Char('.'),
+    MessageBox(m_context.personalList + QStringLiteral(" could not be created: ") + made.why().systemText() + QLatin1Char('.'),
                vbOKOnly | vbCritical, QStringLiteral("MyLib Not Created"));
     return false;
 }
 
-bool MyLib::rewritePersonal(const library::ListLines &base, const libedit::ListChange &change)
+// After a change of the personal list: true when it was made; otherwise the
+// user is told why, and a list changed meanwhile is shown as it is now.
+bool MyLib::personalWritten(const library::ListWrite &result)
 {
-    platform::FileFault why;
-    const libedit::ListWrite result = libedit::rewriteList(m_personal, base, change, &why);
-    if (result == libedit::ListWrite::Done)
+    if (result.ok())
         return true;
     {
         libedit::PinReleased unpinned(this, m_context.alwaysOnTop);
-        MessageBox(libedit::listWriteMessage(result, m_context.personalList, why), vbOKOnly | vbCritical,
-                   result == libedit::ListWrite::Changed ? QStringLiteral("MyLib Changed") : QStringLiteral("MyLib Not Saved"));
+        MessageBox(result.message(m_context.personalList), vbOKOnly | vbCritical,
+                   result.outcome() == library::ListWrite::Changed ? QStringLiteral("MyLib Changed") : QStringLiteral("MyLib Not Saved"));
     }
-    if (result == libedit::ListWrite::Changed)
+    if (result.outcome() == library::ListWrite::Changed)
         refillPersonal();
     return false;
 }
 
 void MyLib::appendDrawings(const QStringList &drawings)
 {
-    if (!drawings.isEmpty()) {
-        // A list removed since the window opened starts again empty.
-        if (!makePersonalIfAbsent() || !readPersonal())
-            return;
-        QStringList lines;
-        for (const QString &d : drawings)
-            lines << library::joinListLine(d, libedit::defaultLabel(d));
-        if (!rewritePersonal(m_personal.lines(), libedit::ListChange::append(lines)))
-            return;
-    }
+    // A list removed since the window opened starts again empty.
+    if (!drawings.isEmpty()
+        && (!makePersonalIfAbsent() || !readPersonal() || !personalWritten(m_personal.add(m_personal.lines(), drawings))))
+        return;
     refillPersonal();
 }
 
@@ -314,6 +308,18 @@ void MyLib::addSelected()
     QStringList drawings;
     for (const QModelIndex &row : std::as_const(rows))
         drawings << m_libraryPaths->path(row.row());
+    // A drawing the list can no longer give as it was shown (the library
+    // was changed on disk meanwhile) is not guessed at: nothing is added,
+    // and the library is shown as it is now.
+    if (drawings.contains(QString())) {
+        {
+            libedit::PinReleased unpinned(this, m_context.alwaysOnTop);
+            MessageBox(library::ListWrite(library::ListWrite::Changed).message(m_library.path()), vbOKOnly | vbExclamation,
+                       QStringLiteral("Library Changed"));
+        }
+        chooseLibrary();
+        return;
+    }
     appendDrawings(drawings);
 }
 
@@ -322,9 +328,9 @@ void MyLib::addFromFile()
     const QString path = GetOpenFileName(QStringLiteral("Open"), QString(), QStringLiteral("Drawing Files (*.dwg)"));
     if (path.isEmpty())
         return;
-    if (!libedit::fitsOnOneLine(path)) {
+    if (!library::fitsOnOneLine(path)) {
         libedit::PinReleased unpinned(this, m_context.alwaysOnTop);
-        MessageBox(libedit::lineBreakRefusal(), vbOKOnly | vbExclamation, QStringLiteral("Drawing Not Added"));
+        MessageBox(library::lineBreakRefusal(), vbOKOnly | vbExclamation, QStringLiteral("Drawing Not Added"));
         return;
     }
     appendDrawings({path});
@@ -338,7 +344,7 @@ void MyLib::removeSelected()
         MessageBox(QStringLiteral("Please Select a File to Remove"), vbOKOnly | vbInformation, QStringLiteral("No File Selected!"));
         return;
     }
-    if (!rewritePersonal(m_personalLines, libedit::ListChange::remove(row)))
+    if (!personalWritten(m_personal.change(m_personalLines, library::ListChange::remove(row))))
         return;
     thumbnail->setDwgFileName(QString());
     keywordsBox->clear();
@@ -355,12 +361,12 @@ void MyLib::relabelSelected()
     if (row < 0)
         return;
     const QString label = labelBox->text();
-    if (const QString problem = libedit::labelProblem(label); !problem.isEmpty()) {
+    if (const QString problem = library::labelProblem(label); !problem.isEmpty()) {
         libedit::PinReleased unpinned(this, m_context.alwaysOnTop);
         MessageBox(problem, vbOKOnly | vbExclamation, QStringLiteral("Label Not Changed"));
         return;
     }
-    if (!rewritePersonal(m_personalLines, libedit::ListChange::relabel(row, label)))
+    if (!personalWritten(m_personal.change(m_personalLines, library::ListChange::relabel(row, label))))
         return;
     refillPersonal();
     personalDrawings->setCurrentRow(row);
@@ -375,7 +381,7 @@ void MyLib::clearList()
         answer = MessageBox(QStringLiteral("Are you sure you want to clear list?"), vbYesNo, QStringLiteral("Clear MyLib List"));
     }
     // The user asked for an empty list whatever it holds now.
-    if (answer != vbYes || !readPersonal() || !rewritePersonal(m_personal.lines(), libedit::ListChange::removeAll()))
+    if (answer != vbYes || !readPersonal() || !personalWritten(m_personal.change(m_personal.lines(), library::ListChange::removeAll())))
         return;
     personalDrawings->clear();
     keywordsBox->clear();

@@ -19,7 +19,6 @@ namespace platform {
 class ListBox;
 }
 namespace libedit {
-class ListChange;
 class ListPathsModel;
 }
 
@@ -47,8 +46,8 @@ private:
     // that is missing only when `tellMissing`).
     void fillLibrary(bool tellMissing);
     void refillPersonal();
-    // Makes `change` to the personal list when it is still the version `base`.
-    bool rewritePersonal(const library::ListLines &base, const libedit::ListChange &change);
+    // Whether a change of the personal list was made; said when not.
+    bool personalWritten(const library::ListWrite &result);
     // Reads the personal list as it stands on disk; false (said) when unreadable.
     bool readPersonal();
     void appendDrawings(const QStringList &drawings);

@@ -1,6 +1,5 @@
 #include "libedit/mylib_context.h"
 
-#include "libedit/liblist.h"
 #include "library/index.h"
 #include "platform/paths.h"
 #include "platform/services.h"

@@ -270,6 +270,9 @@ void Newlib::nameControls()
     editBox->installEventFilter(this);
     connect(folderChooser, &platform::FolderChooser::folderChanged, fileList, &platform::FileListBox::setPath);
     connect(m_survey, &libedit::ListSurvey::finished, this, &Newlib::surveyed);
+    // A list changed in place under the editor is shown as it is now, once
+    // the paint that found it is over.
+    connect(drawingList, &libedit::ListLinesView::linesGone, this, &Newlib::showListAfresh, Qt::QueuedConnection);
     new platform::DialogKeys(this, nullptr, doneButton);
 }
 
@@ -311,5 +314,5 @@ bool Newlib::eventFilter(QObject *watched, QEvent *event)
 
 library::MasterFolder Newlib::master() const
 {
-    return m_links.master();
+    return m_links.master;
 }

@@ -12,9 +12,10 @@
 // The controls are the editor's own; tests find them by their designer
 // names (objectName).
 //
-// Every list change reaches the list file at once through a checked atomic
-// rewrite (liblist.h); every index change goes through the locked index
-// rewrite (library/index.h), file operation first, boxes last.
+// Every list change reaches the list file at once, asked of the library
+// layer for the version the drawing list shows (library/listfile.h); every
+// change of the libraries goes through the locked index rewrite
+// (library/index.h, library/libraries.h), file operation first, boxes last.
 #include "libedit/editorlinks.h"
 #include "library/listfile.h"
 #include "platform/forms.h"
@@ -39,10 +40,13 @@ class FileListBox;
 class FolderChooser;
 } // namespace platform
 
+namespace library {
+class LibrariesChange;
+}
+
 namespace libedit {
 class DrawingPreview;
 class LibraryBox;
-class ListChange;
 class ListLinesView;
 class ListSurvey;
 struct ListTotals;
@@ -71,6 +75,10 @@ public:
 
     // Whether the control is greyed (disabled look on its background).
     static bool isGreyed(const QWidget *control);
+
+signals:
+    // The master folder chosen with Set Path, opened: in force at once.
+    void masterFolderChanged(const library::MasterFolder &folder);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -135,6 +143,7 @@ private:
     void deleteLibrary();
     // Elsewhere
     void setMasterFolder();
+    void useMasterFolder(const library::MasterFolder &folder);
     void editProperties();
 
     // What switches the editing controls on and off (newlib_modes.cpp):
@@ -157,19 +166,19 @@ private:
     QStringList libraryNames() const;
     // The list shown
     void loadList(const library::ListFile &list);
+    void showListAfresh();
     void clearList();
     void showLines(const library::ListLines &lines);
     void showTotals();
     void surveyed(const libedit::ListTotals &totals);
     void addToTotal(const QString &path, int sign);
-    bool writeList(const libedit::ListChange &change);
+    bool written(const library::ListWrite &result);
     void selectRow(int row, bool keepLabel);
     void moveSelected(int step);
     // Index changes
     bool runSaveSteps();
     bool changeIndex(const std::function<bool(QStringList &, QString *)> &change);
-    bool indexChanged(const std::optional<QStringList> &written, const QString &error, const QString &title);
-    bool indexNames(const library::ListFile &list) const;
+    bool librariesChanged(const library::LibrariesChange &change);
     void libraryGone(const QString &listFile);
     void markIndexChanged();
     void clearAfterSave();

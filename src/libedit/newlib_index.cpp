@@ -5,12 +5,12 @@
 
 #include "dwg/dwgthumbnail.h"
 #include "libedit/drawingpreview.h"
-#include "libedit/liblist.h"
 #include "libedit/librarybox.h"
 #include "libedit/qvypath.h"
 #include "library/index.h"
-#include "platform/filelock.h"
-#include "platform/filereplace.h"
+#include "library/libraries.h"
+#include "library/listfile.h"
+#include "platform/folderchooser.h"
 #include "platform/listbox.h"
 #include "libedit/pathlist.h"
 #include "platform/messagebox.h"
@@ -27,23 +27,14 @@ using platform::MessageBox;
 
 namespace {
 const QString kNoLibrary = QStringLiteral("No Library Selected");
-
-// The lock every rewrite of library `name`'s list takes: the one named
-// after the file its links lead to. A link that would be refused is moved
-// or removed as itself.
-QString lockedFile(const library::MasterFolder &master, const QString &name)
-{
-    const QString list = library::listFileName(name);
-    QString target;
-    return platform::fileWritten(master.folder(), list, target).ok() ? target : list;
-}
 } // namespace
 
 bool Newlib::changeIndex(const std::function<bool(QStringList &, QString *)> &change)
 {
     QString error;
     const auto written = library::changeIndex(master(), change, &error);
-    return indexChanged(written, error, QStringLiteral("Library Index"));
+    return librariesChanged(written ? library::LibrariesChange(*written)
+                                    : library::LibrariesChange(error, QStringLiteral("Library Index")));
 }
 
 // The boxes show the index as it stands; one that is there but cannot be
@@ -59,13 +50,13 @@ void Newlib::loadIndex()
 
 // After an index change: the boxes show the names written, or the user is
 // told why nothing was.
-bool Newlib::indexChanged(const std::optional<QStringList> &written, const QString &error, const QString &title)
+bool Newlib::librariesChanged(const library::LibrariesChange &change)
 {
-    if (!written) {
-        MessageBox(error, platform::vbExclamation, title);
+    if (!change.ok()) {
+        MessageBox(change.message(), platform::vbExclamation, change.title());
         return false;
     }
-    fillLibraryBoxes(*written);
+    fillLibraryBoxes(change.names());
     markIndexChanged();
     return true;
 }
@@ -74,7 +65,7 @@ bool Newlib::indexChanged(const std::optional<QStringList> &written, const QStri
 // have been renamed or deleted.
 void Newlib::markIndexChanged()
 {
-    const platform::UserSettings settings = m_links.userSettings();
+    const platform::UserSettings &settings = m_links.userSettings;
     settings.setLastLibrary(QStringLiteral(" "));
     settings.setLibraryMarker(1);
 }
@@ -93,9 +84,9 @@ bool Newlib::runSaveSteps()
         if (!ours && refuseName(name, QStringLiteral("Library Save")))
             return false;
         // A new library that received no drawing gets its empty list file.
-        platform::FileFault why;
-        if (!ours && !libedit::createListFile(library::ListFile::ofLibrary(master(), name), &why)) {
-            MessageBox(libedit::listCreateMessage(name, file, why), platform::vbExclamation, QStringLiteral("Library Save"));
+        if (const library::ListWrite made = ours ? library::ListWrite() : library::ListFile::ofNewLibrary(master(), name).create();
+            !made.ok()) {
+            MessageBox(library::listCreateMessage(name, file, made.why()), platform::vbExclamation, QStringLiteral("Library Save"));
             return false;
         }
         if (!ours)
@@ -174,10 +165,9 @@ void Newlib::dropAbandonedList(const QString &name)
 // folder; -1 when none is.
 int Newlib::createdListOf(const QString &name, Qt::CaseSensitivity cs) const
 {
-    const QString present = master().path();
     for (std::size_t i = 0; i < m_createdLists.size(); ++i) {
         const CreatedList &made = m_createdLists[i];
-        if (made.folder.path() == present && made.name.compare(name, cs) == 0)
+        if (made.folder.handle() == master().handle() && made.name.compare(name, cs) == 0)
             return int(i);
     }
     return -1;
@@ -203,37 +193,8 @@ void Newlib::renameLibrary()
         MessageBox(problem, platform::vbExclamation, QStringLiteral("Rename Library"));
         return;
     }
-    const QString newFile = library::listFilePath(master(), to);
-    const auto renamed = [&](QStringList &names, QString *) {
-        const qsizetype at = names.indexOf(from);
-        if (at >= 0)
-            names[at] = to;
-        else
-            names.append(to);
-        return true;
-    };
-    QString error, title = QStringLiteral("Rename Library");
-    std::optional<QStringList> written;
-    {
-        // Under the list's lock: a rewrite under way ends first, and one that
-        // waits finds the list gone rather than making it again. Released
-        // before any message, which would keep other writers waiting.
-        const platform::FileLock lock(master().folder(), lockedFile(master(), from));
-        const platform::FileFault moved = lock.isLocked() ? library::renameListFile(master(), from, to) : lock.fault();
-        if (!lock.isLocked())
-            error = libedit::listWriteMessage(libedit::ListWrite::Failed, oldFile, lock.fault());
-        else if (moved.kind == platform::FileFault::Missing)
-            error = libedit::listWriteMessage(libedit::ListWrite::Missing, oldFile);
-        else if (moved.error == EEXIST)
-            error = QStringLiteral("The library list could not be renamed: a file of the new name is already there.\r\n%1").arg(newFile);
-        else if (!moved.ok())
-            error = QStringLiteral("The library list could not be renamed:\r\n%1\r\n%2").arg(oldFile, moved.reason());
-        else if (!(written = library::changeIndex(master(), renamed, &error))) {
-            title = QStringLiteral("Library Index");
-            library::renameListFile(master(), to, from);   // the index still names the old list
-        }
-    }
-    if (!indexChanged(written, error, title))
+    const library::LibrariesChange renamed = library::renameLibrary(master(), from, to);
+    if (!librariesChanged(renamed))
         return;
     renameBox->setEditText(to);
     renameToBox->clear();
@@ -255,54 +216,37 @@ void Newlib::deleteLibrary()
     m_mode = Mode::NoLibrary;
     if (answer != platform::vbYes)
         return;
-    const QString file = library::listFilePath(master(), name);
-    if (file.isEmpty()) {
+    if (library::listFileName(name).isEmpty()) {
         refuseLibrary(name);
         return;
     }
-    QString error;
-    std::optional<QStringList> written;
-    bool found = false, listGone = false;
-    {
-        // Under the list's lock, as a rename: no rewrite under way makes the
-        // list again after it has gone.
-        const platform::FileLock lock(master().folder(), lockedFile(master(), name));
-        const platform::FileFault removed = lock.isLocked() ? library::removeListFile(master(), name) : lock.fault();
-        found = removed.kind != platform::FileFault::Missing;
-        listGone = lock.isLocked() && (removed.ok() || !found);
-        if (!listGone)
-            error = QStringLiteral("The library list could not be deleted:\r\n%1\r\n%2").arg(file, removed.reason());
-        else
-            written = library::changeIndex(master(), [&](QStringList &names, QString *) {
-                names.removeAll(name);
-                return true;
-            }, &error);
-    }
-    if (!listGone) {
-        MessageBox(error, platform::vbExclamation, QStringLiteral("Delete Library"));
+    const library::LibrariesChange deleted = library::deleteLibrary(master(), name);
+    if (!librariesChanged(deleted))
         return;
-    }
-    const bool removed = indexChanged(written, error, QStringLiteral("Library Index"));
     deleteBox->setEditText({});
     // The name leaves the index all the same, but a list file left somewhere
     // under another name is the user's to find: say that none was deleted.
-    if (removed && !found)
+    if (deleted.listWasMissing())
         MessageBox(QStringLiteral("The library was removed from the index, but its list file was not found, "
-                                  "so no file was deleted:\r\n%1").arg(file),
+                                  "so no file was deleted:\r\n%1").arg(library::listFilePath(master(), name)),
                    platform::vbExclamation, QStringLiteral("Delete Library"));
 }
 
 void Newlib::setMasterFolder()
 {
     platform::SetAlwaysOnTop(this, false);
-    const QString before = master().path();
     auto *dialog = platform::forms::getOrMake<QVYpath>(m_links);
+    connect(dialog, &QVYpath::folderChosen, this, &Newlib::useMasterFolder, Qt::UniqueConnection);
     platform::openOver(this, dialog, {platform::Cover::Disable});
-    connect(dialog, &QVYpath::closed, this, [this, before] {
-        // Another folder holds other libraries: the boxes show its index.
-        if (master().path() != before) {
-            reset();
-            loadIndex();
-        }
-    });
+}
+
+// Another folder, or the same path opened anew, holds other libraries: the
+// boxes show its index, and the program around the editor works in it too.
+void Newlib::useMasterFolder(const library::MasterFolder &folder)
+{
+    m_links.master = folder;
+    reset();
+    loadIndex();
+    folderChooser->setFolder(folder.path());
+    emit masterFolderChanged(folder);
 }

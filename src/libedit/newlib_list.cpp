@@ -5,11 +5,12 @@
 
 #include "dwg/dwgthumbnail.h"
 #include "libedit/drawingpreview.h"
-#include "libedit/liblist.h"
 #include "libedit/librarybox.h"
 #include "platform/filefault.h"
 #include "platform/filelists.h"
 #include "library/index.h"
+#include "library/libraries.h"
+#include "library/listchange.h"
 #include "platform/listbox.h"
 #include "libedit/listsurvey.h"
 #include "libedit/pathlist.h"
@@ -17,7 +18,6 @@
 #include "platform/paths.h"
 #include "platform/textwidth.h"
 
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -27,7 +27,8 @@
 
 #include <algorithm>
 
-using libedit::ListWrite;
+using library::ListChange;
+using library::ListWrite;
 
 namespace {
 const QColor kPaleYellow(255, 255, 192);
@@ -54,11 +55,17 @@ void Newlib::loadList(const library::ListFile &list)
     if (why.kind != platform::FileFault::Missing)
         platform::MessageBox(library::listUnreadable(list.path(), why), platform::vbExclamation,
                              QStringLiteral("Library List Unreadable"));
-    else if (m_mode == Mode::Existing && !indexNames(list))
+    else if (!list.stillListed())
         libraryGone(list.path());
     else
-        platform::MessageBox(libedit::listWriteMessage(ListWrite::Missing, list.path()), platform::vbExclamation,
+        platform::MessageBox(ListWrite(ListWrite::Missing).message(list.path()), platform::vbExclamation,
                              QStringLiteral("Library Not Found"));
+}
+
+void Newlib::showListAfresh()
+{
+    if (!m_list.isNone())
+        loadList(m_list);
 }
 
 // Nothing shown, nothing totalled.
@@ -103,44 +110,28 @@ void Newlib::addToTotal(const QString &path, int sign)
     m_totalKb = sign > 0 ? libedit::roundHalfEven(double(m_totalKb) + kb) : m_totalKb - libedit::roundHalfEven(kb);
 }
 
-bool Newlib::writeList(const libedit::ListChange &change)
+// After a change of the list shown: true when it was made; otherwise the
+// user is told why, and a list someone else changed is shown as it is now.
+bool Newlib::written(const ListWrite &result)
 {
-    platform::FileFault why;
-    // A library of the index is written only while the index names it: one
-    // renamed or deleted by someone else is not made again under its old name.
-    std::function<bool()> stillListed;
-    if (m_mode == Mode::Existing)
-        stillListed = [this, list = m_list] { return indexNames(list); };
-    const ListWrite result = libedit::rewriteList(m_list, drawingList->lines(), change, &why, stillListed);
-    if (result == ListWrite::Done)
+    if (result.ok())
         return true;
     const library::ListFile list = m_list;
-    if (result == ListWrite::Unlisted) {
+    if (result.outcome() == ListWrite::Unlisted) {
         libraryGone(list.path());
         return false;
     }
-    if (result == ListWrite::Changed)
+    if (result.outcome() == ListWrite::Changed)
         loadList(list);   // show what the file holds now
-    platform::MessageBox(libedit::listWriteMessage(result, list.path(), why), platform::vbExclamation,
-                         QStringLiteral("Library List"));
+    platform::MessageBox(result.message(list.path()), platform::vbExclamation, QStringLiteral("Library List"));
     return false;
-}
-
-// Whether the index still names the library whose list is `list`.
-bool Newlib::indexNames(const library::ListFile &list) const
-{
-    const library::MasterFolder folder = master();
-    const QStringList names = library::Index(folder).names();
-    return std::any_of(names.begin(), names.end(), [&](const QString &name) {
-        return library::ListFile::ofLibrary(folder, name).isSameFile(list);
-    });
 }
 
 // The library open here was renamed or deleted by someone else: said, and
 // the editor starts again from the index as it stands now.
 void Newlib::libraryGone(const QString &listFile)
 {
-    platform::MessageBox(libedit::listWriteMessage(ListWrite::Unlisted, listFile), platform::vbExclamation,
+    platform::MessageBox(ListWrite(ListWrite::Unlisted).message(listFile), platform::vbExclamation,
                          QStringLiteral("Library Renamed or Deleted"));
     reset();
     loadIndex();
@@ -185,14 +176,13 @@ void Newlib::drawingSelected()
     }
     setBackground(labelBox, kPaleYellow);
     if (m_mode == Mode::NewName)
-        labelBox->setText(libedit::defaultLabel(path));
+        labelBox->setText(library::defaultLabel(path));
     // The label stored at this position; a move keeps the label shown.
     if (!m_keepLabel) {
         // Read from the file as it is now; only a changed file is looked at again.
         library::ListFile list = editedList();
         const library::ListLines &lines = list.lines();
-        if (!list.refresh().ok() || lines.isEmpty(library::View::All)
-            || !lines.text(0, library::View::All).contains(QLatin1Char(';'))) {
+        if (!list.refresh().ok() || lines.isEmpty(library::View::All) || !lines.isLabelled(0, library::View::All)) {
             m_preview->showFailure(path.toUpper());
             return;
         }
@@ -212,10 +202,9 @@ void Newlib::addSelectedFiles()
         dropAbandonedList(name);
         if (refuseName(name, QStringLiteral("New Library")))
             return;
-        const library::ListFile list = library::ListFile::ofLibrary(master(), name);
-        platform::FileFault why;
-        if (!libedit::createListFile(list, &why)) {
-            platform::MessageBox(libedit::listCreateMessage(name, list.path(), why), platform::vbExclamation,
+        const library::ListFile list = library::ListFile::ofNewLibrary(master(), name);
+        if (const ListWrite made = list.create(); !made.ok()) {
+            platform::MessageBox(library::listCreateMessage(name, list.path(), made.why()), platform::vbExclamation,
                                  QStringLiteral("New Library"));
             return;
         }
@@ -237,16 +226,14 @@ void Newlib::addSelectedFiles()
         showLines(m_list.lines());
     }
     QStringList names = fileList->selectedFileNames();
-    if (names.removeIf([](const QString &file) { return !libedit::fitsOnOneLine(file); }) > 0)
-        platform::MessageBox(libedit::lineBreakRefusal(), platform::vbExclamation, QStringLiteral("Drawing Not Added"));
-    QStringList paths, lines;
-    for (const QString &file : names) {
+    if (names.removeIf([](const QString &file) { return !library::fitsOnOneLine(file); }) > 0)
+        platform::MessageBox(library::lineBreakRefusal(), platform::vbExclamation, QStringLiteral("Drawing Not Added"));
+    QStringList paths;
+    for (const QString &file : std::as_const(names))
         paths << platform::joinPath(fileList->path(), file);
-        lines << library::joinListLine(paths.last(), libedit::defaultLabel(file));
-    }
-    if (!names.isEmpty() && !writeList(libedit::ListChange::append(lines)))
+    if (!paths.isEmpty() && !written(m_list.add(drawingList->lines(), paths)))
         return;
-    if (!names.isEmpty()) {
+    if (!paths.isEmpty()) {
         // The rows added follow those shown; the one selected stays.
         drawingList->appendLines(m_list.lines());
         platform::TextWidths widths(drawingList->font());
@@ -266,7 +253,7 @@ void Newlib::removeSelected()
     if (row < 0) {
         platform::MessageBox(QStringLiteral("Please Select a File to Remove"), platform::vbInformation,
                              QStringLiteral("No File Selected!"));
-    } else if (const QString removed = drawingList->path(row); writeList(libedit::ListChange::remove(row))) {
+    } else if (const QString removed = drawingList->path(row); written(m_list.change(drawingList->lines(), ListChange::remove(row)))) {
         labelBox->clear();
         m_preview->clear();
         {
@@ -291,7 +278,7 @@ void Newlib::removeAll()
                              platform::vbOKCancel, QStringLiteral("Remove Drawing List Confirmation"))
         != platform::vbOK)
         return;
-    if (m_list.isNone() || !writeList(libedit::ListChange::removeAll()))
+    if (m_list.isNone() || !written(m_list.change(drawingList->lines(), ListChange::removeAll())))
         return;
     m_survey->stop();
     drawingList->setLines(m_list.lines());
@@ -320,7 +307,7 @@ void Newlib::moveSelected(int step)
         (step < 0 ? moveUpButton : moveDownButton)->setEnabled(false);
         return;
     }
-    if (!writeList(libedit::ListChange::swapWithNext(std::min(row, to))))
+    if (!written(m_list.change(drawingList->lines(), ListChange::swapWithNext(std::min(row, to)))))
         return;
     {
         const QSignalBlocker quiet(drawingList);
@@ -334,11 +321,11 @@ void Newlib::relabelSelected()
     setBackground(labelBox, Qt::white);
     const int row = drawingList->currentRow();
     const QString label = labelBox->text();
-    if (const QString problem = libedit::labelProblem(label); !problem.isEmpty()) {
+    if (const QString problem = library::labelProblem(label); !problem.isEmpty()) {
         platform::MessageBox(problem, platform::vbExclamation, QStringLiteral("Drawing Label"));
         return;
     }
-    if (row < 0 || m_list.isNone() || !writeList(libedit::ListChange::relabel(row, label)))
+    if (row < 0 || m_list.isNone() || !written(m_list.change(drawingList->lines(), ListChange::relabel(row, label))))
         return;
     {
         const QSignalBlocker quiet(drawingList);
@@ -358,8 +345,7 @@ bool Newlib::refuseName(const QString &name, const QString &title)
 {
     QString problem = library::newNameProblem(name, master().folder());
     if (problem.isEmpty()
-        && (library::holdsName(library::Index(master()).names(), name)
-            || QFileInfo::exists(platform::resolveCaseInsensitive(library::listFilePath(master(), name)))))
+        && (library::holdsName(library::Index(master()).names(), name) || library::hasListFile(master(), name)))
         problem = QStringLiteral("A library named \"%1\" already exists. Please type another name.").arg(name);
     if (problem.isEmpty())
         return false;

@@ -4,7 +4,6 @@
 
 #include "dwg/dwgthumbnail.h"
 #include "libedit/drawingpreview.h"
-#include "libedit/liblist.h"
 #include "libedit/librarybox.h"
 #include "platform/filelists.h"
 #include "platform/folderchooser.h"
@@ -163,6 +162,10 @@ void Newlib::reset()
     m_list = {};
     m_totalKb = 0;
     m_mode = Mode::NoLibrary;
+    // A new library left unsaved is left: its list goes, as at close, so
+    // that no list of drawings the editor no longer shows stays on disk for
+    // a later Add under the same name to replace.
+    discardNewLists();
 }
 
 QString Newlib::nameBeingEdited() const
@@ -182,7 +185,10 @@ QString Newlib::nameBeingEdited() const
 library::ListFile Newlib::editedList() const
 {
     const QString name = nameBeingEdited();
-    return name.isEmpty() ? library::ListFile() : library::ListFile::ofLibrary(master(), name);
+    if (name.isEmpty())
+        return {};
+    return m_mode == Mode::Existing ? library::ListFile::ofLibrary(master(), name)
+                                    : library::ListFile::ofNewLibrary(master(), name);
 }
 
 void Newlib::fillLibraryBoxes(const QStringList &names)

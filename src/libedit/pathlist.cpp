@@ -110,6 +110,13 @@ void ListLinesView::clear()
     m_model.clear();
 }
 
+void ListLinesView::paintEvent(QPaintEvent *event)
+{
+    QListView::paintEvent(event);
+    if (m_model.lines().isGone())
+        emit linesGone();
+}
+
 int ListLinesView::currentRow() const
 {
     const QModelIndex i = currentIndex();

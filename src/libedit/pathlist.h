@@ -76,6 +76,12 @@ public:
 signals:
     // The current row changed, by the user or the program (-1: none).
     void currentRowChanged(int row);
+    // The file of the list shown was changed in place: rows not shown
+    // before can no longer be read from the version shown.
+    void linesGone();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     ListPathsModel m_model{library::View::All};

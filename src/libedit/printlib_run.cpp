@@ -113,9 +113,16 @@ bool PrintLib::printLibrary(const QString &library, libedit::DrawingPages &pages
                 + QStringLiteral(")");
     }
     bool going = true;
-    list.lines().forEach(library::View::Drawings, [&](int, const library::ListEntry &entry) {
+    const bool whole = list.lines().forEach(library::View::Drawings, [&](int, const library::ListEntry &entry) {
         return going = !namesDrawing(entry) || printDrawing(entry.path, pages, tally);
     });
+    // Changed in place while it was printed: what it holds now, from where
+    // the print had got to, is another list than the one printed so far.
+    if (!whole) {
+        ++tally.failedLibraries;
+        tally.failures << list.path() + QStringLiteral(": the library list was changed while it was printed, "
+                                                       "so its remaining drawings were not printed");
+    }
     return going;
 }
 

@@ -20,7 +20,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
-#include <QTemporaryFile>
 #include <QToolButton>
 
 #include <cerrno>
@@ -97,24 +96,23 @@ void QVYpath::nameControls()
 
 void QVYpath::Form_Load()
 {
-    const QString master = m_links.master().path();
+    const QString master = m_links.master.path();
     folderBox->setText(master);
     if (!folderChooser->setFolder(master))
         platform::MessageBox(QStringLiteral("Error Reading Drive: ") + master, platform::vbCritical, QStringLiteral("Drive Error"));
 }
 
-QString QVYpath::folderProblem(const QString &folder)
+QString QVYpath::folderProblem(const QString &path, const library::MasterFolder &folder)
 {
     // A name without its full path would be found from whatever folder the
     // program was started in, which the user does not see and which the
     // next start need not share: it is not looked up at all.
-    if (!folder.isEmpty() && !QDir::isAbsolutePath(folder))
-        return QStringLiteral("Please type the folder's full path, beginning with \"/\":\r\n") + folder;
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return QStringLiteral("The folder does not exist:\r\n") + folder;
-    QTemporaryFile probe(platform::joinPath(folder, QStringLiteral("$write.XXXXXX")));
-    if (!probe.open())
-        return QStringLiteral("The folder cannot be written:\r\n") + folder;
+    if (!path.isEmpty() && !QDir::isAbsolutePath(path))
+        return QStringLiteral("Please type the folder's full path, beginning with \"/\":\r\n") + path;
+    if (path.isEmpty() || !folder.folder().isOpen())
+        return QStringLiteral("The folder does not exist:\r\n") + path;
+    if (!folder.writable())
+        return QStringLiteral("The folder cannot be written:\r\n") + path;
     return {};
 }
 
@@ -146,21 +144,27 @@ platform::FileFault QVYpath::storeFolder(const library::MasterFolder &folder)
 void QVYpath::keepFolder()
 {
     const QString path = QDir::cleanPath(folderBox->text());
-    QString problem = folderProblem(path);
-    const library::MasterFolder folder(path);
+    const library::MasterFolder folder = m_links.master.another(path);
+    QString problem = folderProblem(path, folder);
     if (problem.isEmpty() && library::Index(folder).fault().kind == platform::FileFault::Missing)
-        problem = seed(folder, m_links.master());
+        problem = seed(folder, m_links.master);
     if (!problem.isEmpty()) {
         platform::MessageBox(problem + QStringLiteral("\r\nThe master libraries folder is unchanged."),
                              platform::vbExclamation, QStringLiteral("Master Libraries Folder"));
         return;
     }
-    m_links.changeMaster(path);
+    if (folder.parentOpenToOthers())
+        platform::MessageBox(QStringLiteral("Others than its owner may rename what the folder above the master "
+                                            "libraries folder holds:\r\n%1\r\nWhoever may could put another folder, "
+                                            "or a link, in the master folder's place, and everyone's next start "
+                                            "would use it. Make that folder writable by its owner only.")
+                                 .arg(QFileInfo(path).path()),
+                             platform::vbExclamation, QStringLiteral("Master Libraries Folder"));
+    choose(folder);
     if (const platform::FileFault fault = storeFolder(folder); !fault.ok())
         platform::MessageBox(QStringLiteral("The folder's own settings file could not be written:\r\n%1\r\n%2")
                                  .arg(library::Index(folder).path(), fault.reason()),
                              platform::vbExclamation, QStringLiteral("Master Libraries Folder"));
-    platform::AppSettings(appIni()).setMasterFolder(path);
     platform::forms::unload(this);
 }
 
@@ -168,8 +172,16 @@ void QVYpath::useAppFolder()
 {
     const QString app = platform::appPath();
     folderBox->setText(app);
-    m_links.changeMaster(app);
-    platform::AppSettings(appIni()).setMasterFolder(app);
+    choose(m_links.master.another(app));
+}
+
+// The folder chosen is in force at once, for the editor and for the next
+// start: the folder itself goes to the editor, its path to the settings.
+void QVYpath::choose(const library::MasterFolder &folder)
+{
+    m_links.master = folder;
+    emit folderChosen(folder);
+    platform::AppSettings(appIni()).setMasterFolder(folder.path());
 }
 
 void QVYpath::cancel()

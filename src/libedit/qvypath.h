@@ -5,9 +5,13 @@
 // "&Ok" keeps a folder only when it exists and can be written; a folder
 // without a settings file is first seeded with copies of the settings file
 // and the list files of the master folder in force, never replacing a file
-// that is there. Nothing is stored when any of that fails. "&Default" makes
-// the application folder the master folder at once. Every way of closing
-// reports closed() (platform::Form), so the editor that opened it comes back.
+// that is there. Nothing is stored when any of that fails. A folder whose
+// parent others may write in is kept, and the user told once what that
+// risks and what to do. "&Default" makes the application folder the master
+// folder at once. The folder kept is handed to the editor opened, as
+// folderChosen(): the one folder every window then works in. Every way of
+// closing reports closed() (platform::Form), so the editor that opened it
+// comes back.
 #include "libedit/editorlinks.h"
 #include "platform/forms.h"
 
@@ -28,14 +32,20 @@ public:
 
     void Form_Load() override;
 
+signals:
+    // The master folder is now `folder`, opened here.
+    void folderChosen(const library::MasterFolder &folder);
+
 private:
     void keepFolder();
     void useAppFolder();
     void cancel();
     void build();
     void nameControls();
-    // Why `folder` cannot be the master folder ("" when it can).
-    static QString folderProblem(const QString &folder);
+    // Why `path`, opened as `folder`, cannot be the master folder ("" when it can).
+    static QString folderProblem(const QString &path, const library::MasterFolder &folder);
+    // Makes `folder` the master folder.
+    void choose(const library::MasterFolder &folder);
     // Copies the settings file and the list files the folder lacks.
     static QString seed(const library::MasterFolder &folder, const library::MasterFolder &from);
     static platform::FileFault storeFolder(const library::MasterFolder &folder);

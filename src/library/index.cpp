@@ -16,27 +16,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace library {
 namespace {
-
-// What a rename or a removal of a list file in the folder says: a list that
-// is not there is missing, whatever else the name is.
-platform::FileFault entryFault(int error)
-{
-    switch (error) {
-    case ENOENT:
-        return {platform::FileFault::Missing, error};
-    case EISDIR:
-        return {platform::FileFault::NotAFile, error};
-    default:
-        return platform::FileFault::fromErrno(error);
-    }
-}
 
 const QString kSection = QStringLiteral("Library");
 const QLatin1StringView kListSuffix(".lst");
@@ -174,7 +159,11 @@ template <class Fn> void forEachEntry(const platform::Folder &folder, Fn fn)
 
 QString indexFileName(const platform::Folder &folder)
 {
-    const QString name = QStringLiteral("Quorvel.ini");
+    return entryName(folder, QStringLiteral("Quorvel.ini"));
+}
+
+QString entryName(const platform::Folder &folder, const QString &name)
+{
     struct stat st {};
     if (!folder.isOpen() || ::fstatat(folder.fd(), QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
         return name;
@@ -362,40 +351,6 @@ platform::FileFault copyNewFile(const platform::Folder &from, const platform::Fo
     if (copied.readError)
         return {platform::FileFault::Unreadable, copied.readError};
     return platform::FileFault::fromErrno(copied.writeError);
-}
-
-platform::FileFault renameListFile(const MasterFolder &master, const QString &from, const QString &to)
-{
-    const platform::Folder &folder = master.folder();
-    const QString fromFile = listFileName(from), toFile = listFileName(to);
-    if (fromFile.isEmpty() || toFile.isEmpty())
-        return {platform::FileFault::NotAFile, EINVAL};
-    if (!folder.isOpen())
-        return folder.fault().ok() ? platform::FileFault{platform::FileFault::NoFolder, ENOENT} : folder.fault();
-    const QByteArray a = QFile::encodeName(fromFile), b = QFile::encodeName(toFile);
-    if (::renameat2(folder.fd(), a.constData(), folder.fd(), b.constData(), RENAME_NOREPLACE) == 0)
-        return {};
-    if (errno != EINVAL && errno != ENOSYS)
-        return entryFault(errno);
-    // A file system without the no-replace rename: a new link refuses an
-    // existing name all the same.
-    if (::linkat(folder.fd(), a.constData(), folder.fd(), b.constData(), 0) != 0)
-        return entryFault(errno);
-    ::unlinkat(folder.fd(), a.constData(), 0);
-    return {};
-}
-
-platform::FileFault removeListFile(const MasterFolder &master, const QString &name)
-{
-    const platform::Folder &folder = master.folder();
-    const QString file = listFileName(name);
-    if (file.isEmpty())
-        return {platform::FileFault::NotAFile, EINVAL};
-    if (!folder.isOpen())
-        return folder.fault().ok() ? platform::FileFault{platform::FileFault::NoFolder, ENOENT} : folder.fault();
-    if (::unlinkat(folder.fd(), QFile::encodeName(file).constData(), 0) != 0)
-        return entryFault(errno);
-    return {};
 }
 
 } // namespace library

@@ -37,6 +37,9 @@ constexpr int kMaxLibraries = 32767;
 // The file that holds the index in `folder`: "Quorvel.ini", in whatever
 // letter case the folder spells it (a settings file made on Windows).
 QString indexFileName(const platform::Folder &folder);
+// The entry of `folder` that is `name` in any letter case (a file made on a
+// system blind to case); `name` itself when it is there, or when none is.
+QString entryName(const platform::Folder &folder, const QString &name);
 
 // ---- names ----
 
@@ -142,17 +145,5 @@ platform::SharedSettings sharedSettings(const MasterFolder &master);
 // shared folder is (a plain file, never waited on); the copy is made new
 // beneath `to`, never through a link.
 platform::FileFault copyNewFile(const platform::Folder &from, const platform::Folder &to, const QString &name);
-
-// ---- a library's list file as a whole ----
-// Renamed and removed beneath the master folder's handle, as entries of the
-// folder: a link at the name is renamed or removed itself, never followed.
-// The caller holds the list's lock, so no rewrite under way makes the list
-// again behind the rename or the removal.
-
-// Renames `from`'s list file to `to`'s; an existing file of the new name is
-// never replaced (the fault's error is EEXIST).
-platform::FileFault renameListFile(const MasterFolder &master, const QString &from, const QString &to);
-// Removes `name`'s list file; Missing when there was none.
-platform::FileFault removeListFile(const MasterFolder &master, const QString &name);
 
 } // namespace library

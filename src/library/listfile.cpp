@@ -8,8 +8,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <deque>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,6 +147,8 @@ public:
         else
             m_entries.push_back(quint32(entry));
     }
+    void pop_back() { m_wide ? m_wideEntries.pop_back() : m_entries.pop_back(); }
+    bool holds(qint64 fileSize) const { return m_wide || (quint64(fileSize) << 3) <= quint64(UINT32_MAX); }
     void reserve(std::size_t n) { m_wide ? m_wideEntries.reserve(n) : m_entries.reserve(n); }
     void shrink_to_fit() { m_wide ? m_wideEntries.shrink_to_fit() : m_entries.shrink_to_fit(); }
 
@@ -154,21 +160,66 @@ private:
 
 } // namespace
 
-// One version of a list file: where each line starts and how long its
-// ending is (`lines`, a last entry holding the file's size), and the open
-// file they are read from.
+// What a version has given out of its lines: their bytes as read, so that a
+// line once shown reads the same again, and a change can be held against
+// what was shown. Kept for the lines read last, as many as any window shows
+// and more; lines read in one pass over the whole file are not kept.
+class SeenLines {
+public:
+    const QByteArray *find(int line) const
+    {
+        const auto at = m_lines.find(line);
+        return at == m_lines.end() ? nullptr : &at->second;
+    }
+    void keep(int line, const QByteArray &bytes)
+    {
+        if (m_lines.size() >= kKept) {
+            m_lines.erase(m_order.front());
+            m_order.pop_front();
+        }
+        if (m_lines.emplace(line, bytes).second)
+            m_order.push_back(line);
+    }
+    template<typename Fn> void forEach(Fn fn) const
+    {
+        for (const auto &[line, bytes] : m_lines)
+            fn(line, bytes);
+    }
+
+private:
+    static constexpr std::size_t kKept = 4096;
+    std::unordered_map<int, QByteArray> m_lines;
+    std::deque<int> m_order;
+};
+
+// The line table of one or more versions: a version that only adds lines at
+// the end of the one before shares its table, holding a longer stretch of it.
+struct LineIndex {
+    LineTable lines;
+    // The line of each drawing when some line is empty; when none is, the
+    // drawings are the lines and this stays empty.
+    std::vector<quint32> drawings;
+};
+
+// One version of a list file: who it is (what no tool sets back), where
+// each line starts and how long its ending is (the first `entries` of the
+// shared table, a last entry holding the file's size), and the open file
+// they are read from.
 struct ListLines::Version {
     int fd = -1;
     dev_t device = 0;
     ino_t inode = 0;
     qint64 size = 0;
     qint64 modified = 0;
+    qint64 changed = 0;
     Encoding encoding;
-    LineTable lines;
-    // The line of each drawing when some line is empty; when none is, the
-    // drawings are the lines and this stays empty.
-    std::vector<quint32> drawings;
+    std::shared_ptr<LineIndex> index = std::make_shared<LineIndex>();
+    std::size_t entries = 0;
+    std::size_t drawingCount = 0;
     bool hasEmptyLines = false;
+    // Found to be another file, or the same one changed, since it was read.
+    mutable bool gone = false;
+    mutable SeenLines seen;
 
     Version() = default;
     Version(const Version &) = delete;
@@ -179,27 +230,55 @@ struct ListLines::Version {
             ::close(fd);
     }
 
+    void identify(const struct stat &st)
+    {
+        device = st.st_dev;
+        inode = st.st_ino;
+        size = st.st_size;
+        modified = nanoseconds(st.st_mtim);
+        changed = nanoseconds(st.st_ctim);
+    }
+    static qint64 nanoseconds(const timespec &t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; }
     bool isVersion(const struct stat &st) const
     {
-        return st.st_dev == device && st.st_ino == inode && st.st_size == size
-            && qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec == modified;
+        return st.st_dev == device && st.st_ino == inode && st.st_size == size && nanoseconds(st.st_mtim) == modified
+            && nanoseconds(st.st_ctim) == changed;
     }
-    int lineCount() const { return lines.empty() ? 0 : int(lines.size() - 1); }
+    bool isSame(const Version &other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size && modified == other.modified
+            && changed == other.changed;
+    }
+    // Whether the file is still this version; once it is not, it never is
+    // again.
+    bool current() const
+    {
+        struct stat st {};
+        if (!gone && (::fstat(fd, &st) != 0 || !isVersion(st)))
+            gone = true;
+        return !gone;
+    }
+
+    const LineTable &lines() const { return index->lines; }
+    int lineCount() const { return entries == 0 ? 0 : int(entries - 1); }
     int count(View view) const
     {
-        return view == View::All || !hasEmptyLines ? lineCount() : int(drawings.size());
+        return view == View::All || !hasEmptyLines ? lineCount() : int(drawingCount);
     }
     // The line of entry `index` of `view`; -1 out of range.
-    int lineOf(int index, View view) const
+    int lineOf(int at, View view) const
     {
-        if (index < 0 || index >= count(view))
+        if (at < 0 || at >= count(view))
             return -1;
-        return view == View::All || !hasEmptyLines ? index : int(drawings[std::size_t(index)]);
+        return view == View::All || !hasEmptyLines ? at : int(index->drawings[std::size_t(at)]);
     }
-    qint64 start(int line) const { return qint64(lines[std::size_t(line)] >> 3); }
-    qint64 end(int line) const { return start(line + 1) - qint64(lines[std::size_t(line)] & 7); }
+    qint64 start(int line) const { return qint64(lines()[std::size_t(line)] >> 3); }
+    qint64 end(int line) const { return start(line + 1) - qint64(lines()[std::size_t(line)] & 7); }
+    bool isLong(int line) const { return end(line) - start(line) > kWholeLine; }
 
     void build();
+    void endLine(qint64 lineStart, qint64 next, int endingBytes);
+    std::optional<QByteArray> lineBytes(int line) const;
     ListEntry entry(int line) const;
     ListEntry longEntry(int line) const;
     qint64 lastSemicolon(qint64 from, qint64 to) const;
@@ -245,29 +324,38 @@ private:
 
 } // namespace
 
+// Adds the line that starts at `lineStart` and ends (with its ending of
+// `endingBytes`) just before `next`.
+void ListLines::Version::endLine(qint64 lineStart, qint64 next, int endingBytes)
+{
+    LineTable &table = index->lines;
+    const bool empty = next - endingBytes == lineStart;
+    if (empty && !hasEmptyLines) {
+        // The first empty line: from here on the drawings are counted apart.
+        hasEmptyLines = true;
+        index->drawings.reserve(table.capacity());
+        for (quint32 line = 0; line < table.size(); ++line)
+            index->drawings.push_back(line);
+    } else if (!empty && hasEmptyLines) {
+        index->drawings.push_back(quint32(table.size()));
+    }
+    table.push_back(quint64(lineStart) << 3 | quint64(endingBytes));
+}
+
 // One pass over the file in pieces read into one small buffer: memory
 // touched for the first time is what a first load pays for most. A line
 // ends with CR LF, LF or a lone CR; nothing follows the last ending.
 void ListLines::Version::build()
 {
-    lines = LineTable(size);
+    LineTable &table = index->lines;
+    table = LineTable(size);
     QByteArray buffer(kPiece, Qt::Uninitialized);
     encoding = Encoding::of(QByteArrayView(buffer.constData(), readInto(fd, buffer, 0, 3)));
     const int unit = encoding.unit;
     qint64 lineStart = encoding.body;
     bool afterCr = false;
-    auto endLine = [&](qint64 next, int endingBytes) {
-        const bool empty = next - endingBytes == lineStart;
-        if (empty && !hasEmptyLines) {
-            // The first empty line: from here on the drawings are counted apart.
-            hasEmptyLines = true;
-            drawings.reserve(lines.capacity());
-            for (quint32 line = 0; line < lines.size(); ++line)
-                drawings.push_back(line);
-        } else if (!empty && hasEmptyLines) {
-            drawings.push_back(quint32(lines.size()));
-        }
-        lines.push_back(quint64(lineStart) << 3 | quint64(endingBytes));
+    auto endLineAt = [&](qint64 next, int endingBytes) {
+        endLine(lineStart, next, endingBytes);
         lineStart = next;
     };
     for (qint64 offset = encoding.body; offset < size;) {
@@ -282,46 +370,65 @@ void ListLines::Version::build()
                 afterCr = false;
                 const qint64 at = offset + (p - begin);
                 if (encoding.unitAt(p) == '\n') {
-                    endLine(at + unit, 2 * unit);
+                    endLineAt(at + unit, 2 * unit);
                     p += unit;
                     continue;
                 }
-                endLine(at, unit);
+                endLineAt(at, unit);
             }
             const char *ending = endings.next(p);
             if (ending == end)
                 break;
             if (encoding.unitAt(ending) == '\n')
-                endLine(offset + (ending - begin) + unit, unit);
+                endLineAt(offset + (ending - begin) + unit, unit);
             else
                 afterCr = true;
             p = ending + unit;
         }
         if (offset == encoding.body && got < size - offset) {
             // Room for the whole file at the first piece's rate, made once.
-            const double rate = double(lines.size() + 1) / double(got);
-            lines.reserve(std::size_t(rate * double(size - offset) * 1.05) + 16);
+            const double rate = double(table.size() + 1) / double(got);
+            table.reserve(std::size_t(rate * double(size - offset) * 1.05) + 16);
         }
         offset += got;
         if (got < want)
             break;   // cut short since it was looked at
     }
     if (afterCr)
-        endLine(size, unit);
+        endLineAt(size, unit);
     if (lineStart < size)
-        endLine(size, 0);
-    lines.push_back(quint64(size) << 3);
-    if (lines.capacity() > lines.size() + lines.size() / 4)
-        lines.shrink_to_fit();
+        endLineAt(size, 0);
+    table.push_back(quint64(size) << 3);
+    if (table.capacity() > table.size() + table.size() / 4)
+        table.shrink_to_fit();
+    entries = table.size();
+    drawingCount = index->drawings.size();
+}
+
+// The bytes of `line` (not a long one) as this version holds them: as given
+// before, or read now while the file is still this version; none when the
+// file is another version by now.
+std::optional<QByteArray> ListLines::Version::lineBytes(int line) const
+{
+    if (const QByteArray *before = seen.find(line))
+        return *before;
+    if (gone)
+        return std::nullopt;
+    const qint64 from = start(line), length = end(line) - from;
+    QByteArray bytes = readAt(fd, from, length);
+    // Checked after the read: bytes read while the file was this version.
+    if (bytes.size() != length || !current())
+        return std::nullopt;
+    seen.keep(line, bytes);
+    return bytes;
 }
 
 ListEntry ListLines::Version::entry(int line) const
 {
-    const qint64 from = start(line), to = end(line);
-    if (to - from > kWholeLine)
+    if (isLong(line))
         return longEntry(line);
-    const QByteArray bytes = readAt(fd, from, to - from);
-    return splitListLine(encoding.decode(bytes));
+    const std::optional<QByteArray> bytes = lineBytes(line);
+    return bytes ? splitListLine(encoding.decode(*bytes)) : ListEntry();
 }
 
 // Where the last ";" between `from` and `to` is, read backwards in large
@@ -348,6 +455,8 @@ qint64 ListLines::Version::lastSemicolon(qint64 from, qint64 to) const
 // longer than any path the system opens, so it names no other file.
 ListEntry ListLines::Version::longEntry(int line) const
 {
+    if (gone)
+        return {};
     const qint64 from = start(line), to = end(line);
     const qint64 semi = lastSemicolon(from, to);
     const qint64 pathEnd = semi < 0 ? to : semi;
@@ -359,7 +468,7 @@ ListEntry ListLines::Version::longEntry(int line) const
         const QByteArray label = readAt(fd, labelFrom, std::min(to - labelFrom, kShownBytes + 4));
         e.label = encoding.decode(encoding.cut(label, kShownBytes));
     }
-    return e;
+    return current() ? e : ListEntry();
 }
 
 int ListLines::count(View view) const
@@ -394,39 +503,55 @@ QByteArray ListLines::bytes(int index, View view) const
     const int line = lineOf(index, view);
     if (line < 0)
         return {};
-    return readAt(m_version->fd, m_version->start(line), m_version->end(line) - m_version->start(line));
+    const Version &v = *m_version;
+    if (!v.isLong(line))
+        return v.lineBytes(line).value_or(QByteArray());
+    const QByteArray whole = readAt(v.fd, v.start(line), v.end(line) - v.start(line));
+    return v.current() ? whole : QByteArray();
+}
+
+bool ListLines::isLabelled(int index, View view) const
+{
+    return text(index, view).contains(QLatin1Char(';'));
 }
 
 bool ListLines::isCut(int index, View view) const
 {
     const int line = lineOf(index, view);
-    return line >= 0 && m_version->end(line) - m_version->start(line) > kWholeLine;
+    return line >= 0 && m_version->isLong(line);
 }
 
-void ListLines::forEach(View view, const std::function<bool(int, const ListEntry &)> &fn, int first) const
+bool ListLines::forEach(View view, const std::function<bool(int, const ListEntry &)> &fn, int first) const
 {
     if (!m_version)
-        return;
+        return true;
     const Version &v = *m_version;
     QByteArray buffer(kPiece, Qt::Uninitialized);
     qint64 bufferAt = 0, held = 0;
     for (int index = std::max(first, 0); index < count(view); ++index) {
         const int line = v.lineOf(index, view);
         const qint64 from = v.start(line), to = v.end(line);
-        if (to - from > kWholeLine) {
-            if (!fn(index, v.longEntry(line)))
-                return;
+        if (v.isLong(line)) {
+            const ListEntry e = v.longEntry(line);
+            if (v.gone)
+                return false;
+            if (!fn(index, e))
+                return true;
             continue;
         }
         if (from < bufferAt || to > bufferAt + held) {
             bufferAt = from;
             held = readInto(v.fd, buffer, from, std::min(kPiece, v.size - from));
+            // Every piece read while the file was this version, or none.
+            if (!v.current())
+                return false;
         }
         const qint64 have = std::max<qint64>(std::min(to, bufferAt + held) - from, 0);
         const QByteArrayView bytes(buffer.constData() + (from - bufferAt), have);
         if (!fn(index, splitListLine(v.encoding.decode(bytes))))
-            return;
+            return true;
     }
+    return true;
 }
 
 platform::ByteOrderMark ListLines::byteOrderMark() const
@@ -452,11 +577,67 @@ bool ListLines::isSameVersion(const ListLines &other) const
 {
     if (!m_version || !other.m_version)
         return m_version == other.m_version;
-    const Version &a = *m_version, &b = *other.m_version;
-    return a.device == b.device && a.inode == b.inode && a.size == b.size && a.modified == b.modified;
+    return m_version->isSame(*other.m_version);
 }
 
-ListFile::ListFile(const MasterFolder &folder, const QString &fileName) : m_folder(folder.handle()), m_name(fileName)
+bool ListLines::isGone() const
+{
+    return m_version && m_version->gone;
+}
+
+bool ListLines::stillShows(QByteArrayView content, int first, int last) const
+{
+    if (!m_version)
+        return true;
+    const Version &v = *m_version;
+    bool same = true;
+    v.seen.forEach([&](int line, const QByteArray &bytes) {
+        if (!same || line < first || line > last)
+            return;
+        const qint64 from = v.start(line), length = v.end(line) - from;
+        same = from + length <= content.size() && content.sliced(from, length) == bytes;
+    });
+    return same;
+}
+
+bool ListLines::isVersionOf(const struct stat &status) const
+{
+    return m_version && m_version->isVersion(status);
+}
+
+ListLines ListLines::extendedBy(const QByteArray &added, const struct stat &after) const
+{
+    const std::shared_ptr<const Version> &base = m_version;
+    const int lines = count(View::All);
+    const bool plain = base && after.st_dev == base->device && after.st_ino == base->inode
+        && qint64(after.st_size) == base->size + added.size() && base->lines().size() == base->entries
+        && base->lines().holds(after.st_size) && !(lines > 0 && span(lines - 1, View::All).ending == 0);
+    const int fd = plain ? ::fcntl(base->fd, F_DUPFD_CLOEXEC, 0) : -1;
+    if (fd < 0)
+        return {};
+    auto version = std::make_shared<Version>();
+    version->fd = fd;
+    version->identify(after);
+    version->encoding = base->encoding;
+    version->index = base->index;
+    version->hasEmptyLines = base->hasEmptyLines;
+    version->seen = base->seen;
+    LineTable &table = version->index->lines;
+    table.pop_back();   // the old end is the first added line's start
+    qint64 lineStart = base->size;
+    for (qsizetype at = 0; (at = added.indexOf("\r\n", at)) >= 0; at += 2) {
+        const qint64 next = base->size + at + 2;
+        version->endLine(lineStart, next, 2);
+        lineStart = next;
+    }
+    table.push_back(quint64(after.st_size) << 3);
+    version->entries = table.size();
+    version->drawingCount = version->index->drawings.size();
+    return ListLines(std::move(version));
+}
+
+ListFile::ListFile(const MasterFolder &folder, const QString &fileName)
+    : m_folder(folder.handle()), m_name(fileName), m_master(folder)
 {
     if (!m_folder)
         m_folder = std::make_shared<const platform::Folder>();
@@ -470,6 +651,13 @@ ListFile ListFile::ofLibrary(const MasterFolder &folder, const QString &name)
     return ListFile(folder, fileName);
 }
 
+ListFile ListFile::ofNewLibrary(const MasterFolder &folder, const QString &name)
+{
+    ListFile list = ofLibrary(folder, name);
+    list.m_master = {};
+    return list;
+}
+
 ListFile ListFile::atPath(const QString &path)
 {
     ListFile list;
@@ -479,18 +667,6 @@ ListFile ListFile::atPath(const QString &path)
     list.m_folder = std::make_shared<const platform::Folder>(info.path());
     list.m_name = info.fileName();
     return list;
-}
-
-bool ListLines::isVersionAt(int fd) const
-{
-    struct stat st {};
-    return m_version && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && m_version->isVersion(st);
-}
-
-const platform::Folder &ListFile::folder() const
-{
-    static const platform::Folder none;
-    return m_folder ? *m_folder : none;
 }
 
 QString ListFile::path() const
@@ -531,10 +707,7 @@ platform::FileFault ListFile::refresh()
     }
     auto version = std::make_shared<ListLines::Version>();
     version->fd = fd;
-    version->device = st.st_dev;
-    version->inode = st.st_ino;
-    version->size = st.st_size;
-    version->modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    version->identify(st);
     version->build();
     m_lines = ListLines(std::move(version));
     return m_fault;

@@ -31,6 +31,8 @@
 #include <functional>
 #include <memory>
 
+struct stat;
+
 namespace library {
 
 struct ListEntry {
@@ -62,9 +64,17 @@ enum class View {
     All,        // every line, empty ones included
 };
 
-// One version of a list file's lines. Cheap to copy; the copies share it,
-// and it stays as it was read while the file changes on disk (a window's
-// drawing list keeps showing the list it loaded). Numbers count from 0.
+// One version of a list file's lines. Cheap to copy; the copies share it.
+// Numbers count from 0.
+//
+// A version is known by what no tool can set back: the file's device,
+// inode, size, modification time and change time. It keeps the file open
+// and reads a line only when it is asked for, but it stays the version it
+// was: a line is read from the file only while the file is still that
+// version (checked after each read), and a line once read is given again as
+// it was read, whatever the file holds since. When the file turns out to
+// have changed (isGone()), lines not read before read as empty: the window
+// that shows the version reads the list afresh.
 class ListLines {
 public:
     ListLines() = default;
@@ -72,14 +82,17 @@ public:
     int count(View view = View::Drawings) const;
     bool isEmpty(View view = View::Drawings) const { return count(view) == 0; }
     // Line `index` split and decoded; its path and label are each cut at
-    // kShownBytes. Out of range (or a file cut short since): empty.
+    // kShownBytes. Out of range, or not to be read from this version: empty.
     ListEntry entry(int index, View view = View::Drawings) const;
     QString path(int index, View view = View::Drawings) const { return entry(index, view).path; }
     QString label(int index, View view = View::Drawings) const { return entry(index, view).label; }
     // The line decoded whole (cut at kShownBytes for a longer line).
     QString text(int index, View view = View::Drawings) const;
-    // The line's bytes as they are on disk, without its ending, whole.
+    // The line's bytes as they are in this version, without its ending, whole.
     QByteArray bytes(int index, View view = View::Drawings) const;
+    // Whether the line holds a label at all (a ";", perhaps with nothing
+    // after it).
+    bool isLabelled(int index, View view = View::Drawings) const;
     // True when the line is longer than what entry() and text() give.
     bool isCut(int index, View view = View::Drawings) const;
     // The line number (in View::All) of entry `index` of `view`; -1 out of range.
@@ -88,8 +101,9 @@ public:
     // fn(index, entry) for each entry of `view` from `first`, in file
     // order, until fn returns false: one pass over the file in large
     // reads, for readers that look at every line (the widest label, a
-    // search).
-    void forEach(View view, const std::function<bool(int, const ListEntry &)> &fn, int first = 0) const;
+    // search). It stops early, returning false, when the file is found to be
+    // another version meanwhile (isGone()).
+    bool forEach(View view, const std::function<bool(int, const ListEntry &)> &fn, int first = 0) const;
 
     // The byte-order mark the file begins with.
     platform::ByteOrderMark byteOrderMark() const;
@@ -99,17 +113,55 @@ public:
     LineSpan span(int index, View view = View::Drawings) const;
     // The file's size in this version.
     qint64 size() const;
-    // Read from the same version of the same file (device, inode, size and
-    // modification time), whoever read it.
+    // Read from the same version of the same file, whoever read it.
     bool isSameVersion(const ListLines &other) const;
-    // Whether the file open at `fd` is this version.
-    bool isVersionAt(int fd) const;
+    // Whether the file was found to be another version since this one was
+    // read (changed in place, cut short, or written anew): lines not read
+    // before are no longer read from it.
+    bool isGone() const;
+    // Whether `content`, the file's bytes as they stand now, holds at each
+    // line from `first` to `last` (every line counted) that this version has
+    // given out the same bytes it gave: what a window showed of those lines
+    // is what a change of them would act on.
+    bool stillShows(QByteArrayView content, int first, int last) const;
 
 private:
     friend class ListFile;
     struct Version;
+    // Whether `status` is that of this version's file.
+    bool isVersionOf(const struct stat &status) const;
+    // This version with the lines `added` after it, the file now being
+    // `after`, sharing this version's table; none (no version) where the
+    // addition is not plainly that: the file was replaced, others wrote
+    // too, or the last line gained its ending.
+    ListLines extendedBy(const QByteArray &added, const struct stat &after) const;
     explicit ListLines(std::shared_ptr<const Version> version) : m_version(std::move(version)) {}
     std::shared_ptr<const Version> m_version;
+};
+
+class ListChange;
+
+// What became of a change of a list file.
+class ListWrite {
+public:
+    enum Outcome {
+        Done,
+        Changed,    // the file is no longer the version shown: nothing written
+        Missing,    // the file is gone: nothing written
+        Unlisted,   // the library index no longer names the list: nothing written
+        Failed,     // the change could not be made: the file is as it was; why() says what happened
+    };
+    ListWrite(Outcome outcome = Done, platform::FileFault why = {}) : m_outcome(outcome), m_why(std::move(why)) {}
+
+    bool ok() const { return m_outcome == Done; }
+    Outcome outcome() const { return m_outcome; }
+    const platform::FileFault &why() const { return m_why; }
+    // What the user is told of the list file `listFile` ("" when ok()).
+    QString message(const QString &listFile) const;
+
+private:
+    Outcome m_outcome;
+    platform::FileFault m_why;
 };
 
 // A list file, and the version of its lines read last. Cheap to copy.
@@ -120,45 +172,80 @@ private:
 // read-only company library still shows), but never blocks and takes only
 // a plain file: a pipe, a device or a folder in a list's place is refused
 // with its reason at once.
+//
+// Every change of a list is made here, beneath the same handle, under the
+// list's one lock (platform/filelock.h), and only to the version a window
+// shows: a window asks for what the user did to what it showed ("add these
+// drawings", "remove the drawing at row 3"), and the change is made only
+// while the file is still that version and still holds, at the lines it
+// touches, what was shown there. A change never leaves the user without the
+// list: it is an addition at the end that is whole or cut back, or a new
+// file put in the list's place in one step. A list of the library index is
+// changed only while the index still names it, so a library renamed or
+// deleted by someone else is never made again under its old name.
 class ListFile {
 public:
     // None: no list.
     ListFile() = default;
-    // `fileName` ("Doors.lst") beneath the master folder.
-    ListFile(const MasterFolder &folder, const QString &fileName);
-    // The list of the index entry `name` (<name>.lst); none for a name no
-    // list file may be made of (library::nameProblem()).
+    // The list of the index entry `name` (<name>.lst) in the master folder;
+    // none for a name no list file may be made of (library::nameProblem()).
     static ListFile ofLibrary(const MasterFolder &folder, const QString &name);
+    // The same file for a new library, not yet in the index: its changes do
+    // not ask the index.
+    static ListFile ofNewLibrary(const MasterFolder &folder, const QString &name);
     // A list outside the master folder, by its path.
     static ListFile atPath(const QString &path);
 
     bool isNone() const { return !m_folder; }
-    // The folder it lies in and its name there, for a writer that changes
-    // it beneath the folder's handle.
-    const platform::Folder &folder() const;
     QString fileName() const { return m_name; }
     // Where it is, for messages ("" for none).
     QString path() const;
 
     // Looks at the file again: when it is another version than the one
-    // read last (device, inode, size or modification time changed), its
-    // lines are found anew; otherwise nothing is read. The fault says why
-    // the file cannot be read (Missing when it is not there); lines() is
-    // then empty.
+    // read last, its lines are found anew; otherwise nothing is read. The
+    // fault says why the file cannot be read (Missing when it is not there);
+    // lines() is then empty.
     platform::FileFault refresh();
-    // The version read by the last refresh().
+    // The version read by the last refresh() or written by the last change.
     const ListLines &lines() const { return m_lines; }
     platform::FileFault fault() const { return m_fault; }
 
     // The same file (same folder and name) as `other`.
     bool isSameFile(const ListFile &other) const;
+    // For a list of the library index, whether the index still names it
+    // (an index that cannot be read tells nothing: true); true for any other.
+    bool stillListed() const;
+
+    // ---- changes ----
+    // Makes the list, empty, when nothing is at its name; an existing list is
+    // never emptied (Failed, with the error EEXIST).
+    ListWrite create() const;
+    // Adds a line for each drawing of `drawings` (its path and its default
+    // label, defaultLabel()) after the last line of `shown`. Only the lines
+    // added are written, however long the list, unless the file has a second
+    // name or is UTF-16: then it is replaced as a whole. A path that does not
+    // fit on one line (fitsOnOneLine()) is left out.
+    ListWrite add(const ListLines &shown, const QStringList &drawings);
+    // Makes `change` to `shown`.
+    ListWrite change(const ListLines &shown, const ListChange &change);
+    // Afterwards lines() holds the version on disk: the one written, or the
+    // one that stopped the change.
 
 private:
+    ListFile(const MasterFolder &folder, const QString &fileName);
+    ListWrite addInPlace(const ListLines &shown, const QByteArray &added);
+    void extend(const ListLines &shown, const QByteArray &added, const struct stat &after);
+
     std::shared_ptr<const platform::Folder> m_folder;
     QString m_name;
+    MasterFolder m_master;   // for a list of the library index: where that index is
     ListLines m_lines;
     platform::FileFault m_fault{platform::FileFault::Missing, 0};
 };
+
+// What the user is told when the list file `listFile` of a new library
+// `name` could not be made (ListFile::create()).
+QString listCreateMessage(const QString &name, const QString &listFile, const platform::FileFault &why);
 
 // What the user is told when a list that is there cannot be read:
 // "<path> could not be read: <why>."

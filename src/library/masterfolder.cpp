@@ -2,7 +2,9 @@
 
 #include "platform/messagebox.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -24,13 +26,14 @@ void LockNotice::tell(const QString &folder)
                          platform::vbOKOnly | platform::vbExclamation);
 }
 
-MasterFolder::MasterFolder(const QString &path, std::shared_ptr<LockNotice> notice)
+MasterFolder::MasterFolder(const QString &path, std::shared_ptr<LockNotice> notice) : m_notice(notice)
 {
     if (path.isEmpty())
         return;
     auto folder = std::make_shared<platform::Folder>(path);
     if (notice)
         folder->setNoLocksHandler([notice, path] { notice->tell(path); });
+    folder->keepToItsPath();
     m_folder = std::move(folder);
 }
 
@@ -84,6 +87,19 @@ bool MasterFolder::writable() const
     if (fault.error != EOPNOTSUPP && fault.error != EISDIR && fault.error != EINVAL)
         return false;
     return makeNamedProbe(handle);
+}
+
+bool MasterFolder::parentOpenToOthers() const
+{
+    if (!m_folder)
+        return false;
+    const QString parent = QFileInfo(QDir::cleanPath(QFileInfo(m_folder->path()).absoluteFilePath())).path();
+    struct stat st {};
+    if (::stat(QFile::encodeName(parent).constData(), &st) != 0)
+        return false;
+    const bool othersWrite = (st.st_mode & (S_IWGRP | S_IWOTH)) && !(st.st_mode & S_ISVTX);
+    const bool anotherOwner = st.st_uid != 0 && st.st_uid != ::geteuid();
+    return othersWrite || anotherOwner;
 }
 
 } // namespace library

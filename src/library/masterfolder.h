@@ -34,8 +34,15 @@ public:
     // None: no folder is known yet.
     MasterFolder() = default;
     // Opens `path`; an empty path is none. A change beneath it that finds
-    // no locks is told through `notice`, when given.
+    // no locks is told through `notice`, when given. It is held to its path:
+    // a write goes on only while the folder at `path` is still the one
+    // opened (platform::Folder::keepToItsPath()), so that what a team sees
+    // at the path is what was changed. Moved or replaced meanwhile, it is
+    // not followed: the next start, or the folder chosen again, opens it.
     explicit MasterFolder(const QString &path, std::shared_ptr<LockNotice> notice = {});
+
+    // The folder at `path`, opened now, telling the same notice as this one.
+    MasterFolder another(const QString &path) const { return MasterFolder(path, m_notice); }
 
     bool isEmpty() const { return !m_folder; }
     // The path it was opened by ("" for none).
@@ -55,8 +62,16 @@ public:
     // it.
     bool writable() const;
 
+    // Whether others than its owner may rename what the folder's parent
+    // holds (the parent can be written by its group or by everyone, without
+    // the sticky bit that keeps each entry to its owner, or belongs to
+    // another user): whoever may, may swap the master folder itself for
+    // another, or for a link, between two starts.
+    bool parentOpenToOthers() const;
+
 private:
     std::shared_ptr<const platform::Folder> m_folder;
+    std::shared_ptr<LockNotice> m_notice;
 };
 
 } // namespace library

@@ -106,6 +106,11 @@ QString FileFault::reason() const
         return QStringLiteral("Its access list or extended attributes%1 could not be kept (%2), so it was left as it "
                               "is: whoever they give access to would have lost it.")
             .arg(subject.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(subject), systemText());
+    case FolderMoved:
+        return QStringLiteral("The folder %1 was moved or replaced while Quorvel was running, so nothing was written "
+                              "there. Quorvel opens the folder at that path when it next starts, or when the folder "
+                              "is chosen again with Set Path.")
+            .arg(subject);
     case Other:
         break;
     }

@@ -22,6 +22,7 @@ struct FileFault {
         OutsideFolder, // a link that leads outside the folder it was reached in (`subject`)
         LockFile,      // its lock file (`subject`) cannot be used; `error` says why
         AttributesNotKept, // a replace would lose its access list or an extended attribute (`subject`)
+        FolderMoved,   // the folder (`subject`) is no longer the one at its path: moved or replaced meanwhile
         Other,
     };
     Kind kind = None;

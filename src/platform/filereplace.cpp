@@ -339,8 +339,10 @@ FileFault writeAndReplace(const Written &file, const QByteArray &content, const 
     if (::close(fd) != 0 && !error)
         error = errno;
     relock = !error && !lock.stillHeld();
+    // The last moment to find that the folder was moved away meanwhile.
+    const FileFault moved = error || relock ? FileFault{} : file.folder.stillAtItsPath();
     const int dir = file.folder.fd();
-    if (!error && !relock && ::renameat(dir, temp.constData(), dir, encoded(file.name).constData()) != 0) {
+    if (!error && !relock && moved.ok() && ::renameat(dir, temp.constData(), dir, encoded(file.name).constData()) != 0) {
         error = errno;
         // Gone from under us: a writer that locked a new lock file took it
         // for a leftover. The lock was lost meanwhile; start again.
@@ -348,9 +350,9 @@ FileFault writeAndReplace(const Written &file, const QByteArray &content, const 
         if (relock)
             error = 0;
     }
-    if (error || relock) {
+    if (error || relock || !moved.ok()) {
         ::unlinkat(dir, temp.constData(), 0);
-        return FileFault::fromErrno(error);
+        return moved.ok() ? FileFault::fromErrno(error) : moved;
     }
     syncFolder(file.folder);
     return {};
@@ -377,6 +379,92 @@ FileFault changeLocked(const Written &file, const FileEdit &edit, const TempName
     return writeAndReplace(file, content, exists ? &stored : nullptr, name, lock, relock);
 }
 
+// The file's content with `added` after it, as a new file in its place.
+FileFault appendAsReplace(const Written &file, const QByteArray &added, const TempName &name, const FileLock &lock,
+                          bool &relock)
+{
+    return changeLocked(file, [&](QByteArray &content, bool exists) {
+        if (!exists)
+            return FileFault{FileFault::Missing, ENOENT};
+        content += added;
+        return FileFault{};
+    }, name, lock, relock);
+}
+
+// Writes `added` at the end of the open file `fd`, whose size was `size`:
+// synced, or cut back to `size`.
+FileFault writeAtEnd(int fd, qint64 size, const QByteArray &added)
+{
+    if (::lseek(fd, off_t(size), SEEK_SET) >= 0 && writeAll(fd, added) && ::fsync(fd) == 0)
+        return {};
+    const FileFault fault = FileFault::fromErrno(errno);
+    // Whole or not at all: no half line is left for the next addition to join.
+    if (::ftruncate(fd, off_t(size)) != 0)
+        return FileFault::fromErrno(errno);
+    return fault;
+}
+
+// One addition to `file` under `lock`.
+FileFault appendLocked(const Written &file, const FileAddition &add, const TempName &name, const FileLock &lock,
+                       bool &relock, struct stat *after)
+{
+    removeStaleTemps(file.folder, name);
+    if (const FileFault fault = writableInPlace(file.folder, file.name); !fault.ok())
+        return fault.error == ENOENT ? FileFault{FileFault::Missing, ENOENT} : fault;
+    FileFault fault;
+    Stored open;   // only its descriptor and status: nothing is read here
+    open.fd = file.folder.openBeneath(file.name, O_RDWR | O_NOFOLLOW, 0, fault);
+    if (open.fd < 0)
+        return fault.kind == FileFault::FolderMoved ? fault : FileFault::fromErrno(fault.error, fault.error == ENOENT);
+    const int fd = open.fd;
+    struct stat &status = open.status;
+    if (fault = plainFileCheck(fd); !fault.ok())
+        return fault;
+    if (::fstat(fd, &status) != 0)
+        return FileFault::fromErrno(errno, true);
+    QByteArray added;
+    if (fault = add(fd, status, added); !fault.ok() || added.isEmpty())
+        return fault;
+    if (!lock.stillHeld()) {
+        relock = true;
+        return {};
+    }
+    if (status.st_nlink > 1) {
+        fault = appendAsReplace(file, added, name, lock, relock);
+        if (fault.ok() && after && ::fstatat(file.folder.fd(), encoded(file.name).constData(), after, AT_SYMLINK_NOFOLLOW) != 0)
+            *after = {};
+        return fault;
+    }
+    if (fault = file.folder.stillAtItsPath(); !fault.ok())
+        return fault;
+    if (fault = writeAtEnd(fd, qint64(status.st_size), added); fault.ok() && after)
+        ::fstat(fd, after);
+    return fault;
+}
+
+// One step of a writer, on the file `name` stands for beneath `folder`,
+// under that file's lock; taken again, and the step run again, while the
+// lock file is taken away under it (the step sets `relock`).
+using LockedStep = std::function<FileFault(const Written &, const TempName &, const FileLock &, bool &relock)>;
+FileFault underLock(const Folder &folder, const QString &name, TempNaming temp, int waitMs, const LockedStep &step)
+{
+    Written file;
+    QString beneath;
+    if (const FileFault fault = resolveWritten(folder, name, file, beneath); !fault.ok())
+        return fault;
+    const TempName tempName = temp(file.name);
+    for (int attempt = 0; attempt < kRelocks; ++attempt) {
+        const FileLock lock(file.folder, file.name, waitMs);
+        if (!lock.isLocked())
+            return lock.fault();
+        bool relock = false;
+        const FileFault fault = step(file, tempName, lock, relock);
+        if (!relock)
+            return fault;
+    }
+    return {FileFault::InUse, EWOULDBLOCK};
+}
+
 } // namespace
 
 TempName TempName::hiddenBeside(const QString &file)
@@ -393,21 +481,17 @@ FileFault fileWritten(const Folder &folder, const QString &name, QString &target
 
 FileFault changeFile(const Folder &folder, const QString &name, const FileEdit &edit, TempNaming temp, int waitMs)
 {
-    Written file;
-    QString beneath;
-    if (const FileFault fault = resolveWritten(folder, name, file, beneath); !fault.ok())
-        return fault;
-    const TempName tempName = temp(file.name);
-    for (int attempt = 0; attempt < kRelocks; ++attempt) {
-        const FileLock lock(file.folder, file.name, waitMs);
-        if (!lock.isLocked())
-            return lock.fault();
-        bool relock = false;
-        const FileFault fault = changeLocked(file, edit, tempName, lock, relock);
-        if (!relock)
-            return fault;
-    }
-    return {FileFault::InUse, EWOULDBLOCK};
+    return underLock(folder, name, temp, waitMs, [&](const Written &file, const TempName &tempName, const FileLock &lock, bool &relock) {
+        return changeLocked(file, edit, tempName, lock, relock);
+    });
+}
+
+FileFault appendFile(const Folder &folder, const QString &name, const FileAddition &add, TempNaming temp, int waitMs,
+                     struct stat *after)
+{
+    return underLock(folder, name, temp, waitMs, [&](const Written &file, const TempName &tempName, const FileLock &lock, bool &relock) {
+        return appendLocked(file, add, tempName, lock, relock, after);
+    });
 }
 
 FileFault changeFile(const QString &path, const FileEdit &edit, TempNaming temp, int waitMs)

@@ -36,6 +36,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace platform {
 
 // The temporary files of one file's rewrites, beside it:
@@ -73,6 +75,24 @@ FileFault changeFile(const Folder &folder, const QString &name, const FileEdit &
 // folder): its folder is opened, and the file changed beneath it.
 FileFault changeFile(const QString &path, const FileEdit &edit, TempNaming temp = &TempName::hiddenBeside,
                      int waitMs = FileLock::kWaitMs);
+
+// What an addition to the end of a file adds, decided under the file's lock:
+// given the file open for reading and its status, `added` is set to the
+// bytes to add (none: nothing is written), or a fault refuses the addition
+// and nothing is written.
+using FileAddition = std::function<FileFault(int fd, const struct stat &status, QByteArray &added)>;
+
+// Adds to the end of the file `name` beneath `folder`, reached and locked as
+// changeFile() reaches and locks it, temporary files of writers that were
+// killed removed first as a change removes them. Only the bytes added are
+// written, and synced; a write that fails is cut back off, so the file is
+// whole or as it was. A file with a second name (a hard link) is replaced
+// instead, as changeFile() replaces it, by a new file holding its content and
+// the addition: the other name keeps its bytes. A missing file is not made
+// (Missing). `after`, when given, receives the status of the file written.
+FileFault appendFile(const Folder &folder, const QString &name, const FileAddition &add,
+                     TempNaming temp = &TempName::hiddenBeside, int waitMs = FileLock::kWaitMs,
+                     struct stat *after = nullptr);
 
 // The file that a change of `name` beneath `folder` writes, and whose lock it
 // takes (FileLock(folder, target)): `name` itself or the end of its links, as

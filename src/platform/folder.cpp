@@ -26,7 +26,20 @@ int openat2Call(int dirfd, const char *name, open_how *how)
 #endif
 }
 
+// Whether open()'s `flags` may change what is at the name: a write, a
+// create, or an unnamed file made in the folder.
+bool writes(int flags)
+{
+    return (flags & (O_WRONLY | O_RDWR | O_CREAT)) || (flags & O_TMPFILE) == O_TMPFILE;
+}
+
 } // namespace
+
+struct Folder::Anchor {
+    QString path;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
 
 Folder::Folder(const QString &path) : m_path(path)
 {
@@ -42,7 +55,8 @@ Folder::~Folder()
 }
 
 Folder::Folder(Folder &&other) noexcept
-    : m_path(std::move(other.m_path)), m_fd(other.m_fd), m_fault(other.m_fault), m_noLocks(std::move(other.m_noLocks))
+    : m_path(std::move(other.m_path)), m_fd(other.m_fd), m_fault(other.m_fault), m_noLocks(std::move(other.m_noLocks)),
+      m_anchor(std::move(other.m_anchor))
 {
     other.m_fd = -1;
 }
@@ -56,6 +70,7 @@ Folder &Folder::operator=(Folder &&other) noexcept
         m_fd = other.m_fd;
         m_fault = other.m_fault;
         m_noLocks = std::move(other.m_noLocks);
+        m_anchor = std::move(other.m_anchor);
         other.m_fd = -1;
     }
     return *this;
@@ -91,6 +106,10 @@ int Folder::openBeneath(const QString &name, int flags, mode_t mode, FileFault &
     if (m_fd < 0) {
         fault = m_fault.ok() ? FileFault{FileFault::NoFolder, ENOENT} : m_fault;
         return -1;
+    }
+    if (writes(flags)) {
+        if (fault = stillAtItsPath(); !fault.ok())
+            return -1;
     }
     const QByteArray encoded = QFile::encodeName(name);
     // A handle that only names a place takes no other flag, and cannot block.
@@ -138,6 +157,7 @@ Folder Folder::openFolder(const QString &name) const
     const int fd = openBeneath(name, O_PATH | O_DIRECTORY, 0, fault);
     Folder folder(name == QLatin1String(".") ? m_path : filePath(name), fd, fault);
     folder.m_noLocks = m_noLocks;
+    folder.m_anchor = m_anchor;
     return folder;
 }
 
@@ -157,6 +177,30 @@ void Folder::noLocksFound() const
 {
     if (m_noLocks && *m_noLocks)
         (*m_noLocks)();
+}
+
+void Folder::keepToItsPath()
+{
+    struct stat st {};
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
+        return;
+    m_anchor = std::make_shared<const Anchor>(Anchor{m_path, st.st_dev, st.st_ino});
+}
+
+FileFault Folder::stillAtItsPath() const
+{
+    if (!m_anchor)
+        return {};
+    struct stat there {};
+    if (::stat(QFile::encodeName(m_anchor->path).constData(), &there) != 0) {
+        // Nothing at the path any more is a folder moved away; a path that
+        // cannot be looked at tells nothing either way.
+        if (errno != ENOENT && errno != ENOTDIR)
+            return {};
+    } else if (there.st_dev == m_anchor->device && there.st_ino == m_anchor->inode) {
+        return {};
+    }
+    return {FileFault::FolderMoved, 0, m_anchor->path};
 }
 
 QString Folder::currentPath() const

@@ -76,6 +76,17 @@ public:
     void setNoLocksHandler(std::function<void()> handler);
     void noLocksFound() const;
 
+    // Holds writes to the path the folder was opened by: from now on a write
+    // beneath it (or beneath a folder opened from it) goes on only while the
+    // folder at that path is still this one. A shared folder that somebody
+    // moved aside, or replaced by a copy, while the program ran would
+    // otherwise take writes that nobody sees any more.
+    void keepToItsPath();
+    // FolderMoved, naming the path, when the folder is held to its path and
+    // that path now names another folder or nothing; ok otherwise (and for a
+    // folder not held, or a path that cannot be looked at).
+    FileFault stillAtItsPath() const;
+
     // Where the folder is now, as the system names it (its links resolved,
     // wherever it was moved since it was opened); empty when that cannot be
     // told.
@@ -88,6 +99,9 @@ private:
     int m_fd = -1;
     FileFault m_fault;
     std::shared_ptr<const std::function<void()>> m_noLocks;
+    // The folder a write must still find at its path (keepToItsPath()).
+    struct Anchor;
+    std::shared_ptr<const Anchor> m_anchor;
 };
 
 } // namespace platform

@@ -103,4 +103,16 @@ QString resolveCaseInsensitive(const QString &path)
     return path;
 }
 
+QString drawingName(const QString &path)
+{
+    const qsizetype cut = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    QString name = path.mid(cut + 1).toUpper();
+    for (int i = 0; i < 2; ++i) {
+        const qsizetype at = name.indexOf(QStringLiteral(".DWG"));
+        if (at >= 0)
+            name.remove(at, 4);
+    }
+    return name;
+}
+
 } // namespace platform

@@ -34,4 +34,10 @@ QString joinPath(const QString &folder, const QString &name);
 // otherwise `path` unchanged.
 QString resolveCaseInsensitive(const QString &path);
 
+// The name a drawing file goes by: its file name (after the last "/" or
+// "\"), upper-cased, with the first two ".DWG" taken out ("A.DWG.DWG" ->
+// "A"). A drawing inserted as a block takes it, and a drawing added to a
+// list is labelled with it.
+QString drawingName(const QString &path);
+
 } // namespace platform

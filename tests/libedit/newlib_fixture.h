@@ -64,7 +64,8 @@ struct EditorFixture {
     {
         drawings = QDir(env->tempDir()).filePath("dw");
         QDir().mkpath(drawings);
-        links.userSettingsFile = [this] { return env->userIni(); };
+        links.master = library::MasterFolder(env->appDir());
+        links.userSettings = platform::UserSettings(env->userIni());
         env->setUserSetting("LibLoad", "del", "0");
     }
 

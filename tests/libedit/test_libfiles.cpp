@@ -2,8 +2,8 @@
 // checked atomic rewrite, name and label checks, the locked index rewrite,
 // and what survives a rewrite that is killed, fails half-way, or meets
 // another process's.
-#include "libedit/liblist.h"
 #include "library/index.h"
+#include "library/listchange.h"
 #include "library/listfile.h"
 #include "platform/filelock.h"
 #include "platform/folder.h"
@@ -33,7 +33,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using namespace libedit;
+using library::ListChange;
+using library::ListWrite;
 using library::IndexChange;
 
 namespace {
@@ -93,11 +94,17 @@ library::ListFile opened(const QString &path)
 }
 
 // `change` made by a window that has just opened the list.
-ListWrite changeNow(const QString &path, const ListChange &change, platform::FileFault *why = nullptr)
+ListWrite changeNow(const QString &path, const ListChange &change)
 {
     library::ListFile list = opened(path);
-    const library::ListLines shown = list.lines();
-    return rewriteList(list, shown, change, why);
+    return list.change(list.lines(), change);
+}
+
+// `drawings` added by a window that has just opened the list.
+ListWrite addNow(const QString &path, const QStringList &drawings)
+{
+    library::ListFile list = opened(path);
+    return list.add(list.lines(), drawings);
 }
 
 // Every line of the list, decoded.
@@ -112,7 +119,7 @@ QStringList linesOf(const QString &path)
 
 // ---- child modes: run by the tests below as separate processes ----
 
-// Rewrites the list for ever, as rewriteList() does; says "locked" once it
+// Rewrites the list for ever, as a change of a list does; says "locked" once it
 // holds the list's lock for its rewrite number `announceAt`, so the parent
 // kills it mid-rewrite.
 int rewriteForever(const QString &file, int announceAt)
@@ -179,12 +186,12 @@ int saveOptions(const QString &ini, int count)
 int addLines(const QString &file, const QString &prefix, int count)
 {
     for (int i = 0; i < count; ++i) {
-        const QString line = numbered(prefix, i) + QStringLiteral(".dwg;") + prefix;
+        const QString drawing = numbered(prefix, i) + QStringLiteral(".dwg");
         for (;;) {
-            const ListWrite r = changeNow(file, ListChange::append({line}));
-            if (r == ListWrite::Done)
+            const ListWrite r = addNow(file, {drawing});
+            if (r.ok())
                 break;
-            if (r != ListWrite::Changed)
+            if (r.outcome() != ListWrite::Changed)
                 return 1;
         }
     }
@@ -258,9 +265,9 @@ void TestLibFiles::labelsAndNames()
     QFETCH(QString, input);
     QFETCH(QString, expected);
     if (kind == QLatin1String("label"))
-        QCOMPARE(defaultLabel(input), expected);
+        QCOMPARE(library::defaultLabel(input), expected);
     else
-        QCOMPARE(labelProblem(input).isEmpty() ? "ok" : "refused", expected);
+        QCOMPARE(library::labelProblem(input).isEmpty() ? "ok" : "refused", expected);
 }
 
 // The one name rule: what an index entry may be, and what a name typed for
@@ -337,14 +344,17 @@ void TestLibFiles::editsByPosition()
         {ListChange::swapWithNext(2), "/d/a.dwg;A\r\n" + cp1252 + "\n/d/c.dwg;C\r/d/a.dwg;A"},
         {ListChange::relabel(2, "second a"), "/d/a.dwg;A\r\n" + cp1252 + "\n/d/a.dwg;second a\r/d/c.dwg;C"},
         {ListChange::relabel(1, "D"), "/d/a.dwg;A\r\nC:\\T\xc3\xbcr.dwg;D\n/d/a.dwg;A\r/d/c.dwg;C"},
-        {ListChange::append({"/d/e.dwg;E"}), start + "\r\n/d/e.dwg;E\r\n"},
         {ListChange::removeAll(), ""},
     };
     for (const auto &c : cases) {
         QVERIFY(putBytes(file, start));
-        QCOMPARE(changeNow(file, c.change), ListWrite::Done);
+        QCOMPARE(changeNow(file, c.change).outcome(), ListWrite::Done);
         QCOMPARE(fileBytes(file), c.after);
     }
+    // An addition ends the last line first, and labels what it adds.
+    QVERIFY(putBytes(file, start));
+    QCOMPARE(addNow(file, {"/d/e.dwg"}).outcome(), ListWrite::Done);
+    QCOMPARE(fileBytes(file), start + "\r\n/d/e.dwg;E\r\n");
 }
 
 void TestLibFiles::rewriteChecksTheFileFirst()
@@ -355,19 +365,19 @@ void TestLibFiles::rewriteChecksTheFileFirst()
 
     library::ListFile list = opened(file);
     const library::ListLines shown = list.lines();
-    QCOMPARE(rewriteList(list, shown, ListChange::swapWithNext(0)), ListWrite::Done);
+    QCOMPARE(list.change(shown, ListChange::swapWithNext(0)).outcome(), ListWrite::Done);
     QCOMPARE(fileBytes(file), QByteArray("/d/b.dwg;B\r\n/d/a.dwg;A\r\n"));
     QCOMPARE(QDir(m_dir.path()).entryList({"checked*.ls$"}, QDir::Files), QStringList());
 
     // The window shows a version that is no longer the file: nothing is
     // written, and the list holds the file's version now.
-    QCOMPARE(rewriteList(list, shown, ListChange::removeAll()), ListWrite::Changed);
+    QCOMPARE(list.change(shown, ListChange::removeAll()).outcome(), ListWrite::Changed);
     QCOMPARE(fileBytes(file), QByteArray("/d/b.dwg;B\r\n/d/a.dwg;A\r\n"));
     QCOMPARE(list.lines().text(0), QString("/d/b.dwg;B"));
 
-    QCOMPARE(changeNow(m_dir.filePath("gone.lst"), ListChange::append({"x;y"})), ListWrite::Missing);
+    QCOMPARE(addNow(m_dir.filePath("gone.lst"), {"x.dwg"}).outcome(), ListWrite::Missing);
     QVERIFY(!QFile::exists(m_dir.filePath("gone.lst")));
-    QVERIFY(listWriteMessage(ListWrite::Missing, file).contains(file));
+    QVERIFY(ListWrite(ListWrite::Missing).message(file).contains(file));
 }
 
 // A list Windows and Linux have both added to: each line is read in its
@@ -381,14 +391,14 @@ void TestLibFiles::rewriteKeepsEachLinesEncoding()
     QVERIFY(putBytes(file, cp1252 + "\r\n/m/plain.dwg;PLAIN\r\n" + utf8 + "\r\n"));
     QCOMPARE(linesOf(file), (QStringList{QStringLiteral("C:\\Bl\u00f6cke\\T\u00fcr.dwg;T\u00dcR"), "/m/plain.dwg;PLAIN",
                                      QStringLiteral("/m/Bl\u00f6cke/Fl\u00fcgel.dwg;FL\u00dcGEL")}));
-    QCOMPARE(changeNow(file, ListChange::remove(1)), ListWrite::Done);
+    QCOMPARE(changeNow(file, ListChange::remove(1)).outcome(), ListWrite::Done);
     QCOMPARE(fileBytes(file), cp1252 + "\r\n" + utf8 + "\r\n");
 
     const QString wide = m_dir.filePath("wide.lst");
     const QString text = QStringLiteral("/m/T\u00fcr.dwg;T\u00dcR\r\n/m/b.dwg;B\r\n");
     QVERIFY(putBytes(wide, "\xff\xfe" + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2)));
     QCOMPARE(linesOf(wide), (QStringList{QStringLiteral("/m/T\u00fcr.dwg;T\u00dcR"), "/m/b.dwg;B"}));
-    QCOMPARE(changeNow(wide, ListChange::swapWithNext(0)), ListWrite::Done);
+    QCOMPARE(changeNow(wide, ListChange::swapWithNext(0)).outcome(), ListWrite::Done);
     const QString swapped = QStringLiteral("/m/b.dwg;B\r\n/m/T\u00fcr.dwg;T\u00dcR\r\n");
     QCOMPARE(fileBytes(wide), "\xff\xfe" + QByteArray(reinterpret_cast<const char *>(swapped.utf16()), swapped.size() * 2));
 }
@@ -397,10 +407,10 @@ void TestLibFiles::newListNeverEmptiesAnExistingOne()
 {
     const QString file = m_dir.filePath("Existing.lst");
     QVERIFY(platform::writeLines(file, {"/d/a.dwg;A"}));
-    QVERIFY(!createListFile(library::ListFile::atPath(file)));
+    QVERIFY(!library::ListFile::atPath(file).create().ok());
     QCOMPARE(fileBytes(file), QByteArray("/d/a.dwg;A\r\n"));
     const QString fresh = m_dir.filePath("Fresh.lst");
-    QVERIFY(createListFile(library::ListFile::atPath(fresh)));
+    QVERIFY(library::ListFile::atPath(fresh).create().ok());
     QCOMPARE(fileBytes(fresh), QByteArray());
 }
 
@@ -633,13 +643,12 @@ void TestLibFiles::listFailureSaysWhatHappened()
     const QByteArray before = fileBytes(file);
     QVERIFY(openToOthers(m_dir.path(), false) && openToOthers(lists, false));
     QVERIFY(runAsOtherUser([&] {
-        platform::FileFault why;
-        const bool made = createListFile(library::ListFile::atPath(fresh), &why);
-        const QString madeText = listCreateMessage("New", fresh, why);
-        const ListWrite written = changeNow(file, ListChange::relabel(0, "B"), &why);
-        const QString writtenText = listWriteMessage(written, file, why);
-        const bool ok = !made && madeText.contains("\"New\" cannot be made:\r\n" + fresh + "\r\nThe file or its folder cannot be written to.")
-            && written == ListWrite::Failed
+        const ListWrite made = library::ListFile::atPath(fresh).create();
+        const QString madeText = library::listCreateMessage("New", fresh, made.why());
+        const ListWrite written = changeNow(file, ListChange::relabel(0, "B"));
+        const QString writtenText = written.message(file);
+        const bool ok = !made.ok() && madeText.contains("\"New\" cannot be made:\r\n" + fresh + "\r\nThe file or its folder cannot be written to.")
+            && written.outcome() == ListWrite::Failed
             && writtenText == "The library list could not be written:\r\n" + file
                     + "\r\nThe file or its folder cannot be written to.\r\nIt is unchanged.";
         if (!ok)
@@ -648,9 +657,9 @@ void TestLibFiles::listFailureSaysWhatHappened()
     }));
     QCOMPARE(fileBytes(file), before);
     QVERIFY(!QFile::exists(fresh));
-    platform::FileFault why;
-    QVERIFY(!createListFile(library::ListFile::atPath(file), &why));
-    QCOMPARE(listCreateMessage("Doors", file, why), "A library list named \"Doors\" already exists:\r\n" + file);
+    const ListWrite made = library::ListFile::atPath(file).create();
+    QVERIFY(!made.ok());
+    QCOMPARE(library::listCreateMessage("Doors", file, made.why()), "A library list named \"Doors\" already exists:\r\n" + file);
 }
 
 // Another process holds the lock: the change waits for it, then is made.
@@ -686,7 +695,7 @@ void TestLibFiles::killedRewriteLeavesOldOrNew()
         const QByteArray now = fileBytes(file);
         QVERIFY2(now == a || now == b, qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(now.size())));
     }
-    QCOMPARE(changeNow(file, ListChange::remove(0)), ListWrite::Done);
+    QCOMPARE(changeNow(file, ListChange::remove(0)).outcome(), ListWrite::Done);
     QCOMPARE(QDir(folder("killed")).entryList(QDir::Files | QDir::Hidden), QStringList({".killed.lst.lock", "killed.lst"}));
 }
 
@@ -696,15 +705,14 @@ void TestLibFiles::failedWriteKeepsTheOldList()
     const QStringList old = manyLines("old", 10);
     QVERIFY(platform::writeLines(file, old));
     const QByteArray before = fileBytes(file);
-    ListWrite result = ListWrite::Done;
-    platform::FileFault why;
+    ListWrite result;
     {
         // The new list is larger than the file-size limit allows.
         FileSizeLimit limit(4096);
-        result = changeNow(file, ListChange::append(manyLines("new", 2000)), &why);
+        result = addNow(file, manyLines("new", 2000));
     }
-    QCOMPARE(result, ListWrite::Failed);
-    QVERIFY(listWriteMessage(result, file, why).contains(file + "\r\nThe disk is full.\r\nIt is unchanged."));
+    QCOMPARE(result.outcome(), ListWrite::Failed);
+    QVERIFY(result.message(file).contains(file + "\r\nThe disk is full.\r\nIt is unchanged."));
     QCOMPARE(fileBytes(file), before);
     QCOMPARE(QDir(m_dir.path()).entryList({"limited*.ls$"}, QDir::Files), QStringList());
 }
@@ -718,7 +726,7 @@ void TestLibFiles::staleRewriteFilesAreRemoved()
     QVERIFY(platform::writeLines(file, {"/d/a.dwg;A"}));
     for (const char *name : {"Doors.ls$", "Doors.4242.ls$", "Doors.7.ls$", "Windows.ls$", "Windows.4242.ls$", "Doors.old.ls$"})
         QVERIFY(putBytes(lists + "/" + name, "half"));
-    QCOMPARE(changeNow(file, ListChange::relabel(0, "B")), ListWrite::Done);
+    QCOMPARE(changeNow(file, ListChange::relabel(0, "B")).outcome(), ListWrite::Done);
     QCOMPARE(QDir(lists).entryList({"*.ls$"}, QDir::Files), QStringList({"Doors.old.ls$", "Windows.4242.ls$", "Windows.ls$"}));
 }
 
@@ -773,8 +781,8 @@ void TestLibFiles::concurrentListWritersLoseNothing()
     const QStringList lines = linesOf(file);
     QCOMPARE(lines.size(), 201);
     for (int i = 0; i < 100; ++i) {
-        QCOMPARE(lines.count(numbered("One", i) + ".dwg;One"), 1);
-        QCOMPARE(lines.count(numbered("Two", i) + ".dwg;Two"), 1);
+        QCOMPARE(lines.count(numbered("One", i) + ".dwg;" + numbered("ONE", i)), 1);
+        QCOMPARE(lines.count(numbered("Two", i) + ".dwg;" + numbered("TWO", i)), 1);
     }
     QCOMPARE(QDir(folder("lists")).entryList({"*.ls$"}, QDir::Files), QStringList());
 }
@@ -814,7 +822,7 @@ void TestLibFiles::whatOneMemberMakesTheOthersCanChange_data()
     const Change rewrite = [](const QString &path) { return platform::replaceFile(path, "/d/b.dwg;B\r\n").ok(); };
     QTest::newRow("a new library's list") << "Team.lst"
                                           << Make([](const platform::Folder &, const QString &path) {
-                                                 return createListFile(library::ListFile::atPath(path));
+                                                 return library::ListFile::atPath(path).create().ok();
                                              })
                                           << rewrite;
     QTest::newRow("the index, made by its first change")

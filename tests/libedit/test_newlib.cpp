@@ -7,7 +7,6 @@
 
 #include "app/quorvel.h"
 #include "libedit/drawingpreview.h"
-#include "libedit/liblist.h"
 #include "libedit/qvypath.h"
 #include "library/index.h"
 #include "dwg/dwgthumbnail.h"
@@ -71,7 +70,7 @@ int colleague(const QStringList &args)
     platform::ScriptedDialogs dialogs;
     dialogs.answers = {platform::vbYes};
     libedit::EditorLinks links;
-    links.masterFolder = [master] { return library::MasterFolder(master); };
+    links.master = library::MasterFolder(master);
     Newlib *w = platform::forms::getOrMake<Newlib>(links);
     say("ready");
     if (!hear())
@@ -995,11 +994,10 @@ void TestNewlib::tabIntoAListChoosesNothing()
 void TestNewlib::masterFolderDialog()
 {
     QString master = fx->env->appDir();
-    fx->links.masterFolder = [&] { return library::MasterFolder(master); };
-    fx->links.setMasterFolder = [&](const QString &f) { master = f; };
     fx->env->writeIndex({"Alpha"});
     fx->env->writeList("Alpha", {fx->line("a.dwg", "A")});
     Newlib *w = fx->open();
+    connect(w, &Newlib::masterFolderChanged, this, [&](const library::MasterFolder &f) { master = f.path(); });
     w->show();
     toolButton(w, "Command14")->click();
     auto *d = platform::forms::find<QVYpath>();

@@ -499,10 +499,12 @@ private slots:
     }
 
     // After start-up a member of the team swaps the master folder for a link
-    // to a private folder (renaming the real one beside it): Ok stores the
-    // shared keys in the folder opened at start-up, and the private folder's
-    // settings file keeps its bytes and its mode.
-    void okWritesIntoTheFolderOpenedAtStartUp()
+    // to a private folder (renaming the real one beside it): Ok writes
+    // nowhere. Not through the link, where the private folder's settings file
+    // keeps its bytes and its mode; and not into the folder opened at
+    // start-up either, which nobody sees at the master folder's path any
+    // more. The user is told so, naming the folder.
+    void okWritesNowhereOnceTheFolderIsSwapped()
     {
         AppEnv env;
         ScriptedDialogs dialogs;
@@ -525,11 +527,13 @@ private slots:
         QVERIFY(::geteuid() == 0 ? runAsUser(kColleague, kColleague, {}, swap) : swap());
         command(o, 11)->click();
 
-        QVERIFY(dialogs.boxes.isEmpty());
+        QCOMPARE(dialogs.boxes.size(), 1);
+        QVERIFY2(dialogs.prompts().value(0).contains("The folder " + master + " was moved or replaced while Quorvel was running"),
+                 qPrintable(dialogs.prompts().value(0)));
         QCOMPARE(fileBytes(secret), kVictimSettings);
         QCOMPARE(QFileInfo(secret).permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
         QCOMPARE(QDir(victim).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Quorvel.ini"});
-        QCOMPARE(entries(master + ".old/Quorvel.ini").value("shopcart/cartonly"), QStringLiteral("1"));
+        QVERIFY(entries(master + ".old/Quorvel.ini").value("shopcart/cartonly") != QStringLiteral("1"));
     }
 
     // What a member leaves at the shared file's name: start-up goes on with

@@ -1,0 +1,162 @@
+#include "library/libraries.h"
+
+#include "library/index.h"
+#include "library/listfile.h"
+#include "platform/filelock.h"
+#include "platform/filereplace.h"
+
+#include <QFile>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace library {
+namespace {
+
+// What a rename or a removal of a list file in the folder says: a list that
+// is not there is missing, whatever else the name is.
+platform::FileFault entryFault(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return {platform::FileFault::Missing, error};
+    case EISDIR:
+        return {platform::FileFault::NotAFile, error};
+    default:
+        return platform::FileFault::fromErrno(error);
+    }
+}
+
+// The folder, when an entry of it may be renamed or removed now: open, and
+// still the folder at its path.
+platform::FileFault entriesMayChange(const platform::Folder &folder)
+{
+    if (!folder.isOpen())
+        return folder.fault().ok() ? platform::FileFault{platform::FileFault::NoFolder, ENOENT} : folder.fault();
+    return folder.stillAtItsPath();
+}
+
+// Renames `from`'s list file to `to`'s; an existing file of the new name is
+// never replaced (the fault's error is EEXIST).
+platform::FileFault renameListFile(const MasterFolder &master, const QString &from, const QString &to)
+{
+    const platform::Folder &folder = master.folder();
+    const QString fromFile = listFileName(from), toFile = listFileName(to);
+    if (fromFile.isEmpty() || toFile.isEmpty())
+        return {platform::FileFault::NotAFile, EINVAL};
+    if (const platform::FileFault fault = entriesMayChange(folder); !fault.ok())
+        return fault;
+    const QByteArray a = QFile::encodeName(fromFile), b = QFile::encodeName(toFile);
+    if (::renameat2(folder.fd(), a.constData(), folder.fd(), b.constData(), RENAME_NOREPLACE) == 0)
+        return {};
+    if (errno != EINVAL && errno != ENOSYS)
+        return entryFault(errno);
+    // A file system without the no-replace rename: a new link refuses an
+    // existing name all the same.
+    if (::linkat(folder.fd(), a.constData(), folder.fd(), b.constData(), 0) != 0)
+        return entryFault(errno);
+    ::unlinkat(folder.fd(), a.constData(), 0);
+    return {};
+}
+
+// The lock every change of library `name`'s list takes: the one named after
+// the file its links lead to. A link that would be refused is moved or
+// removed as itself, under a lock of its own name.
+QString lockedFile(const MasterFolder &master, const QString &name)
+{
+    const QString list = listFileName(name);
+    QString target;
+    return platform::fileWritten(master.folder(), list, target).ok() ? target : list;
+}
+
+LibrariesChange indexFailure(const QString &error)
+{
+    return {error, QStringLiteral("Library Index")};
+}
+
+} // namespace
+
+bool hasListFile(const MasterFolder &master, const QString &name)
+{
+    const QString file = listFileName(name);
+    struct stat st {};
+    return !file.isEmpty()
+        && ::fstatat(master.folder().fd(), QFile::encodeName(entryName(master.folder(), file)).constData(), &st,
+                     AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+platform::FileFault removeListFile(const MasterFolder &master, const QString &name)
+{
+    const platform::Folder &folder = master.folder();
+    const QString file = listFileName(name);
+    if (file.isEmpty())
+        return {platform::FileFault::NotAFile, EINVAL};
+    if (!folder.isOpen())
+        return folder.fault().ok() ? platform::FileFault{platform::FileFault::NoFolder, ENOENT} : folder.fault();
+    if (::unlinkat(folder.fd(), QFile::encodeName(file).constData(), 0) != 0)
+        return entryFault(errno);
+    return {};
+}
+
+LibrariesChange renameLibrary(const MasterFolder &master, const QString &from, const QString &to)
+{
+    const QString oldFile = listFilePath(master, from), newFile = listFilePath(master, to);
+    const QString title = QStringLiteral("Rename Library");
+    // Under the list's lock: a change under way ends first, and one that
+    // waits finds the list gone rather than making it again. Released as
+    // this returns, before any message, which would keep other writers
+    // waiting.
+    const platform::FileLock lock(master.folder(), lockedFile(master, from));
+    if (!lock.isLocked())
+        return {ListWrite(ListWrite::Failed, lock.fault()).message(oldFile), title};
+    const platform::FileFault moved = renameListFile(master, from, to);
+    if (moved.kind == platform::FileFault::Missing)
+        return {ListWrite(ListWrite::Missing).message(oldFile), title};
+    if (moved.error == EEXIST)
+        return {QStringLiteral("The library list could not be renamed: a file of the new name is already there.\r\n%1").arg(newFile), title};
+    if (!moved.ok())
+        return {QStringLiteral("The library list could not be renamed:\r\n%1\r\n%2").arg(oldFile, moved.reason()), title};
+    QString error;
+    const auto written = changeIndex(master, [&](QStringList &names, QString *) {
+        const qsizetype at = names.indexOf(from);
+        if (at >= 0)
+            names[at] = to;
+        else
+            names.append(to);
+        return true;
+    }, &error);
+    if (written)
+        return LibrariesChange(*written);
+    renameListFile(master, to, from);   // the index still names the old list
+    return indexFailure(error);
+}
+
+LibrariesChange deleteLibrary(const MasterFolder &master, const QString &name)
+{
+    const QString file = listFilePath(master, name);
+    // Under the list's lock, as a rename: no change under way makes the list
+    // again after it has gone.
+    const platform::FileLock lock(master.folder(), lockedFile(master, name));
+    const platform::FileFault removed = lock.isLocked() ? removeListFile(master, name) : lock.fault();
+    const bool found = removed.kind != platform::FileFault::Missing;
+    if (!lock.isLocked() || (!removed.ok() && found))
+        return {QStringLiteral("The library list could not be deleted:\r\n%1\r\n%2").arg(file, removed.reason()),
+                QStringLiteral("Delete Library")};
+    QString error;
+    const auto written = changeIndex(master, [&](QStringList &names, QString *) {
+        names.removeAll(name);
+        return true;
+    }, &error);
+    if (!written)
+        return indexFailure(error);
+    LibrariesChange change(*written);
+    if (!found)
+        change.setListWasMissing();
+    return change;
+}
+
+} // namespace library

@@ -1,0 +1,177 @@
+// The changes of a list file: made, added to, changed, each beneath the
+// list's folder under its one lock, and only to the version a window shows.
+#include "library/listfile.h"
+
+#include "library/index.h"
+#include "library/listchange.h"
+#include "platform/filereplace.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace library {
+
+QString ListWrite::message(const QString &listFile) const
+{
+    switch (m_outcome) {
+    case Done:
+        return {};
+    case Changed:
+        return QStringLiteral("The library list was changed by someone else:\r\n%1\r\nIt has been read again; please repeat your change.").arg(listFile);
+    case Missing:
+        return QStringLiteral("The library list file is missing:\r\n%1").arg(listFile);
+    case Unlisted:
+        return QStringLiteral("The library was renamed or deleted by someone else:\r\n%1\r\n"
+                              "Nothing was written. The library names have been read again.").arg(listFile);
+    case Failed:
+        break;
+    }
+    QStringList text{QStringLiteral("The library list could not be written:"), listFile};
+    if (!m_why.ok())
+        text << m_why.reason();
+    // The reason of a list that could not be read says so itself.
+    if (m_why.kind != platform::FileFault::Unreadable)
+        text << QStringLiteral("It is unchanged.");
+    return text.join(QStringLiteral("\r\n"));
+}
+
+QString listCreateMessage(const QString &name, const QString &listFile, const platform::FileFault &why)
+{
+    if (why.error == EEXIST)
+        return QStringLiteral("A library list named \"%1\" already exists:\r\n%2").arg(name, listFile);
+    return QStringLiteral("A library list named \"%1\" cannot be made:\r\n%2\r\n%3").arg(name, listFile, why.reason());
+}
+
+namespace {
+// A UTF-16 list (rare, made by hand on Windows) is only ever written whole.
+bool isWide(const ListLines &lines)
+{
+    const auto mark = lines.byteOrderMark();
+    return mark == platform::ByteOrderMark::Utf16LE || mark == platform::ByteOrderMark::Utf16BE;
+}
+
+// What stops a change the callback of a writer refused: nothing is
+// written, and the outcome says why.
+const platform::FileFault kStopped{platform::FileFault::Other, ECANCELED};
+} // namespace
+
+bool ListFile::stillListed() const
+{
+    if (m_master.isEmpty())
+        return true;
+    const Index index(m_master);
+    // An index that cannot be read tells nothing of who renamed what.
+    if (index.isUnreadable())
+        return true;
+    const QStringList &names = index.names();
+    return std::any_of(names.begin(), names.end(), [&](const QString &name) { return listFileName(name) == m_name; });
+}
+
+ListWrite ListFile::create() const
+{
+    if (!m_folder)
+        return {ListWrite::Failed, {platform::FileFault::NoFolder, ENOENT}};
+    platform::FileFault fault;
+    const int fd = m_folder->openBeneath(m_name, O_WRONLY | O_CREAT | O_EXCL, 0666, fault);
+    if (fd < 0)
+        return {ListWrite::Failed, fault};
+    m_folder->shareMadeFile(fd);
+    ::close(fd);
+    return {};
+}
+
+ListWrite ListFile::add(const ListLines &shown, const QStringList &drawings)
+{
+    QStringList lines;
+    for (const QString &path : drawings) {
+        if (fitsOnOneLine(path))
+            lines << joinListLine(path, defaultLabel(path));
+    }
+    if (lines.isEmpty())
+        return {};
+    if (isWide(shown))
+        return change(shown, ListChange::append(lines));
+    return addInPlace(shown, appendedLines(lines, shown));
+}
+
+// Only the lines added are written, after checking under the lock that the
+// file is still the version shown; a list with a second name is replaced
+// instead (platform::appendFile()).
+ListWrite ListFile::addInPlace(const ListLines &shown, const QByteArray &added)
+{
+    if (!m_folder)
+        return {ListWrite::Missing};
+    ListWrite result;
+    struct stat after {};
+    const platform::FileFault fault = platform::appendFile(
+        *m_folder, m_name,
+        [&](int, const struct stat &status, QByteArray &out) {
+            if (!stillListed())
+                result = ListWrite::Unlisted;
+            else if (shown.isGone() || !shown.isVersionOf(status))
+                result = ListWrite::Changed;
+            else
+                out = added;
+            return result.ok() ? platform::FileFault{} : kStopped;
+        },
+        &listRewriteFiles, platform::FileLock::kWaitMs, &after);
+    if (result.ok() && fault.ok()) {
+        extend(shown, added, after);
+        return result;
+    }
+    if (result.ok())
+        result = fault.kind != platform::FileFault::Missing ? ListWrite(ListWrite::Failed, fault)
+                 : stillListed()                            ? ListWrite(ListWrite::Missing)
+                                                            : ListWrite(ListWrite::Unlisted);
+    refresh();
+    return result;
+}
+
+ListWrite ListFile::change(const ListLines &shown, const ListChange &change)
+{
+    if (!m_folder)
+        return {ListWrite::Missing};
+    ListWrite result;
+    const platform::FileFault fault = platform::changeFile(
+        *m_folder, m_name,
+        [&](QByteArray &content, bool exists) {
+            result = !stillListed() ? ListWrite::Unlisted : exists ? ListWrite::Done : ListWrite::Missing;
+            // A list the index no longer names, or one that is gone, is
+            // neither written nor made again.
+            if (!result.ok())
+                return kStopped;
+            // The file as it stands under the lock, against the version
+            // shown and the lines the window showed of it.
+            refresh();
+            const auto touched = change.touched(shown.count(View::All));
+            if (shown.isGone() || !m_lines.isSameVersion(shown) || content.size() != shown.size()
+                || (touched && !shown.stillShows(content, touched->first, touched->second)))
+                result = ListWrite::Changed;
+            else
+                content = change.applied(content, shown);
+            return platform::FileFault{};
+        },
+        &listRewriteFiles);
+    if (!fault.ok() && result.ok())
+        result = fault.kind == platform::FileFault::Missing ? ListWrite(ListWrite::Missing) : ListWrite(ListWrite::Failed, fault);
+    refresh();
+    return result;
+}
+
+// The version after an addition, found without reading the whole file again
+// where the addition is plainly that.
+void ListFile::extend(const ListLines &shown, const QByteArray &added, const struct stat &after)
+{
+    if (ListLines extended = shown.extendedBy(added, after); extended.m_version) {
+        m_lines = std::move(extended);
+        m_fault = {};
+        return;
+    }
+    refresh();
+}
+
+} // namespace library
