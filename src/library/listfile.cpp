@@ -417,7 +417,7 @@ std::optional<QByteArray> ListLines::Version::lineBytes(int line) const
     const qint64 from = start(line), length = end(line) - from;
     QByteArray bytes = readAt(fd, from, length);
     // Checked after the read: bytes read while the file was this version.
-    if (bytes.size() != length || !current())
+    if (!current() || bytes.size() != length)
         return std::nullopt;
     seen.keep(line, bytes);
     return bytes;

@@ -3,6 +3,7 @@
 // and Enlarge Mode. Lists and drawings are generated for each case.
 #include "../support/appenv.h"
 #include "../support/controls.h"
+#include "../support/filebytes.h"
 
 #include "app/quorvel.h"
 #include "browse/drawinglist.h"
@@ -574,6 +575,63 @@ private slots:
         list->setCurrentRow(7);
         QCOMPARE(q->browser()->selectedDrawing(), paths[8]);
         QCOMPARE(q->browser()->selectedCell(), 8);
+    }
+
+    // A colleague's tool rewrites the list in place while it is shown: the
+    // same file and size, the first two lines swapped, the modification time
+    // put back. A click on the cell that showed drawing 2, and Insert then,
+    // never act on drawing 1, which now stands at the line the cell was
+    // given: the library is shown afresh first, as for any change.
+    void aListRewrittenInPlaceIsNeverActedOnBlind_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("cell click, then Insert") << "cell";
+        QTest::newRow("list click, then Insert") << "list";
+    }
+    void aListRewrittenInPlaceIsNeverActedOnBlind()
+    {
+        QFETCH(QString, action);
+        Quorvel *q = loaded(45);
+        QVERIFY(QTest::qWaitForWindowActive(q));
+        child<QRadioButton>(q, "Option4")->setChecked(true);   // Add Queue: Insert writes the queue file
+        auto *list = child<browse::DrawingListView>(q, "List1");
+        QCOMPARE(list->text(1), QStringLiteral("Label 2"));
+        QStringList swapped = lines(1, 45);
+        swapped.swapItemsAt(0, 1);
+        const QString file = q->browser()->libraryFile();
+        const QByteArray colleagues = (swapped.join("\r\n") + "\r\n").toUtf8();
+        QCOMPARE(colleagues.size(), fileBytes(file).size());
+        QVERIFY(rewriteInPlace(file, colleagues));
+
+        if (action == "cell")
+            QTest::mouseClick(child<DwgThumbnail>(q, cellName(2)), Qt::LeftButton);
+        else
+            list->setCurrentRow(1);   // "Label 2" as shown
+        QTRY_COMPARE(list->text(0), QStringLiteral("Label 2"));
+        QVERIFY2(q->browser()->selectedDrawing() != paths[0], "drawing 1 selected under drawing 2's label");
+        child<QAbstractButton>(q, "Command11")->click();   // Insert
+        const QStringList queued = AppEnv::lines(platform::joinPath(env->userDir(), "tester.crt"));
+        QVERIFY2(!queued.contains(paths[0]), qPrintable(queued.join(", ")));
+        QCOMPARE(cellPaths(q).mid(0, 2), (QStringList{paths[1], paths[0]}));
+    }
+
+    // The list is cut short in place while a page is shown (the old
+    // modification time put back): rows brought into view are not read at
+    // the old places, which now hold other lines or nothing; the library is
+    // shown as it is now.
+    void aListShortenedInPlaceIsShownAfresh()
+    {
+        Quorvel *q = loaded(45);
+        QVERIFY(QTest::qWaitForWindowExposed(q));
+        auto *list = child<browse::DrawingListView>(q, "List1");
+        const QString file = q->browser()->libraryFile();
+        QVERIFY(rewriteInPlace(file, (lines(3, 12).join("\r\n") + "\r\n").toUtf8()));
+        list->scrollToBottom();
+        QTRY_COMPARE(list->count(), 10);
+        for (int row = 0; row < 10; ++row)
+            QCOMPARE(list->text(row), QStringLiteral("Label %1").arg(row + 3));
+        QCOMPARE(cellPaths(q).mid(0, 10), pathsOf(3, 12));
+        QCOMPARE(child<QGroupBox>(q, "Frame4")->title(), caption("Doors", 1, 1));
     }
 
     // A list replaced by a pipe after it was loaded: Next, a cell's click

@@ -209,6 +209,7 @@ private slots:
     void libraryNames();
     void editsByPosition();
     void rewriteChecksTheFileFirst();
+    void aVersionStaysAsItWasRead();
     void rewriteKeepsEachLinesEncoding();
     void newListNeverEmptiesAnExistingOne();
     void indexRewriteKeepsTheRestOfTheFile();
@@ -226,6 +227,7 @@ private slots:
     void listFailureSaysWhatHappened();
     void killedRewriteLeavesOldOrNew();
     void failedWriteKeepsTheOldList();
+    void staleRewriteFilesAreRemoved_data();
     void staleRewriteFilesAreRemoved();
     void concurrentAddsLoseNothing();
     void optionsAndIndexShareOneLock();
@@ -378,6 +380,34 @@ void TestLibFiles::rewriteChecksTheFileFirst()
     QCOMPARE(addNow(m_dir.filePath("gone.lst"), {"x.dwg"}).outcome(), ListWrite::Missing);
     QVERIFY(!QFile::exists(m_dir.filePath("gone.lst")));
     QVERIFY(ListWrite(ListWrite::Missing).message(file).contains(file));
+}
+
+// A list rewritten in place after a window read it (same file, same size,
+// two lines swapped, the modification time put back): the lines the window
+// read read the same again; a line it had not read is not read from the new
+// content at the old place; the version knows it is gone; and the lines a
+// change would touch are held against what was read of them, which catches
+// a rewrite that even the change time cannot tell (a file system that keeps
+// whole seconds).
+void TestLibFiles::aVersionStaysAsItWasRead()
+{
+    const QString file = m_dir.filePath("inplace.lst");
+    const QByteArray before = "/d/aa.dwg;Door A\r\n/d/bbbb.dwg;Door B\r\n/d/c.dwg;Door C\r\n";
+    const QByteArray after = "/d/bbbb.dwg;Door B\r\n/d/aa.dwg;Door A\r\n/d/c.dwg;Door C\r\n";
+    QVERIFY(putBytes(file, before));
+    const library::ListLines shown = opened(file).lines();
+    QCOMPARE(shown.path(1), QString("/d/bbbb.dwg"));
+    QVERIFY(shown.stillShows(before, 0, 2));
+    QVERIFY(!shown.stillShows(after, 1, 1));
+    QVERIFY2(shown.stillShows(after, 2, 2), "a line never read is not held against anything");
+
+    QVERIFY(rewriteInPlace(file, after));
+    QCOMPARE(shown.entry(1), (library::ListEntry{"/d/bbbb.dwg", "Door B"}));
+    QVERIFY(!shown.isGone());
+    QCOMPARE(shown.entry(0), library::ListEntry());
+    QVERIFY(shown.isGone());
+    QVERIFY(!shown.isSameVersion(opened(file).lines()));
+    QCOMPARE(opened(file).lines().path(0), QString("/d/bbbb.dwg"));
 }
 
 // A list Windows and Linux have both added to: each line is read in its
@@ -717,16 +747,27 @@ void TestLibFiles::failedWriteKeepsTheOldList()
     QCOMPARE(QDir(m_dir.path()).entryList({"limited*.ls$"}, QDir::Files), QStringList());
 }
 
-// A rewrite killed half-way leaves its ".ls$" file; the next rewrite of that
-// list removes it, and leaves other lists' files alone.
+// A rewrite killed half-way leaves its ".ls$" file; the next write of that
+// list, a rewrite or an addition, removes it, and leaves other lists' files
+// alone.
+void TestLibFiles::staleRewriteFilesAreRemoved_data()
+{
+    QTest::addColumn<bool>("adding");
+    QTest::newRow("a rewrite") << false;
+    QTest::newRow("an addition") << true;
+}
+
 void TestLibFiles::staleRewriteFilesAreRemoved()
 {
-    const QString lists = folder("stale");
+    QFETCH(bool, adding);
+    const QString lists = folder(adding ? "stale-add" : "stale");
     const QString file = lists + "/Doors.lst";
     QVERIFY(platform::writeLines(file, {"/d/a.dwg;A"}));
-    for (const char *name : {"Doors.ls$", "Doors.4242.ls$", "Doors.7.ls$", "Windows.ls$", "Windows.4242.ls$", "Doors.old.ls$"})
+    for (const char *name : {"Doors.ls$", "Doors.4242.ls$", "Doors.7.ls$", "Doors.4242.0badcafe.ls$", "Windows.ls$",
+                             "Windows.4242.ls$", "Doors.old.ls$"})
         QVERIFY(putBytes(lists + "/" + name, "half"));
-    QCOMPARE(changeNow(file, ListChange::relabel(0, "B")).outcome(), ListWrite::Done);
+    const ListWrite written = adding ? addNow(file, {"/d/b.dwg"}) : changeNow(file, ListChange::relabel(0, "B"));
+    QCOMPARE(written.outcome(), ListWrite::Done);
     QCOMPARE(QDir(lists).entryList({"*.ls$"}, QDir::Files), QStringList({"Doors.old.ls$", "Windows.4242.ls$", "Windows.ls$"}));
 }
 

@@ -14,6 +14,7 @@
 #include "platform/profile.h"
 #include "platform/textfile.h"
 #include "../support/childprocess.h"
+#include "../support/filebytes.h"
 #include "../support/filesizelimit.h"
 #include "../support/nohang.h"
 
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -109,6 +111,14 @@ private slots:
     void listEditing_data();
     void listEditing();
     void listChangedElsewhereIsReloadedNotOverwritten();
+    void aListRewrittenInPlaceIsNeverChangedBlind_data();
+    void aListRewrittenInPlaceIsNeverChangedBlind();
+    void aFolderMovedAsideGetsNoWrite_data();
+    void aFolderMovedAsideGetsNoWrite();
+    void anAddThroughAHardLinkLeavesTheOtherNameAlone();
+    void resetTakesBackTheNewLibrarysList();
+    void setPathSaysWhenOthersMayRenameBesideTheFolder_data();
+    void setPathSaysWhenOthersMayRenameBesideTheFolder();
     void anAddKeepsEveryOtherLineByteForByte();
     void aPipeInPlaceOfTheListIsToldAtOnce();
     void indexDecisions_data();
@@ -386,6 +396,196 @@ void TestNewlib::listChangedElsewhereIsReloadedNotOverwritten()
 // Lines saved on Windows (Windows-1252), by hand (a bare LF, a last line
 // without an ending) and in UTF-8: an Add leaves each as it was, and the
 // drawing added follows them.
+// A colleague's tool rewrites the list in place ("cp -p", "rsync --inplace
+// -t"): the same file, the same size, two lines swapped, the modification
+// time put back. The user's change of the drawing they chose is not made at
+// the old places (where it would take another drawing and merge two lines):
+// they are told, and the list is shown as it is now.
+void TestNewlib::aListRewrittenInPlaceIsNeverChangedBlind_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("row");
+    QTest::newRow("remove Door B") << "remove" << 1;
+    QTest::newRow("relabel Door B") << "relabel" << 1;
+    QTest::newRow("move Door A down") << "down" << 0;
+    QTest::newRow("move Door B up") << "up" << 1;
+}
+
+void TestNewlib::aListRewrittenInPlaceIsNeverChangedBlind()
+{
+    QFETCH(QString, action);
+    QFETCH(int, row);
+    for (const char *name : {"aa.dwg", "bbbb.dwg", "c.dwg"})
+        fx->file(name);
+    fx->env->writeIndex({"Doors"});
+    const QString file = fx->env->writeList(
+        "Doors", {fx->line("aa.dwg", "Door A"), fx->line("bbbb.dwg", "Door B"), fx->line("c.dwg", "Door C")});
+    Newlib *w = fx->open();
+    EditorFixture::choose(libraryBox(w, "Combo2"), "Doors");
+    linesView(w, "List1")->setCurrentRow(row);
+    QCOMPARE(linesView(w, "List1")->path(row), QDir(fx->drawings).filePath(row == 0 ? "aa.dwg" : "bbbb.dwg"));
+
+    const QStringList theirs = {fx->line("bbbb.dwg", "Door B"), fx->line("aa.dwg", "Door A"), fx->line("c.dwg", "Door C")};
+    const QByteArray colleagues = (theirs.join("\r\n") + "\r\n").toUtf8();
+    QCOMPARE(colleagues.size(), EditorFixture::bytes(file).size());
+    QVERIFY(rewriteInPlace(file, colleagues));
+
+    if (action == "remove") {
+        toolButton(w, "Command2")->click();
+    } else if (action == "relabel") {
+        textBox(w, "Text5")->setText("Mine");
+        button(w, "Command5")->click();
+    } else {
+        toolButton(w, action == "up" ? "Command7" : "Command10")->click();
+    }
+    QCOMPARE(fx->dialogs.titles(), QStringList({"Library List"}));
+    QVERIFY2(fx->dialogs.prompts().value(0).contains("changed by someone else"), qPrintable(fx->dialogs.prompts().value(0)));
+    QCOMPARE(EditorFixture::bytes(file), colleagues);
+    QCOMPARE(fx->shown(), (QStringList{QDir(fx->drawings).filePath("bbbb.dwg"), QDir(fx->drawings).filePath("aa.dwg"),
+                                       QDir(fx->drawings).filePath("c.dwg")}));
+}
+
+// An administrator moves the master folder aside and copies it back while
+// the editor is open (a restore, a move to a larger disk): no change goes
+// into the folder moved aside, which nobody uses any more, nor into the copy
+// the editor never read. The user is told, naming the folder, and both keep
+// their bytes.
+void TestNewlib::aFolderMovedAsideGetsNoWrite_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("add to a library") << "add";
+    QTest::newRow("save a new library") << "save";
+    QTest::newRow("rename a library") << "rename";
+    QTest::newRow("delete a library") << "delete";
+}
+
+void TestNewlib::aFolderMovedAsideGetsNoWrite()
+{
+    QFETCH(QString, change);
+    fx->file("a.dwg");
+    fx->file("b.dwg");
+    const QString master = fx->env->tempDir() + "/master", aside = master + ".old";
+    QVERIFY(QDir().mkpath(master));
+    fx->env->setMaster(master);
+    fx->links.master = library::MasterFolder(master);
+    fx->env->writeIndex({"Doors"});
+    fx->env->writeList("Doors", {fx->line("a.dwg", "A")});
+    Newlib *w = fx->open();
+    if (change == "add")
+        EditorFixture::choose(libraryBox(w, "Combo2"), "Doors");
+
+    QVERIFY(QDir().rename(master, aside));
+    QCOMPARE(QProcess::execute("cp", {"-a", aside, master}), 0);
+    const auto snapshot = [](const QString &folder) {
+        QStringList files;
+        for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            files << name + "=" + EditorFixture::bytes(folder + "/" + name);
+        return files;
+    };
+    const QStringList before = snapshot(master);
+    QCOMPARE(snapshot(aside), before);
+
+    if (change == "add") {
+        fx->add({"b.dwg"});
+    } else if (change == "save") {
+        textBox(w, "Text1")->setText("Windows");
+        toolButton(w, "Command9")->click();
+    } else if (change == "rename") {
+        EditorFixture::choose(libraryBox(w, "Combo1"), "Doors");
+        textBox(w, "Text2")->setText("Portals");
+        button(w, "Command4")->click();
+    } else {
+        fx->dialogs.answers = {vbYes};
+        EditorFixture::choose(libraryBox(w, "Combo3"), "Doors");
+        toolButton(w, "Command6")->click();
+    }
+    const QString told = fx->dialogs.prompts().join("\n");
+    QVERIFY2(told.contains("The folder " + master + " was moved or replaced while Quorvel was running"), qPrintable(told));
+    QVERIFY2(!told.contains("does not exist"), qPrintable(told));
+    QCOMPARE(snapshot(master), before);
+    QCOMPARE(snapshot(aside), before);
+}
+
+// A member hard-links a file of their own elsewhere (group-writable, as a
+// shared file is) into the master folder as a library's list. An Add is
+// written to the list, never through the link into the other file.
+void TestNewlib::anAddThroughAHardLinkLeavesTheOtherNameAlone()
+{
+    fx->file("a.dwg");
+    fx->file("b.dwg");
+    const QString other = fx->env->tempDir() + "/other";
+    QVERIFY(QDir().mkpath(other));
+    const QByteArray archived = "/archive/kept.dwg;KEPT\r\n";
+    QVERIFY(putBytes(other + "/archive.lst", archived));
+    fx->env->writeIndex({"Doors"});
+    const QString doors = QDir(fx->env->masterDir()).filePath("Doors.lst");
+    QCOMPARE(::link(QFile::encodeName(other + "/archive.lst").constData(), QFile::encodeName(doors).constData()), 0);
+    Newlib *w = fx->open();
+    EditorFixture::choose(libraryBox(w, "Combo2"), "Doors");
+    fx->add({"b.dwg"});
+    QCOMPARE(fx->dialogs.titles(), QStringList());
+    QCOMPARE(fileBytes(other + "/archive.lst"), archived);
+    QCOMPARE(fileBytes(doors), archived + fx->line("b.dwg", "B").toUtf8() + "\r\n");
+    QCOMPARE(fx->shown(), (QStringList{"/archive/kept.dwg", QDir(fx->drawings).filePath("b.dwg")}));
+}
+
+// A new library given drawings and then left by Reset leaves no list behind:
+// the same name typed again starts an empty library, as it shows, and no
+// list with the old drawings is there for the next Add to replace.
+void TestNewlib::resetTakesBackTheNewLibrarysList()
+{
+    for (const char *name : {"a.dwg", "b.dwg", "c.dwg", "d.dwg", "e.dwg"})
+        fx->file(name);
+    Newlib *w = fx->open();
+    textBox(w, "Text1")->setText("Temp B");
+    fx->add({"a.dwg", "b.dwg", "c.dwg", "d.dwg", "e.dwg"});
+    const QString file = QDir(fx->env->masterDir()).filePath("Temp B.lst");
+    QCOMPARE(AppEnv::lines(file).size(), 5);
+    toolButton(w, "Command8")->click();   // Reset
+    QVERIFY(!QFile::exists(file));
+    textBox(w, "Text1")->setText("Temp B");
+    QCOMPARE(fx->shown(), QStringList());
+    fx->add({"a.dwg"});
+    QCOMPARE(AppEnv::lines(file), QStringList({fx->line("a.dwg", "A")}));
+    QCOMPARE(fx->dialogs.titles(), QStringList());
+}
+
+// Whoever may rename what the folder above the master folder holds may swap
+// the master folder itself between two starts: Set Path keeps the folder
+// chosen and says so once, with what to do.
+void TestNewlib::setPathSaysWhenOthersMayRenameBesideTheFolder_data()
+{
+    QTest::addColumn<int>("parentMode");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("owner only") << 0755 << false;
+    QTest::newRow("group may write") << 0775 << true;
+    QTest::newRow("everyone may write") << 0777 << true;
+    QTest::newRow("everyone, each to their own (sticky)") << 01777 << false;
+}
+
+void TestNewlib::setPathSaysWhenOthersMayRenameBesideTheFolder()
+{
+    QFETCH(int, parentMode);
+    QFETCH(bool, told);
+    const QString parent = fx->env->tempDir() + "/team", chosen = parent + "/master";
+    QVERIFY(QDir().mkpath(chosen));
+    platform::writeLines(chosen + "/Quorvel.ini", {"[Library]", "libnum=0"});
+    QCOMPARE(::chmod(QFile::encodeName(parent).constData(), mode_t(parentMode)), 0);
+    Newlib *w = fx->open();
+    toolButton(w, "Command14")->click();
+    auto *d = platform::forms::find<QVYpath>();
+    QVERIFY(d);
+    child<QLineEdit>(d, "Text1")->setText(chosen);
+    child<QToolButton>(d, "Command11")->click();
+    QVERIFY(!platform::forms::find<QVYpath>());
+    QCOMPARE(platform::GetPrivateProfileString("Path", "QVLpath", "", fx->env->appIni()), chosen);
+    QCOMPARE(fx->dialogs.boxes.size(), told ? 1 : 0);
+    if (told)
+        QVERIFY2(fx->dialogs.prompts().value(0).contains(parent) && fx->dialogs.prompts().value(0).contains("writable by its owner only"),
+                 qPrintable(fx->dialogs.prompts().value(0)));
+    QCOMPARE(::chmod(QFile::encodeName(parent).constData(), 0755), 0);
+}
+
 void TestNewlib::anAddKeepsEveryOtherLineByteForByte()
 {
     fx->file("a.dwg");

@@ -4,6 +4,7 @@
 // emptied or cut.
 #include "mylibenv.h"
 #include "../support/nohang.h"
+#include "../support/filebytes.h"
 #include "../support/filesizelimit.h"
 #include "../support/rows.h"
 
@@ -115,6 +116,7 @@ private slots:
     void aListThatCannotBeMadeIsToldSo();
     void aFailedWriteLeavesTheListWhole();
     void aListChangedElsewhereIsReadAgainNotEdited();
+    void anAddTakesTheDrawingsAsShown();
     void everyWayOfClosingBringsTheMainWindowBackOnce();
     void messagesReleaseThePinThatFollowsTheOption();
 };
@@ -608,6 +610,34 @@ void TestMyLib::aListChangedElsewhereIsReadAgainNotEdited()
     QCOMPARE(MyLibEnv::bytes(env.userList()), MyLibEnv::listBytes(changed));
     QCOMPARE(dlg.titles(), QStringList{"MyLib Changed"});
     QCOMPARE(texts(list(w, "List1")), (QStringList{env.doors[2], env.doors[0], env.doors[1]}));
+}
+
+// A colleague's tool rewrites the library shown in place (same file, same
+// size, two lines swapped, the modification time put back). Add takes the
+// drawing the user chose as it was shown beside its place in the list, or
+// nothing, with that said: never the drawing that now stands at that place.
+void TestMyLib::anAddTakesTheDrawingsAsShown()
+{
+    MyLibEnv env;
+    const QString dir = env.tempDir();
+    const QStringList lines = {dir + "/aa.dwg;Door A", dir + "/bbbb.dwg;Door B", dir + "/c.dwg;Door C"};
+    ScriptedDialogs dlg;
+    MyLib *w = showWithLines(env, "Doors", lines);
+    QVERIFY(w);
+    env.writeUserList({});
+    QListView *view = libraryList(w);
+    view->grab();   // every row painted, as the user sees them
+    QCOMPARE(texts(view).value(1), dir + "/bbbb.dwg");
+    const QString file = QDir(env.masterDir()).filePath("Doors.lst");
+    const QStringList theirs = {lines[1], lines[0], lines[2]};
+    QVERIFY(rewriteInPlace(file, MyLibEnv::listBytes(theirs)));
+
+    selectRows(view, {1});
+    button(w, "Command1")->click();
+    const QStringList added = texts(list(w, "List1"));
+    QVERIFY2(!added.contains(dir + "/aa.dwg"), qPrintable(added.join(", ")));
+    QVERIFY2(added == QStringList{dir + "/bbbb.dwg"} || (added.isEmpty() && dlg.titles() == QStringList{"Library Changed"}),
+             qPrintable(added.join(", ") + " / " + dlg.titles().join(", ")));
 }
 
 void TestMyLib::everyWayOfClosingBringsTheMainWindowBackOnce()
