@@ -270,7 +270,8 @@ void ListLines::Version::build()
         lines.push_back(quint64(lineStart) << 3 | quint64(endingBytes));
         lineStart = next;
     };
-    for (qint64 offset = encoding.body; offset < size;) {
+    qint64 offset = encoding.body;
+    while (offset < size) {
         const qint64 want = std::min(kPiece, size - offset) & ~qint64(unit - 1);
         const qint64 got = readInto(fd, buffer, offset, want) & ~qint64(unit - 1);
         if (got <= 0)
@@ -306,11 +307,13 @@ void ListLines::Version::build()
         if (got < want)
             break;   // cut short since it was looked at
     }
+    // The lines end where the whole code units read end: the odd last byte
+    // of a UTF-16 file is half a unit, no character, and in no line.
     if (afterCr)
-        endLine(size, unit);
-    if (lineStart < size)
-        endLine(size, 0);
-    lines.push_back(quint64(size) << 3);
+        endLine(offset, unit);
+    if (lineStart < offset)
+        endLine(offset, 0);
+    lines.push_back(quint64(offset) << 3);
     if (lines.capacity() > lines.size() + lines.size() / 4)
         lines.shrink_to_fit();
 }

@@ -75,11 +75,14 @@ QStringConverter::Encoding utf16Encoding(Bom bom)
     return bom == Bom::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
 }
 
-// The text of a UTF-16 file's bytes after its mark.
+// The text of a UTF-16 file's bytes after its mark. An odd last byte is half
+// a code unit, no character: left out, as the list reader leaves it out of
+// every line (a decoder would give U+FFFD for it, or nothing when it is
+// alone, and the lines counted would differ from the list reader's).
 QString fromUtf16(QByteArrayView body, Bom bom)
 {
     QStringDecoder utf16(utf16Encoding(bom), QStringDecoder::Flag::Stateless);
-    return utf16.decode(body);
+    return utf16.decode(body.first(body.size() & ~qsizetype(1)));
 }
 
 // A file's bytes after its mark.

@@ -84,6 +84,9 @@ private slots:
         QTest::newRow("UTF-16 BE, last line without ending")
             << QByteArray("\xFE\xFF") + QStringEncoder(QStringEncoder::Utf16BE).encode(u"a;1\nb;2"_qs)
             << QStringList{"a;1", "b;2"};
+        // The odd last byte of a UTF-16 file is half a code unit, no character.
+        QTest::newRow("UTF-16 BE, half a unit after the last ending")
+            << QByteArray("\xFE\xFF") + QStringEncoder(QStringEncoder::Utf16BE).encode(u"a;1\r"_qs) + "X" << QStringList{"a;1"};
     }
     void lines()
     {
