@@ -97,8 +97,9 @@ struct Encoding {
     {
         if (!isWide())
             return platform::decodeLine(bytes);
+        // A U+FEFF the line begins with is text: the file's mark is not in it.
         QStringDecoder utf16(mark == platform::ByteOrderMark::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
-                             QStringDecoder::Flag::Stateless);
+                             QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         return utf16.decode(bytes.first(bytes.size() & ~qsizetype(1)));
     }
     // `bytes` cut at most `limit` long, at the start of a character.

@@ -138,6 +138,10 @@ private slots:
         QTest::newRow("UTF-16BE, CR, half a unit") << QByteArray("\xFE\xFF\x00\x0D\x58", 5) << QList<ListEntry>{} << 1;
         QTest::newRow("UTF-16LE, CR, half a unit") << QByteArray("\xFF\xFE\x0D\x00\x58", 5) << QList<ListEntry>{} << 1;
         QTest::newRow("UTF-16BE, half a unit only") << QByteArray("\xFE\xFF\x58") << QList<ListEntry>{} << 0;
+        // A U+FEFF a line begins with is text, as in a UTF-8 file.
+        QTest::newRow("UTF-16LE, marks in the lines")
+            << "\xFF\xFE" + QStringEncoder(QStringEncoder::Utf16LE).encode(QStringLiteral("\uFEFF;A\r\n\uFEFF/b.dwg;\uFEFFB"))
+            << QList<ListEntry>{{QStringLiteral("\uFEFF"), "A"}, {QStringLiteral("\uFEFF/b.dwg"), QStringLiteral("\uFEFFB")}} << 2;
         QTest::newRow("empty file") << QByteArray() << QList<ListEntry>{} << 0;
         QTest::newRow("only endings") << QByteArray("\r\n\n\r") << QList<ListEntry>{} << 3;
     }
@@ -191,7 +195,8 @@ private slots:
     // last line longer than one piece is searched for its ";" unit by unit
     // from its start, and a CR just before the odd byte is a whole ending.
     // The text reader that rewrites a UTF-16 list finds the same lines in
-    // such a file (an edit of line n changes the line n shown).
+    // such a file, and in one whose text begins with a U+FEFF after its mark
+    // (an edit of line n changes the line n shown).
     void oddSizedUtf16ListsEndOnWholeUnits()
     {
         // Past 64 KiB, the last line without an ending, the odd byte after it.
@@ -211,7 +216,8 @@ private slots:
         const library::LineSpan cr = linesOf(writeFile(dir, "odd.lst", crThenHalf)).span(0, View::All);
         QCOMPARE((QList<qint64>{cr.start, cr.length, cr.ending}), (QList<qint64>{2, 0, 2}));
         const QByteArray twoLines = "\xFF\xFE" + QStringEncoder(QStringEncoder::Utf16LE).encode(QStringLiteral("/a.dwg;A\r\n/b.dwg;B"));
-        for (const QByteArray &odd : {crThenHalf, QByteArray("\xFE\xFF\x58"), twoLines + "X", twoLines + QByteArray("\r\0X", 3)}) {
+        for (const QByteArray &odd : {crThenHalf, QByteArray("\xFE\xFF\x58"), twoLines + "X", twoLines + QByteArray("\r\0X", 3),
+                                      QByteArray("\xFF\xFE\xFF\xFE")}) {
             const library::ListLines read = linesOf(writeFile(dir, "odd.lst", odd));
             platform::LineFile text;
             text.decode(odd);
