@@ -136,6 +136,11 @@ Range ensureSection(Ini &ini, const QString &section)
 
 } // namespace
 
+QString storedValue(const QString &value)
+{
+    return unquote(value) == value ? value : QLatin1Char('"') + value + QLatin1Char('"');
+}
+
 ProfileText readProfile(const QString &file) { return load(file); }
 
 ProfileText readProfile(const Folder &folder, const QString &name, FileFault *fault)
