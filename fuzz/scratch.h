@@ -13,7 +13,8 @@
 
 namespace fuzz {
 
-// Made at the first call; removed when the process ends.
+// Made at the first call; removed when the process exits (a check that
+// stops a run leaves it, with the input that stopped it).
 inline const QString &scratchFolder()
 {
     static const QString folder = [] {
