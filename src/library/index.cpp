@@ -103,7 +103,10 @@ QStringList namesOf(const QList<platform::ProfileEntry> &entries)
 
 // The section as written: one blank entry, then the count and the names. An
 // entry this program refuses goes back as it stood in the file, so what a
-// colleague's program wrote there (a NUL, blanks) is kept whole.
+// colleague's program wrote there (a NUL, blanks) is kept whole; a name it
+// takes is written so that it reads back as the same name (" Doors ", which
+// a colleague's program may have written in quotes, keeps its blanks and so
+// its list file).
 QStringList sectionLines(const QStringList &names, const QList<platform::ProfileEntry> &before)
 {
     QHash<QString, QString> stored;
@@ -112,7 +115,7 @@ QStringList sectionLines(const QStringList &names, const QList<platform::Profile
     QStringList lines{QStringLiteral(" "), QStringLiteral("libnum=%1").arg(names.size())};
     for (qsizetype k = 0; k < names.size(); ++k) {
         const QString &name = names[k];
-        const QString value = nameProblem(name).isEmpty() ? name : stored.value(name, name);
+        const QString value = nameProblem(name).isEmpty() ? platform::storedValue(name) : stored.value(name, name);
         lines.append(QStringLiteral("lib%1=").arg(k + 1) + value);
     }
     return lines;

@@ -101,8 +101,9 @@ struct Encoding {
     {
         if (!isWide())
             return platform::decodeLine(bytes);
+        // A U+FEFF the line begins with is text: the file's mark is not in it.
         QStringDecoder utf16(mark == platform::ByteOrderMark::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
-                             QStringDecoder::Flag::Stateless);
+                             QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         return utf16.decode(bytes.first(bytes.size() & ~qsizetype(1)));
     }
     // `bytes` cut at most `limit` long, at the start of a character.
@@ -358,7 +359,8 @@ void ListLines::Version::build()
         endLine(lineStart, next, endingBytes);
         lineStart = next;
     };
-    for (qint64 offset = encoding.body; offset < size;) {
+    qint64 offset = encoding.body;
+    while (offset < size) {
         const qint64 want = std::min(kPiece, size - offset) & ~qint64(unit - 1);
         const qint64 got = readInto(fd, buffer, offset, want) & ~qint64(unit - 1);
         if (got <= 0)
@@ -394,11 +396,13 @@ void ListLines::Version::build()
         if (got < want)
             break;   // cut short since it was looked at
     }
+    // The lines end where the whole code units read end: the odd last byte
+    // of a UTF-16 file is half a unit, no character, and in no line.
     if (afterCr)
-        endLineAt(size, unit);
-    if (lineStart < size)
-        endLineAt(size, 0);
-    table.push_back(quint64(size) << 3);
+        endLineAt(offset, unit);
+    if (lineStart < offset)
+        endLineAt(offset, 0);
+    table.push_back(quint64(offset) << 3);
     if (table.capacity() > table.size() + table.size() / 4)
         table.shrink_to_fit();
     entries = table.size();
@@ -611,6 +615,7 @@ ListLines ListLines::extendedBy(const QByteArray &added, const struct stat &afte
     const int lines = count(View::All);
     const bool plain = base && after.st_dev == base->device && after.st_ino == base->inode
         && qint64(after.st_size) == base->size + added.size() && base->lines().size() == base->entries
+        && base->start(int(base->entries) - 1) == base->size
         && base->lines().holds(after.st_size) && !(lines > 0 && span(lines - 1, View::All).ending == 0);
     const int fd = plain ? ::fcntl(base->fd, F_DUPFD_CLOEXEC, 0) : -1;
     if (fd < 0)

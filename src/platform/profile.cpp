@@ -136,6 +136,11 @@ Range ensureSection(Ini &ini, const QString &section)
 
 } // namespace
 
+QString storedValue(const QString &value)
+{
+    return unquote(value) == value ? value : QLatin1Char('"') + value + QLatin1Char('"');
+}
+
 ProfileText readProfile(const QString &file) { return load(file); }
 
 ProfileText readProfile(const Folder &folder, const QString &name, FileFault *fault)
@@ -263,10 +268,12 @@ void ProfileText::replaceSection(const QString &section, const QStringList &entr
 {
     const Range r = ensureSection(*this, section);
     const qsizetype tail = sectionTail(*this, r);
-    lines.remove(r.header + 1, tail - r.header - 1);
-    qsizetype at = r.header + 1;
-    for (const QString &e : entries)
-        lines.insert(at++, e);
+    // Made in one pass: an insert per entry would move every line after the
+    // section once for each entry.
+    QStringList replaced;
+    replaced.reserve(r.header + 1 + entries.size() + lines.size() - tail);
+    replaced << lines.sliced(0, r.header + 1) << entries << lines.sliced(tail);
+    lines = std::move(replaced);
 }
 
 namespace {

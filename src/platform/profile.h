@@ -42,6 +42,10 @@ struct ProfileEntry {
     QString stored;   // the text after "=" as it stands in the file
 };
 QList<ProfileEntry> GetPrivateProfileSection(const QString &section, const QString &file);
+// The text to write after "=" for every reader to give `value` back as it
+// is: `value` itself, or `value` in double quotes when a reader would trim
+// its outer blanks or take off the quotes it is wrapped in.
+QString storedValue(const QString &value);
 
 // The same writes without a message, for callers that tell the user in their
 // own words what a failed write means.

@@ -75,11 +75,15 @@ QStringConverter::Encoding utf16Encoding(Bom bom)
     return bom == Bom::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
 }
 
-// The text of a UTF-16 file's bytes after its mark.
+// The text of a UTF-16 file's bytes after its mark. A U+FEFF they begin with
+// is text, as in fromUtf8(). An odd last byte is half a code unit, no
+// character: left out, as the list reader leaves it out of every line (a
+// decoder would give U+FFFD for it, or nothing when it is alone, and the
+// lines counted would differ from the list reader's).
 QString fromUtf16(QByteArrayView body, Bom bom)
 {
-    QStringDecoder utf16(utf16Encoding(bom), QStringDecoder::Flag::Stateless);
-    return utf16.decode(body);
+    QStringDecoder utf16(utf16Encoding(bom), QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return utf16.decode(body.first(body.size() & ~qsizetype(1)));
 }
 
 // A file's bytes after its mark.
@@ -194,7 +198,7 @@ LineReader::LineReader(const QString &path)
     const Bom bom = bomOf(m_buffer);
     m_at = markBytes(bom).size();
     if (isUtf16(bom))
-        m_utf16 = QStringDecoder(utf16Encoding(bom));
+        m_utf16 = QStringDecoder(utf16Encoding(bom), QStringDecoder::Flag::ConvertInitialBom);
 }
 
 // Reads on into the buffer, keeping what is not yet taken; false at the end.

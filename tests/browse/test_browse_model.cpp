@@ -7,6 +7,7 @@
 #include "platform/fonts.h"
 #include "platform/linedelegate.h"
 #include "platform/listbox.h"
+#include "platform/textcodec.h"
 #include "../support/filebytes.h"
 #include "../support/rows.h"
 #include "platform/resizer.h"
@@ -132,6 +133,15 @@ private slots:
                                            {QStringLiteral("/x\u20ac"), QStringLiteral("\u20ac")}};
         QTest::newRow("UTF-16LE") << "\xFF\xFE" + QStringEncoder(QStringEncoder::Utf16LE).encode(wide) << wideEntries << 4;
         QTest::newRow("UTF-16BE") << "\xFE\xFF" + QStringEncoder(QStringEncoder::Utf16BE).encode(wide) << wideEntries << 4;
+        // The odd last byte of a UTF-16 file is half a code unit, no
+        // character: it ends no line and makes none.
+        QTest::newRow("UTF-16BE, CR, half a unit") << QByteArray("\xFE\xFF\x00\x0D\x58", 5) << QList<ListEntry>{} << 1;
+        QTest::newRow("UTF-16LE, CR, half a unit") << QByteArray("\xFF\xFE\x0D\x00\x58", 5) << QList<ListEntry>{} << 1;
+        QTest::newRow("UTF-16BE, half a unit only") << QByteArray("\xFE\xFF\x58") << QList<ListEntry>{} << 0;
+        // A U+FEFF a line begins with is text, as in a UTF-8 file.
+        QTest::newRow("UTF-16LE, marks in the lines")
+            << "\xFF\xFE" + QStringEncoder(QStringEncoder::Utf16LE).encode(QStringLiteral("\uFEFF;A\r\n\uFEFF/b.dwg;\uFEFFB"))
+            << QList<ListEntry>{{QStringLiteral("\uFEFF"), "A"}, {QStringLiteral("\uFEFF/b.dwg"), QStringLiteral("\uFEFFB")}} << 2;
         QTest::newRow("empty file") << QByteArray() << QList<ListEntry>{} << 0;
         QTest::newRow("only endings") << QByteArray("\r\n\n\r") << QList<ListEntry>{} << 3;
     }
@@ -179,6 +189,43 @@ private slots:
         QVERIFY(std::all_of(rest.begin(), rest.end(), [&](const ListEntry &r) { return r == e; }));
         QCOMPARE(read.entry(read.count() - 1), e);
         QCOMPARE(fileBytes(f), text);
+    }
+
+    // A UTF-16 list of odd size: each line ends on a whole code unit, so a
+    // last line longer than one piece is searched for its ";" unit by unit
+    // from its start, and a CR just before the odd byte is a whole ending.
+    // The text reader that rewrites a UTF-16 list finds the same lines in
+    // such a file, and in one whose text begins with a U+FEFF after its mark
+    // (an edit of line n changes the line n shown).
+    void oddSizedUtf16ListsEndOnWholeUnits()
+    {
+        // Past 64 KiB, the last line without an ending, the odd byte after it.
+        const QString path = "/long/" + QString(40000, QLatin1Char('p')) + ".dwg";
+        const QString shownPath = path.first(library::kShownBytes / 2);
+        for (const auto encoding : {QStringEncoder::Utf16LE, QStringEncoder::Utf16BE}) {
+            const QByteArray mark = encoding == QStringEncoder::Utf16LE ? "\xFF\xFE" : "\xFE\xFF";
+            const QByteArray bytes = mark + QStringEncoder(encoding).encode("/a.dwg;A\r\n" + path + ";Door") + "X";
+            const library::ListLines read = linesOf(writeFile(dir, "oddlong.lst", bytes));
+            QCOMPARE(read.count(), 2);
+            QVERIFY(read.isCut(1));
+            QCOMPARE(read.entry(1), (ListEntry{shownPath, "Door"}));
+            QCOMPARE(read.text(1), shownPath + ";Door");
+        }
+
+        const QByteArray crThenHalf("\xFE\xFF\x00\x0D\x58", 5);
+        const library::LineSpan cr = linesOf(writeFile(dir, "odd.lst", crThenHalf)).span(0, View::All);
+        QCOMPARE((QList<qint64>{cr.start, cr.length, cr.ending}), (QList<qint64>{2, 0, 2}));
+        const QByteArray twoLines = "\xFF\xFE" + QStringEncoder(QStringEncoder::Utf16LE).encode(QStringLiteral("/a.dwg;A\r\n/b.dwg;B"));
+        for (const QByteArray &odd : {crThenHalf, QByteArray("\xFE\xFF\x58"), twoLines + "X", twoLines + QByteArray("\r\0X", 3),
+                                      QByteArray("\xFF\xFE\xFF\xFE")}) {
+            const library::ListLines read = linesOf(writeFile(dir, "odd.lst", odd));
+            platform::LineFile text;
+            text.decode(odd);
+            QStringList shown;
+            for (int i = 0; i < read.count(View::All); ++i)
+                shown << read.text(i, View::All);
+            QCOMPARE(shown, text.lines());
+        }
     }
 
     // A list changed on disk is read anew at the next look, whether it was

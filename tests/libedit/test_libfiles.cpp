@@ -217,6 +217,8 @@ private slots:
     void indexCountIsTheEntriesThatAreThere();
     void indexRefusalWritesNothing();
     void nulEntryIsWrittenBackWhole();
+    void namesReadBackAsTheyWereRead_data();
+    void namesReadBackAsTheyWereRead();
     void pipeIndexIsToldAtOnce();
     void indexLinkedOutsideIsReadNeverChanged();
     void indexTooLargeIsNotChanged();
@@ -544,6 +546,39 @@ void TestLibFiles::nulEntryIsWrittenBackWhole()
     QCOMPARE(fileBytes(ini), "[Library]\r\n \r\nlibnum=3\r\nlib1=Alpha\r\nlib2=Beta\r\nlib3=Do" + QByteArray(1, '\0')
                                  + "ors\r\n[Printing]\r\nFontpath=/f\r\n");
     QCOMPARE(indexNames(ini), QStringList({"Alpha", "Beta", nul}));
+}
+
+// A name another program wrote in quotes, or with blanks around it, is
+// read as the quotes give it; a change of the index writes it so that it
+// reads back the same, so its list file is still the one it names.
+void TestLibFiles::namesReadBackAsTheyWereRead_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("blanks in quotes") << "\" Doors \"" << " Doors ";
+    QTest::newRow("a blank in single quotes") << "' Doors'" << " Doors";
+    QTest::newRow("quotes in quotes") << "\"\"Doors\"\"" << "\"Doors\"";
+    QTest::newRow("single quotes in quotes") << "\"'Doors'\"" << "'Doors'";
+    QTest::newRow("blanks outside quotes") << "  \"Doors \"  " << "Doors ";
+    QTest::newRow("bare blanks are the reader's") << "  Doors  " << "Doors";
+}
+
+void TestLibFiles::namesReadBackAsTheyWereRead()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, name);
+    const QString ini = folder("quoted") + "/Quorvel.ini";
+    QVERIFY(platform::writeLines(ini, {"[Library]", "libnum=1", "lib1=" + stored}));
+    QCOMPARE(indexNames(ini), QStringList{name});
+    QCOMPARE(QFileInfo(library::listFilePath(masterOf(ini), name)).fileName(), name + ".lst");
+
+    // Each change writes back what the one before it wrote.
+    QStringList expected{"Beta", name};
+    library::sortNames(expected);
+    for (int change = 0; change < 2; ++change) {
+        QVERIFY(updateIndex(ini, [](QStringList &n, QString *) { n.append("Beta"); n.removeDuplicates(); return true; }));
+        QCOMPARE(indexNames(ini), expected);
+    }
 }
 
 // A pipe at the index's name: every reader is told at once that it cannot

@@ -84,6 +84,13 @@ private slots:
         QTest::newRow("UTF-16 BE, last line without ending")
             << QByteArray("\xFE\xFF") + QStringEncoder(QStringEncoder::Utf16BE).encode(u"a;1\nb;2"_qs)
             << QStringList{"a;1", "b;2"};
+        // A mark after the file's own is text, as in a UTF-8 file; the odd
+        // last byte of a UTF-16 file is half a code unit, no character.
+        QTest::newRow("UTF-16 LE, a mark after the mark")
+            << QByteArray("\xFF\xFE\xFF\xFE") + QStringEncoder(QStringEncoder::Utf16LE).encode(u"a;1\r\n\uFEFFb;2"_qs)
+            << QStringList{u"\uFEFFa;1"_qs, u"\uFEFFb;2"_qs};
+        QTest::newRow("UTF-16 BE, half a unit after the last ending")
+            << QByteArray("\xFE\xFF") + QStringEncoder(QStringEncoder::Utf16BE).encode(u"a;1\r"_qs) + "X" << QStringList{"a;1"};
     }
     void lines()
     {
