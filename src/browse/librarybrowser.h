@@ -5,6 +5,7 @@
 // browser drives them and reports what the user chose by signals.
 #include "browse/paging.h"
 #include "library/listfile.h"
+#include "library/masterfolder.h"
 
 #include <QObject>
 #include <QString>
@@ -44,6 +45,11 @@ struct Library {
     library::ListFile file;
     bool personal = false;   // the user's own library (its own message when missing)
     QString user;            // the user's name, for that message
+    // The master folder whose index named it when it was picked; none for
+    // the personal library and a name the index did not hold. A list found
+    // gone is then told as a library the index no longer names, where the
+    // index no longer names it.
+    library::MasterFolder listedIn;
 };
 
 // "failed.dwg" in the application folder: what a cell shows for a drawing
@@ -91,6 +97,10 @@ signals:
     void drawingActivated(const QString &path, int cell);
     void totalChanged(int drawings);
     void enlargeModeChanged(bool on);
+    // The user acts on the library shown (a cell, the drawing list,
+    // Previous, Next) and its list is about to be looked at again for a
+    // change: the holder of the library box looks at the index now.
+    void checkingForChanges();
 
 private:
     struct Cell {

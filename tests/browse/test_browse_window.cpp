@@ -2,14 +2,19 @@
 // paging, the list and the cells selecting each other, the grid's layout
 // and Enlarge Mode. Lists and drawings are generated for each case.
 #include "../support/appenv.h"
+#include "../support/childprocess.h"
 #include "../support/controls.h"
 
 #include "app/quorvel.h"
 #include "browse/drawinglist.h"
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
+#include "libedit/editorlinks.h"
+#include "libedit/librarybox.h"
+#include "libedit/newlib.h"
 #include "mkdwg.h"
 #include "platform/displaytext.h"
+#include "platform/forms.h"
 #include "library/index.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
@@ -150,6 +155,49 @@ void rejectNextModal()
         if (QWidget *w = QApplication::activeModalWidget())
             QMetaObject::invokeMethod(w, "reject");
     });
+}
+
+// Child mode: a colleague's Quorvel on the same master folder, in its
+// library editor, renames ("rename FROM TO") or deletes ("delete NAME") a
+// library, or another program adds one to the index ("add NAME"), when the
+// parent says so.
+int colleague(const QStringList &args)
+{
+    const QString master = args.value(2), op = args.value(3), name = args.value(4);
+    platform::ScriptedDialogs dialogs;
+    dialogs.answers = {platform::vbYes};
+    libedit::EditorLinks links;
+    links.masterFolder = [master] { return library::MasterFolder(master); };
+    Newlib *editor = platform::forms::getOrMake<Newlib>(links);
+    const auto choose = [editor](const char *box, const QString &entry) {
+        auto *b = child<libedit::LibraryBox>(editor, box);
+        const int i = b->findText(entry);
+        b->setCurrentIndex(i);
+        emit b->activated(i);
+        return i >= 0;
+    };
+    say("ready");
+    if (!hear())
+        return 1;
+    bool done = true;
+    if (op == "rename") {
+        done = choose("Combo1", name);
+        child<QLineEdit>(editor, "Text2")->setText(args.value(5));
+        child<QAbstractButton>(editor, "Command4")->click();
+    } else if (op == "delete") {
+        done = choose("Combo3", name);
+        child<QAbstractButton>(editor, "Command6")->click();
+    } else {
+        done = library::changeIndex(library::MasterFolder(master), [&](QStringList &names, QString *) {
+                   names.append(name);
+                   return true;
+               }).has_value();
+    }
+    say("done");
+    const QStringList expected = op == "delete" ? QStringList{"Library Delete Confirmation"} : QStringList{};
+    if (!done || dialogs.titles() != expected)
+        std::fprintf(stderr, "%s\n", qPrintable(dialogs.prompts().join(" | ")));
+    return done && dialogs.titles() == expected ? 0 : 1;
 }
 
 } // namespace
@@ -1057,7 +1105,108 @@ private slots:
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.read(5) == "%PDF-");
     }
+
+    // Two users on one master folder. A colleague, in the library editor
+    // of another Quorvel, renames or deletes the library shown here, or adds
+    // one. The next click or pick here finds the index changed and fills
+    // the library box afresh: it offers what the index names now. Where
+    // the library shown left the index with its list, the message says so
+    // rather than sending the user looking for its list file.
+    void aColleaguesRenameOrDeleteIsShownInTheLibraryBox_data()
+    {
+        QTest::addColumn<QStringList>("colleague");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("box");   // after the user's own name
+        const QStringList renamed{"Pumps 2", "Valves"};
+        QTest::newRow("rename, cell click") << QStringList{"rename", "Pumps", "Pumps 2"} << "cell" << renamed;
+        QTest::newRow("rename, list click") << QStringList{"rename", "Pumps", "Pumps 2"} << "list" << renamed;
+        QTest::newRow("rename, Next") << QStringList{"rename", "Pumps", "Pumps 2"} << "Command3" << renamed;
+        QTest::newRow("rename, pick from the box") << QStringList{"rename", "Pumps", "Pumps 2"} << "pick" << renamed;
+        QTest::newRow("delete, cell click") << QStringList{"delete", "Pumps"} << "cell" << QStringList{"Valves"};
+        QTest::newRow("another library added") << QStringList{"add", "Gaskets"} << "cell"
+                                               << QStringList{"Gaskets", "Pumps", "Valves"};
+    }
+    void aColleaguesRenameOrDeleteIsShownInTheLibraryBox()
+    {
+        QFETCH(QStringList, colleague);
+        QFETCH(QString, action);
+        QFETCH(QStringList, box);
+        env->writeList("Valves", lines(50, 52));
+        env->writeList("Pumps", lines(1, 25));
+        env->writeIndex({"Pumps", "Valves"});
+        Quorvel *q = env->startMain();
+        pick(q, "Pumps");
+        auto *libraries = child<QComboBox>(q, "Combo1");
+        QCOMPARE(libraries->count(), 3);
+
+        Child other(QStringList{"--colleague", env->masterDir()} + colleague);
+        QVERIFY(other.says("ready"));
+        other.tell();
+        QVERIFY(other.says("done"));
+        QVERIFY(other.succeeds());
+
+        if (action == "cell")
+            QTest::mouseClick(child<DwgThumbnail>(q, cellName(3)), Qt::LeftButton);
+        else if (action == "list")
+            child<browse::DrawingListView>(q, "List1")->setCurrentRow(2);
+        else if (action == "pick")
+            pick(q, "Pumps");   // from the box as it was filled before
+        else
+            QTest::mouseClick(child<GraphicButton>(q, qPrintable(action)), Qt::LeftButton);
+
+        QStringList offered;
+        for (int i = 0; i < libraries->count(); ++i)
+            offered << libraries->itemText(i);
+        QCOMPARE(offered, QStringList{env->user()} + box);
+        QCOMPARE(libraries->currentText(), QStringLiteral("Pumps"));
+        if (colleague[0] == "add") {
+            QCOMPARE(dialogs->titles(), QStringList{});
+            QCOMPARE(q->browser()->selectedDrawing(), paths[2]);
+            return;
+        }
+        QCOMPARE(dialogs->titles(), QStringList{"Library Not Found!"});
+        QCOMPARE(dialogs->prompts(), QStringList{"Library - Pumps - is no longer in the Library Index.\r\n"
+                                                 "It has been renamed or deleted. Please select a Library from the Library List."});
+        QCOMPARE(visibleCells(q), 0);
+        QCOMPARE(child<browse::DrawingListView>(q, "List1")->count(), 0);
+        QCOMPARE(q->browser()->selectedDrawing(), QString());
+        if (colleague[0] == "rename") {
+            pick(q, "Pumps 2");
+            QCOMPARE(child<browse::DrawingListView>(q, "List1")->count(), 25);
+            QCOMPARE(child<QGroupBox>(q, "Frame4")->title(), caption("Pumps 2", 1, 2));
+        }
+    }
+
+    // A list that is gone while the index still names it keeps its own
+    // message; so does a name the index never held.
+    void aMissingListTheIndexStillNamesIsNotFound_data()
+    {
+        QTest::addColumn<bool>("indexed");
+        QTest::newRow("still in the index") << true;
+        QTest::newRow("never in the index") << false;
+    }
+    void aMissingListTheIndexStillNamesIsNotFound()
+    {
+        QFETCH(bool, indexed);
+        env->writeIndex(indexed ? QStringList{"Pumps"} : QStringList{});
+        const QString list = env->writeList("Pumps", lines(1, 5));
+        Quorvel *q = env->startMain();
+        pick(q, "Pumps");
+        QVERIFY(QFile::remove(list));
+        QTest::mouseClick(child<DwgThumbnail>(q, cellName(2)), Qt::LeftButton);
+        QCOMPARE(dialogs->titles(), QStringList{"Library Not Found!"});
+        QCOMPARE(dialogs->prompts(), QStringList{list + " Not Found!"});
+    }
 };
 
-QTEST_MAIN(TestBrowseWindow)
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    if (app.arguments().value(1) == QLatin1String("--colleague"))
+        return colleague(app.arguments());
+    TestBrowseWindow t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
 #include "test_browse_window.moc"
