@@ -20,6 +20,14 @@ bool LibraryBrowser::showInViewer(const QString &path)
     return true;
 }
 
+// Nothing is selected (another library was picked, or the list is gone):
+// the viewer shows nothing rather than a drawing of the list left.
+void LibraryBrowser::clearViewer()
+{
+    m_w.viewer->setDrawingFile(QString());
+    m_w.viewer->show();
+}
+
 void LibraryBrowser::enlargeFailed()
 {
     platform::MessageBox(QStringLiteral("Drawing Failed to Load: ") + m_selectedDrawing

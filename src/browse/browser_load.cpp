@@ -148,6 +148,7 @@ void LibraryBrowser::clearSelection()
     highlightCell(0);
     m_w.drawingInfo->clear();
     setSelected(QString());
+    clearViewer();
 }
 
 // After a reload the selected drawing keeps its list line, and its cell's

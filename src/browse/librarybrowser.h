@@ -129,6 +129,7 @@ private:
     void setPageButtons(Buttons b);
     void stepOneDrawing(bool forward);
     bool showInViewer(const QString &path);
+    void clearViewer();
     void enlargeFailed();
 
     // Loading

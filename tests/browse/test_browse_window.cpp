@@ -1197,6 +1197,46 @@ private slots:
         QCOMPARE(dialogs->titles(), QStringList{"Library Not Found!"});
         QCOMPARE(dialogs->prompts(), QStringList{list + " Not Found!"});
     }
+
+    // Enlarge Mode is on and another library is picked: nothing is
+    // selected, and the viewer shows nothing of the library left; a
+    // selection in the new library shows there. The library shown, picked
+    // again, keeps its selection and the viewer its drawing.
+    void enlargeModeViewerFollowsAPickOfAnotherLibrary_data()
+    {
+        QTest::addColumn<QString>("next");
+        QTest::newRow("another library") << "Windows";
+        QTest::newRow("a missing library") << "Gone";
+        QTest::newRow("the same library") << "Doors";
+    }
+    void enlargeModeViewerFollowsAPickOfAnotherLibrary()
+    {
+        QFETCH(QString, next);
+        env->writeList("Windows", lines(50, 55));
+        env->writeIndex({"Doors", "Windows", "Gone"});
+        Quorvel *q = loaded(45);
+        auto *list = child<browse::DrawingListView>(q, "List1");
+        auto *viewer = child<DwgViewX>(q, "DwgViewX1");
+        list->setCurrentRow(6);
+        QTest::mouseClick(child<GraphicButton>(q, "Command12"), Qt::LeftButton);
+        QCOMPARE(viewer->DrawingFile(), paths[6]);
+
+        pick(q, next);
+        QCOMPARE(int(q->browser()->enlargeMode()), 1);
+        if (next == "Doors") {
+            QCOMPARE(q->browser()->selectedDrawing(), paths[6]);
+            QCOMPARE(viewer->DrawingFile(), paths[6]);
+            return;
+        }
+        QCOMPARE(q->browser()->selectedDrawing(), QString());
+        QCOMPARE(viewer->DrawingFile(), QString());
+        QVERIFY(viewer->imageRect().isEmpty());
+        if (next == "Windows") {
+            list->setCurrentRow(2);
+            QCOMPARE(viewer->DrawingFile(), paths[51]);
+            QVERIFY(viewer->isVisible());
+        }
+    }
 };
 
 int main(int argc, char **argv)
