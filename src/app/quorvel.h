@@ -157,6 +157,7 @@ private:
     DwgThumbnail *cell(int n) const { return cells[std::size_t(n - 1)]; }
     PictureBox *viewerBox = nullptr;
     DwgViewX *viewer = nullptr;
+    DwgThumbnail *viewerPlaceholder = nullptr;   // in the viewer's place while it cannot show the drawing
     QTimer *startTimer = nullptr;   // 10 ms, one tick: restores the placement and shows the window
     QTimer *idleTimer = nullptr;   // never enabled
     platform::Resizer *resizer = nullptr;

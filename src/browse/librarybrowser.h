@@ -32,6 +32,9 @@ struct BrowserWidgets {
     QLabel *emptyHint = nullptr;           // shown in the grid when no library is loaded
     QWidget *enlargeFrame = nullptr;       // lies over the cells in Enlarge Mode
     DwgViewX *viewer = nullptr;            // the selected drawing, enlarged
+    // In the viewer's place, over it: the placeholder, shown while the
+    // viewer cannot show the selected drawing, as its cell shows it.
+    DwgThumbnail *viewerPlaceholder = nullptr;
     QPlainTextEdit *drawingInfo = nullptr; // the selected drawing's name and comments
     QAbstractButton *previousButton = nullptr;
     QAbstractButton *nextButton = nullptr;

@@ -9,6 +9,7 @@
 #include "browse/drawinglist.h"
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
+#include "dwg/render.h"
 #include "libedit/editorlinks.h"
 #include "libedit/librarybox.h"
 #include "libedit/newlib.h"
@@ -1236,6 +1237,66 @@ private slots:
             QCOMPARE(viewer->DrawingFile(), paths[51]);
             QVERIFY(viewer->isVisible());
         }
+    }
+
+    // A drawing the viewer cannot show (gone, or no drawing) shows in
+    // Enlarge Mode as its cell shows it: the placeholder, not an empty
+    // black area. The viewer itself stays hidden and holds nothing, so its
+    // tools act on no drawing; a drawing it can show takes the place again.
+    void enlargeModeShowsTheCellsPictureForADrawingItCannotShow_data()
+    {
+        QTest::addColumn<bool>("missing");
+        QTest::newRow("missing drawing") << true;
+        QTest::newRow("not a drawing") << false;
+    }
+    void enlargeModeShowsTheCellsPictureForADrawingItCannotShow()
+    {
+        QFETCH(bool, missing);
+        const QString failing = missing ? QDir(env->tempDir()).filePath("Gone.dwg") : env->brokenDrawing();
+        env->writeIndex({"Doors"});
+        env->writeList("Doors", {paths[0] + ";A", failing + ";Cannot show"});
+        Quorvel *q = env->startMain();
+        pick(q, "Doors");
+        auto *list = child<browse::DrawingListView>(q, "List1");
+        auto *viewer = child<DwgViewX>(q, "DwgViewX1");
+        auto *cell = child<DwgThumbnail>(q, cellName(2));
+        QCOMPARE(q->browser()->cellDrawing(2), browse::placeholderPath());
+        QVERIFY(!cell->preview().isNull());
+        list->setCurrentRow(0);
+        QTest::mouseClick(child<GraphicButton>(q, "Command12"), Qt::LeftButton);
+        QVERIFY(viewer->isVisible());
+
+        list->setCurrentRow(1);
+        QCOMPARE(q->browser()->selectedDrawing(), failing);
+        QVERIFY(viewer->isHidden());
+        QCOMPARE(viewer->DrawingFile(), QString());
+        QVERIFY(dialogs->boxes.isEmpty());
+        // Where the viewer would be, a picture: not the black box behind
+        // it, nor the empty viewer that a resize shows again.
+        const auto blackInTheMiddle = [q] {
+            const QImage shown = child<QWidget>(q, "Picture6")->grab().toImage();
+            const QRect middle(shown.width() / 3, shown.height() / 3, shown.width() / 3, shown.height() / 3);
+            const QColor empty = dwg::fromOleColor(child<DwgViewX>(q, "DwgViewX1")->BackColor());
+            int black = 0;
+            for (int y = middle.top(); y <= middle.bottom(); ++y)
+                for (int x = middle.left(); x <= middle.right(); ++x)
+                    black += shown.pixelColor(x, y) == QColor(Qt::black) || shown.pixelColor(x, y) == empty ? 1 : 0;
+            return double(black) / (middle.width() * middle.height());
+        };
+        QVERIFY2(blackInTheMiddle() < 0.5, qPrintable(QString::number(blackInTheMiddle())));
+        q->resize(q->size() + QSize(80, 60));
+        AppEnv::settle();
+        QVERIFY2(blackInTheMiddle() < 0.5, qPrintable(QString::number(blackInTheMiddle())));
+        // And it is the cell's picture.
+        auto *placeholder = child<DwgThumbnail>(q, "ViewerPlaceholder");
+        QVERIFY(placeholder->isVisible());
+        QCOMPARE(placeholder->geometry(), viewer->geometry());
+        QCOMPARE(placeholder->DwgFileName(), cell->DwgFileName());
+        QCOMPARE(placeholder->preview(), cell->preview());
+
+        list->setCurrentRow(0);
+        QVERIFY(viewer->isVisible() && placeholder->isHidden());
+        QCOMPARE(viewer->DrawingFile(), paths[0]);
     }
 };
 
