@@ -2,7 +2,7 @@
 // paging, the list and the cells selecting each other, the grid's layout
 // and Enlarge Mode. Lists and drawings are generated for each case.
 #include "../support/appenv.h"
-#include "../support/childprocess.h"
+#include "../support/colleague.h"
 #include "../support/controls.h"
 
 #include "app/quorvel.h"
@@ -10,12 +10,8 @@
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
 #include "dwg/render.h"
-#include "libedit/editorlinks.h"
-#include "libedit/librarybox.h"
-#include "libedit/newlib.h"
 #include "mkdwg.h"
 #include "platform/displaytext.h"
-#include "platform/forms.h"
 #include "library/index.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
@@ -156,49 +152,6 @@ void rejectNextModal()
         if (QWidget *w = QApplication::activeModalWidget())
             QMetaObject::invokeMethod(w, "reject");
     });
-}
-
-// Child mode: a colleague's Quorvel on the same master folder, in its
-// library editor, renames ("rename FROM TO") or deletes ("delete NAME") a
-// library, or another program adds one to the index ("add NAME"), when the
-// parent says so.
-int colleague(const QStringList &args)
-{
-    const QString master = args.value(2), op = args.value(3), name = args.value(4);
-    platform::ScriptedDialogs dialogs;
-    dialogs.answers = {platform::vbYes};
-    libedit::EditorLinks links;
-    links.masterFolder = [master] { return library::MasterFolder(master); };
-    Newlib *editor = platform::forms::getOrMake<Newlib>(links);
-    const auto choose = [editor](const char *box, const QString &entry) {
-        auto *b = child<libedit::LibraryBox>(editor, box);
-        const int i = b->findText(entry);
-        b->setCurrentIndex(i);
-        emit b->activated(i);
-        return i >= 0;
-    };
-    say("ready");
-    if (!hear())
-        return 1;
-    bool done = true;
-    if (op == "rename") {
-        done = choose("Combo1", name);
-        child<QLineEdit>(editor, "Text2")->setText(args.value(5));
-        child<QAbstractButton>(editor, "Command4")->click();
-    } else if (op == "delete") {
-        done = choose("Combo3", name);
-        child<QAbstractButton>(editor, "Command6")->click();
-    } else {
-        done = library::changeIndex(library::MasterFolder(master), [&](QStringList &names, QString *) {
-                   names.append(name);
-                   return true;
-               }).has_value();
-    }
-    say("done");
-    const QStringList expected = op == "delete" ? QStringList{"Library Delete Confirmation"} : QStringList{};
-    if (!done || dialogs.titles() != expected)
-        std::fprintf(stderr, "%s\n", qPrintable(dialogs.prompts().join(" | ")));
-    return done && dialogs.titles() == expected ? 0 : 1;
 }
 
 } // namespace
@@ -1300,14 +1253,5 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    if (app.arguments().value(1) == QLatin1String("--colleague"))
-        return colleague(app.arguments());
-    TestBrowseWindow t;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&t, argc, argv);
-}
+QUORVEL_TEST_MAIN_WITH_COLLEAGUE(TestBrowseWindow)
 #include "test_browse_window.moc"
