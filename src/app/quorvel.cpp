@@ -62,7 +62,9 @@ Quorvel::Quorvel()
     // gives way to it.
     setMinimumSize(captionsWholeMinimum());
     m_browser = new browse::LibraryBrowser(
-        {drawingList, cells, gridFrame, emptyHint, enlargeFrame, viewer, drawingInfo, previousButton, nextButton, enlargeButton}, this);
+        {drawingList, cells, gridFrame, emptyHint, enlargeFrame, viewer, viewerPlaceholder, drawingInfo, previousButton, nextButton,
+         enlargeButton},
+        this);
     setupHover();
     wire();
 }
@@ -170,6 +172,12 @@ void Quorvel::buildGrid()
     viewerBox = make<PictureBox>(enlargeFrame, 120, 240, 6975, 4455);
     viewerBox->setBackColor(Qt::black);
     viewer = make<DwgViewX>(viewerBox, 0, 0, 6975, 4455);
+    // Over the viewer, which a resize shows again whatever it holds: a
+    // picture only, never a target of the mouse or the keys.
+    viewerPlaceholder = make<DwgThumbnail>(viewerBox, 0, 0, 6975, 4455);
+    viewerPlaceholder->setFocusPolicy(Qt::NoFocus);
+    viewerPlaceholder->setAttribute(Qt::WA_TransparentForMouseEvents);
+    viewerPlaceholder->hide();
 }
 
 QWidget *Quorvel::cellWidget(int n) const { return cell(n); }

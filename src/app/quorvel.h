@@ -13,6 +13,7 @@
 #include "dwg/dwgpropsx.h"
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
+#include "library/index.h"
 #include "platform/dialogkeys.h"
 #include "platform/forms.h"
 #include "platform/listbox.h"
@@ -95,6 +96,8 @@ public slots:
     // --- browsing ---
     // Library box pick: the list and the first page of the chosen library.
     void libraryPicked();
+    // The library box filled afresh when the index changed since it was.
+    void refreshLibraryBox();
     // Start-up's load of the library used last; false when its list cannot
     // be read (start-up then shows no library).
     bool loadListAtStartUp();
@@ -154,6 +157,7 @@ private:
     DwgThumbnail *cell(int n) const { return cells[std::size_t(n - 1)]; }
     PictureBox *viewerBox = nullptr;
     DwgViewX *viewer = nullptr;
+    DwgThumbnail *viewerPlaceholder = nullptr;   // in the viewer's place while it cannot show the drawing
     QTimer *startTimer = nullptr;   // 10 ms, one tick: restores the placement and shows the window
     QTimer *idleTimer = nullptr;   // never enabled
     platform::Resizer *resizer = nullptr;
@@ -269,12 +273,16 @@ private:
     void prepareUserIni();
     int restoreUserOptions();
     void loadLastLibrary(bool lastWasEmpty);
+    void fillLibraryBox();
+    browse::Library libraryNamed(const QString &name) const;
     void setViewerFontPath(const QString &folder);
     void prepareFirstShow();
 
     void syncInsertOptions();
 
     browse::LibraryBrowser *m_browser = nullptr;
+    // The index as the library box shows it.
+    library::Index m_boxIndex;
     platform::DialogKeys *m_keys = nullptr;
     insert::HandoverHandler m_handOver;
     // Set while a load restores the window from the settings: an insert

@@ -22,6 +22,7 @@ void Quorvel::wireBrowser()
     connect(m_browser, &browse::LibraryBrowser::totalChanged, this, &Quorvel::setTotalFiles);
     connect(m_browser, &browse::LibraryBrowser::enlargeModeChanged, this, &Quorvel::showEnlargeMode);
     connect(m_browser, &browse::LibraryBrowser::drawingActivated, this, &Quorvel::insertFromCell);
+    connect(m_browser, &browse::LibraryBrowser::checkingForChanges, this, &Quorvel::refreshLibraryBox);
 }
 
 void Quorvel::setTotalFiles(int count)
@@ -35,18 +36,48 @@ void Quorvel::showEnlargeMode(bool on)
     setPicture(enlargeButton, panelImages, on ? 2 : 1);
 }
 
-namespace {
-browse::Library libraryNamed(const QString &name)
+// The library box: the user's own library, then the libraries the index
+// names, with the text it shows kept.
+void Quorvel::fillLibraryBox()
 {
-    const MainState &k = Quorvel::kept();
-    return {name, k.listFile(name), name.startsWith(k.userName, Qt::CaseInsensitive), k.userName};
+    const MainState &k = kept();
+    const QString shown = libraryBox->currentText();
+    m_boxIndex = library::Index(k.masterFolder);
+    libraryBox->clear();
+    libraryBox->addItem(k.userName);
+    libraryBox->addItems(m_boxIndex.names());
+    // The entry shown stays the box's current one where it is still there.
+    const int at = libraryBox->findText(shown, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (at >= 0)
+        libraryBox->setCurrentIndex(at);
+    else
+        libraryBox->setEditText(shown);
 }
-} // namespace
+
+// A colleague who added, renamed or deleted a library changed the index
+// since the box was filled: the box is filled afresh, so it offers what
+// the index names now, and no library that is gone.
+void Quorvel::refreshLibraryBox()
+{
+    if (!m_boxIndex.isCurrent())
+        fillLibraryBox();
+}
+
+browse::Library Quorvel::libraryNamed(const QString &name) const
+{
+    const MainState &k = kept();
+    const bool personal = name.startsWith(k.userName, Qt::CaseInsensitive);
+    const bool listed = !personal && library::holdsName(m_boxIndex.names(), name);
+    return {name, k.listFile(name), personal, k.userName, listed ? k.masterFolder : library::MasterFolder()};
+}
 
 void Quorvel::libraryPicked()
 {
     const QString picked = libraryBox->currentText();
-    m_browser->pick(libraryNamed(picked));
+    // Whether the box had it from the index, before the box is read afresh.
+    const browse::Library library = libraryNamed(picked);
+    refreshLibraryBox();
+    m_browser->pick(library);
     // Remembered whatever the pick found, so a missing library is too; once
     // the window shows the library, as the write may wait for the disk.
     platform::afterRepaint(this, [settings = kept().userSettings(), picked] { settings.setLastLibrary(picked); });

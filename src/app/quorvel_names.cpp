@@ -75,4 +75,7 @@ void Quorvel::nameControls()
     // DwgThumbnail1 to DwgThumbnail20 (their Click and DblClick: the browser).
     for (int n = 1; n <= browse::kCells; ++n)
         cell(n)->setObjectName(QStringLiteral("DwgThumbnail%1").arg(n));
+    // No control of the designer's: the picture the browser puts in the
+    // viewer's place for a drawing the viewer cannot show.
+    viewerPlaceholder->setObjectName(QStringLiteral("ViewerPlaceholder"));
 }

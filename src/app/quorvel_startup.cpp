@@ -93,11 +93,10 @@ void Quorvel::Form_Load()
     v.userIni = userIni;
     prepareUserIni();
     // The library box: the personal library, then the index.
-    libraryBox->addItem(v.userName);
+    fillLibraryBox();
     emptyHint->hide();
     const QString last = v.userSettings().lastLibrary();
     libraryBox->setEditText(last);
-    libraryBox->addItems(library::Index(v.masterFolder).names());
     enlargeFrame->hide();
     previousButton->setEnabled(false);
     // Always on top.

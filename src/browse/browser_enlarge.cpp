@@ -2,6 +2,7 @@
 #include "browse/librarybrowser.h"
 
 #include "dwg/dwg.h"
+#include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
 #include "platform/messagebox.h"
 #include "platform/services.h"
@@ -14,10 +15,24 @@ bool LibraryBrowser::showInViewer(const QString &path)
 {
     // Hidden while it loads: the previous drawing does not flash first.
     m_w.viewer->hide();
-    if (!m_w.viewer->setDrawingFile(path))
-        return false;
+    const bool shown = m_w.viewer->setDrawingFile(path);
+    // A drawing it cannot show stays hidden, and the placeholder stands in
+    // its place, as in the drawing's cell: one picture everywhere for a
+    // drawing that cannot be shown, not an empty area.
+    if (!shown)
+        m_w.viewerPlaceholder->setDwgFileName(placeholderPath());
+    m_w.viewerPlaceholder->setVisible(!shown);
+    m_w.viewer->setVisible(shown);
+    return shown;
+}
+
+// Nothing is selected (another library was picked, or the list is gone):
+// the viewer shows nothing rather than a drawing of the list left.
+void LibraryBrowser::clearViewer()
+{
+    m_w.viewer->setDrawingFile(QString());
+    m_w.viewerPlaceholder->hide();
     m_w.viewer->show();
-    return true;
 }
 
 void LibraryBrowser::enlargeFailed()

@@ -50,6 +50,10 @@ void LibraryBrowser::cannotShowLibrary()
                              : unreadable ? library::listUnreadable(library.file.path(), why)
                                           : library.file.path() + QStringLiteral(" Not Found!");
     const bool told = refused || unreadable;
+    // Gone from the index as well (renamed or deleted): said so, as "not
+    // found" would send the user looking for a list that is not coming back.
+    const bool unlisted = !told && why.kind == platform::FileFault::Missing && !library.personal
+                          && library::isUnlisted(library.listedIn, library.name);
     if (library.personal && !told) {
         platform::MessageBox(QStringLiteral("MyLibrary - %1 - not found or created yet.\r\n"
                                             "Please select the Settings tab and the MyLib button to create your custom library")
@@ -57,7 +61,7 @@ void LibraryBrowser::cannotShowLibrary()
                              platform::vbInformation, QStringLiteral("MyLib Missing"));
     } else {
         platform::SetAlwaysOnTop(m_w.grid->window(), false);
-        platform::MessageBox(notFound, platform::vbCritical,
+        platform::MessageBox(unlisted ? library::unlistedLibrary(library.name) : notFound, platform::vbCritical,
                              refused      ? QStringLiteral("Library Name")
                              : unreadable ? QStringLiteral("Library List Unreadable")
                                           : QStringLiteral("Library Not Found!"));
@@ -76,6 +80,7 @@ void LibraryBrowser::cannotShowLibrary()
 // drawing than the one under the label clicked.
 bool LibraryBrowser::listChangedSinceShown()
 {
+    emit checkingForChanges();
     return !m_library.file.isNone() && m_library.file.refresh().ok()
         && !m_library.file.lines().isSameVersion(m_w.drawingList->lines());
 }
@@ -143,6 +148,7 @@ void LibraryBrowser::clearSelection()
     highlightCell(0);
     m_w.drawingInfo->clear();
     setSelected(QString());
+    clearViewer();
 }
 
 // After a reload the selected drawing keeps its list line, and its cell's

@@ -5,6 +5,7 @@
 // browser drives them and reports what the user chose by signals.
 #include "browse/paging.h"
 #include "library/listfile.h"
+#include "library/masterfolder.h"
 
 #include <QObject>
 #include <QString>
@@ -31,6 +32,9 @@ struct BrowserWidgets {
     QLabel *emptyHint = nullptr;           // shown in the grid when no library is loaded
     QWidget *enlargeFrame = nullptr;       // lies over the cells in Enlarge Mode
     DwgViewX *viewer = nullptr;            // the selected drawing, enlarged
+    // In the viewer's place, over it: the placeholder, shown while the
+    // viewer cannot show the selected drawing, as its cell shows it.
+    DwgThumbnail *viewerPlaceholder = nullptr;
     QPlainTextEdit *drawingInfo = nullptr; // the selected drawing's name and comments
     QAbstractButton *previousButton = nullptr;
     QAbstractButton *nextButton = nullptr;
@@ -44,6 +48,11 @@ struct Library {
     library::ListFile file;
     bool personal = false;   // the user's own library (its own message when missing)
     QString user;            // the user's name, for that message
+    // The master folder whose index named it when it was picked; none for
+    // the personal library and a name the index did not hold. A list found
+    // gone is then told as a library the index no longer names, where the
+    // index no longer names it.
+    library::MasterFolder listedIn;
 };
 
 // "failed.dwg" in the application folder: what a cell shows for a drawing
@@ -91,6 +100,10 @@ signals:
     void drawingActivated(const QString &path, int cell);
     void totalChanged(int drawings);
     void enlargeModeChanged(bool on);
+    // The user acts on the library shown (a cell, the drawing list,
+    // Previous, Next) and its list is about to be looked at again for a
+    // change: the holder of the library box looks at the index now.
+    void checkingForChanges();
 
 private:
     struct Cell {
@@ -119,6 +132,7 @@ private:
     void setPageButtons(Buttons b);
     void stepOneDrawing(bool forward);
     bool showInViewer(const QString &path);
+    void clearViewer();
     void enlargeFailed();
 
     // Loading

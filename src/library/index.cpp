@@ -274,7 +274,25 @@ Index::Index(const MasterFolder &master)
     const platform::Folder &folder = master.folder();
     const QString name = indexFileName(folder);
     m_path = folder.filePath(name);
+    // Stamped before it is read: a change in between is seen as a change.
+    m_folder = master.handle();
+    m_stamp = stampOf(folder, name);
     m_names = namesOf(platform::readProfile(folder, name, &m_fault).section(kSection));
+}
+
+Index::Stamp Index::stampOf(const platform::Folder &folder, const QString &name)
+{
+    struct stat st {};
+    // Followed as the read follows it: a link's target is what is read.
+    if (!folder.isOpen() || ::fstatat(folder.fd(), QFile::encodeName(name).constData(), &st, 0) != 0)
+        return {};
+    const auto nanoseconds = [](const timespec &t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return {true, st.st_dev, st.st_ino, qint64(st.st_size), nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
+}
+
+bool Index::isCurrent() const
+{
+    return !m_folder || stampOf(*m_folder, indexFileName(*m_folder)) == m_stamp;
 }
 
 bool Index::isUnreadable() const
@@ -285,6 +303,22 @@ bool Index::isUnreadable() const
 QString unreadableMessage(const Index &index)
 {
     return QStringLiteral("The library index ") + platform::couldNotRead(index.path(), index.fault());
+}
+
+bool isUnlisted(const MasterFolder &master, const QString &name)
+{
+    if (master.isEmpty())
+        return false;
+    const Index index(master);
+    const bool readable = index.fault().ok() || index.fault().kind == platform::FileFault::Missing;
+    return readable && !holdsName(index.names(), name);
+}
+
+QString unlistedLibrary(const QString &name)
+{
+    return QStringLiteral("Library - %1 - is no longer in the Library Index.\r\n"
+                          "It has been renamed or deleted. Please select a Library from the Library List.")
+        .arg(name);
 }
 
 platform::SharedSettings sharedSettings(const MasterFolder &master)

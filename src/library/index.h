@@ -23,7 +23,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+#include <sys/types.h>
 
 namespace platform {
 class Folder;
@@ -100,15 +103,40 @@ public:
     bool isUnreadable() const;
     // The index file's path, for messages.
     QString path() const { return m_path; }
+    // Whether the file is still the one read: the same file (device and
+    // inode), size, modification and change time, or still none. False once
+    // anyone changed, replaced, made or removed it since; a window showing
+    // the names reads them afresh then. A look costs one stat.
+    bool isCurrent() const;
 
 private:
+    // What the file was when it was read: enough to see any change.
+    struct Stamp {
+        bool present = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+        qint64 size = 0, modified = 0, changed = 0;
+        bool operator==(const Stamp &) const = default;
+    };
+    static Stamp stampOf(const platform::Folder &folder, const QString &name);
+
     QString m_path;
     QStringList m_names;
     platform::FileFault m_fault{platform::FileFault::Missing, 0};
+    std::shared_ptr<const platform::Folder> m_folder;
+    Stamp m_stamp;
 };
 
 // "The library index <path> could not be read: <reason>."
 QString unreadableMessage(const Index &index);
+
+// Whether `master`'s index, read now, no longer names `name`: false when
+// the index cannot be read (nothing can be told then). An index that is
+// not there names no library.
+bool isUnlisted(const MasterFolder &master, const QString &name);
+// What a window says of a library it had from the index that the index no
+// longer names, its list being gone too: it was renamed or deleted.
+QString unlistedLibrary(const QString &name);
 
 // ---- changes ----
 

@@ -2,6 +2,7 @@
 // paging, the list and the cells selecting each other, the grid's layout
 // and Enlarge Mode. Lists and drawings are generated for each case.
 #include "../support/appenv.h"
+#include "../support/colleague.h"
 #include "../support/controls.h"
 #include "../support/filebytes.h"
 
@@ -9,6 +10,7 @@
 #include "browse/drawinglist.h"
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
+#include "dwg/render.h"
 #include "mkdwg.h"
 #include "platform/displaytext.h"
 #include "library/index.h"
@@ -1115,7 +1117,199 @@ private slots:
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.read(5) == "%PDF-");
     }
+
+    // Two users on one master folder. A colleague, in the library editor
+    // of another Quorvel, renames or deletes the library shown here, or adds
+    // one. The next click or pick here finds the index changed and fills
+    // the library box afresh: it offers what the index names now. Where
+    // the library shown left the index with its list, the message says so
+    // rather than sending the user looking for its list file.
+    void aColleaguesRenameOrDeleteIsShownInTheLibraryBox_data()
+    {
+        QTest::addColumn<QStringList>("colleague");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("box");   // after the user's own name
+        const QStringList renamed{"Pumps 2", "Valves"};
+        QTest::newRow("rename, cell click") << QStringList{"rename", "Pumps", "Pumps 2"} << "cell" << renamed;
+        QTest::newRow("rename, list click") << QStringList{"rename", "Pumps", "Pumps 2"} << "list" << renamed;
+        QTest::newRow("rename, Next") << QStringList{"rename", "Pumps", "Pumps 2"} << "Command3" << renamed;
+        QTest::newRow("rename, pick from the box") << QStringList{"rename", "Pumps", "Pumps 2"} << "pick" << renamed;
+        QTest::newRow("delete, cell click") << QStringList{"delete", "Pumps"} << "cell" << QStringList{"Valves"};
+        QTest::newRow("another library added") << QStringList{"add", "Gaskets"} << "cell"
+                                               << QStringList{"Gaskets", "Pumps", "Valves"};
+    }
+    void aColleaguesRenameOrDeleteIsShownInTheLibraryBox()
+    {
+        QFETCH(QStringList, colleague);
+        QFETCH(QString, action);
+        QFETCH(QStringList, box);
+        env->writeList("Valves", lines(50, 52));
+        env->writeList("Pumps", lines(1, 25));
+        env->writeIndex({"Pumps", "Valves"});
+        Quorvel *q = env->startMain();
+        pick(q, "Pumps");
+        auto *libraries = child<QComboBox>(q, "Combo1");
+        QCOMPARE(libraries->count(), 3);
+
+        Child other(QStringList{"--colleague", env->masterDir()} + colleague);
+        QVERIFY(other.says("ready"));
+        other.tell();
+        QVERIFY(other.says("done"));
+        QVERIFY(other.succeeds());
+
+        if (action == "cell")
+            QTest::mouseClick(child<DwgThumbnail>(q, cellName(3)), Qt::LeftButton);
+        else if (action == "list")
+            child<browse::DrawingListView>(q, "List1")->setCurrentRow(2);
+        else if (action == "pick")
+            pick(q, "Pumps");   // from the box as it was filled before
+        else
+            QTest::mouseClick(child<GraphicButton>(q, qPrintable(action)), Qt::LeftButton);
+
+        QStringList offered;
+        for (int i = 0; i < libraries->count(); ++i)
+            offered << libraries->itemText(i);
+        QCOMPARE(offered, QStringList{env->user()} + box);
+        QCOMPARE(libraries->currentText(), QStringLiteral("Pumps"));
+        if (colleague[0] == "add") {
+            QCOMPARE(dialogs->titles(), QStringList{});
+            QCOMPARE(q->browser()->selectedDrawing(), paths[2]);
+            return;
+        }
+        QCOMPARE(dialogs->titles(), QStringList{"Library Not Found!"});
+        QCOMPARE(dialogs->prompts(), QStringList{"Library - Pumps - is no longer in the Library Index.\r\n"
+                                                 "It has been renamed or deleted. Please select a Library from the Library List."});
+        QCOMPARE(visibleCells(q), 0);
+        QCOMPARE(child<browse::DrawingListView>(q, "List1")->count(), 0);
+        QCOMPARE(q->browser()->selectedDrawing(), QString());
+        if (colleague[0] == "rename") {
+            pick(q, "Pumps 2");
+            QCOMPARE(child<browse::DrawingListView>(q, "List1")->count(), 25);
+            QCOMPARE(child<QGroupBox>(q, "Frame4")->title(), caption("Pumps 2", 1, 2));
+        }
+    }
+
+    // A list that is gone while the index still names it keeps its own
+    // message; so does a name the index never held.
+    void aMissingListTheIndexStillNamesIsNotFound_data()
+    {
+        QTest::addColumn<bool>("indexed");
+        QTest::newRow("still in the index") << true;
+        QTest::newRow("never in the index") << false;
+    }
+    void aMissingListTheIndexStillNamesIsNotFound()
+    {
+        QFETCH(bool, indexed);
+        env->writeIndex(indexed ? QStringList{"Pumps"} : QStringList{});
+        const QString list = env->writeList("Pumps", lines(1, 5));
+        Quorvel *q = env->startMain();
+        pick(q, "Pumps");
+        QVERIFY(QFile::remove(list));
+        QTest::mouseClick(child<DwgThumbnail>(q, cellName(2)), Qt::LeftButton);
+        QCOMPARE(dialogs->titles(), QStringList{"Library Not Found!"});
+        QCOMPARE(dialogs->prompts(), QStringList{list + " Not Found!"});
+    }
+
+    // Enlarge Mode is on and another library is picked: nothing is
+    // selected, and the viewer shows nothing of the library left; a
+    // selection in the new library shows there. The library shown, picked
+    // again, keeps its selection and the viewer its drawing.
+    void enlargeModeViewerFollowsAPickOfAnotherLibrary_data()
+    {
+        QTest::addColumn<QString>("next");
+        QTest::newRow("another library") << "Windows";
+        QTest::newRow("a missing library") << "Gone";
+        QTest::newRow("the same library") << "Doors";
+    }
+    void enlargeModeViewerFollowsAPickOfAnotherLibrary()
+    {
+        QFETCH(QString, next);
+        env->writeList("Windows", lines(50, 55));
+        env->writeIndex({"Doors", "Windows", "Gone"});
+        Quorvel *q = loaded(45);
+        auto *list = child<browse::DrawingListView>(q, "List1");
+        auto *viewer = child<DwgViewX>(q, "DwgViewX1");
+        list->setCurrentRow(6);
+        QTest::mouseClick(child<GraphicButton>(q, "Command12"), Qt::LeftButton);
+        QCOMPARE(viewer->DrawingFile(), paths[6]);
+
+        pick(q, next);
+        QCOMPARE(int(q->browser()->enlargeMode()), 1);
+        if (next == "Doors") {
+            QCOMPARE(q->browser()->selectedDrawing(), paths[6]);
+            QCOMPARE(viewer->DrawingFile(), paths[6]);
+            return;
+        }
+        QCOMPARE(q->browser()->selectedDrawing(), QString());
+        QCOMPARE(viewer->DrawingFile(), QString());
+        QVERIFY(viewer->imageRect().isEmpty());
+        if (next == "Windows") {
+            list->setCurrentRow(2);
+            QCOMPARE(viewer->DrawingFile(), paths[51]);
+            QVERIFY(viewer->isVisible());
+        }
+    }
+
+    // A drawing the viewer cannot show (gone, or no drawing) shows in
+    // Enlarge Mode as its cell shows it: the placeholder, not an empty
+    // black area. The viewer itself stays hidden and holds nothing, so its
+    // tools act on no drawing; a drawing it can show takes the place again.
+    void enlargeModeShowsTheCellsPictureForADrawingItCannotShow_data()
+    {
+        QTest::addColumn<bool>("missing");
+        QTest::newRow("missing drawing") << true;
+        QTest::newRow("not a drawing") << false;
+    }
+    void enlargeModeShowsTheCellsPictureForADrawingItCannotShow()
+    {
+        QFETCH(bool, missing);
+        const QString failing = missing ? QDir(env->tempDir()).filePath("Gone.dwg") : env->brokenDrawing();
+        env->writeIndex({"Doors"});
+        env->writeList("Doors", {paths[0] + ";A", failing + ";Cannot show"});
+        Quorvel *q = env->startMain();
+        pick(q, "Doors");
+        auto *list = child<browse::DrawingListView>(q, "List1");
+        auto *viewer = child<DwgViewX>(q, "DwgViewX1");
+        auto *cell = child<DwgThumbnail>(q, cellName(2));
+        QCOMPARE(q->browser()->cellDrawing(2), browse::placeholderPath());
+        QVERIFY(!cell->preview().isNull());
+        list->setCurrentRow(0);
+        QTest::mouseClick(child<GraphicButton>(q, "Command12"), Qt::LeftButton);
+        QVERIFY(viewer->isVisible());
+
+        list->setCurrentRow(1);
+        QCOMPARE(q->browser()->selectedDrawing(), failing);
+        QVERIFY(viewer->isHidden());
+        QCOMPARE(viewer->DrawingFile(), QString());
+        QVERIFY(dialogs->boxes.isEmpty());
+        // Where the viewer would be, a picture: not the black box behind
+        // it, nor the empty viewer that a resize shows again.
+        const auto blackInTheMiddle = [q] {
+            const QImage shown = child<QWidget>(q, "Picture6")->grab().toImage();
+            const QRect middle(shown.width() / 3, shown.height() / 3, shown.width() / 3, shown.height() / 3);
+            const QColor empty = dwg::fromOleColor(child<DwgViewX>(q, "DwgViewX1")->BackColor());
+            int black = 0;
+            for (int y = middle.top(); y <= middle.bottom(); ++y)
+                for (int x = middle.left(); x <= middle.right(); ++x)
+                    black += shown.pixelColor(x, y) == QColor(Qt::black) || shown.pixelColor(x, y) == empty ? 1 : 0;
+            return double(black) / (middle.width() * middle.height());
+        };
+        QVERIFY2(blackInTheMiddle() < 0.5, qPrintable(QString::number(blackInTheMiddle())));
+        q->resize(q->size() + QSize(80, 60));
+        AppEnv::settle();
+        QVERIFY2(blackInTheMiddle() < 0.5, qPrintable(QString::number(blackInTheMiddle())));
+        // And it is the cell's picture.
+        auto *placeholder = child<DwgThumbnail>(q, "ViewerPlaceholder");
+        QVERIFY(placeholder->isVisible());
+        QCOMPARE(placeholder->geometry(), viewer->geometry());
+        QCOMPARE(placeholder->DwgFileName(), cell->DwgFileName());
+        QCOMPARE(placeholder->preview(), cell->preview());
+
+        list->setCurrentRow(0);
+        QVERIFY(viewer->isVisible() && placeholder->isHidden());
+        QCOMPARE(viewer->DrawingFile(), paths[0]);
+    }
 };
 
-QTEST_MAIN(TestBrowseWindow)
+QUORVEL_TEST_MAIN_WITH_COLLEAGUE(TestBrowseWindow)
 #include "test_browse_window.moc"

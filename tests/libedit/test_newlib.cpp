@@ -13,7 +13,7 @@
 #include "platform/filelock.h"
 #include "platform/profile.h"
 #include "platform/textfile.h"
-#include "../support/childprocess.h"
+#include "../support/colleague.h"
 #include "../support/filebytes.h"
 #include "../support/filesizelimit.h"
 #include "../support/nohang.h"
@@ -61,40 +61,6 @@ bool lockWaitedFor(const QString &file)
     const bool waited = ::fcntl(fd, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
     ::close(fd);
     return waited;
-}
-
-// Child mode: a colleague's editor on the same master folder renames
-// ("rename FROM TO"), deletes ("delete NAME") or takes a library out of the
-// index only ("unindex NAME"), when the parent says so.
-int colleague(const QStringList &args)
-{
-    const QString master = args.value(2), op = args.value(3), name = args.value(4);
-    platform::ScriptedDialogs dialogs;
-    dialogs.answers = {platform::vbYes};
-    libedit::EditorLinks links;
-    links.master = library::MasterFolder(master);
-    Newlib *w = platform::forms::getOrMake<Newlib>(links);
-    say("ready");
-    if (!hear())
-        return 1;
-    if (op == "rename") {
-        EditorFixture::choose(libraryBox(w, "Combo1"), name);
-        textBox(w, "Text2")->setText(args.value(5));
-        button(w, "Command4")->click();
-    } else if (op == "delete") {
-        EditorFixture::choose(libraryBox(w, "Combo3"), name);
-        toolButton(w, "Command6")->click();
-    } else {
-        library::changeIndex(library::MasterFolder(master), [&](QStringList &names, QString *) {
-            names.removeAll(name);
-            return true;
-        });
-    }
-    say("done");
-    const bool told = op == "delete" ? dialogs.titles() == QStringList{"Library Delete Confirmation"} : dialogs.boxes.isEmpty();
-    if (!told)
-        std::fprintf(stderr, "%s\n", qPrintable(dialogs.prompts().join(" | ")));
-    return told ? 0 : 1;
 }
 
 } // namespace
@@ -1308,14 +1274,5 @@ void TestNewlib::libraryButtonRoundTrip()
     QCOMPARE(fx->env->userSetting("LibLoad", "del"), QString("0"));
 }
 
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    if (app.arguments().value(1) == QLatin1String("--colleague"))
-        return colleague(app.arguments());
-    TestNewlib t;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&t, argc, argv);
-}
+QUORVEL_TEST_MAIN_WITH_COLLEAGUE(TestNewlib)
 #include "test_newlib.moc"
