@@ -1,6 +1,5 @@
 #include "library/listchange.h"
 
-#include "platform/paths.h"
 #include "platform/textcodec.h"
 
 namespace library {
@@ -12,28 +11,6 @@ bool isWide(const ListLines &lines)
     return mark == platform::ByteOrderMark::Utf16LE || mark == platform::ByteOrderMark::Utf16BE;
 }
 } // namespace
-
-QString defaultLabel(const QString &path)
-{
-    // A file may be named "a;b.dwg": a ";" kept in the label would move the
-    // line's split at its last ";" into the label, and the line would read
-    // back as another drawing.
-    return platform::drawingName(path).remove(QLatin1Char(';'));
-}
-
-bool fitsOnOneLine(const QString &path)
-{
-    return !path.contains(QLatin1Char('\n')) && !path.contains(QLatin1Char('\r'));
-}
-
-QString lineBreakRefusal() { return QStringLiteral("A drawing whose name holds a line break cannot be added."); }
-
-QString labelProblem(const QString &label)
-{
-    if (label.contains(QLatin1Char(';')) || !fitsOnOneLine(label))
-        return QStringLiteral("A drawing label cannot hold \";\" or a line break.");
-    return {};
-}
 
 ListChange ListChange::append(QStringList lines) { return {Kind::Append, 0, std::move(lines)}; }
 ListChange ListChange::remove(int index) { return {Kind::Remove, index, {}}; }
@@ -150,16 +127,6 @@ QByteArray ListChange::spliced(const QByteArray &content, const ListLines &shown
         return count > 0 ? content.first(lineAt(0).start) : content;
     }
     return content;
-}
-
-QByteArray appendedLines(const QStringList &lines, const ListLines &shown)
-{
-    QByteArray out;
-    if (const int count = shown.count(View::All); count > 0 && shown.span(count - 1, View::All).ending == 0)
-        out += "\r\n";
-    for (const QString &line : lines)
-        out += line.toUtf8() + "\r\n";
-    return out;
 }
 
 } // namespace library

@@ -1,5 +1,5 @@
 #pragma once
-// What a window may ask of a list's lines, and what a line may hold.
+// What a window may ask of a list's lines.
 //
 // A window names a change by the position of the lines it showed (0-based,
 // every line counted, empty ones included: View::All), so two identical
@@ -18,21 +18,6 @@
 #include <utility>
 
 namespace library {
-
-// The label a drawing gets when it is added: the name it goes by
-// (platform::drawingName(): "Door.dwg" -> "DOOR"), without any ";", which
-// would split the line ("a;b.dwg" -> "AB").
-QString defaultLabel(const QString &path);
-
-// A drawing whose path holds a line break cannot be kept in a list: its
-// line would split in two and read back as two other entries.
-bool fitsOnOneLine(const QString &path);
-// What the user is told when such a drawing is not added.
-QString lineBreakRefusal();
-
-// A label that would break the line format (";", CR or LF) gives the
-// message to show; "" when the label can be written.
-QString labelProblem(const QString &label);
 
 class ListChange {
 public:
@@ -68,9 +53,5 @@ private:
     int m_index;
     QStringList m_lines;   // the lines to add, or the new label
 };
-
-// The bytes that add `lines` after the last line of `shown`: each ended by
-// CR LF, and an ending first for a last line without one.
-QByteArray appendedLines(const QStringList &lines, const ListLines &shown);
 
 } // namespace library

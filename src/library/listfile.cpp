@@ -1,6 +1,7 @@
 #include "library/listfile.h"
 
 #include "library/index.h"
+#include "platform/paths.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -30,6 +31,38 @@ ListEntry splitListLine(QStringView line)
 QString joinListLine(const QString &path, const QString &label)
 {
     return path + QLatin1Char(';') + label;
+}
+
+QString defaultLabel(const QString &path)
+{
+    // A file may be named "a;b.dwg": a ";" kept in the label would move the
+    // line's split at its last ";" into the label, and the line would read
+    // back as another drawing.
+    return platform::drawingName(path).remove(QLatin1Char(';'));
+}
+
+bool fitsOnOneLine(const QString &path)
+{
+    return !path.contains(QLatin1Char('\n')) && !path.contains(QLatin1Char('\r'));
+}
+
+QString lineBreakRefusal() { return QStringLiteral("A drawing whose name holds a line break cannot be added."); }
+
+QString labelProblem(const QString &label)
+{
+    if (label.contains(QLatin1Char(';')) || !fitsOnOneLine(label))
+        return QStringLiteral("A drawing label cannot hold \";\" or a line break.");
+    return {};
+}
+
+QByteArray appendedLines(const QStringList &lines, const ListLines &shown)
+{
+    QByteArray out;
+    if (const int count = shown.count(View::All); count > 0 && shown.span(count - 1, View::All).ending == 0)
+        out += "\r\n";
+    for (const QString &line : lines)
+        out += line.toUtf8() + "\r\n";
+    return out;
 }
 
 QString listUnreadable(const QString &path, const platform::FileFault &why)

@@ -46,6 +46,21 @@ ListEntry splitListLine(QStringView line);
 // The line that holds `path` and `label` (the label must not hold ";").
 QString joinListLine(const QString &path, const QString &label);
 
+// The label a drawing gets when it is added: the name it goes by
+// (platform::drawingName(): "Door.dwg" -> "DOOR"), without any ";", which
+// would split the line ("a;b.dwg" -> "AB").
+QString defaultLabel(const QString &path);
+
+// A drawing whose path holds a line break cannot be kept in a list: its
+// line would split in two and read back as two other entries.
+bool fitsOnOneLine(const QString &path);
+// What the user is told when such a drawing is not added.
+QString lineBreakRefusal();
+
+// A label that would break the line format (";", CR or LF) gives the
+// message to show; "" when the label can be written.
+QString labelProblem(const QString &label);
+
 // How far a path or a label of one line is read and shown. More than any
 // path may be long, so a path cut here names no file at all.
 constexpr qint64 kShownBytes = 8192;
@@ -139,6 +154,11 @@ private:
     std::shared_ptr<const Version> m_version;
 };
 
+// The bytes that add `lines` after the last line of `shown`: each ended by
+// CR LF, and an ending first for a last line without one.
+QByteArray appendedLines(const QStringList &lines, const ListLines &shown);
+
+class Index;
 class ListChange;
 
 // What became of a change of a list file.
@@ -239,6 +259,10 @@ private:
     std::shared_ptr<const platform::Folder> m_folder;
     QString m_name;
     MasterFolder m_master;   // for a list of the library index: where that index is
+    // The index as last read to ask whether it names this list, and its
+    // answer: while the index file is still that one, asking again costs a stat.
+    mutable std::shared_ptr<const Index> m_indexRead;
+    mutable bool m_listed = true;
     ListLines m_lines;
     platform::FileFault m_fault{platform::FileFault::Missing, 0};
 };

@@ -63,12 +63,15 @@ bool ListFile::stillListed() const
 {
     if (m_master.isEmpty())
         return true;
-    const Index index(m_master);
+    if (m_indexRead && m_indexRead->isCurrent())
+        return m_listed;
+    const auto index = std::make_shared<const Index>(m_master);
+    const QStringList &names = index->names();
     // An index that cannot be read tells nothing of who renamed what.
-    if (index.isUnreadable())
-        return true;
-    const QStringList &names = index.names();
-    return std::any_of(names.begin(), names.end(), [&](const QString &name) { return listFileName(name) == m_name; });
+    m_listed = index->isUnreadable()
+        || std::any_of(names.begin(), names.end(), [&](const QString &name) { return listFileName(name) == m_name; });
+    m_indexRead = index;
+    return m_listed;
 }
 
 ListWrite ListFile::create() const
