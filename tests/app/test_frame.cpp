@@ -286,6 +286,36 @@ private slots:
         }
     }
 
+    // A window maximised as the library editor opens comes back maximised
+    // as the editor closes, its maximised bounds stored, over the inside it
+    // had before, which un-maximising gives back.
+    void comesBackMaximisedFromTheEditor()
+    {
+        store(1815, 1230, 9615, 7815);
+        Quorvel *q = env->startMain();
+        const QRect normalInside = q->geometry();
+        q->showMaximized();
+        QTRY_VERIFY(q->isMaximized() && q->geometry() != normalInside);
+        const QRect maximised = placed(q);
+        for (int round = 0; round < 2; ++round) {
+            child<GraphicButton>(q, "Command1")->click();
+            AppEnv::settle();
+            auto *editor = platform::forms::find<Newlib>();
+            QVERIFY(editor);
+            child<QAbstractButton>(editor, "Command11")->click();
+            AppEnv::settle();
+            q = platform::forms::find<Quorvel>();
+            QVERIFY(q);
+            QTRY_VERIFY(q->isVisible());
+            QVERIFY(q->isMaximized());
+            QCOMPARE(placed(q), maximised);
+            QCOMPARE(q->normalGeometry(), normalInside);
+            QCOMPARE(stored(), QStringList({QString::number(maximised.x() * 15), QString::number(maximised.y() * 15),
+                                            QString::number(maximised.width() * 15),
+                                            QString::number(maximised.height() * 15)}));
+        }
+    }
+
     void enterClicksDefaultButton()
     {
         Quorvel *q = env->startMain();

@@ -168,12 +168,18 @@ bool settle()
     return false;
 }
 
-void maximise(const QWidget *window)
+namespace {
+// Adds (1) or removes (0) both maximised states, asked by an application (1).
+void setMaximised(const QWidget *window, uint32_t add)
 {
-    // Add (1) both maximised states, asked by an application (1).
     tellWindowManager(nativeOf(window), "_NET_WM_STATE",
-                      {1, atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 1, 0});
+                      {add, atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 1, 0});
 }
+} // namespace
+
+void maximise(const QWidget *window) { setMaximised(window, 1); }
+
+void restore(const QWidget *window) { setMaximised(window, 0); }
 
 void pressCloseBox(const QWidget *window)
 {

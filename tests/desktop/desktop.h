@@ -36,6 +36,7 @@ bool settle();
 
 // What the user asks of the window manager by the title bar's buttons.
 void maximise(const QWidget *window);
+void restore(const QWidget *window);   // from maximised
 void pressCloseBox(const QWidget *window);
 
 } // namespace desktop

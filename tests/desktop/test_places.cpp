@@ -69,18 +69,28 @@ class TestPlaces : public QObject {
     std::unique_ptr<platform::ScriptedDialogs> dialogs;
     std::unique_ptr<AppEnv> env;
 
-    // The main window started, maximised by the user when asked.
-    Quorvel *startMain(bool maximised)
+    // The main window started, maximised by the user when asked; `normal`
+    // is where it was before.
+    Quorvel *startMain(bool maximised, Place *normal = nullptr)
     {
         Quorvel *main = env->startMain();
         if (!main || !desktop::settle())
             return nullptr;
+        if (normal)
+            *normal = desktop::placeOf(main);
         if (maximised) {
             desktop::maximise(main);
             if (!QTest::qWaitFor([main] { return main->isMaximized(); }, 30000) || !desktop::settle())
                 return nullptr;
         }
         return main;
+    }
+
+    // The user's un-maximising `main`.
+    static bool restore(Quorvel *main)
+    {
+        desktop::restore(main);
+        return QTest::qWaitFor([main] { return !main->isMaximized(); }, 30000) && desktop::settle();
     }
 
 private slots:
@@ -108,13 +118,15 @@ private slots:
 
     void mainWindowComesBackFromTheEditor_data()
     {
-        QTest::addColumn<QRect>("stored");   // the frame stored, in pixels (none: the first run)
+        QTest::addColumn<QRect>("stored");   // the frame stored, in pixels (none: the defaults)
         QTest::addColumn<bool>("maximised");
-        QTest::newRow("first run") << QRect() << false;
+        QTest::newRow("at the defaults") << QRect() << false;
         QTest::newRow("at the screen's top left") << QRect(0, 0, 800, 600) << false;
         QTest::newRow("maximised") << QRect() << true;
     }
-    // The editor closed by Done, by its close box, and by Done again.
+    // The editor closed by Done, by its close box, and by Done again; a
+    // window that came back maximised returns to its earlier place when the
+    // user un-maximises it.
     void mainWindowComesBackFromTheEditor()
     {
         QFETCH(QRect, stored);
@@ -125,7 +137,8 @@ private slots:
             platform::SaveSetting("MainWidth", QString::number(stored.width() * 15));
             platform::SaveSetting("MainHeight", QString::number(stored.height() * 15));
         }
-        Quorvel *main = startMain(maximised);
+        Place normal;
+        Quorvel *main = startMain(maximised, &normal);
         QVERIFY(main);
         const Place before = desktop::placeOf(main);
         QCOMPARE(before.maximised, maximised);
@@ -154,50 +167,70 @@ private slots:
             QCOMPARE(after.inside, before.inside);
             QCOMPARE(editor.last(), editor.first());
         }
+        if (maximised) {
+            QVERIFY(restore(main));
+            QCOMPARE(desktop::placeOf(main), normal);
+        }
+    }
+
+    // The next run opens a normal window at the maximised bounds the last
+    // one stored, its title bar on the screen.
+    void maximisedWindowOpensNormalNextRun()
+    {
+        Quorvel *main = startMain(true);
+        QVERIFY(main);
+        const Place maximised = desktop::placeOf(main);
+        desktop::pressCloseBox(main);
+        QVERIFY(QTest::qWaitFor([] { return !platform::forms::find<Quorvel>(); }, 30000));
+        platform::resetStates();   // what a run keeps in memory ends with it
+        main = env->startMain();
+        QVERIFY(main && desktop::settle());
+        const Place next = desktop::placeOf(main);
+        QCOMPARE(next.frame, maximised.frame);
+        QVERIFY(!next.maximised);
+        QVERIFY(next.inside.top() > 0);
     }
 
     void eachWindowOpensAtOnePlace_data()
     {
-        QTest::addColumn<QString>("opener");      // the main window's control that opens it
-        QTest::addColumn<bool>("maximised");      // the main window's state
-        const QList<std::pair<const char *, const char *>> windows{
-            {"Options", "Command9"}, {"About", "Picture11"},          {"MyLib", "Command8"},
-            {"PrintLib", "Command18"}, {"Search", "Command4"}, {"Cart", "Command24"},
-        };
-        for (const auto &[window, opener] : windows)
-            for (bool maximised : {false, true})
-                QTest::addRow("%s, main window %s", window, maximised ? "maximised" : "normal")
-                    << QString::fromLatin1(opener) << maximised;
+        QTest::addColumn<bool>("maximised");   // the main window's state
+        QTest::newRow("main window normal") << false;
+        QTest::newRow("main window maximised") << true;
     }
-    // Each opened and closed by its close box three times.
+    // Each window the main window opens, opened and closed by its close box
+    // three times: Options, About, My Lib, Batch Print, Search, and the
+    // drawing queue (viewed in queue mode).
     void eachWindowOpensAtOnePlace()
     {
-        QFETCH(QString, opener);
         QFETCH(bool, maximised);
         Quorvel *main = startMain(maximised);
         QVERIFY(main);
-        if (opener == QLatin1String("Command24"))
-            child<QAbstractButton>(main, "Option4")->click();   // the queue is viewed in queue mode
-        QVERIFY(desktop::settle());
         const Place mainPlace = desktop::placeOf(main);
-        QList<Place> places;
-        for (int round = 1; round <= 3; ++round) {
-            press(main, opener);
-            QVERIFY(desktop::settle());
-            QWidget *window = opened();
-            QVERIFY2(window, qPrintable(opener));
-            places << desktop::placeOf(window);
-            report(window->objectName() + (maximised ? QStringLiteral(" (main maximised)") : QString()), round,
-                   places.last());
-            QVERIFY2(kScreen.contains(places.last().frame), qPrintable(desktop::describe(places.last())));
-            desktop::pressCloseBox(window);
-            QVERIFY(QTest::qWaitFor([] { return !opened(); }, 30000));
-            main = shownMain();
-            QVERIFY(main);
-            QVERIFY(desktop::settle());
-            QCOMPARE(desktop::describe(desktop::placeOf(main)), desktop::describe(mainPlace));
-            QCOMPARE(desktop::describe(places.last()), desktop::describe(places.first()));
-            QCOMPARE(places.last(), places.first());
+        for (const char *opener : {"Command9", "Picture11", "Command8", "Command18", "Command4", "Command24"}) {
+            if (qstrcmp(opener, "Command24") == 0) {
+                child<QAbstractButton>(main, "Option4")->click();
+                QVERIFY(desktop::settle());
+            }
+            QList<Place> places;
+            for (int round = 1; round <= 3; ++round) {
+                press(main, QLatin1String(opener));
+                QVERIFY(desktop::settle());
+                QWidget *window = opened();
+                QVERIFY2(window, opener);
+                places << desktop::placeOf(window);
+                const QString name = window->objectName() + (maximised ? QStringLiteral(" (main maximised)") : QString());
+                report(name, round, places.last());
+                const QString seen = QStringLiteral("%1 at %2, first at %3")
+                                         .arg(name, desktop::describe(places.last()), desktop::describe(places.first()));
+                QVERIFY2(kScreen.contains(places.last().frame), qPrintable(seen));
+                QVERIFY2(places.last() == places.first(), qPrintable(seen));
+                desktop::pressCloseBox(window);
+                QVERIFY(QTest::qWaitFor([] { return !opened(); }, 30000));
+                main = shownMain();
+                QVERIFY(main);
+                QVERIFY(desktop::settle());
+                QCOMPARE(desktop::describe(desktop::placeOf(main)), desktop::describe(mainPlace));
+            }
         }
     }
 };
