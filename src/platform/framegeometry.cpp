@@ -57,7 +57,8 @@ protected:
         if (frame.isNull() && ++m_waited < kPatience)
             return false;
         watched->removeEventFilter(this);
-        const bool normal = !(m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+        const bool normal = !(m_window->windowState()
+                              & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
         if (normal && !frame.isNull() && frame != m_assumed)
             placeFor(m_window, m_outer, frame);
         deleteLater();
@@ -80,7 +81,7 @@ void placeFrame(QWidget *window, const QRect &outer, const QMargins &expected)
     const QMargins frame = drawn.isNull() ? sureMargins(expected) : drawn;
     placeFor(window, outer, frame);
     if (drawn.isNull()) {
-        window->winId();   // the native window, to watch for its first appearance
+        window->winId(); // the native window, to watch for its first appearance
         new FrameSizer(window, outer, frame);
     }
 }

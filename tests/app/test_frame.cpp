@@ -310,9 +310,9 @@ private slots:
             QVERIFY(q->isMaximized());
             QCOMPARE(placed(q), maximised);
             QCOMPARE(q->normalGeometry(), normalInside);
-            QCOMPARE(stored(), QStringList({QString::number(maximised.x() * 15), QString::number(maximised.y() * 15),
-                                            QString::number(maximised.width() * 15),
-                                            QString::number(maximised.height() * 15)}));
+            QCOMPARE(stored(),
+                     QStringList({QString::number(maximised.x() * 15), QString::number(maximised.y() * 15),
+                                  QString::number(maximised.width() * 15), QString::number(maximised.height() * 15)}));
         }
     }
 

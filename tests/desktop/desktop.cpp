@@ -24,10 +24,7 @@ xcb_connection_t *connection()
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_window_t root()
-{
-    return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root;
-}
+xcb_window_t root() { return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root; }
 
 xcb_atom_t atom(const char *name)
 {
@@ -146,8 +143,8 @@ Place placeOf(const QWidget *window)
     // left, right, top, bottom
     const std::vector<uint32_t> extents = property(native, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
     place.frame = extents.size() == 4
-                      ? place.inside.marginsAdded(QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3])))
-                      : place.inside;
+        ? place.inside.marginsAdded(QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3])))
+        : place.inside;
     const std::vector<uint32_t> state = property(native, "_NET_WM_STATE", XCB_ATOM_ATOM);
     const auto has = [&state](xcb_atom_t a) { return std::find(state.begin(), state.end(), a) != state.end(); };
     place.maximised = has(atom("_NET_WM_STATE_MAXIMIZED_VERT")) && has(atom("_NET_WM_STATE_MAXIMIZED_HORZ"));

@@ -13,12 +13,12 @@ namespace desktop {
 
 // What the desktop shows of a top-level window.
 struct Place {
-    QRect frame;           // its frame on the screen, title bar included
-    QRect inside;          // its inside on the screen
+    QRect frame;  // its frame on the screen, title bar included
+    QRect inside; // its inside on the screen
     bool maximised = false;
     bool operator==(const Place &) const = default;
 };
-QString describe(const Place &place);   // "x,y wxh" of the frame, and "maximised"
+QString describe(const Place &place); // "x,y wxh" of the frame, and "maximised"
 
 // A window manager that names itself (_NET_SUPPORTING_WM_CHECK) runs on
 // the display the program shows its windows on.
@@ -36,7 +36,7 @@ bool settle();
 
 // What the user asks of the window manager by the title bar's buttons.
 void maximise(const QWidget *window);
-void restore(const QWidget *window);   // from maximised
+void restore(const QWidget *window); // from maximised
 void pressCloseBox(const QWidget *window);
 
 } // namespace desktop

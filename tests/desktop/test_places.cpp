@@ -31,10 +31,12 @@ const QRect kScreen(0, 0, 1024, 768);
 Quorvel *shownMain()
 {
     Quorvel *main = nullptr;
-    const bool shown = QTest::qWaitFor([&main] {
-        main = platform::forms::find<Quorvel>();
-        return main && main->isVisible();
-    }, 30000);
+    const bool shown = QTest::qWaitFor(
+        [&main] {
+            main = platform::forms::find<Quorvel>();
+            return main && main->isVisible();
+        },
+        30000);
     return shown ? main : nullptr;
 }
 
@@ -55,7 +57,7 @@ void press(Quorvel *main, const QString &opener)
     if (auto *button = qobject_cast<QAbstractButton *>(control))
         button->click();
     else
-        QTest::mouseDClick(control, Qt::LeftButton);   // a picture that opens on a double-click
+        QTest::mouseDClick(control, Qt::LeftButton); // a picture that opens on a double-click
 }
 
 void report(const QString &window, int open, const Place &place)
@@ -118,7 +120,7 @@ private slots:
 
     void mainWindowComesBackFromTheEditor_data()
     {
-        QTest::addColumn<QRect>("stored");   // the frame stored, in pixels (none: the defaults)
+        QTest::addColumn<QRect>("stored"); // the frame stored, in pixels (none: the defaults)
         QTest::addColumn<bool>("maximised");
         QTest::newRow("at the defaults") << QRect() << false;
         QTest::newRow("at the screen's top left") << QRect(0, 0, 800, 600) << false;
@@ -157,7 +159,7 @@ private slots:
             if (round == 2)
                 desktop::pressCloseBox(newlib);
             else
-                child<QAbstractButton>(newlib, "Command11")->click();   // Done
+                child<QAbstractButton>(newlib, "Command11")->click(); // Done
             main = shownMain();
             QVERIFY(main);
             QVERIFY(desktop::settle());
@@ -182,7 +184,7 @@ private slots:
         const Place maximised = desktop::placeOf(main);
         desktop::pressCloseBox(main);
         QVERIFY(QTest::qWaitFor([] { return !platform::forms::find<Quorvel>(); }, 30000));
-        platform::resetStates();   // what a run keeps in memory ends with it
+        platform::resetStates(); // what a run keeps in memory ends with it
         main = env->startMain();
         QVERIFY(main && desktop::settle());
         const Place next = desktop::placeOf(main);
@@ -193,7 +195,7 @@ private slots:
 
     void eachWindowOpensAtOnePlace_data()
     {
-        QTest::addColumn<bool>("maximised");   // the main window's state
+        QTest::addColumn<bool>("maximised"); // the main window's state
         QTest::newRow("main window normal") << false;
         QTest::newRow("main window maximised") << true;
     }
@@ -218,10 +220,12 @@ private slots:
                 QWidget *window = opened();
                 QVERIFY2(window, opener);
                 places << desktop::placeOf(window);
-                const QString name = window->objectName() + (maximised ? QStringLiteral(" (main maximised)") : QString());
+                const QString name = window->objectName()
+                    + (maximised ? QStringLiteral(" (main maximised)") : QString());
                 report(name, round, places.last());
                 const QString seen = QStringLiteral("%1 at %2, first at %3")
-                                         .arg(name, desktop::describe(places.last()), desktop::describe(places.first()));
+                                         .arg(name, desktop::describe(places.last()),
+                                              desktop::describe(places.first()));
                 QVERIFY2(kScreen.contains(places.last().frame), qPrintable(seen));
                 QVERIFY2(places.last() == places.first(), qPrintable(seen));
                 desktop::pressCloseBox(window);
