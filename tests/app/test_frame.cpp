@@ -110,6 +110,17 @@ void checkCaptionsWhole(Quorvel *q)
     }
 }
 
+// Library, then the editor's Done: the editor unloads the main window and
+// loads it anew as it closes.
+void throughTheEditor(Quorvel *q)
+{
+    child<GraphicButton>(q, "Command1")->click();
+    AppEnv::settle();
+    auto *editor = platform::forms::find<Newlib>();
+    QVERIFY(editor);
+    child<QAbstractButton>(editor, "Command11")->click();
+}
+
 void enlarge(Quorvel *q)
 {
     child<GraphicButton>(q, "Command12")->click();
@@ -275,11 +286,7 @@ private slots:
             if (cycle % 2 == 0) {
                 q->close();
             } else {
-                child<GraphicButton>(q, "Command1")->click();
-                AppEnv::settle();
-                auto *editor = platform::forms::find<Newlib>();
-                QVERIFY(editor);
-                child<QAbstractButton>(editor, "Command11")->click();
+                throughTheEditor(q);
             }
             AppEnv::settle();
             QCOMPARE(stored(), values);
@@ -298,11 +305,7 @@ private slots:
         QTRY_VERIFY(q->isMaximized() && q->geometry() != normalInside);
         const QRect maximised = placed(q);
         for (int round = 0; round < 2; ++round) {
-            child<GraphicButton>(q, "Command1")->click();
-            AppEnv::settle();
-            auto *editor = platform::forms::find<Newlib>();
-            QVERIFY(editor);
-            child<QAbstractButton>(editor, "Command11")->click();
+            throughTheEditor(q);
             AppEnv::settle();
             q = platform::forms::find<Quorvel>();
             QVERIFY(q);
