@@ -66,4 +66,6 @@ if [ "$ready" -ne 1 ]; then
 fi
 exec {spy}<&-
 
-QT_QPA_PLATFORM=xcb "$@"
+# This desktop has no session bus: the program reaches none of the user's
+# (and libdbus, left to look for one, keeps a buffer it read).
+DBUS_SESSION_BUS_ADDRESS=disabled: QT_QPA_PLATFORM=xcb "$@"
