@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Quorvel needs, only those missing.
+# Installs the Debian packages Quorvel needs, only those missing. With
+# --tests, also what the tests need beyond the build: an X server and a
+# window manager for the tests of where windows open on a real desktop.
 set -euo pipefail
 packages=(
   cmake g++ make pkg-config
@@ -7,6 +9,9 @@ packages=(
   libchm-dev fp-utils libpng-dev
   libbenchmark-dev
 )
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(xvfb openbox x11-utils libxcb1-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

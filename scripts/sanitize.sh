@@ -5,7 +5,7 @@
 # writes what it finds to a report file; any report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh --tests
 cmake -S . -B build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_SANITIZE=ON >/dev/null
 reports="$(mktemp -d)"
 trap 'rm -rf "$reports"' EXIT

@@ -9,9 +9,23 @@
 #include "platform/settingsfiles.h"
 #include "platform/usersettings.h"
 
+#include <QMargins>
+#include <QRect>
 #include <QString>
 
 #include <memory>
+
+// How the window last closed in this run, beyond the frame the store keeps
+// (the maximised bounds of a maximised window): a load that finds the store
+// as that close left it brings the window back maximised too, and
+// un-maximising it then gives the place it had before.
+struct MainPlace {
+    QRect stored;            // the frame stored as it closed, in pixels
+    bool maximised = false;
+    QRect normalInside;      // its inside when not maximised
+    QMargins normalFrame;    // the desktop's frame around it when not maximised (none: not seen)
+    bool maximisedAt(const QRect &frame) const { return maximised && stored == frame && normalInside.isValid(); }
+};
 
 struct MainState {
     // Folders and files
@@ -53,4 +67,5 @@ struct MainState {
     int ribbonTab = 0;       // 0 Main, 2 Settings
     int scaleBoxLocked = 0;  // 1 from a start-up in As Block mode until AutoScale/As Block is clicked
     int queueViewed = 0;     // 1 when the queue window was opened by the View button
+    MainPlace place;         // how the window last closed
 };

@@ -6,6 +6,7 @@
 #include "libedit/printlib.h"
 #include "platform/forms.h"
 #include "platform/framegeometry.h"
+#include "platform/onscreen.h"
 #include "platform/registry.h"
 #include "platform/services.h"
 
@@ -62,13 +63,27 @@ QRect Quorvel::placementFromStore()
     return r;
 }
 
+// The stored frame, with the frame the desktop drew around the window as it
+// last closed in this run taken as the one it will draw (on the first load
+// of a run none is known: the window is placed once more when framed). A
+// window that closed maximised in this run, the store still holding its
+// maximised bounds, comes back maximised over the inside it had before.
 void Quorvel::firstTick()
 {
     if (!startTimer->isActive())
         return;
-    platform::placeFrame(this, placementFromStore());
+    const MainPlace &last = kept().place;
+    const QRect stored = placementFromStore();
+    const bool maximised = last.maximisedAt(stored);
+    if (maximised)
+        platform::placeInside(this, last.normalInside, last.normalFrame);
+    else
+        platform::placeFrame(this, stored, last.normalFrame);
     startTimer->stop();
-    show();
+    if (maximised)
+        showMaximized();
+    else
+        show();
 }
 
 void Quorvel::Form_Unload(int &cancel)
@@ -78,12 +93,20 @@ void Quorvel::Form_Unload(int &cancel)
     // has no placement worth keeping: the stored one stays.
     if (!isMinimized() && !startTimer->isActive()) {
         // The outer rectangle, frame and title bar included, as the
-        // placement has always been stored.
+        // placement has always been stored; a maximised window's are its
+        // maximised bounds.
         const QRect frame = platform::frameRect(this);
         storeTwips(kLeft, frame.x());
         storeTwips(kTop, frame.y());
         storeTwips(kWidth, frame.width());
         storeTwips(kHeight, frame.height());
+        MainPlace &place = kept().place;
+        place.stored = frame;
+        place.maximised = isMaximized();
+        place.normalInside = normalGeometry();
+        const QMargins drawn = platform::drawnFrame(this);
+        if (!place.maximised && !drawn.isNull())
+            place.normalFrame = drawn;
     }
     platform::forms::unload<PrintLib>();
 }

@@ -3,7 +3,6 @@
 #include "platform/onscreen.h"
 
 #include <QEvent>
-#include <QMargins>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -13,40 +12,33 @@
 namespace platform {
 namespace {
 
+// A frame still being made can read as less than none.
 QMargins sureMargins(const QMargins &frame)
 {
     return {std::max(0, frame.left()), std::max(0, frame.top()), std::max(0, frame.right()),
             std::max(0, frame.bottom())};
 }
 
-QSize innerSize(const QSize &outer, const QMargins &frame)
+// Places the inside of `window` for the frame `outer` drawn as `frame`:
+// kept on the screens, at the size the window takes (its minimum may be
+// larger than asked). The window has placed itself then, even where it
+// already was: nothing centres it over another as it shows.
+void placeFor(QWidget *window, const QRect &outer, const QMargins &frame)
 {
-    return outer.shrunkBy(sureMargins(frame)).expandedTo(QSize(1, 1));
+    const QSize inner = outer.size().shrunkBy(frame).expandedTo(window->minimumSize()).boundedTo(window->maximumSize());
+    const QRect taken(outer.topLeft(), inner.grownBy(frame));
+    window->setGeometry(withinScreens(window, taken, frame).marginsRemoved(frame));
 }
 
-// Sizes `window` for the frame `outer` and gives back where that frame goes:
-// kept on the screens, at the size the window took (its minimum may be
-// larger than asked).
-QRect sizeFor(QWidget *window, const QRect &outer, const QMargins &frame)
-{
-    const QMargins margins = sureMargins(frame);
-    window->resize(innerSize(outer.size(), margins));
-    const QRect taken(outer.topLeft(), window->size().grownBy(margins));
-    const QRect fitted = withinScreens(window, taken, margins);
-    if (fitted.size() != taken.size())
-        window->resize(fitted.size().shrunkBy(margins));
-    return fitted;
-}
-
-// Places the window once more when the desktop has framed it, the frame
-// being known then. The frame is asked of the window system each time,
-// never taken from the widget's cache: a window shown while another closes
-// can be exposed before its frame is known, and placing it then would put
-// its inside where its frame belongs. A window the desktop never frames is
-// left as first placed after a few events; it goes after that one time.
+// Places the window once more as the desktop first shows it framed, when
+// the frame it drew is not the one the window was placed for. A window the
+// desktop never frames is left as first placed after a few events; a
+// window maximised or minimised by then is the window manager's to place.
+// It goes after that one time.
 class FrameSizer : public QObject {
 public:
-    FrameSizer(QWidget *window, const QRect &outer) : QObject(window), m_window(window), m_outer(outer)
+    FrameSizer(QWidget *window, const QRect &outer, const QMargins &assumed)
+        : QObject(window), m_window(window), m_outer(outer), m_assumed(assumed)
     {
         window->windowHandle()->installEventFilter(this);
     }
@@ -61,16 +53,14 @@ protected:
             return false;
         if (!m_window || !m_window->isVisible())
             return false;
-        // A frame still being made can read as none or as less than none.
-        const QMargins frame = m_window->windowHandle()->frameMargins();
-        const bool known = frame.left() >= 0 && frame.top() > 0 && frame.right() >= 0 && frame.bottom() >= 0;
-        if (!known && ++m_waited < kPatience)
+        const QMargins frame = drawnFrame(m_window);
+        if (frame.isNull() && ++m_waited < kPatience)
             return false;
         watched->removeEventFilter(this);
-        // Resized first: a widget's resize sends its own idea of its place
-        // along, which would undo the frame's.
-        const QRect outer = sizeFor(m_window, m_outer, frame);
-        m_window->windowHandle()->setFramePosition(outer.topLeft());
+        const bool normal = !(m_window->windowState()
+                              & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+        if (normal && !frame.isNull() && frame != m_assumed)
+            placeFor(m_window, m_outer, frame);
         deleteLater();
         return false;
     }
@@ -79,30 +69,34 @@ private:
     static constexpr int kPatience = 16;
     QPointer<QWidget> m_window;
     QRect m_outer;
+    QMargins m_assumed;
     int m_waited = 0;
 };
 
 } // namespace
 
-void placeFrame(QWidget *window, const QRect &outer)
+void placeFrame(QWidget *window, const QRect &outer, const QMargins &expected)
 {
-    window->winId(); // the native window, to watch for its first appearance
-    const QRect fitted = sizeFor(window, outer, window->windowHandle()->frameMargins());
-    if (window->isVisible()) {
-        // Framed already: a top-level's position is its frame's corner.
-        window->move(fitted.topLeft());
-        return;
+    const QMargins drawn = drawnFrame(window);
+    const QMargins frame = drawn.isNull() ? sureMargins(expected) : drawn;
+    placeFor(window, outer, frame);
+    if (drawn.isNull()) {
+        window->winId(); // the native window, to watch for its first appearance
+        new FrameSizer(window, outer, frame);
     }
-    // The frame's corner, whatever the frame turns out to be; the window
-    // has its own place, which nothing centres it away from.
-    window->windowHandle()->setFramePosition(fitted.topLeft());
-    window->setAttribute(Qt::WA_Moved);
-    new FrameSizer(window, outer);
+}
+
+void placeInside(QWidget *window, const QRect &inside, const QMargins &expected)
+{
+    const QMargins drawn = drawnFrame(window);
+    const QMargins frame = drawn.isNull() ? sureMargins(expected) : drawn;
+    placeFor(window, inside.marginsAdded(frame), frame);
 }
 
 QRect frameRect(const QWidget *window)
 {
-    return window->frameGeometry();
+    const QWindow *handle = window->windowHandle();
+    return handle ? handle->frameGeometry() : window->frameGeometry();
 }
 
 } // namespace platform

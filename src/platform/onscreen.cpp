@@ -75,12 +75,14 @@ const ShownPlace *hiddenPlaceOf(const QWindow *opener)
     return shown && !opener->isVisible() && shown->inside.isValid() ? shown : nullptr;
 }
 
-// The window `window` is opened from: its parent's, else the one the user
-// works or last worked in.
+// The window `window` is opened from: its parent's, or the one it is kept
+// in front of, else the one the user works or last worked in.
 QWindow *openerOf(const QWidget *window)
 {
     if (const QWidget *parent = window->parentWidget())
         return parent->window()->windowHandle();
+    if (const QWindow *handle = window->windowHandle(); handle && handle->transientParent())
+        return handle->transientParent();
     const QWidget *active = QApplication::activeWindow();
     if (active && active != window && active->windowHandle())
         return active->windowHandle();
@@ -97,16 +99,12 @@ QScreen *screenFor(const QWidget *window, const QWindow *opener)
     return QGuiApplication::primaryScreen();
 }
 
-QMargins frameOf(const QWidget *w)
-{
-    const QRect f = w->frameGeometry(), g = w->geometry();
-    return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
-}
-
-// The same window manager decorates the window it was opened from alike.
+// The window's own frame once the desktop has drawn it; until then the one
+// drawn around the window it was opened from, which the same window
+// manager decorates alike.
 QMargins frameMargins(const QWidget *window, const QWindow *opener)
 {
-    const QMargins own = frameOf(window);
+    const QMargins own = drawnFrame(window);
     if (!own.isNull() || !opener)
         return own;
     const ShownPlace *hidden = hiddenPlaceOf(opener);
@@ -202,19 +200,18 @@ void place(QWidget *window, const QWindow *opener, std::optional<QPoint> centre)
     QRect inner = window->geometry();
     if (centre)
         inner.moveCenter(*centre);
-    QRect outer = inside(window, inner.marginsAdded(margins), margins, area);
-    const QSize size = outer.marginsRemoved(margins).size();
-    if (size != window->size())
-        window->resize(size);
-    // A window's position is that of its frame.
-    if (outer.topLeft() != window->pos())
-        window->move(outer.topLeft());
+    // Placed by its inside, which the window system puts where it is told
+    // whether or not it knows the frame yet.
+    const QRect placed = inside(window, inner.marginsAdded(margins), margins, area).marginsRemoved(margins);
+    if (placed != window->geometry())
+        window->setGeometry(placed);
 }
 
 // Places the window once more when it first appears, with the frame the
-// window manager gave it (which may have shifted it by that frame: the
-// frame guessed before it showed is not always the one it gets), unless it
-// has been resized meanwhile; goes after that.
+// window manager gave it (the frame guessed before it showed is not always
+// the one it gets, and a larger one could reach beyond the screen's edge;
+// otherwise its inside stays where it is), unless it has been resized
+// meanwhile; goes after that.
 class FirstExpose : public QObject {
 public:
     FirstExpose(QWidget *window, QWindow *opener, std::optional<QPoint> centre)
@@ -242,7 +239,9 @@ private:
     QSize m_size;
 };
 
-// Places the window as it is first shown, unless it has placed itself.
+// Places the window as it is first shown, unless it has placed itself, and
+// keeps where it is each time it hides: a window opened over it then is
+// centred where it was, though it never had the keyboard.
 class OnScreen : public QObject {
 public:
     explicit OnScreen(QWidget *window) : QObject(window), m_window(window) { window->installEventFilter(this); }
@@ -252,6 +251,8 @@ protected:
     {
         if (watched == m_window && event->type() == QEvent::Show) {
             m_window->removeEventFilter(this);
+            if (!shownPlaceOf(m_window->windowHandle()))
+                new ShownPlace(m_window->windowHandle());
             if (!m_window->testAttribute(Qt::WA_Moved))
                 placeOnScreen(m_window);
             deleteLater();
@@ -300,6 +301,17 @@ QRect withinScreens(const QWidget *window, const QRect &outer, const QMargins &f
     if (!most || free.intersected(outer) == QRegion(outer))
         return outer;
     return inside(window, outer, frame, most->availableGeometry());
+}
+
+QMargins drawnFrame(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    if (!handle)
+        return {};
+    // A frame still being made can read as none or as less than none.
+    const QMargins frame = handle->frameMargins();
+    const bool made = frame.left() >= 0 && frame.top() > 0 && frame.right() >= 0 && frame.bottom() >= 0;
+    return made ? frame : QMargins();
 }
 
 } // namespace platform

@@ -27,4 +27,8 @@ void keepOnScreen(QWidget *window);
 // from a larger screen would leave a window's controls beyond the edge.
 QRect withinScreens(const QWidget *window, const QRect &outer, const QMargins &frame);
 
+// The frame the desktop draws around `window`: none before it has framed
+// it (the window has not yet been shown).
+QMargins drawnFrame(const QWidget *window);
+
 } // namespace platform

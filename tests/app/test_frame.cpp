@@ -110,6 +110,17 @@ void checkCaptionsWhole(Quorvel *q)
     }
 }
 
+// Library, then the editor's Done: the editor unloads the main window and
+// loads it anew as it closes.
+void throughTheEditor(Quorvel *q)
+{
+    child<GraphicButton>(q, "Command1")->click();
+    AppEnv::settle();
+    auto *editor = platform::forms::find<Newlib>();
+    QVERIFY(editor);
+    child<QAbstractButton>(editor, "Command11")->click();
+}
+
 void enlarge(Quorvel *q)
 {
     child<GraphicButton>(q, "Command12")->click();
@@ -275,14 +286,36 @@ private slots:
             if (cycle % 2 == 0) {
                 q->close();
             } else {
-                child<GraphicButton>(q, "Command1")->click();
-                AppEnv::settle();
-                auto *editor = platform::forms::find<Newlib>();
-                QVERIFY(editor);
-                child<QAbstractButton>(editor, "Command11")->click();
+                throughTheEditor(q);
             }
             AppEnv::settle();
             QCOMPARE(stored(), values);
+        }
+    }
+
+    // A window maximised as the library editor opens comes back maximised
+    // as the editor closes, its maximised bounds stored, over the inside it
+    // had before, which un-maximising gives back.
+    void comesBackMaximisedFromTheEditor()
+    {
+        store(1815, 1230, 9615, 7815);
+        Quorvel *q = env->startMain();
+        const QRect normalInside = q->geometry();
+        q->showMaximized();
+        QTRY_VERIFY(q->isMaximized() && q->geometry() != normalInside);
+        const QRect maximised = placed(q);
+        for (int round = 0; round < 2; ++round) {
+            throughTheEditor(q);
+            AppEnv::settle();
+            q = platform::forms::find<Quorvel>();
+            QVERIFY(q);
+            QTRY_VERIFY(q->isVisible());
+            QVERIFY(q->isMaximized());
+            QCOMPARE(placed(q), maximised);
+            QCOMPARE(q->normalGeometry(), normalInside);
+            QCOMPARE(stored(),
+                     QStringList({QString::number(maximised.x() * 15), QString::number(maximised.y() * 15),
+                                  QString::number(maximised.width() * 15), QString::number(maximised.height() * 15)}));
         }
     }
 

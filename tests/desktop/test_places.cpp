@@ -1,0 +1,243 @@
+// Where the windows open on a real desktop (under-wm.sh: Xvfb at 1024 x 768
+// and openbox), with "Always on top" ticked as a new user finds it: each
+// window the main window opens comes up at one place every time, and the
+// main window comes back from the library editor, whichever way the editor
+// closes, in the state (normal or maximised) and at the frame it had, its
+// title bar on the screen.
+#include "../support/appenv.h"
+#include "../support/controls.h"
+#include "desktop.h"
+
+#include "app/quorvel.h"
+#include "libedit/newlib.h"
+#include "platform/forms.h"
+#include "platform/messagebox.h"
+#include "platform/registry.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+
+#include <memory>
+
+using desktop::Place;
+
+namespace {
+const QRect kScreen(0, 0, 1024, 768);
+
+// The main window once it is shown: the editor loads it afresh as it closes.
+Quorvel *shownMain()
+{
+    Quorvel *main = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&main] {
+            main = platform::forms::find<Quorvel>();
+            return main && main->isVisible();
+        },
+        30000);
+    return shown ? main : nullptr;
+}
+
+// The window over the main window: the one shown Form that is not it.
+QWidget *opened()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && qobject_cast<platform::Form *>(w) && !qobject_cast<Quorvel *>(w))
+            return w;
+    return nullptr;
+}
+
+// Presses the control named `opener` of the main window, as the user does.
+void press(Quorvel *main, const QString &opener)
+{
+    QWidget *control = main->findChild<QWidget *>(opener);
+    QVERIFY2(control, qPrintable(opener));
+    if (auto *button = qobject_cast<QAbstractButton *>(control))
+        button->click();
+    else
+        QTest::mouseDClick(control, Qt::LeftButton); // a picture that opens on a double-click
+}
+
+void report(const QString &window, int open, const Place &place)
+{
+    qInfo().noquote() << QStringLiteral("%1, open #%2: %3").arg(window).arg(open).arg(desktop::describe(place));
+}
+} // namespace
+
+class TestPlaces : public QObject {
+    Q_OBJECT
+    std::unique_ptr<platform::ScriptedDialogs> dialogs;
+    std::unique_ptr<AppEnv> env;
+
+    // The main window started, maximised by the user when asked; `normal`
+    // is where it was before.
+    Quorvel *startMain(bool maximised, Place *normal = nullptr)
+    {
+        Quorvel *main = env->startMain();
+        if (!main || !desktop::settle())
+            return nullptr;
+        if (normal)
+            *normal = desktop::placeOf(main);
+        if (maximised) {
+            desktop::maximise(main);
+            if (!QTest::qWaitFor([main] { return main->isMaximized(); }, 30000) || !desktop::settle())
+                return nullptr;
+        }
+        return main;
+    }
+
+    // The user's un-maximising `main`.
+    static bool restore(Quorvel *main)
+    {
+        desktop::restore(main);
+        return QTest::qWaitFor([main] { return !main->isMaximized(); }, 30000) && desktop::settle();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("runs on an X desktop: tests/desktop/under-wm.sh gives it one");
+        QVERIFY2(desktop::managed(), "no window manager runs on the display");
+        QCOMPARE(QGuiApplication::primaryScreen()->geometry(), kScreen);
+    }
+
+    void init()
+    {
+        dialogs = std::make_unique<platform::ScriptedDialogs>();
+        env = std::make_unique<AppEnv>();
+        env->setUserSetting("Settings", "AOT", "1");
+    }
+    void cleanup()
+    {
+        platform::forms::unloadAll();
+        AppEnv::settle();
+        env.reset();
+        dialogs.reset();
+    }
+
+    void mainWindowComesBackFromTheEditor_data()
+    {
+        QTest::addColumn<QRect>("stored"); // the frame stored, in pixels (none: the defaults)
+        QTest::addColumn<bool>("maximised");
+        QTest::newRow("at the defaults") << QRect() << false;
+        QTest::newRow("at the screen's top left") << QRect(0, 0, 800, 600) << false;
+        QTest::newRow("maximised") << QRect() << true;
+    }
+    // The editor closed by Done, by its close box, and by Done again; a
+    // window that came back maximised returns to its earlier place when the
+    // user un-maximises it.
+    void mainWindowComesBackFromTheEditor()
+    {
+        QFETCH(QRect, stored);
+        QFETCH(bool, maximised);
+        if (!stored.isNull()) {
+            platform::SaveSetting("MainLeft", QString::number(stored.left() * 15));
+            platform::SaveSetting("MainTop", QString::number(stored.top() * 15));
+            platform::SaveSetting("MainWidth", QString::number(stored.width() * 15));
+            platform::SaveSetting("MainHeight", QString::number(stored.height() * 15));
+        }
+        Place normal;
+        Quorvel *main = startMain(maximised, &normal);
+        QVERIFY(main);
+        const Place before = desktop::placeOf(main);
+        QCOMPARE(before.maximised, maximised);
+        if (!stored.isNull())
+            QCOMPARE(before.frame, stored);
+        QVERIFY2(kScreen.contains(before.frame), qPrintable(desktop::describe(before)));
+        report(QStringLiteral("Quorvel"), 0, before);
+        QList<Place> editor;
+        for (int round = 1; round <= 3; ++round) {
+            press(main, QStringLiteral("Command1"));
+            QVERIFY(desktop::settle());
+            auto *newlib = platform::forms::find<Newlib>();
+            QVERIFY(newlib && newlib->isVisible());
+            editor << desktop::placeOf(newlib);
+            report(QStringLiteral("Newlib"), round, editor.last());
+            if (round == 2)
+                desktop::pressCloseBox(newlib);
+            else
+                child<QAbstractButton>(newlib, "Command11")->click(); // Done
+            main = shownMain();
+            QVERIFY(main);
+            QVERIFY(desktop::settle());
+            const Place after = desktop::placeOf(main);
+            report(QStringLiteral("Quorvel"), round, after);
+            QCOMPARE(desktop::describe(after), desktop::describe(before));
+            QCOMPARE(after.inside, before.inside);
+            QCOMPARE(editor.last(), editor.first());
+        }
+        if (maximised) {
+            QVERIFY(restore(main));
+            QCOMPARE(desktop::placeOf(main), normal);
+        }
+    }
+
+    // The next run opens a normal window at the maximised bounds the last
+    // one stored, its title bar on the screen.
+    void maximisedWindowOpensNormalNextRun()
+    {
+        Quorvel *main = startMain(true);
+        QVERIFY(main);
+        const Place maximised = desktop::placeOf(main);
+        desktop::pressCloseBox(main);
+        QVERIFY(QTest::qWaitFor([] { return !platform::forms::find<Quorvel>(); }, 30000));
+        platform::resetStates(); // what a run keeps in memory ends with it
+        main = env->startMain();
+        QVERIFY(main && desktop::settle());
+        const Place next = desktop::placeOf(main);
+        QCOMPARE(next.frame, maximised.frame);
+        QVERIFY(!next.maximised);
+        QVERIFY(next.inside.top() > 0);
+    }
+
+    void eachWindowOpensAtOnePlace_data()
+    {
+        QTest::addColumn<bool>("maximised"); // the main window's state
+        QTest::newRow("main window normal") << false;
+        QTest::newRow("main window maximised") << true;
+    }
+    // Each window the main window opens, opened and closed by its close box
+    // three times: Options, About, My Lib, Batch Print, Search, and the
+    // drawing queue (viewed in queue mode).
+    void eachWindowOpensAtOnePlace()
+    {
+        QFETCH(bool, maximised);
+        Quorvel *main = startMain(maximised);
+        QVERIFY(main);
+        const Place mainPlace = desktop::placeOf(main);
+        for (const char *opener : {"Command9", "Picture11", "Command8", "Command18", "Command4", "Command24"}) {
+            if (qstrcmp(opener, "Command24") == 0) {
+                child<QAbstractButton>(main, "Option4")->click();
+                QVERIFY(desktop::settle());
+            }
+            QList<Place> places;
+            for (int round = 1; round <= 3; ++round) {
+                press(main, QLatin1String(opener));
+                QVERIFY(desktop::settle());
+                QWidget *window = opened();
+                QVERIFY2(window, opener);
+                places << desktop::placeOf(window);
+                const QString name = window->objectName()
+                    + (maximised ? QStringLiteral(" (main maximised)") : QString());
+                report(name, round, places.last());
+                const QString seen = QStringLiteral("%1 at %2, first at %3")
+                                         .arg(name, desktop::describe(places.last()),
+                                              desktop::describe(places.first()));
+                QVERIFY2(kScreen.contains(places.last().frame), qPrintable(seen));
+                QVERIFY2(places.last() == places.first(), qPrintable(seen));
+                desktop::pressCloseBox(window);
+                QVERIFY(QTest::qWaitFor([] { return !opened(); }, 30000));
+                main = shownMain();
+                QVERIFY(main);
+                QVERIFY(desktop::settle());
+                QCOMPARE(desktop::describe(desktop::placeOf(main)), desktop::describe(mainPlace));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(TestPlaces)
+#include "test_places.moc"
