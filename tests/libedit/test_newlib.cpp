@@ -563,20 +563,8 @@ void TestNewlib::indexDecisions()
         const QStringList p = step.split(' ');
         if (p[0] == "disk")
             fullDisk.emplace(QFileInfo(fx->env->sharedIni()).size() + 4);
-        else if (p[0] == "type")
-            textBox(w, "Text1")->setText(p[1]);
-        else if (p[0] == "add")
-            fx->add({p[1]});
-        else if (p[0] == "save")
-            toolButton(w, "Command9")->click();
-        else if (p[0] == "done")
-            toolButton(w, "Command11")->click();
-        else if (p[0] == "close")
-            w->close();
-        else if (p[0] == "reset")
-            toolButton(w, "Command8")->click();
-        else if (p[0] == "open")
-            EditorFixture::choose(libraryBox(w, "Combo2"), p[1]);
+        else if (fx->act(w, p))
+            continue;
         else if (p[0] == "lose")
             QVERIFY(QFile::remove(QDir(fx->env->masterDir()).filePath(p[1] + ".lst")));
         else if (p[0] == "rename") {
@@ -1185,23 +1173,12 @@ void TestNewlib::yesNoBoxesWaitForAnAnswer()
     Newlib *w = fx->open();
     for (const QString &step : steps.split("; ")) {
         const QStringList p = step.split(' ');
-        if (p[0] == "type")
-            textBox(w, "Text1")->setText(p[1]);
-        else if (p[0] == "add")
-            fx->add(p.mid(1));
-        else if (p[0] == "save")
-            toolButton(w, "Command9")->click();
-        else if (p[0] == "done")
-            toolButton(w, "Command11")->click();
-        else if (p[0] == "close")
-            w->close();
-        else if (p[0] == "open")
-            EditorFixture::choose(libraryBox(w, "Combo2"), p[1]);
-        else if (p[0] == "remove") {
+        if (fx->act(w, p))
+            continue;
+        if (p[0] == "remove") {
             linesView(w, "List1")->setCurrentRow(0);
             toolButton(w, "Command3")->click();
-        }
-        else if (p[0] == "delete") {
+        } else if (p[0] == "delete") {
             EditorFixture::choose(libraryBox(w, "Combo3"), p[1]);
             toolButton(w, "Command6")->click();
         }
