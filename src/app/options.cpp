@@ -10,6 +10,7 @@
 #include "platform/dialogkeys.h"
 #include "platform/fonts.h"
 #include "platform/messagebox.h"
+#include "platform/openover.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 
@@ -228,14 +229,14 @@ void Options::writeLogChanged()
     logBrowseButton->setEnabled(writeLogBox->isChecked());
 }
 
-// The picker starts from the box's text and hands a chosen folder back to
-// the box; the dialog saves it on its own Ok.
+// The picker opens in the dialog's place, starts from the box's text and
+// hands a chosen folder back to the box; the dialog saves it on its own Ok,
+// and comes back as the picker closes.
 void Options::browseFontFolder()
 {
-    hide();
     Fontpath *picker = forms::get<Fontpath>();
     connect(picker, &Fontpath::folderChosen, fontFolderBox, &QLineEdit::setText, Qt::UniqueConnection);
-    connect(picker, &Fontpath::closed, this, &QWidget::show, Qt::UniqueConnection);
+    platform::openOver(this, picker, {platform::Cover::Hide});
     picker->openAt(fontFolderBox->text());
 }
 

@@ -8,7 +8,7 @@
 namespace dialogs {
 
 CadRun::CadRun(platform::Form *dialog, const MainOptions &options)
-    : m_dialog(dialog), m_fds(options.fds == 1), m_acadver(options.acadver != 0)
+    : m_dialog(dialog), m_dialogMakingWay(dialog), m_fds(options.fds == 1), m_acadver(options.acadver != 0)
 {
 }
 
@@ -31,7 +31,7 @@ bool CadRun::start(std::optional<CopyFrom> copy, bool needDrawing)
         end(Outcome::Stay);
         return false;
     }
-    m_dialog->hide();
+    m_dialogMakingWay.makeWay();
     return true;
 }
 
@@ -55,7 +55,7 @@ QString CadRun::launchFailedText()
 insert::Reached CadRun::connect()
 {
     insert::ConnectSpec spec;
-    spec.window = m_dialog;
+    spec.window = &m_dialogMakingWay;
     spec.progIds = progIds();
     spec.failureText = launchFailedText();
     spec.activate = m_acadver;
@@ -110,7 +110,7 @@ void CadRun::end(Outcome outcome)
 {
     if (outcome == Outcome::Stay) {
         platform::SetAlwaysOnTop(m_dialog, true);
-        m_dialog->show();
+        m_dialogMakingWay.giveBack();
         restoreFiledia();
     } else {
         platform::forms::unload(m_dialog);

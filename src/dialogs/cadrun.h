@@ -11,6 +11,7 @@
 #include "dialogs/projectcopy.h"
 #include "insert/connectacad.h"
 #include "insert/filedia.h"
+#include "platform/openover.h"
 
 #include <optional>
 
@@ -36,9 +37,10 @@ struct CopyFrom {
 
 class CadRun {
 public:
-    // `dialog` is hidden while the CAD program starts and shown again when
-    // the start fails; `options` say whether FILEDIA ends at 1 and whether
-    // the CAD program's window is brought forward.
+    // `dialog` makes way while the CAD program starts and works, and its
+    // questions open over it, or where it was while it is hidden; `options`
+    // say whether FILEDIA ends at 1 and whether the CAD program's window is
+    // brought forward.
     CadRun(platform::Form *dialog, const MainOptions &options);
 
     // The start every dialog's run makes: the drawing to copy, when there
@@ -92,6 +94,7 @@ private:
     void closeOut();
 
     platform::Form *m_dialog;
+    platform::MakingWay m_dialogMakingWay;
     bool m_fds;
     bool m_acadver;
     std::optional<DrawingSource> m_source;

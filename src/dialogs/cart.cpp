@@ -243,23 +243,15 @@ void Cart::resetQueue()
 }
 
 // The copy picker opens at the project folder saved last; the window waits
-// disabled until the picker closes.
+// disabled until the picker closes, and is then back in front of the main
+// window, with the keyboard, as before Copy.
 void Cart::copyClicked()
 {
-    m_picker = FolderPicker::open(FolderUse::CartCopy, this, &Cart::copyQueue, &Cart::pickerClosed, &Cart::showHelp);
-    platform::waitFor(this, m_picker);
+    m_picker = FolderPicker::open(FolderUse::CartCopy, this, &Cart::copyQueue, &Cart::showHelp);
     const QString project = m_host.userSettings().projectPath();
     if (!project.isEmpty())
         m_picker->setFolderText(project);
-    m_picker->show();
-}
-
-// Back in front of the main window, with the keyboard, as before Copy.
-void Cart::pickerClosed()
-{
-    setEnabled(true);
-    raise();
-    activateWindow();
+    platform::openOver(this, m_picker, {platform::Cover::Disable});
 }
 
 void Cart::showHelp() { m_host.help(); }

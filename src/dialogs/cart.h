@@ -70,7 +70,6 @@ private:
     void removeSelected();
     void resetQueue();
     void copyClicked();
-    void pickerClosed();
     void showHelp();
 
     // The queue copy into `folder` (CartCopy's Ok): every entry copied,

@@ -5,6 +5,7 @@
 #include "platform/dialogframe.h"
 #include "platform/dialogkeys.h"
 #include "platform/fonts.h"
+#include "platform/openover.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 
@@ -125,20 +126,16 @@ void cmode::projectCopyToggled()
 // a copy into it has succeeded.
 void cmode::browseCopyFolder()
 {
-    hide();
-    FolderPicker *picker =
-        FolderPicker::open(FolderUse::DwgCopy, this, &cmode::copyFolderChosen, &cmode::pickerClosed, &cmode::showHelp);
+    FolderPicker *picker = FolderPicker::open(FolderUse::DwgCopy, this, &cmode::copyFolderChosen, &cmode::showHelp);
     if (!copyPathBox->text().isEmpty())
         picker->startAt(QFileInfo(copyPathBox->text()).absolutePath());
-    picker->show();
+    platform::openOver(this, picker, {platform::Cover::Hide});
 }
 
 void cmode::copyFolderChosen(const QString &folder)
 {
     copyPathBox->setText(platform::joinPath(folder, QFileInfo(m_drawing).fileName()));
 }
-
-void cmode::pickerClosed() { show(); }
 
 void cmode::showHelp() { m_host.help(); }
 

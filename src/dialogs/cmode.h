@@ -49,7 +49,6 @@ private:
     void projectCopyToggled();
     void browseCopyFolder();
     void copyFolderChosen(const QString &folder);
-    void pickerClosed();
     void showHelp();
     void cancel();
     void openClicked();

@@ -7,6 +7,7 @@
 #include "platform/filelists.h"
 #include "platform/folderchooser.h"
 #include "platform/messagebox.h"
+#include "platform/openover.h"
 #include "platform/services.h"
 
 #include <QDir>
@@ -111,10 +112,8 @@ void FolderPicker::setFolderText(const QString &text) { folderBox->setText(text)
 // The new-folder dialog goes with its picker; the opener gets the screen back.
 void FolderPicker::Form_Unload(int &)
 {
-    if (m_newFolder) {
-        disconnect(m_newFolder, &QObject::destroyed, this, &FolderPicker::newFolderClosed);
+    if (m_newFolder)
         platform::forms::unload(m_newFolder);
-    }
 }
 
 void FolderPicker::okClicked()
@@ -137,10 +136,12 @@ void FolderPicker::newFolderClicked()
     m_newFolder = platform::forms::getOrMake<NewFolder>(m_use, [this] { return chooser->folder(); });
     connect(m_newFolder, &NewFolder::created, this, &FolderPicker::folderCreated, Qt::UniqueConnection);
     connect(m_newFolder, &NewFolder::helpRequested, this, &FolderPicker::helpRequested, Qt::UniqueConnection);
-    connect(m_newFolder, &QObject::destroyed, this, &FolderPicker::newFolderClosed, Qt::UniqueConnection);
     if (m_spec.pinned)
         platform::SetAlwaysOnTop(m_newFolder, true);
-    m_newFolder->show();
+    // The picker stays in sight and usable, and takes the keyboard back as
+    // the dialog closes: the window manager would hand it to whichever
+    // window it picks, the disabled queue window among them.
+    platform::openOver(this, m_newFolder, {platform::Cover::Keep});
 }
 
 void FolderPicker::folderCreated(const QString &folder)
@@ -149,10 +150,6 @@ void FolderPicker::folderCreated(const QString &folder)
     chooser->refresh();
     okButton->setFocus();
 }
-
-// The keyboard comes back here: the window manager would hand it to
-// whichever window it picks, the disabled queue window among them.
-void FolderPicker::newFolderClosed() { activateWindow(); }
 
 QString FolderPicker::chosenFolder() const
 {

@@ -33,15 +33,14 @@ public:
     void reopen(FolderUse) {}
 
     // The picker for `use`, loaded when needed and wired to `opener`: the
-    // folder chosen goes to `onChosen`, its close to `onClosed`, its Help
-    // to `onHelp`. The opener places it (startAt, setFolderText) and shows it.
+    // folder chosen goes to `onChosen`, its Help to `onHelp`. The opener
+    // places it (startAt, setFolderText) and opens it over itself
+    // (platform::openOver), which gives the opener back as it closes.
     template <class W>
-    static FolderPicker *open(FolderUse use, W *opener, void (W::*onChosen)(const QString &), void (W::*onClosed)(),
-                              void (W::*onHelp)())
+    static FolderPicker *open(FolderUse use, W *opener, void (W::*onChosen)(const QString &), void (W::*onHelp)())
     {
         FolderPicker *picker = load(use);
         connect(picker, &FolderPicker::chosen, opener, onChosen, Qt::UniqueConnection);
-        connect(picker, &FolderPicker::closed, opener, onClosed, Qt::UniqueConnection);
         connect(picker, &FolderPicker::helpRequested, opener, onHelp, Qt::UniqueConnection);
         return picker;
     }
@@ -72,7 +71,6 @@ private:
     void cancel();
     void newFolderClicked();
     void folderCreated(const QString &folder);
-    void newFolderClosed();
     // The folder typed or picked, when it exists; otherwise the user is
     // told and "" comes back.
     QString chosenFolder() const;

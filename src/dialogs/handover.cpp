@@ -78,11 +78,8 @@ bool handOver(const Host &host, const insert::Handover &h, const Caller &caller,
 bool handOverXref(const Host &host, const cad::Application &app, const QString &drawing, const QString &storedScale,
                   bool nameCheck, const Caller &caller)
 {
-    if (nameCheck && refusedName(app, drawing)) {
-        if (caller.window)
-            caller.window->show();
+    if (nameCheck && refusedName(app, drawing))
         return false;
-    }
     openXref(host, drawing, storedScaleText(storedScale), caller, app);
     return true;
 }

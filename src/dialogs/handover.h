@@ -28,8 +28,9 @@ bool handOver(const Host &host, const insert::Handover &h, const Caller &caller,
               const insert::MessageHooks &pin = {});
 
 // Xref: with `nameCheck`, a drawing whose name is an ordinary block of the
-// active drawing is refused with a message and the caller's window shown
-// again; a drawing that cannot be read from the CAD program is told.
+// active drawing is refused with a message (the insertion gives the
+// caller's window back); a drawing that cannot be read from the CAD program
+// is told.
 // Otherwise openXref follows, on the insertion's session. False when
 // refused.
 bool handOverXref(const Host &host, const cad::Application &app, const QString &drawing, const QString &storedScale,

@@ -9,6 +9,7 @@
 #include "platform/controltable.h"
 #include "platform/dialogframe.h"
 #include "platform/dialogkeys.h"
+#include "platform/openover.h"
 #include "platform/services.h"
 #include "platform/settingsfiles.h"
 
@@ -371,19 +372,16 @@ bool Xattach::eventFilter(QObject *watched, QEvent *event)
     return platform::Form::eventFilter(watched, event);
 }
 
-// The picker opens where the last copy went; the dialog comes back when
-// it closes, with the folder chosen in its box.
+// The picker opens where the last copy went, in the dialog's place; the
+// dialog comes back when it closes, with the folder chosen in its box.
 void Xattach::browseProjectFolder()
 {
-    hide();
-    FolderPicker::open(FolderUse::XrefCopy, this, &Xattach::projectFolderChosen, &Xattach::pickerClosed,
-                       &Xattach::showHelp)
-        ->show();
+    FolderPicker *picker = FolderPicker::open(FolderUse::XrefCopy, this, &Xattach::projectFolderChosen,
+                                              &Xattach::showHelp);
+    platform::openOver(this, picker, {platform::Cover::Hide});
 }
 
 void Xattach::projectFolderChosen(const QString &folder) { projectFolderBox->setText(folder); }
-
-void Xattach::pickerClosed() { show(); }
 
 void Xattach::showHelp() { m_host.help(); }
 

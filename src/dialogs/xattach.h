@@ -71,7 +71,6 @@ private:
     void factorTyped();
     void browseProjectFolder();
     void projectFolderChosen(const QString &folder);
-    void pickerClosed();
     void showHelp();
     void cancel();
     void insertClicked();

@@ -3,8 +3,7 @@
 #include "insert/blockcommand.h"
 #include "insert/connectacad.h"
 #include "platform/messagebox.h"
-
-#include <QWidget>
+#include "platform/openover.h"
 
 #include <optional>
 
@@ -20,14 +19,15 @@ struct Prepared {
     double scale = 1;          // typed scale, or the drawing's own for AutoScale
 };
 
-std::optional<Prepared> refuse(const BlockInputs &in, QWidget *window, const QString &prompt, const QString &title)
+std::optional<Prepared> refuse(const BlockInputs &in, platform::MakingWay &window, const QString &prompt,
+                               const QString &title)
 {
-    window->show();
+    window.giveBack();
     in.hooks.show(prompt, platform::vbOKOnly | platform::vbExclamation, title);
     return std::nullopt;
 }
 
-std::optional<Prepared> prepare(const BlockInputs &in, QWidget *window)
+std::optional<Prepared> prepare(const BlockInputs &in, platform::MakingWay &window)
 {
     if (in.explode) {
         // Checked without the "*" the command puts in front, which is safe
@@ -130,25 +130,25 @@ void tellBusy(const MessageHooks &hooks)
                platform::vbOKOnly | platform::vbExclamation, QStringLiteral("AutoCAD Busy"));
 }
 
-BlockEnd insertBlock(const BlockInputs &in, cad::Application &app, QWidget *window, Filedia &filedia)
+BlockEnd insertBlock(const BlockInputs &in, cad::Application &app, platform::MakingWay &window, Filedia &filedia)
 {
-    window->hide();
+    window.makeWay();
     const std::optional<cad::Document> doc = activeDocument(app);
     if (!doc) {
         // The program is there: asking to start it would start a second one.
-        window->show();
+        window.giveBack();
         in.hooks.show(QStringLiteral("AutoCAD has no drawing open to insert into.\r\nOpen or start a drawing, then try again."),
                       platform::vbOKOnly | platform::vbExclamation, QStringLiteral("No Drawing Open"));
         return BlockEnd::NoDrawing;
     }
     bringCadForward(app);
     if (commandRunning(*doc)) {
-        window->show();
+        window.giveBack();
         tellBusy(in.hooks);
         return BlockEnd::Busy;
     }
     if (in.nameCheck && xrefClash(*doc, blockName(in.path))) {
-        window->show();
+        window.giveBack();
         in.hooks.show(blockName(in.path) + QStringLiteral(" Already Exists as an Xref in this Drawing!"),
                       platform::vbOKOnly | platform::vbInformation, QStringLiteral("Can't Insert Block if Xref Exists!"));
         return BlockEnd::Clash;

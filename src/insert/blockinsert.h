@@ -12,7 +12,9 @@
 
 #include <functional>
 
-class QWidget;
+namespace platform {
+class MakingWay;
+}
 
 namespace insert {
 
@@ -40,10 +42,10 @@ enum class BlockEnd {
     Failed,        // the CAD program failed a call, or the user cancelled the pick
 };
 
-// Runs on `app`, the session the insert opened. Hides `window` first; shows
-// it before any message. Ends with FILEDIA as `filedia` records; the caller
-// then runs filedia.finish().
-BlockEnd insertBlock(const BlockInputs &in, cad::Application &app, QWidget *window, Filedia &filedia);
+// Runs on `app`, the session the insert opened. The caller's window makes
+// way first, and is given back before any message. Ends with FILEDIA as
+// `filedia` records; the caller then runs filedia.finish().
+BlockEnd insertBlock(const BlockInputs &in, cad::Application &app, platform::MakingWay &window, Filedia &filedia);
 
 // Whether a command still runs in the drawing, so that a text sent now
 // would be read as its answers (a program that cannot tell counts as free),

@@ -2,9 +2,8 @@
 
 #include "insert/loadacad.h"
 #include "platform/messagebox.h"
+#include "platform/openover.h"
 #include "platform/services.h"
-
-#include <QWidget>
 
 namespace insert {
 namespace {
@@ -12,18 +11,6 @@ namespace {
 const QString kNotLoadedTitle = QStringLiteral("AutoCAD Not Loaded");
 
 WindowActivator g_activator;
-
-void hideWindow(QWidget *w)
-{
-    if (w)
-        w->hide();
-}
-
-void showWindow(QWidget *w)
-{
-    if (w)
-        w->show();
-}
 
 std::optional<cad::Application> tryCreate(const QString &progId)
 {
@@ -44,11 +31,12 @@ std::optional<cad::Application> startFirst(const QStringList &progIds)
     return std::nullopt;
 }
 
-Connection failed(const QString &text, QWidget *window)
+Connection failed(const QString &text, platform::MakingWay *window)
 {
     platform::setBusy(false);
     platform::MessageBox(text, platform::vbOKOnly | platform::vbCritical);
-    showWindow(window);
+    if (window)
+        window->giveBack();
     return {};
 }
 
@@ -117,7 +105,8 @@ Connection ConnectAcad(const ConnectSpec &spec)
         if (platform::MessageBox(notLoadedQuestion() + QStringLiteral("\r\n\r\n"), platform::vbYesNo, kNotLoadedTitle)
             != platform::vbYes)
             return {Reached::Declined, std::nullopt};
-        hideWindow(spec.window);
+        if (spec.window)
+            spec.window->makeWay();
         { LoadingWindow loading; } // put up and taken down before the starts
         app = startFirst(spec.progIds);
         if (!app)
@@ -142,25 +131,25 @@ int MessageHooks::show(const QString &prompt, int buttons, const QString &title)
     return answer;
 }
 
-Connection recheckAcad(QWidget *hide, QWidget *window, const MessageHooks &hooks)
+Connection recheckAcad(platform::MakingWay &window, const MessageHooks &hooks)
 {
     if (auto app = runningCad())
         return {Reached::Connected, app};
-    return askAndStart(hide, window, hooks);
+    return askAndStart(window, hooks);
 }
 
-Connection askAndStart(QWidget *hide, QWidget *window, const MessageHooks &hooks, const QString &question)
+Connection askAndStart(platform::MakingWay &window, const MessageHooks &hooks, const QString &question)
 {
     if (hooks.show(question, platform::vbYesNo, kNotLoadedTitle) != platform::vbYes)
         return {Reached::Declined, std::nullopt};
-    hideWindow(hide);
+    window.makeWay();
     std::optional<cad::Application> app;
     {
         LoadingWindow loading; // stays up while the program starts
         app = startFirst({kRunningProgId});
     }
     if (!app)
-        return failed(launchFailedText(), window);
+        return failed(launchFailedText(), &window);
     return {Reached::Connected, app};
 }
 

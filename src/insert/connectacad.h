@@ -11,7 +11,9 @@
 #include <functional>
 #include <optional>
 
-class QWidget;
+namespace platform {
+class MakingWay;
+}
 
 namespace insert {
 
@@ -31,7 +33,7 @@ struct MessageHooks {
 };
 
 struct ConnectSpec {
-    QWidget *window = nullptr;                    // hidden while the CAD program starts
+    platform::MakingWay *window = nullptr;        // makes way while the CAD program starts
     QStringList progIds = versionedProgIds();     // tried in order after Yes
     QString failureText = launchFailedText();
     bool activate = true;                         // `acadver` not 0: bring the CAD window forward
@@ -47,7 +49,7 @@ struct Connection {
 
 // Lookup, the first question, the versioned starts with the loading window,
 // the version test and the window activation. Failed has already told the
-// user and shown `window` again.
+// user and given the window back.
 Connection ConnectAcad(const ConnectSpec &spec);
 
 // The running CAD program, or nothing.
@@ -58,14 +60,14 @@ std::optional<cad::Application> runningCad();
 QString notLoadedQuestion();
 
 // The second question (`question`; the properties edit has its own words);
-// on Yes `hide` is hidden and the program started without a version while
-// the loading window is up. A start that fails then is told to the user and
-// gives Failed, with `window` shown again.
-Connection askAndStart(QWidget *hide, QWidget *window, const MessageHooks &hooks = {},
+// on Yes `window` makes way and the program is started without a version
+// while the loading window is up. A start that fails then is told to the
+// user and gives Failed, with the window given back.
+Connection askAndStart(platform::MakingWay &window, const MessageHooks &hooks = {},
                        const QString &question = notLoadedQuestion());
 
 // The re-check: the running CAD program, or askAndStart when it has gone.
-Connection recheckAcad(QWidget *hide, QWidget *window, const MessageHooks &hooks = {});
+Connection recheckAcad(platform::MakingWay &window, const MessageHooks &hooks = {});
 
 // Brings the CAD program's main window, known by its title, to the front:
 // the CAD program is asked to raise its own window. An activator installed

@@ -3,17 +3,10 @@
 #include "dwg/previewcache.h"
 #include "insert/blockinsert.h"
 #include "platform/messagebox.h"
-
-#include <QWidget>
+#include "platform/openover.h"
 
 namespace insert {
 namespace {
-
-void showWindow(QWidget *w)
-{
-    if (w)
-        w->show();
-}
 
 BlockInputs blockInputs(const InsertRequest &r)
 {
@@ -54,19 +47,14 @@ bool drawingLoads(const InsertRequest &r)
 
 Outcome queue(const InsertRequest &r)
 {
-    if (queueDrawing(r.options.user, r.drawing, r.texts.queue))
-        return Outcome::Queued;
-    if (r.caller.window)
-        r.caller.window->setEnabled(true);
-    return Outcome::Refused;
+    return queueDrawing(r.options.user, r.drawing, r.texts.queue) ? Outcome::Queued : Outcome::Refused;
 }
 
-Outcome block(const InsertRequest &r, cad::Application &app)
+Outcome block(const InsertRequest &r, cad::Application &app, platform::MakingWay &window)
 {
-    QWidget *window = r.caller.window;
     Filedia filedia;
     const BlockEnd end = insertBlock(blockInputs(r), app, window, filedia);
-    filedia.finish(r.options.keepFiledia, r.cadSteps.filediaBeforeWindow, [window] { showWindow(window); });
+    filedia.finish(r.options.keepFiledia, r.cadSteps.filediaBeforeWindow, [&window] { window.giveBack(); });
     switch (end) {
     case BlockEnd::Sent:
         // Only an insertion that happened is recorded.
@@ -79,15 +67,15 @@ Outcome block(const InsertRequest &r, cad::Application &app)
     }
 }
 
-Outcome handOver(const InsertRequest &r, const cad::Application &app)
+Outcome handOver(const InsertRequest &r, const cad::Application &app, platform::MakingWay &window)
 {
-    if (!r.handOver) {
-        showWindow(r.caller.window);
+    if (!r.handOver)
         return Outcome::Refused;
-    }
     const Mode mode = r.options.mode;
     if (!r.handOver(Handover{mode, r.drawing, r.storedScale, app, r.caller.window}))
         return Outcome::Refused;
+    // The dialog opened over the window gives it back as it closes.
+    window.handedOn();
     // The dialogs' modes are recorded when their dialog opens.
     log(r, mode == Mode::Xref ? r.texts.xrefMethod : r.texts.openMethod);
     return Outcome::HandedOver;
@@ -97,6 +85,10 @@ Outcome handOver(const InsertRequest &r, const cad::Application &app)
 
 Outcome insert(const InsertRequest &r)
 {
+    // The caller's window makes way while the CAD program starts or inserts,
+    // and is back on screen however the insertion ends, unless a dialog
+    // opened over it takes it on.
+    platform::MakingWay window(r.caller.window);
     if (r.options.mode == Mode::Queue) {
         // The queue step says itself when nothing is selected.
         if (r.drawing.size() > 1 && !drawingLoads(r))
@@ -112,19 +104,17 @@ Outcome insert(const InsertRequest &r)
     if (!drawingLoads(r))
         return Outcome::Refused;
     ConnectSpec spec;
-    spec.window = r.caller.window;
+    spec.window = &window;
     spec.activate = r.options.activateCad;
     spec.activations = r.cadSteps.activations;
     Connection c = ConnectAcad(spec);
     if (c.outcome == Reached::Failed)
-        return Outcome::Failed;   // told, window shown
-    if (c.outcome == Reached::Declined) {
-        showWindow(r.caller.window);
+        return Outcome::Failed;   // told, window given back
+    if (c.outcome == Reached::Declined)
         return Outcome::Declined;
-    }
     if (r.options.mode == Mode::Block)
-        return block(r, *c.app);
-    return handOver(r, *c.app);
+        return block(r, *c.app, window);
+    return handOver(r, *c.app, window);
 }
 
 } // namespace insert

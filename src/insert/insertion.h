@@ -50,7 +50,7 @@ struct Options {
 
 // The window that asks for the insertion.
 struct Caller {
-    QWidget *window = nullptr;    // hidden while the CAD program works, shown again after
+    QWidget *window = nullptr;    // makes way while the CAD program works, back however the insert ends
     MessageHooks hooks;           // around each message box (a pinned window unpins)
     // Receives the AutoScale factor that was used, as text (the scale box).
     std::function<void(const QString &factor)> showFactor;
@@ -73,7 +73,9 @@ struct Handover {
     QWidget *caller = nullptr;    // the window that asked
 };
 // Opens the dialog for the hand-over and says whether it did; the insert
-// is logged only when it did. The handler shows or hides windows itself.
+// is logged only when it did. The dialog opens over the caller's window
+// and gives it back as it closes; a refused hand-over leaves the window to
+// the insertion, which gives it back.
 using HandoverHandler = std::function<bool(const Handover &)>;
 
 // The calls to the CAD program in which the inserting windows' routines

@@ -20,5 +20,4 @@ void Newlib::editProperties()
     }
     m_preview->showProperties(drawing, drawing);
     m_links.applyPin(this);
-    show();
 }

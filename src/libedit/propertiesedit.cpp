@@ -3,6 +3,7 @@
 #include "cad/cad.h"
 #include "insert/connectacad.h"
 #include "platform/messagebox.h"
+#include "platform/openover.h"
 #include "platform/services.h"
 
 #include <QEventLoop>
@@ -119,15 +120,18 @@ void closeAfterEdit(const cad::Application &app, const cad::Document &doc, const
 
 PropertiesEdit editPropertiesInCad(const QString &drawing, QWidget *window)
 {
+    // Out of the way while the CAD program has the drawing, and back however
+    // the edit ends.
+    platform::MakingWay way(window);
     bool startedHere = !insert::runningCad().has_value();
     insert::ConnectSpec spec;
-    spec.window = window;
+    spec.window = &way;
     spec.activate = false;
     insert::Connection c = insert::ConnectAcad(spec);
     if (c.outcome != insert::Reached::Connected)
         return PropertiesEdit::NotStarted;
     cad::Application app = *c.app;
-    window->hide();
+    way.makeWay();
 
     std::optional<cad::Document> doc = findOpen(app, drawing);
     const bool wasOpen = doc.has_value();
@@ -141,8 +145,7 @@ PropertiesEdit editPropertiesInCad(const QString &drawing, QWidget *window)
                 sayNotOpened(drawing, e);
                 return PropertiesEdit::Refused;
             }
-            c = insert::askAndStart(window, window, {[window] { platform::SetAlwaysOnTop(window, false); }, {}},
-                                    kNotLoadedAgain);
+            c = insert::askAndStart(way, {[window] { platform::SetAlwaysOnTop(window, false); }, {}}, kNotLoadedAgain);
             if (c.outcome != insert::Reached::Connected)
                 return PropertiesEdit::NotStarted;
             app = *c.app;

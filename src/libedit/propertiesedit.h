@@ -3,8 +3,9 @@
 // with the user's consent, starts it), opens the drawing there, runs the
 // properties command and then the save command, each only once the CAD
 // program is idle, and closes the drawing again only after both have
-// finished and only when this edit opened it. The window that asked is
-// hidden while the CAD program has the drawing; the caller shows it again.
+// finished and only when this edit opened it. The window that asked makes
+// way while the CAD program has the drawing, and is back on screen when
+// the edit ends, however it ends.
 #include <QString>
 
 class QWidget;

@@ -101,9 +101,12 @@ bool unload(Form *f)
     if (it == m.end())
         return true;
     int cancel = 0;
+    f->m_unloading = true;
     f->Form_Unload(cancel);
-    if (cancel)
+    if (cancel) {
+        f->m_unloading = false;
         return false;
+    }
     emit f->closed();
     // Form_Unload may have touched the registry; find the entry again.
     it = std::find_if(m.begin(), m.end(), [f](const auto &p) { return p.second == f; });

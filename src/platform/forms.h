@@ -16,6 +16,11 @@
 
 namespace platform {
 
+class Form;
+namespace forms {
+bool unload(Form *f);
+}
+
 class Form : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +32,9 @@ public:
     virtual void Form_Terminate() {}
 
     bool isLoaded() const;
+    // Its unload is under way: it is going, whatever its own unload still
+    // closes on its way out.
+    bool isUnloading() const { return m_unloading; }
 
 signals:
     // Unloaded, by whatever means: emitted once its Form_Unload has agreed.
@@ -36,6 +44,10 @@ protected:
     // A disabled window refuses its close box (and the window manager's
     // close key): it waits for a dialog, which it brings to the front.
     void closeEvent(QCloseEvent *event) override;
+
+private:
+    friend bool forms::unload(Form *f);
+    bool m_unloading = false;
 };
 
 // `window` waits disabled while `dialog` is shown: it takes no input and

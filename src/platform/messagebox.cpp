@@ -4,9 +4,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -63,16 +65,17 @@ bool unattended()
 }
 
 // The window the user is working in: a dialog already up, else the window
-// that asks its questions over itself, else the active window, else the
-// pinned window on top of the others on screen (the one pinned last), which
-// the box must not send behind another.
+// that asks its questions over itself (on screen or making way for the
+// moment), else the active window, else the pinned window on top of the
+// others on screen (the one pinned last), which the box must not send
+// behind another.
 QWidget *dialogOwner()
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return nullptr;   // no windows at all
     if (QWidget *modal = QApplication::activeModalWidget())
         return modal;
-    if (g_boxOwner && g_boxOwner->isVisible())
+    if (g_boxOwner)
         return g_boxOwner;
     if (QWidget *active = QApplication::activeWindow())
         return active;
@@ -84,17 +87,59 @@ QWidget *dialogOwner()
     return top;
 }
 
-// Opens `dialog` over `owner`.
+// Centres a dialog over a place as it shows, once it has taken its size
+// (and the place the toolkit would give it), kept on the screen there.
+class CentreOnShow : public QObject {
+public:
+    CentreOnShow(QWidget *dialog, const QRect &place) : QObject(dialog), m_place(place)
+    {
+        dialog->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        auto *dialog = static_cast<QWidget *>(watched);
+        dialog->removeEventFilter(this);
+        QCoreApplication::sendEvent(dialog, event);   // sizes and places itself
+        QRect frame = dialog->frameGeometry();
+        frame.moveCenter(m_place.center());
+        QScreen *screen = QGuiApplication::screenAt(m_place.center());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen) {
+            const QRect area = screen->availableGeometry();
+            frame.moveLeft(qBound(area.left(), frame.left(), qMax(area.left(), area.right() + 1 - frame.width())));
+            frame.moveTop(qBound(area.top(), frame.top(), qMax(area.top(), area.bottom() + 1 - frame.height())));
+        }
+        dialog->move(frame.topLeft());
+        deleteLater();
+        return true;
+    }
+
+private:
+    QRect m_place;
+};
+
+// Opens `dialog` over `owner`. An owner hidden for the moment (making way
+// for the CAD program) has left its place to whatever covers it now: the
+// dialog opens there, pinned so that it is seen.
 void placeOver(QDialog *dialog, QWidget *owner)
 {
     if (owner == dialog)
         owner = nullptr;
+    const bool inSight = owner && owner->isVisible();
     Qt::WindowFlags flags = dialog->windowFlags() | Qt::Dialog;
     // A pinned owner would cover anything not pinned itself; with no owner
     // on screen (Quorvel hidden while the CAD program works) the box must
     // still be seen.
-    flags.setFlag(Qt::WindowStaysOnTopHint, !owner || isAlwaysOnTop(owner));
-    dialog->setParent(owner, flags);
+    flags.setFlag(Qt::WindowStaysOnTopHint, !inSight || isAlwaysOnTop(owner));
+    dialog->setParent(inSight ? owner : nullptr, flags);
+    // A window never shown has no place yet.
+    if (owner && !inSight && owner->windowHandle())
+        new CentreOnShow(dialog, owner->frameGeometry());
 }
 
 int cancellingAnswer(int style);
@@ -115,6 +160,10 @@ class TitledBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
 
+    // Without a button that cancels, Esc and the close box do nothing: the
+    // box waits for one of its buttons.
+    void setWaitsForAnswer(bool waits) { m_waitsForAnswer = waits; }
+
     // Shows `details` on request, sized to them once shown. The box lays
     // itself out when its details button is pressed and drops the layout
     // request that would tell us, so the press itself is followed.
@@ -131,6 +180,22 @@ protected:
     {
         QMessageBox::showEvent(event);
         fitTitleAndDetails();
+    }
+    // The toolkit makes No the answer of Esc and of the close box on a box
+    // without Cancel.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (m_waitsForAnswer && event->matches(QKeySequence::Cancel))
+            return;
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (m_waitsForAnswer) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
     }
     bool event(QEvent *event) override
     {
@@ -183,6 +248,8 @@ private:
         // taller than half the screen.
         return widest + edges + details->verticalScrollBar()->sizeHint().width() + 4 * fm.height();
     }
+
+    bool m_waitsForAnswer = false;
 };
 
 int realMessageBox(const MessageBoxCall &c)
@@ -191,19 +258,21 @@ int realMessageBox(const MessageBoxCall &c)
         qWarning("Unanswered message box \"%s\": %s", qPrintable(c.title), qPrintable(c.prompt));
         return cancellingAnswer(c.buttons);
     }
-    // On the heap: the owner may take it along if the owner goes first.
-    QPointer<QMessageBox> box = newMessageBox(c);
-    const ButtonSet set = buttonsOf(c.buttons);
-    placeOver(box, c.owner);
-    const auto clicked = box->exec();
-    delete box;
-    for (const auto &b : set.buttons)
-        if (b.first == clicked)
-            return b.second;
-    return set.buttons.size() == 1 ? vbOK : vbCancel;
+    return showMessageBox(c);
 }
 
-// The answer a closed box gives: Cancel where there is one, else No, else OK.
+// Whether Esc and the close box may answer: a box with Cancel, or with OK
+// alone. Yes/No and Abort/Retry/Ignore wait for one of their buttons.
+bool cancellable(int style)
+{
+    switch (style & 0x7) {
+    case vbYesNo: case vbAbortRetryIgnore: return false;
+    default: return true;
+    }
+}
+
+// The answer a box nobody can answer gives: Cancel where there is one, else
+// No, else OK.
 int cancellingAnswer(int style)
 {
     switch (style & 0x7) {
@@ -220,6 +289,7 @@ ScriptedDialogs *g_scripted = nullptr;
 QMessageBox *newMessageBox(const MessageBoxCall &c)
 {
     auto *box = new TitledBox(iconOf(c.buttons), titleOr(c.title), c.prompt);
+    box->setWaitsForAnswer(!cancellable(c.buttons));
     const ButtonSet set = buttonsOf(c.buttons);
     for (const auto &b : set.buttons)
         box->addButton(b.first);
@@ -229,6 +299,20 @@ QMessageBox *newMessageBox(const MessageBoxCall &c)
     if (!c.details.isEmpty())
         box->setDetails(c.details);
     return box;
+}
+
+int showMessageBox(const MessageBoxCall &c)
+{
+    // On the heap: the owner may take it along if the owner goes first.
+    QPointer<QMessageBox> box = newMessageBox(c);
+    const ButtonSet set = buttonsOf(c.buttons);
+    placeOver(box, c.owner);
+    const auto clicked = box->exec();
+    delete box;
+    for (const auto &b : set.buttons)
+        if (b.first == clicked)
+            return b.second;
+    return set.buttons.size() == 1 ? vbOK : vbCancel;
 }
 
 int MessageBox(const QString &prompt, int buttons, const QString &title, const QString &details)
@@ -291,7 +375,11 @@ QString GetSaveFileName(const QString &title, const QString &folder, const QStri
     return fileDialog({true, title, folder, filter});
 }
 
-void setMessageBoxHandler(MessageBoxHandler h) { g_box = std::move(h); }
+MessageBoxHandler setMessageBoxHandler(MessageBoxHandler h)
+{
+    std::swap(g_box, h);
+    return h;
+}
 void setInputBoxHandler(InputBoxHandler h) { g_input = std::move(h); }
 void setFileDialogHandler(FileDialogHandler h) { g_file = std::move(h); }
 

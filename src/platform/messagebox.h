@@ -39,7 +39,16 @@ int MessageBox(const QString &prompt, int buttons = vbOKOnly, const QString &tit
 
 // The box MessageBox shows the user, built and not yet shown. It is at least
 // as wide as its title, which the window manager would otherwise cut short.
+// A box without Cancel that asks Yes or No waits for one of them: Esc and
+// its close box do nothing, as either would answer No for the user (and a
+// No may discard work). A box with Cancel, or with OK alone, takes Esc and
+// the close box as that button.
 QMessageBox *newMessageBox(const MessageBoxCall &call);
+
+// The box of `call` shown over its owner and answered: what MessageBox
+// shows wherever someone can answer it. Tests reach the real box through a
+// handler that calls it.
+int showMessageBox(const MessageBoxCall &call);
 
 // A one-line input box; returns the text, or "" when cancelled.
 QString InputBox(const QString &prompt, const QString &title = {}, const QString &def = {});
@@ -57,9 +66,11 @@ QString GetSaveFileName(const QString &title, const QString &folder, const QStri
 // above it. Every box and file dialog above goes through it.
 void placeOverOwner(QDialog *dialog);
 
-// While one lives, boxes and dialogs open over `window` while it is on
-// screen, whichever window is active: a window asks its questions over
-// itself while a window of its own opens, closes or is released from on top.
+// While one lives, boxes and dialogs open over `window`, whichever window
+// is active: a window asks its questions over itself while a window of its
+// own opens, closes or is released from on top. While `window` is hidden
+// for the moment (making way for the CAD program) they open where it was,
+// on top of whatever is there now.
 class BoxOwner {
 public:
     explicit BoxOwner(QWidget *window);
@@ -71,11 +82,12 @@ private:
     QPointer<QWidget> m_before;
 };
 
-// Handlers; an empty function restores the real dialogs.
+// Handlers; an empty function restores the real dialogs. Setting the
+// message-box handler returns the one it replaces.
 using MessageBoxHandler = std::function<int(const MessageBoxCall &)>;
 using InputBoxHandler = std::function<QString(const QString &prompt, const QString &title, const QString &def)>;
 using FileDialogHandler = std::function<QString(const FileDialogCall &)>;
-void setMessageBoxHandler(MessageBoxHandler h);
+MessageBoxHandler setMessageBoxHandler(MessageBoxHandler h);
 void setInputBoxHandler(InputBoxHandler h);
 void setFileDialogHandler(FileDialogHandler h);
 

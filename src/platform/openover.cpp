@@ -22,11 +22,12 @@ public:
 
 private:
     // A form unloaded while the window was up has gone, though its
-    // deletion is still pending: it is never shown again.
+    // deletion is still pending, and one whose own unload closes the window
+    // is going: it is never shown again.
     bool openerGone() const
     {
         const auto *form = qobject_cast<const Form *>(m_opener.data());
-        return !m_opener || (form && !form->isLoaded());
+        return !m_opener || (form && (!form->isLoaded() || form->isUnloading()));
     }
 
     void windowClosed()
@@ -53,10 +54,11 @@ void openOver(QWidget *opener, Form *window, Cover cover, std::function<void()> 
     // leave the keys with the window it was opened from.
     activateOnShow(window);
     if (opener && opener != window) {
-        if (cover.how == Cover::Disable)
-            waitFor(opener, window);
-        else
-            opener->hide();
+        switch (cover.how) {
+        case Cover::Hide: opener->hide(); break;
+        case Cover::Disable: waitFor(opener, window); break;
+        case Cover::Keep: break;
+        }
     }
     window->show();
     window->activateWindow();
@@ -70,7 +72,45 @@ void giveBack(QWidget *opener, Cover cover)
     if (cover.pin)
         SetAlwaysOnTop(opener, true);
     opener->show();
+    opener->raise();
     opener->activateWindow();
+}
+
+MakingWay::MakingWay(QWidget *window) : m_window(window)
+{
+    if (window)
+        m_questions.emplace(window);
+}
+
+MakingWay::~MakingWay()
+{
+    if (!m_handedOn)
+        giveBack();
+}
+
+void MakingWay::makeWay()
+{
+    if (m_window && m_window->isVisible()) {
+        m_window->hide();
+        m_hidden = true;
+    }
+}
+
+// Only what this scope hid comes back, and nothing unloaded meanwhile.
+void MakingWay::giveBack()
+{
+    if (!m_hidden)
+        return;
+    m_hidden = false;
+    const auto *form = qobject_cast<const Form *>(m_window.data());
+    if (m_window && (!form || form->isLoaded()))
+        m_window->show();
+}
+
+void MakingWay::handedOn()
+{
+    m_handedOn = true;
+    m_questions.reset();
 }
 
 } // namespace platform

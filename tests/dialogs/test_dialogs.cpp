@@ -5,6 +5,7 @@
 // screen back.
 #include "../support/cad_host.h"
 #include "../support/controls.h"
+#include "../support/realboxes.h"
 #include "defaultlocale.h"
 #include "dialogenv.h"
 #include "dialogs/cmode.h"
@@ -16,6 +17,7 @@
 #include "platform/dialogframe.h"
 #include "platform/filelists.h"
 #include "platform/forms.h"
+#include "platform/openover.h"
 #include "platform/profile.h"
 
 #include <QCheckBox>
@@ -122,6 +124,8 @@ private slots:
     void newFolderKeyboard();
     void nameClash_data();
     void nameClash();
+    void questionsOpenOverTheirDialog_data();
+    void questionsOpenOverTheirDialog();
 
 private:
     Xattach *openXref(const QString &scale = {}, int code = dialogs::MainCaller)
@@ -1059,16 +1063,23 @@ void TestDialogs::nameClash_data()
 }
 
 // The xref hand-over refuses a drawing whose name an ordinary block of the
-// active drawing has; the caller's window is then shown again.
+// active drawing has; the insertion then gives the caller's window back.
 void TestDialogs::nameClash()
 {
     QFETCH(bool, nameCheck);
     QFETCH(QJsonObject, block);
+    QFETCH(bool, opened);
     host->script()["blocks"] = QJsonArray{block};
     QVERIFY(startCad());
-    d->main.hide();
-    QTEST(dialogs::handOverXref(d->host, host->app(), drawing, "Scale=96", nameCheck, d->caller(dialogs::MainCaller)), "opened");
-    QFETCH(bool, opened);
+    d->main.show();
+    {
+        // As an insertion that started the CAD program holds the caller.
+        platform::MakingWay insertion(&d->main);
+        insertion.makeWay();
+        QTEST(dialogs::handOverXref(d->host, host->app(), drawing, "Scale=96", nameCheck, d->caller(dialogs::MainCaller)), "opened");
+        if (opened)
+            insertion.handedOn();
+    }
     QCOMPARE(d->main.isVisible(), !opened);
     if (opened) {
         QCOMPARE(comboBox(find<Xattach>(), "Combo1")->currentText(), QStringLiteral("1/8\"=1'"));
@@ -1077,6 +1088,56 @@ void TestDialogs::nameClash()
         QCOMPARE(d->shown(), QStringList{"Can't Xref if Block Exists!|DOOR Already Exists as a Block in this Drawing!|64"});
         QVERIFY(!find<Xattach>());
     }
+}
+
+void TestDialogs::questionsOpenOverTheirDialog_data()
+{
+    QTest::addColumn<bool>("open");        // the open-and-copy dialog, else the xref dialog
+    QTest::addColumn<bool>("existing");    // a file to replace in the project folder
+    QTest::addColumn<QString>("title");
+    QTest::newRow("open and copy, replace?") << true << true << "File Already Exists in Specified Directory";
+    QTest::newRow("xref, replace?") << false << true << "File Already Exists in Specified Directory";
+    QTest::newRow("xref, no project folder") << false << false << "Specify Xref Copy Path";
+}
+
+// The questions of a dialog's run are asked while the dialog has made way
+// for the CAD program: they open where the dialog was, not in the middle of
+// the screen, and on top, since the CAD program is in front by then.
+void TestDialogs::questionsOpenOverTheirDialog()
+{
+    QFETCH(bool, open);
+    QFETCH(bool, existing);
+    QFETCH(QString, title);
+    QVERIFY(startCad({cadtest::point(0, 0, 0)}));
+    QWidget *dialog = openCopying(open);
+    // Moved by the user to a corner, away from the middle of the screen.
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    const QRect screen = dialog->screen()->availableGeometry();
+    dialog->move(screen.topLeft() + QPoint(10, 10));
+    if (existing)
+        writeFile(project() + (open ? "/door.dwg" : "/DOOR.DWG"), "old");
+    else
+        textBox(dialog, "Text8")->clear();
+
+    RealBoxes real;
+    bool ownedByDialog = false, dialogHidden = false, pinned = false;
+    QRect place, box;
+    real.acts << [&](QMessageBox *b) {
+        ownedByDialog = real.boxes.last().owner == dialog;
+        dialogHidden = !dialog->isVisible();
+        place = dialog->frameGeometry();
+        pinned = b->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        box = b->frameGeometry();
+        b->defaultButton()->click();
+    };
+    QTest::mouseClick(button(dialog, "Command3"), Qt::LeftButton);
+    QCOMPARE(real.titles(), QStringList{title});
+    QVERIFY(ownedByDialog);
+    QVERIFY(dialogHidden);
+    const QString where = QDebug::toString(place) + QStringLiteral(", box ") + QDebug::toString(box);
+    QVERIFY2(!place.contains(screen.center()), qPrintable(where));
+    QVERIFY(pinned);
+    QVERIFY2(place.contains(box.center()), qPrintable(where));
 }
 
 QTEST_MAIN(TestDialogs)

@@ -125,6 +125,27 @@ struct EditorFixture {
         addButton->setEnabled(true);   // a pick turns it on; none picked is a case too
         addButton->click();
     }
+    // One step of a user's, as the cases spell it: "type NAME", "add FILE...",
+    // "save", "done", "close" (the close box), "reset", "open NAME" (chosen
+    // in the box of existing libraries). False for a step it does not know.
+    bool act(Newlib *w, const QStringList &step)
+    {
+        const QString &verb = step.value(0);
+        if (verb == "type")
+            textBox(w, "Text1")->setText(step.value(1));
+        else if (verb == "add")
+            add(step.mid(1));
+        else if (verb == "save" || verb == "done" || verb == "reset")
+            toolButton(w, verb == "save" ? "Command9" : verb == "done" ? "Command11" : "Command8")->click();
+        else if (verb == "close")
+            w->close();
+        else if (verb == "open")
+            choose(libraryBox(w, "Combo2"), step.value(1));
+        else
+            return false;
+        return true;
+    }
+
     QStringList shown() const
     {
         QStringList out;

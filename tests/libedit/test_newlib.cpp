@@ -17,6 +17,7 @@
 #include "../support/filebytes.h"
 #include "../support/filesizelimit.h"
 #include "../support/nohang.h"
+#include "../support/realboxes.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -103,6 +104,8 @@ private slots:
     void tabIntoAListChoosesNothing();
     void masterFolderDialog();
     void libraryButtonRoundTrip();
+    void yesNoBoxesWaitForAnAnswer_data();
+    void yesNoBoxesWaitForAnAnswer();
 
 private:
     std::unique_ptr<EditorFixture> fx;
@@ -725,20 +728,8 @@ void TestNewlib::indexDecisions()
         const QStringList p = step.split(' ');
         if (p[0] == "disk")
             fullDisk.emplace(QFileInfo(fx->env->sharedIni()).size() + 4);
-        else if (p[0] == "type")
-            textBox(w, "Text1")->setText(p[1]);
-        else if (p[0] == "add")
-            fx->add({p[1]});
-        else if (p[0] == "save")
-            toolButton(w, "Command9")->click();
-        else if (p[0] == "done")
-            toolButton(w, "Command11")->click();
-        else if (p[0] == "close")
-            w->close();
-        else if (p[0] == "reset")
-            toolButton(w, "Command8")->click();
-        else if (p[0] == "open")
-            EditorFixture::choose(libraryBox(w, "Combo2"), p[1]);
+        else if (fx->act(w, p))
+            continue;
         else if (p[0] == "lose")
             QVERIFY(QFile::remove(QDir(fx->env->masterDir()).filePath(p[1] + ".lst")));
         else if (p[0] == "rename") {
@@ -1272,6 +1263,107 @@ void TestNewlib::libraryButtonRoundTrip()
     QVERIFY(child<QComboBox>(q, "Combo1")->findText("Beta") >= 0);
     QCOMPARE(child<browse::DrawingListView>(q, "List1")->count(), 0);   // no library loaded after an index change
     QCOMPARE(fx->env->userSetting("LibLoad", "del"), QString("0"));
+}
+
+// The editor's Yes/No questions, asked by the real boxes: Esc and the close
+// box leave the question up and every list file where it was (a No the user
+// did not give would delete a new library's list and its drawings); the
+// answer given then does what the editor says for it. Boxes with Cancel
+// still take Esc as Cancel.
+void TestNewlib::yesNoBoxesWaitForAnAnswer_data()
+{
+    QTest::addColumn<QString>("steps");          // "; "-separated: type X, add X Y.., save, done, close, delete X, open X, remove all
+    QTest::addColumn<QStringList>("titles");     // the boxes, in order
+    QTest::addColumn<QList<int>>("answers");     // the button each is answered by, after Esc and the close box
+    QTest::addColumn<bool>("waits");             // Esc and the close box leave it up
+    QTest::addColumn<QStringList>("whileUp");    // list files while each box is up
+    QTest::addColumn<QStringList>("after");      // list files afterwards
+    QTest::addColumn<QStringList>("index");
+    QTest::addColumn<bool>("closed");            // the editor closed
+
+    const QStringList start = {"Alpha.lst", "Mid.lst"}, index = {"Alpha", "Mid"};
+    const QStringList withPumps = {"Alpha.lst", "Mid.lst", "Pumps.lst"};
+    const QString libQ = "Library Save Confirmation", newQ = "New Library Save Confirmation";
+    const int yes = QMessageBox::Yes, no = QMessageBox::No, cancel = QMessageBox::Cancel;
+    QTest::newRow("new library with drawings, Done, No") << "type Pumps; add a.dwg b.dwg c.dwg; done" << QStringList{libQ}
+                                                         << QList<int>{no} << true << withPumps << start << index << true;
+    QTest::newRow("new library with drawings, close box, No") << "type Pumps; add a.dwg b.dwg c.dwg; close" << QStringList{libQ}
+                                                              << QList<int>{no} << true << withPumps << start << index << true;
+    QTest::newRow("new library with drawings, Done, Yes") << "type Pumps; add a.dwg b.dwg c.dwg; done" << QStringList{libQ}
+                                                          << QList<int>{yes} << true << withPumps << withPumps
+                                                          << QStringList{"Alpha", "Mid", "Pumps"} << true;
+    QTest::newRow("new library, Done, No") << "type Pumps; done" << QStringList{newQ} << QList<int>{no} << true << start
+                                           << start << index << true;
+    QTest::newRow("saved, then another name, No to both")
+        << "type Pumps; add a.dwg; save; type Valves; done" << QStringList{libQ, newQ} << QList<int>{no, no} << true
+        << withPumps << withPumps << QStringList{"Alpha", "Mid", "Pumps"} << true;
+    QTest::newRow("delete, No") << "delete Mid" << QStringList{"Library Delete Confirmation"} << QList<int>{no} << true
+                                << start << start << index << false;
+    QTest::newRow("delete, Yes") << "delete Mid" << QStringList{"Library Delete Confirmation"} << QList<int>{yes} << true
+                                 << start << QStringList{"Alpha.lst"} << QStringList{"Alpha"} << false;
+    // OK and Cancel: Esc is Cancel, as before.
+    QTest::newRow("remove all, Esc cancels") << "open Mid; remove all" << QStringList{"Remove Drawing List Confirmation"}
+                                             << QList<int>{cancel} << false << start << start << index << false;
+}
+
+void TestNewlib::yesNoBoxesWaitForAnAnswer()
+{
+    QFETCH(QString, steps);
+    QFETCH(QStringList, titles);
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, waits);
+    QFETCH(QStringList, whileUp);
+    for (const char *n : {"a.dwg", "b.dwg", "c.dwg"})
+        fx->file(n);
+    fx->env->writeIndex({"Alpha", "Mid"});
+    for (const char *n : {"Alpha", "Mid"})
+        fx->env->writeList(n, {fx->line("a.dwg", n)});
+    const QByteArray midBefore = EditorFixture::bytes(QDir(fx->env->masterDir()).filePath("Mid.lst"));
+
+    RealBoxes real;
+    QList<bool> upAfterEsc, upAfterCloseBox;
+    QList<QStringList> filesWhileUp;
+    for (int answer : answers)
+        real.acts << [&, answer](QMessageBox *box) {
+            RealBoxes::pressEsc(box);
+            upAfterEsc << box->isVisible();
+            if (!box->isVisible())
+                return;
+            upAfterCloseBox << (!RealBoxes::pressCloseBox(box) && box->isVisible());
+            filesWhileUp << fx->listFiles();
+            RealBoxes::answer(box, QMessageBox::StandardButton(answer));
+        };
+
+    Newlib *w = fx->open();
+    for (const QString &step : steps.split("; ")) {
+        const QStringList p = step.split(' ');
+        if (fx->act(w, p))
+            continue;
+        if (p[0] == "remove") {
+            linesView(w, "List1")->setCurrentRow(0);
+            toolButton(w, "Command3")->click();
+        } else if (p[0] == "delete") {
+            EditorFixture::choose(libraryBox(w, "Combo3"), p[1]);
+            toolButton(w, "Command6")->click();
+        }
+    }
+    QCOMPARE(real.titles(), titles);
+    QCOMPARE(real.leftUp, QStringList());
+    QCOMPARE(upAfterEsc, QList<bool>(titles.size(), waits));
+    if (waits) {
+        QCOMPARE(upAfterCloseBox, QList<bool>(titles.size(), true));
+        QCOMPARE(filesWhileUp, QList<QStringList>(titles.size(), whileUp));
+    }
+    QFETCH(QStringList, after);
+    QFETCH(QStringList, index);
+    QFETCH(bool, closed);
+    QCOMPARE(fx->listFiles(), after);
+    QCOMPARE(indexNames(fx->env->sharedIni()), index);
+    QCOMPARE(fx->editor() == nullptr, closed);
+    if (after.contains("Mid.lst"))
+        QCOMPARE(EditorFixture::bytes(QDir(fx->env->masterDir()).filePath("Mid.lst")), midBefore);
+    if (after.contains("Pumps.lst"))
+        QCOMPARE(AppEnv::lines(QDir(fx->env->masterDir()).filePath("Pumps.lst")).size(), steps.contains("b.dwg") ? 3 : 1);
 }
 
 QUORVEL_TEST_MAIN_WITH_COLLEAGUE(TestNewlib)

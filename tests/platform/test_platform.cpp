@@ -472,6 +472,38 @@ private slots:
         QCOMPARE(pane->verticalScrollBar()->maximum(), 0);
     }
 
+    // Esc and the close box answer only a box that can be cancelled (Cancel,
+    // or OK alone); a box asking Yes or No, or Abort, Retry or Ignore, waits
+    // for a button, whatever the toolkit would pick for the user.
+    void escAndCloseBoxAnswerOnlyWhatCancels_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("answer");   // what Esc and the close box give; 0: nothing, the box stays
+        QTest::newRow("OK") << int(vbOKOnly | vbExclamation) << int(QMessageBox::Ok);
+        QTest::newRow("OK, Cancel") << int(vbOKCancel) << int(QMessageBox::Cancel);
+        QTest::newRow("Yes, No, Cancel") << int(vbYesNoCancel) << int(QMessageBox::Cancel);
+        QTest::newRow("Retry, Cancel") << int(vbRetryCancel) << int(QMessageBox::Cancel);
+        QTest::newRow("Yes, No") << int(vbYesNo | vbQuestion) << 0;
+        QTest::newRow("Yes, No, No the default") << int(vbYesNo | vbDefaultButton2) << 0;
+        QTest::newRow("Abort, Retry, Ignore") << int(vbAbortRetryIgnore) << 0;
+    }
+    void escAndCloseBoxAnswerOnlyWhatCancels()
+    {
+        QFETCH(int, buttons);
+        QFETCH(int, answer);
+        for (bool closeBox : {false, true}) {
+            std::unique_ptr<QMessageBox> box(newMessageBox({"Save Changes to Library?", buttons, "Library Save Confirmation", {}, {}}));
+            box->show();
+            QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+            if (closeBox)
+                box->windowHandle()->close();
+            else
+                QTest::keyClick(box->focusWidget() ? box->focusWidget() : box.get(), Qt::Key_Escape);
+            QCOMPARE(box->isVisible(), answer == 0);
+            QCOMPARE(box->clickedButton() ? int(box->standardButton(box->clickedButton())) : 0, answer);
+        }
+    }
+
     // A box opened from a pinned window would open behind it unless pinned
     // too; centred on the screen it would open far from where the user works.
     void dialogsOpenOverTheirOwner_data()

@@ -9,6 +9,7 @@
 #include "dialogs/cart.h"
 #include "libedit/newlib.h"
 #include "platform/forms.h"
+#include "platform/messagebox.h"
 #include "platform/openover.h"
 #include "platform/services.h"
 
@@ -17,6 +18,8 @@
 #include <QPointer>
 #include <QTest>
 #include <QWindow>
+
+#include <stdexcept>
 
 namespace {
 class Probe : public platform::Form {};
@@ -167,6 +170,112 @@ private slots:
         QVERIFY(!byWindowManager.isAccepted());
         QVERIFY(cart->close());
         QVERIFY(main->isVisible() && main->isEnabled());
+    }
+
+    // A small dialog working on its opener (a new folder over its picker)
+    // leaves the opener in sight and usable; the opener has the keyboard
+    // back as it closes.
+    void keptInSight()
+    {
+        QWidget opener;
+        opener.show();
+        Probe *window = openProbeOver(&opener, {platform::Cover::Keep});
+        QVERIFY(window->isVisible() && opener.isVisible() && opener.isEnabled());
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(window->close());
+        QVERIFY(QTest::qWaitForWindowActive(&opener));
+    }
+
+    // A window whose opener closes it on its own way out (a picker's unload
+    // takes its new-folder dialog along) shows nothing again: the opener is
+    // going, and its own opener takes the screen.
+    void anOpenerOnItsWayOutIsNotShownAgain()
+    {
+        class Closing : public platform::Form {
+        public:
+            QPointer<Probe> over;
+            int shown = 0;
+            void Form_Unload(int &) override
+            {
+                if (over)
+                    platform::forms::unload(over);
+            }
+
+        protected:
+            void showEvent(QShowEvent *) override { ++shown; }
+        };
+        auto *opener = platform::forms::getOrMake<Closing>();
+        opener->show();
+        opener->over = openProbeOver(opener, {platform::Cover::Keep});
+        const int shownBefore = opener->shown;
+        opener->hide();   // as a window going is hidden: shown again only by a give-back
+        QVERIFY(platform::forms::unload(opener));
+        QCOMPARE(opener->shown, shownBefore);
+        QVERIFY(!platform::forms::find<Probe>());
+    }
+
+    // Work that is no window (the CAD program starting, inserting, editing
+    // a drawing) hides its window for a scope and gives it back however the
+    // work ends; a window opened over it takes the giving back on.
+    void makingWayGivesBackHoweverItEnds_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("shown");   // the window on screen after the scope
+        QTest::newRow("done") << "done" << true;
+        QTest::newRow("given back early, then done") << "early" << true;
+        QTest::newRow("an exception") << "throw" << true;
+        QTest::newRow("never made way") << "nothing" << true;
+        QTest::newRow("handed on to a dialog") << "handed" << false;
+        QTest::newRow("unloaded meanwhile") << "unloaded" << false;
+    }
+    void makingWayGivesBackHoweverItEnds()
+    {
+        QFETCH(QString, end);
+        Probe *window = platform::forms::getOrMake<Probe>();
+        window->show();
+        try {
+            platform::MakingWay way(window);
+            if (end != "nothing") {
+                way.makeWay();
+                QVERIFY(!window->isVisible());
+            }
+            if (end == "early") {
+                way.giveBack();   // before a message that belongs over it
+                QVERIFY(window->isVisible());
+            }
+            if (end == "handed")
+                way.handedOn();
+            if (end == "unloaded")
+                QVERIFY(platform::forms::unload(window));
+            if (end == "throw")
+                throw std::runtime_error("the CAD program failed");
+        } catch (const std::runtime_error &) {
+        }
+        QTEST(platform::forms::find<Probe>() == window && window->isVisible(), "shown");
+    }
+
+    // While the work runs, its message boxes belong to the window: over it,
+    // or where it was while it is hidden; once handed on, no longer.
+    void makingWayOwnsTheQuestions()
+    {
+        QWidget window, active;
+        window.show();
+        active.show();
+        active.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&active));
+        platform::ScriptedDialogs boxes;
+        {
+            platform::MakingWay way(&window);
+            platform::MessageBox("Before", platform::vbOKOnly);
+            way.makeWay();
+            platform::MessageBox("Hidden", platform::vbOKOnly);
+            way.handedOn();
+            platform::MessageBox("Handed on", platform::vbOKOnly);
+        }
+        QCOMPARE(boxes.boxes.size(), 3);
+        QCOMPARE(boxes.boxes[0].owner.data(), &window);
+        QCOMPARE(boxes.boxes[1].owner.data(), &window);
+        QCOMPARE(boxes.boxes[2].owner.data(), &active);
     }
 };
 
