@@ -4,14 +4,15 @@
 //                              box, to its drawings listed and totalled
 //   EditorAdd/lines:N/cold:C   the Add button pressed with one drawing
 //                              chosen, on the library open in the editor
-//                              (1,000,000 or 10,000,000 lines), to the
-//                              press handled: the line written and synced,
-//                              the drawing listed and totalled. cold:1
-//                              drops the list file from the page cache
-//                              before each press, as a library opened long
-//                              ago finds it. Checked: the file grew by the
-//                              one line and ends with it, and holds N lines
-//                              plus one a press at the end.
+//                              (1,000,000 or 10,000,000 lines; shown, its
+//                              totals' survey done), to the press handled:
+//                              the line written and synced, the drawing
+//                              listed and totalled. cold:1 drops the list
+//                              file from the page cache before each press,
+//                              as a library opened long ago finds it.
+//                              Checked: the file grew by the one line and
+//                              ends with it, and holds N lines plus one a
+//                              press at the end.
 //
 // Counters: peak_mb, the process's peak resident memory so far (the runs go
 // in the order above, so EditorAdd's figure covers the open too); on
@@ -26,6 +27,7 @@
 
 #include "libedit/editorlinks.h"
 #include "libedit/librarybox.h"
+#include "libedit/listsurvey.h"
 #include "libedit/newlib.h"
 #include "libedit/pathlist.h"
 #include "platform/filelists.h"
@@ -196,10 +198,14 @@ void EditorAdd(benchmark::State &state)
     child<QToolButton>(f.editor(), "Command8")->click();
     f.open(lines);
     Newlib *w = f.editor();
-    // Shown, as the user has it, and settled: the list laid out and painted.
+    // Shown, as the user has it, and settled: the list laid out and
+    // painted, and its survey (each drawing looked up on the disk, on a
+    // thread, for a total the press does not wait for) done, so that it
+    // takes no processor or disk from the presses.
     w->show();
-    if (!QTest::qWaitForWindowExposed(w))
-        state.SkipWithError("the editor was not shown");
+    const auto *survey = w->findChild<libedit::ListSurvey *>();
+    if (!QTest::qWaitForWindowExposed(w) || !QTest::qWaitFor([survey] { return !survey->isRunning(); }, 600000))
+        state.SkipWithError("the editor was not shown, or its survey did not end");
     AppEnv::settle();
     w->findChild<platform::FolderChooser *>()->setFolder(f.drawings);
     auto *fileList = child<platform::FileListBox>(w, "File1");
