@@ -258,7 +258,7 @@ BENCHMARK(EditorAdd)
     ->ArgsProduct({{kLines, kManyLines}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(3);
+    ->Iterations(5);
 
 } // namespace
 
