@@ -4,12 +4,18 @@
 //
 //   PageTurn/lines:N   Next on a library of N lines (1,000 or 1,000,000)
 //   CellClick/lines:N  a click on another cell of the page shown
+//   RepeatedPick/lines:N  the library shown picked again in the library
+//                      box, to the window repainted with it (the list's
+//                      rows laid out for the paint); counter pick_ms: to
+//                      the pick's return alone
 //   LongLineClick      a click on the cell whose list line is 100 MB long
 //   PeakMemory/picks:K a program just started picks the 1,000,000-line
 //                      library K times: its peak resident memory (MB)
 //
 // Printed last, for scripts:
 //   page_turn_ratio=... cell_click_ratio=... (1,000,000 lines over 1,000)
+//   long_line_click_ms=... repeated_pick_ms=... (1,000,000 lines)
+//   repeated_pick_ratio=... (1,000,000 lines over 1,000)
 #include "../tests/support/appenv.h"
 
 #include "app/quorvel.h"
@@ -156,6 +162,33 @@ void CellClick(benchmark::State &state)
 }
 BENCHMARK(CellClick)->ArgName("lines")->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+void RepeatedPick(benchmark::State &state)
+{
+    const int lines = int(state.range(0));
+    Fixture &f = fixture();
+    f.pick(libraryOf(lines));
+    // The first pick's leftovers (its posted work, its layout) done first.
+    AppEnv::settle();
+    auto *list = f.q->findChild<browse::DrawingListView *>(QStringLiteral("List1"));
+    QList<double> picks;
+    timeSteps(state, QStringLiteral("pick%1").arg(lines), [&] {
+        QElapsedTimer clock;
+        clock.start();
+        f.pick(libraryOf(lines));
+        picks.append(clock.nsecsElapsed() / 1e6);
+        // What the window has left to do before the user sees the library:
+        // the list's rows laid out (asking where the last row is does at
+        // once what the list would on its next turn of the event loop), and
+        // the window repainted, the list with its rows afresh.
+        list->visualRect(list->model()->index(list->count() - 1, 0));
+        list->viewport()->update();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    });
+    std::sort(picks.begin(), picks.end());
+    state.counters["pick_ms"] = picks[picks.size() / 2];
+}
+BENCHMARK(RepeatedPick)->ArgName("lines")->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 void LongLineClick(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -236,7 +269,9 @@ int main(int argc, char **argv)
             const double small = g_medians[what + "1000"], big = g_medians[what + "1000000"];
             return small > 0 ? big / small : -1;
         };
-        std::printf("page_turn_ratio=%.1f cell_click_ratio=%.1f long_line_click_ms=%.1f\n", ratio(QStringLiteral("page")),
-                    ratio(QStringLiteral("cell")), g_medians[QStringLiteral("longline")]);
+        std::printf("page_turn_ratio=%.1f cell_click_ratio=%.1f long_line_click_ms=%.1f repeated_pick_ms=%.1f "
+                    "repeated_pick_ratio=%.1f\n",
+                    ratio(QStringLiteral("page")), ratio(QStringLiteral("cell")), g_medians[QStringLiteral("longline")],
+                    g_medians[QStringLiteral("pick1000000")], ratio(QStringLiteral("pick")));
     });
 }

@@ -46,18 +46,15 @@ QSize ExtentDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelI
     return size;
 }
 
-DrawingListView::DrawingListView(QWidget *parent) : QListView(parent)
+DrawingListView::DrawingListView(QWidget *parent) : platform::UniformListView(parent)
 {
     setModel(&m_model);
     setItemDelegate(m_delegate);
-    // Every label has the same height: the view lays out tens of thousands
-    // of entries without measuring each.
-    setUniformItemSizes(true);
     setEditTriggers(NoEditTriggers);
     platform::keepRowChoiceToUser(this);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { emit currentRowChanged(current.isValid() ? current.row() : -1); });
-    connect(this, &QListView::doubleClicked, this, [this](const QModelIndex &index) { emit rowActivated(index.row()); });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) { emit rowActivated(index.row()); });
 }
 
 void DrawingListView::setLines(const library::ListLines &lines)
@@ -86,7 +83,7 @@ void DrawingListView::paintEvent(QPaintEvent *event)
         if (widenTo(m_model.lines(), first.row(), end))
             scheduleDelayedItemsLayout();
     }
-    QListView::paintEvent(event);
+    platform::UniformListView::paintEvent(event);
     const QModelIndex current = currentIndex();
     m_currentInView = current.isValid() && viewport()->rect().intersects(visualRect(current));
     // A row not shown before could not be read from the list shown: the
@@ -100,7 +97,7 @@ void DrawingListView::paintEvent(QPaintEvent *event)
 // view if it was. A row the user scrolled away stays away.
 void DrawingListView::updateGeometries()
 {
-    QListView::updateGeometries();
+    platform::UniformListView::updateGeometries();
     const QModelIndex current = currentIndex();
     if (m_currentInView && current.isValid() && !viewport()->rect().contains(visualRect(current)))
         scrollTo(current, EnsureVisible);
@@ -148,7 +145,7 @@ void DrawingListView::fitRange()
 
 void DrawingListView::changeEvent(QEvent *event)
 {
-    QListView::changeEvent(event);
+    platform::UniformListView::changeEvent(event);
     // The view lays its rows out again after a new type; they take the
     // range measured in it.
     if (event->type() == QEvent::FontChange) {

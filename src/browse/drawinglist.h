@@ -2,19 +2,19 @@
 // The drawing list: a model over the lines of the loaded list file and the
 // view that shows their labels. The model holds no text: a row's label is
 // read from the file when the view shows the row, so a library of a million
-// drawings costs the list a few bytes a drawing. Every
-// row is as high as the style makes a line of text, and the view's
-// horizontal range only grows (to the widest label shown so far plus a
-// vertical scroll bar), as the list box it replaces did: a label is
-// measured when its row comes into view, so loading a library measures a
-// page of labels, not the whole list. The range is measured in the list's
-// present type.
+// drawings costs the list a few bytes a drawing. Every row is as high as
+// the style makes a line of text, so the view places rows by arithmetic
+// and a pick lays out none of them; the view's horizontal range only grows
+// (to the widest label shown so far plus a vertical scroll bar), as the
+// list box it replaces did: a label is measured when its row comes into
+// view, so loading a library measures a page of labels, not the whole
+// list. The range is measured in the list's present type.
 #include "library/listfile.h"
-
-#include <QAbstractListModel>
-#include <QListView>
 #include "platform/linedelegate.h"
 #include "platform/textwidth.h"
+#include "platform/uniformlistview.h"
+
+#include <QAbstractListModel>
 
 #include <optional>
 #include <vector>
@@ -48,7 +48,7 @@ private:
     int m_extent = 0;
 };
 
-class DrawingListView : public QListView {
+class DrawingListView : public platform::UniformListView {
     Q_OBJECT
 public:
     explicit DrawingListView(QWidget *parent = nullptr);

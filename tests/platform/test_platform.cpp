@@ -14,10 +14,12 @@
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/textfile.h"
+#include "platform/uniformlistview.h"
 
 #include "../support/rows.h"
 
 #include <QAbstractButton>
+#include <QAbstractListModel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -38,6 +40,7 @@
 #include <QSignalSpy>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <memory>
 #include <thread>
@@ -84,6 +87,35 @@ public:
 // A type with a kept state of its own.
 struct Owner {
     struct Kept { int number = 0; };
+};
+
+// A list of a million rows that counts the rows a view asks it for.
+class CountedRows : public QAbstractListModel {
+public:
+    int rows = 1000000;
+    mutable int asked = 0;
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : rows; }
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override
+    {
+        ++asked;
+        return QAbstractListModel::index(row, column, parent);
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(QStringLiteral("Row %1").arg(index.row())) : QVariant();
+    }
+    void refill()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+    void append(int count)
+    {
+        beginInsertRows({}, rows, rows + count - 1);
+        rows += count;
+        endInsertRows();
+    }
 };
 
 // Counts the events of one type that reach an object.
@@ -337,6 +369,41 @@ private slots:
             const QString cut = rows::firstCutRow(view);
             QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(view->metaObject()->className(), cut)));
         }
+    }
+
+    // A list of a million rows is laid out, painted and scrolled by the rows
+    // it shows: the model is asked for a few pages of rows, not for each.
+    void aLongListIsLaidOutByTheRowsShown()
+    {
+        CountedRows model;
+        UniformListView view;
+        view.setModel(&model);
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const auto lastRow = [&] { return model.index(model.rows - 1, 0); };
+        const QList<std::pair<const char *, std::function<void()>>> steps{
+            {"refilled", [&] { model.refill(); }},
+            {"to its end", [&] { QTest::keyClick(&view, Qt::Key_End); }},
+            {"rows added", [&] { model.append(3); }},
+            {"resized", [&] { view.resize(320, 400); }},
+            {"in a larger type", [&] { view.setFont(QFont(view.font().family(), view.font().pointSize() + 4)); }},
+        };
+        for (const auto &[what, step] : steps) {
+            model.asked = 0;
+            step();
+            // Laid out (a list lays out when asked where a row is) and painted.
+            view.visualRect(lastRow());
+            view.viewport()->repaint();
+            QVERIFY2(model.asked < 2000, qPrintable(QStringLiteral("%1: %2 rows asked").arg(what).arg(model.asked)));
+        }
+        // The places are still right: the last row is shown at the bottom,
+        // the scroll range ends with it.
+        QTest::keyClick(&view, Qt::Key_End);
+        QCOMPARE(view.currentIndex(), lastRow());
+        QVERIFY(view.viewport()->rect().contains(view.visualRect(lastRow())));
+        QCOMPARE(view.indexAt(view.visualRect(lastRow()).center()), lastRow());
+        QCOMPARE(view.verticalScrollBar()->value(), view.verticalScrollBar()->maximum());
     }
 
     void formsLoadOnTouchAndUnloadDestroysControls()
