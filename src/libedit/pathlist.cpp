@@ -86,13 +86,11 @@ QVariant ListPathsModel::data(const QModelIndex &index, int role) const
     return {};
 }
 
-ListLinesView::ListLinesView(QWidget *parent) : QListView(parent), m_delegate(new browse::ExtentDelegate(this))
+ListLinesView::ListLinesView(QWidget *parent)
+    : platform::UniformListView(parent), m_delegate(new browse::ExtentDelegate(this))
 {
     setModel(&m_model);
     setItemDelegate(m_delegate);
-    // Every row has the same height: the view lays out a million lines
-    // without measuring each.
-    setUniformItemSizes(true);
     setEditTriggers(NoEditTriggers);
     setHorizontalScrollMode(ScrollPerPixel);
     platform::keepRowChoiceToUser(this);
@@ -112,7 +110,7 @@ void ListLinesView::clear()
 
 void ListLinesView::paintEvent(QPaintEvent *event)
 {
-    QListView::paintEvent(event);
+    platform::UniformListView::paintEvent(event);
     if (m_model.lines().isGone())
         emit linesGone();
 }

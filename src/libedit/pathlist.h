@@ -12,9 +12,10 @@
 // the version that was opened until the window opens it again.
 #include "library/listfile.h"
 #include "platform/filefault.h"
+#include "platform/uniformlistview.h"
 
 #include <QAbstractListModel>
-#include <QListView>
+#include <QAbstractItemView>
 
 class QFontMetrics;
 
@@ -56,7 +57,7 @@ private:
 // The library editor's drawing list: every line of a list, its path shown,
 // one row for each line. Its horizontal range only grows, to the widest
 // path measured plus a vertical scroll bar, as the list box it stands for did.
-class ListLinesView : public QListView {
+class ListLinesView : public platform::UniformListView {
     Q_OBJECT
 public:
     explicit ListLinesView(QWidget *parent = nullptr);
