@@ -72,6 +72,8 @@ void DrawingListView::setLines(const library::ListLines &lines)
 // type bring rows into view by painting them.
 void DrawingListView::paintEvent(QPaintEvent *event)
 {
+    // The rows painted are one page of the list: its file is looked at once.
+    const library::ListLines::Page page(m_model.lines());
     // Every row spans the range from its left edge, wherever the view is
     // scrolled to.
     const QRect area = event->rect();

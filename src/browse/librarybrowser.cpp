@@ -147,8 +147,11 @@ int LibraryBrowser::fillPage(int first)
     const library::ListLines &lines = m_library.file.lines();
     const int from = std::max(first, 1) - 1;
     const int given = std::clamp(lines.count() - from, 0, kCells);
-    for (int k = 1; k <= given; ++k)
-        giveCell(k, lines.path(from + k - 1));
+    {
+        const library::ListLines::Page page(lines);
+        for (int k = 1; k <= given; ++k)
+            giveCell(k, lines.path(from + k - 1));
+    }
     // Changed in place while the page was read: no cell keeps a drawing
     // read from the new content at the old places.
     if (lines.isGone())

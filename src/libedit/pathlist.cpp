@@ -110,7 +110,10 @@ void ListLinesView::clear()
 
 void ListLinesView::paintEvent(QPaintEvent *event)
 {
-    platform::UniformListView::paintEvent(event);
+    {
+        const library::ListLines::Page page(m_model.lines());
+        platform::UniformListView::paintEvent(event);
+    }
     if (m_model.lines().isGone())
         emit linesGone();
 }

@@ -254,6 +254,9 @@ struct ListLines::Version {
     // Found to be another file, or the same one changed, since it was read.
     mutable bool gone = false;
     mutable SeenLines seen;
+    // Pages being read (ListLines::Page): the file was looked at as the
+    // first began, and is not looked at again for each of their lines.
+    mutable int pages = 0;
 
     Version() = default;
     Version(const Version &) = delete;
@@ -292,6 +295,9 @@ struct ListLines::Version {
             gone = true;
         return !gone;
     }
+    // Whether a line just read was read from this version: looked at after
+    // the read, or, inside a page, as the page began.
+    bool readCurrent() const { return pages > 0 ? !gone : current(); }
 
     const LineTable &lines() const { return index->lines; }
     int lineCount() const { return entries == 0 ? 0 : int(entries - 1); }
@@ -454,7 +460,7 @@ std::optional<QByteArray> ListLines::Version::lineBytes(int line) const
     const qint64 from = start(line), length = end(line) - from;
     QByteArray bytes = readAt(fd, from, length);
     // Checked after the read: bytes read while the file was this version.
-    if (!current() || bytes.size() != length)
+    if (!readCurrent() || bytes.size() != length)
         return std::nullopt;
     seen.keep(line, bytes);
     return bytes;
@@ -620,6 +626,20 @@ bool ListLines::isSameVersion(const ListLines &other) const
 bool ListLines::isGone() const
 {
     return m_version && m_version->gone;
+}
+
+ListLines::Page::Page(const ListLines &lines) : m_version(lines.m_version)
+{
+    if (!m_version)
+        return;
+    m_version->current();
+    ++m_version->pages;
+}
+
+ListLines::Page::~Page()
+{
+    if (m_version)
+        --m_version->pages;
 }
 
 bool ListLines::stillShows(QByteArrayView content, int first, int last) const

@@ -152,6 +152,21 @@ private:
     ListLines extendedBy(const QByteArray &added, const struct stat &after) const;
     explicit ListLines(std::shared_ptr<const Version> version) : m_version(std::move(version)) {}
     std::shared_ptr<const Version> m_version;
+
+public:
+    // While one lives, the lines read from `lines` are read as one page (a
+    // page of cells, the rows of one paint): the file is looked at once, as
+    // the page begins, rather than after every line.
+    class Page {
+    public:
+        explicit Page(const ListLines &lines);
+        ~Page();
+        Page(const Page &) = delete;
+        Page &operator=(const Page &) = delete;
+
+    private:
+        std::shared_ptr<const Version> m_version;
+    };
 };
 
 // The bytes that add `lines` after the last line of `shown`: each ended by
