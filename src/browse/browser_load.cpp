@@ -60,11 +60,17 @@ void LibraryBrowser::cannotShowLibrary()
                                  .arg(library.user),
                              platform::vbInformation, QStringLiteral("MyLib Missing"));
     } else {
-        platform::SetAlwaysOnTop(m_w.grid->window(), false);
+        // Unpinned while the box shows; pinned again after it as it was, for
+        // a click or page turn that finds the list gone has no pick after it
+        // to pin the window again.
+        QWidget *window = m_w.grid->window();
+        const bool pinned = platform::isAlwaysOnTop(window);
+        platform::SetAlwaysOnTop(window, false);
         platform::MessageBox(unlisted ? library::unlistedLibrary(library.name) : notFound, platform::vbCritical,
                              refused      ? QStringLiteral("Library Name")
                              : unreadable ? QStringLiteral("Library List Unreadable")
                                           : QStringLiteral("Library Not Found!"));
+        platform::SetAlwaysOnTop(window, pinned);
     }
     m_w.drawingList->clear();
     hideCellsFrom(1);

@@ -42,8 +42,12 @@ bool Resizer::eventFilter(QObject *watched, QEvent *event)
             capture();
             m_design = e->oldSize();
         }
+        // The size the form has now, not the one the event carries: a
+        // resize the window system reports late (a window shown maximised
+        // after being placed at its normal size) carries the size it had
+        // before, and no later event comes to put the controls right.
         if (m_captured)
-            scaleTo(e->size());
+            scaleTo(m_form->size());
         emit AfterResize();
     }
     return QObject::eventFilter(watched, event);

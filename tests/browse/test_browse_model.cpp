@@ -14,6 +14,7 @@
 #include "platform/textwidth.h"
 
 #include <QFile>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
@@ -572,6 +573,14 @@ private slots:
         form.resize(400, 300);
         QCOMPARE(frame->geometry(), QRect(100, 30, 200, 150));
         QCOMPARE(after.count(), 2);
+
+        // A resize reported late by the window system names a size the form
+        // no longer has: the controls follow the form's own size.
+        form.resize(800, 450);
+        QResizeEvent late(QSize(400, 300), QSize(200, 150));
+        QCoreApplication::sendEvent(&form, &late);
+        QCOMPARE(frame->geometry(), QRect(200, 45, 400, 225));
+        QCOMPARE(inner->geometry(), QRect(20, 15, 100, 60));
     }
 };
 

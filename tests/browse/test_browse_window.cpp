@@ -1190,7 +1190,8 @@ private slots:
     }
 
     // A list that is gone while the index still names it keeps its own
-    // message; so does a name the index never held.
+    // message; so does a name the index never held. The window, unpinned
+    // while the message shows, is pinned again after it.
     void aMissingListTheIndexStillNamesIsNotFound_data()
     {
         QTest::addColumn<bool>("indexed");
@@ -1201,13 +1202,23 @@ private slots:
     {
         QFETCH(bool, indexed);
         env->writeIndex(indexed ? QStringList{"Pumps"} : QStringList{});
+        env->setUserSetting("Settings", "AOT", "1");
         const QString list = env->writeList("Pumps", lines(1, 5));
         Quorvel *q = env->startMain();
         pick(q, "Pumps");
+        QVERIFY(platform::isAlwaysOnTop(q));
         QVERIFY(QFile::remove(list));
+        bool pinnedDuringBox = true;
+        platform::setMessageBoxHandler([&](const platform::MessageBoxCall &call) {
+            dialogs->boxes << call;
+            pinnedDuringBox = platform::isAlwaysOnTop(q);
+            return int(platform::vbOK);
+        });
         QTest::mouseClick(child<DwgThumbnail>(q, cellName(2)), Qt::LeftButton);
         QCOMPARE(dialogs->titles(), QStringList{"Library Not Found!"});
         QCOMPARE(dialogs->prompts(), QStringList{list + " Not Found!"});
+        QVERIFY(!pinnedDuringBox);
+        QVERIFY(platform::isAlwaysOnTop(q));
     }
 
     // Enlarge Mode is on and another library is picked: nothing is
