@@ -70,8 +70,11 @@ void Quorvel::Form_Load()
             explodeBox->setEnabled(m == 0);
         }
     }
-    // Write probe.
-    bool probeOk = v.masterFolder.writable();
+    // Write probe. A folder moved away since it was opened gets no write,
+    // and says so at each; its windows stay open to the user all the same,
+    // so that Set Path in the library editor can open the folder now at
+    // its path.
+    bool probeOk = v.masterFolder.writable() || v.masterFolder.isMoved();
     libraryButton->setEnabled(true);
     printLibButton->setEnabled(true);
     optionsButton->setEnabled(true);

@@ -89,6 +89,11 @@ bool MasterFolder::writable() const
     return makeNamedProbe(handle);
 }
 
+bool MasterFolder::isMoved() const
+{
+    return m_folder && m_folder->stillAtItsPath().kind == platform::FileFault::FolderMoved;
+}
+
 bool MasterFolder::parentOpenToOthers() const
 {
     if (!m_folder)

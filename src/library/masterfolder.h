@@ -61,6 +61,9 @@ public:
     // opened, truncated, changed or removed unless this check has just made
     // it.
     bool writable() const;
+    // Whether the folder at its path is no longer this one: moved or
+    // replaced since it was opened, so nothing is written beneath it.
+    bool isMoved() const;
 
     // Whether others than its owner may rename what the folder's parent
     // holds (the parent can be written by its group or by everyone, without

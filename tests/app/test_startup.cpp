@@ -8,6 +8,7 @@
 #include "libedit/mylib.h"
 #include "libedit/newlib.h"
 #include "libedit/printlib.h"
+#include "libedit/qvypath.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -17,8 +18,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QTest>
+#include <QToolButton>
 
 #include <sys/stat.h>
 
@@ -359,6 +363,43 @@ private slots:
         QVERIFY(q->insertOptions().keepFiledia);
         QVERIFY(child<QLabel>(q, "Labelx")->isVisible());
         QVERIFY(dialogs->boxes.isEmpty());
+    }
+
+    // An administrator moves the master folder aside and copies it back
+    // while the library editor is open. Closing the editor loads the main
+    // window again on the folder opened at start-up, which gets no write;
+    // the Library button stays usable, so that Set Path, as the refusals
+    // advise, opens the folder now at the path, and changes go there.
+    void aFolderMovedAsideCanBeChosenAgain()
+    {
+        AppEnv env;
+        const QString master = env.tempDir() + "/master", aside = master + ".old";
+        QVERIFY(QDir().mkpath(master));
+        env.setMaster(master);
+        env.writeIndex({"Doors"});
+        Quorvel *q = env.startMain();
+        child<GraphicButton>(q, "Command1")->click();
+        QVERIFY(QDir().rename(master, aside));
+        QCOMPARE(QProcess::execute("cp", {"-a", aside, master}), 0);
+        child<QToolButton>(platform::forms::find<Newlib>(), "Command11")->click();   // Done
+        q = platform::forms::get<Quorvel>();
+        QTRY_VERIFY(q && q->isVisible());
+        QVERIFY(child<GraphicButton>(q, "Command1")->isEnabled());
+
+        child<GraphicButton>(q, "Command1")->click();
+        auto *editor = platform::forms::find<Newlib>();
+        QVERIFY(editor);
+        child<QToolButton>(editor, "Command14")->click();   // Set Path
+        auto *setPath = platform::forms::find<QVYpath>();
+        QVERIFY(setPath);
+        child<QLineEdit>(setPath, "Text1")->setText(master);
+        child<QToolButton>(setPath, "Command11")->click();   // Ok
+        child<QLineEdit>(editor, "Text1")->setText("Windows");
+        child<QToolButton>(editor, "Command9")->click();   // Save
+        QCOMPARE(dialogs->prompts(), QStringList());
+        QVERIFY(QFile::exists(master + "/Windows.lst"));
+        QVERIFY(!QFile::exists(aside + "/Windows.lst"));
+        platform::forms::unloadAll();
     }
 
     // A member plants something at the name the start-up check once used:
