@@ -1,5 +1,6 @@
 #include "platform/messagebox.h"
 
+#include "platform/onscreen.h"
 #include "platform/services.h"
 
 #include <QAbstractButton>
@@ -87,11 +88,12 @@ QWidget *dialogOwner()
     return top;
 }
 
-// Centres a dialog over a place as it shows, once it has taken its size
-// (and the place the toolkit would give it), kept on the screen there.
+// Centres a dialog over the window it answers as it shows, once it has
+// taken its size: the toolkit centres it by a guess at its frame, and
+// before a box has widened to its title.
 class CentreOnShow : public QObject {
 public:
-    CentreOnShow(QWidget *dialog, const QRect &place) : QObject(dialog), m_place(place)
+    CentreOnShow(QWidget *dialog, QWidget *owner) : QObject(dialog), m_owner(owner)
     {
         dialog->installEventFilter(this);
     }
@@ -103,30 +105,20 @@ protected:
             return false;
         auto *dialog = static_cast<QWidget *>(watched);
         dialog->removeEventFilter(this);
-        QCoreApplication::sendEvent(dialog, event);   // sizes and places itself
-        QRect frame = dialog->frameGeometry();
-        frame.moveCenter(m_place.center());
-        QScreen *screen = QGuiApplication::screenAt(m_place.center());
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
-        if (screen) {
-            const QRect area = screen->availableGeometry();
-            frame.moveLeft(qBound(area.left(), frame.left(), qMax(area.left(), area.right() + 1 - frame.width())));
-            frame.moveTop(qBound(area.top(), frame.top(), qMax(area.top(), area.bottom() + 1 - frame.height())));
-        }
-        dialog->move(frame.topLeft());
+        QCoreApplication::sendEvent(dialog, event);   // sizes itself
+        platform::placeOver(dialog, m_owner.data());
         deleteLater();
         return true;
     }
 
 private:
-    QRect m_place;
+    QPointer<QWidget> m_owner;
 };
 
 // Opens `dialog` over `owner`. An owner hidden for the moment (making way
 // for the CAD program) has left its place to whatever covers it now: the
 // dialog opens there, pinned so that it is seen.
-void placeOver(QDialog *dialog, QWidget *owner)
+void prepareOver(QDialog *dialog, QWidget *owner)
 {
     if (owner == dialog)
         owner = nullptr;
@@ -138,8 +130,7 @@ void placeOver(QDialog *dialog, QWidget *owner)
     flags.setFlag(Qt::WindowStaysOnTopHint, !inSight || isAlwaysOnTop(owner));
     dialog->setParent(inSight ? owner : nullptr, flags);
     // A window never shown has no place yet.
-    if (owner && !inSight && owner->windowHandle())
-        new CentreOnShow(dialog, owner->frameGeometry());
+    new CentreOnShow(dialog, owner && owner->windowHandle() ? owner : nullptr);
 }
 
 int cancellingAnswer(int style);
@@ -171,15 +162,19 @@ public:
     {
         setDetailedText(details);
         for (QAbstractButton *b : buttons())
-            if (buttonRole(b) == QMessageBox::ActionRole)
-                connect(b, &QAbstractButton::clicked, this, &TitledBox::fitTitleAndDetails, Qt::QueuedConnection);
+            if (buttonRole(b) == QMessageBox::ActionRole) {
+                connect(b, &QAbstractButton::pressed, this, [this] { m_beforeDetails = geometry(); });
+                connect(b, &QAbstractButton::clicked, this, [this] { fitTitleAndDetails(m_beforeDetails); },
+                        Qt::QueuedConnection);
+            }
     }
 
 protected:
     void showEvent(QShowEvent *event) override
     {
+        const QRect before = geometry();
         QMessageBox::showEvent(event);
-        fitTitleAndDetails();
+        fitTitleAndDetails(before);
     }
     // The toolkit makes No the answer of Esc and of the close box on a box
     // without Cancel.
@@ -197,16 +192,23 @@ protected:
         }
         QMessageBox::closeEvent(event);
     }
+    // The toolkit sizes the box afresh as it lays itself out, to its text
+    // and buttons alone.
     bool event(QEvent *event) override
     {
+        const QRect before = geometry();
         const bool done = QMessageBox::event(event);
         if (event->type() == QEvent::LayoutRequest)
-            fitTitleAndDetails();
+            fitTitleAndDetails(before);
         return done;
     }
 
 private:
-    void fitTitleAndDetails()
+    // Widens the box to its title and its details. Resized once it is up
+    // (its layout redone, its details shown), it is kept about the middle
+    // it had at `before`, so it stays over its window, and on the screen;
+    // as it shows, it is centred over its window at its size.
+    void fitTitleAndDetails(const QRect &before)
     {
         // Title bars draw bold, often larger than the box's own text (a
         // quarter more is allowed), beside the window's icon and its three
@@ -217,14 +219,14 @@ private:
         const QRect screenArea = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
         const int need = qMin(qMax(fm.horizontalAdvance(windowTitle()) * 5 / 4 + 8 * fm.height(), detailsWidth(screenArea)),
                               screenArea.width() * 3 / 4);
-        if (width() >= need)
+        if (width() < need)
+            setFixedWidth(need);
+        if (!isVisible() || width() == before.width())
             return;
-        // Grown about its middle, so it stays over its window, and kept on
-        // the screen.
-        const int left = qBound(screenArea.left(), x() - (need - width()) / 2, screenArea.right() + 1 - need);
-        setFixedWidth(need);
-        if (isVisible())
-            move(left, y());
+        QRect resized = geometry();
+        resized.moveCenter(QPoint(before.center().x(), resized.center().y()));
+        const QMargins frame = drawnFrame(this);
+        setGeometry(withinScreens(this, resized.marginsAdded(frame), frame).marginsRemoved(frame));
     }
 
     // Details (a list of names, one a line), once the user asks for them,
@@ -250,6 +252,7 @@ private:
     }
 
     bool m_waitsForAnswer = false;
+    QRect m_beforeDetails;   // where it was as its details button was pressed
 };
 
 int realMessageBox(const MessageBoxCall &c)
@@ -306,7 +309,7 @@ int showMessageBox(const MessageBoxCall &c)
     // On the heap: the owner may take it along if the owner goes first.
     QPointer<QMessageBox> box = newMessageBox(c);
     const ButtonSet set = buttonsOf(c.buttons);
-    placeOver(box, c.owner);
+    prepareOver(box, c.owner);
     const auto clicked = box->exec();
     delete box;
     for (const auto &b : set.buttons)
@@ -359,7 +362,7 @@ static QString fileDialog(const FileDialogCall &c)
     return file;
 }
 
-void placeOverOwner(QDialog *dialog) { placeOver(dialog, dialogOwner()); }
+void placeOverOwner(QDialog *dialog) { prepareOver(dialog, dialogOwner()); }
 
 BoxOwner::BoxOwner(QWidget *window) : m_before(g_boxOwner) { g_boxOwner = window; }
 

@@ -187,16 +187,21 @@ void scrollWhenLarger(QWidget *window, const QSize &room)
     scroll->show();
 }
 
+// Whether a window larger than the screen even at its smallest becomes a
+// scrolled pane (a dialog keeps its controls as they are).
+enum class Larger { Scrolls, Stays };
+
 // Moves `window` into its screen; its inside centred on `centre` first,
 // when given.
-void place(QWidget *window, const QWindow *opener, std::optional<QPoint> centre)
+void place(QWidget *window, const QWindow *opener, std::optional<QPoint> centre, Larger larger)
 {
     const QScreen *screen = screenFor(window, opener);
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
     const QMargins margins = frameMargins(window, opener);
-    scrollWhenLarger(window, area.size().shrunkBy(margins));
+    if (larger == Larger::Scrolls)
+        scrollWhenLarger(window, area.size().shrunkBy(margins));
     QRect inner = window->geometry();
     if (centre)
         inner.moveCenter(*centre);
@@ -214,8 +219,9 @@ void place(QWidget *window, const QWindow *opener, std::optional<QPoint> centre)
 // meanwhile; goes after that.
 class FirstExpose : public QObject {
 public:
-    FirstExpose(QWidget *window, QWindow *opener, std::optional<QPoint> centre)
-        : QObject(window), m_window(window), m_opener(opener), m_centre(centre), m_size(window->size())
+    FirstExpose(QWidget *window, QWindow *opener, std::optional<QPoint> centre, Larger larger)
+        : QObject(window), m_window(window), m_opener(opener), m_centre(centre), m_larger(larger),
+          m_size(window->size())
     {
         window->windowHandle()->installEventFilter(this);
     }
@@ -226,7 +232,7 @@ protected:
         if (event->type() == QEvent::Expose && m_window->isVisible()) {
             watched->removeEventFilter(this);
             if (m_window->size() == m_size)
-                place(m_window, m_opener, m_centre);
+                place(m_window, m_opener, m_centre, m_larger);
             deleteLater();
         }
         return false;
@@ -236,6 +242,7 @@ private:
     QWidget *m_window;
     QPointer<QWindow> m_opener;
     std::optional<QPoint> m_centre;
+    Larger m_larger;
     QSize m_size;
 };
 
@@ -264,17 +271,29 @@ private:
     QWidget *m_window;
 };
 
+// Places `window` centred over `opener` now, and once more as it first
+// appears.
+void placeCentred(QWidget *window, QWindow *opener, Larger larger)
+{
+    trackWorkedIn();
+    const std::optional<QPoint> centre = centreOver(window, opener);
+    place(window, opener, centre, larger);
+    window->winId();   // the native window, to watch for its first appearance
+    if (!window->windowHandle()->isExposed())
+        new FirstExpose(window, opener, centre, larger);
+}
+
 } // namespace
 
 void placeOnScreen(QWidget *window)
 {
     trackWorkedIn();
-    QWindow *opener = openerOf(window);
-    const std::optional<QPoint> centre = centreOver(window, opener);
-    place(window, opener, centre);
-    window->winId();   // the native window, to watch for its first appearance
-    if (!window->windowHandle()->isExposed())
-        new FirstExpose(window, opener, centre);
+    placeCentred(window, openerOf(window), Larger::Scrolls);
+}
+
+void placeOver(QWidget *dialog, const QWidget *opener)
+{
+    placeCentred(dialog, opener ? opener->window()->windowHandle() : nullptr, Larger::Stays);
 }
 
 void keepOnScreen(QWidget *window)

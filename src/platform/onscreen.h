@@ -16,6 +16,14 @@ namespace platform {
 // or until then those of the window it was opened from.
 void placeOnScreen(QWidget *window);
 
+// Places the dialog `dialog`, shown at its size by now, centred over the
+// window `opener` it answers (over where that one was last shown, while it
+// is hidden; over the screen's middle without one), by their insides and
+// wholly on the screen; once more when the desktop has framed the dialog.
+// Its controls stay as they are: a dialog is never turned into a scrolled
+// pane.
+void placeOver(QWidget *dialog, const QWidget *opener);
+
 // Places `window` so when it is first shown, unless it has placed itself by
 // then (a stored placement), and once more when its real frame is known.
 void keepOnScreen(QWidget *window);

@@ -6,17 +6,20 @@
 // title bar on the screen.
 #include "../support/appenv.h"
 #include "../support/controls.h"
+#include "../support/realboxes.h"
 #include "desktop.h"
 
 #include "app/quorvel.h"
 #include "libedit/newlib.h"
 #include "platform/forms.h"
 #include "platform/messagebox.h"
+#include "platform/openover.h"
 #include "platform/registry.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTest>
 
@@ -58,6 +61,33 @@ void press(Quorvel *main, const QString &opener)
         button->click();
     else
         QTest::mouseDClick(control, Qt::LeftButton); // a picture that opens on a double-click
+}
+
+// Where a box shows, as the window manager has put it, after `answer` took
+// it down.
+RealBoxes::Act seeThenAnswer(QList<Place> *seen, QMessageBox::StandardButton answer)
+{
+    return [seen, answer](QMessageBox *box) {
+        QVERIFY(desktop::settle());
+        *seen << desktop::placeOf(box);
+        RealBoxes::answer(box, answer);
+    };
+}
+
+// A box's place measured against the window it answers: the middles of
+// their insides (the boxes and the windows are framed alike), and whether
+// the box is wholly on the screen.
+QString offCentre(const Place &box, const QRect &over)
+{
+    const QPoint off = box.inside.center() - over.center();
+    return QStringLiteral("box at %1, %2,%3 px from the middle of %4,%5 %6x%7")
+        .arg(desktop::describe(box))
+        .arg(off.x())
+        .arg(off.y())
+        .arg(over.x())
+        .arg(over.y())
+        .arg(over.width())
+        .arg(over.height());
 }
 
 void report(const QString &window, int open, const Place &place)
@@ -191,6 +221,61 @@ private slots:
         QCOMPARE(next.frame, maximised.frame);
         QVERIFY(!next.maximised);
         QVERIFY(next.inside.top() > 0);
+    }
+
+    // A box opens centred over the window it answers, however much its
+    // title widens it: over the library editor as a new library is left
+    // unsaved, over the main window, and, while the main window has made
+    // way for the CAD program, where it was.
+    void boxesOpenCentredOverTheirWindow()
+    {
+        Quorvel *main = startMain(false);
+        QVERIFY(main);
+        const QRect mainInside = desktop::placeOf(main).inside;
+        RealBoxes real;
+        QList<Place> boxes;
+        QList<QRect> over;
+
+        press(main, QStringLiteral("Command1"));
+        QVERIFY(desktop::settle());
+        auto *newlib = platform::forms::find<Newlib>();
+        QVERIFY(newlib && newlib->isVisible());
+        over << desktop::placeOf(newlib).inside;
+        textBox(newlib, "Text1")->setText(QStringLiteral("Pumps"));
+        real.acts << seeThenAnswer(&boxes, QMessageBox::No);
+        child<QAbstractButton>(newlib, "Command11")->click(); // Done: "Save Changes to New Library?"
+        main = shownMain();
+        QVERIFY(main && desktop::settle());
+
+        over << mainInside;
+        real.acts << seeThenAnswer(&boxes, QMessageBox::Ok);
+        {
+            const platform::BoxOwner questionsOverMain(main);
+            platform::MessageBox(QStringLiteral("Copy Path Not Specfied"), platform::vbInformation,
+                                 QStringLiteral("Specify DWG Copy Path"));
+        }
+
+        over << mainInside;
+        real.acts << seeThenAnswer(&boxes, QMessageBox::Yes);
+        {
+            platform::MakingWay insertion(main);
+            insertion.makeWay();
+            QVERIFY(desktop::settle());
+            platform::MessageBox(QStringLiteral("Start the CAD program?"), platform::vbYesNo | platform::vbQuestion);
+        }
+        QVERIFY(desktop::settle());
+
+        QCOMPARE(real.leftUp, QStringList());
+        QCOMPARE(boxes.size(), over.size());
+        QStringList misplaced;
+        for (int i = 0; i < boxes.size(); ++i) {
+            const QString seen = real.titles().value(i) + QStringLiteral(": ") + offCentre(boxes[i], over[i]);
+            qInfo().noquote() << seen;
+            const QPoint off = boxes[i].inside.center() - over[i].center();
+            if (qAbs(off.x()) > 1 || qAbs(off.y()) > 1 || !kScreen.contains(boxes[i].frame))
+                misplaced << seen;
+        }
+        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced.join(QStringLiteral("; "))));
     }
 
     void eachWindowOpensAtOnePlace_data()

@@ -511,7 +511,8 @@ private slots:
     }
 
     // Details asked for are shown whole: each name on one line, every line
-    // in sight, where the box's own pane would wrap and scroll them.
+    // in sight, where the box's own pane would wrap and scroll them; the
+    // box widens about its middle, staying over its window.
     void detailsAskedForShowWhole()
     {
         QStringList names;
@@ -519,9 +520,11 @@ private slots:
             names << QStringLiteral("/srv/cad/doors and frames/Door_%1.dwg: the file does not exist").arg(i);
         std::unique_ptr<QMessageBox> box(newMessageBox({"2 drawings could not be printed", vbOKOnly | vbExclamation, "Output Libraries", {},
                                                         names.join('\n')}));
+        box->move(200, 150);
         box->show();
         QVERIFY(QTest::qWaitForWindowExposed(box.get()));
         const int closedWidth = box->width();
+        const int middle = box->geometry().center().x();
         QAbstractButton *show = nullptr;
         for (QAbstractButton *b : box->buttons())
             if (box->buttonRole(b) == QMessageBox::ActionRole)
@@ -532,6 +535,8 @@ private slots:
         QVERIFY(pane);
         QTRY_VERIFY(pane->isVisible());
         QTRY_VERIFY(box->width() > closedWidth);
+        QVERIFY2(qAbs(box->geometry().center().x() - middle) <= 1,
+                 qPrintable(QStringLiteral("%1 from %2").arg(box->geometry().center().x()).arg(middle)));
         QCOMPARE(pane->toPlainText(), names.join('\n'));
         const QFontMetrics fm(pane->font());
         QVERIFY2(pane->viewport()->width() >= fm.horizontalAdvance(names.last()), qPrintable(QString::number(pane->viewport()->width())));
