@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace platform {
@@ -111,6 +112,36 @@ QMargins frameMargins(const QWidget *window, const QWindow *opener)
     return hidden ? hidden->frame : opener->frameMargins();
 }
 
+// In large type (a scale factor) one of the program's pixels covers, say,
+// a pixel and a half of the screen's: the edges of the screen's free area
+// and a window's place and size are each rounded to the nearest pixel of
+// the other, and the frame the desktop draws, measured in the screen's
+// pixels, to the program's nearest. A window kept within the program's
+// pixels that lie wholly on the free area, its frame taken a pixel wider
+// on each side than it reads, is wholly on the screen however each of them
+// rounds; unscaled, nothing is rounded.
+QRect wholePixels(const QRect &area, qreal ratio)
+{
+    if (ratio == 1.0)
+        return area;
+    // Each edge lies within half a pixel of ours of where we read it.
+    const auto lowEdge = [ratio](int edge) { return int(std::ceil(std::floor((edge + 0.5) * ratio) / ratio)); };
+    const auto highEdge = [ratio](int edge) { return int(std::floor(std::ceil((edge - 0.5) * ratio) / ratio)); };
+    return QRect(QPoint(lowEdge(area.left()), lowEdge(area.top())),
+                 QPoint(highEdge(area.left() + area.width()) - 1, highEdge(area.top() + area.height()) - 1));
+}
+
+QMargins widestFrame(const QMargins &frame, qreal ratio)
+{
+    return ratio == 1.0 ? frame : frame + 1;
+}
+
+// The free area of `screen` a window is kept within.
+QRect freeArea(const QScreen *screen)
+{
+    return wholePixels(screen->availableGeometry(), screen->devicePixelRatio());
+}
+
 // Where the frame `outer` of `window` goes: no larger than `area` unless
 // the window's minimum size is, and moved into `area` (to its top left
 // where it is still larger).
@@ -191,18 +222,19 @@ void scrollWhenLarger(QWidget *window, const QSize &room)
 // scrolled pane (a dialog keeps its controls as they are).
 enum class Larger { Scrolls, Stays };
 
-// Moves `window` into its screen; its inside centred on `centre` first,
-// when given.
-void place(QWidget *window, const QWindow *opener, std::optional<QPoint> centre, Larger larger)
+// Moves `window` into its screen, at `size` when given; its inside centred
+// on `centre` first, when given.
+void place(QWidget *window, const QWindow *opener, std::optional<QPoint> centre, Larger larger,
+           std::optional<QSize> size = {})
 {
     const QScreen *screen = screenFor(window, opener);
     if (!screen)
         return;
-    const QRect area = screen->availableGeometry();
-    const QMargins margins = frameMargins(window, opener);
+    const QRect area = freeArea(screen);
+    const QMargins margins = widestFrame(frameMargins(window, opener), screen->devicePixelRatio());
     if (larger == Larger::Scrolls)
         scrollWhenLarger(window, area.size().shrunkBy(margins));
-    QRect inner = window->geometry();
+    QRect inner(window->geometry().topLeft(), size.value_or(window->size()));
     if (centre)
         inner.moveCenter(*centre);
     // Placed by its inside, which the window system puts where it is told
@@ -216,7 +248,10 @@ void place(QWidget *window, const QWindow *opener, std::optional<QPoint> centre,
 // window manager gave it (the frame guessed before it showed is not always
 // the one it gets, and a larger one could reach beyond the screen's edge;
 // otherwise its inside stays where it is), unless it has been resized
-// meanwhile; goes after that.
+// meanwhile; goes after that. In large type the window system may give
+// the size back a pixel off, rounded to its pixels and back: the window is
+// placed again at the size it was placed at, so that it lands where it
+// would have without.
 class FirstExpose : public QObject {
 public:
     FirstExpose(QWidget *window, QWindow *opener, std::optional<QPoint> centre, Larger larger)
@@ -231,14 +266,21 @@ protected:
     {
         if (event->type() == QEvent::Expose && m_window->isVisible()) {
             watched->removeEventFilter(this);
-            if (m_window->size() == m_size)
-                place(m_window, m_opener, m_centre, m_larger);
+            if (keptSize())
+                place(m_window, m_opener, m_centre, m_larger, m_size);
             deleteLater();
         }
         return false;
     }
 
 private:
+    bool keptSize() const
+    {
+        const int slack = m_window->devicePixelRatio() == 1.0 ? 0 : 1;
+        const QSize change = m_window->size() - m_size;
+        return std::abs(change.width()) <= slack && std::abs(change.height()) <= slack;
+    }
+
     QWidget *m_window;
     QPointer<QWindow> m_opener;
     std::optional<QPoint> m_centre;
@@ -309,7 +351,7 @@ QRect withinScreens(const QWidget *window, const QRect &outer, const QMargins &f
     qint64 mostSeen = -1;
     for (const QScreen *screen : QGuiApplication::screens()) {
         const QRect area = screen->availableGeometry();
-        free += area;
+        free += freeArea(screen);
         const QRect seen = area.intersected(outer);
         const qint64 seenArea = seen.isEmpty() ? 0 : qint64(seen.width()) * seen.height();
         if (seenArea > mostSeen) {
@@ -317,9 +359,14 @@ QRect withinScreens(const QWidget *window, const QRect &outer, const QMargins &f
             mostSeen = seenArea;
         }
     }
-    if (!most || free.intersected(outer) == QRegion(outer))
+    if (!most)
         return outer;
-    return inside(window, outer, frame, most->availableGeometry());
+    // The frame as wide as it may be on the screen that shows most of it.
+    const QMargins widest = widestFrame(frame, most->devicePixelRatio());
+    const QRect widestOuter = outer.marginsRemoved(frame).marginsAdded(widest);
+    if (free.intersected(widestOuter) == QRegion(widestOuter))
+        return outer;
+    return inside(window, widestOuter, widest, freeArea(most)).marginsRemoved(widest).marginsAdded(frame);
 }
 
 QMargins drawnFrame(const QWidget *window)

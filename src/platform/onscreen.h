@@ -32,7 +32,10 @@ void keepOnScreen(QWidget *window);
 // is, when the screens' free areas hold all of it; else moved into the free
 // area of the screen that shows most of it, and shrunk to that area where
 // it is larger, though never below the window's minimum size. A place kept
-// from a larger screen would leave a window's controls beyond the edge.
+// from a larger screen would leave a window's controls beyond the edge. In
+// large type, where the program's pixels and the screen's are rounded to
+// each other, a window is kept a pixel or two within the edges, so that it
+// is wholly on the screen however they round.
 QRect withinScreens(const QWidget *window, const QRect &outer, const QMargins &frame);
 
 // The frame the desktop draws around `window`: none before it has framed

@@ -43,25 +43,34 @@ Quorvel *shownMain()
     return shown ? main : nullptr;
 }
 
-// The window over the main window: the one shown Form that is not it.
+// The window the main window opened: the one shown window that is not it.
 QWidget *opened()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && qobject_cast<platform::Form *>(w) && !qobject_cast<Quorvel *>(w))
+        if (w->isVisible() && w->windowType() != Qt::ToolTip && !qobject_cast<Quorvel *>(w))
             return w;
     return nullptr;
 }
 
-// Presses the control named `opener` of the main window, as the user does.
-void press(Quorvel *main, const QString &opener)
+// Presses the control named `opener` of the main window, as the user does:
+// a picture opens on a double-click, or with `click` on a click.
+void press(Quorvel *main, const QString &opener, bool click = false)
 {
     QWidget *control = main->findChild<QWidget *>(opener);
     QVERIFY2(control, qPrintable(opener));
     if (auto *button = qobject_cast<QAbstractButton *>(control))
         button->click();
+    else if (click)
+        QTest::mouseClick(control, Qt::LeftButton);
     else
-        QTest::mouseDClick(control, Qt::LeftButton); // a picture that opens on a double-click
+        QTest::mouseDClick(control, Qt::LeftButton);
 }
+
+// In large type (QT_SCALE_FACTOR: under-wm.sh runs the tests with 1.5
+// too) one of the program's pixels is more than one of the screen's, and
+// the desktop's frames and the program's places are rounded each to its
+// own: a window kept on the screen lies a pixel or two inside its edges.
+bool largeType() { return QGuiApplication::primaryScreen()->devicePixelRatio() != 1.0; }
 
 // Where a box shows, as the window manager has put it, after `answer` took
 // it down.
@@ -131,7 +140,13 @@ private slots:
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("runs on an X desktop: tests/desktop/under-wm.sh gives it one");
         QVERIFY2(desktop::managed(), "no window manager runs on the display");
-        QCOMPARE(QGuiApplication::primaryScreen()->geometry(), kScreen);
+        // In large type (QT_SCALE_FACTOR) the program sees fewer, larger
+        // pixels, the last one of a row maybe in part; the places measured
+        // are the desktop's.
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const qreal ratio = screen->devicePixelRatio();
+        QCOMPARE(QSize(int(screen->geometry().width() * ratio), int(screen->geometry().height() * ratio)),
+                 kScreen.size());
     }
 
     void init()
@@ -163,6 +178,8 @@ private slots:
     {
         QFETCH(QRect, stored);
         QFETCH(bool, maximised);
+        if (!stored.isNull() && largeType())
+            QSKIP("a frame stored in the program's pixels is not the desktop's in large type");
         if (!stored.isNull()) {
             platform::SaveSetting("MainLeft", QString::number(stored.left() * 15));
             platform::SaveSetting("MainTop", QString::number(stored.top() * 15));
@@ -186,6 +203,7 @@ private slots:
             QVERIFY(newlib && newlib->isVisible());
             editor << desktop::placeOf(newlib);
             report(QStringLiteral("Newlib"), round, editor.last());
+            QVERIFY2(kScreen.contains(editor.last().frame), qPrintable(desktop::describe(editor.last())));
             if (round == 2)
                 desktop::pressCloseBox(newlib);
             else
@@ -206,7 +224,8 @@ private slots:
     }
 
     // The next run opens a normal window at the maximised bounds the last
-    // one stored, its title bar on the screen.
+    // one stored (in large type, as near as it can be wholly on the
+    // screen), its title bar on the screen.
     void maximisedWindowOpensNormalNextRun()
     {
         Quorvel *main = startMain(true);
@@ -218,7 +237,13 @@ private slots:
         main = env->startMain();
         QVERIFY(main && desktop::settle());
         const Place next = desktop::placeOf(main);
-        QCOMPARE(next.frame, maximised.frame);
+        if (largeType()) {
+            QVERIFY2(kScreen.contains(next.frame), qPrintable(desktop::describe(next)));
+            const QMargins within(4, 4, 4, 4);
+            QVERIFY2(next.frame.contains(maximised.frame.marginsRemoved(within)), qPrintable(desktop::describe(next)));
+        } else {
+            QCOMPARE(next.frame, maximised.frame);
+        }
         QVERIFY(!next.maximised);
         QVERIFY(next.inside.top() > 0);
     }
@@ -285,22 +310,23 @@ private slots:
         QTest::newRow("main window maximised") << true;
     }
     // Each window the main window opens, opened and closed by its close box
-    // three times: Options, About, My Lib, Batch Print, Search, and the
-    // drawing queue (viewed in queue mode).
+    // three times: Options, About, My Lib, Batch Print, Search, Help, and
+    // the drawing queue (viewed in queue mode). Each is wholly on the
+    // screen.
     void eachWindowOpensAtOnePlace()
     {
         QFETCH(bool, maximised);
         Quorvel *main = startMain(maximised);
         QVERIFY(main);
         const Place mainPlace = desktop::placeOf(main);
-        for (const char *opener : {"Command9", "Picture11", "Command8", "Command18", "Command4", "Command24"}) {
+        for (const char *opener : {"Command9", "Picture11", "Command8", "Command18", "Command4", "Picture12", "Command24"}) {
             if (qstrcmp(opener, "Command24") == 0) {
                 child<QAbstractButton>(main, "Option4")->click();
                 QVERIFY(desktop::settle());
             }
             QList<Place> places;
             for (int round = 1; round <= 3; ++round) {
-                press(main, QLatin1String(opener));
+                press(main, QLatin1String(opener), qstrcmp(opener, "Picture12") == 0);
                 QVERIFY(desktop::settle());
                 QWidget *window = opened();
                 QVERIFY2(window, opener);
