@@ -66,10 +66,11 @@ void press(Quorvel *main, const QString &opener, bool click = false)
         QTest::mouseDClick(control, Qt::LeftButton);
 }
 
-// In large type (QT_SCALE_FACTOR: under-wm.sh runs the tests with 1.5
-// too) one of the program's pixels is more than one of the screen's, and
-// the desktop's frames and the program's places are rounded each to its
-// own: a window kept on the screen lies a pixel or two inside its edges.
+// In large type (QT_SCALE_FACTOR: CTest runs these tests with 1.5 as well,
+// as test_places_large_type) one of the program's pixels is more than one
+// of the screen's, and the desktop's frames and the program's places are
+// rounded each to its own: a window kept on the screen lies a pixel or two
+// inside its edges.
 bool largeType() { return QGuiApplication::primaryScreen()->devicePixelRatio() != 1.0; }
 
 // Where a box shows, as the window manager has put it, after `answer` took
