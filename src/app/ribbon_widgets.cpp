@@ -139,15 +139,12 @@ void GraphicButton::paintEvent(QPaintEvent *)
         face.state |= QStyle::State_Raised;
     style()->drawControl(QStyle::CE_PushButtonBevel, &face, &p, this);
 
-    const int shift = isDown() ? 1 : 0;
+    const QPoint shift = isDown() ? QPoint(1, 1) : QPoint();
     const int m = kFaceMargin;
-    QRect inner = rect().adjusted(m + shift, m + shift, -m + shift, -m + shift);
+    QRect inner = rect().adjusted(m, m, -m, -m).translated(shift);
     const QString caption = text();
-    QRect textRect;
     if (!caption.isEmpty()) {
-        const QRect need = fontMetrics().boundingRect(inner, kCaptionFlags, caption);
-        const int h = std::min(need.height(), inner.height());
-        textRect = QRect(inner.left(), inner.bottom() - h + 1, inner.width(), h);
+        const QRect textRect = captionRect().translated(shift);
         inner.setBottom(textRect.top() - 1);
         style()->drawItemText(&p, textRect, kCaptionFlags, palette(), isEnabled(), caption, QPalette::ButtonText);
     }
@@ -162,6 +159,19 @@ void GraphicButton::paintEvent(QPaintEvent *)
     const QRect target(QPoint(inner.center().x() - s.width() / 2 + 1, inner.center().y() - s.height() / 2 + 1), s);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawPixmap(target, pm);
+}
+
+QRect GraphicButton::captionRect() const
+{
+    const int m = kFaceMargin;
+    const QRect inner = rect().adjusted(m, m, -m, -m);
+    const QRect need = fontMetrics().boundingRect(inner, kCaptionFlags, text());
+    if (need.height() <= inner.height())
+        return QRect(inner.left(), inner.bottom() - need.height() + 1, inner.width(), need.height());
+    // Taller than the face within its margins (a low button, large type): the
+    // lines take the margins too, evenly, rather than be cut.
+    const int h = std::min(need.height(), height());
+    return QRect(inner.left(), (height() - h) / 2, inner.width(), h);
 }
 
 bool GraphicButton::captionFits(const QFont &font, const QSize &size) const

@@ -68,6 +68,10 @@ public:
     QString pictureTag() const { return m_tag; }
     // Whether the caption shows whole on a button of `size` in `font`.
     bool captionFits(const QFont &font, const QSize &size) const;
+    // Where the caption is drawn on the face (unpressed): wide as the face
+    // within its margins, tall as its lines, at the foot of the face; on a
+    // face too low for them it takes the margins too.
+    QRect captionRect() const;
 
 protected:
     void paintEvent(QPaintEvent *) override;

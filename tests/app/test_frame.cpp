@@ -104,6 +104,12 @@ void checkCaptionsWhole(Quorvel *q)
             const QFontMetrics fm(b->font());
             for (const QString &word : b->text().remove(QLatin1Char('&')).split(QLatin1Char(' ')))
                 QVERIFY2(fm.horizontalAdvance(word) <= b->width() - 6, qPrintable(QStringLiteral("%1 %2").arg(name, word)));
+            // Its lines in full height, on the face.
+            const QRect caption = b->captionRect();
+            const QRect lines = fm.boundingRect(caption, Qt::AlignHCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, b->text());
+            QVERIFY2(lines.height() <= caption.height() && b->rect().contains(caption),
+                     qPrintable(QStringLiteral("%1: %2 px of type in %3 px at %4 on a face %5 px high")
+                                    .arg(name).arg(lines.height()).arg(caption.height()).arg(caption.top()).arg(b->height())));
         } else {
             QVERIFY2(w->sizeHint().width() <= w->width(), name);
         }
