@@ -62,8 +62,10 @@ int UserSettings::readInt(Key key, int def) const
 
 bool UserSettings::write(Key key, const QString &value) const
 {
+    // Written so that it reads back as it is: a library name with outer
+    // blanks (one a colleague's program put in the index) is quoted.
     const bool stored = !m_file.isEmpty()
-        && WritePrivateProfileString(QLatin1String(key.section), QLatin1String(key.name), value, m_file);
+        && WritePrivateProfileString(QLatin1String(key.section), QLatin1String(key.name), storedValue(value), m_file);
     if (m_unsaved) {
         if (stored)
             m_unsaved->remove(unsavedKey(key));

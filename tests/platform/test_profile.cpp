@@ -221,6 +221,21 @@ private slots:
         QCOMPARE(GetPrivateProfileString("printing", "fontpath", "", ini()), path);
     }
 
+    void userSettingsReadBackAsWritten_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::newRow("plain") << QStringLiteral("Doors");
+        QTest::newRow("outer blanks") << QStringLiteral(" Doors ");
+        QTest::newRow("quoted") << QStringLiteral("\"Doors\"");
+    }
+
+    void userSettingsReadBackAsWritten()
+    {
+        QFETCH(QString, library);
+        QVERIFY(UserSettings(ini()).setLastLibrary(library));
+        QCOMPARE(UserSettings(ini()).lastLibrary(QString()), library);
+    }
+
     void writeSectionReplacesEntries_data()
     {
         QTest::addColumn<QString>("text");
