@@ -62,10 +62,8 @@ int UserSettings::readInt(Key key, int def) const
 
 bool UserSettings::write(Key key, const QString &value) const
 {
-    // Written so that it reads back as it is: a library name with outer
-    // blanks (one a colleague's program put in the index) is quoted.
     const bool stored = !m_file.isEmpty()
-        && WritePrivateProfileString(QLatin1String(key.section), QLatin1String(key.name), storedValue(value), m_file);
+        && WritePrivateProfileString(QLatin1String(key.section), QLatin1String(key.name), value, m_file);
     if (m_unsaved) {
         if (stored)
             m_unsaved->remove(unsavedKey(key));
@@ -94,7 +92,13 @@ void UserSettings::writeFirstContent() const
 }
 
 QString UserSettings::lastLibrary(const QString &absent) const { return read(kLastLoad, absent); }
-bool UserSettings::setLastLibrary(const QString &name) const { return write(kLastLoad, name); }
+// A name with outer blanks (one a colleague's program put in the index) is
+// quoted so that it reads back as it is; a blank one, which means none, is
+// written as it always was.
+bool UserSettings::setLastLibrary(const QString &name) const
+{
+    return write(kLastLoad, name.trimmed().isEmpty() ? name : storedValue(name));
+}
 int UserSettings::libraryMarker() const { return readInt(kMarker, -1); }
 bool UserSettings::setLibraryMarker(int marker) const { return write(kMarker, QString::number(marker)); }
 
