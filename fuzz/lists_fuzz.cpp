@@ -65,8 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int count = lines.count(View::All);
     check(count == text.lines().size(), "as many lines as the text reader finds");
 
-    const platform::ByteOrderMark mark = lines.byteOrderMark();
-    const bool wide = mark == platform::ByteOrderMark::Utf16LE || mark == platform::ByteOrderMark::Utf16BE;
+    const bool wide = lines.isUtf16();
     const int unit = wide ? 2 : 1;
     QList<ListEntry> all;
     int drawings = 0;

@@ -46,7 +46,7 @@ QSize ExtentDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelI
     return size;
 }
 
-DrawingListView::DrawingListView(QWidget *parent) : platform::UniformListView(parent)
+DrawingListView::DrawingListView(QWidget *parent) : ShownLinesView(parent)
 {
     setModel(&m_model);
     setItemDelegate(m_delegate);
@@ -70,10 +70,8 @@ void DrawingListView::setLines(const library::ListLines &lines)
 
 // Each row painted has been measured: scrolling, a larger view or a new
 // type bring rows into view by painting them.
-void DrawingListView::paintEvent(QPaintEvent *event)
+void DrawingListView::paintRows(QPaintEvent *event)
 {
-    // The rows painted are one page of the list: its file is looked at once.
-    const library::ListLines::Page page(m_model.lines());
     // Every row spans the range from its left edge, wherever the view is
     // scrolled to.
     const QRect area = event->rect();
@@ -85,13 +83,9 @@ void DrawingListView::paintEvent(QPaintEvent *event)
         if (widenTo(m_model.lines(), first.row(), end))
             scheduleDelayedItemsLayout();
     }
-    platform::UniformListView::paintEvent(event);
+    ShownLinesView::paintRows(event);
     const QModelIndex current = currentIndex();
     m_currentInView = current.isValid() && viewport()->rect().intersects(visualRect(current));
-    // A row not shown before could not be read from the list shown: the
-    // file was changed in place since.
-    if (m_model.lines().isGone())
-        emit linesGone();
 }
 
 // The rows are laid out anew when the list is resized or takes another
@@ -99,7 +93,7 @@ void DrawingListView::paintEvent(QPaintEvent *event)
 // view if it was. A row the user scrolled away stays away.
 void DrawingListView::updateGeometries()
 {
-    platform::UniformListView::updateGeometries();
+    ShownLinesView::updateGeometries();
     const QModelIndex current = currentIndex();
     if (m_currentInView && current.isValid() && !viewport()->rect().contains(visualRect(current)))
         scrollTo(current, EnsureVisible);
@@ -147,7 +141,7 @@ void DrawingListView::fitRange()
 
 void DrawingListView::changeEvent(QEvent *event)
 {
-    platform::UniformListView::changeEvent(event);
+    ShownLinesView::changeEvent(event);
     // The view lays its rows out again after a new type; they take the
     // range measured in it.
     if (event->type() == QEvent::FontChange) {

@@ -9,10 +9,10 @@
 // list box it replaces did: a label is measured when its row comes into
 // view, so loading a library measures a page of labels, not the whole
 // list. The range is measured in the list's present type.
+#include "browse/shownlinesview.h"
 #include "library/listfile.h"
 #include "platform/linedelegate.h"
 #include "platform/textwidth.h"
-#include "platform/uniformlistview.h"
 
 #include <QAbstractListModel>
 
@@ -48,7 +48,7 @@ private:
     int m_extent = 0;
 };
 
-class DrawingListView : public platform::UniformListView {
+class DrawingListView : public ShownLinesView {
     Q_OBJECT
 public:
     explicit DrawingListView(QWidget *parent = nullptr);
@@ -57,8 +57,7 @@ public:
     // range grows when a label shown is wider than every one before.
     void setLines(const library::ListLines &lines);
     void clear();
-    // The version of the list it shows.
-    const library::ListLines &lines() const { return m_model.lines(); }
+    const library::ListLines &lines() const override { return m_model.lines(); }
 
     int count() const;
     QString text(int row) const;
@@ -72,14 +71,11 @@ signals:
     // The current entry changed, by the user or the program (-1: none).
     void currentRowChanged(int row);
     void rowActivated(int row);          // double-clicked
-    // The file of the list shown was changed in place: rows not shown
-    // before can no longer be read from the version shown.
-    void linesGone();
 
 protected:
     void changeEvent(QEvent *event) override;
     void updateGeometries() override;
-    void paintEvent(QPaintEvent *event) override;
+    void paintRows(QPaintEvent *event) override;
 
 private:
     // Widens the range to the labels of rows [first, last] of `lines`;

@@ -31,10 +31,7 @@ const QString kNoLibrary = QStringLiteral("No Library Selected");
 
 bool Newlib::changeIndex(const std::function<bool(QStringList &, QString *)> &change)
 {
-    QString error;
-    const auto written = library::changeIndex(master(), change, &error);
-    return librariesChanged(written ? library::LibrariesChange(*written)
-                                    : library::LibrariesChange(error, QStringLiteral("Library Index")));
+    return librariesChanged(library::changeLibraryNames(master(), change));
 }
 
 // The boxes show the index as it stands; one that is there but cannot be

@@ -87,7 +87,7 @@ QVariant ListPathsModel::data(const QModelIndex &index, int role) const
 }
 
 ListLinesView::ListLinesView(QWidget *parent)
-    : platform::UniformListView(parent), m_delegate(new browse::ExtentDelegate(this))
+    : browse::ShownLinesView(parent), m_delegate(new browse::ExtentDelegate(this))
 {
     setModel(&m_model);
     setItemDelegate(m_delegate);
@@ -106,16 +106,6 @@ void ListLinesView::setLines(const library::ListLines &lines)
 void ListLinesView::clear()
 {
     m_model.clear();
-}
-
-void ListLinesView::paintEvent(QPaintEvent *event)
-{
-    {
-        const library::ListLines::Page page(m_model.lines());
-        platform::UniformListView::paintEvent(event);
-    }
-    if (m_model.lines().isGone())
-        emit linesGone();
 }
 
 int ListLinesView::currentRow() const

@@ -10,9 +10,9 @@
 // library of a million drawings opens as fast as one of four, and a list
 // replaced on disk (a rewrite renames a new file over it) goes on showing
 // the version that was opened until the window opens it again.
+#include "browse/shownlinesview.h"
 #include "library/listfile.h"
 #include "platform/filefault.h"
-#include "platform/uniformlistview.h"
 
 #include <QAbstractListModel>
 #include <QAbstractItemView>
@@ -57,14 +57,14 @@ private:
 // The library editor's drawing list: every line of a list, its path shown,
 // one row for each line. Its horizontal range only grows, to the widest
 // path measured plus a vertical scroll bar, as the list box it stands for did.
-class ListLinesView : public platform::UniformListView {
+class ListLinesView : public browse::ShownLinesView {
     Q_OBJECT
 public:
     explicit ListLinesView(QWidget *parent = nullptr);
 
     void setLines(const library::ListLines &lines);
     void appendLines(const library::ListLines &lines) { m_model.appendLines(lines); }
-    const library::ListLines &lines() const { return m_model.lines(); }
+    const library::ListLines &lines() const override { return m_model.lines(); }
     void clear();
     int count() const { return m_model.rowCount(); }
     QString path(int row) const { return m_model.path(row); }
@@ -77,12 +77,6 @@ public:
 signals:
     // The current row changed, by the user or the program (-1: none).
     void currentRowChanged(int row);
-    // The file of the list shown was changed in place: rows not shown
-    // before can no longer be read from the version shown.
-    void linesGone();
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     ListPathsModel m_model{library::View::All};

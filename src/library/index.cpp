@@ -285,9 +285,8 @@ Index::Stamp Index::stampOf(const platform::Folder &folder, const QString &name)
     struct stat st {};
     // Followed as the read follows it: a link's target is what is read.
     if (!folder.isOpen() || ::fstatat(folder.fd(), QFile::encodeName(name).constData(), &st, 0) != 0)
-        return {};
-    const auto nanoseconds = [](const timespec &t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
-    return {true, st.st_dev, st.st_ino, qint64(st.st_size), nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
+        return std::nullopt;
+    return platform::FileStamp::of(st);
 }
 
 bool Index::isCurrent() const

@@ -16,6 +16,7 @@
 #include "platform/filefault.h"
 #include "platform/filelock.h"
 #include "platform/filereplace.h"
+#include "platform/filestamp.h"
 #include "platform/profile.h"
 #include "platform/settingsfiles.h"
 
@@ -26,7 +27,6 @@
 #include <memory>
 #include <optional>
 
-#include <sys/types.h>
 
 namespace platform {
 class Folder;
@@ -110,14 +110,9 @@ public:
     bool isCurrent() const;
 
 private:
-    // What the file was when it was read: enough to see any change.
-    struct Stamp {
-        bool present = false;
-        dev_t device = 0;
-        ino_t inode = 0;
-        qint64 size = 0, modified = 0, changed = 0;
-        bool operator==(const Stamp &) const = default;
-    };
+    // What the file was when it was read (none when it was not there):
+    // enough to see any change.
+    using Stamp = std::optional<platform::FileStamp>;
     static Stamp stampOf(const platform::Folder &folder, const QString &name);
 
     QString m_path;

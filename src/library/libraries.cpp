@@ -36,7 +36,7 @@ platform::FileFault entryFault(int error)
 platform::FileFault entriesMayChange(const platform::Folder &folder)
 {
     if (!folder.isOpen())
-        return folder.fault().ok() ? platform::FileFault{platform::FileFault::NoFolder, ENOENT} : folder.fault();
+        return folder.whyClosed();
     return folder.stillAtItsPath();
 }
 
@@ -73,12 +73,15 @@ QString lockedFile(const MasterFolder &master, const QString &name)
     return platform::fileWritten(master.folder(), list, target).ok() ? target : list;
 }
 
-LibrariesChange indexFailure(const QString &error)
+} // namespace
+
+LibrariesChange changeLibraryNames(const MasterFolder &master, const IndexChange &change)
 {
+    QString error;
+    if (const auto written = changeIndex(master, change, &error))
+        return LibrariesChange(*written);
     return {error, QStringLiteral("Library Index")};
 }
-
-} // namespace
 
 bool hasListFile(const MasterFolder &master, const QString &name)
 {
@@ -96,7 +99,7 @@ platform::FileFault removeListFile(const MasterFolder &master, const QString &na
     if (file.isEmpty())
         return {platform::FileFault::NotAFile, EINVAL};
     if (!folder.isOpen())
-        return folder.fault().ok() ? platform::FileFault{platform::FileFault::NoFolder, ENOENT} : folder.fault();
+        return folder.whyClosed();
     if (::unlinkat(folder.fd(), QFile::encodeName(file).constData(), 0) != 0)
         return entryFault(errno);
     return {};
@@ -120,19 +123,17 @@ LibrariesChange renameLibrary(const MasterFolder &master, const QString &from, c
         return {QStringLiteral("The library list could not be renamed: a file of the new name is already there.\r\n%1").arg(newFile), title};
     if (!moved.ok())
         return {QStringLiteral("The library list could not be renamed:\r\n%1\r\n%2").arg(oldFile, moved.reason()), title};
-    QString error;
-    const auto written = changeIndex(master, [&](QStringList &names, QString *) {
+    const LibrariesChange renamed = changeLibraryNames(master, [&](QStringList &names, QString *) {
         const qsizetype at = names.indexOf(from);
         if (at >= 0)
             names[at] = to;
         else
             names.append(to);
         return true;
-    }, &error);
-    if (written)
-        return LibrariesChange(*written);
-    renameListFile(master, to, from);   // the index still names the old list
-    return indexFailure(error);
+    });
+    if (!renamed.ok())
+        renameListFile(master, to, from);   // the index still names the old list
+    return renamed;
 }
 
 LibrariesChange deleteLibrary(const MasterFolder &master, const QString &name)
@@ -146,15 +147,11 @@ LibrariesChange deleteLibrary(const MasterFolder &master, const QString &name)
     if (!lock.isLocked() || (!removed.ok() && found))
         return {QStringLiteral("The library list could not be deleted:\r\n%1\r\n%2").arg(file, removed.reason()),
                 QStringLiteral("Delete Library")};
-    QString error;
-    const auto written = changeIndex(master, [&](QStringList &names, QString *) {
+    LibrariesChange change = changeLibraryNames(master, [&](QStringList &names, QString *) {
         names.removeAll(name);
         return true;
-    }, &error);
-    if (!written)
-        return indexFailure(error);
-    LibrariesChange change(*written);
-    if (!found)
+    });
+    if (change.ok() && !found)
         change.setListWasMissing();
     return change;
 }

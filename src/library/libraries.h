@@ -8,6 +8,7 @@
 // the file operation comes first: the index names only lists that are there.
 // An entry of the folder is renamed or removed as itself: a link at the
 // name is never followed.
+#include "library/index.h"
 #include "library/masterfolder.h"
 #include "platform/filefault.h"
 
@@ -45,6 +46,10 @@ private:
     QString m_message, m_title;
     bool m_listMissing = false;
 };
+
+// Changes the names of the index (changeIndex()): the names written, or
+// what the user is told of why none were, under "Library Index".
+LibrariesChange changeLibraryNames(const MasterFolder &master, const IndexChange &change);
 
 // Renames library `from` to `to`: its list file first (never over an
 // existing file), then its index entry; the file is renamed back when the

@@ -3,14 +3,6 @@
 #include "platform/textcodec.h"
 
 namespace library {
-namespace {
-// A UTF-16 list (rare, made by hand on Windows).
-bool isWide(const ListLines &lines)
-{
-    const auto mark = lines.byteOrderMark();
-    return mark == platform::ByteOrderMark::Utf16LE || mark == platform::ByteOrderMark::Utf16BE;
-}
-} // namespace
 
 ListChange ListChange::append(QStringList lines) { return {Kind::Append, 0, std::move(lines)}; }
 ListChange ListChange::remove(int index) { return {Kind::Remove, index, {}}; }
@@ -79,7 +71,7 @@ QByteArray ListChange::applied(const QByteArray &content, const ListLines &shown
     if (!inRange(shown.count(View::All)))
         return content;
     // A UTF-16 list is decoded whole and written back in UTF-16.
-    if (isWide(shown)) {
+    if (shown.isUtf16()) {
         platform::LineFile file;
         file.decode(content);
         return file.encode(applied(file.lines()));

@@ -1,6 +1,7 @@
 #include "library/listfile.h"
 
 #include "library/index.h"
+#include "platform/filestamp.h"
 #include "platform/paths.h"
 
 #include <QFile>
@@ -241,11 +242,7 @@ struct LineIndex {
 // they are read from.
 struct ListLines::Version {
     int fd = -1;
-    dev_t device = 0;
-    ino_t inode = 0;
-    qint64 size = 0;
-    qint64 modified = 0;
-    qint64 changed = 0;
+    platform::FileStamp stamp;
     Encoding encoding;
     std::shared_ptr<LineIndex> index = std::make_shared<LineIndex>();
     std::size_t entries = 0;
@@ -267,25 +264,7 @@ struct ListLines::Version {
             ::close(fd);
     }
 
-    void identify(const struct stat &st)
-    {
-        device = st.st_dev;
-        inode = st.st_ino;
-        size = st.st_size;
-        modified = nanoseconds(st.st_mtim);
-        changed = nanoseconds(st.st_ctim);
-    }
-    static qint64 nanoseconds(const timespec &t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; }
-    bool isVersion(const struct stat &st) const
-    {
-        return st.st_dev == device && st.st_ino == inode && st.st_size == size && nanoseconds(st.st_mtim) == modified
-            && nanoseconds(st.st_ctim) == changed;
-    }
-    bool isSame(const Version &other) const
-    {
-        return device == other.device && inode == other.inode && size == other.size && modified == other.modified
-            && changed == other.changed;
-    }
+    bool isVersion(const struct stat &st) const { return platform::FileStamp::of(st) == stamp; }
     // Whether the file is still this version; once it is not, it never is
     // again.
     bool current() const
@@ -388,7 +367,7 @@ void ListLines::Version::endLine(qint64 lineStart, qint64 next, int endingBytes)
 void ListLines::Version::build()
 {
     LineTable &table = index->lines;
-    table = LineTable(size);
+    table = LineTable(stamp.size);
     QByteArray buffer(kPiece, Qt::Uninitialized);
     encoding = Encoding::of(QByteArrayView(buffer.constData(), readInto(fd, buffer, 0, 3)));
     const int unit = encoding.unit;
@@ -399,8 +378,8 @@ void ListLines::Version::build()
         lineStart = next;
     };
     qint64 offset = encoding.body;
-    while (offset < size) {
-        const qint64 want = std::min(kPiece, size - offset) & ~qint64(unit - 1);
+    while (offset < stamp.size) {
+        const qint64 want = std::min(kPiece, stamp.size - offset) & ~qint64(unit - 1);
         const qint64 got = readInto(fd, buffer, offset, want) & ~qint64(unit - 1);
         if (got <= 0)
             break;
@@ -426,10 +405,10 @@ void ListLines::Version::build()
                 afterCr = true;
             p = ending + unit;
         }
-        if (offset == encoding.body && got < size - offset) {
+        if (offset == encoding.body && got < stamp.size - offset) {
             // Room for the whole file at the first piece's rate, made once.
             const double rate = double(table.size() + 1) / double(got);
-            table.reserve(std::size_t(rate * double(size - offset) * 1.05) + 16);
+            table.reserve(std::size_t(rate * double(stamp.size - offset) * 1.05) + 16);
         }
         offset += got;
         if (got < want)
@@ -584,7 +563,7 @@ bool ListLines::forEach(View view, const std::function<bool(int, const ListEntry
         }
         if (from < bufferAt || to > bufferAt + held) {
             bufferAt = from;
-            held = readInto(v.fd, buffer, from, std::min(kPiece, v.size - from));
+            held = readInto(v.fd, buffer, from, std::min(kPiece, v.stamp.size - from));
             // Every piece read while the file was this version, or none.
             if (!v.current())
                 return false;
@@ -597,9 +576,9 @@ bool ListLines::forEach(View view, const std::function<bool(int, const ListEntry
     return true;
 }
 
-platform::ByteOrderMark ListLines::byteOrderMark() const
+bool ListLines::isUtf16() const
 {
-    return m_version ? m_version->encoding.mark : platform::ByteOrderMark::None;
+    return m_version && m_version->encoding.isWide();
 }
 
 LineSpan ListLines::span(int index, View view) const
@@ -613,14 +592,14 @@ LineSpan ListLines::span(int index, View view) const
 
 qint64 ListLines::size() const
 {
-    return m_version ? m_version->size : 0;
+    return m_version ? m_version->stamp.size : 0;
 }
 
 bool ListLines::isSameVersion(const ListLines &other) const
 {
     if (!m_version || !other.m_version)
         return m_version == other.m_version;
-    return m_version->isSame(*other.m_version);
+    return m_version->stamp == other.m_version->stamp;
 }
 
 bool ListLines::isGone() const
@@ -666,25 +645,25 @@ ListLines ListLines::extendedBy(const QByteArray &added, const struct stat &afte
 {
     const std::shared_ptr<const Version> &base = m_version;
     const int lines = count(View::All);
-    const bool plain = base && after.st_dev == base->device && after.st_ino == base->inode
-        && qint64(after.st_size) == base->size + added.size() && base->lines().size() == base->entries
-        && base->start(int(base->entries) - 1) == base->size
+    const bool plain = base && after.st_dev == base->stamp.device && after.st_ino == base->stamp.inode
+        && qint64(after.st_size) == base->stamp.size + added.size() && base->lines().size() == base->entries
+        && base->start(int(base->entries) - 1) == base->stamp.size
         && base->lines().holds(after.st_size) && !(lines > 0 && span(lines - 1, View::All).ending == 0);
     const int fd = plain ? ::fcntl(base->fd, F_DUPFD_CLOEXEC, 0) : -1;
     if (fd < 0)
         return {};
     auto version = std::make_shared<Version>();
     version->fd = fd;
-    version->identify(after);
+    version->stamp = platform::FileStamp::of(after);
     version->encoding = base->encoding;
     version->index = base->index;
     version->hasEmptyLines = base->hasEmptyLines;
     version->seen = base->seen;
     LineTable &table = version->index->lines;
     table.pop_back();   // the old end is the first added line's start
-    qint64 lineStart = base->size;
+    qint64 lineStart = base->stamp.size;
     for (qsizetype at = 0; (at = added.indexOf("\r\n", at)) >= 0; at += 2) {
-        const qint64 next = base->size + at + 2;
+        const qint64 next = base->stamp.size + at + 2;
         version->endLine(lineStart, next, 2);
         lineStart = next;
     }
@@ -765,7 +744,7 @@ platform::FileFault ListFile::refresh()
     }
     auto version = std::make_shared<ListLines::Version>();
     version->fd = fd;
-    version->identify(st);
+    version->stamp = platform::FileStamp::of(st);
     version->build();
     m_lines = ListLines(std::move(version));
     return m_fault;

@@ -120,8 +120,9 @@ public:
     // another version meanwhile (isGone()).
     bool forEach(View view, const std::function<bool(int, const ListEntry &)> &fn, int first = 0) const;
 
-    // The byte-order mark the file begins with.
-    platform::ByteOrderMark byteOrderMark() const;
+    // Whether the list is UTF-16 (rare, made by hand on Windows): such a list
+    // is only ever written whole.
+    bool isUtf16() const;
 
     // Where line `index` lies in the file, for a writer that splices the
     // file's bytes (every other line kept as it is); empty out of range.

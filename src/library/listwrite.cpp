@@ -47,13 +47,6 @@ QString listCreateMessage(const QString &name, const QString &listFile, const pl
 }
 
 namespace {
-// A UTF-16 list (rare, made by hand on Windows) is only ever written whole.
-bool isWide(const ListLines &lines)
-{
-    const auto mark = lines.byteOrderMark();
-    return mark == platform::ByteOrderMark::Utf16LE || mark == platform::ByteOrderMark::Utf16BE;
-}
-
 // What stops a change the callback of a writer refused: nothing is
 // written, and the outcome says why.
 const platform::FileFault kStopped{platform::FileFault::Other, ECANCELED};
@@ -96,7 +89,7 @@ ListWrite ListFile::add(const ListLines &shown, const QStringList &drawings)
     }
     if (lines.isEmpty())
         return {};
-    if (isWide(shown))
+    if (shown.isUtf16())
         return change(shown, ListChange::append(lines));
     return addInPlace(shown, appendedLines(lines, shown));
 }

@@ -87,7 +87,7 @@ QString placeBeneath(const Folder &root, const Folder &folder, const QString &as
 FileFault resolveWritten(const Folder &root, const QString &name, Written &out, QString &beneath)
 {
     if (!root.isOpen())
-        return root.fault().ok() ? FileFault{FileFault::NoFolder, ENOENT} : root.fault();
+        return root.whyClosed();
     QString current = QDir::cleanPath(name);
     for (int hop = 0; hop < kLinkHops; ++hop) {
         if (leavesFolder(current))

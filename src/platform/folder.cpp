@@ -101,10 +101,17 @@ int Folder::openToRead(const QString &name, FileFault &fault) const
     return fd;
 }
 
+FileFault Folder::whyClosed() const
+{
+    if (m_fd >= 0)
+        return {};
+    return m_fault.ok() ? FileFault{FileFault::NoFolder, ENOENT} : m_fault;
+}
+
 int Folder::openBeneath(const QString &name, int flags, mode_t mode, FileFault &fault) const
 {
     if (m_fd < 0) {
-        fault = m_fault.ok() ? FileFault{FileFault::NoFolder, ENOENT} : m_fault;
+        fault = whyClosed();
         return -1;
     }
     if (writes(flags)) {

@@ -38,6 +38,9 @@ public:
 
     bool isOpen() const { return m_fd >= 0; }
     FileFault fault() const { return m_fault; }
+    // Why nothing can be done beneath it: none while it is open, NoFolder
+    // when no path was given, or why its path could not be opened.
+    FileFault whyClosed() const;
     int fd() const { return m_fd; }
     // The path it was opened by, for messages and for file dialogs.
     QString path() const { return m_path; }
