@@ -73,14 +73,20 @@ private:
     int m_waited = 0;
 };
 
+// The frame the desktop drew around `window`, or `expected` until it has.
+QMargins frameToPlaceBy(const QWidget *window, const QMargins &expected)
+{
+    const QMargins drawn = drawnFrame(window);
+    return drawn.isNull() ? sureMargins(expected) : drawn;
+}
+
 } // namespace
 
 void placeFrame(QWidget *window, const QRect &outer, const QMargins &expected)
 {
-    const QMargins drawn = drawnFrame(window);
-    const QMargins frame = drawn.isNull() ? sureMargins(expected) : drawn;
+    const QMargins frame = frameToPlaceBy(window, expected);
     placeFor(window, outer, frame);
-    if (drawn.isNull()) {
+    if (drawnFrame(window).isNull()) {
         window->winId(); // the native window, to watch for its first appearance
         new FrameSizer(window, outer, frame);
     }
@@ -88,8 +94,7 @@ void placeFrame(QWidget *window, const QRect &outer, const QMargins &expected)
 
 void placeInside(QWidget *window, const QRect &inside, const QMargins &expected)
 {
-    const QMargins drawn = drawnFrame(window);
-    const QMargins frame = drawn.isNull() ? sureMargins(expected) : drawn;
+    const QMargins frame = frameToPlaceBy(window, expected);
     placeFor(window, inside.marginsAdded(frame), frame);
 }
 
