@@ -160,7 +160,9 @@ LibrariesChange renameLibrary(const MasterFolder &master, const QString &from, c
               .arg(oldFile, newFile, back.fault.reason())
         : QStringLiteral("The library list could not be given its old name back. It is now\r\n%1\r\n"
                          "but the library index names\r\n%2\r\n%3")
-              .arg(newFile, oldFile, back.fault.reason());
+              .arg(newFile, oldFile,
+                   back.fault.error == EEXIST ? QStringLiteral("A file of that name has been made meanwhile.")
+                                              : back.fault.reason());
     return {renamed.message() + QStringLiteral("\r\n\r\n") + where, title};
 }
 
