@@ -109,6 +109,14 @@ void ListLinesView::setLines(const library::ListLines &lines)
     m_model.setLines(lines);
 }
 
+void ListLinesView::appendLines(const library::ListLines &lines)
+{
+    // Rows kept stay the rows they were only where lines were added after them.
+    if (lines.count(library::View::All) <= count())
+        m_kept.clear();
+    m_model.appendLines(lines);
+}
+
 // Read as the row becomes current, before it is painted as current: the
 // paint shows the bytes read here (a version gives a line again as it gave
 // it), and a change of the row carries them, however many rows are read

@@ -63,7 +63,7 @@ public:
     explicit ListLinesView(QWidget *parent = nullptr);
 
     void setLines(const library::ListLines &lines);
-    void appendLines(const library::ListLines &lines) { m_model.appendLines(lines); }
+    void appendLines(const library::ListLines &lines);
     const library::ListLines &lines() const override { return m_model.lines(); }
     // Line `row` as the list showed it, for a change of it: the current row
     // and the rows beside it are kept as the row becomes current, with the
