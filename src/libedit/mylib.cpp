@@ -366,7 +366,8 @@ void MyLib::removeSelected()
         MessageBox(QStringLiteral("Please Select a File to Remove"), vbOKOnly | vbInformation, QStringLiteral("No File Selected!"));
         return;
     }
-    if (!personalWritten(m_personal.change(m_personalLines, library::ListChange::remove(shownLine(personalDrawings, row)))))
+    if (!personalWritten(
+            m_personal.change(m_personalLines, library::ListChange::remove(shownLine(personalDrawings, row)))))
         return;
     thumbnail->setDwgFileName(QString());
     keywordsBox->clear();
@@ -388,7 +389,8 @@ void MyLib::relabelSelected()
         MessageBox(problem, vbOKOnly | vbExclamation, QStringLiteral("Label Not Changed"));
         return;
     }
-    if (!personalWritten(m_personal.change(m_personalLines, library::ListChange::relabel(shownLine(personalDrawings, row), label))))
+    if (!personalWritten(
+            m_personal.change(m_personalLines, library::ListChange::relabel(shownLine(personalDrawings, row), label))))
         return;
     refillPersonal();
     personalDrawings->setCurrentRow(row);

@@ -256,7 +256,8 @@ void Newlib::removeSelected()
     if (row < 0) {
         platform::MessageBox(QStringLiteral("Please Select a File to Remove"), platform::vbInformation,
                              QStringLiteral("No File Selected!"));
-    } else if (const QString removed = drawingList->path(row); written(m_list.change(drawingList->lines(), ListChange::remove(drawingList->shownLine(row))))) {
+    } else if (const QString removed = drawingList->path(row);
+               written(m_list.change(drawingList->lines(), ListChange::remove(drawingList->shownLine(row))))) {
         labelBox->clear();
         m_preview->clear();
         {
@@ -281,7 +282,8 @@ void Newlib::removeAll()
                              platform::vbOKCancel, QStringLiteral("Remove Drawing List Confirmation"))
         != platform::vbOK)
         return;
-    if (m_list.isNone() || !written(m_list.change(drawingList->lines(), ListChange::removeAll(drawingList->linesOnScreen()))))
+    if (m_list.isNone()
+        || !written(m_list.change(drawingList->lines(), ListChange::removeAll(drawingList->linesOnScreen()))))
         return;
     m_survey->stop();
     drawingList->setLines(m_list.lines());
@@ -311,8 +313,9 @@ void Newlib::moveSelected(int step)
         return;
     }
     const int upper = std::min(row, to);
-    if (!written(m_list.change(drawingList->lines(),
-                               ListChange::swapWithNext(drawingList->shownLine(upper), drawingList->shownLine(upper + 1)))))
+    if (!written(
+            m_list.change(drawingList->lines(),
+                          ListChange::swapWithNext(drawingList->shownLine(upper), drawingList->shownLine(upper + 1)))))
         return;
     {
         const QSignalBlocker quiet(drawingList);

@@ -138,7 +138,8 @@ LibrariesChange renameLibrary(const MasterFolder &master, const QString &from, c
     if (moved.fault.error == EEXIST)
         return {QStringLiteral("The library list could not be renamed: a file of the new name is already there.\r\n%1").arg(newFile), title};
     if (!moved.fault.ok())
-        return {QStringLiteral("The library list could not be renamed:\r\n%1\r\n%2").arg(oldFile, moved.fault.reason()), title};
+        return {QStringLiteral("The library list could not be renamed:\r\n%1\r\n%2").arg(oldFile, moved.fault.reason()),
+                title};
     const LibrariesChange renamed = changeLibraryNames(master, [&](QStringList &names, QString *) {
         const qsizetype at = names.indexOf(from);
         if (at >= 0)

@@ -6,10 +6,19 @@
 
 namespace library {
 
-ListChange ListChange::append(QStringList lines, ShownLine last) { return {Kind::Append, {std::move(last)}, std::move(lines)}; }
+ListChange ListChange::append(QStringList lines, ShownLine last)
+{
+    return {Kind::Append, {std::move(last)}, std::move(lines)};
+}
 ListChange ListChange::remove(ShownLine line) { return {Kind::Remove, {std::move(line)}}; }
-ListChange ListChange::swapWithNext(ShownLine upper, ShownLine lower) { return {Kind::Swap, {std::move(upper), std::move(lower)}}; }
-ListChange ListChange::relabel(ShownLine line, const QString &label) { return {Kind::Relabel, {std::move(line)}, {label}}; }
+ListChange ListChange::swapWithNext(ShownLine upper, ShownLine lower)
+{
+    return {Kind::Swap, {std::move(upper), std::move(lower)}};
+}
+ListChange ListChange::relabel(ShownLine line, const QString &label)
+{
+    return {Kind::Relabel, {std::move(line)}, {label}};
+}
 ListChange ListChange::removeAll(QList<ShownLine> shown) { return {Kind::RemoveAll, std::move(shown)}; }
 
 bool ListChange::inRange(int count) const
@@ -32,7 +41,8 @@ bool ListChange::holdsShown(QByteArrayView content, const ListLines &shown) cons
 {
     if (m_kind == Kind::Append)
         return shown.endsWith(content, m_shown.value(0));
-    return std::all_of(m_shown.begin(), m_shown.end(), [&](const ShownLine &line) { return shown.holds(content, line); });
+    return std::all_of(m_shown.begin(), m_shown.end(),
+                       [&](const ShownLine &line) { return shown.holds(content, line); });
 }
 
 QStringList ListChange::applied(QStringList lines) const

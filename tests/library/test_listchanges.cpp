@@ -184,9 +184,11 @@ private:
         p.start(program, args);
         if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
             return true;
-        m_whyNot = QStringLiteral("%1 failed: %2").arg(program, p.error() == QProcess::FailedToStart
-                                                                   ? QStringLiteral("not installed")
-                                                                   : QString::fromLocal8Bit(p.readAllStandardError()).trimmed());
+        m_whyNot = QStringLiteral("%1 failed: %2")
+                       .arg(program,
+                            p.error() == QProcess::FailedToStart
+                                ? QStringLiteral("not installed")
+                                : QString::fromLocal8Bit(p.readAllStandardError()).trimmed());
         return false;
     }
 
@@ -204,11 +206,13 @@ struct Master {
     QString index() const { return path(QStringLiteral("Quorvel.ini")); }
     bool make() const
     {
-        return putBytes(index(), "[Library]\r\nlibnum=1\r\nlib1=Doors\r\n") && putBytes(path("Doors.lst"), "/d/a.dwg;A\r\n");
+        return putBytes(index(), "[Library]\r\nlibnum=1\r\nlib1=Doors\r\n")
+            && putBytes(path("Doors.lst"), "/d/a.dwg;A\r\n");
     }
     bool sameFile(const QString &a, const QString &b) const
     {
-        struct stat x {}, y {};
+        struct stat x {};
+        struct stat y {};
         return ::stat(QFile::encodeName(path(a)).constData(), &x) == 0
             && ::stat(QFile::encodeName(path(b)).constData(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
     }
@@ -279,33 +283,34 @@ void TestListChanges::aLineHoldsOnlyWhereTheFileStillHasIt_data()
     QTest::addColumn<bool>("holds");
     const QByteArray three = "/d/a.dwg;A\r\n/d/b.dwg;B\r\n/d/c.dwg;C\r\n";
     const QByteArray doorC = "/d/a.dwg;A\r\n/d/c3.dwg;Door C\r\n";
+    const QByteArray bom = "\xEF\xBB\xBF";
     QTest::newRow("a line as it was") << three << three << "line" << 1 << QByteArray("/d/b.dwg;B") << true;
-    QTest::newRow("a line rewritten") << three << QByteArray("/d/a.dwg;A\r\n/d/x.dwg;X\r\n/d/c.dwg;C\r\n") << "line" << 1
-                                      << QByteArray("/d/b.dwg;B") << false;
+    QTest::newRow("a line rewritten") << three << QByteArray("/d/a.dwg;A\r\n/d/x.dwg;X\r\n/d/c.dwg;C\r\n") << "line"
+                                      << 1 << QByteArray("/d/b.dwg;B") << false;
     QTest::newRow("a line whose neighbour changed") << three << QByteArray("/d/a.dwg;Z\r\n/d/b.dwg;B\r\n/d/c.dwg;C\r\n")
                                                     << "line" << 1 << QByteArray("/d/b.dwg;B") << true;
     QTest::newRow("its bytes, no longer a line of their own")
         << QByteArray("a;A\r\nbb;B\r\n") << QByteArray("a;AXYbb;B\r\n") << "line" << 1 << QByteArray("bb;B") << false;
-    QTest::newRow("its ending taken into the line") << QByteArray("a;A\r\nbb;B\r\nc;C\r\n") << QByteArray("a;A\r\nbb;BXYc;C\r\n")
-                                                    << "line" << 1 << QByteArray("bb;B") << false;
-    QTest::newRow("a lone CR now half of a CR LF") << QByteArray("a;A\rbb;B\r\n") << QByteArray("a;A\r\nb;B\r\n") << "line" << 0
-                                                   << QByteArray("a;A") << false;
-    QTest::newRow("the byte-order mark gone") << QByteArray("\xEF\xBB\xBF" "a;A\r\n") << QByteArray("XYZa;A\r\n") << "line" << 0
-                                              << QByteArray("a;A") << false;
-    QTest::newRow("a UTF-16 line as it was") << utf16("a;A\r\nb;B\r\n") << utf16("a;A\r\nb;B\r\n") << "line" << 1
-                                             << utf16("b;B").mid(2) << true;
-    QTest::newRow("a UTF-16 line whose ending is gone") << utf16("a;A\r\nb;B\r\n") << utf16("a;A\r\nb;BXY") << "line" << 1
-                                                        << utf16("b;B").mid(2) << false;
+    QTest::newRow("its ending taken into the line")
+        << QByteArray("a;A\r\nbb;B\r\nc;C\r\n") << QByteArray("a;A\r\nbb;BXYc;C\r\n") << "line" << 1
+        << QByteArray("bb;B") << false;
+    QTest::newRow("a lone CR now half of a CR LF")
+        << QByteArray("a;A\rbb;B\r\n") << QByteArray("a;A\r\nb;B\r\n") << "line" << 0 << QByteArray("a;A") << false;
+    QTest::newRow("the byte-order mark gone")
+        << bom + "a;A\r\n" << QByteArray("XYZa;A\r\n") << "line" << 0 << QByteArray("a;A") << false;
+    QTest::newRow("a UTF-16 line as it was")
+        << utf16("a;A\r\nb;B\r\n") << utf16("a;A\r\nb;B\r\n") << "line" << 1 << utf16("b;B").mid(2) << true;
+    QTest::newRow("a UTF-16 line whose ending is gone")
+        << utf16("a;A\r\nb;B\r\n") << utf16("a;A\r\nb;BXY") << "line" << 1 << utf16("b;B").mid(2) << false;
     QTest::newRow("the end as it was") << doorC << doorC << "end" << 1 << QByteArray("/d/c3.dwg;Door C") << true;
-    QTest::newRow("the end that lost its ending") << doorC << QByteArray("/d/a.dwg;A\r\n/d/c3.dwg;Door CXY") << "end" << 1
-                                                  << QByteArray("/d/c3.dwg;Door C") << false;
-    QTest::newRow("an end without an ending, as it was") << QByteArray("a;A\r\nc;C") << QByteArray("a;A\r\nc;C") << "end" << 1
-                                                         << QByteArray("c;C") << true;
-    QTest::newRow("an end that is not the last line") << doorC << doorC << "end" << 0 << QByteArray("/d/a.dwg;A") << false;
-    QTest::newRow("an empty list as it was") << QByteArray("\xEF\xBB\xBF") << QByteArray("\xEF\xBB\xBF") << "end" << -1
-                                             << QByteArray() << true;
-    QTest::newRow("an empty list that holds a line now") << QByteArray("\xEF\xBB\xBF") << QByteArray("a;A") << "end" << -1
-                                                         << QByteArray() << false;
+    QTest::newRow("the end that lost its ending") << doorC << QByteArray("/d/a.dwg;A\r\n/d/c3.dwg;Door CXY") << "end"
+                                                  << 1 << QByteArray("/d/c3.dwg;Door C") << false;
+    QTest::newRow("an end without an ending, as it was")
+        << QByteArray("a;A\r\nc;C") << QByteArray("a;A\r\nc;C") << "end" << 1 << QByteArray("c;C") << true;
+    QTest::newRow("an end that is not the last line")
+        << doorC << doorC << "end" << 0 << QByteArray("/d/a.dwg;A") << false;
+    QTest::newRow("an empty list as it was") << bom << bom << "end" << -1 << QByteArray() << true;
+    QTest::newRow("an empty list that holds a line now") << bom << QByteArray("a;A") << "end" << -1 << QByteArray() << false;
 }
 
 void TestListChanges::aLineHoldsOnlyWhereTheFileStillHasIt()
@@ -395,12 +400,14 @@ void TestListChanges::aRenameThatCannotBeUndoneSaysWhereTheListIs()
     colleague.join();
 
     QString indexFailure;
-    QVERIFY(!library::changeIndex(folder, [](QStringList &, QString *) { return true; }, &indexFailure));
+    const library::IndexChange unchanged = [](QStringList &, QString *) { return true; };
+    QVERIFY(!library::changeIndex(folder, unchanged, &indexFailure));
     QVERIFY(!renamed.ok());
     QCOMPARE(renamed.title(), QStringLiteral("Rename Library"));
-    QCOMPARE(renamed.message(), indexFailure + "\r\n\r\nThe library list could not be given its old name back. It is now\r\n"
-                                    + master.path("Gates.lst") + "\r\nbut the library index names\r\n" + master.path("Doors.lst")
-                                    + "\r\nA file of that name has been made meanwhile.");
+    QCOMPARE(renamed.message(),
+             indexFailure + "\r\n\r\nThe library list could not be given its old name back. It is now\r\n"
+                 + master.path("Gates.lst") + "\r\nbut the library index names\r\n" + master.path("Doors.lst")
+                 + "\r\nA file of that name has been made meanwhile.");
     QCOMPARE(fileBytes(master.path("Gates.lst")), QByteArray("/d/a.dwg;A\r\n"));
     QCOMPARE(fileBytes(master.path("Doors.lst")), QByteArray("/their/new.dwg;NEW\r\n"));
     QCOMPARE(fileBytes(master.index()), theirIndex);
@@ -419,10 +426,12 @@ void TestListChanges::aRenameByLinkThatKeepsTheOldNameSaysSo()
     if (child.process.exitCode() == kNoFilter)
         QSKIP("No system-call filter can be put in place here to take the no-replace rename away.");
     QCOMPARE(child.process.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(child.process.readAllStandardOutput()),
-             "The library list could not be renamed: its old name could not be removed once the new one was made, so it "
-             "now has both:\r\n" + master.path("Doors.lst") + "\r\n" + master.path("Gates.lst")
-                 + "\r\nThe file or its folder cannot be written to.\r\nThe library index still names the old one.");
+    QCOMPARE(
+        QString::fromUtf8(child.process.readAllStandardOutput()),
+        "The library list could not be renamed: its old name could not be removed once the new one was made, so it "
+        "now has both:\r\n"
+            + master.path("Doors.lst") + "\r\n" + master.path("Gates.lst")
+            + "\r\nThe file or its folder cannot be written to.\r\nThe library index still names the old one.");
     QVERIFY(master.sameFile("Doors.lst", "Gates.lst"));
     QCOMPARE(fileBytes(master.index()), index);
 }

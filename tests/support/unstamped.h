@@ -54,7 +54,8 @@ public:
     // stamps every write through a mapping, or `data` is not of that size).
     bool rewrite(const QByteArray &data)
     {
-        struct stat before {}, after {};
+        struct stat before {};
+        struct stat after {};
         if (!m_bytes || data.size() != m_size || ::fstat(m_fd, &before) != 0)
             return false;
         std::memcpy(m_bytes, data.constData(), size_t(m_size));
@@ -63,7 +64,10 @@ public:
     }
 
 private:
-    static bool sameTime(const timespec &a, const timespec &b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+    static bool sameTime(const timespec &a, const timespec &b)
+    {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    }
 
     int m_fd;
     char *m_bytes = nullptr;
