@@ -18,6 +18,7 @@
 #include "../support/filesizelimit.h"
 #include "../support/nohang.h"
 #include "../support/realboxes.h"
+#include "../support/unstamped.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -80,6 +81,8 @@ private slots:
     void listChangedElsewhereIsReloadedNotOverwritten();
     void aListRewrittenInPlaceIsNeverChangedBlind_data();
     void aListRewrittenInPlaceIsNeverChangedBlind();
+    void aRewriteTheStampDoesNotShowIsRefusedAndTheRepeatMade_data();
+    void aRewriteTheStampDoesNotShowIsRefusedAndTheRepeatMade();
     void aFolderMovedAsideGetsNoWrite_data();
     void aFolderMovedAsideGetsNoWrite();
     void anAddThroughAHardLinkLeavesTheOtherNameAlone();
@@ -412,6 +415,82 @@ void TestNewlib::aListRewrittenInPlaceIsNeverChangedBlind()
     QCOMPARE(EditorFixture::bytes(file), colleagues);
     QCOMPARE(fx->shown(), (QStringList{QDir(fx->drawings).filePath("bbbb.dwg"), QDir(fx->drawings).filePath("aa.dwg"),
                                        QDir(fx->drawings).filePath("c.dwg")}));
+}
+
+// The same rewrite where the file's times do not show it either (a file
+// system keeping whole seconds, a rewrite in the same second): the user's
+// change is held against the bytes the list showed, so it is refused, the
+// list is read afresh though its stamp is the same, and the user's repeat
+// is made. A Remove of a line whose bytes the list's version no longer
+// keeps (thousands of rows were read since it was selected) is refused
+// all the same; an Add after a last line whose ending the rewrite took
+// away is refused rather than glued on to it.
+void TestNewlib::aRewriteTheStampDoesNotShowIsRefusedAndTheRepeatMade_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("more");   // lines after the three
+    QTest::newRow("remove Door A, moved") << "remove" << 0;
+    QTest::newRow("remove Door A, its bytes read thousands of rows ago") << "remove" << 5000;
+    QTest::newRow("add after Door C, whose ending is gone") << "add" << 0;
+}
+
+void TestNewlib::aRewriteTheStampDoesNotShowIsRefusedAndTheRepeatMade()
+{
+    QFETCH(QString, action);
+    QFETCH(int, more);
+    for (const char *name : {"aa.dwg", "bbbb.dwg", "c3.dwg", "added.dwg"})
+        fx->file(name);
+    fx->env->writeIndex({"Doors"});
+    QStringList mine = {fx->line("aa.dwg", "Door A"), fx->line("bbbb.dwg", "Door B"), fx->line("c3.dwg", "Door C")};
+    for (int i = 0; i < more; ++i)
+        mine << fx->line(QStringLiteral("more%1.dwg").arg(i, 5, 10, QLatin1Char('0')), "More");
+    const QString file = fx->env->writeList("Doors", mine);
+    QByteArray theirs = EditorFixture::bytes(file);
+    if (action == "add") {
+        theirs.replace(theirs.size() - 2, 2, "XY");
+    } else {
+        QStringList swapped = mine;
+        swapped.swapItemsAt(0, 1);
+        theirs = (swapped.join("\r\n") + "\r\n").toUtf8();
+    }
+    UnstampedRewrite colleague(file);
+    Newlib *w = fx->open();
+    EditorFixture::choose(libraryBox(w, "Combo2"), "Doors");
+    libedit::ListLinesView *list = linesView(w, "List1");
+    if (action == "remove") {
+        list->setCurrentRow(0);
+        for (int row = 1; row < list->count(); ++row)   // scrolled through, row by row
+            list->path(row);
+    }
+    if (!colleague.rewrite(theirs))
+        QSKIP("This file system stamps every write through a mapping: the rewrite shows in its times.");
+
+    const auto act = [&] {
+        if (action == "add")
+            fx->add({"added.dwg"});
+        else
+            toolButton(w, "Command2")->click();
+    };
+    act();
+    QCOMPARE(fx->dialogs.titles(), QStringList({"Library List"}));
+    QVERIFY2(fx->dialogs.prompts().value(0).contains("changed by someone else"), qPrintable(fx->dialogs.prompts().value(0)));
+    QCOMPARE(EditorFixture::bytes(file), theirs);
+    const QString doorA = QDir(fx->drawings).filePath("aa.dwg");
+    QCOMPARE(fx->shown().value(action == "add" ? 0 : 1), doorA);
+
+    // The repeat, on the list as it is now.
+    fx->dialogs.clear();
+    if (action == "remove")
+        list->setCurrentRow(1);
+    act();
+    QCOMPARE(fx->dialogs.titles(), QStringList());
+    if (action == "add") {
+        QCOMPARE(EditorFixture::bytes(file), theirs + "\r\n" + fx->line("added.dwg", "ADDED").toUtf8() + "\r\n");
+    } else {
+        QStringList left = mine;
+        left.removeAt(0);
+        QCOMPARE(EditorFixture::bytes(file), (left.join("\r\n") + "\r\n").toUtf8());
+    }
 }
 
 // An administrator moves the master folder aside and copies it back while
