@@ -621,6 +621,16 @@ ListLines::Page::~Page()
         --m_version->pages;
 }
 
+bool ListLines::holds(int index, QByteArrayView bytes, View view) const
+{
+    const int line = lineOf(index, view);
+    if (line < 0)
+        return false;
+    const Version &v = *m_version;
+    const qint64 from = v.start(line), length = v.end(line) - from;
+    return length == bytes.size() && readAt(v.fd, from, length) == bytes;
+}
+
 bool ListLines::stillShows(QByteArrayView content, int first, int last) const
 {
     if (!m_version)

@@ -135,6 +135,12 @@ public:
     // read (changed in place, cut short, or written anew): lines not read
     // before are no longer read from it.
     bool isGone() const;
+    // Whether line `index`, read from the file now, holds `bytes`: what a
+    // window showed of that line is what a gesture acts on, times alone
+    // proving no version. It reads the file this version was read from, so
+    // it says something of the list only while the file at the list's name
+    // is still this version's (ListFile::refresh()).
+    bool holds(int index, QByteArrayView bytes, View view = View::Drawings) const;
     // Whether `content`, the file's bytes as they stand now, holds at each
     // line from `first` to `last` (every line counted) that this version has
     // given out the same bytes it gave: what a window showed of those lines
