@@ -1279,16 +1279,17 @@ private slots:
         QCOMPARE(AppEnv::lines(queue), QStringList{paths[4]});
     }
 
-    // Drawing 2 is selected; a colleague saves the list with the first two
-    // lines swapped. Insert, or Enlarge, sends nothing while the list no
-    // longer holds the drawing where it was shown: the library is shown
-    // afresh, drawing 2 still selected at its new line, and the next press
-    // acts on it.
+    // Drawing 2 is selected (and, for Print, enlarged); a colleague saves
+    // the list with the first two lines swapped. Insert, Enlarge or Print
+    // sends nothing while the list no longer holds the drawing where it was
+    // shown: the library is shown afresh, drawing 2 still selected at its
+    // new line, and the next press acts on it.
     void theSelectedDrawingIsSentOnlyWhereItWasShown_data()
     {
         QTest::addColumn<QString>("button");
         QTest::newRow("Insert") << "Command11";
         QTest::newRow("Enlarge") << "Command12";
+        QTest::newRow("Print") << "Command10";
     }
     void theSelectedDrawingIsSentOnlyWhereItWasShown()
     {
@@ -1298,26 +1299,42 @@ private slots:
         child<QRadioButton>(q, "Option4")->setChecked(true);   // Add Queue
         const QString queue = platform::joinPath(env->userDir(), "tester.crt");
         QTest::mouseClick(child<DwgThumbnail>(q, cellName(2)), Qt::LeftButton);
+        if (button == "Command10")
+            QTest::mouseClick(child<GraphicButton>(q, "Command12"), Qt::LeftButton);
         QStringList swapped = lines(1, 45);
         swapped.swapItemsAt(0, 1);
         const QString list = q->browser()->libraryFile();
         QVERIFY(platform::writeLines(list + ".new", swapped));
         QCOMPARE(::rename(QFile::encodeName(list + ".new").constData(), QFile::encodeName(list).constData()), 0);
 
-        auto *pressed = child<QAbstractButton>(q, qPrintable(button));
-        QTest::mouseClick(pressed, Qt::LeftButton);
+        // Presses the button; a print dialog it opens is counted and closed.
+        int printDialogs = 0;
+        const auto press = [&] {
+            QTimer::singleShot(0, [&printDialogs] {
+                if (QWidget *dialog = QApplication::activeModalWidget()) {
+                    ++printDialogs;
+                    QMetaObject::invokeMethod(dialog, "reject");
+                }
+            });
+            QTest::mouseClick(child<GraphicButton>(q, qPrintable(button)), Qt::LeftButton);
+            AppEnv::settle(0);
+        };
+        press();
         QCOMPARE(cellPaths(q).mid(0, 2), (QStringList{paths[1], paths[0]}));
         QCOMPARE(q->browser()->selectedDrawing(), paths[1]);
         QCOMPARE(highlighted(q), QList<int>{1});
         QCOMPARE(AppEnv::lines(queue), QStringList());
-        QVERIFY(!q->browser()->enlargeMode());
+        QCOMPARE(q->browser()->enlargeMode(), button == "Command10");
+        QCOMPARE(printDialogs, 0);
         QCOMPARE(dialogs->titles(), QStringList());
 
-        QTest::mouseClick(pressed, Qt::LeftButton);
+        press();
         if (button == "Command11")
             QCOMPARE(AppEnv::lines(queue), QStringList{paths[1]});
-        else
+        else if (button == "Command12")
             QCOMPARE(child<DwgViewX>(q, "DwgViewX1")->DrawingFile(), paths[1]);
+        else
+            QCOMPARE(printDialogs, 1);
     }
 
     // A list that is gone while the index still names it keeps its own
