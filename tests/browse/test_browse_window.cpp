@@ -1280,16 +1280,17 @@ private slots:
     }
 
     // Drawing 2 is selected (and, for Print, enlarged); a colleague saves
-    // the list with the first two lines swapped. Insert, Enlarge or Print
-    // sends nothing while the list no longer holds the drawing where it was
-    // shown: the library is shown afresh, drawing 2 still selected at its
-    // new line, and the next press acts on it.
+    // the list with the first two lines swapped. Insert, Enlarge, Print or a
+    // double-click on the chosen row sends nothing while the list no longer
+    // holds the drawing where it was shown: the library is shown afresh,
+    // drawing 2 still selected at its new line, and the next press acts on it.
     void theSelectedDrawingIsSentOnlyWhereItWasShown_data()
     {
         QTest::addColumn<QString>("button");
         QTest::newRow("Insert") << "Command11";
         QTest::newRow("Enlarge") << "Command12";
         QTest::newRow("Print") << "Command10";
+        QTest::newRow("double-click on the row chosen") << "List1";
     }
     void theSelectedDrawingIsSentOnlyWhereItWasShown()
     {
@@ -1316,7 +1317,16 @@ private slots:
                     QMetaObject::invokeMethod(dialog, "reject");
                 }
             });
-            QTest::mouseClick(child<GraphicButton>(q, qPrintable(button)), Qt::LeftButton);
+            if (button == "List1") {
+                auto *list = child<browse::DrawingListView>(q, "List1");
+                const QPoint row = list->visualRect(list->currentIndex()).center();
+                QTest::mousePress(list->viewport(), Qt::LeftButton, {}, row);
+                QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, row);
+                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
+                QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, row);
+            } else {
+                QTest::mouseClick(child<GraphicButton>(q, qPrintable(button)), Qt::LeftButton);
+            }
             AppEnv::settle(0);
         };
         press();
@@ -1329,7 +1339,7 @@ private slots:
         QCOMPARE(dialogs->titles(), QStringList());
 
         press();
-        if (button == "Command11")
+        if (button == "Command11" || button == "List1")
             QCOMPARE(AppEnv::lines(queue), QStringList{paths[1]});
         else if (button == "Command12")
             QCOMPARE(child<DwgViewX>(q, "DwgViewX1")->DrawingFile(), paths[1]);
