@@ -633,6 +633,20 @@ bool ListLines::endsWith(QByteArrayView content, const ShownLine &last) const
     return endsAt(content, 0, last);
 }
 
+bool ListLines::stillReads(int index, QByteArrayView bytes, View view) const
+{
+    const int line = lineOf(index, view);
+    if (line < 0)
+        return false;
+    // The line with the code unit before it and the one after its ending:
+    // all holdsAt() looks at.
+    const Version &v = *m_version;
+    const qint64 unit = v.encoding.unit;
+    const qint64 from = line > 0 ? v.start(line) - unit : 0;
+    const QByteArray now = readAt(v.fd, from, v.start(line + 1) + unit - from);
+    return holdsAt(now, from, ShownLine{line, bytes.toByteArray()});
+}
+
 // The line is looked at with a code unit either side: the ending before it
 // (or, for the first line, the byte-order mark) says a line begins there,
 // and the unit after a lone CR must not be an LF, which would make the two

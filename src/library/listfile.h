@@ -164,6 +164,13 @@ public:
     // of one), with nothing after; a version without lines, with nothing
     // but its byte-order mark. What an addition appends after.
     bool endsWith(QByteArrayView content, const ShownLine &last) const;
+    // Whether entry `index` of `view`, read from the file now, is still the
+    // line that showed `bytes`, whole at its place: what a window showed of
+    // that line is what a gesture acts on, times alone proving no version.
+    // It reads the file this version was read from, so it says something of
+    // the list only while the file at the list's name is still this
+    // version's (ListFile::refresh()).
+    bool stillReads(int index, QByteArrayView bytes, View view = View::Drawings) const;
 
 private:
     friend class ListFile;
