@@ -139,7 +139,8 @@ QString QVYpath::openParentsWarning(const QList<platform::OpenParent> &open)
     const bool one = open.size() == 1;
     return QStringLiteral("Others may rename what %1 on the way to the master libraries folder %2:\r\n%3\r\n"
                           "Whoever may could put another folder, or a link, in the master folder's place, and "
-                          "everyone's next start would use it. Make %4 yours or root's, and writable by its owner only.")
+                          "everyone's next start would use it. Make %4 yours or root's, and writable by its owner "
+                          "only.")
         .arg(one ? QStringLiteral("this folder") : QStringLiteral("these folders"),
              one ? QStringLiteral("holds") : QStringLiteral("hold"), folders.join(QStringLiteral("\r\n")),
              one ? QStringLiteral("that folder") : QStringLiteral("each of them"));
@@ -183,7 +184,8 @@ void QVYpath::keepFolder()
         return;
     }
     if (const QList<platform::OpenParent> open = folder.openParents(); !open.isEmpty())
-        platform::MessageBox(openParentsWarning(open), platform::vbExclamation, QStringLiteral("Master Libraries Folder"));
+        platform::MessageBox(openParentsWarning(open), platform::vbExclamation,
+                             QStringLiteral("Master Libraries Folder"));
     choose(folder);
     if (const platform::FileFault fault = storeFolder(folder); !fault.ok())
         platform::MessageBox(QStringLiteral("The folder's own settings file could not be written:\r\n%1\r\n%2")

@@ -95,7 +95,8 @@ bool MasterFolder::isMoved() const
 
 QList<platform::OpenParent> MasterFolder::openParents() const
 {
-    return m_folder ? platform::openParents(QFileInfo(m_folder->path()).absoluteFilePath()) : QList<platform::OpenParent>();
+    return m_folder ? platform::openParents(QFileInfo(m_folder->path()).absoluteFilePath())
+                    : QList<platform::OpenParent>();
 }
 
 } // namespace library
