@@ -1,5 +1,7 @@
 #include "platform/onscreen.h"
 
+#include "platform/whenframed.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
@@ -244,49 +246,14 @@ void place(QWidget *window, const QWindow *opener, std::optional<QPoint> centre,
         window->setGeometry(placed);
 }
 
-// Places the window once more when it first appears, with the frame the
-// window manager gave it (the frame guessed before it showed is not always
-// the one it gets, and a larger one could reach beyond the screen's edge;
-// otherwise its inside stays where it is), unless it has been resized
-// meanwhile; goes after that. In large type the window system may give
-// the size back a pixel off, rounded to its pixels and back: the window is
-// placed again at the size it was placed at, so that it lands where it
-// would have without.
-class FirstExpose : public QObject {
-public:
-    FirstExpose(QWidget *window, QWindow *opener, std::optional<QPoint> centre, Larger larger)
-        : QObject(window), m_window(window), m_opener(opener), m_centre(centre), m_larger(larger),
-          m_size(window->size())
-    {
-        window->windowHandle()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Expose && m_window->isVisible()) {
-            watched->removeEventFilter(this);
-            if (keptSize())
-                place(m_window, m_opener, m_centre, m_larger, m_size);
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    bool keptSize() const
-    {
-        const int slack = m_window->devicePixelRatio() == 1.0 ? 0 : 1;
-        const QSize change = m_window->size() - m_size;
-        return std::abs(change.width()) <= slack && std::abs(change.height()) <= slack;
-    }
-
-    QWidget *m_window;
-    QPointer<QWindow> m_opener;
-    std::optional<QPoint> m_centre;
-    Larger m_larger;
-    QSize m_size;
-};
+// Whether `window` kept the size it was placed at: in large type the window
+// system may give it back a pixel off, rounded to its pixels and back.
+bool keptSize(const QWidget *window, const QSize &placedAt)
+{
+    const int slack = window->devicePixelRatio() == 1.0 ? 0 : 1;
+    const QSize change = window->size() - placedAt;
+    return std::abs(change.width()) <= slack && std::abs(change.height()) <= slack;
+}
 
 // Places the window as it is first shown, unless it has placed itself, and
 // keeps where it is each time it hides: a window opened over it then is
@@ -320,9 +287,20 @@ void placeCentred(QWidget *window, QWindow *opener, Larger larger)
     trackWorkedIn();
     const std::optional<QPoint> centre = centreOver(window, opener);
     place(window, opener, centre, larger);
-    window->winId();   // the native window, to watch for its first appearance
-    if (!window->windowHandle()->isExposed())
-        new FirstExpose(window, opener, centre, larger);
+    window->winId(); // the native window, to ask whether it shows already
+    if (window->windowHandle()->isExposed())
+        return;
+    // Placed once more when the desktop first shows it framed, by the frame
+    // drawn (the one guessed before it showed is not always the one it
+    // gets, and a larger one could reach beyond the screen's edge; otherwise
+    // its inside stays where it is), unless it has been resized meanwhile.
+    // In large type it is placed again at the size it was placed at, so
+    // that it lands where it would have without the rounding.
+    const QSize size = window->size();
+    whenFramed(window, [window, opener = QPointer<QWindow>(opener), centre, larger, size](const QMargins &) {
+        if (keptSize(window, size))
+            place(window, opener, centre, larger, size);
+    });
 }
 
 } // namespace
