@@ -1,7 +1,6 @@
 #include "platform/framegeometry.h"
 
 #include "platform/onscreen.h"
-#include "platform/whenframed.h"
 
 #include <QWidget>
 #include <QWindow>

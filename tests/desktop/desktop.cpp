@@ -1,6 +1,6 @@
 #include "desktop.h"
 
-#include "platform/whenframed.h"
+#include "platform/onscreen.h"
 
 #include <QApplication>
 #include <QGuiApplication>
