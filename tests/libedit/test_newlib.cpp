@@ -87,8 +87,8 @@ private slots:
     void aFolderMovedAsideGetsNoWrite();
     void anAddThroughAHardLinkLeavesTheOtherNameAlone();
     void resetTakesBackTheNewLibrarysList();
-    void setPathSaysWhenOthersMayRenameBesideTheFolder_data();
-    void setPathSaysWhenOthersMayRenameBesideTheFolder();
+    void setPathNamesTheFoldersOthersMayRenameIn_data();
+    void setPathNamesTheFoldersOthersMayRenameIn();
     void anAddKeepsEveryOtherLineByteForByte();
     void aPipeInPlaceOfTheListIsToldAtOnce();
     void indexDecisions_data();
@@ -598,27 +598,52 @@ void TestNewlib::resetTakesBackTheNewLibrarysList()
     QCOMPARE(fx->dialogs.titles(), QStringList());
 }
 
-// Whoever may rename what the folder above the master folder holds may swap
-// the master folder itself between two starts: Set Path keeps the folder
-// chosen and says so once, with what to do.
-void TestNewlib::setPathSaysWhenOthersMayRenameBesideTheFolder_data()
+// Whoever may rename what a folder on the way to the master folder holds may
+// swap the master folder, or a folder above it, between two starts: Set Path
+// keeps the folder chosen and says once which folders those are, nearest
+// first, with what to do. The tree is share/team/master, reached through a
+// link mine/team -> ../share/team where said.
+void TestNewlib::setPathNamesTheFoldersOthersMayRenameIn_data()
 {
-    QTest::addColumn<int>("parentMode");
-    QTest::addColumn<bool>("told");
-    QTest::newRow("owner only") << 0755 << false;
-    QTest::newRow("group may write") << 0775 << true;
-    QTest::newRow("everyone may write") << 0777 << true;
-    QTest::newRow("everyone, each to their own (sticky)") << 01777 << false;
+    QTest::addColumn<int>("shareMode");
+    QTest::addColumn<int>("teamMode");
+    QTest::addColumn<bool>("teamNotOurs");   // team belongs to another user
+    QTest::addColumn<bool>("throughLink");
+    QTest::addColumn<QStringList>("named");  // nearest first
+    QTest::newRow("owner only") << 0755 << 0755 << false << false << QStringList();
+    QTest::newRow("group may write") << 0755 << 0775 << false << false << QStringList{"share/team"};
+    QTest::newRow("everyone may write") << 0755 << 0777 << false << false << QStringList{"share/team"};
+    QTest::newRow("everyone, each to their own (sticky)") << 0755 << 01777 << false << false << QStringList();
+    QTest::newRow("another user's") << 0755 << 0755 << true << false << QStringList{"share/team"};
+    QTest::newRow("members may write above") << 02775 << 0755 << false << false << QStringList{"share"};
+    QTest::newRow("members may write in both") << 02775 << 0775 << false << false << QStringList{"share/team", "share"};
+    QTest::newRow("sticky above another user's") << 01777 << 0755 << true << false
+                                                 << QStringList{"share/team", "share"};
+    QTest::newRow("beyond a link") << 02775 << 0755 << false << true << QStringList{"share"};
 }
 
-void TestNewlib::setPathSaysWhenOthersMayRenameBesideTheFolder()
+void TestNewlib::setPathNamesTheFoldersOthersMayRenameIn()
 {
-    QFETCH(int, parentMode);
-    QFETCH(bool, told);
-    const QString parent = fx->env->tempDir() + "/team", chosen = parent + "/master";
-    QVERIFY(QDir().mkpath(chosen));
-    platform::writeLines(chosen + "/Quorvel.ini", {"[Library]", "libnum=0"});
-    QCOMPARE(::chmod(QFile::encodeName(parent).constData(), mode_t(parentMode)), 0);
+    QFETCH(int, shareMode);
+    QFETCH(int, teamMode);
+    QFETCH(bool, teamNotOurs);
+    QFETCH(bool, throughLink);
+    QFETCH(QStringList, named);
+    if (teamNotOurs && ::geteuid() != 0)
+        QSKIP("only root can give a folder to another user");
+    const QString top = fx->env->tempDir(), share = top + "/share", team = share + "/team";
+    QVERIFY(QDir().mkpath(team + "/master") && QDir().mkpath(top + "/mine"));
+    QVERIFY(QFile::link("../share/team", top + "/mine/team"));
+    platform::writeLines(team + "/master/Quorvel.ini", {"[Library]", "libnum=0"});
+    const auto setMode = [](const QString &folder, int mode) {
+        return ::chmod(QFile::encodeName(folder).constData(), mode_t(mode)) == 0;
+    };
+    // Whatever the umask, nothing but the folders of the case is open.
+    QVERIFY(setMode(top, 0755) && setMode(top + "/mine", 0755) && setMode(share, shareMode) && setMode(team, teamMode));
+    if (teamNotOurs)
+        QCOMPARE(::chown(QFile::encodeName(team).constData(), 4242, gid_t(-1)), 0);
+    const QString chosen = (throughLink ? top + "/mine/team" : team) + "/master";
+
     Newlib *w = fx->open();
     toolButton(w, "Command14")->click();
     auto *d = platform::forms::find<QVYpath>();
@@ -627,11 +652,17 @@ void TestNewlib::setPathSaysWhenOthersMayRenameBesideTheFolder()
     child<QToolButton>(d, "Command11")->click();
     QVERIFY(!platform::forms::find<QVYpath>());
     QCOMPARE(platform::GetPrivateProfileString("Path", "QVLpath", "", fx->env->appIni()), chosen);
-    QCOMPARE(fx->dialogs.boxes.size(), told ? 1 : 0);
-    if (told)
-        QVERIFY2(fx->dialogs.prompts().value(0).contains(parent) && fx->dialogs.prompts().value(0).contains("writable by its owner only"),
-                 qPrintable(fx->dialogs.prompts().value(0)));
-    QCOMPARE(::chmod(QFile::encodeName(parent).constData(), 0755), 0);
+    QCOMPARE(fx->dialogs.boxes.size(), named.isEmpty() ? 0 : 1);
+    if (!named.isEmpty()) {
+        const QString prompt = fx->dialogs.prompts().value(0);
+        QStringList folders;
+        for (const QString &line : prompt.split("\r\n"))
+            if (line.startsWith(top + "/"))
+                folders << line.mid(top.size() + 1).section(" (", 0, 0);
+        QCOMPARE(folders, named);
+        QVERIFY2(prompt.contains("writable by its owner only"), qPrintable(prompt));
+    }
+    QVERIFY(setMode(share, 0755) && setMode(team, 0755));
 }
 
 void TestNewlib::anAddKeepsEveryOtherLineByteForByte()
