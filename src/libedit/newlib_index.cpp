@@ -123,7 +123,7 @@ void Newlib::done()
 {
     const QString name = newNameBox->text();
     bool keep = false;
-    if (!name.isEmpty() && m_savemode)
+    if (!name.isEmpty() && m_newListMade)
         keep = MessageBox(QStringLiteral("Save Changes to Library?"), platform::vbYesNo,
                           QStringLiteral("Library Save Confirmation")) == platform::vbYes;
     if (!keep && !name.isEmpty() && m_mode == Mode::NewName)

@@ -212,7 +212,7 @@ void Newlib::addSelectedFiles()
         m_list = list;
         m_list.refresh();
         drawingList->setLines(m_list.lines());
-        m_savemode = true;
+        m_newListMade = true;
         m_mode = Mode::NewWithList;
     } else if (m_list.isNone()) {
         const library::ListFile list = editedList();
