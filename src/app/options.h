@@ -33,7 +33,7 @@ public:
     // What the window that opens the dialog hands it.
     struct Inputs {
         int alwaysOnTop = 0;              // 1: pinned on top, 0: not, else left as it is
-        platform::OptionFiles files;      // the shared, application and per-user files, and
+        platform::OptionFiles files;      // the shared and the application's files, and
         platform::OptionValues stored;    // what they hold
         QString fontFolder;               // shown when the shared settings name no font folder
     };

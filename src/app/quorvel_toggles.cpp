@@ -87,7 +87,6 @@ void Quorvel::applyOptions(const platform::OptionValues &values)
         o.logFile = shared.logPath;
     v.fontFolder = shared.fontFolder;
     setViewerFontPath(shared.fontFolder);
-    v.userOptions = values.user;
 }
 
 // Queue-only mode: Add Queue is selected and the other modes are out of use.
