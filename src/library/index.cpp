@@ -3,7 +3,7 @@
 #include "platform/copyfile.h"
 #include "platform/filereplace.h"
 #include "platform/folder.h"
-#include "platform/profile.h"
+#include "platform/profiletext.h"
 #include "platform/readfile.h"
 
 #include <QFile>
@@ -318,13 +318,6 @@ QString unlistedLibrary(const QString &name)
     return QStringLiteral("Library - %1 - is no longer in the Library Index.\r\n"
                           "It has been renamed or deleted. Please select a Library from the Library List.")
         .arg(name);
-}
-
-platform::SharedSettings sharedSettings(const MasterFolder &master)
-{
-    if (master.isEmpty())
-        return {};
-    return platform::SharedSettings(master.handle(), indexFileName(master.folder()));
 }
 
 platform::FileFault changeSharedFile(const MasterFolder &master, const std::function<platform::FileFault(platform::ProfileText &)> &edit,

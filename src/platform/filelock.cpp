@@ -1,6 +1,6 @@
 #include "platform/filelock.h"
 
-#include "platform/services.h"
+#include "platform/busycursor.h"
 
 #include <QFile>
 #include <QFileInfo>

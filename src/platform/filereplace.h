@@ -30,6 +30,7 @@
 #include "platform/filefault.h"
 #include "platform/filelock.h"
 #include "platform/folder.h"
+#include "platform/writeall.h"
 
 #include <QByteArray>
 #include <QString>
@@ -104,10 +105,6 @@ FileFault fileWritten(const Folder &folder, const QString &name, QString &target
 // changeFile() that replaces the content by `data`.
 FileFault replaceFile(const Folder &folder, const QString &name, const QByteArray &data);
 FileFault replaceFile(const QString &path, const QByteArray &data);
-
-// Writes all of `data` to `fd`; false with errno set on a short or failed
-// write (a write of nothing at all counts as a full disk).
-bool writeAll(int fd, QByteArrayView data);
 
 // Makes the names in `folder` (a rename into it, a new file) survive a power cut.
 void syncFolder(const QString &folder);

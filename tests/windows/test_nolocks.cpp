@@ -6,6 +6,7 @@
 // cases have a test program of their own.
 #include "../support/appenv.h"
 #include "../support/controls.h"
+#include "../support/lockfilter.h"
 
 #include "app/options.h"
 #include "app/quorvel.h"
@@ -16,53 +17,12 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QTest>
-
-#include <cerrno>
-#include <cstddef>
-
-#include <fcntl.h>
-#include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 using namespace platform;
 
 namespace {
-// Every file lock this thread (and whatever it starts) asks for fails with
-// ENOLCK. False where the system does not let a process filter its calls.
-bool refuseLocks()
-{
-#if defined(__x86_64__)
-    constexpr __u32 arch = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-    constexpr __u32 arch = AUDIT_ARCH_AARCH64;
-#else
-    return false;
-#endif
-    sock_filter code[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, arch, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fcntl, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[1])),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, F_OFD_SETLK, 3, 0),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, F_OFD_SETLKW, 2, 0),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, F_SETLK, 1, 0),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, F_SETLKW, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOLCK),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    sock_fprog program{sizeof code / sizeof *code, code};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
-        && ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) == 0;
-}
-
 void optionsOk(Quorvel *q, bool queueOnly)
 {
     child<GraphicButton>(q, "Command9")->click();
@@ -80,7 +40,7 @@ class TestNoLocks : public QObject {
 private slots:
     void initTestCase()
     {
-        if (!refuseLocks())
+        if (!answerLocksWith(ENOLCK))
             QSKIP("This system does not let a test refuse its own file locks.");
         struct flock range {};
         range.l_type = F_WRLCK;
@@ -90,7 +50,9 @@ private slots:
 
     // Start-up writes the user's own files, in the private folder: nothing
     // is said of those. Two changes of the master folder's shared settings
-    // both go through; the first tells the user, the second does not.
+    // both go through; the first tells the user, the second does not. The
+    // user is told once the change is made and its lock let go, never while
+    // the write waits on the box.
     void toldOnceThatTheMasterFolderKeepsNoLocks()
     {
         AppEnv env;
@@ -100,8 +62,17 @@ private slots:
         env.setMaster(master);
         Quorvel *q = env.startMain();
         QVERIFY(dialogs.boxes.isEmpty());
+        QStringList whenTold;   // the stored switch, and whether the lock was held, as each box showed
+        MessageBoxHandler scripted;
+        scripted = setMessageBoxHandler([&](const MessageBoxCall &call) {
+            whenTold << GetPrivateProfileString("ShopCart", "CartOnly", "", env.sharedIni())
+                     << (QFile::exists(master + "/.quorvel.ini.held") ? "held" : "free");
+            return scripted(call);
+        });
 
         optionsOk(q, true);
+        setMessageBoxHandler(scripted);
+        QCOMPARE(whenTold, QStringList({"1", "free"}));
         QCOMPARE(dialogs.boxes.size(), 1);
         const MessageBoxCall &told = dialogs.boxes.first();
         QVERIFY2(told.prompt.contains(master) && told.prompt.contains("keeps no locks"), qPrintable(told.prompt));
