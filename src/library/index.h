@@ -66,8 +66,9 @@ QString listFileName(const QString &name);
 QStringList listFileNames(const platform::Folder &folder);
 // "*.lst", as a file pattern shown to the user.
 QString listFilePattern();
-// The rewrite files beside a list file: its name with ".<pid>.<random>.ls$"
-// in place of ".lst", a new one at each rewrite.
+// The rewrite files beside a list file: its name with
+// ".<machine>-<pid>.<random>.ls$" in place of ".lst", a new one at each
+// rewrite (platform::TempName).
 platform::TempName listRewriteFiles(const QString &listFile);
 // The list file's path in `master`, for messages and for readers that take
 // a path; empty for a refused name.

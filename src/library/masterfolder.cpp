@@ -26,8 +26,10 @@ QString LockNotice::take()
     if (!m_found || m_told)
         return {};
     m_told = true;
-    return QStringLiteral("The master libraries folder\r\n%1\r\nis on a file system that keeps no locks. Changes "
-                          "that two people make to the same file at the same time may be lost.")
+    return QStringLiteral("The master libraries folder\r\n%1\r\nis on a file system that keeps no locks. Quorvel "
+                          "keeps changes apart there with lock files of its own, which every computer sees; a lock "
+                          "file left by a computer that stopped while it wrote is named when it is in the way, and "
+                          "removing it lets that file be changed again.")
         .arg(m_folder);
 }
 
