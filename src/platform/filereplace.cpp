@@ -10,7 +10,6 @@
 #include <QRegularExpression>
 
 #include <cerrno>
-#include <ctime>
 #include <memory>
 #include <optional>
 

@@ -1,7 +1,6 @@
 #include "platform/lockholder.h"
 
 #include "platform/machine.h"
-#include "platform/readfile.h"
 #include "platform/writeall.h"
 
 #include <QDateTime>
@@ -21,6 +20,8 @@ namespace {
 // A lock is held for one change, seconds at most: one held for longer than
 // this is left by a writer that stopped.
 constexpr qint64 kDeadAfterSeconds = 24 * 60 * 60;
+// More than any holder file's text.
+constexpr qsizetype kLongestText = 4096;
 
 FileIdentity identityOf(const struct stat &st) { return {st.st_dev, st.st_ino}; }
 
@@ -71,12 +72,16 @@ LockHolder LockHolder::thisProcess()
 QByteArray LockHolder::text() const
 {
     return "Quorvel lock\nmachine=" + machine.toUtf8() + "\nname=" + machineName.toUtf8() + "\npid="
-        + QByteArray::number(pid) + "\nboot=" + boot + "\nstart=" + QByteArray::number(start) + '\n';
+        + QByteArray::number(pid) + "\nboot=" + boot + "\nstart=" + QByteArray::number(start) + "\nend\n";
 }
 
 LockHolder LockHolder::parsed(const QByteArray &text)
 {
     LockHolder holder;
+    // Read while its writer was still writing it, it says nothing: a
+    // process number cut short would name another process.
+    if (!text.endsWith("\nend\n"))
+        return holder;
     for (const QByteArray &line : text.split('\n')) {
         const qsizetype equals = line.indexOf('=');
         if (equals < 0)
@@ -162,17 +167,20 @@ FileFault readHolderFile(const Folder &folder, const QString &name, LockHolder &
     const int fd = folder.openBeneath(name, O_RDONLY | O_NOFOLLOW, 0, fault);
     if (fd < 0 && fault.error == ENOENT)
         return {FileFault::Missing, ENOENT};
-    QByteArray text;
+    // What a holder writes is short: no more is read, whatever a member
+    // put at its name.
+    QByteArray text(kLongestText, '\0');
     struct stat st {};
-    if (fd >= 0) {
-        fault = readOpenFile(fd, text, st);
+    ssize_t n = -1;
+    if (fd >= 0 && (fault = plainFileCheck(fd)).ok() && ::fstat(fd, &st) == 0)
+        n = ::read(fd, text.data(), size_t(text.size()));
+    const int error = fault.ok() ? errno : fault.error;
+    if (fd >= 0)
         ::close(fd);
-    }
-    if (!fault.ok()) {
-        const int error = fault.kind == FileFault::NotAFile && fault.error == EINVAL ? ENXIO : fault.error;
+    if (n < 0)
         return {FileFault::LockFile, error, folder.filePath(name)};
-    }
-    holder = LockHolder::parsed(text.left(4096));
+    text.truncate(n);
+    holder = LockHolder::parsed(text);
     holder.since = st.st_mtim.tv_sec;
     holder.file = identityOf(st);
     return {};

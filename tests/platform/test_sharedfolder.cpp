@@ -469,25 +469,34 @@ private slots:
     // A lock's holder file is taken over only when its writer is surely
     // gone: a process of this machine that no longer runs, or one a day
     // old. Otherwise the change waits, and is refused naming the holder and
-    // since when, and what the user can do where it is another machine's.
+    // since when, and what the user can do where it is another machine's. A
+    // holder file read before its writer finished writing it names nobody.
     void lockHolderTakenOverOnlyWhenSurelyDead_data()
     {
         QTest::addColumn<bool>("thisMachine");
         QTest::addColumn<bool>("running");
+        QTest::addColumn<bool>("whole");
         QTest::addColumn<int>("minutesAgo");
-        QTest::addColumn<QString>("told");   // "" when it is taken over
-        QTest::newRow("this machine, process ended") << true << false << 5 << "";
-        QTest::newRow("this machine, running") << true << true << 5 << "on this computer has held its lock since";
-        QTest::newRow("another machine") << false << true << 5
-                                         << "on the computer \"ws7\" has held its lock since";
-        QTest::newRow("another machine, a day old") << false << true << 25 * 60 << "";
+        QTest::addColumn<QStringList>("told");   // none when it is taken over
+        QTest::newRow("this machine, process ended") << true << false << true << 5 << QStringList();
+        QTest::newRow("this machine, running")
+            << true << true << true << 5 << QStringList{"Quorvel (process %pid) on this computer has held its lock since"};
+        QTest::newRow("another machine")
+            << false << true << true << 5
+            << QStringList{"Quorvel (process %pid) on the computer \"ws7\" has held its lock since",
+                           "If Quorvel is no longer running there, removing its lock file %held lets the file be changed"};
+        QTest::newRow("another machine, a day old") << false << true << true << 25 * 60 << QStringList();
+        QTest::newRow("this machine, process ended, still being written")
+            << true << false << false << 5
+            << QStringList{"Its lock file %held has been there since", "and does not say who holds it"};
     }
     void lockHolderTakenOverOnlyWhenSurelyDead()
     {
         QFETCH(bool, thisMachine);
         QFETCH(bool, running);
+        QFETCH(bool, whole);
         QFETCH(int, minutesAgo);
-        QFETCH(QString, told);
+        QFETCH(QStringList, told);
         const QString shared = sharedFolder(), ini = shared + "/Quorvel.ini";
         const QString held = shared + "/" + FileLock::holderName("Quorvel.ini");
         QVERIFY(putBytes(ini, kIni));
@@ -496,7 +505,8 @@ private slots:
         holder.machineName = "ws7";
         if (!running)
             holder.pid = endedProcess();
-        QVERIFY(putOldBytes(held, holder.text(), minutesAgo * 60));
+        const QByteArray text = whole ? holder.text() : holder.text().chopped(4);
+        QVERIFY(putOldBytes(held, text, minutesAgo * 60));
         const FileFault fault = changeFile(ini, [](QByteArray &content, bool) {
             content += "[Mine]\r\n";
             return FileFault{};
@@ -509,11 +519,11 @@ private slots:
         }
         QCOMPARE(fault.kind, FileFault::InUse);
         const QString reason = fault.reason();
-        QVERIFY2(reason.contains(QStringLiteral("Quorvel (process %1) ").arg(holder.pid) + told), qPrintable(reason));
-        QVERIFY2(reason.contains(QStringLiteral("%1 minutes ago").arg(minutesAgo)), qPrintable(reason));
-        QCOMPARE(reason.contains("removing its lock file " + held), !thisMachine);
+        for (QString part : told)
+            QVERIFY2(reason.contains(part.replace("%pid", QString::number(holder.pid)).replace("%held", held)), qPrintable(reason));
+        QVERIFY2(reason.contains(QStringLiteral(", %1 minutes ago").arg(minutesAgo)), qPrintable(reason));
         QCOMPARE(fileBytes(ini), kIni);
-        QCOMPARE(fileBytes(held), holder.text());
+        QCOMPARE(fileBytes(held), text);
     }
 
     // A writer whose own temporary file is removed while it writes (by a
