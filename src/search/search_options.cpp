@@ -52,7 +52,8 @@ void Search::restoreOptions()
     if (mode == 3)
         queueOption->setChecked(true);
     // Queue-only mode: the drawing queue is the one thing a result can go to.
-    const platform::SharedSettings shared = library::sharedSettings(m_host.masterFolder);
+    const library::MasterFolder &master = m_host.masterFolder;
+    const platform::SharedSettings shared(master.handle(), library::indexFileName(master.folder()));
     if (shared.read().queueOnly == 1) {
         m_queueOnly = true;
         queueOption->setChecked(true);
