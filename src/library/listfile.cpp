@@ -636,15 +636,20 @@ bool ListLines::endsWith(QByteArrayView content, const ShownLine &last) const
 bool ListLines::stillReads(int index, QByteArrayView bytes, View view) const
 {
     const int line = lineOf(index, view);
-    if (line < 0)
+    return line >= 0 && holds(m_version->fd, ShownLine{line, bytes.toByteArray()});
+}
+
+bool ListLines::holds(int fd, const ShownLine &line) const
+{
+    if (!m_version || line.index < 0 || line.index >= count(View::All))
         return false;
     // The line with the code unit before it and the one after its ending:
     // all holdsAt() looks at.
     const Version &v = *m_version;
     const qint64 unit = v.encoding.unit;
-    const qint64 from = line > 0 ? v.start(line) - unit : 0;
-    const QByteArray now = readAt(v.fd, from, v.start(line + 1) + unit - from);
-    return holdsAt(now, from, ShownLine{line, bytes.toByteArray()});
+    const qint64 from = line.index > 0 ? v.start(line.index) - unit : 0;
+    const QByteArray now = readAt(fd, from, v.start(line.index + 1) + unit - from);
+    return holdsAt(now, from, line);
 }
 
 // The line is looked at with a code unit either side: the ending before it
