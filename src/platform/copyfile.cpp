@@ -1,6 +1,6 @@
 #include "platform/copyfile.h"
 
-#include "platform/filereplace.h"
+#include "platform/writeall.h"
 
 #include <QByteArray>
 
