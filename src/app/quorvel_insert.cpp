@@ -22,9 +22,8 @@ void Quorvel::insertDrawing(const QString &path, const insert::QueueTexts &queue
         k.queueViewed = 0;
     insert::InsertRequest request(k.options);
     request.drawing = path;
-    request.storedScale = insert::readStoredScale(path);
     request.caller.window = this;
-    request.caller.showFactor = [this](const QString &factor) { scaleBox->setText(factor); };
+    request.caller.showFactor = [this](const QString &factor) { optionsPanel->showFactor(factor); };
     request.texts.queue = queueTexts;
     request.handOver = m_handOver;
     insert::insert(request);

@@ -1,8 +1,9 @@
 #pragma once
 // The block insertion: sends the CAD program the insert command for one
 // drawing, typed-scale or AutoScale, as one block or exploded at a picked
-// point, with FILEDIA switched off around the command. The insertion engine
-// runs it on the session it opened, then the final stage (Filedia::finish).
+// point, with FILEDIA switched off around the command. The block mode's
+// step runs it on the session the insert opened, then the final stage
+// (Filedia::finish).
 #include "cad/cad.h"
 #include "insert/connectacad.h"
 #include "insert/filedia.h"

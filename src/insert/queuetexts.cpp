@@ -1,0 +1,15 @@
+#include "insert/queuetexts.h"
+
+namespace insert {
+
+QueueTexts insertButtonQueueTexts()
+{
+    return {QStringLiteral("to the Drawing Queue"), QStringLiteral("Please Select a File to add to Drawing Queue!")};
+}
+
+QueueTexts cellQueueTexts()
+{
+    return {QStringLiteral("to the Drawing  Queue"), QStringLiteral("Please Select a File to add to the Drawing Queue!")};
+}
+
+} // namespace insert
