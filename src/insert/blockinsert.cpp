@@ -88,13 +88,25 @@ bool xrefClash(const cad::Document &doc, const QString &name)
     return false;
 }
 
-// Point, scale and command: a failure here ends the insertion, no message.
+// A call that failed: the CAD program has gone, or it refused the call
+// (cancelled, for the point pick), which is its own to tell.
+BlockEnd failedCall(BlockEnd refused)
+{
+    return runningCad() ? refused : BlockEnd::Gone;
+}
+
+// Point, scale and command: a failure here ends the insertion.
 BlockEnd sendCommand(const BlockInputs &in, const cad::Document &doc, const Prepared &p)
 {
-    try {
-        cad::Point at;
-        if (in.explode)
+    cad::Point at;
+    if (in.explode) {
+        try {
             at = doc.Utility().GetPoint(QStringLiteral("Specify insertion point: "));
+        } catch (const cad::Error &) {
+            return failedCall(BlockEnd::Cancelled);
+        }
+    }
+    try {
         double scale = p.scale;
         if (in.autoScale) {
             bool ok = false;
@@ -109,7 +121,7 @@ BlockEnd sendCommand(const BlockInputs &in, const cad::Document &doc, const Prep
         doc.SendCommand(in.explode ? explodedInsertCommand(in.path, at, scale) : lispInsertCommand(in.path, scale));
         return BlockEnd::Sent;
     } catch (const cad::Error &) {
-        return BlockEnd::Failed;
+        return failedCall(BlockEnd::Failed);
     }
 }
 
@@ -136,6 +148,10 @@ Outcome outcomeOf(BlockEnd end)
         return Outcome::Inserted;
     case BlockEnd::Failed:
         return Outcome::Failed;
+    case BlockEnd::Cancelled:
+        return Outcome::Cancelled;
+    case BlockEnd::Gone:
+        return Outcome::Interrupted;
     case BlockEnd::NoDrawing:
     case BlockEnd::Busy:
     case BlockEnd::Clash:

@@ -40,7 +40,9 @@ enum class BlockEnd {
     Busy,          // a command still runs in the CAD program (already told)
     Clash,         // an external reference has the drawing's name (already told)
     Refused,       // a path or scale that cannot be sent (already told)
-    Failed,        // the CAD program failed a call, or the user cancelled the pick
+    Failed,        // the CAD program refused a call
+    Cancelled,     // the user cancelled the point pick
+    Gone,          // the CAD program went away before the command was sent
 };
 
 // Runs on `app`, the session the insert opened. The caller's window makes

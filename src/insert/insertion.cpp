@@ -53,6 +53,12 @@ bool drawingLoads(const InsertRequest &r)
     return false;
 }
 
+void tellInterrupted(const QString &drawing, const MessageHooks &hooks)
+{
+    hooks.show(QStringLiteral("AutoCAD closed before %1 could be inserted.\r\nStart AutoCAD, then try again.").arg(drawing),
+               platform::vbOKOnly | platform::vbExclamation, QStringLiteral("AutoCAD Not Loaded"));
+}
+
 Outcome insert(const InsertRequest &r)
 {
     // The caller's window makes way while the CAD program starts or inserts,

@@ -115,11 +115,18 @@ enum class Outcome {
     HandedOver,   // the handler opened its dialog
     Refused,      // nothing selected, a drawing that cannot be loaded, a bad scale or path, a name clash (told)
     Declined,     // the user chose not to start the CAD program
-    Failed,       // the CAD program could not be reached or failed a call
+    Failed,       // the CAD program could not be started (told), or refused a call (its own to tell)
+    Cancelled,    // the user cancelled the point pick in the CAD program
+    Interrupted,  // the CAD program went away during the insert: not told yet (tellInterrupted)
 };
 
-// Runs one insert in the mode of its options.
+// Runs one insert in the mode of its options. Every end but Interrupted
+// has been told to the user as it happened, or needs no word.
 Outcome insert(const InsertRequest &request);
+
+// The Interrupted end in words: the CAD program went away before the
+// drawing was inserted.
+void tellInterrupted(const QString &drawing, const MessageHooks &hooks = {});
 
 // One insert as its mode's step is given it: the request, the row of its
 // mode, the caller's window (making way while the CAD program works), the
