@@ -5,8 +5,9 @@
 // hand-over to the caller's dialog) and what the activity log calls it, and
 // how each window that offers it shows it: its option button in the
 // window's insert panel, and the Insert button's caption and picture while
-// it is chosen. A new mode is a row here, its own step and its picture;
-// the windows, the insertion engine and the settings take it from here.
+// it is chosen. A new mode is a row here (its value of Mode, its step's
+// declaration, its row), its own step and its picture; the windows, the
+// insertion engine and the settings take it from here.
 //
 // Outside the settings' reading and writing no number stands for a mode.
 #include <optional>
@@ -70,6 +71,27 @@ struct ModeRow {
 // The modes' own steps, each in its mode's file.
 Outcome blockStep(Run &run);   // blockinsert.cpp
 Outcome queueStep(Run &run);   // queuestep.cpp
+
+inline constexpr Takes kTakesAll{true, true, true};
+inline constexpr Takes kTakesNone{};
+
+// One row a mode, in the order of their stored numbers.
+inline constexpr ModeRow kModes[] = {
+    {Mode::Block, 0, kTakesAll, true, false, StoredScaleUse::WithAutoScale, &blockStep, "Insert as Block",
+     {"Option1", "As Block", nullptr, {1080, 540, 1815, 195}}, "&Insert", "Insert as Block", 18, 15, 16,
+     {"Option2", "Block Insert", nullptr, {120, 720, 1605, 375}}, "_Insert", 2},
+    {Mode::Xref, 1, kTakesNone, true, true, StoredScaleUse::Always, nullptr, "Insert as Xref",
+     {"Option2", "As Xref", nullptr, {1080, 780, 1815, 195}}, "&Xref", "Insert Drawing as Xref", 17, 19, 20,
+     {"Option1", "Xref Insert", nullptr, {120, 180, 1500, 195}}, "_Insert", 2},
+    {Mode::Open, 2, kTakesNone, true, true, StoredScaleUse::Never, nullptr, "Open/Copy",
+     {"Option3", "Open/Copy", nullptr, {1080, 1020, 1815, 195}}, "&Open", "Open Selected File or Copy File then Open", 19,
+     17, 18,
+     {"Option3", "Open/Copy", "Open the Selected dwg with copy option", {120, 480, 1455, 195}}, "_Insert", 2},
+    // Queued, never logged: the log records what reached the CAD program.
+    {Mode::Queue, 3, kTakesNone, false, false, StoredScaleUse::Never, &queueStep, "",
+     {"Option4", "Add Queue", nullptr, {1080, 1260, 1395, 195}}, "&Add", "Add to Drawing Queue", 20, 13, 14,
+     {"Option4", "&Create Queue", nullptr, {120, 1200, 1665, 375}}, "_Add", 18},
+};
 
 // Every mode, in the order of their stored numbers.
 std::span<const ModeRow> modes();
