@@ -16,6 +16,7 @@
 #include "insert/insertpanel.h"
 #include "library/index.h"
 #include "platform/dialogkeys.h"
+#include "platform/dropdownbox.h"
 #include "platform/forms.h"
 #include "platform/listbox.h"
 #include "platform/resizer.h"
@@ -192,7 +193,7 @@ private:
     // Libraries panel
     PictureBox *logo = nullptr;   // logo; double-click: About
     GraphicButton *previousButton = nullptr;   // "&Previous"
-    QComboBox *libraryBox = nullptr;       // library box
+    platform::DropDownBox *libraryBox = nullptr;   // library box
     GraphicButton *nextButton = nullptr;   // "&Next"
 
     // Enlarge Mode Tools panel
