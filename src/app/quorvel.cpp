@@ -92,7 +92,10 @@ void MainState::openMasterFolder(const QString &path)
     masterFolder = library::MasterFolder(path, lockNotice);
 }
 
-platform::SharedSettings MainState::sharedSettings() const { return library::sharedSettings(masterFolder); }
+platform::SharedSettings MainState::sharedSettings() const
+{
+    return platform::SharedSettings(masterFolder.handle(), library::indexFileName(masterFolder.folder()));
+}
 
 platform::AppSettings MainState::appSettings() { return platform::AppSettings(platform::appSettingsFile()); }
 

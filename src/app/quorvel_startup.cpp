@@ -84,7 +84,7 @@ void Quorvel::Form_Load()
     // The options, as the options dialog's Ok applies them. Queue-only
     // mode's selecting Add Queue here is restoring: the insert mode the
     // user chose stays stored for when queue-only mode is switched off.
-    applyOptions(startUpOptions({v.sharedSettings().read(), appValues, platform::UserSettings(userIni).options()}, app));
+    applyOptions(startUpOptions({v.sharedSettings().read(), appValues}, app));
     v.personalList = platform::joinPath(v.userFolder, library::listFileName(v.userName));
     library::ListFile::atPath(v.personalList).create();   // when really absent: an existing list is kept
     v.userIni = userIni;

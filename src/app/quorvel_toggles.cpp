@@ -35,7 +35,6 @@ void Quorvel::applyOptions(const platform::OptionValues &values)
         o.logFile = shared.logPath;
     v.fontFolder = shared.fontFolder;
     setViewerFontPath(shared.fontFolder);
-    v.userOptions = values.user;
 }
 
 // ---- insert modes ----

@@ -196,8 +196,8 @@ int LibraryBrowser::fillPage(int first)
 void LibraryBrowser::setCaption()
 {
     // The library's name as it is: an "&" in it is no shortcut mark.
-    m_w.grid->setTitle(platform::literalCaption(m_library.name.toUpper()) + QStringLiteral("   Page ") + QString::number(m_page.panenbr)
-                       + QStringLiteral(" of ") + QString::number(m_page.groups));
+    m_w.grid->setTitle(platform::literalCaption(m_library.name.toUpper()) + QStringLiteral("   Page ") + QString::number(m_page.page)
+                       + QStringLiteral(" of ") + QString::number(m_page.pageCount));
 }
 
 Buttons LibraryBrowser::pageButtons() const

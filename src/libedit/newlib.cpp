@@ -279,7 +279,7 @@ void Newlib::nameControls()
 void Newlib::Form_Load()
 {
     m_links.applyPin(this);
-    m_savemode = false;
+    m_newListMade = false;
     switchControls(Switching::Load);
     loadIndex();
     folderChooser->setFolder(master().path());

@@ -14,7 +14,9 @@ void Search::restoreOptions()
 {
     optionsPanel->restore(userSettings());
     // Queue-only mode: the drawing queue is the one thing a result can go to.
-    if (library::sharedSettings(m_host.masterFolder).read().queueOnly == 1)
+    const library::MasterFolder &master = m_host.masterFolder;
+    const platform::SharedSettings shared(master.handle(), library::indexFileName(master.folder()));
+    if (shared.read().queueOnly == 1)
         optionsPanel->setQueueOnly(true);
     showInsertButton(optionsPanel->mode());
 }
