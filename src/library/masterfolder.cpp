@@ -1,5 +1,6 @@
 #include "library/masterfolder.h"
 
+#include "library/linetable.h"
 #include "platform/messagebox.h"
 
 #include <QDir>
@@ -35,6 +36,7 @@ MasterFolder::MasterFolder(const QString &path, std::shared_ptr<LockNotice> noti
         folder->setNoLocksHandler([notice, path] { notice->tell(path); });
     folder->keepToItsPath();
     m_folder = std::move(folder);
+    m_lineTables = std::make_shared<LineTables>();
 }
 
 QString MasterFolder::path() const

@@ -16,6 +16,8 @@
 
 namespace library {
 
+class LineTables;
+
 // Tells the user that the master folder's file system keeps no locks (a
 // share mounted without them, where changes two people make at once may
 // overwrite each other): once, the first time a change there goes on
@@ -72,9 +74,14 @@ public:
     // another, or for a link, between two starts.
     bool parentOpenToOthers() const;
 
+    // The line tables of the list versions its windows hold
+    // (library/linetable.h), shared by every copy; null for none.
+    std::shared_ptr<LineTables> lineTables() const { return m_lineTables; }
+
 private:
     std::shared_ptr<const platform::Folder> m_folder;
     std::shared_ptr<LockNotice> m_notice;
+    std::shared_ptr<LineTables> m_lineTables;
 };
 
 } // namespace library
