@@ -65,7 +65,9 @@ private slots:
         QSignalSpy finished(&survey, &ListSurvey::finished), gone(&survey, &ListSurvey::linesGone);
         survey.start(list.lines(), QApplication::font());
         QVERIFY(survey.isRunning());
-        QVERIFY(list.add(list.lines(), {drawings.first(), drawings.last()}).ok());
+        const library::ListLines shown = list.lines();
+        const library::ShownLine last = shown.shownLine(shown.count(library::View::All) - 1, library::View::All);
+        QVERIFY(list.add(shown, last, {drawings.first(), drawings.last()}).ok());
         survey.follow(list.lines());
         QVERIFY(finished.wait(300000));
         QCOMPARE(finished.first().first().value<ListTotals>().kilobytes, expected);

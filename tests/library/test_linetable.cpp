@@ -18,6 +18,7 @@ using library::LineTable;
 using library::ListEntry;
 using library::ListFile;
 using library::ListLines;
+using library::ListWrite;
 using library::View;
 
 namespace {
@@ -84,6 +85,12 @@ QStringList drawingPaths(int from, int count)
     return paths;
 }
 
+// Adds `drawings` after the last line of `shown`, as a window showing it does.
+ListWrite addAfter(ListFile &list, const ListLines &shown, const QStringList &drawings)
+{
+    return list.add(shown, shown.shownLine(shown.count(View::All) - 1, View::All), drawings);
+}
+
 } // namespace
 
 class TestLineTable : public QObject {
@@ -124,7 +131,7 @@ private slots:
         const ListLines read = list.lines();
         QVERIFY(holdsEachLine(read, bytes));
 
-        QVERIFY(list.add(read, drawingPaths(0, 3)).ok());
+        QVERIFY(addAfter(list, read, drawingPaths(0, 3)).ok());
         const QByteArray grown = fileBytes(path);
         QVERIFY(holdsEachLine(list.lines(), grown));
         // The version read first still holds the lines it had.
@@ -211,7 +218,7 @@ private slots:
         QVERIFY(!apart.lines().extends(browser.lines()));
 
         const ListLines before = browser.lines();
-        QVERIFY(editor.add(editor.lines(), drawingPaths(0, 2)).ok());
+        QVERIFY(addAfter(editor, editor.lines(), drawingPaths(0, 2)).ok());
         QVERIFY(browser.refresh().ok());
         QVERIFY(browser.lines().extends(before));
         QVERIFY(browser.lines().isSameVersion(editor.lines()));
@@ -254,7 +261,7 @@ private slots:
         while (!paused.load(std::memory_order_relaxed))
             std::this_thread::yield();
         // Enough lines that a table grown in place would have moved.
-        const bool wrote = list.add(shown, drawingPaths(0, count / 4)).ok();
+        const bool wrote = addAfter(list, shown, drawingPaths(0, count / 4)).ok();
         added.store(true, std::memory_order_relaxed);
         reader.join();
         QVERIFY(wrote);
