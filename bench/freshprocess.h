@@ -36,6 +36,28 @@ struct Installation {
     }
 };
 
+// Runs `program` with `arguments` and gives the figures it printed on its
+// first line, blank-separated (none when it printed none or failed).
+inline QList<double> runFigures(const QString &program, const QStringList &arguments)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.start(program, arguments);
+    child.waitForFinished(60000);
+    QList<double> figures;
+    if (child.exitCode() != 0)
+        return figures;
+    const QList<QByteArray> words = child.readAllStandardOutput().split('\n').first().simplified().split(' ');
+    for (const QByteArray &word : words) {
+        bool ok = false;
+        const double value = word.toDouble(&ok);
+        if (!ok)
+            return {};
+        figures.append(value);
+    }
+    return figures;
+}
+
 // Runs `program` with `arguments` and gives the milliseconds it printed
 // (negative when it printed none). With `untilOutput`, the milliseconds
 // from starting the process to its first output instead.
@@ -57,6 +79,13 @@ inline double run(const QString &program, const QStringList &arguments, bool unt
     return untilOutput ? outputAt : printed;
 }
 
+// The median of `times` (negative when there are none).
+inline double median(QList<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times.isEmpty() ? -1 : times[times.size() / 2];
+}
+
 // One benchmark repetition a child; the median of the repetitions goes to
 // `median` (milliseconds).
 template <class Child> void measure(benchmark::State &state, Child child, double &median)
@@ -71,8 +100,7 @@ template <class Child> void measure(benchmark::State &state, Child child, double
         times.append(ms);
         state.SetIterationTime(ms / 1000);
     }
-    std::sort(times.begin(), times.end());
-    median = times.isEmpty() ? -1 : times[times.size() / 2];
+    median = freshprocess::median(times);
 }
 
 } // namespace freshprocess
