@@ -68,8 +68,6 @@ void Quorvel::nameControls()
         {xrefMode, "Option2"},                  // Option2_Click: xrefModeSelected (wire())
         {openMode, "Option3"},                  // Option3_Click: openModeSelected (wire())
         {queueMode, "Option4"},                 // Option4_Click: queueModeSelected (wire())
-        {startTimer, "Timer1", &QTimer::timeout, &Quorvel::firstTick},   // Timer1_Timer
-        {idleTimer, "Timer2"},
         {commonDialog, "CommonDialog1"},
     });
     // DwgThumbnail1 to DwgThumbnail20 (their Click and DblClick: the browser).

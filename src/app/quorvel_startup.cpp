@@ -18,9 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPainter>
 #include <QScopedValueRollback>
-#include <QStyleOptionGroupBox>
 
 namespace {
 // The settings files' options as start-up takes them: an empty font folder
@@ -122,13 +120,13 @@ void Quorvel::Form_Load()
         optionsButton->setEnabled(false);
     }
     syncInsertOptions();
-    // The first tick places and shows the window.
-    startTimer->start();
-    QTimer::singleShot(0, this, &Quorvel::prepareFirstShow);
     if (mode == 2) {
         setPicture(insertButton, insertModeImages, 19);
         insertButton->setText(QStringLiteral("&Open"));
     }
+    // Ready: placed and shown now. The first page's previews follow the
+    // first paint (the browser's).
+    showPlaced();
 }
 
 // The per-user settings file: created with its first content when it
@@ -197,24 +195,6 @@ void Quorvel::loadLastLibrary(bool lastWasEmpty)
     if (load && loadListAtStartUp())
         return;
     m_browser->showNoLibrary();
-}
-
-// Work the first tick and the first paint would wait for, done while the
-// start timer runs: the native window (made hidden, as the tick's placement
-// makes it), and the picture the style draws a group box's frame from,
-// which it reads on its first use, loading every image-format plugin
-// installed (about two milliseconds). One frame drawn into a scratch image
-// leaves the picture ready.
-void Quorvel::prepareFirstShow()
-{
-    winId();
-    QImage scratch(32, 32, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&scratch);
-    QStyleOptionGroupBox box;
-    box.initFrom(gridFrame);
-    box.rect = scratch.rect();
-    box.subControls = QStyle::SC_GroupBoxFrame;
-    style()->drawComplexControl(QStyle::CC_GroupBox, &box, &painter, gridFrame);
 }
 
 void Quorvel::setViewerFontPath(const QString &folder) { viewer->setFontPath(folder); }
