@@ -53,7 +53,7 @@ const QString kLibrary = QStringLiteral("Big");
 const QString kTwin = QStringLiteral("Big2");   // the same lines in a list of its own
 
 double g_firstLoadMs = -1, g_repeatedLoadMs = -1, g_uncachedLoadMs = -1;
-double g_firstPickRatio = -1, g_firstPickMin = -1, g_firstPickMax = -1, g_firstPickMs = -1, g_warmPickMs = -1;
+freshprocess::SideBySide g_firstPick;   // the first pick beside the warm picks
 
 // Starts the main window as the program does, once it is shown.
 Quorvel *startWindow()
@@ -194,7 +194,7 @@ BENCHMARK(FirstLoad)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations
 void FirstPick(benchmark::State &state)
 {
     Fixture &f = fixture();
-    QList<double> firsts, warms, ratios;
+    g_firstPick = {};
     for (auto _ : state) {
         QTemporaryDir user;
         const freshprocess::Installation installation{f.env.appDir(), user.path(), user.filePath(QStringLiteral("registry.ini")),
@@ -205,19 +205,12 @@ void FirstPick(benchmark::State &state)
             state.SkipWithError("the child process gave no times");
             return;
         }
-        firsts.append(figures[0]);
-        warms.append(figures[1]);
-        ratios.append(figures[0] / figures[1]);
+        g_firstPick.add(figures[0], figures[1]);
         state.SetIterationTime(figures[0] / 1000);
     }
-    g_firstPickMs = freshprocess::median(firsts);
-    g_warmPickMs = freshprocess::median(warms);
-    g_firstPickRatio = freshprocess::median(ratios);
-    g_firstPickMin = *std::min_element(ratios.begin(), ratios.end());
-    g_firstPickMax = *std::max_element(ratios.begin(), ratios.end());
-    state.counters["first_ms"] = g_firstPickMs;
-    state.counters["warm_ms"] = g_warmPickMs;
-    state.counters["ratio"] = g_firstPickRatio;
+    state.counters["first_ms"] = g_firstPick.measuredMs();
+    state.counters["warm_ms"] = g_firstPick.referenceMs();
+    state.counters["ratio"] = g_firstPick.ratio();
 }
 BENCHMARK(FirstPick)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
@@ -260,7 +253,7 @@ int main(int argc, char **argv)
         g_fixture.reset();
         std::printf("first_load_ms=%.1f repeated_load_ms=%.1f uncached_load_ms=%.1f\n", g_firstLoadMs,
                     g_repeatedLoadMs, g_uncachedLoadMs);
-        std::printf("first_pick_ratio=%.2f (%.2f..%.2f) first_pick_ms=%.1f warm_pick_ms=%.1f\n", g_firstPickRatio,
-                    g_firstPickMin, g_firstPickMax, g_firstPickMs, g_warmPickMs);
+        std::printf("first_pick_ratio=%.2f (%.2f..%.2f) first_pick_ms=%.1f warm_pick_ms=%.1f\n", g_firstPick.ratio(),
+                    g_firstPick.minRatio(), g_firstPick.maxRatio(), g_firstPick.measuredMs(), g_firstPick.referenceMs());
     });
 }

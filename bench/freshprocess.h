@@ -86,6 +86,24 @@ inline double median(QList<double> times)
     return times.isEmpty() ? -1 : times[times.size() / 2];
 }
 
+// Times measured side by side with a reference, a pair a repetition: their
+// medians, and the median and range of the ratios of the pairs.
+struct SideBySide {
+    QList<double> measured, reference, ratios;
+
+    void add(double measuredMs, double referenceMs)
+    {
+        measured.append(measuredMs);
+        reference.append(referenceMs);
+        ratios.append(measuredMs / referenceMs);
+    }
+    double measuredMs() const { return median(measured); }
+    double referenceMs() const { return median(reference); }
+    double ratio() const { return median(ratios); }
+    double minRatio() const { return ratios.isEmpty() ? -1 : *std::min_element(ratios.begin(), ratios.end()); }
+    double maxRatio() const { return ratios.isEmpty() ? -1 : *std::max_element(ratios.begin(), ratios.end()); }
+};
+
 // One benchmark repetition a child; the median of the repetitions goes to
 // `median` (milliseconds).
 template <class Child> void measure(benchmark::State &state, Child child, double &median)

@@ -28,7 +28,7 @@
 
 namespace {
 
-double g_startupMs = -1, g_bareMs = -1, g_ratio = -1, g_ratioMin = -1, g_ratioMax = -1;
+freshprocess::SideBySide g_startUp;   // the program beside the bare window
 
 std::unique_ptr<AppEnv> g_env;
 AppEnv &env()
@@ -59,9 +59,9 @@ void StartUp(benchmark::State &state)
     const QStringList arguments = QStringList{QStringLiteral("--child")} + installation().arguments();
     const auto program = [&] { return freshprocess::run(QCoreApplication::applicationFilePath(), arguments, true); };
     const auto bare = [] { return freshprocess::run(sibling(QStringLiteral("bench_bare_window")), {}, true); };
-    QList<double> programTimes, bareTimes, ratios;
+    g_startUp = {};
     for (auto _ : state) {
-        const bool programFirst = programTimes.size() % 2 == 0;
+        const bool programFirst = g_startUp.measured.size() % 2 == 0;
         const double first = programFirst ? program() : bare();
         const double second = programFirst ? bare() : program();
         const double programMs = programFirst ? first : second, bareMs = programFirst ? second : first;
@@ -69,18 +69,11 @@ void StartUp(benchmark::State &state)
             state.SkipWithError("a child process gave no time");
             return;
         }
-        programTimes.append(programMs);
-        bareTimes.append(bareMs);
-        ratios.append(programMs / bareMs);
+        g_startUp.add(programMs, bareMs);
         state.SetIterationTime(programMs / 1000);
     }
-    g_startupMs = freshprocess::median(programTimes);
-    g_bareMs = freshprocess::median(bareTimes);
-    g_ratio = freshprocess::median(ratios);
-    g_ratioMin = *std::min_element(ratios.begin(), ratios.end());
-    g_ratioMax = *std::max_element(ratios.begin(), ratios.end());
-    state.counters["bare_window_ms"] = g_bareMs;
-    state.counters["ratio"] = g_ratio;
+    state.counters["bare_window_ms"] = g_startUp.referenceMs();
+    state.counters["ratio"] = g_startUp.ratio();
 }
 BENCHMARK(StartUp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
@@ -103,7 +96,7 @@ int main(int argc, char **argv)
         return startProgram(argc, argv);
     return runWindowBenchmarks(argc, argv, [] {
         g_env.reset();
-        std::printf("startup_ms=%.1f bare_window_ms=%.1f ratio=%.2f (%.2f..%.2f)\n", g_startupMs, g_bareMs, g_ratio,
-                    g_ratioMin, g_ratioMax);
+        std::printf("startup_ms=%.1f bare_window_ms=%.1f ratio=%.2f (%.2f..%.2f)\n", g_startUp.measuredMs(),
+                    g_startUp.referenceMs(), g_startUp.ratio(), g_startUp.minRatio(), g_startUp.maxRatio());
     });
 }
