@@ -11,14 +11,22 @@
 //   FirstLoad        the same pick as the first load of a program just
 //                    started: each repetition a fresh process (a child of
 //                    this one) whose main window has just been shown
+//   FirstPick        the first pick of a program just started, the user a
+//                    moment after its window showed, to the window repainted
+//                    with the library, over the same lines picked again in
+//                    that process (another list of them, no preview decoded
+//                    yet): what a process pays once, side by side in each
+//                    fresh process; counters first_ms, warm_ms, ratio
 //   PageTurn/cold    Next on a page whose previews have not been decoded yet
 //   PageTurn/warm    Next on a page whose previews are in the preview cache
 //
 // Printed last, for scripts (medians):
 //   first_load_ms=... repeated_load_ms=... uncached_load_ms=...
+//   first_pick_ratio=... (min..max) first_pick_ms=... warm_pick_ms=...
 #include "../tests/support/appenv.h"
 
 #include "app/quorvel.h"
+#include "browse/drawinglist.h"
 #include "dwg/previewcache.h"
 #include "platform/messagebox.h"
 
@@ -33,6 +41,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -44,23 +53,63 @@ const QString kLibrary = QStringLiteral("Big");
 const QString kTwin = QStringLiteral("Big2");   // the same lines in a list of its own
 
 double g_firstLoadMs = -1, g_repeatedLoadMs = -1, g_uncachedLoadMs = -1;
+freshprocess::SideBySide g_firstPick;   // the first pick beside the warm picks
 
-// Starts the main window as the program does and picks the library in its
-// box: the milliseconds of the pick.
-double pickInFreshWindow()
+// Starts the main window as the program does, once it is shown.
+Quorvel *startWindow()
 {
     Quorvel *q = platform::forms::get<Quorvel>();
     QElapsedTimer shown;
     shown.start();
     while (!q->isVisible() && shown.elapsed() < 10000)
         QTest::qWait(5);
+    return q;
+}
+
+// Picks `library` in the window's library box: the milliseconds of the pick.
+double pick(Quorvel *q, const QString &library)
+{
     auto *libraryBox = q->findChild<QComboBox *>(QStringLiteral("Combo1"));
-    const int index = libraryBox->findText(kLibrary);
+    const int index = libraryBox->findText(library);
     libraryBox->setCurrentIndex(index);
     QElapsedTimer clock;
     clock.start();
     emit libraryBox->activated(index);
     return clock.nsecsElapsed() / 1e6;
+}
+
+// The pick, to the window repainted with the library: what the window has
+// left to do before the user sees it (the list's rows laid out, asking
+// where the last row is doing at once what the list would on its next turn
+// of the event loop; the window painted) done at once.
+double pickToRepaint(Quorvel *q, const QString &library)
+{
+    QElapsedTimer clock;
+    clock.start();
+    pick(q, library);
+    auto *list = q->findChild<browse::DrawingListView *>(QStringLiteral("List1"));
+    list->visualRect(list->model()->index(list->count() - 1, 0));
+    list->viewport()->update();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    return clock.nsecsElapsed() / 1e6;
+}
+
+// The child of FirstPick: the first pick a moment after the window showed
+// (as soon as a user could make it), then the same lines picked warm, the
+// two lists in turn with the previews forgotten each time. Prints the first
+// pick's milliseconds and the warm picks' median.
+void firstAndWarmPicks()
+{
+    Quorvel *q = startWindow();
+    QTest::qWait(300);
+    const double first = pickToRepaint(q, kLibrary);
+    QList<double> warm;
+    for (int i = 0; i < 5; ++i) {
+        AppEnv::settle();
+        dwg::PreviewCache::instance().clear();
+        warm.append(pickToRepaint(q, i % 2 == 0 ? kTwin : kLibrary));
+    }
+    std::printf("%.3f %.3f\n", first, freshprocess::median(warm));
 }
 
 struct Fixture {
@@ -142,6 +191,29 @@ void FirstLoad(benchmark::State &state)
 }
 BENCHMARK(FirstLoad)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
+void FirstPick(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    g_firstPick = {};
+    for (auto _ : state) {
+        QTemporaryDir user;
+        const freshprocess::Installation installation{f.env.appDir(), user.path(), user.filePath(QStringLiteral("registry.ini")),
+                                                       f.env.user()};
+        const QList<double> figures = freshprocess::runFigures(
+            QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--first-pick")} + installation.arguments());
+        if (figures.size() != 2 || figures[1] <= 0) {
+            state.SkipWithError("the child process gave no times");
+            return;
+        }
+        g_firstPick.add(figures[0], figures[1]);
+        state.SetIterationTime(figures[0] / 1000);
+    }
+    state.counters["first_ms"] = g_firstPick.measuredMs();
+    state.counters["warm_ms"] = g_firstPick.referenceMs();
+    state.counters["ratio"] = g_firstPick.ratio();
+}
+BENCHMARK(FirstPick)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+
 void PageTurn(benchmark::State &state)
 {
     const bool cold = state.range(0) == 0;
@@ -167,12 +239,21 @@ int main(int argc, char **argv)
         QApplication app(argc, argv);
         freshprocess::Installation::fromArguments(app.arguments(), 2).use();
         platform::ScriptedDialogs dialogs;
-        std::printf("%.3f\n", pickInFreshWindow());
+        std::printf("%.3f\n", pick(startWindow(), kLibrary));
+        return 0;
+    }
+    if (argc == 6 && qstrcmp(argv[1], "--first-pick") == 0) {
+        QApplication app(argc, argv);
+        freshprocess::Installation::fromArguments(app.arguments(), 2).use();
+        platform::ScriptedDialogs dialogs;
+        firstAndWarmPicks();
         return 0;
     }
     return runWindowBenchmarks(argc, argv, [] {
         g_fixture.reset();
         std::printf("first_load_ms=%.1f repeated_load_ms=%.1f uncached_load_ms=%.1f\n", g_firstLoadMs,
                     g_repeatedLoadMs, g_uncachedLoadMs);
+        std::printf("first_pick_ratio=%.2f (%.2f..%.2f) first_pick_ms=%.1f warm_pick_ms=%.1f\n", g_firstPick.ratio(),
+                    g_firstPick.minRatio(), g_firstPick.maxRatio(), g_firstPick.measuredMs(), g_firstPick.referenceMs());
     });
 }

@@ -38,6 +38,28 @@ struct Installation {
     }
 };
 
+// Runs `program` with `arguments` and gives the figures it printed on its
+// first line, blank-separated (none when it printed none or failed).
+inline QList<double> runFigures(const QString &program, const QStringList &arguments)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.start(program, arguments);
+    child.waitForFinished(60000);
+    QList<double> figures;
+    if (child.exitCode() != 0)
+        return figures;
+    const QList<QByteArray> words = child.readAllStandardOutput().split('\n').first().simplified().split(' ');
+    for (const QByteArray &word : words) {
+        bool ok = false;
+        const double value = word.toDouble(&ok);
+        if (!ok)
+            return {};
+        figures.append(value);
+    }
+    return figures;
+}
+
 // Runs `program` with `arguments` and gives the milliseconds it printed
 // (negative when it printed none). With `untilOutput`, the milliseconds
 // from starting the process to its first output instead.
@@ -59,6 +81,31 @@ inline double run(const QString &program, const QStringList &arguments, bool unt
     return untilOutput ? outputAt : printed;
 }
 
+// The median of `times` (negative when there are none).
+inline double median(QList<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times.isEmpty() ? -1 : times[times.size() / 2];
+}
+
+// Times measured side by side with a reference, a pair a repetition: their
+// medians, and the median and range of the ratios of the pairs.
+struct SideBySide {
+    QList<double> measured, reference, ratios;
+
+    void add(double measuredMs, double referenceMs)
+    {
+        measured.append(measuredMs);
+        reference.append(referenceMs);
+        ratios.append(measuredMs / referenceMs);
+    }
+    double measuredMs() const { return median(measured); }
+    double referenceMs() const { return median(reference); }
+    double ratio() const { return median(ratios); }
+    double minRatio() const { return ratios.isEmpty() ? -1 : *std::min_element(ratios.begin(), ratios.end()); }
+    double maxRatio() const { return ratios.isEmpty() ? -1 : *std::max_element(ratios.begin(), ratios.end()); }
+};
+
 // One benchmark repetition a child; the median of the repetitions goes to
 // `median` (milliseconds).
 template <class Child> void measure(benchmark::State &state, Child child, double &median)
@@ -73,8 +120,7 @@ template <class Child> void measure(benchmark::State &state, Child child, double
         times.append(ms);
         state.SetIterationTime(ms / 1000);
     }
-    std::sort(times.begin(), times.end());
-    median = times.isEmpty() ? -1 : times[times.size() / 2];
+    median = freshprocess::median(times);
 }
 
 // Prints, as a child's output, the process's peak resident memory in MB.

@@ -1,11 +1,13 @@
 // Start-up as a user meets it: from starting the program to its main window
 // shown and painted with the demo library loaded (the library used last),
 // beside a bare Qt window (bench_bare_window) measured the same way. Each
-// repetition is a fresh process, timed by this one from its start to the
-// line the child prints once its window is shown.
+// repetition starts both, one after the other (which first alternates), as
+// fresh processes, each timed by this one from its start to the line the
+// child prints once its window is shown; the ratio is the program's time
+// over the bare window's in the same repetition.
 //
-// Printed last, for scripts (medians):
-//   startup_ms=... bare_window_ms=...
+// Printed last, for scripts (medians; the ratios' range in brackets):
+//   startup_ms=... bare_window_ms=... ratio=... (min..max)
 #include "../tests/support/appenv.h"
 
 #include "app/program.h"
@@ -20,12 +22,13 @@
 #include <QApplication>
 #include <QDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 namespace {
 
-double g_startupMs = -1, g_bareMs = -1;
+freshprocess::SideBySide g_startUp;   // the program beside the bare window
 
 std::unique_ptr<AppEnv> g_env;
 AppEnv &env()
@@ -54,17 +57,25 @@ QString sibling(const QString &program)
 void StartUp(benchmark::State &state)
 {
     const QStringList arguments = QStringList{QStringLiteral("--child")} + installation().arguments();
-    freshprocess::measure(state, [&] { return freshprocess::run(QCoreApplication::applicationFilePath(), arguments, true); },
-                          g_startupMs);
+    const auto program = [&] { return freshprocess::run(QCoreApplication::applicationFilePath(), arguments, true); };
+    const auto bare = [] { return freshprocess::run(sibling(QStringLiteral("bench_bare_window")), {}, true); };
+    g_startUp = {};
+    for (auto _ : state) {
+        const bool programFirst = g_startUp.measured.size() % 2 == 0;
+        const double first = programFirst ? program() : bare();
+        const double second = programFirst ? bare() : program();
+        const double programMs = programFirst ? first : second, bareMs = programFirst ? second : first;
+        if (programMs < 0 || bareMs < 0) {
+            state.SkipWithError("a child process gave no time");
+            return;
+        }
+        g_startUp.add(programMs, bareMs);
+        state.SetIterationTime(programMs / 1000);
+    }
+    state.counters["bare_window_ms"] = g_startUp.referenceMs();
+    state.counters["ratio"] = g_startUp.ratio();
 }
 BENCHMARK(StartUp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
-
-void BareWindow(benchmark::State &state)
-{
-    freshprocess::measure(state, [] { return freshprocess::run(sibling(QStringLiteral("bench_bare_window")), {}, true); },
-                          g_bareMs);
-}
-BENCHMARK(BareWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 // The child: the program's own start, in the installation given.
 int startProgram(int argc, char **argv)
@@ -85,6 +96,7 @@ int main(int argc, char **argv)
         return startProgram(argc, argv);
     return runWindowBenchmarks(argc, argv, [] {
         g_env.reset();
-        std::printf("startup_ms=%.1f bare_window_ms=%.1f\n", g_startupMs, g_bareMs);
+        std::printf("startup_ms=%.1f bare_window_ms=%.1f ratio=%.2f (%.2f..%.2f)\n", g_startUp.measuredMs(),
+                    g_startUp.referenceMs(), g_startUp.ratio(), g_startUp.minRatio(), g_startUp.maxRatio());
     });
 }

@@ -22,7 +22,7 @@ void keepMasterFolder(const library::MasterFolder &folder)
 }
 
 // The main window is unloaded while the editor is up: it is loaded afresh
-// as the editor closes, and its first tick places and shows it.
+// as the editor closes, and shows itself placed as its load ends.
 void reloadMain()
 {
     Quorvel *main = platform::forms::get<Quorvel>();

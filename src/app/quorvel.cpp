@@ -36,10 +36,6 @@ Quorvel::Quorvel()
     buildGrid();
     buildRibbon();
 
-    startTimer = new QTimer(this);
-    startTimer->setInterval(10);
-    idleTimer = new QTimer(this);
-    idleTimer->setInterval(5);
     commonDialog = new QObject(this);
     nameControls();
 

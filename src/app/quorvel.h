@@ -77,7 +77,6 @@ public:
 
 public slots:
     // ---- start-up, placement, ribbon, toggles, insert modes ----
-    void firstTick();
     void closeWindow();
     void showMainTab();
     void showSettingsTab();
@@ -160,8 +159,6 @@ private:
     PictureBox *viewerBox = nullptr;
     DwgViewX *viewer = nullptr;
     DwgThumbnail *viewerPlaceholder = nullptr;   // in the viewer's place while it cannot show the drawing
-    QTimer *startTimer = nullptr;   // 10 ms, one tick: restores the placement and shows the window
-    QTimer *idleTimer = nullptr;   // never enabled
     platform::Resizer *resizer = nullptr;
     QObject *commonDialog = nullptr;   // not used by the main window
 
@@ -270,7 +267,7 @@ private:
     void fillLibraryBox();
     browse::Library libraryNamed(const QString &name) const;
     void setViewerFontPath(const QString &folder);
-    void prepareFirstShow();
+    void showPlaced();
 
     browse::LibraryBrowser *m_browser = nullptr;
     // The index as the library box shows it.

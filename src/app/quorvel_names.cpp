@@ -65,8 +65,6 @@ void Quorvel::nameControls()
         {zoomOutButton, "Command22"},           // Command22_Click: viewer ZoomOut
         {batchPrintButton, "Command18"},        // Command18_Click: Batch Print (openers)
         {printButton, "Command10", &Quorvel::printDrawing},   // Command10_Click
-        {startTimer, "Timer1", &QTimer::timeout, &Quorvel::firstTick},   // Timer1_Timer
-        {idleTimer, "Timer2"},
         {commonDialog, "CommonDialog1"},
     });
     // DwgThumbnail1 to DwgThumbnail20 (their Click and DblClick: the browser).

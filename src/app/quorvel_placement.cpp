@@ -1,5 +1,5 @@
-// The window's placement: restored by the first tick of startTimer, saved when
-// the window closes (unless minimised); Esc closes through cancelButton.
+// The window's placement: restored as the window is shown at the end of its
+// load, saved when the window closes (unless minimised); Esc closes through cancelButton.
 #include "app/quorvel.h"
 
 #include "dwg/dwgviewx.h"
@@ -68,10 +68,8 @@ QRect Quorvel::placementFromStore()
 // of a run none is known: the window is placed once more when framed). A
 // window that closed maximised in this run, the store still holding its
 // maximised bounds, comes back maximised over the inside it had before.
-void Quorvel::firstTick()
+void Quorvel::showPlaced()
 {
-    if (!startTimer->isActive())
-        return;
     const MainPlace &last = kept().place;
     const QRect stored = placementFromStore();
     const bool maximised = last.maximisedAt(stored);
@@ -79,7 +77,6 @@ void Quorvel::firstTick()
         platform::placeInside(this, last.normalInside, last.normalFrame);
     else
         platform::placeFrame(this, stored, last.normalFrame);
-    startTimer->stop();
     if (maximised)
         showMaximized();
     else
@@ -89,9 +86,8 @@ void Quorvel::firstTick()
 void Quorvel::Form_Unload(int &cancel)
 {
     Q_UNUSED(cancel);
-    // A minimised window, or one closed before its first tick placed it,
-    // has no placement worth keeping: the stored one stays.
-    if (!isMinimized() && !startTimer->isActive()) {
+    // A minimised window has no placement worth keeping: the stored one stays.
+    if (!isMinimized()) {
         // The outer rectangle, frame and title bar included, as the
         // placement has always been stored; a maximised window's are its
         // maximised bounds.

@@ -18,8 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPainter>
-#include <QStyleOptionGroupBox>
 
 namespace {
 // The settings files' options as start-up takes them: an empty font folder
@@ -118,9 +116,6 @@ void Quorvel::Form_Load()
     // The options as this window shows them (the kept ones are those of
     // the window's previous load).
     static_cast<insert::PanelOptions &>(v.options) = optionsPanel->options();
-    // The first tick places and shows the window.
-    startTimer->start();
-    QTimer::singleShot(0, this, &Quorvel::prepareFirstShow);
     // The design's mode restored chose no button anew, so no mode's work
     // ran: the Insert button takes its caption and picture here (its tip
     // stays the design's).
@@ -129,6 +124,9 @@ void Quorvel::Form_Load()
         setPicture(insertButton, insertModeImages, row.insertPicture);
         insertButton->setText(QString::fromUtf8(row.insertCaption));
     }
+    // Ready: placed and shown now. The first page's previews follow the
+    // first paint (the browser's).
+    showPlaced();
 }
 
 // The per-user settings file: created with its first content when it
@@ -181,24 +179,6 @@ void Quorvel::loadLastLibrary(bool lastWasEmpty)
     if (load && loadListAtStartUp())
         return;
     m_browser->showNoLibrary();
-}
-
-// Work the first tick and the first paint would wait for, done while the
-// start timer runs: the native window (made hidden, as the tick's placement
-// makes it), and the picture the style draws a group box's frame from,
-// which it reads on its first use, loading every image-format plugin
-// installed (about two milliseconds). One frame drawn into a scratch image
-// leaves the picture ready.
-void Quorvel::prepareFirstShow()
-{
-    winId();
-    QImage scratch(32, 32, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&scratch);
-    QStyleOptionGroupBox box;
-    box.initFrom(gridFrame);
-    box.rect = scratch.rect();
-    box.subControls = QStyle::SC_GroupBoxFrame;
-    style()->drawComplexControl(QStyle::CC_GroupBox, &box, &painter, gridFrame);
 }
 
 void Quorvel::setViewerFontPath(const QString &folder) { viewer->setFontPath(folder); }

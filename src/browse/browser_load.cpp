@@ -18,17 +18,28 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 namespace browse {
 
 // The list, the first twenty cells, the page state, the hidden cells and the
 // caption, from the drawings of a list just read.
-void LibraryBrowser::showLibrary(const library::ListLines &lines, LoadKind kind)
+void LibraryBrowser::showLibrary(const library::ListLines &lines, LoadKind kind, bool previewsLater)
 {
     m_w.drawingList->setLines(lines);
     const int count = lines.count();
-    for (int n = 1; n <= std::min(count, kCells); ++n)
-        giveCell(n, lines, n - 1);
+    for (int n = 1; n <= std::min(count, kCells); ++n) {
+        if (!previewsLater) {
+            giveCell(n, lines, n - 1);
+            continue;
+        }
+        // Empty until its own preview comes: never a picture it showed before.
+        Cell &c = m_cells[std::size_t(n - 1)];
+        c.view->setDwgFileName(QString());
+        c.listed = shownAt(lines, n - 1);
+        c.placeholder = false;
+        c.awaited = true;
+    }
     Buttons b;
     finishLoad(m_page, b, count, kind);
     setPageButtons(b);
@@ -219,9 +230,57 @@ bool LibraryBrowser::loadAtStartUp(const Library &library)
         return false;
     m_library = next;
     m_w.emptyHint->hide();
-    showLibrary(m_library.file.lines(), LoadKind::StartUp);
+    showLibrary(m_library.file.lines(), LoadKind::StartUp, true);
+    if (previewsAwaited())
+        awaitFirstPaint();
     emit totalChanged(m_w.drawingList->count());
     return true;
+}
+
+namespace {
+// Calls `then` once `widget` has been painted the first time, after that
+// paint is over, and goes.
+class FirstPaint : public QObject {
+public:
+    FirstPaint(QWidget *widget, std::function<void()> then) : QObject(widget), m_then(std::move(then))
+    {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, watched, m_then);
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_then;
+};
+} // namespace
+
+// The window shows at once with the list, the caption and empty cells; the
+// previews, read from the drawings, follow one cell at a time, each painted
+// as it comes, so the window is not held while twenty drawings are read.
+void LibraryBrowser::awaitFirstPaint()
+{
+    new FirstPaint(m_w.grid, [this] { showNextAwaited(); });
+}
+
+// A cell given another drawing meanwhile (a page turn, a pick) waits no
+// more: only a cell still waiting is shown its own drawing.
+void LibraryBrowser::showNextAwaited()
+{
+    for (int n = 1; n <= kCells; ++n) {
+        if (!m_cells[std::size_t(n - 1)].awaited)
+            continue;
+        showListed(n);
+        if (previewsAwaited())
+            QTimer::singleShot(0, this, &LibraryBrowser::showNextAwaited);
+        return;
+    }
 }
 
 void LibraryBrowser::showNoLibrary()

@@ -40,6 +40,9 @@ void LibraryBrowser::selectCell(int n)
 
 void LibraryBrowser::chooseCell(int n)
 {
+    // Chosen before its preview came: shown now, so what is said of it is known.
+    if (m_cells[std::size_t(n - 1)].awaited)
+        showListed(n);
     m_page.selectedCell = n;
     highlightCell(n);
     if (!m_page.enlarged)

@@ -118,7 +118,14 @@ QString LibraryBrowser::Cell::shown() const { return placeholder ? placeholderPa
 
 QString LibraryBrowser::cellDrawing(int cell) const
 {
-    return cell >= 1 && cell <= kCells ? m_cells[std::size_t(cell - 1)].shown() : QString();
+    if (cell < 1 || cell > kCells || m_cells[std::size_t(cell - 1)].awaited)
+        return {};
+    return m_cells[std::size_t(cell - 1)].shown();
+}
+
+bool LibraryBrowser::previewsAwaited() const
+{
+    return std::any_of(m_cells.begin(), m_cells.end(), [](const Cell &c) { return c.awaited; });
 }
 
 void LibraryBrowser::onListFocusOut()
@@ -135,8 +142,10 @@ void LibraryBrowser::showCells()
 
 void LibraryBrowser::hideCellsFrom(int first)
 {
-    for (int n = std::max(first, 1); n <= kCells; ++n)
+    for (int n = std::max(first, 1); n <= kCells; ++n) {
         m_cells[std::size_t(n - 1)].view->hide();
+        m_cells[std::size_t(n - 1)].awaited = false;
+    }
 }
 
 void LibraryBrowser::emptyCells()
@@ -145,6 +154,7 @@ void LibraryBrowser::emptyCells()
         c.view->setDwgFileName(QString());
         c.listed = {};
         c.placeholder = false;
+        c.awaited = false;
     }
 }
 
@@ -161,8 +171,14 @@ void LibraryBrowser::highlightCell(int selected)
 // cell remembers that it stands for a drawing it could not show.
 void LibraryBrowser::giveCell(int cell, const library::ListLines &lines, int entry)
 {
+    m_cells[std::size_t(cell - 1)].listed = shownAt(lines, entry);
+    showListed(cell);
+}
+
+void LibraryBrowser::showListed(int cell)
+{
     Cell &c = m_cells[std::size_t(cell - 1)];
-    c.listed = shownAt(lines, entry);
+    c.awaited = false;
     c.placeholder = !c.view->setDwgFileName(c.listed.path);
     // The placeholder itself may be gone: the cell then stays empty.
     if (c.placeholder)

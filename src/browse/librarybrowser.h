@@ -95,9 +95,13 @@ public:
 
     QString libraryFile() const { return m_library.file.path(); }
     QString selectedDrawing() const { return m_selected.path; }
-    // The drawing cell `cell` shows ("" when it shows none, the placeholder
-    // path when its drawing could not be shown).
+    // The drawing cell `cell` shows ("" when it shows none, or its preview
+    // is still to come; the placeholder path when its drawing could not be
+    // shown).
     QString cellDrawing(int cell) const;
+    // Whether cells of the page shown still wait for their previews (start-
+    // up's first page shows its previews once the window has been painted).
+    bool previewsAwaited() const;
     bool enlargeMode() const { return m_page.enlarged; }
     int pageCount() const { return int(m_page.pageCount); }
     int pageShown() const { return int(m_page.page); }
@@ -134,6 +138,7 @@ private:
         DwgThumbnail *view = nullptr;
         Shown listed;             // the drawing its list line names
         bool placeholder = false; // its drawing could not be shown
+        bool awaited = false;     // empty until its preview is shown after the first paint
         // What it shows: its drawing, or the placeholder in its place.
         QString shown() const;
     };
@@ -173,6 +178,12 @@ private:
     void emptyCells();
     void highlightCell(int selected);   // 0: none
     void giveCell(int cell, const library::ListLines &lines, int entry);
+    // Cell `cell` shows the drawing its list line names (or the placeholder).
+    void showListed(int cell);
+    // Start-up's first page: each cell shows its preview in turn, painted as
+    // it comes, once the window's first paint is done.
+    void awaitFirstPaint();
+    void showNextAwaited();
     int fillPage(int first);
     void setCaption();
     Buttons pageButtons() const;
@@ -183,7 +194,9 @@ private:
     void enlargeFailed();
 
     // Loading
-    void showLibrary(const library::ListLines &lines, LoadKind kind);
+    // The list, the page state and the caption; the cells' previews now, or
+    // after the window's first paint (`previewsLater`).
+    void showLibrary(const library::ListLines &lines, LoadKind kind, bool previewsLater = false);
     void cannotShowLibrary();
     bool readListAgain();
     bool listChangedSinceShown();

@@ -193,7 +193,6 @@ private slots:
         }
         Quorvel *q = env->startMain();
         QVERIFY(q->isVisible());
-        QVERIFY(!child<QTimer>(q, "Timer1")->isActive());
         // A size below the window's minimum gives way to it.
         const QSize frame = placed(q).size() - q->size();
         expected.setSize(expected.size().expandedTo(q->minimumSize() + frame));
@@ -273,7 +272,7 @@ private slots:
         QVERIFY(!platform::forms::find<Quorvel>());
         QCOMPARE(stored(), QStringList({"1800", "1200", "9600", "7800"}));
 
-        // Unloaded before its first tick placed it: nothing saved either.
+        // Loaded and unloaded at once: the placement it was given stays stored.
         platform::forms::get<Quorvel>();
         platform::forms::unloadAll();
         QCOMPARE(stored(), QStringList({"1800", "1200", "9600", "7800"}));

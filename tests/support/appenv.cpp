@@ -157,9 +157,11 @@ QString AppEnv::brokenDrawing(const QString &name)
 Quorvel *AppEnv::startMain()
 {
     Quorvel *q = platform::forms::get<Quorvel>();
-    // Its start timer shows it: wait for that, however busy the machine is,
-    // and for the activation that follows, which gives its controls the focus.
-    if (!QTest::qWaitFor([q] { return q->isVisible(); }, 60000) || !QTest::qWaitForWindowActive(q, 60000))
+    // It shows as its load ends, and its first page's previews follow its
+    // first paint: wait for those, however busy the machine is, and for the
+    // activation that follows, which gives its controls the focus.
+    const auto shown = [q] { return q->isVisible() && !q->browser()->previewsAwaited(); };
+    if (!QTest::qWaitFor(shown, 60000) || !QTest::qWaitForWindowActive(q, 60000))
         QTest::qFail("The main window did not show within a minute", __FILE__, __LINE__);
     return q;
 }

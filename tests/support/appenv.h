@@ -7,7 +7,7 @@
 //   AppEnv env;                       // nothing loaded yet
 //   env.writeIndex({"Doors", "Windows"});
 //   env.writeList("Doors", {env.drawing("a.dwg") + ";A"});
-//   Quorvel *q = env.startMain();     // loads the main window, runs its timer tick
+//   Quorvel *q = env.startMain();     // loads the main window, waits until it is shown
 //
 // Build: quorvel_add_test(test_x SOURCES test_x.cpp ${CMAKE_SOURCE_DIR}/tests/support/appenv.cpp
 //                         LIBS quorvel_ui)   and  #include "../support/appenv.h"
@@ -62,8 +62,9 @@ public:
     // A file that is not a drawing (the cells show the placeholder for it).
     QString brokenDrawing(const QString &name = QStringLiteral("broken.dwg"));
 
-    // Loads the main window and waits until its start timer has placed and
-    // shown it (a window that never shows fails the test). Returns the window.
+    // Loads the main window and waits until it is placed and shown, its
+    // first page's previews with it (a window that never shows fails the
+    // test). Returns the window.
     Quorvel *startMain();
     // Lets the event loop run until `ms` have passed, then delivers what is
     // still due: every timer of up to `ms` started before has fired, and
