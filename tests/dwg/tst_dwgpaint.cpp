@@ -56,6 +56,37 @@ QImage plainStretch(const QImage &image, QSize size, int mode)
     return image.scaled(size, Qt::IgnoreAspectRatio, mode == 3 ? Qt::FastTransformation : Qt::SmoothTransformation);
 }
 
+// The "no preview" picture drawn whole, the frame and title as well as the
+// name, in one go.
+QImage plainNoPreview(QSize size, const QString &fileName, const QColor &background)
+{
+    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.fill(background);
+    const QColor ink = background.lightness() > 128 ? QColor(90, 90, 90) : QColor(190, 190, 190);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(ink, 1, Qt::DashLine));
+    p.drawRect(QRectF(image.rect()).adjusted(3.5, 3.5, -4.5, -4.5));
+    QFont font = p.font();
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(ink);
+    const QRect text = image.rect().adjusted(6, 6, -6, -6);
+    const QString title = QStringLiteral("No preview");
+    while (p.fontMetrics().horizontalAdvance(title) > text.width() - 4 && font.pointSizeF() > 4) {
+        font.setPointSizeF(font.pointSizeF() * 0.9);
+        p.setFont(font);
+    }
+    p.drawText(text, Qt::AlignHCenter | Qt::AlignVCenter, title);
+    font = p.font();
+    font.setBold(false);
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    p.setFont(font);
+    const QString name = p.fontMetrics().elidedText(QFileInfo(fileName).fileName(), Qt::ElideMiddle, text.width());
+    p.drawText(text, Qt::AlignHCenter | Qt::AlignBottom, name);
+    return image;
+}
+
 // A cell painted the plain way, in the real cell's place and state.
 // `stretched` gives the preview scaled to a size in the cell's mode: the
 // box-by-box search is slow, so the test scales once for many cells.
@@ -83,7 +114,7 @@ protected:
         const QColor background = dwg::fromOleColor(m_like.BitmapBackColor());
         p.fillRect(cell, background);
         if (m_shown.noPreview)
-            p.drawImage(cell.topLeft(), dwg::noPreviewPicture(cell.size(), m_shown.fileName, background));
+            p.drawImage(cell.topLeft(), plainNoPreview(cell.size(), m_shown.fileName, background));
         else if (!m_scaled.isNull())
             p.drawImage(m_at, m_scaled);
         if (m_like.HasFocusRect() && m_like.hasFocus()) {
@@ -120,7 +151,7 @@ protected:
         const QColor background = dwg::fromOleColor(m_like.BackColor());
         p.fillRect(rect(), background);
         if (m_shown.noPreview) {
-            p.drawImage(0, 0, dwg::noPreviewPicture(size(), m_shown.fileName, background));
+            p.drawImage(0, 0, plainNoPreview(size(), m_shown.fileName, background));
             return;
         }
         if (m_shown.preview.isNull())
