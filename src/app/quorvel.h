@@ -15,6 +15,7 @@
 #include "dwg/dwgviewx.h"
 #include "library/index.h"
 #include "platform/dialogkeys.h"
+#include "platform/dropdownbox.h"
 #include "platform/forms.h"
 #include "platform/listbox.h"
 #include "platform/resizer.h"
@@ -191,7 +192,7 @@ private:
     // Libraries panel
     PictureBox *logo = nullptr;   // logo; double-click: About
     GraphicButton *previousButton = nullptr;   // "&Previous"
-    QComboBox *libraryBox = nullptr;       // library box
+    platform::DropDownBox *libraryBox = nullptr;   // library box
     GraphicButton *nextButton = nullptr;   // "&Next"
 
     // Enlarge Mode Tools panel

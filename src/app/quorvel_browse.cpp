@@ -23,6 +23,12 @@ void Quorvel::wireBrowser()
     connect(m_browser, &browse::LibraryBrowser::enlargeModeChanged, this, &Quorvel::showEnlargeMode);
     connect(m_browser, &browse::LibraryBrowser::drawingActivated, this, &Quorvel::insertFromCell);
     connect(m_browser, &browse::LibraryBrowser::checkingForChanges, this, &Quorvel::refreshLibraryBox);
+    // A press on Insert or Print begins a gesture on what the window shows
+    // now; an Enter belongs to the gesture before it.
+    m_browser->watchForPresses(insertButton);
+    m_browser->watchForPresses(printButton);
+    // Combo1_DropDown: the box offers the index as it is when it opens.
+    connect(libraryBox, &platform::DropDownBox::aboutToDropDown, this, &Quorvel::refreshLibraryBox);
 }
 
 void Quorvel::setTotalFiles(int count)
@@ -56,7 +62,9 @@ void Quorvel::fillLibraryBox()
 
 // A colleague who added, renamed or deleted a library changed the index
 // since the box was filled: the box is filled afresh, so it offers what
-// the index names now, and no library that is gone.
+// the index names now, and no library that is gone. Looked at when the
+// box drops down and when the user acts on the library shown; a look
+// costs one stat.
 void Quorvel::refreshLibraryBox()
 {
     if (!m_boxIndex.isCurrent())
@@ -92,8 +100,12 @@ bool Quorvel::loadListAtStartUp()
 }
 
 // The print dialog must not sit under a pinned window; the pin stays off.
+// In Enlarge Mode the viewer shows the selected drawing: it is printed
+// only while the list still holds it where it was shown.
 void Quorvel::printDrawing()
 {
+    if (m_browser->enlargeMode() && !m_browser->selectionToSend())
+        return;
     platform::SetAlwaysOnTop(this, false);
     viewer->Print();
 }

@@ -5,9 +5,13 @@
 #include "insert/celltable.h"
 #include "insert/insertion.h"
 
+// Insert and Enter: the selected drawing, while the list still holds it
+// where it was shown (an Enter that follows a press that found the list
+// changed acts on nothing).
 void Quorvel::insertSelected()
 {
-    insertDrawing(m_browser->selectedDrawing(), insert::insertButtonQueueTexts());
+    if (const std::optional<QString> drawing = m_browser->selectionToSend())
+        insertDrawing(*drawing, insert::insertButtonQueueTexts());
 }
 
 void Quorvel::insertFromCell(const QString &path, int cell)

@@ -76,7 +76,7 @@ void Quorvel::buildLibrariesPanel()
     previousButton = button(librariesPanel, 780, 540, 975, 495, QStringLiteral("&Previous"),
                       QStringLiteral("Previous Panel"));
     setPicture(previousButton, panelImages, 3);
-    libraryBox = make<QComboBox>(librariesPanel, 120, 1140, 2655, 315);
+    libraryBox = make<platform::DropDownBox>(librariesPanel, 120, 1140, 2655, 315);
     libraryBox->setEditable(true);
     libraryBox->setInsertPolicy(QComboBox::NoInsert);
     libraryBox->setEditText(QStringLiteral("Combo1"));

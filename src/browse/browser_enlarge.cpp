@@ -37,7 +37,7 @@ void LibraryBrowser::clearViewer()
 
 void LibraryBrowser::enlargeFailed()
 {
-    platform::MessageBox(QStringLiteral("Drawing Failed to Load: ") + m_selectedDrawing
+    platform::MessageBox(QStringLiteral("Drawing Failed to Load: ") + m_selected.path
                              + QStringLiteral("\r\nVerify the drawing exists or Run Recover."),
                          platform::vbCritical, QStringLiteral("Error Loading Drawing File"));
     m_w.enlargeFrame->hide();
@@ -49,24 +49,29 @@ void LibraryBrowser::enlargeFailed()
 
 void LibraryBrowser::toggleEnlargeMode()
 {
+    if (m_page.emode == 1) {
+        platform::BusyCursor busy;
+        m_w.enlargeFrame->hide();
+        m_page.emode = 0;
+        emit enlargeModeChanged(false);
+        return;
+    }
     // Only coming on needs a drawing: a pick of another library drops the
     // selection while the mode is on, and the grid must still come back.
-    if (m_page.emode != 1 && m_selectedDrawing.isEmpty()) {
+    // The drawing is shown only while the list holds it where it was shown.
+    const std::optional<QString> drawing = selectionToSend();
+    if (!drawing)
+        return;
+    if (drawing->isEmpty()) {
         platform::MessageBox(QStringLiteral("Please Select a Drawing file before running Enlarge Mode"),
                              platform::vbInformation, QStringLiteral("Drawing File Not Selected"));
         platform::setBusy(false);
         return;
     }
     platform::BusyCursor busy;
-    if (m_page.emode == 1) {
-        m_w.enlargeFrame->hide();
-        m_page.emode = 0;
-        emit enlargeModeChanged(false);
-        return;
-    }
     m_page.emode = 1;
     m_w.enlargeFrame->show();
-    if (!showInViewer(m_selectedDrawing)) {
+    if (!showInViewer(*drawing)) {
         enlargeFailed();
         return;
     }

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -27,7 +28,7 @@ void LibraryBrowser::showLibrary(const library::ListLines &lines, LoadKind kind)
     m_w.drawingList->setLines(lines);
     const int count = lines.count();
     for (int n = 1; n <= std::min(count, kCells); ++n)
-        giveCell(n, lines.path(n - 1));
+        giveCell(n, lines, n - 1);
     Buttons b;
     finishLoad(m_page, b, count, kind);
     setPageButtons(b);
@@ -83,12 +84,40 @@ void LibraryBrowser::cannotShowLibrary()
 // it. The click or page turn that finds it goes no further, and the library
 // is shown afresh (showAfresh): the action was aimed at the list as shown
 // before, and carried out on the new one it would select, or insert, another
-// drawing than the one under the label clicked.
+// drawing than the one under the label clicked. What follows of that
+// gesture (the press's double-click, an Enter) is spent with it.
 bool LibraryBrowser::listChangedSinceShown()
 {
     emit checkingForChanges();
-    return !m_library.file.isNone() && m_library.file.refresh().ok()
+    const bool changed = !m_library.file.isNone() && m_library.file.refresh().ok()
         && !m_library.file.lines().isSameVersion(m_w.drawingList->lines());
+    if (changed)
+        m_gesture.spent = true;
+    return changed;
+}
+
+LibraryBrowser::Shown LibraryBrowser::shownAt(const library::ListLines &lines, int entry)
+{
+    return {lines.path(entry), lines, entry, lines.isCut(entry) ? QByteArray() : lines.bytes(entry)};
+}
+
+// The file's times prove no version on a share that keeps them to the
+// second, so the line's bytes are read again; a line too long to be read
+// whole names no drawing that could be sent (its path is cut short).
+bool LibraryBrowser::stillShown(const Shown &drawing, Afresh afresh)
+{
+    emit checkingForChanges();
+    if (!readListAgain())
+        return false;
+    const library::ListLines &now = m_library.file.lines();
+    if (now.isSameVersion(drawing.from)
+        && (drawing.from.isCut(drawing.entry) || drawing.from.stillReads(drawing.entry, drawing.bytes)))
+        return true;
+    if (afresh == Afresh::Now)
+        showAfresh();
+    else
+        QTimer::singleShot(0, this, &LibraryBrowser::showAfresh);
+    return false;
 }
 
 // As picking the library again shows it: the selected drawing is kept where
@@ -119,7 +148,7 @@ void LibraryBrowser::pick(const Library &library)
     // other starts with none, so no drawing it does not show is inserted.
     // Its list keeps the version read last, found again only when changed.
     const bool same = library.file.isSameFile(m_library.file);
-    const QString kept = same ? m_selectedDrawing : QString();
+    const QString kept = same ? m_selected.path : QString();
     m_w.emptyHint->hide();
     showCells();
     const library::ListFile loaded = m_library.file;
@@ -153,13 +182,14 @@ void LibraryBrowser::clearSelection()
     m_page.dtn = 0;
     highlightCell(0);
     m_w.drawingInfo->clear();
-    setSelected(QString());
+    setSelected({});
     clearViewer();
 }
 
 // After a reload the selected drawing keeps its list line, and its cell's
-// highlight when the first page shows it; the drawing text stays. A drawing
-// the list no longer holds is no longer selected.
+// highlight when the first page shows it; the drawing text stays: it is
+// the drawing shown at that line now. A drawing the list no longer holds
+// is no longer selected.
 void LibraryBrowser::keepSelection(const library::ListLines &lines, const QString &drawing)
 {
     int found = -1;
@@ -175,6 +205,7 @@ void LibraryBrowser::keepSelection(const library::ListLines &lines, const QStrin
         clearSelection();
         return;
     }
+    m_selected = shownAt(lines, found);
     const int line = found + 1;
     m_w.drawingList->setCurrentRow(line - 1);
     m_page.dtn = line <= kCells ? line : 0;

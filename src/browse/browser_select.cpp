@@ -17,18 +17,30 @@
 
 namespace browse {
 
-void LibraryBrowser::setSelected(const QString &path)
+void LibraryBrowser::setSelected(const Shown &drawing)
 {
-    m_selectedDrawing = path;
-    emit drawingSelected(path);
+    m_selected = drawing;
+    emit drawingSelected(drawing.path);
 }
 
+// The press is the gesture's first step: when it finds the list changed,
+// the library is shown afresh and the rest of the gesture (the double-click
+// that follows, an Enter) acts on nothing, for the cell may show another
+// drawing by then.
 void LibraryBrowser::selectCell(int n)
 {
+    beginGesture();
+    m_gesture.cell = n;
+    m_gesture.drawing = m_cells[std::size_t(n - 1)].listed;
     if (listChangedSinceShown()) {
         showAfresh();
         return;
     }
+    chooseCell(n);
+}
+
+void LibraryBrowser::chooseCell(int n)
+{
     m_page.dtn = n;
     highlightCell(n);
     if (m_page.emode == 0)
@@ -49,14 +61,16 @@ void LibraryBrowser::selectCell(int n)
     }
     if (line < 1 || line > lines.count())
         return;
-    const QString path = lines.path(line - 1);
+    const Shown drawing = shownAt(lines, line - 1);
     if (lines.isGone()) {
         // Changed in place since it was read: what this line holds now is
         // not what the user clicked.
+        m_gesture.spent = true;
         showAfresh();
         return;
     }
-    setSelected(path);
+    setSelected(drawing);
+    const QString &path = drawing.path;
     // In Enlarge Mode the viewer shows this drawing, or stays hidden when it
     // cannot: never the drawing selected before. Whether its properties can
     // be read does not decide that; its picture does.
@@ -93,7 +107,7 @@ void LibraryBrowser::onListRowChanged(int row)
     const Location at = selectRow(m_page, row);
     if (at.cell >= 1) {
         m_cells[std::size_t(at.cell - 1)].view->setFocus();
-        selectCell(at.cell);
+        chooseCell(at.cell);
         m_w.drawingList->setFocus();
         // The cell found the list unreadable and said so: once is enough.
         if (!m_library.file.fault().ok()) {
@@ -124,12 +138,17 @@ void LibraryBrowser::onListRowChanged(int row)
 
 // The list inserts its selected drawing in the wording of the first cell
 // that takes its double-click and keeps a focus rectangle (cell 1 does).
-// The cell keeps its own drawing: it still shows it.
+// The cell keeps its own drawing: it still shows it. The list is shown
+// afresh only once it is done with the double-click.
 void LibraryBrowser::onListActivated()
 {
+    if (!endGesture())
+        return;
     for (int n = 1; n <= kCells; ++n) {
         if (insert::cellRow(n).takesListDoubleClick && m_cells[std::size_t(n - 1)].view->HasFocusRect()) {
-            emit drawingActivated(m_selectedDrawing, n);
+            const Shown drawing = m_selected;
+            if (drawing.path.isEmpty() || stillShown(drawing, Afresh::AfterEvent))
+                emit drawingActivated(drawing.path, n);
             return;
         }
     }
@@ -138,13 +157,42 @@ void LibraryBrowser::onListActivated()
 // A cell asks for the drawing its list line names, also where the
 // placeholder stands in for it: the placeholder itself is never inserted,
 // and the insertion says why that drawing could not be loaded. A hidden
-// cell has none.
+// cell has none. The cell pressed asks for what it showed at the press
+// (a double-click without a press of its own, for what it shows).
 void LibraryBrowser::onCellActivated(int n)
 {
-    const Cell &c = m_cells[std::size_t(n - 1)];
-    if (c.view->isHidden() || c.listed.isEmpty())
+    const Gesture gesture = m_gesture;
+    if (!endGesture())
         return;
-    emit drawingActivated(c.listed, n);
+    const Cell &c = m_cells[std::size_t(n - 1)];
+    const Shown drawing = gesture.cell == n ? gesture.drawing : c.listed;
+    if (c.view->isHidden() || drawing.path.isEmpty() || !stillShown(drawing, Afresh::Now))
+        return;
+    emit drawingActivated(drawing.path, n);
+}
+
+void LibraryBrowser::beginGesture()
+{
+    m_gesture = {};
+}
+
+bool LibraryBrowser::endGesture()
+{
+    const bool spent = m_gesture.spent;
+    m_gesture = {};
+    return !spent;
+}
+
+std::optional<QString> LibraryBrowser::selectionToSend()
+{
+    if (!endGesture())
+        return std::nullopt;
+    const Shown drawing = m_selected;
+    if (drawing.path.isEmpty())
+        return QString();
+    if (!stillShown(drawing, Afresh::Now))
+        return std::nullopt;
+    return drawing.path;
 }
 
 } // namespace browse

@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -24,14 +25,22 @@ namespace {
 constexpr unsigned kWhite = 0xFFFFFF;
 constexpr unsigned kBlack = 0;
 
-// The drawing list's focus and mouse: leaving the list gives every cell
-// stretch mode 2; moving over it ends a busy pointer. The filter only
-// compares pointers: it still sees events while the list is being destroyed,
-// when it is no longer a list to call.
+bool isEnter(const QEvent *event)
+{
+    const int key = static_cast<const QKeyEvent *>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// The drawing list's focus, mouse and keys: leaving the list gives every
+// cell stretch mode 2; moving over it ends a busy pointer; a press, or a key
+// other than Enter (which acts on the selection it follows), begins a
+// gesture. The filter only compares pointers: it still sees events while
+// the list is being destroyed, when it is no longer a list to call.
 class ListEvents : public QObject {
 public:
-    ListEvents(DrawingListView *list, std::function<void()> focusOut)
-        : QObject(list), m_list(list), m_viewport(list->viewport()), m_focusOut(std::move(focusOut))
+    ListEvents(DrawingListView *list, std::function<void()> focusOut, std::function<void()> pressed)
+        : QObject(list), m_list(list), m_viewport(list->viewport()), m_focusOut(std::move(focusOut)),
+          m_pressed(std::move(pressed))
     {
         list->installEventFilter(this);
         list->viewport()->installEventFilter(this);
@@ -45,6 +54,9 @@ protected:
             m_focusOut();
         else if (watched == m_viewport && event->type() == QEvent::MouseMove)
             platform::setBusy(false);
+        else if ((watched == m_viewport && event->type() == QEvent::MouseButtonPress)
+                 || (watched == m_list && event->type() == QEvent::KeyPress && !isEnter(event)))
+            m_pressed();
         return QObject::eventFilter(watched, event);
     }
 
@@ -52,6 +64,7 @@ private:
     const QObject *m_list;
     const QObject *m_viewport;
     std::function<void()> m_focusOut;
+    std::function<void()> m_pressed;
 };
 } // namespace
 
@@ -80,10 +93,28 @@ void LibraryBrowser::wire()
     connect(m_w.drawingList, &DrawingListView::rowActivated, this, &LibraryBrowser::onListActivated);
     // Shown afresh once the paint that found it is over.
     connect(m_w.drawingList, &DrawingListView::linesGone, this, &LibraryBrowser::showAfresh, Qt::QueuedConnection);
-    new ListEvents(m_w.drawingList, [this] { onListFocusOut(); });
+    new ListEvents(m_w.drawingList, [this] { onListFocusOut(); }, [this] { beginGesture(); });
+    for (QWidget *control : {m_w.previousButton, m_w.nextButton, m_w.enlargeButton})
+        watchForPresses(control);
+    for (const Cell &c : m_cells)
+        watchForPresses(c.view);
 }
 
-QString LibraryBrowser::Cell::shown() const { return placeholder ? placeholderPath() : listed; }
+void LibraryBrowser::watchForPresses(QWidget *control)
+{
+    control->installEventFilter(this);
+}
+
+// Only the press itself: a button's clicked() and pressed() come from a
+// shortcut or an Enter too.
+bool LibraryBrowser::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress || (event->type() == QEvent::KeyPress && !isEnter(event)))
+        beginGesture();
+    return QObject::eventFilter(watched, event);
+}
+
+QString LibraryBrowser::Cell::shown() const { return placeholder ? placeholderPath() : listed.path; }
 
 QString LibraryBrowser::cellDrawing(int cell) const
 {
@@ -112,7 +143,7 @@ void LibraryBrowser::emptyCells()
 {
     for (Cell &c : m_cells) {
         c.view->setDwgFileName(QString());
-        c.listed.clear();
+        c.listed = {};
         c.placeholder = false;
     }
 }
@@ -128,11 +159,11 @@ void LibraryBrowser::highlightCell(int selected)
 
 // A drawing that cannot be shown gives the cell the placeholder, and the
 // cell remembers that it stands for a drawing it could not show.
-void LibraryBrowser::giveCell(int cell, const QString &path)
+void LibraryBrowser::giveCell(int cell, const library::ListLines &lines, int entry)
 {
     Cell &c = m_cells[std::size_t(cell - 1)];
-    c.listed = path;
-    c.placeholder = !c.view->setDwgFileName(path);
+    c.listed = shownAt(lines, entry);
+    c.placeholder = !c.view->setDwgFileName(c.listed.path);
     // The placeholder itself may be gone: the cell then stays empty.
     if (c.placeholder)
         c.view->setDwgFileName(c.shown());
@@ -150,12 +181,15 @@ int LibraryBrowser::fillPage(int first)
     {
         const library::ListLines::Page page(lines);
         for (int k = 1; k <= given; ++k)
-            giveCell(k, lines.path(from + k - 1));
+            giveCell(k, lines, from + k - 1);
     }
     // Changed in place while the page was read: no cell keeps a drawing
-    // read from the new content at the old places.
-    if (lines.isGone())
+    // read from the new content at the old places, and the step that read
+    // it acts on nothing more.
+    if (lines.isGone()) {
+        m_gesture.spent = true;
         QTimer::singleShot(0, this, &LibraryBrowser::showAfresh);
+    }
     return given;
 }
 

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 class DwgThumbnail;
 class DwgViewX;
@@ -76,13 +77,24 @@ public:
     void previous();
     void next();
     void toggleEnlargeMode();
-    // Selects cell `cell` (1 to 20) as its click does.
+    // Selects cell `cell` (1 to 20) as its press does: a gesture begins on
+    // the drawing it shows.
     void selectCell(int cell);
+    // A mouse press on `control`, or a key other than Enter pressed there,
+    // begins a gesture that acts on what the window shows now: for the
+    // controls that act on the selected drawing (Insert, Print). An Enter,
+    // or a click made by a shortcut, belongs to the gesture before it.
+    void watchForPresses(QWidget *control);
+    // The selected drawing, to be inserted or printed: "" when none is
+    // selected; none when the gesture is spent, or the list no longer holds
+    // the drawing where it was shown (the library is then shown afresh, or
+    // the user told why the list cannot be read).
+    std::optional<QString> selectionToSend();
     // Lays the cells out in the grid after a resize.
     void layOutCells();
 
     QString libraryFile() const { return m_library.file.path(); }
-    QString selectedDrawing() const { return m_selectedDrawing; }
+    QString selectedDrawing() const { return m_selected.path; }
     // The drawing cell `cell` shows ("" when it shows none, the placeholder
     // path when its drawing could not be shown).
     QString cellDrawing(int cell) const;
@@ -96,7 +108,8 @@ signals:
     void drawingSelected(const QString &path);
     // A cell's double-click (or the drawing list's, through cells 1 to 3):
     // `path` is the drawing to insert: the one the cell's list line names
-    // (whether or not the cell could show it), or the one selected in the list.
+    // (whether or not the cell could show it), or the one selected in the
+    // list; the list still holds it where it was shown.
     void drawingActivated(const QString &path, int cell);
     void totalChanged(int drawings);
     void enlargeModeChanged(bool on);
@@ -105,27 +118,61 @@ signals:
     // change: the holder of the library box looks at the index now.
     void checkingForChanges();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // A drawing as the window showed it: its path, read from entry `entry`
+    // of the version `from` of the list, whose bytes were `bytes`.
+    struct Shown {
+        QString path;
+        library::ListLines from;
+        int entry = -1;
+        QByteArray bytes;   // none for a line too long to be read whole
+    };
     struct Cell {
         DwgThumbnail *view = nullptr;
-        QString listed;           // the drawing its list line names
+        Shown listed;             // the drawing its list line names
         bool placeholder = false; // its drawing could not be shown
         // What it shows: its drawing, or the placeholder in its place.
         QString shown() const;
     };
+    // The user's gesture in progress: a press begins one, and what follows
+    // the press (its double-click, an Enter) belongs to it and acts on what
+    // the window showed as it began.
+    struct Gesture {
+        int cell = 0;        // the cell pressed (0: none)
+        Shown drawing;       // what that cell showed then
+        bool spent = false;  // a step of it found the list changed
+    };
+    // How the library is shown afresh when a drawing is no longer where it
+    // was shown: at once, or once the control whose event found it is done
+    // with the event.
+    enum class Afresh { Now, AfterEvent };
 
     void wire();
     void onListRowChanged(int row);
     void onListActivated();
     void onCellActivated(int cell);
     void onListFocusOut();
+    void chooseCell(int cell);
+    void beginGesture();
+    // Ends the gesture; false when it was spent, and what ends it acts on nothing.
+    bool endGesture();
+    // Entry `entry` of `lines` as the window shows it.
+    static Shown shownAt(const library::ListLines &lines, int entry);
+    // Whether the list still holds `drawing` where it was shown: the file is
+    // still the version read then, and its line the bytes read then. When
+    // not, the library is shown afresh (`afresh`) or, when the list cannot
+    // be read, the user is told.
+    bool stillShown(const Shown &drawing, Afresh afresh);
 
     // Cells and page
     void showCells();
     void hideCellsFrom(int first);
     void emptyCells();
     void highlightCell(int selected);   // 0: none
-    void giveCell(int cell, const QString &path);
+    void giveCell(int cell, const library::ListLines &lines, int entry);
     int fillPage(int first);
     void setCaption();
     Buttons pageButtons() const;
@@ -141,7 +188,7 @@ private:
     bool readListAgain();
     bool listChangedSinceShown();
     void showAfresh();
-    void setSelected(const QString &path);
+    void setSelected(const Shown &drawing);
     void clearSelection();
     void keepSelection(const library::ListLines &lines, const QString &drawing);
 
@@ -152,7 +199,8 @@ private:
     // page turn reads only the lines it shows, and an edit on disk shows
     // at the next one.
     Library m_library;
-    QString m_selectedDrawing;
+    Shown m_selected;
+    Gesture m_gesture;
 };
 
 } // namespace browse

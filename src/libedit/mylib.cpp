@@ -40,6 +40,21 @@ int selectedRow(const ListBox *list)
     const QListWidgetItem *item = list->currentItem();
     return item && item->isSelected() ? list->currentRow() : -1;
 }
+
+// Row `row` of the personal list as it was shown, for a change of it: each
+// row keeps its line's bytes as they were read to be shown.
+library::ShownLine shownLine(const ListBox *list, int row)
+{
+    return {row, list->item(row)->data(Qt::UserRole).toByteArray()};
+}
+
+// `drawings` added after the last line of `list` as it was just read, while
+// the file still ends with it.
+library::ListWrite addAfterLast(library::ListFile &list, const QStringList &drawings)
+{
+    const library::ListLines &lines = list.lines();
+    return list.add(lines, lines.shownLine(lines.count(library::View::All) - 1, library::View::All), drawings);
+}
 } // namespace
 
 MyLib::MyLib(const libedit::LibraryContext &context) : UserWindow(context)
@@ -227,11 +242,18 @@ void MyLib::refillPersonal()
     m_personalLines = m_personal.lines();
     if (!why.ok() && why.kind != platform::FileFault::Missing)
         reportUnreadable();
-    m_personalLines.forEach(library::View::All, [this](int, const library::ListEntry &entry) {
-        personalDrawings->addItem(entry.path);
-        personalDrawings->item(personalDrawings->count() - 1)->setToolTip(entry.path);
-        return true;
-    });
+    // Each row keeps the bytes of its line as read to be shown (the path is
+    // decoded from them, as the version gives a line again as it gave it):
+    // a change of the row carries them.
+    const library::ListLines::Page page(m_personalLines);
+    for (int row = 0; row < m_personalLines.count(library::View::All) && !m_personalLines.isGone(); ++row) {
+        const QByteArray bytes = m_personalLines.bytes(row, library::View::All);
+        const QString path = m_personalLines.path(row, library::View::All);
+        personalDrawings->addItem(path);
+        QListWidgetItem *item = personalDrawings->item(row);
+        item->setToolTip(path);
+        item->setData(Qt::UserRole, bytes);
+    }
 }
 
 bool MyLib::readPersonal()
@@ -283,7 +305,7 @@ void MyLib::appendDrawings(const QStringList &drawings)
 {
     // A list removed since the window opened starts again empty.
     if (!drawings.isEmpty()
-        && (!makePersonalIfAbsent() || !readPersonal() || !personalWritten(m_personal.add(m_personal.lines(), drawings))))
+        && (!makePersonalIfAbsent() || !readPersonal() || !personalWritten(addAfterLast(m_personal, drawings))))
         return;
     refillPersonal();
 }
@@ -344,7 +366,8 @@ void MyLib::removeSelected()
         MessageBox(QStringLiteral("Please Select a File to Remove"), vbOKOnly | vbInformation, QStringLiteral("No File Selected!"));
         return;
     }
-    if (!personalWritten(m_personal.change(m_personalLines, library::ListChange::remove(row))))
+    if (!personalWritten(
+            m_personal.change(m_personalLines, library::ListChange::remove(shownLine(personalDrawings, row)))))
         return;
     thumbnail->setDwgFileName(QString());
     keywordsBox->clear();
@@ -366,7 +389,8 @@ void MyLib::relabelSelected()
         MessageBox(problem, vbOKOnly | vbExclamation, QStringLiteral("Label Not Changed"));
         return;
     }
-    if (!personalWritten(m_personal.change(m_personalLines, library::ListChange::relabel(row, label))))
+    if (!personalWritten(
+            m_personal.change(m_personalLines, library::ListChange::relabel(shownLine(personalDrawings, row), label))))
         return;
     refillPersonal();
     personalDrawings->setCurrentRow(row);

@@ -231,7 +231,10 @@ void Newlib::addSelectedFiles()
     QStringList paths;
     for (const QString &file : std::as_const(names))
         paths << platform::joinPath(fileList->path(), file);
-    if (!paths.isEmpty() && !written(m_list.add(drawingList->lines(), paths)))
+    // The drawings go after the last line as the list shows it, while the
+    // file still ends with it.
+    const int lastLine = drawingList->count() - 1;
+    if (!paths.isEmpty() && !written(m_list.add(drawingList->lines(), drawingList->shownLine(lastLine), paths)))
         return;
     if (!paths.isEmpty()) {
         // The rows added follow those shown; the one selected stays.
@@ -253,7 +256,8 @@ void Newlib::removeSelected()
     if (row < 0) {
         platform::MessageBox(QStringLiteral("Please Select a File to Remove"), platform::vbInformation,
                              QStringLiteral("No File Selected!"));
-    } else if (const QString removed = drawingList->path(row); written(m_list.change(drawingList->lines(), ListChange::remove(row)))) {
+    } else if (const QString removed = drawingList->path(row);
+               written(m_list.change(drawingList->lines(), ListChange::remove(drawingList->shownLine(row))))) {
         labelBox->clear();
         m_preview->clear();
         {
@@ -278,7 +282,8 @@ void Newlib::removeAll()
                              platform::vbOKCancel, QStringLiteral("Remove Drawing List Confirmation"))
         != platform::vbOK)
         return;
-    if (m_list.isNone() || !written(m_list.change(drawingList->lines(), ListChange::removeAll())))
+    if (m_list.isNone()
+        || !written(m_list.change(drawingList->lines(), ListChange::removeAll(drawingList->linesOnScreen()))))
         return;
     m_survey->stop();
     drawingList->setLines(m_list.lines());
@@ -307,7 +312,10 @@ void Newlib::moveSelected(int step)
         (step < 0 ? moveUpButton : moveDownButton)->setEnabled(false);
         return;
     }
-    if (!written(m_list.change(drawingList->lines(), ListChange::swapWithNext(std::min(row, to)))))
+    const int upper = std::min(row, to);
+    if (!written(
+            m_list.change(drawingList->lines(),
+                          ListChange::swapWithNext(drawingList->shownLine(upper), drawingList->shownLine(upper + 1)))))
         return;
     {
         const QSignalBlocker quiet(drawingList);
@@ -325,7 +333,8 @@ void Newlib::relabelSelected()
         platform::MessageBox(problem, platform::vbExclamation, QStringLiteral("Drawing Label"));
         return;
     }
-    if (row < 0 || m_list.isNone() || !written(m_list.change(drawingList->lines(), ListChange::relabel(row, label))))
+    if (row < 0 || m_list.isNone()
+        || !written(m_list.change(drawingList->lines(), ListChange::relabel(drawingList->shownLine(row), label))))
         return;
     {
         const QSignalBlocker quiet(drawingList);

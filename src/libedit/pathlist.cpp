@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QFontMetrics>
 
+#include <algorithm>
+
 namespace libedit {
 namespace {
 // Rows claim no width of their own: the view makes each as wide as itself,
@@ -94,13 +96,58 @@ ListLinesView::ListLinesView(QWidget *parent)
     setEditTriggers(NoEditTriggers);
     setHorizontalScrollMode(ScrollPerPixel);
     platform::keepRowChoiceToUser(this);
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) { emit currentRowChanged(current.isValid() ? current.row() : -1); });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+        const int row = current.isValid() ? current.row() : -1;
+        keepAround(row);
+        emit currentRowChanged(row);
+    });
 }
 
 void ListLinesView::setLines(const library::ListLines &lines)
 {
+    m_kept.clear();
     m_model.setLines(lines);
+}
+
+void ListLinesView::appendLines(const library::ListLines &lines)
+{
+    // Rows kept stay the rows they were only where lines were added after them.
+    if (lines.count(library::View::All) <= count())
+        m_kept.clear();
+    m_model.appendLines(lines);
+}
+
+// Read as the row becomes current, before it is painted as current: the
+// paint shows the bytes read here (a version gives a line again as it gave
+// it), and a change of the row carries them, however many rows are read
+// meanwhile.
+void ListLinesView::keepAround(int row)
+{
+    m_kept.clear();
+    for (int r = std::max(row - 1, 0); row >= 0 && r <= row + 1 && r < count(); ++r)
+        m_kept << lines().shownLine(r, library::View::All);
+}
+
+library::ShownLine ListLinesView::shownLine(int row) const
+{
+    for (const library::ShownLine &kept : m_kept) {
+        if (kept.index == row)
+            return kept;
+    }
+    return lines().shownLine(row, library::View::All);
+}
+
+QList<library::ShownLine> ListLinesView::linesOnScreen() const
+{
+    QList<library::ShownLine> out;
+    const QModelIndex top = indexAt(viewport()->rect().topLeft());
+    if (!top.isValid())
+        return out;
+    const QModelIndex bottom = indexAt(viewport()->rect().bottomLeft());
+    const int last = bottom.isValid() ? bottom.row() : count() - 1;
+    for (int row = top.row(); row <= last; ++row)
+        out << shownLine(row);
+    return out;
 }
 
 void ListLinesView::clear()

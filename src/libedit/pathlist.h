@@ -63,8 +63,14 @@ public:
     explicit ListLinesView(QWidget *parent = nullptr);
 
     void setLines(const library::ListLines &lines);
-    void appendLines(const library::ListLines &lines) { m_model.appendLines(lines); }
+    void appendLines(const library::ListLines &lines);
     const library::ListLines &lines() const override { return m_model.lines(); }
+    // Line `row` as the list showed it, for a change of it: the current row
+    // and the rows beside it are kept as the row becomes current, with the
+    // bytes its paint shows; any other as the version gives it now.
+    library::ShownLine shownLine(int row) const;
+    // The lines on screen, as shown.
+    QList<library::ShownLine> linesOnScreen() const;
     void clear();
     int count() const { return m_model.rowCount(); }
     QString path(int row) const { return m_model.path(row); }
@@ -79,9 +85,12 @@ signals:
     void currentRowChanged(int row);
 
 private:
+    void keepAround(int row);
+
     ListPathsModel m_model{library::View::All};
     browse::ExtentDelegate *m_delegate;
     int m_extent = 0;
+    QList<library::ShownLine> m_kept;   // the current row and its neighbours, as shown
 };
 
 // Lays `view`'s rows out as wide as the view and shows each path by

@@ -14,7 +14,6 @@
 #include "platform/settingsfiles.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -116,6 +115,37 @@ QString QVYpath::folderProblem(const QString &path, const library::MasterFolder 
     return {};
 }
 
+// Names every folder on the way to the master folder that others may rename
+// in, each with who may, so that the user can have them all mended at once.
+QString QVYpath::openParentsWarning(const QList<platform::OpenParent> &open)
+{
+    QStringList folders;
+    for (const platform::OpenParent &p : open) {
+        switch (p.why) {
+        case platform::OpenParent::AnotherOwns:
+            folders << QStringLiteral("%1 (it belongs to %2)").arg(p.folder, p.who);
+            break;
+        case platform::OpenParent::EveryoneWrites:
+            folders << QStringLiteral("%1 (everyone may write in it)").arg(p.folder);
+            break;
+        case platform::OpenParent::GroupWrites:
+            folders << QStringLiteral("%1 (group %2 may write in it)").arg(p.folder, p.who);
+            break;
+        case platform::OpenParent::AnotherOwnsEntry:
+            folders << QStringLiteral("%1 (%2 may rename \"%3\" in it)").arg(p.folder, p.who, p.entry);
+            break;
+        }
+    }
+    const bool one = open.size() == 1;
+    return QStringLiteral("Others may rename what %1 on the way to the master libraries folder %2:\r\n%3\r\n"
+                          "Whoever may could put another folder, or a link, in the master folder's place, and "
+                          "everyone's next start would use it. Make %4 yours or root's, and writable by its owner "
+                          "only.")
+        .arg(one ? QStringLiteral("this folder") : QStringLiteral("these folders"),
+             one ? QStringLiteral("holds") : QStringLiteral("hold"), folders.join(QStringLiteral("\r\n")),
+             one ? QStringLiteral("that folder") : QStringLiteral("each of them"));
+}
+
 QString QVYpath::seed(const library::MasterFolder &folder, const library::MasterFolder &from)
 {
     QStringList names{library::indexFileName(from.folder())};
@@ -153,13 +183,9 @@ void QVYpath::keepFolder()
                              platform::vbExclamation, QStringLiteral("Master Libraries Folder"));
         return;
     }
-    if (folder.parentOpenToOthers())
-        platform::MessageBox(QStringLiteral("Others than its owner may rename what the folder above the master "
-                                            "libraries folder holds:\r\n%1\r\nWhoever may could put another folder, "
-                                            "or a link, in the master folder's place, and everyone's next start "
-                                            "would use it. Make that folder writable by its owner only.")
-                                 .arg(QFileInfo(path).path()),
-                             platform::vbExclamation, QStringLiteral("Master Libraries Folder"));
+    if (const QList<platform::OpenParent> open = folder.openParents(); !open.isEmpty())
+        platform::MessageBox(openParentsWarning(open), platform::vbExclamation,
+                             QStringLiteral("Master Libraries Folder"));
     choose(folder);
     if (const platform::FileFault fault = storeFolder(folder); !fault.ok())
         platform::MessageBox(QStringLiteral("The folder's own settings file could not be written:\r\n%1\r\n%2")

@@ -6,8 +6,8 @@
 // without a settings file is first seeded with copies of the settings file
 // and the list files of the master folder in force, never replacing a file
 // that is there. Nothing is stored when any of that fails. A folder whose
-// parent others may write in is kept, and the user told once what that
-// risks and what to do. "&Default" makes the application folder the master
+// parent, or any folder above, others may rename in is kept, and the user
+// told once which folders those are, what that risks and what to do. "&Default" makes the application folder the master
 // folder at once. The folder kept is handed to the editor opened, as
 // folderChosen(): the one folder every window then works in. Every way of
 // closing reports closed() (platform::Form), so the editor that opened it
@@ -46,6 +46,9 @@ private:
     static QString folderProblem(const QString &path, const library::MasterFolder &folder);
     // Makes `folder` the master folder.
     void choose(const library::MasterFolder &folder);
+    // The warning that names the folders on the way to the master folder
+    // that others may rename in.
+    static QString openParentsWarning(const QList<platform::OpenParent> &open);
     // Copies the settings file and the list files the folder lacks.
     static QString seed(const library::MasterFolder &folder, const library::MasterFolder &from);
     static platform::FileFault storeFolder(const library::MasterFolder &folder);

@@ -40,26 +40,36 @@ platform::FileFault entriesMayChange(const platform::Folder &folder)
     return folder.stillAtItsPath();
 }
 
+// What became of a rename of a list file.
+struct ListRenamed {
+    platform::FileFault fault;   // ok(): renamed
+    // Not renamed, yet the file has the new name too: linked to it, its old
+    // name could not be taken away (fault says why).
+    bool bothNames = false;
+};
+
 // Renames `from`'s list file to `to`'s; an existing file of the new name is
 // never replaced (the fault's error is EEXIST).
-platform::FileFault renameListFile(const MasterFolder &master, const QString &from, const QString &to)
+ListRenamed renameListFile(const MasterFolder &master, const QString &from, const QString &to)
 {
     const platform::Folder &folder = master.folder();
     const QString fromFile = listFileName(from), toFile = listFileName(to);
     if (fromFile.isEmpty() || toFile.isEmpty())
-        return {platform::FileFault::NotAFile, EINVAL};
+        return {{platform::FileFault::NotAFile, EINVAL}};
     if (const platform::FileFault fault = entriesMayChange(folder); !fault.ok())
-        return fault;
+        return {fault};
     const QByteArray a = QFile::encodeName(fromFile), b = QFile::encodeName(toFile);
     if (::renameat2(folder.fd(), a.constData(), folder.fd(), b.constData(), RENAME_NOREPLACE) == 0)
         return {};
     if (errno != EINVAL && errno != ENOSYS)
-        return entryFault(errno);
+        return {entryFault(errno)};
     // A file system without the no-replace rename: a new link refuses an
     // existing name all the same.
     if (::linkat(folder.fd(), a.constData(), folder.fd(), b.constData(), 0) != 0)
-        return entryFault(errno);
-    ::unlinkat(folder.fd(), a.constData(), 0);
+        return {entryFault(errno)};
+    // The old name gone already is gone all the same.
+    if (::unlinkat(folder.fd(), a.constData(), 0) != 0 && errno != ENOENT)
+        return {entryFault(errno), true};
     return {};
 }
 
@@ -116,13 +126,20 @@ LibrariesChange renameLibrary(const MasterFolder &master, const QString &from, c
     const platform::FileLock lock(master.folder(), lockedFile(master, from));
     if (!lock.isLocked())
         return {ListWrite(ListWrite::Failed, lock.fault()).message(oldFile), title};
-    const platform::FileFault moved = renameListFile(master, from, to);
-    if (moved.kind == platform::FileFault::Missing)
+    const ListRenamed moved = renameListFile(master, from, to);
+    if (moved.bothNames)
+        return {QStringLiteral("The library list could not be renamed: its old name could not be removed once the new "
+                               "one was made, so it now has both:\r\n%1\r\n%2\r\n%3\r\n"
+                               "The library index still names the old one.")
+                    .arg(oldFile, newFile, moved.fault.reason()),
+                title};
+    if (moved.fault.kind == platform::FileFault::Missing)
         return {ListWrite(ListWrite::Missing).message(oldFile), title};
-    if (moved.error == EEXIST)
+    if (moved.fault.error == EEXIST)
         return {QStringLiteral("The library list could not be renamed: a file of the new name is already there.\r\n%1").arg(newFile), title};
-    if (!moved.ok())
-        return {QStringLiteral("The library list could not be renamed:\r\n%1\r\n%2").arg(oldFile, moved.reason()), title};
+    if (!moved.fault.ok())
+        return {QStringLiteral("The library list could not be renamed:\r\n%1\r\n%2").arg(oldFile, moved.fault.reason()),
+                title};
     const LibrariesChange renamed = changeLibraryNames(master, [&](QStringList &names, QString *) {
         const qsizetype at = names.indexOf(from);
         if (at >= 0)
@@ -131,9 +148,23 @@ LibrariesChange renameLibrary(const MasterFolder &master, const QString &from, c
             names.append(to);
         return true;
     });
-    if (!renamed.ok())
-        renameListFile(master, to, from);   // the index still names the old list
-    return renamed;
+    if (renamed.ok())
+        return renamed;
+    // The index still names the old list: the file takes its old name back,
+    // and where it cannot, the user is told where the list now is.
+    const ListRenamed back = renameListFile(master, to, from);
+    if (back.fault.ok())
+        return renamed;
+    const QString where = back.bothNames
+        ? QStringLiteral("The library list was given its old name back, but its new name could not be removed, "
+                         "so it now has both:\r\n%1\r\n%2\r\n%3")
+              .arg(oldFile, newFile, back.fault.reason())
+        : QStringLiteral("The library list could not be given its old name back. It is now\r\n%1\r\n"
+                         "but the library index names\r\n%2\r\n%3")
+              .arg(newFile, oldFile,
+                   back.fault.error == EEXIST ? QStringLiteral("A file of that name has been made meanwhile.")
+                                              : back.fault.reason());
+    return {renamed.message() + QStringLiteral("\r\n\r\n") + where, title};
 }
 
 LibrariesChange deleteLibrary(const MasterFolder &master, const QString &name)

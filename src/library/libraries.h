@@ -53,7 +53,9 @@ LibrariesChange changeLibraryNames(const MasterFolder &master, const IndexChange
 
 // Renames library `from` to `to`: its list file first (never over an
 // existing file), then its index entry; the file is renamed back when the
-// index cannot be changed.
+// index cannot be changed. Where the file cannot be renamed whole (its old
+// name stays beside the new one), or cannot be given its old name back, the
+// message names both files and says which one the index names.
 LibrariesChange renameLibrary(const MasterFolder &master, const QString &from, const QString &to);
 // Deletes library `name`: its list file first, then its index entry. A list
 // file that is not there leaves the index all the same.

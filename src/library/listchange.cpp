@@ -2,22 +2,34 @@
 
 #include "platform/textcodec.h"
 
+#include <algorithm>
+
 namespace library {
 
-ListChange ListChange::append(QStringList lines) { return {Kind::Append, 0, std::move(lines)}; }
-ListChange ListChange::remove(int index) { return {Kind::Remove, index, {}}; }
-ListChange ListChange::swapWithNext(int upper) { return {Kind::Swap, upper, {}}; }
-ListChange ListChange::relabel(int index, const QString &label) { return {Kind::Relabel, index, {label}}; }
-ListChange ListChange::removeAll() { return {Kind::RemoveAll, 0, {}}; }
+ListChange ListChange::append(QStringList lines, ShownLine last)
+{
+    return {Kind::Append, {std::move(last)}, std::move(lines)};
+}
+ListChange ListChange::remove(ShownLine line) { return {Kind::Remove, {std::move(line)}}; }
+ListChange ListChange::swapWithNext(ShownLine upper, ShownLine lower)
+{
+    return {Kind::Swap, {std::move(upper), std::move(lower)}};
+}
+ListChange ListChange::relabel(ShownLine line, const QString &label)
+{
+    return {Kind::Relabel, {std::move(line)}, {label}};
+}
+ListChange ListChange::removeAll(QList<ShownLine> shown) { return {Kind::RemoveAll, std::move(shown)}; }
 
 bool ListChange::inRange(int count) const
 {
+    const int at = index();
     switch (m_kind) {
     case Kind::Remove:
     case Kind::Relabel:
-        return m_index >= 0 && m_index < count;
+        return at >= 0 && at < count;
     case Kind::Swap:
-        return m_index >= 0 && m_index + 1 < count;
+        return at >= 0 && at + 1 < count && m_shown.value(1).index == at + 1;
     case Kind::Append:
     case Kind::RemoveAll:
         break;
@@ -25,40 +37,30 @@ bool ListChange::inRange(int count) const
     return true;
 }
 
-std::optional<std::pair<int, int>> ListChange::touched(int count) const
+bool ListChange::holdsShown(QByteArrayView content, const ListLines &shown) const
 {
-    if (!inRange(count))
-        return std::nullopt;
-    switch (m_kind) {
-    case Kind::Remove:
-    case Kind::Relabel:
-        return std::pair{m_index, m_index};
-    case Kind::Swap:
-        return std::pair{m_index, m_index + 1};
-    case Kind::RemoveAll:
-        return count > 0 ? std::optional(std::pair{0, count - 1}) : std::nullopt;
-    case Kind::Append:
-        // A last line without an ending gets one.
-        return count > 0 ? std::optional(std::pair{count - 1, count - 1}) : std::nullopt;
-    }
-    return std::nullopt;
+    if (m_kind == Kind::Append)
+        return shown.endsWith(content, m_shown.value(0));
+    return std::all_of(m_shown.begin(), m_shown.end(),
+                       [&](const ShownLine &line) { return shown.holds(content, line); });
 }
 
 QStringList ListChange::applied(QStringList lines) const
 {
     if (!inRange(int(lines.size())))
         return lines;
+    const int at = index();
     switch (m_kind) {
     case Kind::Append:
         return lines + m_lines;
     case Kind::Remove:
-        lines.removeAt(m_index);
+        lines.removeAt(at);
         break;
     case Kind::Swap:
-        lines.swapItemsAt(m_index, m_index + 1);
+        lines.swapItemsAt(at, at + 1);
         break;
     case Kind::Relabel:
-        lines[m_index] = joinListLine(splitListLine(lines[m_index]).path, m_lines.value(0));
+        lines[at] = joinListLine(splitListLine(lines[at]).path, m_lines.value(0));
         break;
     case Kind::RemoveAll:
         return {};
@@ -88,16 +90,17 @@ QByteArray ListChange::spliced(const QByteArray &content, const ListLines &shown
     const auto lineAt = [&](int index) { return shown.span(index, View::All); };
     const auto bytesOf = [&](const LineSpan &s) { return QByteArrayView(content).sliced(s.start, s.length); };
     const auto endingOf = [&](const LineSpan &s) { return QByteArrayView(content).sliced(s.start + s.length, s.ending); };
+    const int at = index();
     QByteArray out;
     switch (m_kind) {
     case Kind::Append:
         return content + appendedLines(m_lines, shown);
     case Kind::Remove: {
-        const LineSpan s = lineAt(m_index);
+        const LineSpan s = lineAt(at);
         return QByteArray(content).remove(s.start, s.length + s.ending);
     }
     case Kind::Swap: {
-        const LineSpan a = lineAt(m_index), b = lineAt(m_index + 1);
+        const LineSpan a = lineAt(at), b = lineAt(at + 1);
         const qint64 end = b.start + b.length + b.ending;
         // Each ending stays where it was: a last line without one stays without.
         out = content.first(a.start);
@@ -109,7 +112,7 @@ QByteArray ListChange::spliced(const QByteArray &content, const ListLines &shown
         return out;
     }
     case Kind::Relabel: {
-        const LineSpan s = lineAt(m_index);
+        const LineSpan s = lineAt(at);
         // The whole line, however long: its path is written back whole.
         const QString path = splitListLine(platform::decodeLine(bytesOf(s))).path;
         return QByteArray(content).replace(s.start, s.length, joinListLine(path, m_lines.value(0)).toUtf8());

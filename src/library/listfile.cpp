@@ -196,9 +196,10 @@ private:
 } // namespace
 
 // What a version has given out of its lines: their bytes as read, so that a
-// line once shown reads the same again, and a change can be held against
-// what was shown. Kept for the lines read last, as many as any window shows
-// and more; lines read in one pass over the whole file are not kept.
+// line once shown reads the same again. Kept for the lines read last, as
+// many as any window shows and more; lines read in one pass over the whole
+// file are not kept. No change relies on it: a change carries the bytes the
+// window showed of the lines it acts on.
 class SeenLines {
 public:
     const QByteArray *find(int line) const
@@ -214,11 +215,6 @@ public:
         }
         if (m_lines.emplace(line, bytes).second)
             m_order.push_back(line);
-    }
-    template<typename Fn> void forEach(Fn fn) const
-    {
-        for (const auto &[line, bytes] : m_lines)
-            fn(line, bytes);
     }
 
 private:
@@ -621,19 +617,95 @@ ListLines::Page::~Page()
         --m_version->pages;
 }
 
-bool ListLines::stillShows(QByteArrayView content, int first, int last) const
+ShownLine ListLines::shownLine(int index, View view) const
+{
+    const int line = lineOf(index, view);
+    return line < 0 ? ShownLine() : ShownLine{line, bytes(index, view)};
+}
+
+bool ListLines::holds(QByteArrayView content, const ShownLine &line) const
+{
+    return holdsAt(content, 0, line);
+}
+
+bool ListLines::endsWith(QByteArrayView content, const ShownLine &last) const
+{
+    return endsAt(content, 0, last);
+}
+
+bool ListLines::stillReads(int index, QByteArrayView bytes, View view) const
+{
+    const int line = lineOf(index, view);
+    if (line < 0)
+        return false;
+    // The line with the code unit before it and the one after its ending:
+    // all holdsAt() looks at.
+    const Version &v = *m_version;
+    const qint64 unit = v.encoding.unit;
+    const qint64 from = line > 0 ? v.start(line) - unit : 0;
+    const QByteArray now = readAt(v.fd, from, v.start(line + 1) + unit - from);
+    return holdsAt(now, from, ShownLine{line, bytes.toByteArray()});
+}
+
+// The line is looked at with a code unit either side: the ending before it
+// (or, for the first line, the byte-order mark) says a line begins there,
+// and the unit after a lone CR must not be an LF, which would make the two
+// one ending. So a rewrite of the same size that moved a line's bounds is
+// caught even where the bytes at the old place happen to be the same.
+bool ListLines::holdsAt(QByteArrayView bytes, qint64 from, const ShownLine &line) const
+{
+    if (!m_version || line.index < 0 || line.index >= count(View::All))
+        return false;
+    const Version &v = *m_version;
+    const Encoding &code = v.encoding;
+    const qint64 unit = code.unit, until = from + bytes.size();
+    const qint64 start = v.start(line.index), end = v.end(line.index), next = v.start(line.index + 1);
+    if ((line.index > 0 ? start - unit : 0) < from || next > until)
+        return false;
+    const auto unitAt = [&](qint64 offset) { return code.unitAt(bytes.data() + (offset - from)); };
+    const auto isEnding = [](char16_t u) { return u == u'\r' || u == u'\n'; };
+    if (line.index == 0 ? Encoding::of(bytes.first(std::min<qsizetype>(bytes.size(), 3))).mark != code.mark
+                        : !isEnding(unitAt(start - unit)))
+        return false;
+    if (bytes.sliced(start - from, end - start) != QByteArrayView(line.bytes))
+        return false;
+    for (qint64 at = start; at < end; at += unit) {
+        if (isEnding(unitAt(at)))
+            return false;
+    }
+    switch ((next - end) / unit) {
+    case 2:
+        return unitAt(end) == u'\r' && unitAt(end + unit) == u'\n';
+    case 1:
+        return isEnding(unitAt(end)) && !(unitAt(end) == u'\r' && next + unit <= until && unitAt(next) == u'\n');
+    default:
+        // No ending: the last line, with no whole unit after it.
+        return until - end < unit;
+    }
+}
+
+bool ListLines::endsAt(QByteArrayView bytes, qint64 from, const ShownLine &last) const
 {
     if (!m_version)
-        return true;
+        return false;
     const Version &v = *m_version;
-    bool same = true;
-    v.seen.forEach([&](int line, const QByteArray &bytes) {
-        if (!same || line < first || line > last)
-            return;
-        const qint64 from = v.start(line), length = v.end(line) - from;
-        same = from + length <= content.size() && content.sliced(from, length) == bytes;
-    });
-    return same;
+    const int lines = count(View::All);
+    if (lines == 0)
+        return from == 0 && bytes.size() == v.encoding.body
+            && Encoding::of(bytes.first(std::min<qsizetype>(bytes.size(), 3))).mark == v.encoding.mark;
+    return last.index == lines - 1 && holdsAt(bytes, from, last) && from + bytes.size() - v.start(lines) < v.encoding.unit;
+}
+
+bool ListLines::endsWith(int fd, const ShownLine &last) const
+{
+    struct stat st {};
+    if (!m_version || ::fstat(fd, &st) != 0)
+        return false;
+    const Version &v = *m_version;
+    const int lines = count(View::All);
+    // From the ending before the last line: all endsAt() looks at.
+    const qint64 from = lines <= 1 ? 0 : v.start(lines - 1) - v.encoding.unit;
+    return qint64(st.st_size) >= from && endsAt(readAt(fd, from, qint64(st.st_size) - from), from, last);
 }
 
 bool ListLines::isVersionOf(const struct stat &status) const
@@ -748,6 +820,12 @@ platform::FileFault ListFile::refresh()
     version->build();
     m_lines = ListLines(std::move(version));
     return m_fault;
+}
+
+platform::FileFault ListFile::readAfresh()
+{
+    m_lines = {};
+    return refresh();
 }
 
 } // namespace library

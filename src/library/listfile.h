@@ -73,6 +73,15 @@ struct LineSpan {
     qint64 ending = 0;
 };
 
+// A line as a window showed it: where it was in the version shown (every
+// line counted, View::All) and its bytes there, without its ending. A change
+// carries the lines it acts on as shown, and is made only where the file
+// still holds them byte for byte (ListLines::holds()).
+struct ShownLine {
+    int index = -1;
+    QByteArray bytes;
+};
+
 // Which lines a reader counts.
 enum class View {
     Drawings,   // the non-empty lines: drawing n is the n-th of them
@@ -82,14 +91,20 @@ enum class View {
 // One version of a list file's lines. Cheap to copy; the copies share it.
 // Numbers count from 0.
 //
-// A version is known by what no tool can set back: the file's device,
-// inode, size, modification time and change time. It keeps the file open
-// and reads a line only when it is asked for, but it stays the version it
-// was: a line is read from the file only while the file is still that
-// version (checked after each read), and a line once read is given again as
-// it was read, whatever the file holds since. When the file turns out to
-// have changed (isGone()), lines not read before read as empty: the window
-// that shows the version reads the list afresh.
+// A version is known by the file's device, inode, size, modification time
+// and change time. It keeps the file open and reads a line only when it is
+// asked for, but it stays the version it was: a line is read from the file
+// only while the file is still that version (checked after each read), and
+// a line once read is given again as it was read, whatever the file holds
+// since. When the file turns out to have changed (isGone()), lines not read
+// before read as empty: the window that shows the version reads the list
+// afresh.
+//
+// Times tell a version only as finely as the file system keeps them: where
+// they are whole seconds, a rewrite of the same size in the same second
+// looks like the same version. So no change relies on them alone: what a
+// change acts on is held byte for byte against what the window showed
+// (holds(), endsWith()).
 class ListLines {
 public:
     ListLines() = default;
@@ -135,17 +150,38 @@ public:
     // read (changed in place, cut short, or written anew): lines not read
     // before are no longer read from it.
     bool isGone() const;
-    // Whether `content`, the file's bytes as they stand now, holds at each
-    // line from `first` to `last` (every line counted) that this version has
-    // given out the same bytes it gave: what a window showed of those lines
-    // is what a change of them would act on.
-    bool stillShows(QByteArrayView content, int first, int last) const;
+    // Line `index` of `view` as this version gives it now (its bytes as
+    // bytes() gives them), for a window to keep as it shows the line.
+    ShownLine shownLine(int index, View view = View::Drawings) const;
+    // Whether `content`, the file's bytes as they stand now, still holds
+    // `line` whole at its place in this version: its bytes as shown, begun
+    // where a line begins and ended as this version found it ended. The
+    // times of a file prove nothing where they are kept to the second; the
+    // bytes a change acts on are held against those the user was shown.
+    bool holds(QByteArrayView content, const ShownLine &line) const;
+    // Whether `content`, the file's bytes now, ends as this version ends:
+    // with `last`, its last line as shown, and that line's ending (or lack
+    // of one), with nothing after; a version without lines, with nothing
+    // but its byte-order mark. What an addition appends after.
+    bool endsWith(QByteArrayView content, const ShownLine &last) const;
+    // Whether entry `index` of `view`, read from the file now, is still the
+    // line that showed `bytes`, whole at its place: what a window showed of
+    // that line is what a gesture acts on, times alone proving no version.
+    // It reads the file this version was read from, so it says something of
+    // the list only while the file at the list's name is still this
+    // version's (ListFile::refresh()).
+    bool stillReads(int index, QByteArrayView bytes, View view = View::Drawings) const;
 
 private:
     friend class ListFile;
     struct Version;
     // Whether `status` is that of this version's file.
     bool isVersionOf(const struct stat &status) const;
+    // endsWith() for the file open at `fd`: only its end is read.
+    bool endsWith(int fd, const ShownLine &last) const;
+    // holds() and endsWith() for `bytes`, the file's bytes from `from` on.
+    bool holdsAt(QByteArrayView bytes, qint64 from, const ShownLine &line) const;
+    bool endsAt(QByteArrayView bytes, qint64 from, const ShownLine &last) const;
     // This version with the lines `added` after it, the file now being
     // `after`, sharing this version's table; none (no version) where the
     // addition is not plainly that: the file was replaced, others wrote
@@ -257,19 +293,27 @@ public:
     // never emptied (Failed, with the error EEXIST).
     ListWrite create() const;
     // Adds a line for each drawing of `drawings` (its path and its default
-    // label, defaultLabel()) after the last line of `shown`. Only the lines
+    // label, defaultLabel()) after `last`, the last line of `shown` as the
+    // window showed it (none for a list without lines), while the file still
+    // ends with it and its ending (ListLines::endsWith()). Only the lines
     // added are written, however long the list, unless the file has a second
     // name or is UTF-16: then it is replaced as a whole. A path that does not
     // fit on one line (fitsOnOneLine()) is left out.
-    ListWrite add(const ListLines &shown, const QStringList &drawings);
+    ListWrite add(const ListLines &shown, const ShownLine &last, const QStringList &drawings);
     // Makes `change` to `shown`.
     ListWrite change(const ListLines &shown, const ListChange &change);
     // Afterwards lines() holds the version on disk: the one written, or the
-    // one that stopped the change.
+    // one that stopped the change, read afresh: a change refused because the
+    // file no longer holds what was shown (Changed) is followed by a new read
+    // even where the file's times and size are the same as before, so that
+    // the user's repeat acts on what the file holds.
 
 private:
     ListFile(const MasterFolder &folder, const QString &fileName);
-    ListWrite addInPlace(const ListLines &shown, const QByteArray &added);
+    // refresh() that reads the file's lines anew whatever its times say.
+    platform::FileFault readAfresh();
+    ListWrite addInPlace(const ListLines &shownLines, const ShownLine &last, const QByteArray &added);
+    void readAfter(const ListWrite &result);
     void extend(const ListLines &shown, const QByteArray &added, const struct stat &after);
 
     std::shared_ptr<const platform::Folder> m_folder;

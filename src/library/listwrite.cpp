@@ -80,7 +80,7 @@ ListWrite ListFile::create() const
     return {};
 }
 
-ListWrite ListFile::add(const ListLines &shown, const QStringList &drawings)
+ListWrite ListFile::add(const ListLines &shown, const ShownLine &last, const QStringList &drawings)
 {
     QStringList lines;
     for (const QString &path : drawings) {
@@ -90,25 +90,27 @@ ListWrite ListFile::add(const ListLines &shown, const QStringList &drawings)
     if (lines.isEmpty())
         return {};
     if (shown.isUtf16())
-        return change(shown, ListChange::append(lines));
-    return addInPlace(shown, appendedLines(lines, shown));
+        return change(shown, ListChange::append(lines, last));
+    return addInPlace(shown, last, appendedLines(lines, shown));
 }
 
 // Only the lines added are written, after checking under the lock that the
-// file is still the version shown; a list with a second name is replaced
-// instead (platform::appendFile()).
-ListWrite ListFile::addInPlace(const ListLines &shown, const QByteArray &added)
+// file is still the version shown and still ends with the last line shown;
+// a list with a second name is replaced instead (platform::appendFile()).
+ListWrite ListFile::addInPlace(const ListLines &shownLines, const ShownLine &last, const QByteArray &added)
 {
     if (!m_folder)
         return {ListWrite::Missing};
+    // A copy: `shownLines` may be this list's own lines, which a read replaces.
+    const ListLines shown = shownLines;
     ListWrite result;
     struct stat after {};
     const platform::FileFault fault = platform::appendFile(
         *m_folder, m_name,
-        [&](int, const struct stat &status, QByteArray &out) {
+        [&](int fd, const struct stat &status, QByteArray &out) {
             if (!stillListed())
                 result = ListWrite::Unlisted;
-            else if (shown.isGone() || !shown.isVersionOf(status))
+            else if (shown.isGone() || !shown.isVersionOf(status) || !shown.endsWith(fd, last))
                 result = ListWrite::Changed;
             else
                 out = added;
@@ -123,14 +125,16 @@ ListWrite ListFile::addInPlace(const ListLines &shown, const QByteArray &added)
         result = fault.kind != platform::FileFault::Missing ? ListWrite(ListWrite::Failed, fault)
                  : stillListed()                            ? ListWrite(ListWrite::Missing)
                                                             : ListWrite(ListWrite::Unlisted);
-    refresh();
+    readAfter(result);
     return result;
 }
 
-ListWrite ListFile::change(const ListLines &shown, const ListChange &change)
+ListWrite ListFile::change(const ListLines &shownLines, const ListChange &change)
 {
     if (!m_folder)
         return {ListWrite::Missing};
+    // A copy: `shownLines` may be this list's own lines, which refresh() replaces.
+    const ListLines shown = shownLines;
     ListWrite result;
     const platform::FileFault fault = platform::changeFile(
         *m_folder, m_name,
@@ -141,11 +145,11 @@ ListWrite ListFile::change(const ListLines &shown, const ListChange &change)
             if (!result.ok())
                 return kStopped;
             // The file as it stands under the lock, against the version
-            // shown and the lines the window showed of it.
+            // shown (its times, a quick test) and the bytes the window
+            // showed of what the change acts on (the proof).
             refresh();
-            const auto touched = change.touched(shown.count(View::All));
             if (shown.isGone() || !m_lines.isSameVersion(shown) || content.size() != shown.size()
-                || (touched && !shown.stillShows(content, touched->first, touched->second)))
+                || !change.holdsShown(content, shown))
                 result = ListWrite::Changed;
             else
                 content = change.applied(content, shown);
@@ -154,8 +158,21 @@ ListWrite ListFile::change(const ListLines &shown, const ListChange &change)
         &listRewriteFiles);
     if (!fault.ok() && result.ok())
         result = fault.kind == platform::FileFault::Missing ? ListWrite(ListWrite::Missing) : ListWrite(ListWrite::Failed, fault);
-    refresh();
+    readAfter(result);
     return result;
+}
+
+// After a change: the version on disk. Where the file no longer held what
+// was shown, it is read afresh, even if its times and size are those of the
+// version read before (a file system keeping whole seconds): the lines read
+// of that version are not given again, and the user's repeat acts on what
+// the file holds.
+void ListFile::readAfter(const ListWrite &result)
+{
+    if (result.outcome() == ListWrite::Changed)
+        readAfresh();
+    else
+        refresh();
 }
 
 // The version after an addition, found without reading the whole file again

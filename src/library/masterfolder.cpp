@@ -2,7 +2,6 @@
 
 #include "platform/messagebox.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -94,17 +93,10 @@ bool MasterFolder::isMoved() const
     return m_folder && m_folder->stillAtItsPath().kind == platform::FileFault::FolderMoved;
 }
 
-bool MasterFolder::parentOpenToOthers() const
+QList<platform::OpenParent> MasterFolder::openParents() const
 {
-    if (!m_folder)
-        return false;
-    const QString parent = QFileInfo(QDir::cleanPath(QFileInfo(m_folder->path()).absoluteFilePath())).path();
-    struct stat st {};
-    if (::stat(QFile::encodeName(parent).constData(), &st) != 0)
-        return false;
-    const bool othersWrite = (st.st_mode & (S_IWGRP | S_IWOTH)) && !(st.st_mode & S_ISVTX);
-    const bool anotherOwner = st.st_uid != 0 && st.st_uid != ::geteuid();
-    return othersWrite || anotherOwner;
+    return m_folder ? platform::openParents(QFileInfo(m_folder->path()).absoluteFilePath())
+                    : QList<platform::OpenParent>();
 }
 
 } // namespace library

@@ -9,6 +9,7 @@
 // A copy shares the handle: the main window opens it and hands it to every
 // window that reads or changes a library.
 #include "platform/folder.h"
+#include "platform/openparents.h"
 
 #include <QString>
 
@@ -65,12 +66,11 @@ public:
     // replaced since it was opened, so nothing is written beneath it.
     bool isMoved() const;
 
-    // Whether others than its owner may rename what the folder's parent
-    // holds (the parent can be written by its group or by everyone, without
-    // the sticky bit that keeps each entry to its owner, or belongs to
-    // another user): whoever may, may swap the master folder itself for
-    // another, or for a link, between two starts.
-    bool parentOpenToOthers() const;
+    // The folders on the way to it, from its parent up to the root, in
+    // which others than the user may rename (platform/openparents.h):
+    // whoever may, may swap the master folder itself, or a folder above it,
+    // for another, or for a link, between two starts.
+    QList<platform::OpenParent> openParents() const;
 
 private:
     std::shared_ptr<const platform::Folder> m_folder;

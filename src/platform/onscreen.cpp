@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -244,49 +246,67 @@ void place(QWidget *window, const QWindow *opener, std::optional<QPoint> centre,
         window->setGeometry(placed);
 }
 
-// Places the window once more when it first appears, with the frame the
-// window manager gave it (the frame guessed before it showed is not always
-// the one it gets, and a larger one could reach beyond the screen's edge;
-// otherwise its inside stays where it is), unless it has been resized
-// meanwhile; goes after that. In large type the window system may give
-// the size back a pixel off, rounded to its pixels and back: the window is
-// placed again at the size it was placed at, so that it lands where it
-// would have without.
-class FirstExpose : public QObject {
+// A window that asks for no title bar gets no frame from the desktop: it
+// is shown framed as it is first exposed.
+bool untitled(const QWidget *window)
+{
+    const Qt::WindowFlags flags = window->windowFlags();
+    return flags.testFlag(Qt::FramelessWindowHint)
+        || (flags.testFlag(Qt::CustomizeWindowHint) && !flags.testFlag(Qt::WindowTitleHint));
+}
+
+// Watches the native window of its window, whose child it is, until the
+// desktop has shown it framed; does what was asked, once, and goes.
+class WhenFramed : public QObject {
 public:
-    FirstExpose(QWidget *window, QWindow *opener, std::optional<QPoint> centre, Larger larger)
-        : QObject(window), m_window(window), m_opener(opener), m_centre(centre), m_larger(larger),
-          m_size(window->size())
+    WhenFramed(QWidget *window, std::function<void(const QMargins &)> then)
+        : QObject(window), m_window(window), m_then(std::move(then))
     {
         window->windowHandle()->installEventFilter(this);
     }
 
+    bool waiting() const { return m_waiting; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Expose && m_window->isVisible()) {
-            watched->removeEventFilter(this);
-            if (keptSize())
-                place(m_window, m_opener, m_centre, m_larger, m_size);
-            deleteLater();
-        }
+        // Not on a resize: the window's own resizing would wear out the
+        // patience before the desktop has framed it.
+        const QEvent::Type type = event->type();
+        if (!m_waiting || (type != QEvent::Expose && type != QEvent::Move) || !m_window || !m_window->isVisible())
+            return false;
+        m_exposed = m_exposed || type == QEvent::Expose;
+        if (!m_exposed)
+            return false;
+        // The first expose may come before the window system has learnt
+        // the frame: the move that brings it follows.
+        const QMargins frame = drawnFrame(m_window);
+        if (frame.isNull() && !untitled(m_window) && ++m_unframed < kPatience)
+            return false;
+        watched->removeEventFilter(this);
+        m_waiting = false;
+        m_then(frame);
+        deleteLater();
         return false;
     }
 
 private:
-    bool keptSize() const
-    {
-        const int slack = m_window->devicePixelRatio() == 1.0 ? 0 : 1;
-        const QSize change = m_window->size() - m_size;
-        return std::abs(change.width()) <= slack && std::abs(change.height()) <= slack;
-    }
-
-    QWidget *m_window;
-    QPointer<QWindow> m_opener;
-    std::optional<QPoint> m_centre;
-    Larger m_larger;
-    QSize m_size;
+    static constexpr int kPatience = 16;
+    QPointer<QWidget> m_window;
+    std::function<void(const QMargins &)> m_then;
+    bool m_exposed = false;
+    int m_unframed = 0;
+    bool m_waiting = true;
 };
+
+// Whether `window` kept the size it was placed at: in large type the window
+// system may give it back a pixel off, rounded to its pixels and back.
+bool keptSize(const QWidget *window, const QSize &placedAt)
+{
+    const int slack = window->devicePixelRatio() == 1.0 ? 0 : 1;
+    const QSize change = window->size() - placedAt;
+    return std::abs(change.width()) <= slack && std::abs(change.height()) <= slack;
+}
 
 // Places the window as it is first shown, unless it has placed itself, and
 // keeps where it is each time it hides: a window opened over it then is
@@ -320,9 +340,20 @@ void placeCentred(QWidget *window, QWindow *opener, Larger larger)
     trackWorkedIn();
     const std::optional<QPoint> centre = centreOver(window, opener);
     place(window, opener, centre, larger);
-    window->winId();   // the native window, to watch for its first appearance
-    if (!window->windowHandle()->isExposed())
-        new FirstExpose(window, opener, centre, larger);
+    window->winId(); // the native window, to ask whether it shows already
+    if (window->windowHandle()->isExposed())
+        return;
+    // Placed once more when the desktop first shows it framed, by the frame
+    // drawn (the one guessed before it showed is not always the one it
+    // gets, and a larger one could reach beyond the screen's edge; otherwise
+    // its inside stays where it is), unless it has been resized meanwhile.
+    // In large type it is placed again at the size it was placed at, so
+    // that it lands where it would have without the rounding.
+    const QSize size = window->size();
+    whenFramed(window, [window, opener = QPointer<QWindow>(opener), centre, larger, size](const QMargins &) {
+        if (keptSize(window, size))
+            place(window, opener, centre, larger, size);
+    });
 }
 
 } // namespace
@@ -378,6 +409,21 @@ QMargins drawnFrame(const QWidget *window)
     const QMargins frame = handle->frameMargins();
     const bool made = frame.left() >= 0 && frame.top() > 0 && frame.right() >= 0 && frame.bottom() >= 0;
     return made ? frame : QMargins();
+}
+
+void whenFramed(QWidget *window, std::function<void(const QMargins &frame)> then)
+{
+    window->winId(); // the native window, to watch for its first appearance
+    new WhenFramed(window, std::move(then));
+}
+
+bool placementToCome(const QWidget *window)
+{
+    const QObjectList &children = window->children();
+    return std::any_of(children.begin(), children.end(), [](const QObject *child) {
+        const auto *watch = dynamic_cast<const WhenFramed *>(child);
+        return watch && watch->waiting();
+    });
 }
 
 } // namespace platform

@@ -5,9 +5,11 @@
 // one that cannot be made that small (a fixed dialog on a small screen, or
 // in large type) scrolls to the controls that do not fit. Left to the window
 // manager, a large window could open partly off-screen.
+#include <QMargins>
 #include <QRect>
 
-class QMargins;
+#include <functional>
+
 class QWidget;
 
 namespace platform {
@@ -41,5 +43,20 @@ QRect withinScreens(const QWidget *window, const QRect &outer, const QMargins &f
 // The frame the desktop draws around `window`: none before it has framed
 // it (the window has not yet been shown).
 QMargins drawnFrame(const QWidget *window);
+
+// Runs `then` once, with the frame drawn around `window`, when the desktop
+// has first shown it framed: at its first expose, or at the first expose or
+// move after it, that finds the frame drawn; with no frame (a null one)
+// when the window is still unframed after a few of them, or at once for a
+// window that asks for no title bar. Nothing runs once the window is gone.
+// The frame is learnt only after the window has first shown, at times only
+// just after its first expose: a window placed by a frame guessed before
+// then is placed once more by the real one here.
+void whenFramed(QWidget *window, std::function<void(const QMargins &frame)> then);
+
+// Whether `window` still waits to be shown framed for a placement of its
+// own (placeOnScreen, placeOver, keepOnScreen, placeFrame): until then,
+// where it shows is not yet where it goes.
+bool placementToCome(const QWidget *window);
 
 } // namespace platform

@@ -265,6 +265,22 @@ private slots:
         QCOMPARE(list.lines().count(), 0);
     }
 
+    // A line a window showed is checked against the file as it is now, not
+    // against what the version remembers: on a share that keeps times to
+    // the second only the bytes prove it.
+    void aLineShownIsCheckedAgainstTheFileNow()
+    {
+        const QString f = writeFile(dir, "checked.lst", "/aa.dwg;A\r\n/bbbb.dwg;B\r\n");
+        const library::ListLines lines = linesOf(f);
+        const QByteArray shown = lines.bytes(1);
+        QVERIFY(lines.stillReads(1, shown));
+        QVERIFY(!lines.stillReads(1, "/aa.dwg;A"));
+        QVERIFY(!lines.stillReads(2, shown));
+        QVERIFY(rewriteInPlace(f, "/bbbb.dwg;B\r\n/aa.dwg;A\r\n"));
+        QCOMPARE(lines.bytes(1), shown);
+        QVERIFY(!lines.stillReads(1, shown));
+    }
+
     // A pipe, a device or a folder in a list's place is refused at once
     // with its reason; a pipe nobody writes to must not hang the reader.
     void onlyAPlainFileIsAList()

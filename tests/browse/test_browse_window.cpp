@@ -34,6 +34,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1187,6 +1189,162 @@ private slots:
             QCOMPARE(child<browse::DrawingListView>(q, "List1")->count(), 25);
             QCOMPARE(child<QGroupBox>(q, "Frame4")->title(), caption("Pumps 2", 1, 2));
         }
+    }
+
+    // The library box lists the index as it is when it drops down, before
+    // anything else is clicked: a library a colleague renamed is offered by
+    // its new name, one added is offered, and the text shown stays. The
+    // index is read again only when it changed. The user picks from the
+    // box as it now stands.
+    void theLibraryBoxOffersTheIndexAsItIsWhenItDropsDown_data()
+    {
+        QTest::addColumn<QStringList>("colleague");
+        QTest::addColumn<QStringList>("box");   // after the user's own name
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("renamed") << QStringList{"rename", "Doors", "Doorways"} << QStringList{"Doorways", "Valves"}
+                                 << "Doorways" << 2;
+        QTest::newRow("added") << QStringList{"add", "Gaskets"} << QStringList{"Doors", "Gaskets", "Valves"}
+                               << "Gaskets" << 1;
+    }
+    void theLibraryBoxOffersTheIndexAsItIsWhenItDropsDown()
+    {
+        QFETCH(QStringList, colleague);
+        QFETCH(QStringList, box);
+        QFETCH(QString, picked);
+        QFETCH(int, pages);
+        env->writeList("Valves", lines(50, 52));
+        env->writeList("Gaskets", lines(40, 42));
+        env->writeList("Doors", lines(1, 25));
+        env->writeIndex({"Doors", "Valves"});
+        Quorvel *q = env->startMain();
+        pick(q, "Doors");
+        auto *libraries = child<QComboBox>(q, "Combo1");
+
+        Child other(QStringList{"--colleague", env->masterDir()} + colleague);
+        QVERIFY(other.says("ready"));
+        other.tell();
+        QVERIFY(other.says("done"));
+        QVERIFY(other.succeeds());
+
+        const auto offered = [libraries] {
+            libraries->showPopup();
+            QStringList names;
+            for (int i = 0; i < libraries->count(); ++i)
+                names << libraries->itemText(i);
+            libraries->hidePopup();
+            return names;
+        };
+        QCOMPARE(offered(), QStringList{env->user()} + box);
+        QCOMPARE(libraries->currentText(), QStringLiteral("Doors"));
+        QCOMPARE(dialogs->titles(), QStringList());
+        int refilled = 0;
+        connect(libraries->model(), &QAbstractItemModel::rowsInserted, this, [&] { ++refilled; });
+        QCOMPARE(offered(), QStringList{env->user()} + box);
+        QCOMPARE(refilled, 0);
+
+        const int at = libraries->findText(picked);
+        libraries->setCurrentIndex(at);
+        emit libraries->activated(at);
+        QCOMPARE(dialogs->titles(), QStringList());
+        QCOMPARE(child<QGroupBox>(q, "Frame4")->title(), caption(picked, 1, pages));
+    }
+
+    // The user has drawing 5 selected. A colleague swaps the first two
+    // lines in place; the user presses cell 2, which finds the list changed
+    // and shows it afresh, and presses Enter, meant for cell 2's drawing:
+    // the Enter belongs to the press and acts on nothing (drawing 5, still
+    // selected, is not what was pressed). The next Enter acts on the
+    // selection shown.
+    void anEnterAfterAPressThatFoundTheListChangedActsOnNothing()
+    {
+        Quorvel *q = loaded(45);
+        QVERIFY(QTest::qWaitForWindowActive(q));
+        child<QRadioButton>(q, "Option4")->setChecked(true);   // Add Queue
+        const QString queue = platform::joinPath(env->userDir(), "tester.crt");
+        QTest::mouseClick(child<DwgThumbnail>(q, cellName(5)), Qt::LeftButton);
+        QStringList swapped = lines(1, 45);
+        swapped.swapItemsAt(0, 1);
+        QVERIFY(rewriteInPlace(q->browser()->libraryFile(), (swapped.join("\r\n") + "\r\n").toUtf8()));
+
+        QTest::mouseClick(child<DwgThumbnail>(q, cellName(2)), Qt::LeftButton);
+        QCOMPARE(cellPaths(q).mid(0, 2), (QStringList{paths[1], paths[0]}));
+        QTest::keyClick(q, Qt::Key_Return);
+        QCOMPARE(AppEnv::lines(queue), QStringList());
+        QCOMPARE(dialogs->titles(), QStringList());
+
+        QCOMPARE(q->browser()->selectedDrawing(), paths[4]);
+        QCOMPARE(highlighted(q), QList<int>{5});
+        QTest::keyClick(q, Qt::Key_Return);
+        QCOMPARE(AppEnv::lines(queue), QStringList{paths[4]});
+    }
+
+    // Drawing 2 is selected (and, for Print, enlarged); a colleague saves
+    // the list with the first two lines swapped. Insert, Enlarge, Print or a
+    // double-click on the chosen row sends nothing while the list no longer
+    // holds the drawing where it was shown: the library is shown afresh,
+    // drawing 2 still selected at its new line, and the next press acts on it.
+    void theSelectedDrawingIsSentOnlyWhereItWasShown_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Insert") << "Command11";
+        QTest::newRow("Enlarge") << "Command12";
+        QTest::newRow("Print") << "Command10";
+        QTest::newRow("double-click on the row chosen") << "List1";
+    }
+    void theSelectedDrawingIsSentOnlyWhereItWasShown()
+    {
+        QFETCH(QString, button);
+        Quorvel *q = loaded(45);
+        QVERIFY(QTest::qWaitForWindowActive(q));
+        child<QRadioButton>(q, "Option4")->setChecked(true);   // Add Queue
+        const QString queue = platform::joinPath(env->userDir(), "tester.crt");
+        QTest::mouseClick(child<DwgThumbnail>(q, cellName(2)), Qt::LeftButton);
+        if (button == "Command10")
+            QTest::mouseClick(child<GraphicButton>(q, "Command12"), Qt::LeftButton);
+        QStringList swapped = lines(1, 45);
+        swapped.swapItemsAt(0, 1);
+        const QString list = q->browser()->libraryFile();
+        QVERIFY(platform::writeLines(list + ".new", swapped));
+        QCOMPARE(::rename(QFile::encodeName(list + ".new").constData(), QFile::encodeName(list).constData()), 0);
+
+        // Presses the button; a print dialog it opens is counted and closed.
+        int printDialogs = 0;
+        const auto press = [&] {
+            QTimer::singleShot(0, [&printDialogs] {
+                if (QWidget *dialog = QApplication::activeModalWidget()) {
+                    ++printDialogs;
+                    QMetaObject::invokeMethod(dialog, "reject");
+                }
+            });
+            if (button == "List1") {
+                auto *list = child<browse::DrawingListView>(q, "List1");
+                const QPoint row = list->visualRect(list->currentIndex()).center();
+                QTest::mousePress(list->viewport(), Qt::LeftButton, {}, row);
+                QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, row);
+                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
+                QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, row);
+            } else {
+                QTest::mouseClick(child<GraphicButton>(q, qPrintable(button)), Qt::LeftButton);
+            }
+            AppEnv::settle(0);
+        };
+        press();
+        QCOMPARE(cellPaths(q).mid(0, 2), (QStringList{paths[1], paths[0]}));
+        QCOMPARE(q->browser()->selectedDrawing(), paths[1]);
+        QCOMPARE(highlighted(q), QList<int>{1});
+        QCOMPARE(AppEnv::lines(queue), QStringList());
+        QCOMPARE(q->browser()->enlargeMode(), button == "Command10");
+        QCOMPARE(printDialogs, 0);
+        QCOMPARE(dialogs->titles(), QStringList());
+
+        press();
+        if (button == "Command11" || button == "List1")
+            QCOMPARE(AppEnv::lines(queue), QStringList{paths[1]});
+        else if (button == "Command12")
+            QCOMPARE(child<DwgViewX>(q, "DwgViewX1")->DrawingFile(), paths[1]);
+        else
+            QCOMPARE(printDialogs, 1);
     }
 
     // A list that is gone while the index still names it keeps its own

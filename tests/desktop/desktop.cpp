@@ -1,5 +1,7 @@
 #include "desktop.h"
 
+#include "platform/onscreen.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QTest>
@@ -98,13 +100,13 @@ bool syncWithWindowManager()
     return answered;
 }
 
-QList<Place> shownPlaces()
+// Whether a shown window is still to place itself once more, as the
+// desktop first shows it framed.
+bool placementsToCome()
 {
-    QList<Place> places;
-    for (const QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowHandle())
-            places << placeOf(w);
-    return places;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(),
+                       [](const QWidget *w) { return w->isVisible() && platform::placementToCome(w); });
 }
 
 } // namespace
@@ -153,14 +155,15 @@ Place placeOf(const QWidget *window)
 
 bool settle()
 {
-    QList<Place> before;
-    for (int handshake = 0; handshake < 20; ++handshake) {
+    for (int handshake = 0; handshake < 50; ++handshake) {
+        // A placement still to come before the handshake may have been
+        // made while the program took in the answer: one more handshake
+        // then sees the window manager carry it out.
+        const bool placing = placementsToCome();
         if (!syncWithWindowManager())
             return false;
-        const QList<Place> now = shownPlaces();
-        if (handshake > 0 && now == before)
+        if (!placing && !placementsToCome())
             return true;
-        before = now;
     }
     return false;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The X desktop a test runs on (under-wm.sh): where the window manager
 // shows a window, asked of the X server itself, and a handshake with the
-// window manager, so that a test reads a place only once the window
-// manager has done what it was asked.
+// window manager, so that a test reads a place only once the windows have
+// placed themselves and the window manager has done what it was asked.
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -27,11 +27,12 @@ bool managed();
 // Where `window` is now, as the X server and the window manager tell.
 Place placeOf(const QWidget *window);
 
-// Returns once the window manager has handled every request made before
-// (it answers a request of its own, made after them, only then) and the
-// program has taken in what it heard back, and the places of the shown
-// windows stay as they are across one more such handshake. False when
-// they never settle, or the window manager does not answer.
+// Returns once no shown window is still to place itself as the desktop
+// first shows it framed (platform::placementToCome), and the window
+// manager has handled every request made before, those placements' too (it
+// answers a request of its own, made after them, only then), and the
+// program has taken in what it heard back. False when a window never
+// places itself, or the window manager does not answer.
 bool settle();
 
 // What the user asks of the window manager by the title bar's buttons.

@@ -30,14 +30,16 @@ using desktop::Place;
 namespace {
 const QRect kScreen(0, 0, 1024, 768);
 
-// The main window once it is shown: the editor loads it afresh as it closes.
+// The main window once it is shown and has the keyboard back, as it asks
+// the window manager: the window the user works in, which the next window
+// opened from it is centred over. The editor loads it afresh as it closes.
 Quorvel *shownMain()
 {
     Quorvel *main = nullptr;
     const bool shown = QTest::qWaitFor(
         [&main] {
             main = platform::forms::find<Quorvel>();
-            return main && main->isVisible();
+            return main && main->isVisible() && main->isActiveWindow();
         },
         30000);
     return shown ? main : nullptr;

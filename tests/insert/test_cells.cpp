@@ -5,6 +5,7 @@
 #include "../support/appenv.h"
 #include "../support/cad_host.h"
 #include "../support/controls.h"
+#include "../support/filebytes.h"
 #include "app/quorvel.h"
 #include "dialogs/cmode.h"
 #include "dialogs/xattach.h"
@@ -19,6 +20,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include <cstdio>
 #include <memory>
 
 using platform::forms::find;
@@ -33,6 +35,16 @@ const QString kCellQueue = QStringLiteral("to the Drawing  Queue");
 QString lisp(const QString &path)
 {
     return QStringLiteral("(command \"_.-insert\" \"%1\"\"X\"\"1\"\"Y\"\"1\"\"Z\"\"1\")\r").arg(path);
+}
+
+// What a real mouse sends for a double-click at `at`: press, release,
+// double-click, release.
+void doubleClick(QWidget *widget, QPoint at = {})
+{
+    QTest::mousePress(widget, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
 }
 
 } // namespace
@@ -51,6 +63,8 @@ private slots:
     void listDoubleClickSpeaksAsCellOne();
     void demoLibraryPageThree_data() { modes(); }
     void demoLibraryPageThree();
+    void aDoubleClickThatFindsTheListChangedActsOnNothing_data();
+    void aDoubleClickThatFindsTheListChangedActsOnNothing();
 
 private:
     static void modes();
@@ -260,6 +274,73 @@ void TestCells::demoLibraryPageThree()
     QTest::mouseDClick(q->cellWidget(4), Qt::LeftButton);
     QCOMPARE(q->browser()->selectedDrawing(), own);
     checkInserted(Mode(mode), 4, own);
+}
+
+void TestCells::aDoubleClickThatFindsTheListChangedActsOnNothing_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<bool>("onRow");
+    const char *const names[] = {"block", "xref", "open", "queue"};
+    for (int mode : {Block, Xref, Open, Queue}) {
+        for (bool inPlace : {false, true}) {
+            for (bool onRow : {false, true}) {
+                QTest::addRow("%s, %s, %s", names[mode], inPlace ? "rewritten in place" : "saved anew",
+                              onRow ? "row" : "cell")
+                    << mode << inPlace << onRow;
+            }
+        }
+    }
+}
+
+// Doors shows Door A, Door B and Door C in that order; the user has chosen
+// Door C. A colleague saves the list with Door B first, either as a new
+// file renamed over it or in place with its size and modification time
+// kept. The user double-clicks Door B's cell (cell 2) or row: the press
+// finds the list changed and shows it afresh, and the double-click of the
+// same gesture inserts nothing, though cell 2 and row 2 hold Door A by
+// then. The next double-click acts on what the window shows now.
+void TestCells::aDoubleClickThatFindsTheListChangedActsOnNothing()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, inPlace);
+    QFETCH(bool, onRow);
+    const QString a = m_env->drawing(QStringLiteral("aa.dwg")), b = m_env->drawing(QStringLiteral("bbbb.dwg")),
+                  c = m_env->drawing(QStringLiteral("cc.dwg"));
+    const QString list = m_env->writeList(QStringLiteral("Doors"), {a + ";Door A", b + ";Door B", c + ";Door C"});
+    child<QComboBox>(q, "Combo1")->addItem(QStringLiteral("Doors"));
+    child<QComboBox>(q, "Combo1")->setCurrentIndex(child<QComboBox>(q, "Combo1")->count() - 1);
+    emit child<QComboBox>(q, "Combo1")->activated(child<QComboBox>(q, "Combo1")->currentIndex());
+    setMode(Mode(mode));
+    auto *rows = child<browse::DrawingListView>(q, "List1");
+    QTest::mouseClick(q->cellWidget(3), Qt::LeftButton);
+    QCOMPARE(q->browser()->selectedDrawing(), c);
+
+    const QByteArray saved = (b + ";Door B\r\n" + a + ";Door A\r\n" + c + ";Door C\r\n").toUtf8();
+    if (inPlace) {
+        QCOMPARE(saved.size(), fileBytes(list).size());
+        QVERIFY(rewriteInPlace(list, saved));
+    } else {
+        QVERIFY(putBytes(list + QStringLiteral(".new"), saved));
+        QCOMPARE(std::rename(QFile::encodeName(list + QStringLiteral(".new")).constData(), QFile::encodeName(list).constData()), 0);
+    }
+    const auto gesture = [&] {
+        if (onRow)
+            doubleClick(rows->viewport(), rows->visualRect(rows->model()->index(1, 0)).center());
+        else
+            doubleClick(q->cellWidget(2));
+    };
+    gesture();
+    QTRY_COMPARE(rows->text(0), QStringLiteral("Door B"));
+    QCOMPARE(q->browser()->cellDrawing(2), a);
+    QCOMPARE(m_boxes->titles(), QStringList());
+    QCOMPARE(m_host->calls().size(), 0);
+    QCOMPARE(queue(), QStringList());
+    QCOMPARE(log(), QStringList());
+    QVERIFY(!find<Xattach>() && !find<cmode>());
+
+    gesture();
+    checkInserted(Mode(mode), onRow ? 1 : 2, a);
 }
 
 QTEST_MAIN(TestCells)

@@ -93,18 +93,41 @@ library::ListFile opened(const QString &path)
     return list;
 }
 
+// A change as a window asks for it of the lines it shows: each line it
+// names carried as shown.
+using Asked = std::function<ListChange(const library::ListLines &)>;
+
+library::ShownLine shownAt(const library::ListLines &lines, int row) { return lines.shownLine(row, library::View::All); }
+Asked removing(int row)
+{
+    return [=](const library::ListLines &l) { return ListChange::remove(shownAt(l, row)); };
+}
+Asked swapping(int upper)
+{
+    return [=](const library::ListLines &l) { return ListChange::swapWithNext(shownAt(l, upper), shownAt(l, upper + 1)); };
+}
+Asked relabelling(int row, const QString &label)
+{
+    return [=](const library::ListLines &l) { return ListChange::relabel(shownAt(l, row), label); };
+}
+Asked removingAll()
+{
+    return [](const library::ListLines &) { return ListChange::removeAll(); };
+}
+
 // `change` made by a window that has just opened the list.
-ListWrite changeNow(const QString &path, const ListChange &change)
+ListWrite changeNow(const QString &path, const Asked &change)
 {
     library::ListFile list = opened(path);
-    return list.change(list.lines(), change);
+    return list.change(list.lines(), change(list.lines()));
 }
 
 // `drawings` added by a window that has just opened the list.
 ListWrite addNow(const QString &path, const QStringList &drawings)
 {
     library::ListFile list = opened(path);
-    return list.add(list.lines(), drawings);
+    const library::ListLines &lines = list.lines();
+    return list.add(lines, shownAt(lines, lines.count(library::View::All) - 1), drawings);
 }
 
 // Every line of the list, decoded.
@@ -325,13 +348,13 @@ void TestLibFiles::editsByPosition()
 {
     // Two identical lines: only the one at the position given changes.
     const QStringList lines = {"/d/a.dwg;A", "/d/b.dwg;B", "/d/a.dwg;A", "/d/c.dwg;C"};
-    QCOMPARE(ListChange::remove(2).applied(lines), QStringList({"/d/a.dwg;A", "/d/b.dwg;B", "/d/c.dwg;C"}));
-    QCOMPARE(ListChange::swapWithNext(1).applied(lines), QStringList({"/d/a.dwg;A", "/d/a.dwg;A", "/d/b.dwg;B", "/d/c.dwg;C"}));
-    QCOMPARE(ListChange::relabel(2, "second a").applied(lines),
+    QCOMPARE(ListChange::remove({2, {}}).applied(lines), QStringList({"/d/a.dwg;A", "/d/b.dwg;B", "/d/c.dwg;C"}));
+    QCOMPARE(ListChange::swapWithNext({1, {}}, {2, {}}).applied(lines), QStringList({"/d/a.dwg;A", "/d/a.dwg;A", "/d/b.dwg;B", "/d/c.dwg;C"}));
+    QCOMPARE(ListChange::relabel({2, {}}, "second a").applied(lines),
              QStringList({"/d/a.dwg;A", "/d/b.dwg;B", "/d/a.dwg;second a", "/d/c.dwg;C"}));
-    QCOMPARE(ListChange::relabel(0, "").applied(QStringList{"/x;y/z.dwg;old"}), QStringList({"/x;y/z.dwg;"}));
-    QCOMPARE(ListChange::swapWithNext(3).applied(lines), lines);
-    QCOMPARE(ListChange::remove(-1).applied(lines), lines);
+    QCOMPARE(ListChange::relabel({0, {}}, "").applied(QStringList{"/x;y/z.dwg;old"}), QStringList({"/x;y/z.dwg;"}));
+    QCOMPARE(ListChange::swapWithNext({3, {}}, {4, {}}).applied(lines), lines);
+    QCOMPARE(ListChange::remove({-1, {}}).applied(lines), lines);
 
     // In a file: only the line at the position changes; every other line
     // keeps its bytes and its own ending, however it was saved.
@@ -339,16 +362,16 @@ void TestLibFiles::editsByPosition()
     const QByteArray cp1252 = "C:\\T\xfcr.dwg;T\xdcR";
     const QByteArray start = "/d/a.dwg;A\r\n" + cp1252 + "\n/d/a.dwg;A\r/d/c.dwg;C";
     const struct {
-        ListChange change;
+        Asked change;
         QByteArray after;
     } cases[] = {
-        {ListChange::remove(2), "/d/a.dwg;A\r\n" + cp1252 + "\n/d/c.dwg;C"},
-        {ListChange::remove(3), "/d/a.dwg;A\r\n" + cp1252 + "\n/d/a.dwg;A\r"},
-        {ListChange::swapWithNext(0), cp1252 + "\r\n/d/a.dwg;A\n/d/a.dwg;A\r/d/c.dwg;C"},
-        {ListChange::swapWithNext(2), "/d/a.dwg;A\r\n" + cp1252 + "\n/d/c.dwg;C\r/d/a.dwg;A"},
-        {ListChange::relabel(2, "second a"), "/d/a.dwg;A\r\n" + cp1252 + "\n/d/a.dwg;second a\r/d/c.dwg;C"},
-        {ListChange::relabel(1, "D"), "/d/a.dwg;A\r\nC:\\T\xc3\xbcr.dwg;D\n/d/a.dwg;A\r/d/c.dwg;C"},
-        {ListChange::removeAll(), ""},
+        {removing(2), "/d/a.dwg;A\r\n" + cp1252 + "\n/d/c.dwg;C"},
+        {removing(3), "/d/a.dwg;A\r\n" + cp1252 + "\n/d/a.dwg;A\r"},
+        {swapping(0), cp1252 + "\r\n/d/a.dwg;A\n/d/a.dwg;A\r/d/c.dwg;C"},
+        {swapping(2), "/d/a.dwg;A\r\n" + cp1252 + "\n/d/c.dwg;C\r/d/a.dwg;A"},
+        {relabelling(2, "second a"), "/d/a.dwg;A\r\n" + cp1252 + "\n/d/a.dwg;second a\r/d/c.dwg;C"},
+        {relabelling(1, "D"), "/d/a.dwg;A\r\nC:\\T\xc3\xbcr.dwg;D\n/d/a.dwg;A\r/d/c.dwg;C"},
+        {removingAll(), ""},
     };
     for (const auto &c : cases) {
         QVERIFY(putBytes(file, start));
@@ -369,7 +392,7 @@ void TestLibFiles::rewriteChecksTheFileFirst()
 
     library::ListFile list = opened(file);
     const library::ListLines shown = list.lines();
-    QCOMPARE(list.change(shown, ListChange::swapWithNext(0)).outcome(), ListWrite::Done);
+    QCOMPARE(list.change(shown, swapping(0)(shown)).outcome(), ListWrite::Done);
     QCOMPARE(fileBytes(file), QByteArray("/d/b.dwg;B\r\n/d/a.dwg;A\r\n"));
     QCOMPARE(QDir(m_dir.path()).entryList({"checked*.ls$"}, QDir::Files), QStringList());
 
@@ -388,9 +411,9 @@ void TestLibFiles::rewriteChecksTheFileFirst()
 // two lines swapped, the modification time put back): the lines the window
 // read read the same again; a line it had not read is not read from the new
 // content at the old place; the version knows it is gone; and the lines a
-// change would touch are held against what was read of them, which catches
-// a rewrite that even the change time cannot tell (a file system that keeps
-// whole seconds).
+// change would touch are held against what the window showed of them, which
+// catches a rewrite that even the change time cannot tell (a file system
+// that keeps whole seconds).
 void TestLibFiles::aVersionStaysAsItWasRead()
 {
     const QString file = m_dir.filePath("inplace.lst");
@@ -399,9 +422,11 @@ void TestLibFiles::aVersionStaysAsItWasRead()
     QVERIFY(putBytes(file, before));
     const library::ListLines shown = opened(file).lines();
     QCOMPARE(shown.path(1), QString("/d/bbbb.dwg"));
-    QVERIFY(shown.stillShows(before, 0, 2));
-    QVERIFY(!shown.stillShows(after, 1, 1));
-    QVERIFY2(shown.stillShows(after, 2, 2), "a line never read is not held against anything");
+    const library::ShownLine doorA{0, "/d/aa.dwg;Door A"}, doorB{1, "/d/bbbb.dwg;Door B"}, doorC{2, "/d/c.dwg;Door C"};
+    for (const library::ShownLine &line : {doorA, doorB, doorC})
+        QVERIFY(shown.holds(before, line));
+    QVERIFY(!shown.holds(after, doorB));
+    QVERIFY2(shown.holds(after, doorC), "a line the rewrite left as it was holds");
 
     QVERIFY(rewriteInPlace(file, after));
     QCOMPARE(shown.entry(1), (library::ListEntry{"/d/bbbb.dwg", "Door B"}));
@@ -423,14 +448,14 @@ void TestLibFiles::rewriteKeepsEachLinesEncoding()
     QVERIFY(putBytes(file, cp1252 + "\r\n/m/plain.dwg;PLAIN\r\n" + utf8 + "\r\n"));
     QCOMPARE(linesOf(file), (QStringList{QStringLiteral("C:\\Bl\u00f6cke\\T\u00fcr.dwg;T\u00dcR"), "/m/plain.dwg;PLAIN",
                                      QStringLiteral("/m/Bl\u00f6cke/Fl\u00fcgel.dwg;FL\u00dcGEL")}));
-    QCOMPARE(changeNow(file, ListChange::remove(1)).outcome(), ListWrite::Done);
+    QCOMPARE(changeNow(file, removing(1)).outcome(), ListWrite::Done);
     QCOMPARE(fileBytes(file), cp1252 + "\r\n" + utf8 + "\r\n");
 
     const QString wide = m_dir.filePath("wide.lst");
     const QString text = QStringLiteral("/m/T\u00fcr.dwg;T\u00dcR\r\n/m/b.dwg;B\r\n");
     QVERIFY(putBytes(wide, "\xff\xfe" + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2)));
     QCOMPARE(linesOf(wide), (QStringList{QStringLiteral("/m/T\u00fcr.dwg;T\u00dcR"), "/m/b.dwg;B"}));
-    QCOMPARE(changeNow(wide, ListChange::swapWithNext(0)).outcome(), ListWrite::Done);
+    QCOMPARE(changeNow(wide, swapping(0)).outcome(), ListWrite::Done);
     const QString swapped = QStringLiteral("/m/b.dwg;B\r\n/m/T\u00fcr.dwg;T\u00dcR\r\n");
     QCOMPARE(fileBytes(wide), "\xff\xfe" + QByteArray(reinterpret_cast<const char *>(swapped.utf16()), swapped.size() * 2));
 }
@@ -710,7 +735,7 @@ void TestLibFiles::listFailureSaysWhatHappened()
     QVERIFY(runAsOtherUser([&] {
         const ListWrite made = library::ListFile::atPath(fresh).create();
         const QString madeText = library::listCreateMessage("New", fresh, made.why());
-        const ListWrite written = changeNow(file, ListChange::relabel(0, "B"));
+        const ListWrite written = changeNow(file, relabelling(0, "B"));
         const QString writtenText = written.message(file);
         const bool ok = !made.ok() && madeText.contains("\"New\" cannot be made:\r\n" + fresh + "\r\nThe file or its folder cannot be written to.")
             && written.outcome() == ListWrite::Failed
@@ -760,7 +785,7 @@ void TestLibFiles::killedRewriteLeavesOldOrNew()
         const QByteArray now = fileBytes(file);
         QVERIFY2(now == a || now == b, qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(now.size())));
     }
-    QCOMPARE(changeNow(file, ListChange::remove(0)).outcome(), ListWrite::Done);
+    QCOMPARE(changeNow(file, removing(0)).outcome(), ListWrite::Done);
     QCOMPARE(QDir(folder("killed")).entryList(QDir::Files | QDir::Hidden), QStringList({".killed.lst.lock", "killed.lst"}));
 }
 
@@ -801,7 +826,7 @@ void TestLibFiles::staleRewriteFilesAreRemoved()
     for (const char *name : {"Doors.ls$", "Doors.4242.ls$", "Doors.7.ls$", "Doors.4242.0badcafe.ls$", "Windows.ls$",
                              "Windows.4242.ls$", "Doors.old.ls$"})
         QVERIFY(putBytes(lists + "/" + name, "half"));
-    const ListWrite written = adding ? addNow(file, {"/d/b.dwg"}) : changeNow(file, ListChange::relabel(0, "B"));
+    const ListWrite written = adding ? addNow(file, {"/d/b.dwg"}) : changeNow(file, relabelling(0, "B"));
     QCOMPARE(written.outcome(), ListWrite::Done);
     QCOMPARE(QDir(lists).entryList({"*.ls$"}, QDir::Files), QStringList({"Doors.old.ls$", "Windows.4242.ls$", "Windows.ls$"}));
 }

@@ -18,6 +18,7 @@
 #include "../support/filesizelimit.h"
 #include "../support/nohang.h"
 #include "../support/realboxes.h"
+#include "../support/unstamped.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -80,12 +81,14 @@ private slots:
     void listChangedElsewhereIsReloadedNotOverwritten();
     void aListRewrittenInPlaceIsNeverChangedBlind_data();
     void aListRewrittenInPlaceIsNeverChangedBlind();
+    void aRewriteTheStampDoesNotShowIsRefusedAndTheRepeatMade_data();
+    void aRewriteTheStampDoesNotShowIsRefusedAndTheRepeatMade();
     void aFolderMovedAsideGetsNoWrite_data();
     void aFolderMovedAsideGetsNoWrite();
     void anAddThroughAHardLinkLeavesTheOtherNameAlone();
     void resetTakesBackTheNewLibrarysList();
-    void setPathSaysWhenOthersMayRenameBesideTheFolder_data();
-    void setPathSaysWhenOthersMayRenameBesideTheFolder();
+    void setPathNamesTheFoldersOthersMayRenameIn_data();
+    void setPathNamesTheFoldersOthersMayRenameIn();
     void anAddKeepsEveryOtherLineByteForByte();
     void aPipeInPlaceOfTheListIsToldAtOnce();
     void indexDecisions_data();
@@ -414,6 +417,82 @@ void TestNewlib::aListRewrittenInPlaceIsNeverChangedBlind()
                                        QDir(fx->drawings).filePath("c.dwg")}));
 }
 
+// The same rewrite where the file's times do not show it either (a file
+// system keeping whole seconds, a rewrite in the same second): the user's
+// change is held against the bytes the list showed, so it is refused, the
+// list is read afresh though its stamp is the same, and the user's repeat
+// is made. A Remove of a line whose bytes the list's version no longer
+// keeps (thousands of rows were read since it was selected) is refused
+// all the same; an Add after a last line whose ending the rewrite took
+// away is refused rather than glued on to it.
+void TestNewlib::aRewriteTheStampDoesNotShowIsRefusedAndTheRepeatMade_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("more");   // lines after the three
+    QTest::newRow("remove Door A, moved") << "remove" << 0;
+    QTest::newRow("remove Door A, its bytes read thousands of rows ago") << "remove" << 5000;
+    QTest::newRow("add after Door C, whose ending is gone") << "add" << 0;
+}
+
+void TestNewlib::aRewriteTheStampDoesNotShowIsRefusedAndTheRepeatMade()
+{
+    QFETCH(QString, action);
+    QFETCH(int, more);
+    for (const char *name : {"aa.dwg", "bbbb.dwg", "c3.dwg", "added.dwg"})
+        fx->file(name);
+    fx->env->writeIndex({"Doors"});
+    QStringList mine = {fx->line("aa.dwg", "Door A"), fx->line("bbbb.dwg", "Door B"), fx->line("c3.dwg", "Door C")};
+    for (int i = 0; i < more; ++i)
+        mine << fx->line(QStringLiteral("more%1.dwg").arg(i, 5, 10, QLatin1Char('0')), "More");
+    const QString file = fx->env->writeList("Doors", mine);
+    QByteArray theirs = EditorFixture::bytes(file);
+    if (action == "add") {
+        theirs.replace(theirs.size() - 2, 2, "XY");
+    } else {
+        QStringList swapped = mine;
+        swapped.swapItemsAt(0, 1);
+        theirs = (swapped.join("\r\n") + "\r\n").toUtf8();
+    }
+    UnstampedRewrite colleague(file);
+    Newlib *w = fx->open();
+    EditorFixture::choose(libraryBox(w, "Combo2"), "Doors");
+    libedit::ListLinesView *list = linesView(w, "List1");
+    if (action == "remove") {
+        list->setCurrentRow(0);
+        for (int row = 1; row < list->count(); ++row)   // scrolled through, row by row
+            list->path(row);
+    }
+    if (!colleague.rewrite(theirs))
+        QSKIP("This file system stamps every write through a mapping: the rewrite shows in its times.");
+
+    const auto act = [&] {
+        if (action == "add")
+            fx->add({"added.dwg"});
+        else
+            toolButton(w, "Command2")->click();
+    };
+    act();
+    QCOMPARE(fx->dialogs.titles(), QStringList({"Library List"}));
+    QVERIFY2(fx->dialogs.prompts().value(0).contains("changed by someone else"), qPrintable(fx->dialogs.prompts().value(0)));
+    QCOMPARE(EditorFixture::bytes(file), theirs);
+    const QString doorA = QDir(fx->drawings).filePath("aa.dwg");
+    QCOMPARE(fx->shown().value(action == "add" ? 0 : 1), doorA);
+
+    // The repeat, on the list as it is now.
+    fx->dialogs.clear();
+    if (action == "remove")
+        list->setCurrentRow(1);
+    act();
+    QCOMPARE(fx->dialogs.titles(), QStringList());
+    if (action == "add") {
+        QCOMPARE(EditorFixture::bytes(file), theirs + "\r\n" + fx->line("added.dwg", "ADDED").toUtf8() + "\r\n");
+    } else {
+        QStringList left = mine;
+        left.removeAt(0);
+        QCOMPARE(EditorFixture::bytes(file), (left.join("\r\n") + "\r\n").toUtf8());
+    }
+}
+
 // An administrator moves the master folder aside and copies it back while
 // the editor is open (a restore, a move to a larger disk): no change goes
 // into the folder moved aside, which nobody uses any more, nor into the copy
@@ -519,27 +598,52 @@ void TestNewlib::resetTakesBackTheNewLibrarysList()
     QCOMPARE(fx->dialogs.titles(), QStringList());
 }
 
-// Whoever may rename what the folder above the master folder holds may swap
-// the master folder itself between two starts: Set Path keeps the folder
-// chosen and says so once, with what to do.
-void TestNewlib::setPathSaysWhenOthersMayRenameBesideTheFolder_data()
+// Whoever may rename what a folder on the way to the master folder holds may
+// swap the master folder, or a folder above it, between two starts: Set Path
+// keeps the folder chosen and says once which folders those are, nearest
+// first, with what to do. The tree is share/team/master, reached through a
+// link mine/team -> ../share/team where said.
+void TestNewlib::setPathNamesTheFoldersOthersMayRenameIn_data()
 {
-    QTest::addColumn<int>("parentMode");
-    QTest::addColumn<bool>("told");
-    QTest::newRow("owner only") << 0755 << false;
-    QTest::newRow("group may write") << 0775 << true;
-    QTest::newRow("everyone may write") << 0777 << true;
-    QTest::newRow("everyone, each to their own (sticky)") << 01777 << false;
+    QTest::addColumn<int>("shareMode");
+    QTest::addColumn<int>("teamMode");
+    QTest::addColumn<bool>("teamNotOurs");   // team belongs to another user
+    QTest::addColumn<bool>("throughLink");
+    QTest::addColumn<QStringList>("named");  // nearest first
+    QTest::newRow("owner only") << 0755 << 0755 << false << false << QStringList();
+    QTest::newRow("group may write") << 0755 << 0775 << false << false << QStringList{"share/team"};
+    QTest::newRow("everyone may write") << 0755 << 0777 << false << false << QStringList{"share/team"};
+    QTest::newRow("everyone, each to their own (sticky)") << 0755 << 01777 << false << false << QStringList();
+    QTest::newRow("another user's") << 0755 << 0755 << true << false << QStringList{"share/team"};
+    QTest::newRow("members may write above") << 02775 << 0755 << false << false << QStringList{"share"};
+    QTest::newRow("members may write in both") << 02775 << 0775 << false << false << QStringList{"share/team", "share"};
+    QTest::newRow("sticky above another user's") << 01777 << 0755 << true << false
+                                                 << QStringList{"share/team", "share"};
+    QTest::newRow("beyond a link") << 02775 << 0755 << false << true << QStringList{"share"};
 }
 
-void TestNewlib::setPathSaysWhenOthersMayRenameBesideTheFolder()
+void TestNewlib::setPathNamesTheFoldersOthersMayRenameIn()
 {
-    QFETCH(int, parentMode);
-    QFETCH(bool, told);
-    const QString parent = fx->env->tempDir() + "/team", chosen = parent + "/master";
-    QVERIFY(QDir().mkpath(chosen));
-    platform::writeLines(chosen + "/Quorvel.ini", {"[Library]", "libnum=0"});
-    QCOMPARE(::chmod(QFile::encodeName(parent).constData(), mode_t(parentMode)), 0);
+    QFETCH(int, shareMode);
+    QFETCH(int, teamMode);
+    QFETCH(bool, teamNotOurs);
+    QFETCH(bool, throughLink);
+    QFETCH(QStringList, named);
+    if (teamNotOurs && ::geteuid() != 0)
+        QSKIP("only root can give a folder to another user");
+    const QString top = fx->env->tempDir(), share = top + "/share", team = share + "/team";
+    QVERIFY(QDir().mkpath(team + "/master") && QDir().mkpath(top + "/mine"));
+    QVERIFY(QFile::link("../share/team", top + "/mine/team"));
+    platform::writeLines(team + "/master/Quorvel.ini", {"[Library]", "libnum=0"});
+    const auto setMode = [](const QString &folder, int mode) {
+        return ::chmod(QFile::encodeName(folder).constData(), mode_t(mode)) == 0;
+    };
+    // Whatever the umask, nothing but the folders of the case is open.
+    QVERIFY(setMode(top, 0755) && setMode(top + "/mine", 0755) && setMode(share, shareMode) && setMode(team, teamMode));
+    if (teamNotOurs)
+        QCOMPARE(::chown(QFile::encodeName(team).constData(), 4242, gid_t(-1)), 0);
+    const QString chosen = (throughLink ? top + "/mine/team" : team) + "/master";
+
     Newlib *w = fx->open();
     toolButton(w, "Command14")->click();
     auto *d = platform::forms::find<QVYpath>();
@@ -548,11 +652,17 @@ void TestNewlib::setPathSaysWhenOthersMayRenameBesideTheFolder()
     child<QToolButton>(d, "Command11")->click();
     QVERIFY(!platform::forms::find<QVYpath>());
     QCOMPARE(platform::GetPrivateProfileString("Path", "QVLpath", "", fx->env->appIni()), chosen);
-    QCOMPARE(fx->dialogs.boxes.size(), told ? 1 : 0);
-    if (told)
-        QVERIFY2(fx->dialogs.prompts().value(0).contains(parent) && fx->dialogs.prompts().value(0).contains("writable by its owner only"),
-                 qPrintable(fx->dialogs.prompts().value(0)));
-    QCOMPARE(::chmod(QFile::encodeName(parent).constData(), 0755), 0);
+    QCOMPARE(fx->dialogs.boxes.size(), named.isEmpty() ? 0 : 1);
+    if (!named.isEmpty()) {
+        const QString prompt = fx->dialogs.prompts().value(0);
+        QStringList folders;
+        for (const QString &line : prompt.split("\r\n"))
+            if (line.startsWith(top + "/"))
+                folders << line.mid(top.size() + 1).section(" (", 0, 0);
+        QCOMPARE(folders, named);
+        QVERIFY2(prompt.contains("writable by its owner only"), qPrintable(prompt));
+    }
+    QVERIFY(setMode(share, 0755) && setMode(team, 0755));
 }
 
 void TestNewlib::anAddKeepsEveryOtherLineByteForByte()

@@ -7,6 +7,7 @@
 #include "../support/filebytes.h"
 #include "../support/filesizelimit.h"
 #include "../support/rows.h"
+#include "../support/unstamped.h"
 
 #include "dwg/dwgthumbnail.h"
 #include "libedit/mylib.h"
@@ -116,6 +117,8 @@ private slots:
     void aListThatCannotBeMadeIsToldSo();
     void aFailedWriteLeavesTheListWhole();
     void aListChangedElsewhereIsReadAgainNotEdited();
+    void aRewriteTheStampDoesNotShowIsRefusedAndTheRepeatMade_data();
+    void aRewriteTheStampDoesNotShowIsRefusedAndTheRepeatMade();
     void anAddTakesTheDrawingsAsShown();
     void everyWayOfClosingBringsTheMainWindowBackOnce();
     void messagesReleaseThePinThatFollowsTheOption();
@@ -610,6 +613,56 @@ void TestMyLib::aListChangedElsewhereIsReadAgainNotEdited()
     QCOMPARE(MyLibEnv::bytes(env.userList()), MyLibEnv::listBytes(changed));
     QCOMPARE(dlg.titles(), QStringList{"MyLib Changed"});
     QCOMPARE(texts(list(w, "List1")), (QStringList{env.doors[2], env.doors[0], env.doors[1]}));
+}
+
+// Another Quorvel of the same user rewrites the personal list in place
+// where its times do not show it (a file system keeping whole seconds, the
+// same second): a Remove is held against the bytes the row showed, an Add
+// against the last line and its ending, so each is refused, not made at
+// the wrong line or glued on; the list is read afresh though its stamp is
+// the same, and the user's repeat is made.
+void TestMyLib::aRewriteTheStampDoesNotShowIsRefusedAndTheRepeatMade_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("remove the first drawing, moved") << "remove";
+    QTest::newRow("add after a last line whose ending is gone") << "add";
+}
+
+void TestMyLib::aRewriteTheStampDoesNotShowIsRefusedAndTheRepeatMade()
+{
+    QFETCH(QString, action);
+    MyLibEnv env;
+    const QStringList mine = {env.doors[0] + ";A", env.doors[1] + ";B", env.doors[2] + ";Door C"};
+    env.writeUserList(mine);
+    QByteArray theirs = MyLibEnv::listBytes(mine);
+    if (action == "add")
+        theirs.replace(theirs.size() - 2, 2, "XY");
+    else
+        theirs = MyLibEnv::listBytes({mine[1], mine[0], mine[2]});
+    UnstampedRewrite colleague(env.userList());
+    ScriptedDialogs dlg;
+    MyLib *w = forms::getOrMake<MyLib>(env.context());
+    chooseLibrary(w, "Doors");
+    if (action == "remove")
+        list(w, "List1")->setCurrentRow(0);
+    else
+        selectRows(libraryList(w), {0});
+    if (!colleague.rewrite(theirs))
+        QSKIP("This file system stamps every write through a mapping: the rewrite shows in its times.");
+
+    button(w, action == "add" ? "Command1" : "Command2")->click();
+    QCOMPARE(dlg.titles(), QStringList{"MyLib Changed"});
+    QCOMPARE(MyLibEnv::bytes(env.userList()), theirs);
+    QCOMPARE(texts(list(w, "List1")).value(action == "add" ? 0 : 1), env.doors[0]);
+
+    // The repeat, on the list as it is now.
+    if (action == "remove")
+        list(w, "List1")->setCurrentRow(1);
+    button(w, action == "add" ? "Command1" : "Command2")->click();
+    QCOMPARE(dlg.titles(), QStringList{"MyLib Changed"});
+    QCOMPARE(MyLibEnv::bytes(env.userList()),
+             action == "add" ? theirs + "\r\n" + MyLibEnv::listBytes({env.doors[0] + ";" + library::defaultLabel(env.doors[0])})
+                             : MyLibEnv::listBytes({mine[1], mine[2]}));
 }
 
 // A colleague's tool rewrites the library shown in place (same file, same

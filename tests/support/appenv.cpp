@@ -159,7 +159,7 @@ Quorvel *AppEnv::startMain()
     Quorvel *q = platform::forms::get<Quorvel>();
     // Its start timer shows it: wait for that, however busy the machine is,
     // and for the activation that follows, which gives its controls the focus.
-    if (!QTest::qWaitFor([q] { return q->isVisible(); }, 60000) || !QTest::qWaitForWindowActive(q))
+    if (!QTest::qWaitFor([q] { return q->isVisible(); }, 60000) || !QTest::qWaitForWindowActive(q, 60000))
         QTest::qFail("The main window did not show within a minute", __FILE__, __LINE__);
     return q;
 }
