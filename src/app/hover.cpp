@@ -24,7 +24,7 @@ enum class Quorvel::HoverAct {
 };
 
 // The picture pair of a button: enlargeButton by Enlarge Mode, insertButton by the
-// selected insert mode (none selected: no pair).
+// insert mode chosen.
 bool Quorvel::pairFor(const QWidget *control, int &list, int &normal, int &highlighted) const
 {
     if (control == enlargeButton) {
@@ -35,16 +35,11 @@ bool Quorvel::pairFor(const QWidget *control, int &list, int &normal, int &highl
         return true;
     }
     if (control == insertButton) {
-        static const int pairs[4][2] = {{15, 16}, {19, 20}, {17, 18}, {13, 14}};
-        for (int m = 0; m < 4; ++m) {
-            if (modeButton(m)->isChecked()) {
-                list = 3;
-                normal = pairs[m][0];
-                highlighted = pairs[m][1];
-                return true;
-            }
-        }
-        return false;
+        const insert::ModeRow &row = insert::modeRow(optionsPanel->mode());
+        list = 3;
+        normal = row.hoverNormal;
+        highlighted = row.hoverLit;
+        return true;
     }
     for (const PicturePair &p : m_picturePairs) {
         if (control == p.control) {
@@ -91,6 +86,9 @@ void Quorvel::setupHover()
         {settingsPanel, {{A::SettingsTabIfRib1}, {A::Norm, enlargeButton}, {A::Tabs}, {A::Norm, libraryButton},
                          {A::Norm, optionsButton}, {A::Norm, myLibButton}}},
         {insertPanel, {{A::BoldOff, insertButton}, {A::Norm, insertButton}}},
+        // The insert panel lies over the Insertion Modes panel: a move over
+        // it, between its controls, is a move over that panel.
+        {optionsPanel, {{A::BoldOff, insertButton}, {A::Norm, insertButton}}},
         {librariesPanel, {{A::BoldOff, previousButton}, {A::BoldOff, nextButton}, {A::Norm, previousButton},
                           {A::Norm, nextButton}}},
         {searchPanel, {{A::Grey}, {A::BoldOff, searchButton}, {A::Norm, searchButton}, {A::Norm, helpPicture}}},
@@ -120,8 +118,6 @@ void Quorvel::setupHover()
 
 bool Quorvel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyRelease && watched == scaleBox)
-        scaleTyped();
     if (event->type() == QEvent::Show && watched == emptyHint)
         fitEmptyHint();
     if (event->type() == QEvent::MouseMove) {

@@ -3,7 +3,7 @@
 #include "app/images.h"
 
 #include "app/pictures.h"
-#include "insert/prebuiltpictures.h"
+#include "pictures/prebuiltpictures.h"
 
 #include <QFontMetrics>
 #include <QPainter>

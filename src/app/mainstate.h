@@ -57,12 +57,11 @@ struct MainState {
     // nothing is written before start-up has named it.
     platform::UserSettings userSettings() const { return platform::UserSettings(userIni); }
     // The three files the options dialog shows and stores.
-    platform::OptionFiles optionFiles() const { return {sharedSettings(), appSettings(), userSettings()}; }
+    platform::OptionFiles optionFiles() const { return {sharedSettings(), appSettings()}; }
 
     // The insertion options: read at start-up, changed by the window's
     // toggles and the options dialog, read by every insert.
     insert::Options options;
-    platform::UserValues userOptions;   // the options dialog's switches for this user, as last applied
     int alwaysOnTop = 0;     // 1: always on top
     int ribbonTab = 0;       // 0 Main, 2 Settings
     int scaleBoxLocked = 0;  // 1 from a start-up in As Block mode until AutoScale/As Block is clicked

@@ -33,7 +33,7 @@ void openOptions(Quorvel *main)
     const MainState &kept = Quorvel::kept();
     const platform::OptionFiles files = kept.optionFiles();
     Options *options = openHidingMain<Options>(
-        main, Options::Inputs{kept.alwaysOnTop, files, platform::readOptions(files), kept.fontFolder});
+        main, Options::Inputs{kept.alwaysOnTop, files, platform::readOptions(files), kept.fontFolder, kept.masterFolder});
     QObject::connect(options, &Options::closed, main, [main, options] {
         if (options->answered() && Quorvel::kept().alwaysOnTop == 1)
             platform::SetAlwaysOnTop(main, true);

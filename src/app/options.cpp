@@ -5,6 +5,7 @@
 #include "app/help.h"
 #include "app/images.h"
 #include "insert/queuelog.h"
+#include "libedit/locknotice.h"
 #include "platform/dialogframe.h"
 #include "platform/controltable.h"
 #include "platform/dialogkeys.h"
@@ -273,6 +274,7 @@ void Options::saveAndClose()
     m_answered = true;
     const platform::OptionValues values = chosen();
     platform::storeOptions(m_inputs.files, values, m_shown, m_inputs.stored);
+    libedit::tellLockNotice(m_inputs.master);
     emit applied(values);
     forms::unload(this);
 }

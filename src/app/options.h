@@ -14,6 +14,7 @@
 // them as its start-up does.
 //
 // Its controls' designer names and handlers: one table, nameControls().
+#include "library/masterfolder.h"
 #include "platform/forms.h"
 #include "platform/settingsfiles.h"
 
@@ -33,9 +34,10 @@ public:
     // What the window that opens the dialog hands it.
     struct Inputs {
         int alwaysOnTop = 0;              // 1: pinned on top, 0: not, else left as it is
-        platform::OptionFiles files;      // the shared, application and per-user files, and
+        platform::OptionFiles files;      // the shared and the application's files, and
         platform::OptionValues stored;    // what they hold
         QString fontFolder;               // shown when the shared settings name no font folder
+        library::MasterFolder master;     // whose notice Ok's write may leave (a share without locks)
     };
     explicit Options(Inputs inputs);
     // An open dialog opened again keeps what it shows; its help follows the

@@ -92,7 +92,10 @@ void MainState::openMasterFolder(const QString &path)
     masterFolder = library::MasterFolder(path, lockNotice);
 }
 
-platform::SharedSettings MainState::sharedSettings() const { return library::sharedSettings(masterFolder); }
+platform::SharedSettings MainState::sharedSettings() const
+{
+    return platform::SharedSettings(masterFolder.handle(), library::indexFileName(masterFolder.folder()));
+}
 
 platform::AppSettings MainState::appSettings() { return platform::AppSettings(platform::appSettingsFile()); }
 
@@ -215,19 +218,14 @@ QString Quorvel::pictureTag(const QWidget *control)
     return {};
 }
 
-// The handlers the table of controls cannot name. Check boxes (in the
-// table) run on a change of value and option buttons on becoming selected,
-// by the user or the program: a mode's handler runs only for the button
-// that turns on, so the four share one filter here.
+// The signals the table of controls cannot name: the insert panel's (the
+// panel runs its own controls' work) and the resizer's.
 void Quorvel::wire()
 {
-    const std::array<void (Quorvel::*)(), 4> modeHandlers{&Quorvel::blockModeSelected, &Quorvel::xrefModeSelected,
-                                                          &Quorvel::openModeSelected, &Quorvel::queueModeSelected};
-    for (int m = 0; m < 4; ++m)
-        connect(modeButton(m), &QRadioButton::toggled, this, [this, m, modeHandlers](bool on) {
-            if (on)
-                (this->*modeHandlers[std::size_t(m)])();
-        });
+    connect(optionsPanel, &insert::InsertPanel::modeChosen, this, &Quorvel::modeChosen);
+    connect(optionsPanel, &insert::InsertPanel::optionsChanged, this, [](const insert::PanelOptions &chosen) {
+        static_cast<insert::PanelOptions &>(kept().options) = chosen;
+    });
     connect(resizer, &platform::Resizer::AfterResize, this, &Quorvel::layOutGrid);
     wireBrowser();
     wireOpeners();

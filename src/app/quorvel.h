@@ -13,6 +13,7 @@
 #include "dwg/dwgpropsx.h"
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
+#include "insert/insertpanel.h"
 #include "library/index.h"
 #include "platform/dialogkeys.h"
 #include "platform/dropdownbox.h"
@@ -33,6 +34,7 @@
 #include <QToolButton>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class Quorvel : public platform::Form {
@@ -79,19 +81,18 @@ public slots:
     void closeWindow();
     void showMainTab();
     void showSettingsTab();
-    void autoScaleChanged();
     void onTopChanged();
-    void explodeChanged();
     void toggleOnTop();
-    void scaleTyped();
     // The settings files' options take effect: at start-up as the files hold
     // them, after the options dialog's Ok as it stored them; one routine for
     // both, so an option reaches this window one way.
     void applyOptions(const platform::OptionValues &values);
-    void blockModeSelected();
-    void xrefModeSelected();
-    void openModeSelected();
-    void queueModeSelected();
+    // The Insert button and the queue's View button follow the mode chosen
+    // on the insert panel.
+    void modeChosen(insert::Mode mode);
+    // What the search window's Close hands back: its mode and AutoScale,
+    // taken as the user's clicks on this window's panel.
+    void takeSearchOptions(insert::Mode mode, bool autoScale);
     void viewQueue();
 
     // --- browsing ---
@@ -211,15 +212,9 @@ private:
 
     // Insertion Modes panel
     GraphicButton *insertButton = nullptr;  // Insert (default button: Enter)
-    QRadioButton *blockMode = nullptr;   // "As Block"
-    QRadioButton *xrefMode = nullptr;   // "As Xref"
-    QRadioButton *openMode = nullptr;   // "Open/Copy"
-    QRadioButton *queueMode = nullptr;   // "Add Queue"
-    QCheckBox *explodeBox = nullptr;       // "&Explode"
-    QCheckBox *autoScaleBox = nullptr;       // "AutoScale"
-    QLabel *scaleLabel = nullptr;          // "XYZ:"
-    QLineEdit *scaleBox = nullptr;            // block scale
     GraphicButton *viewQueueButton = nullptr;  // "&View" (queue), hidden
+    // The mode buttons, "&Explode", "AutoScale", "XYZ:" and the block scale.
+    insert::InsertPanel *optionsPanel = nullptr;
 
     // Search panel
     PictureBox *searchBorder = nullptr;    // coloured border of the Search button
@@ -249,10 +244,9 @@ private:
     void setupHover();
     void hover(QObject *source);
     void clearHover();
-    void applyInsertMode(int mode);
+    static insert::PanelLook optionsLook();
     void selectTab(int ribSet);
     void showTabPictures(int ribSet);
-    QRadioButton *modeButton(int mode) const;   // 0 As Block .. 3 Add Queue
     search::Host searchHost();
     // What the xref, open-and-copy and queue dialogs are given of this
     // window (quorvel_dialogs.cpp), and its hand-over to them.
@@ -270,25 +264,19 @@ private:
     bool captionsWholeAt(double scale) const;
     void fitEmptyHint();
     void stackControls();
-    void setQueueOnly(bool on);
     void prepareUserIni();
-    int restoreUserOptions();
+    std::optional<insert::Mode> restoreUserOptions();
     void loadLastLibrary(bool lastWasEmpty);
     void fillLibraryBox();
     browse::Library libraryNamed(const QString &name) const;
     void setViewerFontPath(const QString &folder);
     void prepareFirstShow();
 
-    void syncInsertOptions();
-
     browse::LibraryBrowser *m_browser = nullptr;
     // The index as the library box shows it.
     library::Index m_boxIndex;
     platform::DialogKeys *m_keys = nullptr;
     insert::HandoverHandler m_handOver;
-    // Set while a load restores the window from the settings: an insert
-    // mode selected then (queue-only's Add Queue) is shown, not stored.
-    bool m_restoring = false;
     // Design point sizes of the controls; type follows the window's size.
     QList<QPair<QPointer<QWidget>, qreal>> m_designFonts;
     // The desktop's smallest readable type, asked once: each question goes

@@ -15,7 +15,7 @@ dialogs::Host Quorvel::dialogHost()
     host.userName = kept().userName;
     host.options = [] {
         const MainState &v = kept();
-        return dialogs::MainOptions{v.options.keepFiledia ? 1 : 0, v.options.activateCad ? 1 : 0, v.alwaysOnTop};
+        return dialogs::MainOptions{v.options.keepFiledia, v.options.activateCad, v.alwaysOnTop == 1};
     };
     host.showHelp = &Quorvel::showHelp;
     return host;

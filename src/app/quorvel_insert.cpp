@@ -2,7 +2,6 @@
 // on the selected drawing, and a cell's (or the list's) double-click on the
 // drawing it asks for.
 #include "app/quorvel.h"
-#include "insert/celltable.h"
 #include "insert/insertion.h"
 
 // Insert and Enter: the selected drawing, while the list still holds it
@@ -16,7 +15,7 @@ void Quorvel::insertSelected()
 
 void Quorvel::insertFromCell(const QString &path, int cell)
 {
-    insertDrawing(path, insert::cellRow(cell).queue);
+    insertDrawing(path, insert::cellQueueTexts(cell));
 }
 
 void Quorvel::insertDrawing(const QString &path, const insert::QueueTexts &queueTexts)
@@ -26,10 +25,13 @@ void Quorvel::insertDrawing(const QString &path, const insert::QueueTexts &queue
         k.queueViewed = 0;
     insert::InsertRequest request(k.options);
     request.drawing = path;
-    request.storedScale = insert::readStoredScale(path);
     request.caller.window = this;
-    request.caller.showFactor = [this](const QString &factor) { scaleBox->setText(factor); };
+    request.caller.showFactor = [this](const QString &factor) { optionsPanel->showFactor(factor); };
     request.texts.queue = queueTexts;
     request.handOver = m_handOver;
-    insert::insert(request);
+    // Every other end was told as it happened (queued, refused, the CAD
+    // program not started), shows itself (the CAD program asking for the
+    // point, a dialog), or was the user's own (declined, the pick cancelled).
+    if (insert::insert(request) == insert::Outcome::Interrupted)
+        insert::tellInterrupted(path);
 }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -64,12 +65,15 @@ double Quorvel::typeSize(double designPoints, double ratio) const
 
 bool Quorvel::captionsWholeAt(double scale) const
 {
-    const Caption captions[] = {
+    std::vector<Caption> captions = {
         {previousButton, true}, {nextButton, true}, {insertButton, true}, {viewQueueButton, false},
-        {blockMode, true}, {xrefMode, true}, {openMode, true}, {queueMode, true},
-        {explodeBox, false}, {autoScaleBox, false}, {scaleLabel, false}, {searchButton, true},
-        {libraryButton, false}, {optionsButton, false}, {myLibButton, false}, {printLibraryButton, true},
+        {searchButton, true}, {libraryButton, false}, {optionsButton, false}, {myLibButton, false},
+        {printLibraryButton, true},
     };
+    for (QAbstractButton *mode : optionsPanel->modeButtons())
+        captions.push_back({mode, true});
+    for (QWidget *option : optionsPanel->optionCaptions())
+        captions.push_back({option, false});
     for (const Caption &caption : captions) {
         QWidget *control = caption.control;
         const auto design = std::find_if(m_designFonts.cbegin(), m_designFonts.cend(),

@@ -42,12 +42,13 @@ void Quorvel::nameControls()
         {nextButton, "Command3"},               // Command3_Click: browser next
         {toolsPanel, "Picture3"},
         {insertPanel, "Picture4"},
+        // Option1 to Option4 (Option1_Click .. Option4_Click), Check4
+        // (Check4_Click), Check1 (Check1_Click), Label1 and x (x_KeyUp) are
+        // the insert panel's, named from the table of modes and optionsLook()
+        // (quorvel_ribbon.cpp); the panel runs their work. What follows the
+        // mode here: modeChosen.
         {viewQueueButton, "Command24", &Quorvel::viewQueue},        // Command24_Click
         {insertButton, "Command11", &Quorvel::insertSelected},     // Command11_Click (Enter)
-        {explodeBox, "Check4", &QCheckBox::stateChanged, &Quorvel::explodeChanged},       // Check4_Click
-        {autoScaleBox, "Check1", &QCheckBox::stateChanged, &Quorvel::autoScaleChanged},   // Check1_Click
-        {scaleLabel, "Label1"},
-        {scaleBox, "x", &QLineEdit::textChanged, &Quorvel::syncInsertOptions},   // x_KeyUp: scaleTyped (hover.cpp)
         {settingsPanel, "Picture14"},
         {libraryButton, "Command1"},            // Command1_Click: Library (openers)
         {optionsButton, "Command9"},            // Command9_Click: Options (openers)
@@ -64,10 +65,6 @@ void Quorvel::nameControls()
         {zoomOutButton, "Command22"},           // Command22_Click: viewer ZoomOut
         {batchPrintButton, "Command18"},        // Command18_Click: Batch Print (openers)
         {printButton, "Command10", &Quorvel::printDrawing},   // Command10_Click
-        {blockMode, "Option1"},                 // Option1_Click: blockModeSelected (wire())
-        {xrefMode, "Option2"},                  // Option2_Click: xrefModeSelected (wire())
-        {openMode, "Option3"},                  // Option3_Click: openModeSelected (wire())
-        {queueMode, "Option4"},                 // Option4_Click: queueModeSelected (wire())
         {startTimer, "Timer1", &QTimer::timeout, &Quorvel::firstTick},   // Timer1_Timer
         {idleTimer, "Timer2"},
         {commonDialog, "CommonDialog1"},

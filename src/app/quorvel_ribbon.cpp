@@ -117,31 +117,32 @@ void Quorvel::buildInsertPanel()
     insertButton = button(insertPanel, 180, 540, 795, 765, QStringLiteral("&Insert"),
                        QStringLiteral("Insert/Attach Selected"));
     setPicture(insertButton, panelImages, 15);
-    const struct { QRadioButton **member; int t, w; const char *caption; } options[] = {
-        {&blockMode, 540, 1815, "As Block"},
-        {&xrefMode, 780, 1815, "As Xref"},
-        {&openMode, 1020, 1815, "Open/Copy"},
-        {&queueMode, 1260, 1395, "Add Queue"},
+    optionsPanel = new insert::InsertPanel(optionsLook(), insertPanel);
+}
+
+// The insert panel as this window shows it, and its rules here.
+insert::PanelLook Quorvel::optionsLook()
+{
+    using L = insert::PanelLook;
+    return L{
+        .face = L::Face::Ribbon,
+        .frames = {},
+        .modeFrame = -1,
+        .explodeAfter = std::nullopt,
+        .explode = {"Check4", "&Explode", -1, {2580, 600, 1095, 255}, kPanelFace},
+        .autoScale = {"Check1", "AutoScale", -1, {2580, 840, 1215, 255}, kPanelFace},
+        .scaleLabel = {"Label1", "XYZ:", -1, {2520, 1170, 450, 255}, kPanelFace},
+        .scaleBox = {"x", nullptr, -1, {3030, 1140, 585, 285}, kCream},
+        .designMode = insert::Mode::Open,
+        .designScale = "1.00",
+        .emphasis = L::Emphasis::Bold,
+        .scaleRule = L::ScaleRule::ByAutoScale,
+        .restore = L::Restore::Aloud,
+        .storesQueue = true,
+        .storesExplode = true,
+        .storesScaleOnKeyRelease = true,
+        .scaleLockedOnce = &kept().scaleBoxLocked,
     };
-    for (const auto &o : options) {
-        *o.member = make<QRadioButton>(insertPanel, 1080, o.t, o.w, 195);
-        (*o.member)->setText(QLatin1String(o.caption));
-    }
-    openMode->setChecked(true);
-    explodeBox = make<QCheckBox>(insertPanel, 2580, 600, 1095, 255);
-    explodeBox->setText(QStringLiteral("&Explode"));
-    setBack(explodeBox, kPanelFace);
-    autoScaleBox = make<QCheckBox>(insertPanel, 2580, 840, 1215, 255);
-    autoScaleBox->setText(QStringLiteral("AutoScale"));
-    setBack(autoScaleBox, kPanelFace);
-    scaleLabel = make<QLabel>(insertPanel, 2520, 1170, 450, 255);
-    scaleLabel->setText(QStringLiteral("XYZ:"));
-    setBack(scaleLabel, kPanelFace);
-    scaleBox = make<QLineEdit>(insertPanel, 3030, 1140, 585, 285);
-    scaleBox->setText(QStringLiteral("1.00"));
-    scaleBox->setEnabled(false);
-    scaleBox->installEventFilter(this);
-    setBack(scaleBox, kCream);
 }
 
 void Quorvel::buildSearchAndSettings()

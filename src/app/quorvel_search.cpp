@@ -1,6 +1,7 @@
 // The main window's Search button: the search window, opened over this
 // window (hidden while it is up, given back as it goes) with the library
-// shown here; at Close it hands back its insert mode and AutoScale.
+// shown here; at Close it reports its insert mode and AutoScale, which this
+// window's panel takes.
 #include "app/quorvel.h"
 #include "platform/openover.h"
 
@@ -16,11 +17,6 @@ search::Host Quorvel::searchHost()
     h.alwaysOnTop = k.alwaysOnTop;
     h.insertOptions = &k.options;
     h.dialogHost = dialogHost();
-    // Selecting a mode button runs its handler, which stores the mode.
-    h.takeOptions = [this](int mode, bool autoScale) {
-        modeButton(mode)->setChecked(true);
-        autoScaleBox->setChecked(autoScale);
-    };
     h.showHelp = &Quorvel::showHelp;
     return h;
 }
@@ -33,5 +29,7 @@ void Quorvel::openSearch()
     const QString shown = libraryBox->currentText();
     if (!kept().userName.contains(shown, Qt::CaseInsensitive))
         kept().searchLibrary = shown;
-    openOverThis(platform::forms::getOrMake<Search>(searchHost()));
+    Search *search = platform::forms::getOrMake<Search>(searchHost());
+    connect(search, &Search::optionsKept, this, &Quorvel::takeSearchOptions, Qt::UniqueConnection);
+    openOverThis(search);
 }

@@ -19,7 +19,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QScopedValueRollback>
 #include <QStyleOptionGroupBox>
 
 namespace {
@@ -39,7 +38,9 @@ platform::OptionValues startUpOptions(platform::OptionValues values, const QStri
 
 void Quorvel::Form_Load()
 {
-    const QScopedValueRollback restoring(m_restoring, true);
+    // An insert mode selected while the window is restored (queue-only's
+    // Add Queue) is shown, not stored.
+    const auto restoring = optionsPanel->restoring();
     MainState &v = kept();
     const QString app = platform::appPath();
 
@@ -63,13 +64,6 @@ void Quorvel::Form_Load()
     platform::setBusy(true);
     platform::forms::unload<PrintLib>();
     platform::forms::unload<Search>();
-    // The insert mode selected in the design.
-    for (int m = 0; m < 3; ++m) {
-        if (modeButton(m)->isChecked()) {
-            setBold(modeButton(m), true);
-            explodeBox->setEnabled(m == 0);
-        }
-    }
     // Write probe. A folder moved away since it was opened gets no write,
     // and says so at each; its windows stay open to the user all the same,
     // so that Set Path in the library editor can open the folder now at
@@ -90,7 +84,7 @@ void Quorvel::Form_Load()
     // The options, as the options dialog's Ok applies them. Queue-only
     // mode's selecting Add Queue here is restoring: the insert mode the
     // user chose stays stored for when queue-only mode is switched off.
-    applyOptions(startUpOptions({v.sharedSettings().read(), appValues, platform::UserSettings(userIni).options()}, app));
+    applyOptions(startUpOptions({v.sharedSettings().read(), appValues}, app));
     v.personalList = platform::joinPath(v.userFolder, library::listFileName(v.userName));
     library::ListFile::atPath(v.personalList).create();   // when really absent: an existing list is kept
     v.userIni = userIni;
@@ -109,7 +103,7 @@ void Quorvel::Form_Load()
         v.alwaysOnTop = 1;
     }
     nextButton->setEnabled(false);
-    const int mode = restoreUserOptions();
+    const std::optional<insert::Mode> mode = restoreUserOptions();
     // The library used last.
     loadLastLibrary(last.isEmpty());
     // The window starts with the focus in the drawing list, not on the first
@@ -121,13 +115,19 @@ void Quorvel::Form_Load()
         printLibButton->setEnabled(false);
         optionsButton->setEnabled(false);
     }
-    syncInsertOptions();
+    // The options as this window shows them (the kept ones are those of
+    // the window's previous load).
+    static_cast<insert::PanelOptions &>(v.options) = optionsPanel->options();
     // The first tick places and shows the window.
     startTimer->start();
     QTimer::singleShot(0, this, &Quorvel::prepareFirstShow);
-    if (mode == 2) {
-        setPicture(insertButton, insertModeImages, 19);
-        insertButton->setText(QStringLiteral("&Open"));
+    // The design's mode restored chose no button anew, so no mode's work
+    // ran: the Insert button takes its caption and picture here (its tip
+    // stays the design's).
+    if (mode == optionsPanel->designMode()) {
+        const insert::ModeRow &row = insert::modeRow(*mode);
+        setPicture(insertButton, insertModeImages, row.insertPicture);
+        insertButton->setText(QString::fromUtf8(row.insertCaption));
     }
 }
 
@@ -149,30 +149,14 @@ void Quorvel::prepareUserIni()
         settings.markProperties();
 }
 
-// Insert mode, AutoScale, scale, Explode and ribbon tab. Returns the
-// stored insert mode.
-int Quorvel::restoreUserOptions()
+// Insert mode, AutoScale, scale, Explode (the insert panel's) and ribbon
+// tab. Returns the stored insert mode; none when the value stored names no
+// mode.
+std::optional<insert::Mode> Quorvel::restoreUserOptions()
 {
     MainState &v = kept();
-    const platform::UserSettings settings = v.userSettings();
-    const int mode = settings.insertMode();
-    if (QRadioButton *b = modeButton(mode)) {
-        b->setChecked(true);
-        const bool block = mode == 0;
-        autoScaleBox->setEnabled(block);
-        scaleLabel->setEnabled(block);
-        if (block) {
-            explodeBox->setEnabled(true);
-            scaleBox->setEnabled(true);
-            v.scaleBoxLocked = 1;
-        }
-    }
-    if (settings.autoScale())
-        autoScaleBox->setChecked(true);
-    scaleBox->setText(settings.typedScale());
-    if (settings.explode())
-        explodeBox->setChecked(true);
-    v.ribbonTab = settings.ribbonTab();
+    const std::optional<insert::Mode> mode = optionsPanel->restore(v.userSettings());
+    v.ribbonTab = v.userSettings().ribbonTab();
     if (v.ribbonTab == 0)
         showMainTab();
     else if (v.ribbonTab == 2)

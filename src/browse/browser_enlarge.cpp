@@ -44,15 +44,15 @@ void LibraryBrowser::enlargeFailed()
     m_w.previousButton->setEnabled(true);
     m_w.nextButton->setEnabled(true);
     m_w.enlargeButton->setEnabled(true);
-    m_page.emode = 0;
+    m_page.enlarged = false;
 }
 
 void LibraryBrowser::toggleEnlargeMode()
 {
-    if (m_page.emode == 1) {
+    if (m_page.enlarged) {
         platform::BusyCursor busy;
         m_w.enlargeFrame->hide();
-        m_page.emode = 0;
+        m_page.enlarged = false;
         emit enlargeModeChanged(false);
         return;
     }
@@ -69,7 +69,7 @@ void LibraryBrowser::toggleEnlargeMode()
         return;
     }
     platform::BusyCursor busy;
-    m_page.emode = 1;
+    m_page.enlarged = true;
     m_w.enlargeFrame->show();
     if (!showInViewer(*drawing)) {
         enlargeFailed();

@@ -155,8 +155,8 @@ void LibraryBrowser::pick(const Library &library)
     m_library = library;
     if (same)
         m_library.file = loaded;
-    m_page.panenbr = 1;
-    m_page.grouplib = 1;
+    m_page.page = 1;
+    m_page.pageCounter = 1;
     setPageButtons({});
     // Emptying and refilling the list is no selection of the user's: its
     // handler would clear the text and fill the page a second time.
@@ -179,7 +179,7 @@ void LibraryBrowser::pick(const Library &library)
 
 void LibraryBrowser::clearSelection()
 {
-    m_page.dtn = 0;
+    m_page.selectedCell = 0;
     highlightCell(0);
     m_w.drawingInfo->clear();
     setSelected({});
@@ -208,8 +208,8 @@ void LibraryBrowser::keepSelection(const library::ListLines &lines, const QStrin
     m_selected = shownAt(lines, found);
     const int line = found + 1;
     m_w.drawingList->setCurrentRow(line - 1);
-    m_page.dtn = line <= kCells ? line : 0;
-    highlightCell(m_page.dtn);
+    m_page.selectedCell = line <= kCells ? line : 0;
+    highlightCell(m_page.selectedCell);
 }
 
 bool LibraryBrowser::loadAtStartUp(const Library &library)

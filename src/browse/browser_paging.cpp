@@ -23,7 +23,7 @@ void LibraryBrowser::stepOneDrawing(bool forward)
     // the selected cell as it was; counted on, every later step would aim
     // past the drawing shown and Previous would find nothing either.
     if (m_w.drawingList->currentRow() == shown)
-        m_page.dtn -= 1;
+        m_page.selectedCell -= 1;
     b = pageButtons();
     if (forward) {
         endStepForward(m_page, b, step, m_w.drawingList->count());

@@ -8,7 +8,6 @@
 #include "dwg/dwgpropsx.h"
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
-#include "insert/celltable.h"
 #include "platform/services.h"
 
 #include <QAbstractButton>
@@ -41,9 +40,9 @@ void LibraryBrowser::selectCell(int n)
 
 void LibraryBrowser::chooseCell(int n)
 {
-    m_page.dtn = n;
+    m_page.selectedCell = n;
     highlightCell(n);
-    if (m_page.emode == 0)
+    if (!m_page.enlarged)
         m_w.enlargeButton->setEnabled(true);
     if (m_library.file.isNone() || !readListAgain())
         return;
@@ -51,7 +50,7 @@ void LibraryBrowser::chooseCell(int n)
     // the file, never from what the cell shows.
     const int line = lineOfCell(m_page, n);
     const library::ListLines &lines = m_library.file.lines();
-    if (lines.count() < m_page.panenbr || line - 1 >= m_w.drawingList->count())
+    if (lines.count() < m_page.page || line - 1 >= m_w.drawingList->count())
         return;
     if (m_w.drawingList->currentRow() != line - 1) {
         // The list's selection selects this cell once more and refills the
@@ -74,7 +73,7 @@ void LibraryBrowser::chooseCell(int n)
     // In Enlarge Mode the viewer shows this drawing, or stays hidden when it
     // cannot: never the drawing selected before. Whether its properties can
     // be read does not decide that; its picture does.
-    const bool shown = m_page.emode != 1 || showInViewer(path);
+    const bool shown = !m_page.enlarged || showInViewer(path);
     try {
         if (!shown)
             throw dwg::Error(m_w.viewer->loadError());
@@ -100,7 +99,7 @@ void LibraryBrowser::onListRowChanged(int row)
         QTimer::singleShot(0, this, &LibraryBrowser::showAfresh);
         return;
     }
-    platform::setBusy(m_page.emode == 1);
+    platform::setBusy(m_page.enlarged);
     showCells();
     m_w.drawingInfo->clear();
     const int line = row + 1;
@@ -130,7 +129,7 @@ void LibraryBrowser::onListRowChanged(int row)
     listButtons(m_page, b, line);
     setPageButtons(b);
     setCaption();
-    if (m_page.emode == 1) {
+    if (m_page.enlarged) {
         m_w.viewer->setFocus();
         platform::setBusy(false);
     }
@@ -145,7 +144,7 @@ void LibraryBrowser::onListActivated()
     if (!endGesture())
         return;
     for (int n = 1; n <= kCells; ++n) {
-        if (insert::cellRow(n).takesListDoubleClick && m_cells[std::size_t(n - 1)].view->HasFocusRect()) {
+        if (takesListDoubleClick(n) && m_cells[std::size_t(n - 1)].view->HasFocusRect()) {
             const Shown drawing = m_selected;
             if (drawing.path.isEmpty() || stillShown(drawing, Afresh::AfterEvent))
                 emit drawingActivated(drawing.path, n);

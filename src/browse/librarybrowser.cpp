@@ -227,7 +227,7 @@ void LibraryBrowser::setCaption()
 {
     // The library's name as it is: an "&" in it is no shortcut mark.
     retitle(m_w.grid, platform::literalCaption(m_library.name.toUpper()) + QStringLiteral("   Page ")
-                          + QString::number(m_page.panenbr) + QStringLiteral(" of ") + QString::number(m_page.groups));
+                          + QString::number(m_page.page) + QStringLiteral(" of ") + QString::number(m_page.pageCount));
 }
 
 Buttons LibraryBrowser::pageButtons() const

@@ -98,10 +98,10 @@ public:
     // The drawing cell `cell` shows ("" when it shows none, the placeholder
     // path when its drawing could not be shown).
     QString cellDrawing(int cell) const;
-    bool enlargeMode() const { return m_page.emode == 1; }
-    int pageCount() const { return int(m_page.groups); }
-    int pageShown() const { return int(m_page.panenbr); }
-    int selectedCell() const { return m_page.dtn; }
+    bool enlargeMode() const { return m_page.enlarged; }
+    int pageCount() const { return int(m_page.pageCount); }
+    int pageShown() const { return int(m_page.page); }
+    int selectedCell() const { return m_page.selectedCell; }
     int firstLineShown() const { return m_page.start; }   // the list line cell 1 shows
 
 signals:

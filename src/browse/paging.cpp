@@ -8,8 +8,8 @@ namespace {
 // The page number never runs past the last page.
 void clampPage(PageState &s)
 {
-    if (s.panenbr > s.groups)
-        s.panenbr = s.groups;
+    if (s.page > s.pageCount)
+        s.page = s.pageCount;
 }
 } // namespace
 
@@ -29,16 +29,16 @@ Location locate(int line)
 
 int lineOfCell(const PageState &s, int cell)
 {
-    return int(s.panenbr - 1) * kCells + cell;
+    return int(s.page - 1) * kCells + cell;
 }
 
 void finishLoad(PageState &s, Buttons &b, int lines, LoadKind kind)
 {
     const bool emptyAtStartUp = kind == LoadKind::StartUp && lines == 0;
-    s.ctr = (lines > kCells || emptyAtStartUp) ? lines : kCells;
-    s.groups = pagesFor(s.ctr);
-    s.panenbr = 1;
-    s.grouplib = 1;
+    s.lineCount = (lines > kCells || emptyAtStartUp) ? lines : kCells;
+    s.pageCount = pagesFor(s.lineCount);
+    s.page = 1;
+    s.pageCounter = 1;
     s.start = 1;
     b.previous = false;
     b.next = lines > kCells;
@@ -53,35 +53,35 @@ int cellsShownAfterLoad(int lines, LoadKind kind)
 
 bool beginNext(PageState &s, Buttons &b, bool *clearFirst)
 {
-    if (s.grouplib == s.groups)
+    if (s.pageCounter == s.pageCount)
         b.next = false;
-    if (s.grouplib > s.groups) {
-        s.grouplib = int(std::round(s.groups));
+    if (s.pageCounter > s.pageCount) {
+        s.pageCounter = int(std::round(s.pageCount));
         b.next = false;
     }
     if (s.start <= 1)
         b.previous = false;
     if (s.start <= 0)
         s.start = 1;
-    if (s.emode == 1)
+    if (s.enlarged)
         return false;
-    s.panenbr += 1;
-    if (s.panenbr <= 0)
-        s.panenbr = 1;
+    s.page += 1;
+    if (s.page <= 0)
+        s.page = 1;
     b.previous = true;
     s.start += kCells;
     // Leaving page 1 the cells are refilled in place, not emptied first.
-    *clearFirst = s.grouplib > 1 && s.grouplib <= s.groups;
+    *clearFirst = s.pageCounter > 1 && s.pageCounter <= s.pageCount;
     return true;
 }
 
 void endNext(PageState &s, Buttons &b)
 {
-    s.grouplib += 1;
-    if (s.grouplib >= s.groups)
+    s.pageCounter += 1;
+    if (s.pageCounter >= s.pageCount)
         b.next = false;
-    if (s.grouplib > s.groups)
-        s.grouplib = int(s.groups);
+    if (s.pageCounter > s.pageCount)
+        s.pageCounter = int(s.pageCount);
     clampPage(s);
 }
 
@@ -90,16 +90,16 @@ bool beginPrevious(PageState &s, Buttons &b)
     b.previous = s.start > 1;
     if (s.start < 0) {
         s.start = 1;
-        s.grouplib = 1;
+        s.pageCounter = 1;
         b.previous = false;
     }
-    if (s.emode == 1)
+    if (s.enlarged)
         return false;
-    s.panenbr -= 1;
-    if (s.panenbr <= 0)
-        s.panenbr = 1;
-    s.grouplib -= 1;
-    if (s.groups <= s.grouplib || s.panenbr < s.groups)
+    s.page -= 1;
+    if (s.page <= 0)
+        s.page = 1;
+    s.pageCounter -= 1;
+    if (s.pageCount <= s.pageCounter || s.page < s.pageCount)
         b.next = true;
     s.start -= kCells;
     return true;
@@ -110,7 +110,7 @@ void endPrevious(PageState &s, Buttons &b)
     if (s.start <= 1) {
         b.previous = false;
         b.next = true;
-        s.grouplib = 1;
+        s.pageCounter = 1;
     }
     clampPage(s);
 }
@@ -122,17 +122,17 @@ int firstHiddenCell(int found)
 
 Step beginStep(PageState &s, Buttons &b, bool forward)
 {
-    s.dtn += 1;   // in both directions: the target is counted from the next line
-    int t = s.start + s.dtn - 1;
+    s.selectedCell += 1;   // in both directions: the target is counted from the next line
+    int t = s.start + s.selectedCell - 1;
     if (t == 0)
         t = 1;
     if (t == 1)
         b.previous = false;
     else if (t > 1)
         b.previous = true;
-    if (t == s.ctr)
+    if (t == s.lineCount)
         b.next = false;
-    else if (t < s.ctr)
+    else if (t < s.lineCount)
         b.next = true;
     if (!forward)
         t -= 1;
@@ -143,8 +143,8 @@ void endStepForward(PageState &s, Buttons &b, const Step &step, int listCount)
 {
     if (step.target == listCount)
         b.next = false;
-    if (s.grouplib > s.groups) {
-        s.grouplib = int(s.groups);
+    if (s.pageCounter > s.pageCount) {
+        s.pageCounter = int(s.pageCount);
         b.next = false;
     }
 }
@@ -152,31 +152,31 @@ void endStepForward(PageState &s, Buttons &b, const Step &step, int listCount)
 Location selectRow(PageState &s, int row)
 {
     const Location at = locate(row + 1);
-    s.panenbr = at.page;
-    s.grouplib = at.page;
+    s.page = at.page;
+    s.pageCounter = at.page;
     s.start = at.first;
     return at;
 }
 
 void listButtons(PageState &s, Buttons &b, int line)
 {
-    b.previous = s.start != 1 || (s.emode == 1 && s.dtn > 1);
-    if (s.panenbr == s.groups)
+    b.previous = s.start != 1 || (s.enlarged && s.selectedCell > 1);
+    if (s.page == s.pageCount)
         b.next = false;
-    else if (s.panenbr < s.groups)
+    else if (s.page < s.pageCount)
         b.next = true;
-    if (s.emode == 1 && s.dtn < kCells)
+    if (s.enlarged && s.selectedCell < kCells)
         b.next = true;
-    if (line == s.ctr)
+    if (line == s.lineCount)
         b.next = false;
     clampPage(s);
 }
 
 void enlargeButtons(const PageState &s, Buttons &b)
 {
-    if (s.dtn > 1)
+    if (s.selectedCell > 1)
         b.previous = true;
-    if (s.dtn < kCells)
+    if (s.selectedCell < kCells)
         b.next = true;
 }
 

@@ -9,13 +9,13 @@ namespace browse {
 constexpr int kCells = 20;   // five columns by four rows
 
 struct PageState {
-    int ctr = 0;          // lines of the loaded list; 20 after a list of 20 or fewer
-    double groups = 0;    // pages: ctr / 20 rounded up
-    int start = 1;        // line shown in cell 1
-    double panenbr = 1;   // page shown
-    int grouplib = 0;     // page counter that decides whether Next stays enabled
-    int dtn = 0;          // selected cell, 1 to 20
-    int emode = 0;        // 1 while Enlarge Mode is on
+    int lineCount = 0;       // lines of the loaded list; 20 after a list of 20 or fewer
+    double pageCount = 0;    // lineCount / 20 rounded up
+    int start = 1;           // line shown in cell 1
+    double page = 1;         // page shown
+    int pageCounter = 0;     // follows Next and Previous apart from `page`; decides whether Next stays enabled
+    int selectedCell = 0;    // 1 to 20; 0 when none is selected
+    bool enlarged = false;   // Enlarge Mode is on
 };
 
 struct Buttons {
@@ -35,6 +35,10 @@ struct Location {
     bool operator==(const Location &) const = default;
 };
 Location locate(int line);
+
+// Cells 1 to 3 take the drawing list's double-click while they keep a focus
+// rectangle; the others never do.
+constexpr bool takesListDoubleClick(int cell) { return cell >= 1 && cell <= 3; }
 
 // The list line that cell `cell` stands for on the page shown.
 int lineOfCell(const PageState &s, int cell);

@@ -8,7 +8,7 @@
 namespace dialogs {
 
 CadRun::CadRun(platform::Form *dialog, const MainOptions &options)
-    : m_dialog(dialog), m_dialogMakingWay(dialog), m_fds(options.fds == 1), m_acadver(options.acadver != 0)
+    : m_dialog(dialog), m_dialogMakingWay(dialog), m_keepFiledia(options.keepFiledia), m_activateCad(options.activateCad)
 {
 }
 
@@ -58,7 +58,7 @@ insert::Reached CadRun::connect()
     spec.window = &m_dialogMakingWay;
     spec.progIds = progIds();
     spec.failureText = launchFailedText();
-    spec.activate = m_acadver;
+    spec.activate = m_activateCad;
     insert::Connection c = insert::ConnectAcad(spec);
     m_app = std::move(c.app);
     return c.outcome;
@@ -76,7 +76,7 @@ void CadRun::takeDrawing(bool needDrawing)
             throw;
         return;
     }
-    m_filedia.switchOff(*m_doc, m_fds, insert::Filedia::OnFailure::Throw);
+    m_filedia.switchOff(*m_doc, m_keepFiledia, insert::Filedia::OnFailure::Throw);
 }
 
 void CadRun::activate()
@@ -103,7 +103,7 @@ void CadRun::restoreFiledia()
 
 void CadRun::closeOut()
 {
-    m_filedia.closeOut(m_fds);
+    m_filedia.closeOut(m_keepFiledia);
 }
 
 void CadRun::end(Outcome outcome)

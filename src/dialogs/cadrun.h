@@ -82,7 +82,7 @@ private:
     insert::Reached connect();
 
     // The connected program's active drawing (connect first), with
-    // FILEDIA saved and set to 0 (set to 1 first when `fds` is 1). Throws
+    // FILEDIA saved and set to 0 (set to 1 first when FILEDIA is kept at 1). Throws
     // cad::Error when the program is gone or a call fails. Without
     // `needDrawing` a program with no drawing open is accepted: FILEDIA is
     // then left alone.
@@ -90,13 +90,13 @@ private:
 
     // Brings the CAD program's window forward (failures passed over).
     void activate();
-    // The close-out: the saved value, then 1 when `fds` is 1.
+    // The close-out: the saved value, then 1 when FILEDIA is kept at 1.
     void closeOut();
 
     platform::Form *m_dialog;
     platform::MakingWay m_dialogMakingWay;
-    bool m_fds;
-    bool m_acadver;
+    bool m_keepFiledia;
+    bool m_activateCad;
     std::optional<DrawingSource> m_source;
     QString m_copyFailureTitle;
     std::optional<cad::Application> m_app;

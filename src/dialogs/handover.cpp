@@ -45,7 +45,7 @@ bool refusedName(const cad::Application &app, const QString &drawing)
 // the main window, so a window is always left on screen.
 template <class D> D *openOverCaller(D *dialog, const Caller &caller, const Host &host)
 {
-    const bool mainPinned = host.mainOptions().AOT == 1;
+    const bool mainPinned = host.mainOptions().pinnedOnTop;
     const platform::Cover cover{platform::Cover::Hide, caller.code == SearchCaller || mainPinned};
     platform::openOver(caller.window, dialog, cover, [host, mainPinned] {
         if (QWidget *main = host.main())

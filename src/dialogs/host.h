@@ -17,9 +17,9 @@ namespace dialogs {
 
 // The main window's options that decide how a command ends.
 struct MainOptions {
-    int fds = 0;      // 1: FILEDIA is left at 1 after a command
-    int acadver = 0;  // not 0: bring the CAD program's window forward
-    int AOT = 0;      // 1: the main window stays pinned on top
+    bool keepFiledia = false;   // FILEDIA is left at 1 after a command
+    bool activateCad = false;   // the CAD program's window is brought forward
+    bool pinnedOnTop = false;   // the main window stays pinned on top
 };
 
 struct Host {

@@ -2,6 +2,7 @@
 
 #include "insert/blockcommand.h"
 #include "insert/connectacad.h"
+#include "insert/insertion.h"
 #include "platform/messagebox.h"
 #include "platform/openover.h"
 
@@ -12,9 +13,11 @@ namespace {
 
 const QString kScaleTitle = QStringLiteral("Invalid Scale");
 
-// Everything the command needs that can be checked before the CAD program
-// is touched: a refusal then leaves FILEDIA alone and the user is not asked
-// for a point that would be thrown away.
+// Everything the command needs that can be checked without asking the
+// CAD program: the path and the scale. They are checked once the active
+// drawing is taken and the name clash tested, before FILEDIA is switched
+// off: a refusal then leaves FILEDIA alone and the user is not asked for a
+// point that would be thrown away.
 struct Prepared {
     double scale = 1;          // typed scale, or the drawing's own for AutoScale
 };
@@ -85,29 +88,77 @@ bool xrefClash(const cad::Document &doc, const QString &name)
     return false;
 }
 
-// Point, scale and command: a failure here ends the insertion, no message.
-bool sendCommand(const BlockInputs &in, const cad::Document &doc, const Prepared &p)
+// A call that failed: the CAD program has gone, or it refused the call
+// (cancelled, for the point pick), which is its own to tell.
+BlockEnd failedCall(BlockEnd refused)
 {
-    try {
-        cad::Point at;
-        if (in.explode)
+    return runningCad() ? refused : BlockEnd::Gone;
+}
+
+// Point, scale and command: a failure here ends the insertion.
+BlockEnd sendCommand(const BlockInputs &in, const cad::Document &doc, const Prepared &p)
+{
+    cad::Point at;
+    if (in.explode) {
+        try {
             at = doc.Utility().GetPoint(QStringLiteral("Specify insertion point: "));
+        } catch (const cad::Error &) {
+            return failedCall(BlockEnd::Cancelled);
+        }
+    }
+    try {
         double scale = p.scale;
         if (in.autoScale) {
             bool ok = false;
             const double dimscale = doc.GetVariable(QStringLiteral("dimscale")).toDouble(&ok);
             const auto factor = ok ? autoScaleFactor(dimscale, p.scale) : std::nullopt;
             if (!factor)
-                return false;
+                return BlockEnd::Failed;
             scale = *factor;
             if (in.showFactor)
                 in.showFactor(cad::number(scale));
         }
         doc.SendCommand(in.explode ? explodedInsertCommand(in.path, at, scale) : lispInsertCommand(in.path, scale));
-        return true;
+        return BlockEnd::Sent;
     } catch (const cad::Error &) {
-        return false;
+        return failedCall(BlockEnd::Failed);
     }
+}
+
+BlockInputs blockInputs(const InsertRequest &r, const StoredScale &storedScale)
+{
+    const Options &o = r.options;
+    BlockInputs in;
+    in.path = r.drawing;
+    in.nameCheck = o.nameCheck;
+    in.fds = o.keepFiledia;
+    in.autoScale = o.autoScale;
+    in.explode = o.explode;
+    in.typedScale = o.typedScale;
+    in.showFactor = r.caller.showFactor;
+    in.storedScale = storedScale;
+    in.hooks = r.caller.hooks;
+    return in;
+}
+
+Outcome outcomeOf(BlockEnd end)
+{
+    switch (end) {
+    case BlockEnd::Sent:
+        return Outcome::Inserted;
+    case BlockEnd::Failed:
+        return Outcome::Failed;
+    case BlockEnd::Cancelled:
+        return Outcome::Cancelled;
+    case BlockEnd::Gone:
+        return Outcome::Interrupted;
+    case BlockEnd::NoDrawing:
+    case BlockEnd::Busy:
+    case BlockEnd::Clash:
+    case BlockEnd::Refused:
+        break;
+    }
+    return Outcome::Refused;
 }
 
 } // namespace
@@ -157,10 +208,24 @@ BlockEnd insertBlock(const BlockInputs &in, cad::Application &app, platform::Mak
     if (!p)
         return BlockEnd::Refused;
     filedia.switchOff(*doc, in.fds);
-    if (!sendCommand(in, *doc, *p))
-        return BlockEnd::Failed;
-    filedia.restore();
-    return BlockEnd::Sent;
+    const BlockEnd end = sendCommand(in, *doc, *p);
+    if (end == BlockEnd::Sent)
+        filedia.restore();
+    return end;
+}
+
+// The block mode's step: insertBlock on the run's session, the final
+// stage, and the log's record when the command was sent.
+Outcome blockStep(Run &run)
+{
+    const InsertRequest &r = run.request;
+    Filedia filedia;
+    const BlockEnd end = insertBlock(blockInputs(r, run.storedScale), *run.app, run.window, filedia);
+    filedia.finish(r.options.keepFiledia, r.cadSteps.filediaBeforeWindow, [&run] { run.window.giveBack(); });
+    // Only an insertion that happened is recorded.
+    if (end == BlockEnd::Sent)
+        run.log();
+    return outcomeOf(end);
 }
 
 } // namespace insert

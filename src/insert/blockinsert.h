@@ -1,8 +1,9 @@
 #pragma once
 // The block insertion: sends the CAD program the insert command for one
 // drawing, typed-scale or AutoScale, as one block or exploded at a picked
-// point, with FILEDIA switched off around the command. The insertion engine
-// runs it on the session it opened, then the final stage (Filedia::finish).
+// point, with FILEDIA switched off around the command. The block mode's
+// step runs it on the session the insert opened, then the final stage
+// (Filedia::finish).
 #include "cad/cad.h"
 #include "insert/connectacad.h"
 #include "insert/filedia.h"
@@ -39,7 +40,9 @@ enum class BlockEnd {
     Busy,          // a command still runs in the CAD program (already told)
     Clash,         // an external reference has the drawing's name (already told)
     Refused,       // a path or scale that cannot be sent (already told)
-    Failed,        // the CAD program failed a call, or the user cancelled the pick
+    Failed,        // the CAD program refused a call
+    Cancelled,     // the user cancelled the point pick
+    Gone,          // the CAD program went away before the command was sent
 };
 
 // Runs on `app`, the session the insert opened. The caller's window makes

@@ -131,13 +131,6 @@ int MessageHooks::show(const QString &prompt, int buttons, const QString &title)
     return answer;
 }
 
-Connection recheckAcad(platform::MakingWay &window, const MessageHooks &hooks)
-{
-    if (auto app = runningCad())
-        return {Reached::Connected, app};
-    return askAndStart(window, hooks);
-}
-
 Connection askAndStart(platform::MakingWay &window, const MessageHooks &hooks, const QString &question)
 {
     if (hooks.show(question, platform::vbYesNo, kNotLoadedTitle) != platform::vbYes)

@@ -66,9 +66,6 @@ QString notLoadedQuestion();
 Connection askAndStart(platform::MakingWay &window, const MessageHooks &hooks = {},
                        const QString &question = notLoadedQuestion());
 
-// The re-check: the running CAD program, or askAndStart when it has gone.
-Connection recheckAcad(platform::MakingWay &window, const MessageHooks &hooks = {});
-
 // Brings the CAD program's main window, known by its title, to the front:
 // the CAD program is asked to raise its own window. An activator installed
 // here is told as well (tests).

@@ -1,33 +1,41 @@
 #include "insert/insertion.h"
 
 #include "dwg/previewcache.h"
-#include "insert/blockinsert.h"
 #include "platform/messagebox.h"
 #include "platform/openover.h"
 
 namespace insert {
 namespace {
 
-BlockInputs blockInputs(const InsertRequest &r)
+// The drawing's stored scale is read only where the insert uses it: to
+// work out the AutoScale factor, or to preset the xref dialog's scale.
+bool usesStoredScale(const ModeRow &row, const Options &options)
 {
-    const Options &o = r.options;
-    BlockInputs in;
-    in.path = r.drawing;
-    in.nameCheck = o.nameCheck;
-    in.fds = o.keepFiledia;
-    in.autoScale = o.autoScale;
-    in.explode = o.explode;
-    in.typedScale = o.typedScale;
-    in.showFactor = r.caller.showFactor;
-    in.storedScale = r.storedScale;
-    in.hooks = r.caller.hooks;
-    return in;
+    return row.storedScale == StoredScaleUse::Always
+        || (row.storedScale == StoredScaleUse::WithAutoScale && options.autoScale);
 }
 
-void log(const InsertRequest &r, const QString &method)
+Outcome handOver(Run &run)
 {
-    const Options &o = r.options;
-    logInsertion(o.writeLog ? 1 : 0, o.logFile, o.user, r.drawing, method, o.activityLog);
+    const InsertRequest &r = run.request;
+    if (!r.handOver)
+        return Outcome::Refused;
+    if (!r.handOver(Handover{run.row.mode, r.drawing, run.storedScale, *run.app, r.caller.window}))
+        return Outcome::Refused;
+    // The dialog opened over the window gives it back as it closes.
+    run.window.handedOn();
+    // A mode that hands over is recorded when its dialog opens.
+    run.log();
+    return Outcome::HandedOver;
+}
+
+} // namespace
+
+void Run::log() const
+{
+    const Options &o = request.options;
+    logInsertion(o.writeLog ? 1 : 0, o.logFile, o.user, request.drawing,
+                 request.texts.methodPrefix + QString::fromUtf8(row.method), o.activityLog);
 }
 
 // The one test every way of inserting passes: the drawing must be one the
@@ -45,43 +53,11 @@ bool drawingLoads(const InsertRequest &r)
     return false;
 }
 
-Outcome queue(const InsertRequest &r)
+void tellInterrupted(const QString &drawing, const MessageHooks &hooks)
 {
-    return queueDrawing(r.options.user, r.drawing, r.texts.queue) ? Outcome::Queued : Outcome::Refused;
+    hooks.show(QStringLiteral("AutoCAD closed before %1 could be inserted.\r\nStart AutoCAD, then try again.").arg(drawing),
+               platform::vbOKOnly | platform::vbExclamation, QStringLiteral("AutoCAD Not Loaded"));
 }
-
-Outcome block(const InsertRequest &r, cad::Application &app, platform::MakingWay &window)
-{
-    Filedia filedia;
-    const BlockEnd end = insertBlock(blockInputs(r), app, window, filedia);
-    filedia.finish(r.options.keepFiledia, r.cadSteps.filediaBeforeWindow, [&window] { window.giveBack(); });
-    switch (end) {
-    case BlockEnd::Sent:
-        // Only an insertion that happened is recorded.
-        log(r, r.texts.blockMethod);
-        return Outcome::Inserted;
-    case BlockEnd::Failed:
-        return Outcome::Failed;
-    default:
-        return Outcome::Refused;
-    }
-}
-
-Outcome handOver(const InsertRequest &r, const cad::Application &app, platform::MakingWay &window)
-{
-    if (!r.handOver)
-        return Outcome::Refused;
-    const Mode mode = r.options.mode;
-    if (!r.handOver(Handover{mode, r.drawing, r.storedScale, app, r.caller.window}))
-        return Outcome::Refused;
-    // The dialog opened over the window gives it back as it closes.
-    window.handedOn();
-    // The dialogs' modes are recorded when their dialog opens.
-    log(r, mode == Mode::Xref ? r.texts.xrefMethod : r.texts.openMethod);
-    return Outcome::HandedOver;
-}
-
-} // namespace
 
 Outcome insert(const InsertRequest &r)
 {
@@ -89,12 +65,11 @@ Outcome insert(const InsertRequest &r)
     // and is back on screen however the insertion ends, unless a dialog
     // opened over it takes it on.
     platform::MakingWay window(r.caller.window);
-    if (r.options.mode == Mode::Queue) {
-        // The queue step says itself when nothing is selected.
-        if (r.drawing.size() > 1 && !drawingLoads(r))
-            return Outcome::Refused;
-        return queue(r);
-    }
+    Run run{r, modeRow(r.options.mode), window, {}, {}};
+    // A mode that does without the CAD program (the queue) checks its
+    // drawing in its own step, which says itself when nothing is selected.
+    if (!run.row.reachesCad)
+        return run.row.step(run);
     // Nothing selected: refused before the CAD program is contacted.
     if (r.drawing.trimmed().isEmpty()) {
         r.caller.hooks.show(QStringLiteral("Please Select a Drawing File"), platform::vbOKOnly | platform::vbInformation,
@@ -103,6 +78,8 @@ Outcome insert(const InsertRequest &r)
     }
     if (!drawingLoads(r))
         return Outcome::Refused;
+    if (usesStoredScale(run.row, r.options))
+        run.storedScale = readStoredScale(r.drawing);
     ConnectSpec spec;
     spec.window = &window;
     spec.activate = r.options.activateCad;
@@ -112,9 +89,8 @@ Outcome insert(const InsertRequest &r)
         return Outcome::Failed;   // told, window given back
     if (c.outcome == Reached::Declined)
         return Outcome::Declined;
-    if (r.options.mode == Mode::Block)
-        return block(r, *c.app, window);
-    return handOver(r, *c.app, window);
+    run.app = std::move(c.app);
+    return run.row.handsOver ? handOver(run) : run.row.step(run);
 }
 
 } // namespace insert

@@ -2,21 +2,25 @@
 // The insertion engine: one routine that brings one drawing into the CAD
 // program, for every window that inserts (the main window's Insert button,
 // the twenty cells, the search window). The caller fills an InsertRequest:
-// the drawing, its stored scale (read beforehand), the options, the window
-// that asks, the wording of the messages and the log's method texts.
+// the drawing, the options, the window that asks, the wording of the
+// messages and of the log's methods.
 //
 // Every insert first checks its drawing, here and nowhere else: one that
 // cannot be loaded is refused, naming it and the reason, before the CAD
 // program is contacted or anything is queued or logged.
 //
 // One insert opens one CAD session (the running program, or one start) and
-// hands that session down. Block insertion is done here; the xref and open
-// modes are handed, with the session, to a handler the caller supplies
-// (the dialogs), so the engine opens no dialog itself.
+// hands that session down. The insert runs in its mode as the table of
+// modes says (modes.h): the mode's own step (the queue, the block
+// insertion), or a hand-over, with the session, to a handler the caller
+// supplies (the dialogs of the xref and open modes), so the engine opens
+// no dialog itself. The drawing's stored scale is read only for a mode and
+// options that use it.
 #include "cad/cad.h"
 #include "insert/connectacad.h"
+#include "insert/modes.h"
 #include "insert/queuelog.h"
-#include "insert/queuestep.h"
+#include "insert/queuetexts.h"
 #include "insert/storedscale.h"
 
 #include <QString>
@@ -25,20 +29,26 @@
 #include <optional>
 
 class QWidget;
+namespace platform {
+class MakingWay;
+}
 
 namespace insert {
 
-// The insert modes, numbered as the stored "insertmode" numbers them.
-enum class Mode { Block = 0, Xref = 1, Open = 2, Queue = 3 };
-
-// The insertion options. One object, owned by the main window's kept state:
-// start-up fills it from the settings files, the main window's toggles and
-// the options dialog change it, and every insert reads it by reference.
-struct Options {
+// What the user chooses on a window's insert panel (insertpanel.h).
+struct PanelOptions {
     Mode mode = Mode::Xref;
     bool autoScale = false;       // scale by DIMSCALE over the drawing's stored scale
     bool explode = false;         // insert exploded, at a point picked first
     QString typedScale = QStringLiteral("1");   // the scale box's text, used without AutoScale
+};
+
+// The insertion options: the panel's choice and what start-up and the
+// options dialog set. One object, owned by the main window's kept state:
+// the main window's panel and the options dialog change it, and every
+// insert reads it by reference (the search window puts its own panel's
+// choice over a copy).
+struct Options : PanelOptions {
     bool nameCheck = false;       // refuse a block whose name an external reference has
     bool keepFiledia = true;      // leave FILEDIA at 1 around and after a block insertion
     bool activateCad = false;     // bring the CAD program's window forward on connecting
@@ -59,16 +69,15 @@ struct Caller {
 // What the caller's messages and log records say.
 struct Texts {
     QueueTexts queue = insertButtonQueueTexts();
-    QString blockMethod = QStringLiteral("Insert as Block");
-    QString xrefMethod = QStringLiteral("Insert as Xref");
-    QString openMethod = QStringLiteral("Open/Copy");
+    QString methodPrefix;         // put before the mode's own method in the log ("Search and ")
 };
 
-// An xref or open insertion, handed to the caller's dialog.
+// An insertion in a mode that hands over (xref, open), handed to the
+// caller's dialog.
 struct Handover {
-    Mode mode = Mode::Xref;       // Xref or Open
+    Mode mode = Mode::Xref;
     QString drawing;              // the request's drawing
-    StoredScale storedScale;      // the request's stored scale
+    StoredScale storedScale;      // the drawing's stored scale, where the mode uses it
     cad::Application app;         // the session this insert opened
     QWidget *caller = nullptr;    // the window that asked
 };
@@ -91,25 +100,51 @@ struct InsertRequest {
     explicit InsertRequest(const Options &opts) : options(opts) {}
 
     QString drawing;              // path of the drawing, as the file system names it
-    StoredScale storedScale;      // read before the request (readStoredScale)
     const Options &options;       // shared, read when the insert runs
     Caller caller;
     Texts texts;
     CadSteps cadSteps;
-    // Xref and open modes; without one those modes end after connecting,
+    // The modes that hand over; without one they end after connecting,
     // with the caller's window shown.
     HandoverHandler handOver;
 };
 
 enum class Outcome {
-    Queued,       // added to the drawing queue
+    Queued,       // added to the drawing queue (told)
     Inserted,     // the insert command went to the CAD program
     HandedOver,   // the handler opened its dialog
     Refused,      // nothing selected, a drawing that cannot be loaded, a bad scale or path, a name clash (told)
     Declined,     // the user chose not to start the CAD program
-    Failed,       // the CAD program could not be reached or failed a call
+    Failed,       // the CAD program could not be started (told), or refused a call (its own to tell)
+    Cancelled,    // the user cancelled the point pick in the CAD program
+    Interrupted,  // the CAD program went away during the insert: not told yet (tellInterrupted)
 };
 
+// Runs one insert in the mode of its options. Every end but Interrupted
+// has been told to the user as it happened, or needs no word.
 Outcome insert(const InsertRequest &request);
+
+// The Interrupted end in words: the CAD program went away before the
+// drawing was inserted.
+void tellInterrupted(const QString &drawing, const MessageHooks &hooks = {});
+
+// One insert as its mode's step is given it: the request, the row of its
+// mode, the caller's window (making way while the CAD program works), the
+// drawing's stored scale where the mode uses it, and the session once the
+// CAD program is reached.
+struct Run {
+    const InsertRequest &request;
+    const ModeRow &row;
+    platform::MakingWay &window;
+    StoredScale storedScale;
+    std::optional<cad::Application> app;
+
+    // The activity log's record of this insert, under the mode's method.
+    void log() const;
+};
+
+// The check every insert makes of its drawing before anything else: one
+// the cells could not show is refused, naming it and the reason.
+bool drawingLoads(const InsertRequest &request);
 
 } // namespace insert

@@ -1,19 +1,10 @@
 #include "insert/queuestep.h"
 
+#include "insert/insertion.h"
 #include "insert/queuelog.h"
 #include "platform/messagebox.h"
 
 namespace insert {
-
-QueueTexts insertButtonQueueTexts()
-{
-    return {QStringLiteral("to the Drawing Queue"), QStringLiteral("Please Select a File to add to Drawing Queue!")};
-}
-
-QueueTexts cellQueueTexts()
-{
-    return {QStringLiteral("to the Drawing  Queue"), QStringLiteral("Please Select a File to add to the Drawing Queue!")};
-}
 
 bool queueDrawing(const QString &user, const QString &path, const QueueTexts &texts)
 {
@@ -38,6 +29,17 @@ bool queueDrawing(const QString &user, const QString &path, const QueueTexts &te
     MessageBox(QStringLiteral("Added: ") + path + QStringLiteral("\r\n") + texts.addedSecondLine, vbOKOnly | vbInformation,
                QStringLiteral("File Added to Queue"));
     return true;
+}
+
+// The queue mode's step: a drawing that is selected is checked first, then
+// queued as the request's wording says. Queued or Refused, told either way.
+Outcome queueStep(Run &run)
+{
+    const InsertRequest &r = run.request;
+    // The step says itself when nothing is selected.
+    if (r.drawing.size() > 1 && !drawingLoads(r))
+        return Outcome::Refused;
+    return queueDrawing(r.options.user, r.drawing, r.texts.queue) ? Outcome::Queued : Outcome::Refused;
 }
 
 } // namespace insert

@@ -191,7 +191,7 @@ private:
     libedit::EditorLinks m_links;
     std::unique_ptr<libedit::DrawingPreview> m_preview;
     Mode m_mode = Mode::NoLibrary;
-    bool m_savemode = false;
+    bool m_newListMade = false;   // a new library's list was made since the editor was reset: Done asks to save
     qint64 m_totalKb = 0;             // fsize
     libedit::ListSurvey *m_survey;    // adds up fsize for the list shown
     library::ListFile m_list;         // the list file List1 shows (none when none)

@@ -6,6 +6,7 @@
 #include "dwg/dwgthumbnail.h"
 #include "libedit/drawingpreview.h"
 #include "libedit/librarybox.h"
+#include "libedit/locknotice.h"
 #include "libedit/qvypath.h"
 #include "library/index.h"
 #include "library/libraries.h"
@@ -49,6 +50,7 @@ void Newlib::loadIndex()
 // told why nothing was.
 bool Newlib::librariesChanged(const library::LibrariesChange &change)
 {
+    libedit::tellLockNotice(master());
     if (!change.ok()) {
         MessageBox(change.message(), platform::vbExclamation, change.title());
         return false;
@@ -123,7 +125,7 @@ void Newlib::done()
 {
     const QString name = newNameBox->text();
     bool keep = false;
-    if (!name.isEmpty() && m_savemode)
+    if (!name.isEmpty() && m_newListMade)
         keep = MessageBox(QStringLiteral("Save Changes to Library?"), platform::vbYesNo,
                           QStringLiteral("Library Save Confirmation")) == platform::vbYes;
     if (!keep && !name.isEmpty() && m_mode == Mode::NewName)

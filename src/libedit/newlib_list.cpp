@@ -6,6 +6,7 @@
 #include "dwg/dwgthumbnail.h"
 #include "libedit/drawingpreview.h"
 #include "libedit/librarybox.h"
+#include "libedit/locknotice.h"
 #include "platform/filefault.h"
 #include "platform/filelists.h"
 #include "library/index.h"
@@ -114,6 +115,7 @@ void Newlib::addToTotal(const QString &path, int sign)
 // user is told why, and a list someone else changed is shown as it is now.
 bool Newlib::written(const ListWrite &result)
 {
+    libedit::tellLockNotice(master());
     if (result.ok())
         return true;
     const library::ListFile list = m_list;
@@ -212,7 +214,7 @@ void Newlib::addSelectedFiles()
         m_list = list;
         m_list.refresh();
         drawingList->setLines(m_list.lines());
-        m_savemode = true;
+        m_newListMade = true;
         m_mode = Mode::NewWithList;
     } else if (m_list.isNone()) {
         const library::ListFile list = editedList();
@@ -237,8 +239,11 @@ void Newlib::addSelectedFiles()
     if (!paths.isEmpty() && !written(m_list.add(drawingList->lines(), drawingList->shownLine(lastLine), paths)))
         return;
     if (!paths.isEmpty()) {
-        // The rows added follow those shown; the one selected stays.
+        // The rows added follow those shown; the one selected stays. A survey
+        // under way reads on from the list as it is now; the drawings added
+        // are counted here.
         drawingList->appendLines(m_list.lines());
+        m_survey->follow(m_list.lines());
         platform::TextWidths widths(drawingList->font());
         for (const QString &path : std::as_const(paths)) {
             addToTotal(path, 1);

@@ -151,7 +151,7 @@ void Newlib::reset()
 {
     newNameBox->clear();
     switchControls(Switching::Reset);
-    m_savemode = false;
+    m_newListMade = false;
     for (QLineEdit *box : {renameToBox, fileSizeBox, labelBox, totalFilesBox, totalSizeBox})
         box->clear();
     commentsBox->clear();

@@ -11,13 +11,24 @@
 void Newlib::editProperties()
 {
     const QString drawing = drawingList->path(drawingList->currentRow());
+    libedit::PropertiesEdit edit = libedit::PropertiesEdit::NotStarted;
     if (drawing.isEmpty()) {
         platform::SetAlwaysOnTop(this, false);
         platform::MessageBox(QStringLiteral("Please Select a Drawing File"), platform::vbInformation,
                              QStringLiteral("No File Selected"));
     } else {
-        libedit::editPropertiesInCad(drawing, this);
+        edit = libedit::editPropertiesInCad(drawing, this);
     }
     m_preview->showProperties(drawing, drawing);
+    // The boxes show what the drawing holds now. An edit the CAD program cut
+    // short is told here, beside them; every other end was told as it
+    // happened (a refusal, a failed start) or was the user's (declined).
+    if (edit == libedit::PropertiesEdit::Interrupted) {
+        platform::SetAlwaysOnTop(this, false);
+        platform::MessageBox(QStringLiteral("AutoCAD closed before the properties of %1 were saved.\r\n"
+                                            "The comments and keywords shown are those the drawing holds.")
+                                 .arg(drawing),
+                             platform::vbOKOnly | platform::vbExclamation, QStringLiteral("AutoCAD Not Loaded"));
+    }
     m_links.applyPin(this);
 }

@@ -24,17 +24,11 @@ constexpr int kPollMs = 150;
 const QString kNotLoadedAgain = QStringLiteral("AutoCAD is Not Loaded\r\nWould you like to Load AutoCAD?");
 
 // Waits, with no time limit (the user takes their time in the properties
-// dialog), until no command runs in `doc`; false once the CAD program can no
-// longer be asked.
-bool waitUntilIdle(const cad::Document &doc)
+// dialog), until no command runs in `doc`. Throws cad::Error once the CAD
+// program can no longer be asked.
+void waitUntilIdle(const cad::Document &doc)
 {
-    for (;;) {
-        try {
-            if (!cad::commandActive(doc))
-                return true;
-        } catch (const cad::Error &) {
-            return false;
-        }
+    while (cad::commandActive(doc)) {
         QEventLoop loop;
         QTimer::singleShot(kPollMs, &loop, &QEventLoop::quit);
         loop.exec();
@@ -82,17 +76,23 @@ bool busy(const cad::Document &doc)
     return true;
 }
 
-// Both commands, each after the one before has finished.
-bool runCommands(const cad::Document &doc)
+// Both commands, each after the one before has finished. A call that
+// fails is the CAD program's going away (Interrupted), or its refusing the
+// call, which is told.
+PropertiesEdit runCommands(const cad::Document &doc, const QString &drawing)
 {
     try {
         doc.SendCommand(QStringLiteral(".DWGPROPS\r"));
-        if (!waitUntilIdle(doc))
-            return false;
+        waitUntilIdle(doc);
         doc.SendCommand(QStringLiteral(".qsave\r"));
-        return waitUntilIdle(doc);
-    } catch (const cad::Error &) {
-        return false;
+        waitUntilIdle(doc);
+        return PropertiesEdit::Done;
+    } catch (const cad::Error &e) {
+        if (!insert::runningCad())
+            return PropertiesEdit::Interrupted;
+        platform::MessageBox(QStringLiteral("AutoCAD did not edit the properties of %1:\r\n%2").arg(drawing, e.message()),
+                             platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Properties Not Edited"));
+        return PropertiesEdit::Refused;
     }
 }
 
@@ -167,11 +167,10 @@ PropertiesEdit editPropertiesInCad(const QString &drawing, QWidget *window)
     }
     if (busy(*doc))
         return PropertiesEdit::Refused;
-    if (!runCommands(*doc))
-        return PropertiesEdit::Interrupted;
-    if (!wasOpen)
+    const PropertiesEdit edit = runCommands(*doc, drawing);
+    if (edit == PropertiesEdit::Done && !wasOpen)
         closeAfterEdit(app, *doc, drawing, startedHere);
-    return PropertiesEdit::Done;
+    return edit;
 }
 
 } // namespace libedit

@@ -13,9 +13,9 @@ class QWidget;
 namespace libedit {
 
 enum class PropertiesEdit {
-    NotStarted,   // the user declined, or the CAD program could not be reached
-    Refused,      // the drawing could not be opened, or the CAD program was busy: said so
-    Interrupted,  // the CAD program went away before the commands finished
+    NotStarted,   // the user declined, or the CAD program could not be started (said so)
+    Refused,      // the drawing could not be opened, the CAD program was busy or refused a command: said so
+    Interrupted,  // the CAD program went away before the commands finished: not said yet
     Done,
 };
 

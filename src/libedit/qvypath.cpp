@@ -1,5 +1,6 @@
 #include "libedit/qvypath.h"
 
+#include "libedit/locknotice.h"
 #include "library/index.h"
 #include "platform/controltable.h"
 #include "platform/dialogframe.h"
@@ -187,9 +188,11 @@ void QVYpath::keepFolder()
         platform::MessageBox(openParentsWarning(open), platform::vbExclamation,
                              QStringLiteral("Master Libraries Folder"));
     choose(folder);
-    if (const platform::FileFault fault = storeFolder(folder); !fault.ok())
+    const platform::FileFault stored = storeFolder(folder);
+    libedit::tellLockNotice(folder);
+    if (!stored.ok())
         platform::MessageBox(QStringLiteral("The folder's own settings file could not be written:\r\n%1\r\n%2")
-                                 .arg(library::Index(folder).path(), fault.reason()),
+                                 .arg(library::Index(folder).path(), stored.reason()),
                              platform::vbExclamation, QStringLiteral("Master Libraries Folder"));
     platform::forms::unload(this);
 }

@@ -3,7 +3,7 @@
 #include "platform/copyfile.h"
 #include "platform/filereplace.h"
 #include "platform/folder.h"
-#include "platform/profile.h"
+#include "platform/profiletext.h"
 #include "platform/readfile.h"
 
 #include <QFile>
@@ -28,8 +28,8 @@ const QLatin1StringView kListSuffix(".lst");
 
 // The names a library's files take in the master folder, each as long as
 // it can get: the list itself, the hidden temporary file of a rewrite, the
-// list's own rewrite file and the lock (named in lower case). The process
-// id is the longest the kernel hands out.
+// list's own rewrite file, the lock and its holder file (named in lower
+// case). The process id is the longest the kernel hands out.
 struct DerivedName {
     const char *before;
     const char *after;
@@ -37,9 +37,10 @@ struct DerivedName {
 };
 constexpr DerivedName kDerivedNames[] = {
     {"", ".lst", false},
-    {".", ".lst.4194304.ffffffff.tmp", false},
-    {"", ".4194304.ffffffff.ls$", false},
+    {".", ".lst.ffffffff-4194304.ffffffff.tmp", false},
+    {"", ".ffffffff-4194304.ffffffff.ls$", false},
     {".", ".lst.lock", true},
+    {".", ".lst.held", true},
 };
 
 // The longest of those names in bytes, as the file system is given them.
@@ -318,13 +319,6 @@ QString unlistedLibrary(const QString &name)
     return QStringLiteral("Library - %1 - is no longer in the Library Index.\r\n"
                           "It has been renamed or deleted. Please select a Library from the Library List.")
         .arg(name);
-}
-
-platform::SharedSettings sharedSettings(const MasterFolder &master)
-{
-    if (master.isEmpty())
-        return {};
-    return platform::SharedSettings(master.handle(), indexFileName(master.folder()));
 }
 
 platform::FileFault changeSharedFile(const MasterFolder &master, const std::function<platform::FileFault(platform::ProfileText &)> &edit,

@@ -17,8 +17,7 @@
 #include "platform/filelock.h"
 #include "platform/filereplace.h"
 #include "platform/filestamp.h"
-#include "platform/profile.h"
-#include "platform/settingsfiles.h"
+#include "platform/profiletext.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,7 +37,9 @@ namespace library {
 constexpr int kMaxLibraries = 32767;
 
 // The file that holds the index in `folder`: "Quorvel.ini", in whatever
-// letter case the folder spells it (a settings file made on Windows).
+// letter case the folder spells it (a settings file made on Windows). The
+// windows read and change the master folder's shared settings there too
+// (platform/settingsfiles.h), beneath the same handle.
 QString indexFileName(const platform::Folder &folder);
 // The entry of `folder` that is `name` in any letter case (a file made on a
 // system blind to case); `name` itself when it is there, or when none is.
@@ -65,8 +66,9 @@ QString listFileName(const QString &name);
 QStringList listFileNames(const platform::Folder &folder);
 // "*.lst", as a file pattern shown to the user.
 QString listFilePattern();
-// The rewrite files beside a list file: its name with ".<pid>.<random>.ls$"
-// in place of ".lst", a new one at each rewrite.
+// The rewrite files beside a list file: its name with
+// ".<machine>-<pid>.<random>.ls$" in place of ".lst", a new one at each
+// rewrite (platform::TempName).
 platform::TempName listRewriteFiles(const QString &listFile);
 // The list file's path in `master`, for messages and for readers that take
 // a path; empty for a refused name.
@@ -157,10 +159,6 @@ std::optional<QStringList> changeIndex(const MasterFolder &master, const IndexCh
 platform::FileFault changeSharedFile(const MasterFolder &master,
                                      const std::function<platform::FileFault(platform::ProfileText &)> &edit,
                                      int waitMs = platform::FileLock::kWaitMs);
-
-// The shared settings of `master`'s "Quorvel.ini", read and changed beneath
-// its handle (platform/settingsfiles.h); none for no master folder.
-platform::SharedSettings sharedSettings(const MasterFolder &master);
 
 // Copies the file `name` of `from` into `to` under the same name, only when
 // `to` holds none (the fault's error is EEXIST otherwise): a new master

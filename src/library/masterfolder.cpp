@@ -1,6 +1,6 @@
 #include "library/masterfolder.h"
 
-#include "platform/messagebox.h"
+#include "library/linetable.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,15 +14,24 @@
 
 namespace library {
 
-void LockNotice::tell(const QString &folder)
+void LockNotice::found(const QString &folder)
 {
-    if (m_told)
+    if (m_found)
         return;
+    m_found = true;
+    m_folder = folder;
+}
+
+QString LockNotice::take()
+{
+    if (!m_found || m_told)
+        return {};
     m_told = true;
-    platform::MessageBox(QStringLiteral("The master libraries folder\r\n%1\r\nis on a file system that keeps no locks. "
-                                        "Changes that two people make to the same file at the same time may be lost.")
-                             .arg(folder),
-                         platform::vbOKOnly | platform::vbExclamation);
+    return QStringLiteral("The master libraries folder\r\n%1\r\nis on a file system that keeps no locks. Quorvel "
+                          "keeps changes apart there with lock files of its own, which every computer sees; a lock "
+                          "file left by a computer that stopped while it wrote is named when it is in the way, and "
+                          "removing it lets that file be changed again.")
+        .arg(m_folder);
 }
 
 MasterFolder::MasterFolder(const QString &path, std::shared_ptr<LockNotice> notice) : m_notice(notice)
@@ -31,9 +40,10 @@ MasterFolder::MasterFolder(const QString &path, std::shared_ptr<LockNotice> noti
         return;
     auto folder = std::make_shared<platform::Folder>(path);
     if (notice)
-        folder->setNoLocksHandler([notice, path] { notice->tell(path); });
+        folder->setNoLocksHandler([notice, path] { notice->found(path); });
     folder->keepToItsPath();
     m_folder = std::move(folder);
+    m_lineTables = std::make_shared<LineTables>();
 }
 
 QString MasterFolder::path() const
@@ -91,6 +101,11 @@ bool MasterFolder::writable() const
 bool MasterFolder::isMoved() const
 {
     return m_folder && m_folder->stillAtItsPath().kind == platform::FileFault::FolderMoved;
+}
+
+QString MasterFolder::takeLockNotice() const
+{
+    return m_notice ? m_notice->take() : QString();
 }
 
 QList<platform::OpenParent> MasterFolder::openParents() const

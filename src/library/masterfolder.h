@@ -17,16 +17,24 @@
 
 namespace library {
 
-// Tells the user that the master folder's file system keeps no locks (a
-// share mounted without them, where changes two people make at once may
-// overwrite each other): once, the first time a change there goes on
-// without a lock, and not again while it lives. The main window keeps one
-// for the run and hands it to every master folder it opens.
+class LineTables;
+
+// What the user is told once that the master folder's file system keeps no
+// byte-range locks (a share mounted without them): noted as a change there
+// finds none, and taken by the window that made the change once it is done,
+// the first time only. The main window keeps one for the run and hands it to
+// every master folder it opens. Nothing here shows it: a write in progress
+// opens no window.
 class LockNotice {
 public:
-    void tell(const QString &folder);
+    // A change beneath `folder` went on without a byte-range lock.
+    void found(const QString &folder);
+    // The notice, the first time one is found; empty before and ever after.
+    QString take();
 
 private:
+    QString m_folder;
+    bool m_found = false;
     bool m_told = false;
 };
 
@@ -35,7 +43,7 @@ public:
     // None: no folder is known yet.
     MasterFolder() = default;
     // Opens `path`; an empty path is none. A change beneath it that finds
-    // no locks is told through `notice`, when given. It is held to its path:
+    // no byte-range locks is noted in `notice`, when given. It is held to its path:
     // a write goes on only while the folder at `path` is still the one
     // opened (platform::Folder::keepToItsPath()), so that what a team sees
     // at the path is what was changed. Moved or replaced meanwhile, it is
@@ -63,8 +71,14 @@ public:
     // it.
     bool writable() const;
     // Whether the folder at its path is no longer this one: moved or
-    // replaced since it was opened, so nothing is written beneath it.
+    // replaced since it was opened, or its path can no longer be looked up,
+    // so nothing is written beneath it.
     bool isMoved() const;
+
+    // What the window that wrote here tells the user once its write is done:
+    // the no-locks notice, the first time a change found no byte-range locks
+    // (LockNotice); empty otherwise.
+    QString takeLockNotice() const;
 
     // The folders on the way to it, from its parent up to the root, in
     // which others than the user may rename (platform/openparents.h):
@@ -72,9 +86,14 @@ public:
     // for another, or for a link, between two starts.
     QList<platform::OpenParent> openParents() const;
 
+    // The line tables of the list versions its windows hold
+    // (library/linetable.h), shared by every copy; null for none.
+    std::shared_ptr<LineTables> lineTables() const { return m_lineTables; }
+
 private:
     std::shared_ptr<const platform::Folder> m_folder;
     std::shared_ptr<LockNotice> m_notice;
+    std::shared_ptr<LineTables> m_lineTables;
 };
 
 } // namespace library

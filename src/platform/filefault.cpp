@@ -25,6 +25,8 @@ FileFault FileFault::fromErrno(int error, bool reading)
         return {DiskFull, error};
     case EWOULDBLOCK:
         return {InUse, error};
+    case EIO:
+        return {reading ? Unreadable : DiskError, error};
     case ELOOP:   // what opening without following links says of a link
     case ENXIO:   // what opening a pipe without blocking says when nobody reads it
         return {NotAFile, error};
@@ -57,12 +59,40 @@ QString lockFileReason(const FileFault &fault)
                    .arg(fault.systemText());
         break;
     default:
-        what = QStringLiteral("cannot be used (%1)").arg(fault.systemText());
+        what = fault.error ? QStringLiteral("cannot be used (%1)").arg(fault.systemText()) : QStringLiteral("cannot be used");
         break;
     }
     return QStringLiteral("Its lock file %1 %2, so it was left as it is. Removing that lock file lets Quorvel make a "
                           "new one.")
         .arg(fault.subject, what);
+}
+
+// The folder a write was to go into is no longer the folder at its path:
+// another is there, nothing is, or the path cannot be looked up (a loop of
+// links, a folder on the way the user may not enter), which tells nothing
+// of where the folder went, so it counts as moved too.
+QString folderMovedReason(const FileFault &fault)
+{
+    const QString reopen = QStringLiteral("Quorvel opens the folder at that path when it next starts, or when the "
+                                          "folder is chosen again with Set Path.");
+    switch (fault.error) {
+    case 0:
+        return QStringLiteral("The folder %1 was moved or replaced while Quorvel was running, so nothing was written "
+                              "there. ")
+                   .arg(fault.subject)
+            + reopen;
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("The folder %1 is no longer at its path: it was moved, renamed or removed while Quorvel "
+                              "was running, so nothing was written there. ")
+                   .arg(fault.subject)
+            + reopen;
+    default:
+        return QStringLiteral("The path of the folder %1 can no longer be looked up (%2), so Quorvel takes the folder "
+                              "for moved and wrote nothing there. Once the path leads to the folder again, Quorvel "
+                              "opens it there when it next starts, or when it is chosen again with Set Path.")
+            .arg(fault.subject, fault.systemText());
+    }
 }
 } // namespace
 
@@ -78,11 +108,24 @@ QString FileFault::reason() const
     case NoFolder:
         return QStringLiteral("Its folder does not exist.");
     case NotWritable:
+        if (error == EROFS)
+            return QStringLiteral("The file system it is on is read-only, so nothing could be written there. It can "
+                                  "be changed once that file system is writable again.");
         return QStringLiteral("The file or its folder cannot be written to.");
     case DiskFull:
-        return QStringLiteral("The disk is full.");
-    case InUse:
-        return QStringLiteral("It is in use by another user; please try again in a moment.");
+        return QStringLiteral("The disk is full. Making room on it lets the change be made.");
+    case DiskError:
+        return QStringLiteral("The disk reported an error (%1), so nothing more was written. The disk or the network "
+                              "share may be failing: please tell whoever looks after it.")
+            .arg(systemText());
+    case TempLost:
+        return QStringLiteral("The new copy Quorvel was writing beside it, %1, was removed or replaced by someone else "
+                              "meanwhile, so the file was left as it is. Please try again.")
+            .arg(subject);
+    case InUse: {
+        const QString busy = QStringLiteral("It is in use by another user; please try again in a moment.");
+        return detail.isEmpty() ? busy : busy + QLatin1Char(' ') + detail;
+    }
     case NotAFile:
         if (error == ELOOP)
             return QStringLiteral("It is a symbolic link, which Quorvel does not write through here.");
@@ -107,10 +150,7 @@ QString FileFault::reason() const
                               "is: whoever they give access to would have lost it.")
             .arg(subject.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(subject), systemText());
     case FolderMoved:
-        return QStringLiteral("The folder %1 was moved or replaced while Quorvel was running, so nothing was written "
-                              "there. Quorvel opens the folder at that path when it next starts, or when the folder "
-                              "is chosen again with Set Path.")
-            .arg(subject);
+        return folderMovedReason(*this);
     case Other:
         break;
     }

@@ -22,7 +22,10 @@ struct FileFault {
         OutsideFolder, // a link that leads outside the folder it was reached in (`subject`)
         LockFile,      // its lock file (`subject`) cannot be used; `error` says why
         AttributesNotKept, // a replace would lose its access list or an extended attribute (`subject`)
-        FolderMoved,   // the folder (`subject`) is no longer the one at its path: moved or replaced meanwhile
+        FolderMoved,   // the folder (`subject`) is no longer the one at its path: moved, replaced, or its
+                       // path cannot be looked up (`error` says why; none when another folder is there)
+        DiskError,     // the disk or the share failed the write (EIO)
+        TempLost,      // the new copy (`subject`) was removed or replaced while it was written
         Other,
     };
     Kind kind = None;
@@ -30,6 +33,8 @@ struct FileFault {
     // The other file the reason names: the lock file, or the folder a link
     // leads out of.
     QString subject = {};
+    // What the reason adds: for InUse, who holds the lock and since when.
+    QString detail = {};
 
     // True when nothing went wrong. There is deliberately no conversion to
     // bool: next to functions whose bool means success, a fault's truth

@@ -1,12 +1,15 @@
 #include "platform/filelock.h"
 
-#include "platform/services.h"
+#include "platform/busycursor.h"
+#include "platform/lockholder.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <map>
 #include <optional>
 #include <utility>
@@ -105,6 +108,7 @@ FileFault waitForRange(int fd, off_t start, off_t length, Clock::time_point dead
 struct Held {
     int fd = -1;
     int count = 0;
+    LockHolder holder;   // its holder file, when one was made
 };
 
 // The locks this thread holds, by the lock file's identity.
@@ -136,6 +140,13 @@ int kindOfError(const Folder &folder, const QString &name, int error)
     return S_ISREG(st.st_mode) ? error : ENXIO;
 }
 
+// Whether what stopped the lock file being opened lies in the lock file
+// itself: something else at its name, or rights taken away from it.
+bool isLockFileFault(int error)
+{
+    return error == ELOOP || error == EISDIR || error == ENXIO || error == EACCES || error == EPERM;
+}
+
 // The lock file `name` in `folder`, made when absent; -1 with `fault` set
 // when it cannot be. What another member left at its name (a link, a
 // folder, a pipe, a file they took the rights away from) is named in the
@@ -161,7 +172,11 @@ int openLockFile(const Folder &folder, const QString &name, FileFault &fault)
             return fd;
         if (fd >= 0)
             ::close(fd);
-        fault = {FileFault::LockFile, kindOfError(folder, name, fault.error), folder.filePath(name)};
+        // The lock file is named only where it is the trouble; a folder
+        // moved away, a read-only file system or a failing disk is said as
+        // itself.
+        if (const int error = kindOfError(folder, name, fault.error); isLockFileFault(error))
+            fault = {FileFault::LockFile, error, folder.filePath(name)};
         return -1;
     }
     fault = {FileFault::InUse, EWOULDBLOCK};
@@ -170,9 +185,8 @@ int openLockFile(const Folder &folder, const QString &name, FileFault &fault)
 
 // The turn first, then the lock: whoever waits holds the turn, so the
 // process that has just let the lock go cannot take it again before them.
-FileFault takeTurnThenLock(int fd, Clock::time_point deadline, bool &noLocks)
+FileFault takeTurnThenLock(int fd, Clock::time_point deadline, WaitPointer &pointer, bool &noLocks)
 {
-    WaitPointer pointer;
     pointer.showIfHeld(fd, kLockByte, 2);
     FileFault fault = waitForRange(fd, kTurnByte, 1, deadline, pointer, noLocks);
     if (fault.ok())
@@ -181,11 +195,67 @@ FileFault takeTurnThenLock(int fd, Clock::time_point deadline, bool &noLocks)
     return fault;
 }
 
+// A wait for a holder on another machine polls its file: often at first,
+// then less, so a share is not flooded by a long wait.
+std::chrono::milliseconds nextPoll(std::chrono::milliseconds poll)
+{
+    return std::min(poll * 2, std::chrono::milliseconds(50));
+}
+
+// Makes the holder file `name` in `folder` for this process, waiting while
+// a live holder has it, until `deadline`; a dead one's place is taken. In a
+// folder where this user may lock but not make files, the change goes on
+// under the byte-range lock alone, as it would have before holder files
+// (`made` is left unset then).
+FileFault takeHolder(const Folder &folder, const QString &name, Clock::time_point deadline, WaitPointer &pointer,
+                     LockHolder &made)
+{
+    auto poll = std::chrono::milliseconds(1);
+    for (;;) {
+        FileFault fault = makeHolderFile(folder, name, made);
+        if (fault.ok())
+            return {};
+        if (fault.error == EACCES || fault.error == EPERM)
+            return {};
+        if (fault.error != EEXIST)
+            return fault;
+        LockHolder holder;
+        fault = readHolderFile(folder, name, holder);
+        if (fault.kind == FileFault::Missing)
+            continue;   // let go meanwhile
+        if (!fault.ok())
+            return fault;
+        const qint64 now = std::time(nullptr);
+        if (holder.isDead(now) && removeDeadHolder(folder, name, holder.file))
+            continue;
+        if (Clock::now() >= deadline)
+            return {FileFault::InUse, EWOULDBLOCK, folder.filePath(name), holder.describe(folder.filePath(name), now)};
+        pointer.show();
+        std::this_thread::sleep_for(poll);
+        poll = nextPoll(poll);
+    }
+}
+
+// Who holds the lock, for a wait that ended before the byte-range lock was
+// had: the holder file says, when it says anything.
+QString holderDetail(const Folder &folder, const QString &name)
+{
+    LockHolder holder;
+    if (!readHolderFile(folder, name, holder).ok())
+        return {};
+    return holder.describe(folder.filePath(name), std::time(nullptr));
+}
+
 } // namespace
 
 QString FileLock::lockName(const QString &name)
 {
     return QStringLiteral(".") + name.toLower() + QStringLiteral(".lock");
+}
+
+QString FileLock::holderName(const QString &name)
+{
+    return QStringLiteral(".") + name.toLower() + QStringLiteral(".held");
 }
 
 QString FileLock::lockPath(const QString &file)
@@ -200,6 +270,7 @@ FileLock::FileLock(const Folder &folder, const QString &name, int waitMs)
     QString file;
     m_folder = folder.folderOf(name, file);
     m_name = lockName(file);
+    m_holderName = holderName(file);
     if (!m_folder.isOpen()) {
         m_fault = m_folder.fault();
         return;
@@ -208,18 +279,30 @@ FileLock::FileLock(const Folder &folder, const QString &name, int waitMs)
     if (fd < 0)
         return;
     const auto key = identityOf(fd);
-    bool noLocks = false;
     if (auto held = heldLocks().find(key); held != heldLocks().end()) {
         ::close(fd);
         ++held->second.count;
         m_fd = held->second.fd;
-    } else if (!(m_fault = takeTurnThenLock(fd, deadline, noLocks)).ok()) {
+        m_holder = held->second.holder;
+        return;
+    }
+    bool noLocks = false;
+    WaitPointer pointer;
+    m_fault = takeTurnThenLock(fd, deadline, pointer, noLocks);
+    if (m_fault.kind == FileFault::InUse)
+        m_fault.detail = holderDetail(m_folder, m_holderName);
+    // The byte-range lock keeps this machine's writers apart and in turn;
+    // the holder file keeps out every other machine's too.
+    if (m_fault.ok())
+        m_fault = takeHolder(m_folder, m_holderName, deadline, pointer, m_holder);
+    if (!m_fault.ok()) {
         ::close(fd);
     } else {
-        heldLocks()[key] = Held{fd, 1};
+        heldLocks()[key] = Held{fd, 1, m_holder};
         m_fd = fd;
     }
-    // The write goes on all the same; the folder's owner may tell the user.
+    // The write goes on all the same; the folder's owner may tell the user
+    // afterwards.
     if (noLocks)
         m_folder.noLocksFound();
 }
@@ -236,6 +319,10 @@ FileLock::~FileLock()
     const auto held = heldLocks().find(identityOf(m_fd));
     if (held == heldLocks().end() || --held->second.count > 0)
         return;
+    // The holder file goes first: a writer of this machine that gets the
+    // byte-range lock next finds the way clear.
+    if (m_holder.file.isSet())
+        releaseHolderFile(m_folder, m_holderName, m_holder.file);
     ::close(held->second.fd);
     heldLocks().erase(held);
 }
@@ -245,7 +332,13 @@ bool FileLock::stillHeld() const
     struct stat held {}, now {};
     return m_fd >= 0 && ::fstat(m_fd, &held) == 0
         && ::fstatat(m_folder.fd(), QFile::encodeName(m_name).constData(), &now, AT_SYMLINK_NOFOLLOW) == 0
-        && held.st_dev == now.st_dev && held.st_ino == now.st_ino;
+        && held.st_dev == now.st_dev && held.st_ino == now.st_ino
+        && (!m_holder.file.isSet() || isHolderFile(m_folder, m_holderName, m_holder.file));
+}
+
+qint64 FileLock::takenAt() const
+{
+    return m_holder.file.isSet() ? m_holder.since : qint64(std::time(nullptr));
 }
 
 FileFault lockOpenFile(int fd, int waitMs)

@@ -9,13 +9,21 @@
 // carry a lock itself. A waiter takes its turn before the lock, so a process
 // that writes again and again cannot keep another one out.
 //
+// A share may keep byte-range locks for each machine alone (mounted without
+// shared locks, a user-space file system), so the holder of a lock also
+// makes a holder file (".<name>.held", removed as the lock is let go) by
+// exclusive create, which every machine sees (lockholder.h). A holder file
+// left by a process of this machine that is gone, or older than a day, is
+// taken over; one of a live process, or of another machine, is waited for,
+// and the fault names its holder and its age.
+//
 // Anyone sharing the folder can put anything at the lock file's name, so it
 // is reached beneath the folder's handle, opened without following a link
 // and without blocking, refused (naming it) unless it is a plain file, and
 // its mode is set only when this lock has just made it.
-// A file system that keeps no locks (a share mounted without them) refuses
-// the lock: the change goes on without one, as it would have before locks
-// existed, and the folder's no-locks handler is called (folder.h).
+// A file system that keeps no byte-range locks (a share mounted without
+// them) refuses them: the change goes on under the holder file alone, and
+// the folder's no-locks handler is called (folder.h).
 //
 // Every change of a file takes the lock once (filereplace.h). A lock this
 // thread already holds is taken again at no cost all the same, so a caller
@@ -23,6 +31,7 @@
 // standing for a rewrite under way) is not kept waiting by itself.
 #include "platform/filefault.h"
 #include "platform/folder.h"
+#include "platform/lockholder.h"
 
 #include <QByteArray>
 #include <QString>
@@ -44,27 +53,38 @@ public:
     FileLock &operator=(const FileLock &) = delete;
 
     bool isLocked() const { return m_fault.ok(); }
-    // Why the lock could not be taken: InUse after the wait, or what stopped
-    // the lock file being made (a folder that cannot be written, a full disk,
+    // Why the lock could not be taken: InUse after the wait (its detail
+    // names the holder, when its holder file says), or what stopped the lock
+    // file being made (a folder that cannot be written, a full disk,
     // something other than a plain file at its name).
     FileFault fault() const { return m_fault; }
 
-    // Whether the lock file at its name is still the file locked. Someone
-    // tidying hidden files, or a sync tool, may remove it while it is held;
-    // the next writer then locks a new file, and both would hold "the" lock.
+    // Whether the lock file and the holder file at their names are still the
+    // files locked and made. Someone tidying hidden files, or a sync tool,
+    // may remove them while held; the next writer then locks new files, and
+    // both would hold "the" lock.
     bool stillHeld() const;
+
+    // When the lock was taken, in seconds since the epoch, by the clock of
+    // the folder's file system where it gave the holder file its time (the
+    // ages of the files there are counted in it), else by this machine's.
+    qint64 takenAt() const;
 
     // The name of the lock file of the file `name`, beside it. In lower
     // case: "Quorvel.ini" and "quorvel.ini" are one settings file and must
     // share one lock.
     static QString lockName(const QString &name);
+    // The name of its holder file, in lower case too.
+    static QString holderName(const QString &name);
     // The lock file of the file at `file`.
     static QString lockPath(const QString &file);
 
 private:
     Folder m_folder;   // the folder of the lock file
     QString m_name;
+    QString m_holderName;
     int m_fd = -1;
+    LockHolder m_holder;   // this process, in the holder file made; unset without one
     FileFault m_fault;
 };
 

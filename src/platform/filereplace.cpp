@@ -1,5 +1,6 @@
 #include "platform/filereplace.h"
 
+#include "platform/machine.h"
 #include "platform/readfile.h"
 
 #include <QDir>
@@ -125,11 +126,8 @@ FileFault resolveWritten(const Folder &root, const QString &name, Written &out, 
     return {FileFault::NotAFile, ELOOP};
 }
 
-QString tempNameOf(const TempName &name)
-{
-    return name.stem + QStringLiteral(".%1.%2").arg(::getpid()).arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'))
-        + name.suffix;
-}
+// A temporary file is older than any write when it is older than this.
+constexpr qint64 kStaleAfterSeconds = 24 * 60 * 60;
 
 // The folder open for listing or syncing; -1 when it cannot be.
 int openForListing(const Folder &folder)
@@ -137,16 +135,28 @@ int openForListing(const Folder &folder)
     return ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
-// A writer killed half-way leaves its temporary file. While this process
-// holds the file's lock no other writer is busy, so every temporary file of
-// this kind is a leftover (names without the random part, or without the
-// process id, are the ones earlier versions used). Only names are removed:
-// whatever is at such a name, it is not followed.
-void removeStaleTemps(const Folder &folder, const TempName &name)
+// A temporary file whose writer is surely gone: made on this machine by a
+// process that no longer runs, or older than a day (a writer on another
+// machine may be alive whatever this one sees; a name of the form earlier
+// versions used names no machine). `now` is by the folder's clock.
+bool isStaleTemp(const QRegularExpressionMatch &ours, const struct stat &st, qint64 now)
 {
-    const QRegularExpression ours(QLatin1Char('^') + QRegularExpression::escape(name.stem)
-                                  + QStringLiteral("(\\.\\d+(\\.[0-9a-f]{8})?)?") + QRegularExpression::escape(name.suffix)
-                                  + QLatin1Char('$'));
+    if (now - qint64(st.st_mtim.tv_sec) > kStaleAfterSeconds)
+        return true;
+    return ours.hasMatch() && ours.captured(1) == machineTag() && processGone(ours.captured(2).toLongLong());
+}
+
+// A writer killed half-way leaves its temporary file; the next write of
+// that file removes it once its writer is surely gone, and leaves alone
+// those of writers that may still be writing (whose locks this writer may
+// not see) and every other file's. Only names are removed: whatever is at
+// such a name, it is not followed.
+void removeStaleTemps(const Folder &folder, const TempName &name, qint64 now)
+{
+    const QString stem = QLatin1Char('^') + QRegularExpression::escape(name.stem);
+    const QString suffix = QRegularExpression::escape(name.suffix) + QLatin1Char('$');
+    const QRegularExpression ours(stem + QStringLiteral("\\.([0-9a-f]{8})-([0-9]{1,10})\\.[0-9a-f]{8}") + suffix);
+    const QRegularExpression earlier(stem + QStringLiteral("(\\.\\d+(\\.[0-9a-f]{8})?)?") + suffix);
     const int fd = openForListing(folder);
     if (fd < 0)
         return;
@@ -157,7 +167,12 @@ void removeStaleTemps(const Folder &folder, const TempName &name)
     }
     QList<QByteArray> stale;
     while (const dirent *entry = ::readdir(listing.get())) {
-        if (entry->d_type != DT_DIR && ours.match(QFile::decodeName(entry->d_name)).hasMatch())
+        const QString entryName = QFile::decodeName(entry->d_name);
+        const QRegularExpressionMatch mine = ours.match(entryName), old = earlier.match(entryName);
+        struct stat st {};
+        if ((mine.hasMatch() || old.hasMatch())
+            && ::fstatat(folder.fd(), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode)
+            && isStaleTemp(mine, st, now))
             stale << QByteArray(entry->d_name);
     }
     for (const QByteArray &entry : std::as_const(stale))
@@ -295,7 +310,7 @@ int makeTemp(const Folder &folder, const TempName &name, const Stored *old, QByt
 {
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = encoded(tempNameOf(name));
+        temp = encoded(name.madeNow());
         fd = folder.openBeneath(QFile::decodeName(temp), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666, fault);
         if (fd < 0 && fault.error != EEXIST)
             break;
@@ -321,38 +336,49 @@ void syncFolder(const Folder &folder)
     ::close(fd);
 }
 
+// Whether the name `temp` in `folder` is still the file `made`.
+bool stillThere(const Folder &folder, const QByteArray &temp, const struct stat &made)
+{
+    struct stat there {};
+    return ::fstatat(folder.fd(), temp.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 && there.st_dev == made.st_dev
+        && there.st_ino == made.st_ino;
+}
+
 // Writes `content` to a new temporary file and renames it over `name`,
 // while the lock is still the lock. `relock` is set, and nothing replaced,
-// when the lock file went away meanwhile.
+// when the lock went away meanwhile. A temporary file that someone else
+// removed or replaced meanwhile fails the write (TempLost): nothing is
+// renamed, and nothing of theirs removed.
 FileFault writeAndReplace(const Written &file, const QByteArray &content, const Stored *old, const TempName &name,
                           const FileLock &lock, bool &relock)
 {
-    removeStaleTemps(file.folder, name);
+    removeStaleTemps(file.folder, name, lock.takenAt());
     QByteArray temp;
     FileFault fault;
     const int fd = makeTemp(file.folder, name, old, temp, fault);
     if (fd < 0)
         return fault;
+    struct stat made {};
     int error = writeAll(fd, content) ? 0 : errno;
     if (!error && ::fsync(fd) != 0)
+        error = errno;
+    if (::fstat(fd, &made) != 0 && !error)
         error = errno;
     if (::close(fd) != 0 && !error)
         error = errno;
     relock = !error && !lock.stillHeld();
     // The last moment to find that the folder was moved away meanwhile.
-    const FileFault moved = error || relock ? FileFault{} : file.folder.stillAtItsPath();
+    fault = error || relock ? FileFault::fromErrno(error) : file.folder.stillAtItsPath();
     const int dir = file.folder.fd();
-    if (!error && !relock && moved.ok() && ::renameat(dir, temp.constData(), dir, encoded(file.name).constData()) != 0) {
-        error = errno;
-        // Gone from under us: a writer that locked a new lock file took it
-        // for a leftover. The lock was lost meanwhile; start again.
-        relock = error == ENOENT;
-        if (relock)
-            error = 0;
-    }
-    if (error || relock || !moved.ok()) {
-        ::unlinkat(dir, temp.constData(), 0);
-        return moved.ok() ? FileFault::fromErrno(error) : moved;
+    const FileFault lost{FileFault::TempLost, ENOENT, file.folder.filePath(QFile::decodeName(temp))};
+    if (fault.ok() && !relock && !stillThere(file.folder, temp, made))
+        return lost;
+    if (fault.ok() && !relock && ::renameat(dir, temp.constData(), dir, encoded(file.name).constData()) != 0)
+        fault = errno == ENOENT ? lost : FileFault::fromErrno(errno);
+    if (!fault.ok() || relock) {
+        if (stillThere(file.folder, temp, made))
+            ::unlinkat(dir, temp.constData(), 0);
+        return fault;
     }
     syncFolder(file.folder);
     return {};
@@ -408,7 +434,7 @@ FileFault writeAtEnd(int fd, qint64 size, const QByteArray &added)
 FileFault appendLocked(const Written &file, const FileAddition &add, const TempName &name, const FileLock &lock,
                        bool &relock, struct stat *after)
 {
-    removeStaleTemps(file.folder, name);
+    removeStaleTemps(file.folder, name, lock.takenAt());
     if (const FileFault fault = writableInPlace(file.folder, file.name); !fault.ok())
         return fault.error == ENOENT ? FileFault{FileFault::Missing, ENOENT} : fault;
     FileFault fault;
@@ -473,6 +499,16 @@ TempName TempName::hiddenBeside(const QString &file)
     return {file.left(name) + QLatin1Char('.') + file.mid(name), QStringLiteral(".tmp")};
 }
 
+QString TempName::writtenBy(const QString &machine, qint64 pid, quint32 random) const
+{
+    return stem + QStringLiteral(".%1-%2.%3").arg(machine).arg(pid).arg(random, 8, 16, QLatin1Char('0')) + suffix;
+}
+
+QString TempName::madeNow() const
+{
+    return writtenBy(machineTag(), ::getpid(), QRandomGenerator::system()->generate());
+}
+
 FileFault fileWritten(const Folder &folder, const QString &name, QString &target)
 {
     Written file;
@@ -512,22 +548,6 @@ FileFault replaceFile(const QString &path, const QByteArray &data)
 {
     const QFileInfo file(path);
     return replaceFile(Folder(file.absolutePath()), file.fileName(), data);
-}
-
-bool writeAll(int fd, QByteArrayView data)
-{
-    for (qsizetype done = 0; done < data.size();) {
-        const ssize_t n = ::write(fd, data.data() + done, size_t(data.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        done += n;
-    }
-    return true;
 }
 
 void syncFolder(const QString &folder)

@@ -26,10 +26,16 @@
 //   there but cannot be read, or is not a plain file, is left as it is;
 // - the new content is synced before the rename and the folder after it, so
 //   a power cut leaves the old file or the new one; before the rename the
-//   lock is checked to be still the lock file.
+//   lock is checked to be still the lock, and the temporary file to be still
+//   the one written;
+// - two writers on machines whose byte-range locks do not meet (a share that
+//   does not pass them on) still never hold a file's lock at once
+//   (filelock.h), and a writer removes only the temporary files of writers
+//   surely gone, never one that another may be writing.
 #include "platform/filefault.h"
 #include "platform/filelock.h"
 #include "platform/folder.h"
+#include "platform/writeall.h"
 
 #include <QByteArray>
 #include <QString>
@@ -41,12 +47,22 @@
 namespace platform {
 
 // The temporary files of one file's rewrites, beside it:
-// `stem`.<pid>.<random>`suffix`, made new by each writer.
+// `stem`.<machine>-<pid>.<random>`suffix`, made new by each writer. The name
+// says whose it is, so that a writer removes only those of writers surely
+// gone (machine.h); and of one file alone: a name of this form is a
+// temporary file of one stem only, since what follows the stem is of one
+// fixed form, which a longer stem cannot end in ("A.<tag>.ls$" is no
+// temporary file of a list "A.<tag>", whose own end in a second tag).
 struct TempName {
-    QString stem;     // the name in the file's folder, without the process id
+    QString stem;     // the name in the file's folder, before the writer's part
     QString suffix;
-    // ".<name>.<pid>.<random>.tmp", hidden beside the file `name`.
+    // ".<name>.<machine>-<pid>.<random>.tmp", hidden beside the file `name`.
     static TempName hiddenBeside(const QString &name);
+    // The name a writer of machine `machine` (machineTag()) and process
+    // `pid` gives its temporary file.
+    QString writtenBy(const QString &machine, qint64 pid, quint32 random) const;
+    // A new name for this process's next temporary file.
+    QString madeNow() const;
 };
 // The temporary files of a file, given the name of the file really written
 // (the target of a link) in its own folder; the stem is a name in that
@@ -64,10 +80,13 @@ using FileEdit = std::function<FileFault(QByteArray &content, bool exists)>;
 // Changes the file `name` beneath `folder` as `edit` says (`name` may name a
 // file in a subfolder). A file that is there but cannot be read, is
 // read-only, or is not a plain file is left as it is and the fault says why;
-// so is a file whose group the new one could not be given. A temporary file
-// of the same kind left by a writer that was killed is removed first. When
-// the lock file was removed or replaced while held, the lock is taken again
-// and the file read again, and `edit` is called once more.
+// so is a file whose group the new one could not be given. Temporary files
+// of the same file whose writers are surely gone (killed on this machine, or
+// a day old) are removed first; no other. When the lock was removed or
+// replaced while held, the lock is taken again and the file read again, and
+// `edit` is called once more. When its own temporary file was removed or
+// replaced meanwhile, nothing is renamed or removed and the fault says so
+// (TempLost).
 FileFault changeFile(const Folder &folder, const QString &name, const FileEdit &edit,
                      TempNaming temp = &TempName::hiddenBeside, int waitMs = FileLock::kWaitMs);
 
@@ -83,9 +102,9 @@ FileFault changeFile(const QString &path, const FileEdit &edit, TempNaming temp 
 using FileAddition = std::function<FileFault(int fd, const struct stat &status, QByteArray &added)>;
 
 // Adds to the end of the file `name` beneath `folder`, reached and locked as
-// changeFile() reaches and locks it, temporary files of writers that were
-// killed removed first as a change removes them. Only the bytes added are
-// written, and synced; a write that fails is cut back off, so the file is
+// changeFile() reaches and locks it, temporary files of writers surely gone
+// removed first as a change removes them. Only the bytes added are written,
+// and synced, once; a write that fails is cut back off, so the file is
 // whole or as it was. A file with a second name (a hard link) is replaced
 // instead, as changeFile() replaces it, by a new file holding its content and
 // the addition: the other name keeps its bytes. A missing file is not made
@@ -104,10 +123,6 @@ FileFault fileWritten(const Folder &folder, const QString &name, QString &target
 // changeFile() that replaces the content by `data`.
 FileFault replaceFile(const Folder &folder, const QString &name, const QByteArray &data);
 FileFault replaceFile(const QString &path, const QByteArray &data);
-
-// Writes all of `data` to `fd`; false with errno set on a short or failed
-// write (a write of nothing at all counts as a full disk).
-bool writeAll(int fd, QByteArrayView data);
 
 // Makes the names in `folder` (a rename into it, a new file) survive a power cut.
 void syncFolder(const QString &folder);

@@ -198,15 +198,14 @@ FileFault Folder::stillAtItsPath() const
 {
     if (!m_anchor)
         return {};
+    // A path that cannot be looked up (nothing there, a loop of links, a
+    // folder on the way the user may not enter) does not lead to the folder
+    // the team sees there: it counts as moved, with the cause.
     struct stat there {};
-    if (::stat(QFile::encodeName(m_anchor->path).constData(), &there) != 0) {
-        // Nothing at the path any more is a folder moved away; a path that
-        // cannot be looked at tells nothing either way.
-        if (errno != ENOENT && errno != ENOTDIR)
-            return {};
-    } else if (there.st_dev == m_anchor->device && there.st_ino == m_anchor->inode) {
+    if (::stat(QFile::encodeName(m_anchor->path).constData(), &there) != 0)
+        return {FileFault::FolderMoved, errno, m_anchor->path};
+    if (there.st_dev == m_anchor->device && there.st_ino == m_anchor->inode)
         return {};
-    }
     return {FileFault::FolderMoved, 0, m_anchor->path};
 }
 

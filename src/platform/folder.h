@@ -73,9 +73,11 @@ public:
     // name of the file in it.
     Folder folderOf(const QString &name, QString &file) const;
 
-    // Who is told when a file beneath the folder is changed without a lock,
-    // its file system keeping none (filelock.h): the owner of a shared
-    // folder tells the user. Folders opened beneath this one tell the same.
+    // Who is told when a file beneath the folder is changed without a
+    // byte-range lock, its file system keeping none (filelock.h): the owner
+    // of a shared folder notes it, and the window that made the change tells
+    // the user once it is done (the handler is called mid-change, and shows
+    // nothing). Folders opened beneath this one tell the same.
     void setNoLocksHandler(std::function<void()> handler);
     void noLocksFound() const;
 
@@ -86,8 +88,9 @@ public:
     // otherwise take writes that nobody sees any more.
     void keepToItsPath();
     // FolderMoved, naming the path, when the folder is held to its path and
-    // that path now names another folder or nothing; ok otherwise (and for a
-    // folder not held, or a path that cannot be looked at).
+    // that path now names another folder, or cannot be looked up (gone, a
+    // loop of links, no permission: the error says which); ok otherwise,
+    // and for a folder not held.
     FileFault stillAtItsPath() const;
 
     // Where the folder is now, as the system names it (its links resolved,

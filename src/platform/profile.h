@@ -1,31 +1,15 @@
 #pragma once
-// Initialisation files ("key=value" under "[section]") with the rules the
-// program's settings rely on: section and key names match ignoring case, the
-// first match wins, an absent key gives the caller's default, and every write
-// replaces the file atomically so a crash never leaves half a file.
-//
-// Several processes share some of these files (the master folder's
-// "Quorvel.ini" holds the library index and the shared settings): every
-// write is a read-modify-write under the file's lock (filelock.h), so no
-// write loses another's. A file that is there but cannot be read is never
-// rewritten; the write fails and names the file.
-#include "platform/filefault.h"
-#include "platform/filelock.h"
-#include "platform/folder.h"
+// Initialisation files as the program's own settings are written: the
+// private-profile functions, whose writes tell the user when they fail.
+// Reading and changing a settings file without telling anyone is
+// profiletext.h, which the file core and the library layer use; this adds
+// the message, for the windows.
+#include "platform/profiletext.h"
 
-#include <QList>
 #include <QString>
-#include <QStringList>
-
-#include <functional>
-#include <optional>
 
 namespace platform {
 
-QString GetPrivateProfileString(const QString &section, const QString &key,
-                                const QString &def, const QString &file);
-int GetPrivateProfileInt(const QString &section, const QString &key, int def,
-                         const QString &file);
 // A failed write is reported to the user once, until a write of that file
 // works again: the settings keep their new values only in the running program.
 bool WritePrivateProfileString(const QString &section, const QString &key,
@@ -34,64 +18,8 @@ bool WritePrivateProfileString(const QString &section, const QString &key,
 bool WritePrivateProfileSection(const QString &section, const QString &text,
                                 const QString &file);
 
-// The entries of the first section of that name, in file order, keys and
-// values read as GetPrivateProfileString reads them.
-struct ProfileEntry {
-    QString key;
-    QString value;
-    QString stored;   // the text after "=" as it stands in the file
-};
-QList<ProfileEntry> GetPrivateProfileSection(const QString &section, const QString &file);
-// The text to write after "=" for every reader to give `value` back as it
-// is: `value` itself, or `value` in double quotes when a reader would trim
-// its outer blanks or take off the quotes it is wrapped in.
-QString storedValue(const QString &value);
-
-// The same writes without a message, for callers that tell the user in their
-// own words what a failed write means.
-FileFault writeProfileString(const QString &section, const QString &key, const QString &value,
-                             const QString &file);
-FileFault writeProfileSection(const QString &section, const QString &text, const QString &file);
-
-// A settings file's lines, as readProfile() and changeProfile() give them.
-// Reads follow the rules of GetPrivateProfileString and GetPrivateProfileInt.
-struct ProfileText {
-    QStringList lines;
-
-    std::optional<QString> value(const QString &section, const QString &key) const;
-    QString string(const QString &section, const QString &key, const QString &def) const;
-    int integer(const QString &section, const QString &key, int def) const;
-    QList<ProfileEntry> section(const QString &name) const;
-    void writeString(const QString &section, const QString &key, const QString &value);
-    // `text` as for WritePrivateProfileSection.
-    void writeSection(const QString &section, const QString &text);
-    // The section's entries replaced by `entries`, one line each, as they
-    // stand: a value holding NUL stays one line.
-    void replaceSection(const QString &section, const QStringList &entries);
-};
-
-// A settings file read once, for a reader of several keys; a file that is
-// absent or cannot be read gives every default.
-ProfileText readProfile(const QString &file);
-// The same of the file `name` beneath `folder` (a shared folder's settings
-// file), read as any read there is: links followed, never waited on, a plain
-// file only. `fault`, when given, says why nothing was read.
-ProfileText readProfile(const Folder &folder, const QString &name, FileFault *fault = nullptr);
-
 // Tells the user that a change of `file` failed, once until one works
 // again (as WritePrivateProfileString does); returns fault.ok().
 bool reportProfileWrite(const QString &file, const FileFault &fault);
-
-// One read-modify-write of a settings file (filereplace.h): under its lock,
-// `edit` is given the file as it stands and changes it. A fault that is not
-// ok() refuses the change and nothing is written; a file whose lines are
-// left as they were is not rewritten. A file that is there but cannot be
-// read is left as it is.
-FileFault changeProfile(const QString &file, const std::function<FileFault(ProfileText &)> &edit,
-                        int waitMs = FileLock::kWaitMs);
-// The same change of the file `name` beneath `folder` (a shared folder's
-// settings file, reached through the handle opened once).
-FileFault changeProfile(const Folder &folder, const QString &name, const std::function<FileFault(ProfileText &)> &edit,
-                        int waitMs = FileLock::kWaitMs);
 
 } // namespace platform

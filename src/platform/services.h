@@ -1,6 +1,8 @@
 #pragma once
 // Small desktop services: busy pointer, always-on-top, starting programs,
 // form geometry in twips.
+#include "platform/busycursor.h"
+
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -16,22 +18,6 @@ inline QRect twipsRect(int left, int top, int width, int height)
 {
     return QRect(twips(left), twips(top), twips(width), twips(height));
 }
-
-// The hourglass pointer, on until set back with false.
-void setBusy(bool busy);
-// The hourglass pointer for a scope. Nested scopes keep it busy until the
-// outermost ends; a setBusy(false) inside does not end it early. Off the
-// user-interface thread, or in a program without windows, it does nothing.
-class BusyCursor {
-public:
-    BusyCursor();
-    ~BusyCursor();
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-
-private:
-    bool m_shown;
-};
 
 // Pins a window above all others or releases it; position and size stay.
 void SetAlwaysOnTop(QWidget *window, bool onTop);

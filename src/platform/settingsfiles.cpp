@@ -163,7 +163,7 @@ bool AppSettings::startMasterFolder(const QString &folder) const
 
 OptionValues readOptions(const OptionFiles &files)
 {
-    return {files.shared.read(), files.app.read(), files.user.options()};
+    return {files.shared.read(), files.app.read()};
 }
 
 bool storeOptions(const OptionFiles &files, const OptionValues &values, const OptionValues &shown, const OptionValues &held)
@@ -191,7 +191,7 @@ bool storeOptions(const OptionFiles &files, const OptionValues &values, const Op
         stored = change(files.shared, {sharedKeys});
         stored = change(files.app.file(), {appKeys}) && stored;
     }
-    return files.user.storeOptions(values.user) && stored;
+    return stored;
 }
 
 } // namespace platform

@@ -85,12 +85,10 @@ void putMasterFolder(ProfileText &text, const QString &folder);
 struct OptionFiles {
     SharedSettings shared;
     AppSettings app;
-    UserSettings user;
 };
 struct OptionValues {
     SharedValues shared;
     AppValues app;
-    UserValues user;
 };
 OptionValues readOptions(const OptionFiles &files);
 

@@ -140,11 +140,6 @@ EncodedLines::EncodedLines(QByteArrayView bytes)
         m_bytes = bodyOf(bytes, bom);
 }
 
-qsizetype EncodedLines::lineEstimate() const
-{
-    return m_isWide ? m_wide.count(QLatin1Char('\n')) + 1 : std::count(m_bytes.begin(), m_bytes.end(), '\n') + 1;
-}
-
 FileFault LineFile::read(const QString &path)
 {
     *this = LineFile();

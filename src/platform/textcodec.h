@@ -96,10 +96,6 @@ public:
             walk(m_bytes, fn);
     }
 
-    // At least the number of lines when they end with LF or CR LF: a count
-    // of the line feeds, quick over the bytes.
-    qsizetype lineEstimate() const;
-
 private:
     template <class Text, class Fn> static void walk(Text all, Fn &fn)
     {

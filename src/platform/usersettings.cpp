@@ -2,7 +2,6 @@
 
 #include "platform/profile.h"
 
-#include <array>
 #include <utility>
 
 namespace platform {
@@ -16,13 +15,6 @@ constexpr UserSettings::Key kLastLoad{kLibLoad, "LastLoad"}, kMarker{kLibLoad, "
     kTypedScale{kSettings, "XYZ"}, kOnTop{kSettings, "AOT"}, kRibbonTab{kSettings, "RibSet"},
     kProperties{kSettings, "DWGPROPS"}, kProjectPath{kSettings, "ProjectPath"}, kProjectCopy{kSettings, "projectcopy"},
     kListIndex{kSettings, "listindex"}, kXrefScale{kSettings, "xrefscale"};
-
-// The options dialog's switches for this user, each with its key.
-struct OptionSwitch {
-    UserSettings::Key key;
-    int UserValues::*value;
-};
-constexpr std::array<OptionSwitch, 0> kOptionSwitches{};
 
 QString unsavedKey(UserSettings::Key key)
 {
@@ -126,27 +118,6 @@ bool UserSettings::setScalePreset(int listIndex, const QString &factor) const
 {
     const bool index = write(kListIndex, QString::number(listIndex));
     return write(kXrefScale, factor) && index;
-}
-
-UserValues UserSettings::options() const
-{
-    UserValues values;
-    for (const OptionSwitch &option : kOptionSwitches)
-        values.*option.value = readInt(option.key, values.*option.value);
-    return values;
-}
-
-bool UserSettings::storeOptions(const UserValues &values) const
-{
-    if (kOptionSwitches.empty() || m_file.isEmpty())
-        return true;
-    return reportProfileWrite(m_file, changeProfile(m_file, [&values](ProfileText &text) {
-                                  for (const OptionSwitch &option : kOptionSwitches)
-                                      text.writeString(QLatin1String(option.key.section),
-                                                       QLatin1String(option.key.name),
-                                                       QString::number(values.*option.value));
-                                  return FileFault{};
-                              }));
 }
 
 } // namespace platform

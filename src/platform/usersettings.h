@@ -9,13 +9,6 @@
 
 namespace platform {
 
-// What the options dialog sets for this user alone, as stored (a switch
-// keeps the number stored, as in settingsfiles.h). The main window applies
-// it at start-up and after each Ok, with the shared and application
-// options. None yet: a new one is a member here and a row of its key in
-// usersettings.cpp.
-struct UserValues {};
-
 class UserSettings {
 public:
     // `file` empty (before start-up has named it, or a window opened on its
@@ -70,12 +63,6 @@ public:
     int projectCopy() const;
     bool setProjectCopy(bool on) const;
     bool setScalePreset(int listIndex, const QString &factor) const;
-
-    // The options dialog's values for this user; its Ok stores them in one
-    // change of the file (none while the dialog sets no key here), a failed
-    // change told to the user. False when the change failed.
-    UserValues options() const;
-    bool storeOptions(const UserValues &values) const;
 
     // One key of the file.
     struct Key {

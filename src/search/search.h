@@ -2,12 +2,14 @@
 // The search window "Search Detail/Symbol": up to six keywords searched in
 // one library or in every library of the index, a live list of the drawings
 // found, a preview of the one picked, and its insertion in the window's own
-// insert mode. It hides the main window while it is open and gives it back,
-// with the insert options chosen here, when it is closed with Close.
+// insert mode, chosen on its own insert panel. It hides the main window
+// while it is open; closed with Close, it reports the mode and AutoScale
+// the user keeps, for the main window to take.
 //
 // Each control's objectName is its design name (Command11, List1, ...),
 // set from the one table in search_names.cpp.
 #include "dwg/dwgpropsx.h"
+#include "insert/insertpanel.h"
 #include "platform/filefault.h"
 #include "platform/forms.h"
 #include "platform/usersettings.h"
@@ -29,7 +31,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QRadioButton;
 class QToolButton;
 namespace platform {
 class Animation;
@@ -71,8 +72,8 @@ public:
     bool searchAll() const { return m_searchAll; }
     bool enlarged() const { return m_enlarged; }
     bool searching() const { return m_scan != nullptr; }
-    // The insert mode chosen here: 0 block, 1 xref, 2 open/copy, 3 queue.
-    int insertMode() const;
+    // The insert mode chosen here.
+    insert::Mode insertMode() const;
 
     // Search (its button, Enter): the keywords over the library chosen or
     // over all of them, the results listed as they are found.
@@ -88,6 +89,11 @@ public:
 
     // The size text of a file of `bytes`: kilobytes, halves to the even one.
     static QString kilobytes(qint64 bytes);
+
+signals:
+    // Close: the insert mode the user keeps (the queue mode too, which is
+    // never stored here) and the stored AutoScale.
+    void optionsKept(insert::Mode mode, bool autoScale);
 
 private:
     // ---- controls (designer names and handlers: search_names.cpp) ----
@@ -121,16 +127,8 @@ private:
     QLabel *storedKeywordsLabel = nullptr;
     QLineEdit *storedKeywordsText = nullptr;
     QPlainTextEdit *description = nullptr;
-    QGroupBox *modeFrame = nullptr;
-    QRadioButton *xrefOption = nullptr;
-    QRadioButton *openOption = nullptr;
-    QRadioButton *blockOption = nullptr;
-    QCheckBox *explodeBox = nullptr;
-    QRadioButton *queueOption = nullptr;
-    QGroupBox *scaleFrame = nullptr;
-    QCheckBox *autoScaleBox = nullptr;
-    QLabel *scaleLabel = nullptr;
-    QLineEdit *scaleBox = nullptr;   // the typed scale
+    // The mode buttons and Explode (Frame6), AutoScale and the typed scale (Frame7).
+    insert::InsertPanel *optionsPanel = nullptr;
     QGroupBox *windowButtonsFrame = nullptr;
     QToolButton *insertButton = nullptr;
     QToolButton *closeButton = nullptr;
@@ -148,11 +146,8 @@ private:
     void showSelectedResult();
     void enlargePreview();
     void thumbnailPreview();
-    // Insert options.
-    void modeToggled(bool on);
-    void modeChosen();
-    void autoScaleToggled();
-    void scaleTyped();
+    // The Insert button follows the mode chosen.
+    void showInsertButton(insert::Mode mode);
     // Insert button and double-click on a result.
     void insertSelected();
     void insertDoubleClicked();
@@ -166,11 +161,9 @@ private:
     void placeControls();
     void nameControls();
     void wire();
+    static insert::PanelLook optionsLook();
     void restoreOptions();
-    void applyModeState();
     void enableControls();
-    // The block scale is typed: a block without AutoScale.
-    bool typedScale() const;
     void fillLibraryBox();
     void setPicture(QToolButton *button, int image);
     void setFoundBackground(bool windowColour);
@@ -195,5 +188,4 @@ private:
     DwgPropsX m_properties;
     bool m_searchAll = false;
     bool m_enlarged = false;
-    bool m_queueOnly = false;   // the shared settings allow the queue alone
 };

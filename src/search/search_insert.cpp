@@ -9,9 +9,6 @@
 #include "platform/messagebox.h"
 #include "platform/services.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QRadioButton>
 
 namespace {
 // The double-click's wording of the queue messages.
@@ -28,9 +25,11 @@ void Search::insertDoubleClicked() { insertResult(true); }
 void Search::insertResult(bool doubleClick)
 {
     const QString path = selectedResult();
-    const bool queue = queueOption->isChecked();
-    // In the enlarged preview a double-click only ever adds to the queue.
-    if (doubleClick && m_enlarged && !queue)
+    insert::Options options = *m_host.insertOptions;
+    static_cast<insert::PanelOptions &>(options) = optionsPanel->options();
+    // In the enlarged preview a double-click reaches no CAD program: it
+    // only ever adds to the queue.
+    if (doubleClick && m_enlarged && insert::modeRow(options.mode).reachesCad)
         return;
     const insert::MessageHooks hooks = unpinned();
     if (!doubleClick && path.isEmpty()) {
@@ -38,31 +37,25 @@ void Search::insertResult(bool doubleClick)
                    QStringLiteral("No File Selected"));
         return;
     }
-    insert::Options options = *m_host.insertOptions;
-    options.mode = insert::Mode(insertMode());
-    options.autoScale = autoScaleBox->isChecked();
-    options.explode = explodeBox->isChecked();
-    options.typedScale = scaleBox->text();
 
     insert::InsertRequest request(options);
     request.drawing = path;
-    if (!queue && !path.isEmpty())
-        request.storedScale = insert::readStoredScale(path);
     request.caller.window = this;
     request.caller.hooks = hooks;
-    request.caller.showFactor = [this](const QString &factor) { scaleBox->setText(factor); };
+    request.caller.showFactor = [this](const QString &factor) { optionsPanel->showFactor(factor); };
     if (doubleClick)
         request.texts.queue = doubleClickQueueTexts();
-    request.texts.blockMethod = QStringLiteral("Search and Insert as Block");
-    request.texts.xrefMethod = QStringLiteral("Search and Insert as Xref");
-    request.texts.openMethod = QStringLiteral("Search and Open/Copy");
+    request.texts.methodPrefix = QStringLiteral("Search and ");
     request.handOver = [this](const insert::Handover &h) { return handOver(h); };
     // The search's own calls to the CAD program: FILEDIA set back once
     // after the window step, and the double-click brings the CAD window
     // forward twice.
     request.cadSteps.filediaBeforeWindow = false;
     request.cadSteps.activations = doubleClick ? 2 : 1;
-    insert::insert(request);
+    // Every other end was told as it happened, shows itself, or was the
+    // user's own (as the main window's inserts).
+    if (insert::insert(request) == insert::Outcome::Interrupted)
+        insert::tellInterrupted(path, hooks);
 }
 
 // The dialogs take the result from here on; they give the screen back to

@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRadioButton>
 #include <QToolButton>
 
 void Search::nameControls()
@@ -58,16 +57,11 @@ void Search::nameControls()
         {storedKeywordsLabel, "Label8"},
         {storedKeywordsText, "Text5"},
         {description, "Text2"},
-        {modeFrame, "Frame6"},
-        {xrefOption, "Option1", &QRadioButton::toggled, &Search::modeToggled},    // Option1_Click
-        {openOption, "Option3", &QRadioButton::toggled, &Search::modeToggled},    // Option3_Click
-        {blockOption, "Option2", &QRadioButton::toggled, &Search::modeToggled},   // Option2_Click
-        {explodeBox, "Check3"},   // Check3_Click: the tick alone, read at insertion
-        {queueOption, "Option4", &QRadioButton::toggled, &Search::modeToggled},   // Option4_Click
-        {scaleFrame, "Frame7"},
-        {autoScaleBox, "Check2", &QCheckBox::toggled, &Search::autoScaleToggled},   // Check2_Click
-        {scaleLabel, "Label4"},
-        {scaleBox, "Text3", &QLineEdit::textEdited, &Search::scaleTyped},   // Text3_KeyUp
+        // Frame6 with Option1 to Option4 (Option1_Click .. Option4_Click) and
+        // Check3 (Check3_Click), Frame7 with Check2 (Check2_Click), Label4 and
+        // Text3 (Text3_KeyUp) are the insert panel's, named from the table of
+        // modes and optionsLook() (search_window.cpp); the panel runs their
+        // work. What follows the mode here: showInsertButton.
         {windowButtonsFrame, "Frame4"},
         {insertButton, "Command3", &Search::insertSelected},      // Command3_Click
         {closeButton, "Command2", &Search::closeWithOptions},     // Command2_Click, Form_Unload

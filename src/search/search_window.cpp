@@ -24,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRadioButton>
 #include <QStyle>
 #include <QToolButton>
 
@@ -122,20 +121,7 @@ void Search::build()
     description->setReadOnly(true);
     description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    modeFrame = frame(this);
-    xrefOption = new QRadioButton(QStringLiteral("Xref Insert"), modeFrame);
-    openOption = new QRadioButton(QStringLiteral("Open/Copy"), modeFrame);
-    openOption->setToolTip(QStringLiteral("Open the Selected dwg with copy option"));
-    blockOption = new QRadioButton(QStringLiteral("Block Insert"), modeFrame);
-    explodeBox = new QCheckBox(QStringLiteral("Explode"), modeFrame);
-    queueOption = new QRadioButton(QStringLiteral("&Create Queue"), modeFrame);
-    xrefOption->setChecked(true);
-
-    scaleFrame = frame(this);
-    autoScaleBox = new QCheckBox(QStringLiteral("AutoScale"), scaleFrame);
-    scaleLabel = new QLabel(QStringLiteral("XYZ Scale:"), scaleFrame);
-    scaleBox = new QLineEdit(QStringLiteral("1.00"), scaleFrame);
-    scaleBox->setAutoFillBackground(true);
+    optionsPanel = new insert::InsertPanel(optionsLook(), this);
 
     windowButtonsFrame = frame(this);
     insertButton = platform::pictureButton(windowButtonsFrame, QStringLiteral("&Insert"), {}, kButtons);
@@ -197,16 +183,6 @@ void Search::placeControls()
         {storedKeywordsLabel, twipsRect(120, 780, 1095, 255)},
         {storedKeywordsText, twipsRect(1200, 780, 4815, 285)},
         {description, twipsRect(120, 1200, 5895, 1200)},
-        {modeFrame, twipsRect(2280, 7560, 1875, 1635)},
-        {xrefOption, twipsRect(120, 180, 1500, 195)},
-        {openOption, twipsRect(120, 480, 1455, 195)},
-        {blockOption, twipsRect(120, 720, 1605, 375)},
-        {explodeBox, twipsRect(345, 1005, 1095, 255)},
-        {queueOption, twipsRect(120, 1200, 1665, 375)},
-        {scaleFrame, twipsRect(4260, 7560, 1395, 1635)},
-        {autoScaleBox, twipsRect(120, 240, 1215, 255)},
-        {scaleLabel, twipsRect(120, 720, 1095, 255)},
-        {scaleBox, twipsRect(120, 960, 975, 285)},
         {windowButtonsFrame, twipsRect(5760, 8220, 5055, 975)},
         {insertButton, twipsRect(120, 240, 975, 615)},
         {closeButton, twipsRect(2280, 240, 975, 615)},
@@ -218,13 +194,40 @@ void Search::placeControls()
         control->setGeometry(twips);
 }
 
+// The insert panel as this window shows it (two frames below the results,
+// the place of each control within its frame), and its rules here.
+insert::PanelLook Search::optionsLook()
+{
+    using L = insert::PanelLook;
+    return L{
+        .face = L::Face::Search,
+        .frames = {{"Frame6", {2280, 7560, 1875, 1635}}, {"Frame7", {4260, 7560, 1395, 1635}}},
+        .modeFrame = 0,
+        .explodeAfter = insert::Mode::Block,
+        .explode = {"Check3", "Explode", 0, {345, 1005, 1095, 255}, std::nullopt},
+        .autoScale = {"Check2", "AutoScale", 1, {120, 240, 1215, 255}, std::nullopt},
+        .scaleLabel = {"Label4", "XYZ Scale:", 1, {120, 720, 1095, 255}, std::nullopt},
+        .scaleBox = {"Text3", nullptr, 1, {120, 960, 975, 285}, std::nullopt},
+        .designMode = insert::Mode::Xref,
+        .designScale = "1.00",
+        .emphasis = L::Emphasis::Italic,
+        .scaleRule = L::ScaleRule::ByModeAndAutoScale,
+        .restore = L::Restore::Quietly,
+        // Close hands the queue mode to the main window instead.
+        .storesQueue = false,
+        .storesExplode = false,
+        .storesScaleOnKeyRelease = false,
+    };
+}
+
 // What the table of controls (search_names.cpp) does not wire: the keys,
-// and the result list's second signal.
+// the result list's second signal and the insert panel.
 void Search::wire()
 {
     // Enter presses the focused button, else Search (the default button).
     new platform::DialogKeys(this, searchButton, closeButton);
     connect(resultList, &QListWidget::itemDoubleClicked, this, &Search::insertDoubleClicked);
+    connect(optionsPanel, &insert::InsertPanel::modeChosen, this, &Search::showInsertButton);
 }
 
 void Search::Form_Load()
@@ -255,13 +258,9 @@ void Search::closeWithOptions()
 {
     if (m_scan)
         m_scan->stop();
-    if (m_host.takeOptions) {
-        // What the user keeps is what is stored; the queue mode is never stored.
-        const platform::UserSettings settings = userSettings();
-        const int stored = settings.insertMode();
-        const int mode = queueOption->isChecked() ? 3 : stored == 0 ? 0 : stored == 2 ? 2 : 1;
-        m_host.takeOptions(mode, settings.autoScale());
-    }
+    // The mode chosen (the queue mode too, which is not stored here), and
+    // AutoScale as stored, which the xref dialog may have set meanwhile.
+    emit optionsKept(optionsPanel->mode(), userSettings().autoScale());
     platform::forms::unload(this);
 }
 
@@ -275,6 +274,17 @@ void Search::allLibrariesToggled()
 {
     m_searchAll = allLibrariesBox->isChecked();
     enableControls();
+}
+
+// Which state enables what, in one place.
+void Search::enableControls()
+{
+    const std::pair<QWidget *, bool> enabled[] = {
+        {libraryBox, !m_searchAll},     // the one library searched, unless all are
+        {searchButton, !searching()},   // one search at a time
+    };
+    for (const auto &[control, on] : enabled)
+        control->setEnabled(on);
 }
 
 int Search::message(const QString &prompt, int buttons, const QString &title)

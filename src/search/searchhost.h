@@ -1,7 +1,7 @@
 #pragma once
 // What the search window needs of the window that opens it (the main
 // window): where the settings and libraries are, the user, the library to
-// open with, the options that insertions follow, and what Close hands back.
+// open with, and the options that insertions follow.
 // The opener fills it and covers itself while the search window is up (it
 // gives itself back as the search window closes); the search window keeps a
 // copy, which points at the opener's options rather than copying them.
@@ -30,9 +30,6 @@ struct Host {
     // the main window; they give the screen back to the search window.
     dialogs::Host dialogHost;
 
-    // Close only: the insert mode the user keeps (0 block, 1 xref,
-    // 2 open/copy, 3 queue) and AutoScale, for the main window's own options.
-    std::function<void(int mode, bool autoScale)> takeOptions;
     // Opens the help file at its contents.
     std::function<void()> showHelp;
 };

@@ -70,7 +70,7 @@ QList<ListEntry> inOnePass(const library::ListLines &lines, View view)
 // Turns one page forward or back as the window does, returning the lines of
 // the page that the fill would read and whether the cells were emptied first.
 struct Turn {
-    int start, page, grouplib;
+    int start, page, pageCounter;
     Buttons buttons;
 };
 Turn next(PageState &s, Buttons &b)
@@ -78,13 +78,13 @@ Turn next(PageState &s, Buttons &b)
     bool clear = false;
     if (beginNext(s, b, &clear))
         endNext(s, b);
-    return {s.start, int(s.panenbr), s.grouplib, b};
+    return {s.start, int(s.page), s.pageCounter, b};
 }
 Turn previous(PageState &s, Buttons &b)
 {
     if (beginPrevious(s, b))
         endPrevious(s, b);
-    return {s.start, int(s.panenbr), s.grouplib, b};
+    return {s.start, int(s.page), s.pageCounter, b};
 }
 } // namespace
 
@@ -334,8 +334,8 @@ private slots:
     {
         QTest::addColumn<int>("lines");
         QTest::addColumn<int>("kind");
-        QTest::addColumn<int>("ctr");
-        QTest::addColumn<double>("groups");
+        QTest::addColumn<int>("lineCount");
+        QTest::addColumn<double>("pageCount");
         QTest::addColumn<int>("shown");
         QTest::addColumn<bool>("next");
         QTest::newRow("0 picked") << 0 << int(LoadKind::Pick) << 20 << 1.0 << 0 << false;
@@ -349,17 +349,17 @@ private slots:
     {
         QFETCH(int, lines);
         QFETCH(int, kind);
-        PageState s{.ctr = 99, .groups = 9, .start = 61, .panenbr = 4, .grouplib = 2};
+        PageState s{.lineCount = 99, .pageCount = 9, .start = 61, .page = 4, .pageCounter = 2};
         Buttons b{true, true};
         finishLoad(s, b, lines, LoadKind(kind));
-        QTEST(s.ctr, "ctr");
-        QTEST(s.groups, "groups");
+        QTEST(s.lineCount, "lineCount");
+        QTEST(s.pageCount, "pageCount");
         QTEST(cellsShownAfterLoad(lines, LoadKind(kind)), "shown");
         QCOMPARE(b.previous, false);
         QTEST(b.next, "next");
         QCOMPARE(s.start, 1);
-        QCOMPARE(s.panenbr, 1.0);
-        QCOMPARE(s.grouplib, 1);
+        QCOMPARE(s.page, 1.0);
+        QCOMPARE(s.pageCounter, 1);
     }
 
     void pagesThroughFortyFiveLinesAndBack()
@@ -372,14 +372,14 @@ private slots:
         QVERIFY(!clear);   // leaving page 1 refills the cells in place
         endNext(s, b);
         QCOMPARE(s.start, 21);
-        QCOMPARE(s.panenbr, 2.0);
+        QCOMPARE(s.page, 2.0);
         QCOMPARE(b, (Buttons{true, true}));
         QVERIFY(beginNext(s, b, &clear));
         QVERIFY(clear);
         endNext(s, b);
         QCOMPARE(s.start, 41);
-        QCOMPARE(s.panenbr, 3.0);
-        QCOMPARE(s.grouplib, 3);
+        QCOMPARE(s.page, 3.0);
+        QCOMPARE(s.pageCounter, 3);
         QCOMPARE(b, (Buttons{true, false}));
         QCOMPARE(firstHiddenCell(5), 6);
         QCOMPARE(firstHiddenCell(20), 21);
@@ -392,7 +392,7 @@ private slots:
         t = previous(s, b);
         QCOMPARE(t.start, 1);
         QCOMPARE(t.page, 1);
-        QCOMPARE(t.grouplib, 1);
+        QCOMPARE(t.pageCounter, 1);
         QCOMPARE(t.buttons, (Buttons{false, true}));
     }
 
@@ -411,7 +411,7 @@ private slots:
     {
         // Line 5 selected (cell 5 of page 1): Next selects entry 5 (line 6),
         // Previous entry 3 (line 4).
-        PageState s{.ctr = 45, .groups = 3, .start = 1, .panenbr = 1, .grouplib = 1, .dtn = 5, .emode = 1};
+        PageState s{.lineCount = 45, .pageCount = 3, .start = 1, .page = 1, .pageCounter = 1, .selectedCell = 5, .enlarged = true};
         Buttons b;
         bool clear = false;
         QVERIFY(!beginNext(s, b, &clear));
@@ -426,7 +426,7 @@ private slots:
         QCOMPARE(p.target, 5);
 
         // Onto the list's last drawing: Next ends disabled.
-        PageState last{.ctr = 45, .groups = 3, .start = 41, .panenbr = 3, .grouplib = 3, .dtn = 4, .emode = 1};
+        PageState last{.lineCount = 45, .pageCount = 3, .start = 41, .page = 3, .pageCounter = 3, .selectedCell = 4, .enlarged = true};
         const Step s45 = beginStep(last, b, true);
         QCOMPARE(s45.entry, 44);
         QCOMPARE(b.next, false);
@@ -436,23 +436,23 @@ private slots:
 
     void listSelectionSetsThePageAndButtons()
     {
-        PageState s{.ctr = 45, .groups = 3};
+        PageState s{.lineCount = 45, .pageCount = 3};
         Buttons b;
         const Location at = selectRow(s, 44);
         QCOMPARE(at, (Location{3, 41, 5}));
         QCOMPARE(s.start, 41);
-        QCOMPARE(s.panenbr, 3.0);
-        s.dtn = at.cell;
+        QCOMPARE(s.page, 3.0);
+        s.selectedCell = at.cell;
         listButtons(s, b, 45);
         QCOMPARE(b, (Buttons{true, false}));
 
         // Twelve drawings, line 12: Next off outside Enlarge Mode, on inside.
-        PageState twelve{.ctr = 20, .groups = 1};
+        PageState twelve{.lineCount = 20, .pageCount = 1};
         selectRow(twelve, 11);
-        twelve.dtn = 12;
+        twelve.selectedCell = 12;
         listButtons(twelve, b, 12);
         QCOMPARE(b, (Buttons{false, false}));
-        twelve.emode = 1;
+        twelve.enlarged = true;
         listButtons(twelve, b, 12);
         QCOMPARE(b, (Buttons{true, true}));
     }

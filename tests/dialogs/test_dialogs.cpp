@@ -395,7 +395,7 @@ void TestDialogs::filedia()
     QFETCH(int, fds);
     host->script()["variables"] = QJsonObject{{"FILEDIA", 0}};
     QVERIFY(startCad({cadtest::point(0, 0, 0)}));
-    d->options.fds = fds;
+    d->options.keepFiledia = fds == 1;
     Xattach *x = openXref();
     QTest::mouseClick(button(x, "Command3"), Qt::LeftButton);
     QTEST(filediaLog(*host), "log");
@@ -419,7 +419,7 @@ void TestDialogs::unreadableFiledia()
     host->script()["fail"] = QJsonArray{QJsonObject{
         {"member", "Document.GetVariable"}, {"arg", "filedia"}, {"message", "FILEDIA unreadable"}, {"times", 1}}};
     QVERIFY(startCad());
-    d->options.fds = fds;
+    d->options.keepFiledia = fds == 1;
     Xattach *x = openXref();
     QTest::mouseClick(button(x, "Command3"), Qt::LeftButton);
     QCOMPARE(d->boxes.boxes.size(), 1);
@@ -452,8 +452,8 @@ void TestDialogs::callOrder()
     writeFile(drawing, "DRAWING");
     host->script()["variables"] = QJsonObject{{"FILEDIA", 0}};
     QVERIFY(startCad({cadtest::point(0, 0, 0)}));
-    d->options.acadver = 1;
-    d->options.fds = fds;
+    d->options.activateCad = true;
+    d->options.keepFiledia = fds == 1;
     platform::WritePrivateProfileString("masterxref", "projectfolder", "1", d->env.appIni());
     d->env.setUserSetting("Settings", "projectcopy", copy ? "1" : "0");
     const QString project = QDir(d->env.tempDir()).filePath("proj");
@@ -515,7 +515,7 @@ void TestDialogs::handBack()
     QFETCH(bool, callerGone);
     QFETCH(int, aot);
     QVERIFY(startCad({cadtest::point(0, 0, 0)}));
-    d->options.AOT = aot;
+    d->options.pinnedOnTop = aot == 1;
     for (const char *how : {"insert", "cancel", "esc in the scale box", "close box"}) {
         d->main.hide();
         d->search.hide();

@@ -89,6 +89,8 @@ private slots:
     void aBusyCadProgramGetsNothing();
     void failuresEndCleanlyAndLogNothing_data();
     void failuresEndCleanlyAndLogNothing();
+    void cadClosingMidInsertIsSaid_data();
+    void cadClosingMidInsertIsSaid();
     void fdsDecidesFiledia_data();
     void fdsDecidesFiledia();
     void logThatCannotBeWrittenIsToldOnce_data();
@@ -618,6 +620,33 @@ void TestInsert::failuresEndCleanlyAndLogNothing()
     QCOMPARE(sets.size(), filediaRestores ? filediaRestores + 1 : 0);
     for (int i = 1; i < sets.size(); ++i)
         QCOMPARE(sets[i].args, (QJsonArray{"Filedia", 1}));
+}
+
+void TestInsert::cadClosingMidInsertIsSaid_data()
+{
+    QTest::addColumn<QString>("member");   // the call at which the CAD program ends
+    QTest::addColumn<bool>("explode");
+    QTest::newRow("at the point pick") << "Utility.GetPoint" << true;
+    QTest::newRow("at the command") << "Document.SendCommand" << false;
+}
+
+// The CAD program closes after it was reached and before the drawing went
+// in: the user is told so, the window is back and nothing is logged.
+void TestInsert::cadClosingMidInsertIsSaid()
+{
+    QFETCH(QString, member);
+    QFETCH(bool, explode);
+    QVERIFY(startCad(Running, {{"fail", QJsonArray{QJsonObject{{"member", member}, {"exit", true}}}}}));
+    const QString path = makeDrawing(QStringLiteral("Door.dwg"));
+    select(path);
+    setBlockOptions(explode, false);
+    child<GraphicButton>(q, "Command11")->click();
+
+    QCOMPARE(boxes(), QStringList{QStringLiteral("AutoCAD Not Loaded|AutoCAD closed before %1 could be inserted.\r\n"
+                                                 "Start AutoCAD, then try again.|48")
+                                      .arg(path)});
+    QVERIFY(q->isVisible());
+    QCOMPARE(logRecords(), QStringList());
 }
 
 void TestInsert::fdsDecidesFiledia_data()

@@ -1,9 +1,11 @@
-// The layers of src/, checked on the sources: each folder's files include
-// only their own folder's headers and those of the folders below it, as the
-// build declares them, and files of different classes never include each
-// other in a loop, directly or through others. The build refuses an upward
-// include in a file it compiles; this also sees the headers nothing
-// compiles yet, and the loops, which no build refuses.
+// The layers of src/, checked on the sources: each layer's files (a
+// folder's, or a part's of one) include only their own layer's headers and
+// those of the layers below it, as the build declares them, and files of
+// different classes never include each other in a loop, directly or
+// through others. The build refuses an upward include in a file it
+// compiles; this also sees the headers nothing compiles yet, and the loops,
+// which no build refuses. The layers that show no window are read for
+// anything that would show one or wait in an event loop.
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -14,8 +16,18 @@
 
 namespace {
 
-// Folder -> the folders it uses, as "insert: cad dwg platform" lines.
-using Layers = QMap<QString, QStringList>;
+// The layers as the build declares them: each layer (a folder, or a part
+// of one) and the layers it uses, from "insert: cad dwg platform" lines; and
+// the files of each part, from "filecore = platform/folder ..." lines, by
+// class ("folder/name", see classOf()).
+struct Layers {
+    QMap<QString, QStringList> uses;
+    QMap<QString, QString> partOf;   // class -> the part it belongs to
+
+    bool contains(const QString &layer) const { return uses.contains(layer); }
+    // The layer of "folder/file": its part, or its folder.
+    QString of(const QString &file) const;
+};
 // "folder/file" -> the "folder/file" names it includes.
 using Includes = QMap<QString, QStringList>;
 
@@ -26,8 +38,13 @@ Layers readLayers(const QString &path)
         qFatal("cannot read the layers table %s", qPrintable(path));
     Layers layers;
     for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (const qsizetype equals = line.indexOf(QLatin1Char('=')); equals >= 0) {
+            for (const QString &member : line.mid(equals + 1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                layers.partOf[member] = line.left(equals).trimmed();
+            continue;
+        }
         const qsizetype colon = line.indexOf(QLatin1Char(':'));
-        layers[line.left(colon).trimmed()] = line.mid(colon + 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        layers.uses[line.left(colon).trimmed()] = line.mid(colon + 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     }
     return layers;
 }
@@ -78,29 +95,59 @@ QSet<QString> reach(const QMap<QString, QSet<QString>> &edges, const QString &fr
     return seen;
 }
 
+QString Layers::of(const QString &file) const
+{
+    return partOf.value(classOf(file), folderOf(file));
+}
+
 QMap<QString, QSet<QString>> layerEdges(const Layers &layers)
 {
     QMap<QString, QSet<QString>> edges;
-    for (auto it = layers.cbegin(); it != layers.cend(); ++it)
+    for (auto it = layers.uses.cbegin(); it != layers.uses.cend(); ++it)
         edges[it.key()] = QSet<QString>(it.value().cbegin(), it.value().cend());
     return edges;
 }
 
 // "insert/x.cpp includes app/y.h" for each include outside the includer's
-// own folder and the folders below it.
+// own layer and the layers below it.
 QStringList upwardIncludes(const Layers &layers, const Includes &includes)
 {
     const auto edges = layerEdges(layers);
     QStringList upward;
     for (auto it = includes.cbegin(); it != includes.cend(); ++it) {
-        const QString folder = folderOf(it.key());
-        const QSet<QString> below = reach(edges, folder);
+        const QString layer = layers.of(it.key());
+        const QSet<QString> below = reach(edges, layer);
         for (const QString &included : it.value()) {
-            if (folderOf(included) != folder && !below.contains(folderOf(included)))
+            if (layers.of(included) != layer && !below.contains(layers.of(included)))
                 upward << it.key() + QStringLiteral(" includes ") + included;
         }
     }
     return upward;
+}
+
+// "library/x.cpp: QEventLoop" for each file of the layers that show no
+// window and wait for none, and what in it would: a message box, an input
+// or file dialog, an event loop run or entered.
+QStringList windowsShown(const Layers &layers, const QString &root, const QStringList &windowless)
+{
+    static const QRegularExpression shows(QStringLiteral(
+        "\\b(QMessageBox|MessageBox|InputBox|QInputDialog|QFileDialog|GetOpenFileName|GetSaveFileName|QEventLoop|"
+        "QDialog|processEvents)\\b|[.>]exec\\s*\\("));
+    QStringList found;
+    const QDir dir(root);
+    for (const QString &folder : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        for (const QString &name : QDir(dir.filePath(folder)).entryList({"*.h", "*.cpp"}, QDir::Files)) {
+            const QString file = folder + QLatin1Char('/') + name;
+            if (!windowless.contains(layers.of(file)))
+                continue;
+            QFile text(dir.filePath(file));
+            if (!text.open(QIODevice::ReadOnly))
+                qFatal("cannot read %s", qPrintable(text.fileName()));
+            for (const auto &m : shows.globalMatch(QString::fromUtf8(text.readAll())))
+                found << file + QStringLiteral(": ") + m.captured(0);
+        }
+    }
+    return found;
 }
 
 // Each group of classes that include one another round a loop, as
@@ -156,8 +203,10 @@ private slots:
         QVERIFY(!folders.isEmpty());
         for (const QString &folder : folders)
             QVERIFY2(layers.contains(folder), qPrintable(folder + QStringLiteral(" is in no layer")));
+        for (const QString &part : layers.partOf)
+            QVERIFY2(layers.contains(part), qPrintable(part + QStringLiteral(" holds files but is in no layer")));
         const auto edges = layerEdges(layers);
-        for (auto it = layers.cbegin(); it != layers.cend(); ++it) {
+        for (auto it = layers.uses.cbegin(); it != layers.uses.cend(); ++it) {
             for (const QString &used : it.value())
                 QVERIFY2(layers.contains(used), qPrintable(it.key() + QStringLiteral(" uses ") + used));
             QVERIFY2(!reach(edges, it.key()).contains(it.key()), qPrintable(it.key() + QStringLiteral(" is above itself")));
@@ -169,6 +218,16 @@ private slots:
         QVERIFY(includes.contains(QStringLiteral("app/quorvel.h")));
         const QStringList upward = upwardIncludes(layers, includes);
         QVERIFY2(upward.isEmpty(), qPrintable(upward.join(QLatin1Char('\n'))));
+    }
+
+    // The library layer and the file core of platform/ show no window and
+    // run no event loop, so a write in progress waits for nobody: what the
+    // user must be told goes back to the window, which tells it after.
+    void windowlessLayersShowNoWindow()
+    {
+        QVERIFY(layers.partOf.contains(QStringLiteral("platform/filelock")));
+        const QStringList shown = windowsShown(layers, QStringLiteral(QUORVEL_SOURCE_TREE), {"library", "filecore"});
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QLatin1Char('\n'))));
     }
 
     void noIncludeLoopsBetweenClasses()
@@ -191,9 +250,18 @@ private slots:
         writeFile(root + "/high/b_part.h", "");
         writeFile(root + "/high/b_part.cpp", "#include \"high/b.h\"\n");
         const Includes tree = readIncludes(root);
-        const Layers tiers{{"low", {}}, {"high", {"low"}}};
+        const Layers tiers{{{"low", {}}, {"high", {"low"}}}, {}};
         QCOMPARE(upwardIncludes(tiers, tree), QStringList{"low/a.h includes high/b.h"});
         QCOMPARE(includeLoops(tree), QStringList{"high/b low/a low/c"});
+
+        // A part of a folder below the rest of it: the part may not include
+        // the rest, nor show a window; the rest may include the part.
+        writeFile(root + "/mixed/core.cpp", "#include \"mixed/widget.h\"\nvoid f() { QEventLoop().exec(); }\n");
+        writeFile(root + "/mixed/widget.h", "#include \"mixed/core.h\"\n");
+        writeFile(root + "/mixed/core.h", "");
+        const Layers parted{{{"core", {}}, {"mixed", {"core"}}}, {{"mixed/core", "core"}}};
+        QCOMPARE(upwardIncludes(parted, readIncludes(root)).filter("mixed/"), QStringList{"mixed/core.cpp includes mixed/widget.h"});
+        QCOMPARE(windowsShown(parted, root, {"core"}), (QStringList{"mixed/core.cpp: QEventLoop", "mixed/core.cpp: .exec("}));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "library/listfile.h"
 #include "platform/filelock.h"
 #include "platform/folder.h"
+#include "platform/machine.h"
 #include "platform/messagebox.h"
 #include "platform/textcodec.h"
 #include "platform/profile.h"
@@ -14,6 +15,7 @@
 #include "../support/childprocess.h"
 #include "../support/filebytes.h"
 #include "../support/filesizelimit.h"
+#include "../support/lockfilter.h"
 #include "../support/otheruser.h"
 
 #include <QCoreApplication>
@@ -142,6 +144,22 @@ QStringList linesOf(const QString &path)
 
 // ---- child modes: run by the tests below as separate processes ----
 
+// Relabels the list's first line `count` times as the editor does, a list
+// changed meanwhile read again and the change made again.
+int relabelFirst(const QString &file, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        for (;;) {
+            const ListWrite r = changeNow(file, relabelling(0, i % 2 ? "ODD" : "EVEN"));
+            if (r.ok())
+                break;
+            if (r.outcome() != ListWrite::Changed)
+                return 1;
+        }
+    }
+    return 0;
+}
+
 // Rewrites the list for ever, as a change of a list does; says "locked" once it
 // holds the list's lock for its rewrite number `announceAt`, so the parent
 // kills it mid-rewrite.
@@ -252,11 +270,12 @@ private slots:
     void listFailureSaysWhatHappened();
     void killedRewriteLeavesOldOrNew();
     void failedWriteKeepsTheOldList();
-    void staleRewriteFilesAreRemoved_data();
-    void staleRewriteFilesAreRemoved();
+    void temporariesRemovedOnlyWhenSurelyDead_data();
+    void temporariesRemovedOnlyWhenSurelyDead();
     void concurrentAddsLoseNothing();
     void optionsAndIndexShareOneLock();
     void concurrentListWritersLoseNothing();
+    void listWritersWhoseLocksDoNotMeetLoseNothing();
     void whatOneMemberMakesTheOthersCanChange_data();
     void whatOneMemberMakesTheOthersCanChange();
 
@@ -307,8 +326,8 @@ void TestLibFiles::libraryNames_data()
     QTest::addColumn<bool>("entryOk");
     QTest::addColumn<bool>("typedOk");
     const int limit = int(::pathconf(QFile::encodeName(m_dir.path()).constData(), _PC_NAME_MAX));
-    // The longest of a list's files: ".<name>.lst.<pid>.<random>.tmp".
-    const int longest = limit - int(qstrlen("..lst.4194304.ffffffff.tmp"));
+    // The longest of a list's files: ".<name>.lst.<machine>-<pid>.<random>.tmp".
+    const int longest = limit - int(qstrlen("..lst.ffffffff-4194304.ffffffff.tmp"));
     const QString u = QStringLiteral("\u00fc");   // two bytes on disk
     QTest::newRow("ok") << "Doors 2" << true << true;
     QTest::newRow("dots inside") << "a..b" << true << true;
@@ -342,6 +361,14 @@ void TestLibFiles::libraryNames()
     QCOMPARE(typed.isEmpty(), typedOk);
     if (entryOk && !typedOk && name.size() > 200)
         QVERIFY2(typed.contains("too long"), qPrintable(typed));
+    // A name taken is one whose list can be changed and added to.
+    if (typedOk && name.size() > 100) {
+        const QString file = folder("long") + "/" + library::listFileName(name);
+        QVERIFY(library::ListFile::atPath(file).create().ok());
+        QCOMPARE(addNow(file, {"/d/a.dwg"}).outcome(), ListWrite::Done);
+        QCOMPARE(changeNow(file, relabelling(0, "B")).outcome(), ListWrite::Done);
+        QVERIFY(QFile::remove(file));
+    }
 }
 
 void TestLibFiles::editsByPosition()
@@ -802,33 +829,58 @@ void TestLibFiles::failedWriteKeepsTheOldList()
         result = addNow(file, manyLines("new", 2000));
     }
     QCOMPARE(result.outcome(), ListWrite::Failed);
-    QVERIFY(result.message(file).contains(file + "\r\nThe disk is full.\r\nIt is unchanged."));
+    QVERIFY(result.message(file).contains(file + "\r\nThe disk is full. Making room on it lets the change be made.\r\n"
+                                                 "It is unchanged."));
     QCOMPARE(fileBytes(file), before);
     QCOMPARE(QDir(m_dir.path()).entryList({"limited*.ls$"}, QDir::Files), QStringList());
 }
 
 // A rewrite killed half-way leaves its ".ls$" file; the next write of that
-// list, a rewrite or an addition, removes it, and leaves other lists' files
-// alone.
-void TestLibFiles::staleRewriteFilesAreRemoved_data()
+// list, a rewrite or an addition, removes it once its writer is surely gone
+// (a process of this machine that has ended, or a day old), and leaves
+// alone those of writers that may still be writing (another machine's,
+// whose locks this one may not see) and every other list's, the lists
+// whose names begin with this one's among them.
+void TestLibFiles::temporariesRemovedOnlyWhenSurelyDead_data()
 {
     QTest::addColumn<bool>("adding");
     QTest::newRow("a rewrite") << false;
     QTest::newRow("an addition") << true;
 }
 
-void TestLibFiles::staleRewriteFilesAreRemoved()
+void TestLibFiles::temporariesRemovedOnlyWhenSurelyDead()
 {
     QFETCH(bool, adding);
     const QString lists = folder(adding ? "stale-add" : "stale");
     const QString file = lists + "/Doors.lst";
     QVERIFY(platform::writeLines(file, {"/d/a.dwg;A"}));
-    for (const char *name : {"Doors.ls$", "Doors.4242.ls$", "Doors.7.ls$", "Doors.4242.0badcafe.ls$", "Windows.ls$",
-                             "Windows.4242.ls$", "Doors.old.ls$"})
-        QVERIFY(putBytes(lists + "/" + name, "half"));
+    const qint64 ended = endedProcess();
+    const QString here = platform::machineTag(), there = here == "00000000" ? "11111111" : "00000000";
+    const auto tempOf = [&](const QString &list, const QString &machine, qint64 pid) {
+        return library::listRewriteFiles(list + ".lst").writtenBy(machine, pid, 0x0badcafe);
+    };
+    struct Planted {
+        QString name;
+        bool old;
+        bool removed;
+    };
+    const QList<Planted> planted{
+        {tempOf("Doors", here, ended), false, true},              // this machine, its writer ended
+        {tempOf("Doors", here, ::getpid()), false, false},        // this machine, its writer running
+        {tempOf("Doors", there, ended), false, false},            // another machine: it may be running there
+        {tempOf("Doors", there, ::getpid() + 1), true, true},     // another machine's, a day old
+        {"Doors.4242.0badcafe.ls$", false, false},                // an earlier version's: whose, nobody knows
+        {"Doors.4242.ls$", true, true},                           // an earlier version's, a day old
+        {tempOf("Doors.4242", here, ended), false, false},        // the list "Doors.4242"'s
+        {tempOf("Windows", here, ended), false, false},           // another list's
+        {"Doors.old.ls$", true, false},                           // no rewrite file at all
+    };
+    for (const Planted &p : planted)
+        QVERIFY(putOldBytes(lists + "/" + p.name, "half", p.old ? 2 * 24 * 3600 : 0));
     const ListWrite written = adding ? addNow(file, {"/d/b.dwg"}) : changeNow(file, relabelling(0, "B"));
     QCOMPARE(written.outcome(), ListWrite::Done);
-    QCOMPARE(QDir(lists).entryList({"*.ls$"}, QDir::Files), QStringList({"Doors.old.ls$", "Windows.4242.ls$", "Windows.ls$"}));
+    for (const Planted &p : planted)
+        QVERIFY2(QFile::exists(lists + "/" + p.name) != p.removed, qPrintable(p.name));
 }
 
 void TestLibFiles::concurrentAddsLoseNothing()
@@ -891,7 +943,14 @@ void TestLibFiles::concurrentListWritersLoseNothing()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    // A writer on a share that keeps each machine's byte-range locks for
+    // itself: every lock it asks for is granted, whoever holds it.
+    if (args.value(1) == QLatin1String("--unshared-locks")) {
+        if (!answerLocksWith(0))
+            return 3;
+        args.removeAt(1);
+    }
     const QString mode = args.value(1);
     if (mode == QLatin1String("--rewrite-forever"))
         return rewriteForever(args.value(2), args.value(3).toInt());
@@ -903,6 +962,8 @@ int main(int argc, char **argv)
         return saveOptions(args.value(2), args.value(3).toInt());
     if (mode == QLatin1String("--add-lines"))
         return addLines(args.value(2), args.value(3), args.value(4).toInt());
+    if (mode == QLatin1String("--relabel-first"))
+        return relabelFirst(args.value(2), args.value(3).toInt());
     TestLibFiles t;
     return QTest::qExec(&t, argc, argv);
 }
@@ -913,6 +974,33 @@ int main(int argc, char **argv)
 // their group (mode 2770). A list, an index or a log that one of them makes
 // there the other can change afterwards; in a folder the group may not
 // write, a new file keeps the rights the umask gave it.
+// Two editors adding to one list and a third relabelling it, each on a
+// share that keeps byte-range locks for each machine alone, so that every
+// writer is told it holds the lock whatever the others hold. The lock every
+// machine sees keeps them apart all the same: every line reported added is
+// there once and whole, and the list is never gone from under a writer.
+void TestLibFiles::listWritersWhoseLocksDoNotMeetLoseNothing()
+{
+    if (!withinSeconds(60, [] { return answerLocksWith(0); }))
+        QSKIP("This system does not let a test answer its own file locks.");
+    const QString file = folder("unshared") + "/Shared.lst";
+    QVERIFY(platform::writeLines(file, manyLines("old", 20000)));   // a rewrite that takes a while
+    Child one({"--unshared-locks", "--add-lines", file, "One", "100"});
+    Child two({"--unshared-locks", "--add-lines", file, "Two", "100"});
+    Child relabel({"--unshared-locks", "--relabel-first", file, "50"});
+    QVERIFY(one.succeeds());
+    QVERIFY(two.succeeds());
+    QVERIFY(relabel.succeeds());
+    const QStringList lines = linesOf(file);
+    QCOMPARE(lines.size(), 20200);
+    QCOMPARE(lines.first(), QStringLiteral("/lib/old/drawing0.dwg;ODD"));
+    for (int i = 0; i < 100; ++i) {
+        QCOMPARE(lines.count(numbered("One", i) + ".dwg;" + numbered("ONE", i)), 1);
+        QCOMPARE(lines.count(numbered("Two", i) + ".dwg;" + numbered("TWO", i)), 1);
+    }
+    QCOMPARE(QDir(folder("unshared")).entryList({"*.ls$"}, QDir::Files), QStringList());
+}
+
 void TestLibFiles::whatOneMemberMakesTheOthersCanChange_data()
 {
     using Make = std::function<bool(const platform::Folder &, const QString &)>;

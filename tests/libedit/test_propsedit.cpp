@@ -23,6 +23,8 @@ private slots:
     void aDrawingThatCannotBeOpenedStartsNothing();
     void cadGoneBeforeOpeningAsksInTheEditorsWords_data();
     void cadGoneBeforeOpeningAsksInTheEditorsWords();
+    void anEditCutShortIsSaid_data();
+    void anEditCutShortIsSaid();
 
 private:
     // Opens a library holding the drawing and selects it.
@@ -194,6 +196,38 @@ void TestPropsEdit::cadGoneBeforeOpeningAsksInTheEditorsWords()
     QCOMPARE(fx->dialogs.prompts(), QStringList({"AutoCAD is Not Loaded\r\nWould you like to Load AutoCAD?"}));
     QCOMPARE(fx->dialogs.boxes.first().buttons, int(platform::vbYesNo));
     QCOMPARE(documentCalls(), calls);
+    QVERIFY(w->isVisible());
+}
+
+void TestPropsEdit::anEditCutShortIsSaid_data()
+{
+    QTest::addColumn<bool>("exit");   // the CAD program closes, or refuses the command
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("prompt");
+    QTest::newRow("AutoCAD closes") << true << "AutoCAD Not Loaded"
+                                    << "AutoCAD closed before the properties of %1 were saved.\r\n"
+                                       "The comments and keywords shown are those the drawing holds.";
+    QTest::newRow("AutoCAD refuses") << false << "Properties Not Edited"
+                                     << "AutoCAD did not edit the properties of %1:\r\nNo such command here.";
+}
+
+// The properties command fails in the CAD program: the editor says why the
+// boxes still show what the drawing held, and is back on screen.
+void TestPropsEdit::anEditCutShortIsSaid()
+{
+    QFETCH(bool, exit);
+    QFETCH(QString, title);
+    QFETCH(QString, prompt);
+    host->script()["fail"] = QJsonArray{QJsonObject{
+        {"member", "Document.SendCommand"}, {"message", "No such command here."}, {"exit", exit}}};
+    QVERIFY(host->start());
+    Newlib *w = editorOnDrawing();
+    textArea(w, "Text3")->clear();
+    toolButton(w, "Command12")->click();
+
+    QCOMPARE(fx->dialogs.titles(), QStringList{title});
+    QCOMPARE(fx->dialogs.prompts(), QStringList{prompt.arg(path)});
+    QCOMPARE(textArea(w, "Text3")->toPlainText(), "Drawing Name: " + path + "\n\nold comments");
     QVERIFY(w->isVisible());
 }
 

@@ -1,9 +1,12 @@
 // Settings files: the Windows initialisation-file rules the windows rely on.
+#include "platform/filereplace.h"
+#include "platform/machine.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/textfile.h"
 #include "platform/usersettings.h"
+#include "../support/childprocess.h"
 #include "../support/filebytes.h"
 #include "../support/filesizelimit.h"
 #include "../support/otheruser.h"
@@ -330,13 +333,19 @@ private slots:
     }
 
     // A write killed half-way leaves its temporary file; the next write of
-    // that file clears it away, and only its own kind.
+    // that file clears it away once its writer is surely gone (a process of
+    // this machine that has ended; an earlier version's, which names no
+    // machine, a day old), and only its own kind.
     void staleTemporaryFilesAreRemoved()
     {
-        const QStringList stale = {".Quorvel.ini.4242.tmp", ".Quorvel.ini.tmp"};
-        const QStringList others = {".Other.ini.4242.tmp", ".Quorvel.ini.bak", "Quorvel.ini.4242.tmp"};
+        const qint64 ended = endedProcess();
+        const QString ours = TempName::hiddenBeside("Quorvel.ini").writtenBy(machineTag(), ended, 1);
+        const QString other = TempName::hiddenBeside("Other.ini").writtenBy(machineTag(), ended, 1);
+        const QStringList earlier = {".Quorvel.ini.4242.tmp", ".Quorvel.ini.tmp"};
+        const QStringList stale = QStringList{ours} + earlier;
+        const QStringList others = {other, ".Quorvel.ini.bak", "Quorvel.ini.4242.tmp"};
         for (const QString &name : stale + others)
-            QVERIFY(putBytes(dir.filePath(name), "half"));
+            QVERIFY(putOldBytes(dir.filePath(name), "half", earlier.contains(name) ? 2 * 24 * 3600 : 0));
         QVERIFY(WritePrivateProfileString("a", "k", "1", ini()));
         for (const QString &name : stale)
             QVERIFY2(!QFile::exists(dir.filePath(name)), qPrintable(name));

@@ -3,9 +3,13 @@
 // read-only files and lock files removed while held. Cases with another user
 // run as a second uid and need root; they are skipped otherwise.
 #include "platform/filereplace.h"
+#include "platform/machine.h"
 #include "platform/profile.h"
 #include "platform/textfile.h"
+#include "../support/childprocess.h"
 #include "../support/filebytes.h"
+#include "../support/filesizelimit.h"
+#include "../support/lockfilter.h"
 #include "../support/otheruser.h"
 
 #include <QDir>
@@ -21,8 +25,11 @@
 #include <cstring>
 
 #include <fcntl.h>
-#include <sys/xattr.h>
+#include <sys/inotify.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -76,6 +83,20 @@ QByteArray attribute(const QString &path, const char *name)
     const ssize_t n = ::getxattr(QFile::encodeName(path).constData(), name, value.data(), size_t(value.size()));
     return n < 0 ? QByteArray() : value.left(n);
 }
+
+// Runs `check` in a child process, for what must not touch this one (a
+// system call made to fail for good); its result is the child's.
+bool inChild(const std::function<bool()> &check)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(check() ? 0 : 1);
+    int status = 0;
+    return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A machine that is not this one.
+QString otherMachine() { return machineTag() == "00000000" ? "11111111" : "00000000"; }
 
 const QByteArray kSecret = "ssh-ed25519 AAAA victim\n";
 const QByteArray kIni = "[Library]\r\nlibnum=1\r\nlib1=Alpha\r\n";
@@ -445,9 +466,191 @@ private slots:
         QCOMPARE(QDir(shared).entryList(QDir::Files | QDir::Hidden).filter(".tmp"), QStringList());
     }
 
-    // A lock file removed while a change holds it (someone tidying hidden
-    // files) lets another writer in; the first one then locks again and
-    // rereads, and neither change is lost.
+    // A lock's holder file is taken over only when its writer is surely
+    // gone: a process of this machine that no longer runs, or one a day
+    // old. Otherwise the change waits, and is refused naming the holder and
+    // since when, and what the user can do where it is another machine's. A
+    // holder file read before its writer finished writing it names nobody.
+    void lockHolderTakenOverOnlyWhenSurelyDead_data()
+    {
+        QTest::addColumn<bool>("thisMachine");
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<int>("minutesAgo");
+        QTest::addColumn<QStringList>("told");   // none when it is taken over
+        QTest::newRow("this machine, process ended") << true << false << true << 5 << QStringList();
+        QTest::newRow("this machine, running")
+            << true << true << true << 5 << QStringList{"Quorvel (process %pid) on this computer has held its lock since"};
+        QTest::newRow("another machine")
+            << false << true << true << 5
+            << QStringList{"Quorvel (process %pid) on the computer \"ws7\" has held its lock since",
+                           "If Quorvel is no longer running there, removing its lock file %held lets the file be changed"};
+        QTest::newRow("another machine, a day old") << false << true << true << 25 * 60 << QStringList();
+        QTest::newRow("this machine, process ended, still being written")
+            << true << false << false << 5
+            << QStringList{"Its lock file %held has been there since", "and does not say who holds it"};
+    }
+    void lockHolderTakenOverOnlyWhenSurelyDead()
+    {
+        QFETCH(bool, thisMachine);
+        QFETCH(bool, running);
+        QFETCH(bool, whole);
+        QFETCH(int, minutesAgo);
+        QFETCH(QStringList, told);
+        const QString shared = sharedFolder(), ini = shared + "/Quorvel.ini";
+        const QString held = shared + "/" + FileLock::holderName("Quorvel.ini");
+        QVERIFY(putBytes(ini, kIni));
+        LockHolder holder = LockHolder::thisProcess();
+        holder.machine = thisMachine ? machineTag() : otherMachine();
+        holder.machineName = "ws7";
+        if (!running)
+            holder.pid = endedProcess();
+        const QByteArray text = whole ? holder.text() : holder.text().chopped(4);
+        QVERIFY(putOldBytes(held, text, minutesAgo * 60));
+        const FileFault fault = changeFile(ini, [](QByteArray &content, bool) {
+            content += "[Mine]\r\n";
+            return FileFault{};
+        }, &TempName::hiddenBeside, 50);
+        if (told.isEmpty()) {
+            QVERIFY2(fault.ok(), qPrintable(fault.reason()));
+            QCOMPARE(fileBytes(ini), kIni + "[Mine]\r\n");
+            QVERIFY(!QFile::exists(held));
+            return;
+        }
+        QCOMPARE(fault.kind, FileFault::InUse);
+        const QString reason = fault.reason();
+        for (QString part : told)
+            QVERIFY2(reason.contains(part.replace("%pid", QString::number(holder.pid)).replace("%held", held)), qPrintable(reason));
+        QVERIFY2(reason.contains(QStringLiteral(", %1 minutes ago").arg(minutesAgo)), qPrintable(reason));
+        QCOMPARE(fileBytes(ini), kIni);
+        QCOMPARE(fileBytes(held), text);
+    }
+
+    // A writer whose own temporary file is removed while it writes (by a
+    // writer that does not see its lock, or someone tidying) fails that
+    // write and says so: it renames nothing over the file and removes
+    // nothing, so the file stays whole. The file is written again and again
+    // until the remover, woken as the temporary file appears, is first.
+    void ownTemporaryRemovedFailsTheWrite()
+    {
+        const QString shared = sharedFolder(), list = shared + "/Doors.lst";
+        const QByteArray before = "/d/a.dwg;A\r\n", after(8 << 20, 'x');
+        QVERIFY(putBytes(list, before));
+        const Folder folder(shared);
+        FileFault fault;
+        for (int attempt = 0; attempt < 20 && fault.kind != FileFault::TempLost; ++attempt) {
+            const int watch = ::inotify_init1(IN_CLOEXEC);
+            QVERIFY(::inotify_add_watch(watch, QFile::encodeName(shared).constData(), IN_CREATE) >= 0);
+            std::thread remover([&] {
+                alignas(inotify_event) char events[4096];
+                for (bool done = false; !done;) {
+                    const ssize_t n = ::read(watch, events, sizeof events);
+                    for (char *at = events; n > 0 && at < events + n;) {
+                        const auto *event = reinterpret_cast<const inotify_event *>(at);
+                        if (event->len && QByteArray(event->name).endsWith(".tmp")) {
+                            ::unlink(QFile::encodeName(shared + "/" + event->name).constData());
+                            done = true;   // first or not: the writer goes on either way
+                        }
+                        at += sizeof(inotify_event) + event->len;
+                    }
+                    done = done || n <= 0;
+                }
+            });
+            fault = changeFile(folder, "Doors.lst", [&](QByteArray &content, bool) {
+                content = content == before ? after : before;
+                return FileFault{};
+            });
+            remover.join();
+            ::close(watch);
+            const QByteArray now = fileBytes(list);
+            QVERIFY(now == before || now == after);
+            QVERIFY2(fault.ok() || fault.kind == FileFault::TempLost, qPrintable(fault.reason()));
+        }
+        QCOMPARE(fault.kind, FileFault::TempLost);
+        QVERIFY2(fault.reason().contains("was removed or replaced by someone else meanwhile, so the file was left as it is"),
+                 qPrintable(fault.reason()));
+        QCOMPARE(QDir(shared).entryList(QDir::Files | QDir::Hidden).filter(".tmp"), QStringList());
+    }
+
+    // A write refused says what refused it and what the user can do: a
+    // folder moved, replaced or whose path cannot be looked up (a loop of
+    // links, a folder on the way the user may not enter: the folder counts
+    // as moved, and nothing goes into it where it went), a read-only file
+    // system, a failing disk, a full one. The lock file is named only where
+    // it is the trouble. The file is left as it was.
+    void writeRefusalsNameTheCause_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("folder replaced") << "replaced" << "was moved or replaced while Quorvel was running";
+        QTest::newRow("folder gone") << "gone" << "is no longer at its path: it was moved, renamed or removed";
+        QTest::newRow("folder path a loop") << "loop"
+                                            << "can no longer be looked up (Too many levels of symbolic links)";
+        QTest::newRow("folder path barred") << "barred" << "can no longer be looked up (Permission denied)";
+        QTest::newRow("read-only file system") << "read-only" << "The file system it is on is read-only";
+        QTest::newRow("disk error") << "disk error" << "The disk reported an error (Input/output error)";
+        QTest::newRow("disk full") << "full" << "The disk is full. Making room on it lets the change be made.";
+    }
+    void writeRefusalsNameTheCause()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, told);
+        if ((how == "barred" || how == "read-only") && !isRoot())
+            QSKIP("Needs root, to bar a user from a folder or to mount one read-only.");
+        const QString shared = sharedFolder(), ini = shared + "/Quorvel.ini";
+        QVERIFY(putBytes(ini, kIni));
+        QVERIFY(writeProfileString("Library", "libnum", "1", ini).ok());   // its lock file is there
+        const QByteArray before = fileBytes(ini);
+        const QString moved = shared + ".old";
+        const auto moveAway = [&] { return QFile::rename(shared, moved); };
+        if (how == "read-only") {
+            const QByteArray path = QFile::encodeName(shared);
+            if (::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) != 0
+                || ::mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+                QSKIP("This system does not let a test mount a folder read-only.");
+        }
+        Folder folder(shared);
+        folder.keepToItsPath();
+        if (how == "replaced")
+            QVERIFY(moveAway() && QDir().mkdir(shared));
+        else if (how == "gone")
+            QVERIFY(moveAway());
+        else if (how == "loop")
+            QVERIFY(moveAway() && QFile::link(shared, shared));
+        else if (how == "barred")
+            QVERIFY(moveAway() && QDir().mkdir(shared + ".gate") && QFile::link(shared + ".gate/inside", shared)
+                    && QFile::setPermissions(shared + ".gate", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const auto change = [&] {
+            const FileFault fault = changeFile(folder, "Quorvel.ini", [](QByteArray &content, bool) {
+                content += "[Mine]\r\n";
+                return FileFault{};
+            });
+            const QString reason = fault.reason();
+            const bool right = reason.contains(told) && !reason.contains("lock file");
+            if (!right)
+                qWarning("%d: %s", int(fault.kind), qPrintable(reason));
+            return right;
+        };
+        bool refused = false;
+        if (how == "barred") {
+            refused = runAsOtherUser(change);
+        } else if (how == "disk error") {
+            refused = inChild([&] { return answerCallWith(SYS_fsync, EIO) && change(); });
+        } else if (how == "full") {
+            FileSizeLimit limit(before.size() + 4);
+            refused = change();
+        } else {
+            refused = change();
+        }
+        if (how == "read-only")
+            ::umount2(QFile::encodeName(shared).constData(), MNT_DETACH);
+        QVERIFY(refused);
+        QCOMPARE(fileBytes(QFile::exists(moved) ? moved + "/Quorvel.ini" : ini), before);
+    }
+
+    // The lock's files removed while a change holds them (someone tidying
+    // hidden files) let another writer in; the first one then locks again
+    // and rereads, and neither change is lost.
     void lockFileRemovedWhileHeld()
     {
         const QString shared = sharedFolder(), ini = shared + "/Quorvel.ini";
@@ -456,6 +659,7 @@ private slots:
         const FileFault fault = changeFile(ini, [&](QByteArray &content, bool) {
             if (++calls == 1) {
                 QFile::remove(FileLock::lockPath(ini));
+                QFile::remove(shared + "/" + FileLock::holderName("Quorvel.ini"));
                 std::thread([&] { QVERIFY(writeProfileString("Options", "other", "1", ini).ok()); }).join();
             }
             content += "mine=1\r\n";

@@ -191,6 +191,25 @@ private slots:
             QTEST(int(cadHost->calls("Document.SendCommand").size()), "commands");
     }
 
+    // The CAD program closes as the command goes to it: the user is told,
+    // the search window is back, and nothing is logged.
+    void cadClosingMidInsertIsSaid()
+    {
+        cadHost->script()["fail"] = QJsonArray{QJsonObject{{"member", "Document.SendCommand"}, {"exit", true}}};
+        QVERIFY(cadHost->start());
+        openWithResult(false);
+        ui->blockOption->click();
+        ui->autoScaleBox->setChecked(false);
+        ui->resultList->setCurrentRow(0);
+        run(Button);
+
+        QCOMPARE(dialogs->titles(), QStringList{"AutoCAD Not Loaded"});
+        QCOMPARE(dialogs->prompts(),
+                 QStringList{"AutoCAD closed before " + door + " could be inserted.\r\nStart AutoCAD, then try again."});
+        QVERIFY(s->isVisible());
+        QCOMPARE(loggedMethods(), QStringList());
+    }
+
     void blockCallOrder_data()
     {
         QTest::addColumn<int>("way");

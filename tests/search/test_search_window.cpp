@@ -42,7 +42,7 @@ namespace {
 struct MainWindowDouble : QWidget {
     int hidden = 0;
     int shown = 0;
-    QList<QPair<int, bool>> options;   // handed back by Close
+    QList<QPair<insert::Mode, bool>> options;   // reported by Close
     void hideEvent(QHideEvent *) override { ++hidden; }
     void showEvent(QShowEvent *) override { ++shown; }
     void reset()
@@ -87,12 +87,13 @@ class TestSearchWindow : public QObject {
         h.insertOptions = &mainOptions;
         h.library = library;
         h.alwaysOnTop = alwaysOnTop;
-        h.takeOptions = [this](int mode, bool autoScale) { main.options.append({mode, autoScale}); };
         return h;
     }
     Search *open(int alwaysOnTop = 0, const QString &library = {})
     {
         Search *s = platform::forms::getOrMake<Search>(host(alwaysOnTop, library));
+        QObject::connect(s, &Search::optionsKept, &main,
+                         [this](insert::Mode mode, bool autoScale) { main.options.append({mode, autoScale}); });
         platform::openOver(&main, s, {platform::Cover::Hide, alwaysOnTop == 1});
         // Shown only by the cases that need it: a forked step (the pipe's)
         // hangs on a window the offscreen platform has shown.
@@ -126,22 +127,23 @@ private slots:
         QTest::addColumn<QString>("insertmode");
         QTest::addColumn<QString>("autoScale");
         QTest::addColumn<bool>("cartOnly");
-        QTest::addColumn<int>("mode");
+        QTest::addColumn<insert::Mode>("mode");
         QTest::addColumn<bool>("typedScale");   // scale box enabled
         QTest::addColumn<QString>("insertCaption");
-        QTest::newRow("nothing stored") << "" << "" << false << 1 << false << "_Insert";
-        QTest::newRow("block, AutoScale") << "0" << "1" << false << 0 << false << "_Insert";
-        QTest::newRow("block, typed scale") << "0" << "0" << false << 0 << true << "_Insert";
-        QTest::newRow("open/copy") << "2" << "0" << false << 2 << false << "_Insert";
-        QTest::newRow("queue") << "3" << "1" << false << 3 << false << "_Add";
-        QTest::newRow("queue only") << "0" << "0" << true << 3 << false << "_Add";
+        using M = insert::Mode;
+        QTest::newRow("nothing stored") << "" << "" << false << M::Xref << false << "_Insert";
+        QTest::newRow("block, AutoScale") << "0" << "1" << false << M::Block << false << "_Insert";
+        QTest::newRow("block, typed scale") << "0" << "0" << false << M::Block << true << "_Insert";
+        QTest::newRow("open/copy") << "2" << "0" << false << M::Open << false << "_Insert";
+        QTest::newRow("queue") << "3" << "1" << false << M::Queue << false << "_Add";
+        QTest::newRow("queue only") << "0" << "0" << true << M::Queue << false << "_Add";
     }
     void openingAndClose()
     {
         QFETCH(QString, insertmode);
         QFETCH(QString, autoScale);
         QFETCH(bool, cartOnly);
-        QFETCH(int, mode);
+        QFETCH(insert::Mode, mode);
         if (!insertmode.isEmpty())
             env->setUserSetting("settings", "insertmode", insertmode);
         if (!autoScale.isEmpty())
@@ -159,11 +161,11 @@ private slots:
         QCOMPARE(s->insertMode(), mode);
         QCOMPARE(ui.autoScaleBox->isChecked(), autoScale != "0");
         QVERIFY(ui.explodeBox->isChecked());
-        QCOMPARE(ui.autoScaleBox->isEnabled(), mode == 0);
-        QCOMPARE(ui.explodeBox->isEnabled(), mode == 0);
+        QCOMPARE(ui.autoScaleBox->isEnabled(), mode == insert::Mode::Block);
+        QCOMPARE(ui.explodeBox->isEnabled(), mode == insert::Mode::Block);
         QTEST(ui.scaleBox->isEnabled(), "typedScale");
         QTEST(ui.insertButton->text(), "insertCaption");
-        QCOMPARE(ui.insertButton->property("picture").toInt(), mode == 3 ? 18 : 2);
+        QCOMPARE(ui.insertButton->property("picture").toInt(), mode == insert::Mode::Queue ? 18 : 2);
         for (QRadioButton *o : {ui.xrefOption, ui.blockOption, ui.openOption})
             QCOMPARE(o->isEnabled(), !cartOnly);
         QCOMPARE(main.hidden, 1);
@@ -173,7 +175,7 @@ private slots:
 
         ui.closeButton->click();
         QVERIFY(!platform::forms::find<Search>());
-        QCOMPARE(main.options, (QList<QPair<int, bool>>{{mode == 3 ? 3 : mode, autoScale != "0"}}));
+        QCOMPARE(main.options, (QList<QPair<insert::Mode, bool>>{{mode, autoScale != "0"}}));
         QCOMPARE(main.shown, 1);
     }
 
@@ -239,7 +241,7 @@ private slots:
         QCOMPARE(ui.autoScaleBox->isChecked(), false);
         // Close hands the main window the choices as they stand for the run.
         QTest::keyClick(ui.keywordBoxes[0], Qt::Key_Escape);
-        QCOMPARE(main.options, (QList<QPair<int, bool>>{{0, false}}));
+        QCOMPARE(main.options, (QList<QPair<insert::Mode, bool>>{{insert::Mode::Block, false}}));
     }
 
     void libraryBox()

@@ -11,6 +11,20 @@
 
 #include <cstdio>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+// The number of a process of this machine that has ended: what a writer
+// killed meanwhile leaves in its files' names.
+inline qint64 endedProcess()
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
 // In a child: tells the parent `line` at once.
 inline void say(const char *line)
 {

@@ -2,6 +2,7 @@
 // A file's bytes as they are on disk, and a file made of given bytes: what
 // tests of file writers compare and start from.
 #include <QByteArray>
+#include <QDateTime>
 #include <QFile>
 #include <QString>
 
@@ -16,6 +17,15 @@ inline bool putBytes(const QString &path, const QByteArray &data)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
+}
+
+// The same, last modified `seconds` ago: what a writer that stopped then
+// left behind.
+inline bool putOldBytes(const QString &path, const QByteArray &data, qint64 seconds)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size() && f.flush()
+        && f.setFileTime(QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime);
 }
 
 #include <fcntl.h>

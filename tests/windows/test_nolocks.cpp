@@ -6,6 +6,7 @@
 // cases have a test program of their own.
 #include "../support/appenv.h"
 #include "../support/controls.h"
+#include "../support/lockfilter.h"
 
 #include "app/options.h"
 #include "app/quorvel.h"
@@ -16,35 +17,12 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QTest>
-
-#include <cerrno>
-#include <cstddef>
-
-#include "../support/syscallfilter.h"
-
-#include <fcntl.h>
 
 using namespace platform;
 
 namespace {
-// Every file lock this thread (and whatever it starts) asks for fails with
-// ENOLCK. False where the system does not let a process filter its calls.
-bool refuseLocks()
-{
-    return filterSystemCalls({
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fcntl, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[1])),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, F_OFD_SETLK, 3, 0),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, F_OFD_SETLKW, 2, 0),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, F_SETLK, 1, 0),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, F_SETLKW, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOLCK),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    });
-}
-
 void optionsOk(Quorvel *q, bool queueOnly)
 {
     child<GraphicButton>(q, "Command9")->click();
@@ -62,7 +40,7 @@ class TestNoLocks : public QObject {
 private slots:
     void initTestCase()
     {
-        if (!refuseLocks())
+        if (!answerLocksWith(ENOLCK))
             QSKIP("This system does not let a test refuse its own file locks.");
         struct flock range {};
         range.l_type = F_WRLCK;
@@ -72,7 +50,9 @@ private slots:
 
     // Start-up writes the user's own files, in the private folder: nothing
     // is said of those. Two changes of the master folder's shared settings
-    // both go through; the first tells the user, the second does not.
+    // both go through; the first tells the user, the second does not. The
+    // user is told once the change is made and its lock let go, never while
+    // the write waits on the box.
     void toldOnceThatTheMasterFolderKeepsNoLocks()
     {
         AppEnv env;
@@ -82,8 +62,17 @@ private slots:
         env.setMaster(master);
         Quorvel *q = env.startMain();
         QVERIFY(dialogs.boxes.isEmpty());
+        QStringList whenTold;   // the stored switch, and whether the lock was held, as each box showed
+        MessageBoxHandler scripted;
+        scripted = setMessageBoxHandler([&](const MessageBoxCall &call) {
+            whenTold << GetPrivateProfileString("ShopCart", "CartOnly", "", env.sharedIni())
+                     << (QFile::exists(master + "/.quorvel.ini.held") ? "held" : "free");
+            return scripted(call);
+        });
 
         optionsOk(q, true);
+        setMessageBoxHandler(scripted);
+        QCOMPARE(whenTold, QStringList({"1", "free"}));
         QCOMPARE(dialogs.boxes.size(), 1);
         const MessageBoxCall &told = dialogs.boxes.first();
         QVERIFY2(told.prompt.contains(master) && told.prompt.contains("keeps no locks"), qPrintable(told.prompt));
