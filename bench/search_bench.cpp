@@ -9,12 +9,20 @@
 //   RepeatedSearch  the same search again: the stored keywords come from
 //                   the window's cache (each file only looked at)
 //   StatOnly        the floor: one stat of each of the N drawings
+//   FreshSearch     the first search of a program just started (a child
+//                   process a repetition, the window opened before the
+//                   clock starts), beside OneThreadRead, a child that
+//                   opens each drawing on one thread and reads the bytes
+//                   the search reads of it (each file is smaller than the
+//                   32 KiB the drawing reader takes at once, so: the whole
+//                   file), and closes it; the two alternate, five each
 // "per_drawing" is the time of one search divided by the drawings searched;
 // "max_gap_ms" the longest the window went without handling its events.
 //
 // Printed last, for scripts: the peak resident memory of the searches, then
 //   drawings=N first_ms=... repeated_ms=... stat_ms=...
-// (the repeated search and the stat floor as the median of five runs).
+//   fresh_ms=... one_thread_read_ms=... fresh_ratio=... fresh_max_gap_ms=...
+// (medians; the repeated search and the stat floor of five runs).
 #include "../tests/search/searchcontrols.h"
 #include "../tests/support/appenv.h"
 
@@ -24,6 +32,7 @@
 #include "platform/messagebox.h"
 #include "search/search.h"
 
+#include "freshprocess.h"
 #include "windowbench.h"
 
 #include <benchmark/benchmark.h>
@@ -35,12 +44,16 @@
 #include <QFile>
 #include <QList>
 #include <QLineEdit>
+#include <QProcess>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -49,8 +62,10 @@ int g_drawings = 10000;
 
 // What the summary line reports, in milliseconds (negative: not run).
 struct Figures {
-    double first = -1, repeated = -1, stat = -1;
+    double first = -1, repeated = -1, stat = -1, fresh = -1, read = -1, freshGap = -1;
 } g_figures;
+
+const QString kKeyword = QStringLiteral("needle");
 
 // The drawing files are written with plain writes: the program's own
 // writer makes each file durable, which at 100,000 files takes minutes.
@@ -91,17 +106,38 @@ struct Fixture {
             env.writeList(names.last(), lines);
         }
         env.writeIndex(names);
-        search::Host host;
-        host.masterFolder = library::MasterFolder(env.masterDir());
-        host.userIni = env.userIni();
-        window = platform::forms::getOrMake<Search>(host);
-        const SearchControls ui(window);
-        ui.allLibrariesBox->setChecked(true);
-        ui.keywordBoxes[0]->setText(QStringLiteral("needle"));
+        window = openSearch(env.masterDir(), env.userIni());
+        QFile listing(drawingsFile());
+        if (!listing.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(listing.fileName()));
+        for (const QByteArray &path : std::as_const(drawings))
+            listing.write(path + '\n');
     }
 
+    // Every drawing's path, a line each, for the reading child.
+    QString drawingsFile() const { return QDir(env.tempDir()).filePath(QStringLiteral("drawings.txt")); }
+    freshprocess::Installation installation() const
+    {
+        return {env.appDir(), env.userDir(), env.registryFile(), env.user()};
+    }
+
+    // The search window ready to search every library for the keyword.
+    static Search *openSearch(const QString &master, const QString &userIni)
+    {
+        search::Host host;
+        host.masterFolder = library::MasterFolder(master);
+        host.userIni = userIni;
+        Search *window = platform::forms::getOrMake<Search>(host);
+        const SearchControls ui(window);
+        ui.allLibrariesBox->setChecked(true);
+        ui.keywordBoxes[0]->setText(kKeyword);
+        return window;
+    }
+
+    double search() { return searchIn(window); }
+
     // One search; the longest stretch without events, in milliseconds.
-    double search()
+    static double searchIn(Search *window)
     {
         QElapsedTimer sinceYield;
         qint64 longest = 0;
@@ -204,6 +240,102 @@ void StatOnly(benchmark::State &state)
 }
 BENCHMARK(StatOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Runs this program as a child with `arguments` and the installation; the
+// numbers it printed, one a line (none when it failed).
+QList<double> childFigures(const QStringList &arguments)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                arguments + QStringList{QStringLiteral("--drawings"), QString::number(g_drawings)}
+                    + fixture().installation().arguments());
+    if (!child.waitForFinished(600000) || child.exitCode() != 0)
+        return {};
+    QList<double> out;
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+        bool ok = false;
+        const double v = line.trimmed().toDouble(&ok);
+        if (ok)
+            out.append(v);
+    }
+    return out;
+}
+
+// A program just started searches, and a program just started reads what
+// the search reads on one thread, in turn; each side's median.
+void FreshSearch(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    QList<double> searches, reads, gaps;
+    for (auto _ : state) {
+        const QList<double> searched = childFigures({QStringLiteral("--fresh-search")});
+        const QList<double> read = childFigures({QStringLiteral("--read-drawings"), f.drawingsFile()});
+        if (searched.size() != 2 || read.size() != 1) {
+            state.SkipWithError("a child process gave no figures");
+            return;
+        }
+        searches.append(searched[0]);
+        gaps.append(searched[1]);
+        reads.append(read[0]);
+        state.SetIterationTime(searched[0] / 1000);
+    }
+    const auto median = [](QList<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    g_figures.fresh = median(searches);
+    g_figures.read = median(reads);
+    g_figures.freshGap = *std::max_element(gaps.cbegin(), gaps.cend());
+    state.counters["one_thread_read_ms"] = g_figures.read;
+    state.counters["ratio"] = g_figures.fresh / g_figures.read;
+    state.counters["max_gap_ms"] = g_figures.freshGap;
+    state.counters["search_min_ms"] = *std::min_element(searches.cbegin(), searches.cend());
+    state.counters["search_max_ms"] = *std::max_element(searches.cbegin(), searches.cend());
+    perDrawing(state);
+}
+BENCHMARK(FreshSearch)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// The child of FreshSearch: the first search of this process, then the
+// longest stretch without events (milliseconds, a line each).
+int freshSearchChild(const QStringList &args)
+{
+    const freshprocess::Installation installation = freshprocess::Installation::fromArguments(args, 2);
+    installation.use();
+    platform::ScriptedDialogs dialogs;
+    Search *window = Fixture::openSearch(installation.appDir,
+                                         QDir(installation.userDir).filePath(installation.user + QStringLiteral(".ini")));
+    QElapsedTimer clock;
+    clock.start();
+    const double gap = Fixture::searchIn(window);
+    std::printf("%.3f\n%.3f\n", clock.nsecsElapsed() / 1e6, gap);
+    std::fflush(stdout);
+    ::_exit(0);   // nothing of the program's own ending is measured or waited for
+}
+
+// The other child: each drawing named in `listing` opened, read as the
+// search reads it (from its start, 32 KiB at most) and closed, on one thread.
+int readDrawingsChild(const QString &listing)
+{
+    QFile f(listing);
+    if (!f.open(QIODevice::ReadOnly))
+        return 1;
+    QList<QByteArray> paths = f.readAll().split('\n');
+    paths.removeAll(QByteArray());
+    std::vector<char> buffer(32 * 1024);
+    qint64 bytes = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (const QByteArray &path : std::as_const(paths)) {
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return 1;
+        bytes += ::pread(fd, buffer.data(), buffer.size(), 0);
+        ::close(fd);
+    }
+    std::printf("%.3f\n", clock.nsecsElapsed() / 1e6);
+    return bytes > 0 ? 0 : 1;
+}
+
 // Takes "--drawings N" (or "--drawings=N") out of the arguments.
 void takeDrawingsArgument(int &argc, char **argv)
 {
@@ -233,10 +365,22 @@ void takeDrawingsArgument(int &argc, char **argv)
 int main(int argc, char **argv)
 {
     takeDrawingsArgument(argc, argv);
+    // A child never runs the benchmarks (each of which starts children).
+    if (argc > 1 && qstrcmp(argv[1], "--fresh-search") == 0) {
+        if (argc != 6)
+            return 2;
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        return freshSearchChild(app.arguments());
+    }
+    if (argc > 1 && qstrcmp(argv[1], "--read-drawings") == 0)
+        return argc == 7 ? readDrawingsChild(QString::fromLocal8Bit(argv[2])) : 2;
     return runWindowBenchmarks(argc, argv, [] {
         std::printf("peak_rss_mb=%.1f\n", peakMemoryMb());
         std::printf("drawings=%d first_ms=%.0f repeated_ms=%.0f stat_ms=%.1f\n", g_drawings, g_figures.first,
                     g_figures.repeated, g_figures.stat);
+        std::printf("fresh_ms=%.0f one_thread_read_ms=%.0f fresh_ratio=%.2f fresh_max_gap_ms=%.1f\n", g_figures.fresh,
+                    g_figures.read, g_figures.fresh / g_figures.read, g_figures.freshGap);
         std::fflush(stdout);
         g_fixture.reset();
     });

@@ -15,6 +15,8 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTimer>
 
 #include <algorithm>
@@ -24,6 +26,34 @@ namespace browse {
 namespace {
 constexpr unsigned kWhite = 0xFFFFFF;
 constexpr unsigned kBlack = 0;
+
+// The strip across the top of `box` that its title and the frame's top edge
+// beside it are drawn in.
+QRect titleStrip(const QGroupBox *box)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.textAlignment = box->alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    return QRect(0, 0, box->width(), label.bottom() + 1);
+}
+
+// A group box paints all of itself again on a new title: its frame drawn
+// stretched behind twenty cells, costing more than a page turn's own work.
+// A new caption changes the title's strip and nothing under it.
+void retitle(QGroupBox *box, const QString &title)
+{
+    if (box->title() == title)
+        return;
+    const QRect before = titleStrip(box);
+    const bool updatesDisabled = box->testAttribute(Qt::WA_UpdatesDisabled);
+    box->setAttribute(Qt::WA_UpdatesDisabled, true);
+    box->setTitle(title);
+    box->setAttribute(Qt::WA_UpdatesDisabled, updatesDisabled);
+    box->update(before.united(titleStrip(box)));
+}
 
 bool isEnter(const QEvent *event)
 {
@@ -212,8 +242,8 @@ int LibraryBrowser::fillPage(int first)
 void LibraryBrowser::setCaption()
 {
     // The library's name as it is: an "&" in it is no shortcut mark.
-    m_w.grid->setTitle(platform::literalCaption(m_library.name.toUpper()) + QStringLiteral("   Page ") + QString::number(m_page.page)
-                       + QStringLiteral(" of ") + QString::number(m_page.pageCount));
+    retitle(m_w.grid, platform::literalCaption(m_library.name.toUpper()) + QStringLiteral("   Page ")
+                          + QString::number(m_page.page) + QStringLiteral(" of ") + QString::number(m_page.pageCount));
 }
 
 Buttons LibraryBrowser::pageButtons() const

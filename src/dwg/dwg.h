@@ -43,4 +43,18 @@ struct Properties {
 // Throws Error for anything that is not a readable drawing.
 Properties readProperties(const QString &path);
 
+// The version of a drawing file that a reader read: its size and
+// modification time (nanoseconds since the epoch), as the open file gave
+// them. A size of -1: no file was read.
+struct FileStamp {
+    qint64 size = -1;
+    qint64 modified = 0;
+    bool operator==(const FileStamp &) const = default;
+};
+
+// The same, with the version of the file they come from in `stamp`, which
+// is set as soon as the file is open as a file, so also when reading it
+// then fails. Costs no look at the file besides the reader's own.
+Properties readProperties(const QString &path, FileStamp *stamp);
+
 } // namespace dwg

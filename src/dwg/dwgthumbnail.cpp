@@ -8,7 +8,26 @@
 
 namespace {
 constexpr int kMargin = 2;   // room for the focus rectangle
+
+// Stretch modes 1 and 2 stretch alike.
+int stretchKind(int mode)
+{
+    return mode == 1 ? 2 : mode;
 }
+
+// What a cell's picture of a drawing depends on: the box it fills and how
+// the preview is stretched into it.
+QString pictureKey(QSize box, int mode)
+{
+    return QStringLiteral("cell|%1x%2|%3").arg(box.width()).arg(box.height()).arg(stretchKind(mode));
+}
+
+// The whole preview fitted into `box`, its shape kept.
+QImage fitted(const QImage &whole, QSize box, int mode)
+{
+    return dwg::stretch(whole, whole.size().scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)), mode);
+}
+} // namespace
 
 DwgThumbnail::DwgThumbnail(QWidget *parent) : QWidget(parent)
 {
@@ -19,22 +38,50 @@ DwgThumbnail::DwgThumbnail(QWidget *parent) : QWidget(parent)
 bool DwgThumbnail::setDwgFileName(const QString &path)
 {
     m_fileName.clear();
-    m_preview = {};
-    changed();
+    m_version.clear();
+    m_storedSize = {};
+    m_stored = {};
+    m_noPreview = false;
+    m_error.clear();
+    m_picture = {};
+    update();
     if (path.isEmpty())
         return true;
-    m_preview = dwg::loadPreview(path);
-    if (!m_preview.error.isEmpty())
+    // A cell on the screen takes its picture now, at its size; one not
+    // shown yet (laid out later) when it is first painted.
+    const QSize box = isVisible() ? pictureBox().size() : QSize();
+    const int mode = m_stretchMode;
+    const dwg::LoadedPreview loaded = dwg::PreviewCache::instance().picture(
+        path, box.isEmpty() ? QString() : pictureKey(box, mode),
+        [&](const QImage &whole) { return fitted(whole, box, mode); });
+    if (!loaded.error.isEmpty()) {
+        m_error = loaded.error;
         return false;
+    }
     m_fileName = path;
-    changed();
+    m_version = loaded.version;
+    m_noPreview = loaded.noPreview;
+    m_storedSize = loaded.noPreview ? QSize() : loaded.size;
+    m_stored = loaded.image;
+    if (!loaded.picture.isNull()) {
+        m_picture = loaded.picture;
+        m_pictureSize = box;
+        m_pictureMode = m_stretchMode;
+    }
     return true;
+}
+
+QImage DwgThumbnail::preview() const
+{
+    if (!m_stored.isNull() || !m_storedSize.isValid())
+        return m_stored;
+    return dwg::loadPreview(m_fileName).image;
 }
 
 void DwgThumbnail::setBitmapBackColor(quint32 color)
 {
     m_bitmapBackColor = color;
-    changed();
+    update();
 }
 
 void DwgThumbnail::setBackColor(quint32 color)
@@ -48,7 +95,7 @@ void DwgThumbnail::setStretchBltMode(int mode)
     if (mode == m_stretchMode)
         return;
     m_stretchMode = mode;
-    changed();
+    update();
 }
 
 void DwgThumbnail::setHasFocusRect(bool on)
@@ -57,37 +104,66 @@ void DwgThumbnail::setHasFocusRect(bool on)
     update();
 }
 
-void DwgThumbnail::changed()
+QRect DwgThumbnail::pictureBox() const
 {
-    m_scaled = {};
-    update();
+    return rect().adjusted(kMargin, kMargin, -kMargin, -kMargin);
 }
 
 QRect DwgThumbnail::pictureRect() const
 {
-    const QRect cell = rect().adjusted(kMargin, kMargin, -kMargin, -kMargin);
-    if (m_preview.image.isNull() || cell.isEmpty())
+    const QRect cell = pictureBox();
+    if (!m_storedSize.isValid() || cell.isEmpty())
         return cell;
-    const QSize fitted = m_preview.image.size().scaled(cell.size(), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    const QSize fitted = m_storedSize.scaled(cell.size(), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
     return QRect(cell.topLeft() + QPoint((cell.width() - fitted.width()) / 2, (cell.height() - fitted.height()) / 2),
                  fitted);
+}
+
+const QImage &DwgThumbnail::picture()
+{
+    const QSize box = pictureBox().size();
+    if (m_noPreview) {
+        if (m_picture.isNull() || m_pictureSize != box || m_pictureBack != m_bitmapBackColor) {
+            m_picture = dwg::noPreviewPicture(box, m_fileName, dwg::fromOleColor(m_bitmapBackColor));
+            m_pictureSize = box;
+            m_pictureBack = m_bitmapBackColor;
+        }
+        return m_picture;
+    }
+    if (!m_picture.isNull() && m_pictureSize == box && stretchKind(m_pictureMode) == stretchKind(m_stretchMode))
+        return m_picture;
+    m_picture = {};
+    if (!m_storedSize.isValid() || box.isEmpty())
+        return m_picture;
+    auto &cache = dwg::PreviewCache::instance();
+    const int mode = m_stretchMode;
+    if (!m_stored.isNull()) {
+        m_picture = cache.picture(m_version, pictureKey(box, mode), [&] { return fitted(m_stored, box, mode); });
+    } else {
+        // Fitted from the cache before, at another size: the drawing is
+        // read again, and kept for the next resize.
+        const dwg::LoadedPreview loaded =
+            cache.picture(m_fileName, pictureKey(box, mode), [&](const QImage &whole) { return fitted(whole, box, mode); });
+        m_picture = loaded.picture;
+        m_stored = loaded.image;
+        m_version = loaded.version;
+    }
+    m_pictureSize = box;
+    m_pictureMode = m_stretchMode;
+    return m_picture;
 }
 
 void DwgThumbnail::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), dwg::fromOleColor(m_backColor));
-    const QRect cell = rect().adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    const QRect cell = pictureBox();
     const QColor background = dwg::fromOleColor(m_bitmapBackColor);
     p.fillRect(cell, background);
-    if (m_preview.noPreview) {
-        p.drawImage(cell.topLeft(), dwg::noPreviewPicture(cell.size(), m_fileName, background));
-    } else if (!m_preview.image.isNull()) {
-        const QRect target = pictureRect();
-        if (m_scaled.size() != target.size())
-            m_scaled = dwg::stretch(m_preview.image, target.size(), m_stretchMode);
-        p.drawImage(target.topLeft(), m_scaled);
-    }
+    if (m_noPreview)
+        p.drawImage(cell.topLeft(), picture());
+    else if (m_storedSize.isValid() && !cell.isEmpty())
+        p.drawImage(pictureRect().topLeft(), picture());
     if (m_hasFocusRect && hasFocus()) {
         QStyleOptionFocusRect option;
         option.initFrom(this);
@@ -122,10 +198,4 @@ void DwgThumbnail::focusOutEvent(QFocusEvent *event)
     QWidget::focusOutEvent(event);
     emit lostFocus();
     update();
-}
-
-void DwgThumbnail::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    m_scaled = {};
 }

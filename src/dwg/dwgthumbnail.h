@@ -1,7 +1,9 @@
 #pragma once
 // One thumbnail cell: shows the preview stored in a drawing, scaled to the
 // cell with its aspect ratio kept, on the cell's bitmap background colour.
-// Previews come from the shared cache, so showing a drawing again is free.
+// The preview is scaled once for the cell's size and stretch mode, into the
+// shared cache: a paint copies the picture, and showing a drawing again
+// at that size costs no read and no scaling.
 #include "dwg/previewcache.h"
 #include "dwg/render.h"
 
@@ -25,7 +27,7 @@ public:
     // drawing without a stored image shows the "no preview" picture.
     // Slots call this, so it reports by its result and never throws.
     bool setDwgFileName(const QString &path);
-    QString loadError() const { return m_preview.error; }
+    QString loadError() const { return m_error; }
 
     // Colours are OLE colours (0x00BBGGRR), as the cells pass them.
     quint32 BitmapBackColor() const { return m_bitmapBackColor; }
@@ -38,9 +40,9 @@ public:
     void setHasFocusRect(bool on);
 
     // Whether the cell shows the "no preview" picture.
-    bool showsNoPreview() const { return m_preview.noPreview; }
-    // The preview shown (null when none or "no preview").
-    QImage preview() const { return m_preview.image; }
+    bool showsNoPreview() const { return m_noPreview; }
+    // The preview shown, whole (null when none or "no preview").
+    QImage preview() const;
     // Where the picture is drawn inside the cell.
     QRect pictureRect() const;
 
@@ -56,14 +58,24 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void changed();
+    // Where the pictures go: the cell inside its focus margin.
+    QRect pictureBox() const;
+    // The picture for the cell as it is now, made or fetched when its
+    // size, stretch mode or (for "no preview") background changed.
+    const QImage &picture();
 
     QString m_fileName;
-    dwg::LoadedPreview m_preview;
-    QImage m_scaled;            // the preview fitted to the cell, made on demand
+    QString m_version;          // the drawing's file as it was read
+    QSize m_storedSize;         // the stored preview's size; invalid when none is drawn
+    QImage m_stored;            // the stored preview, when this cell read it: fitted again on a resize without a read
+    bool m_noPreview = false;
+    QString m_error;
+    QImage m_picture;           // what the cell draws: the preview fitted, or the "no preview" picture
+    QSize m_pictureSize;        // the box it was made for
+    int m_pictureMode = 0;      // its stretch mode
+    quint32 m_pictureBack = 0;  // its background ("no preview" only)
     // White until the holder colours it: an empty preview box, and the "no
     // preview" picture in it, look as the main window's selected cell does.
     quint32 m_bitmapBackColor = dwg::kSheetColor;

@@ -16,6 +16,8 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 constexpr qreal kZoomStep = 1.5;
 constexpr qreal kMinScale = 0.02, kMaxScale = 64;
@@ -187,11 +189,31 @@ void DwgViewX::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     const QColor background = dwg::fromOleColor(m_backColor);
-    p.fillRect(rect(), background);
     if (m_preview.noPreview) {
         p.drawImage(0, 0, dwg::noPreviewPicture(size(), m_fileName, background));
         return;
     }
+    // At extents on a screen of whole pixels the view is one picture, made
+    // once for this size and background and kept with the drawing's
+    // previews; a paint copies it.
+    const QTransform toDevice = p.deviceTransform();
+    if (m_atExtents && !m_preview.image.isNull() && !m_preview.version.isEmpty() && toDevice.type() <= QTransform::TxTranslate
+        && toDevice.dx() == std::round(toDevice.dx()) && toDevice.dy() == std::round(toDevice.dy())) {
+        const QString how = QStringLiteral("view|%1x%2|%3").arg(width()).arg(height()).arg(background.rgba());
+        p.drawImage(0, 0, dwg::PreviewCache::instance().picture(m_preview.version, how, [&] {
+            QImage view(size(), QImage::Format_RGB32);
+            QPainter into(&view);
+            paintView(into, background);
+            return view;
+        }));
+        return;
+    }
+    paintView(p, background);
+}
+
+void DwgViewX::paintView(QPainter &p, const QColor &background) const
+{
+    p.fillRect(rect(), background);
     if (m_preview.image.isNull())
         return;
     p.setRenderHint(QPainter::SmoothPixmapTransform, m_scale < 4);

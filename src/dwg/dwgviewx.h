@@ -10,6 +10,7 @@
 
 #include <QDialog>
 class QPagedPaintDevice;
+class QPainter;
 class QRubberBand;
 
 class DwgViewX : public QWidget {
@@ -82,6 +83,8 @@ protected:
 
 private:
     void zoomAbout(QPointF anchor, qreal factor);
+    // The view as it stands: the background, the image at its place.
+    void paintView(QPainter &p, const QColor &background) const;
     void zoomTo(const QRectF &widgetRect);
 
     QString m_fileName, m_fontPath;

@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include <array>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -154,23 +155,34 @@ std::optional<QRgb> repeatedColourMajority(const QImage &in)
 
 // How keepLines reads a row: 32-bit colours as they are, or palette
 // indices through two tables made once (each entry's colour and its
-// distance from the paper).
+// distance from the paper). forEachInk() calls `ink(x, distance, pixel)`
+// for the pixels of a row, left to right, that are not the paper: only
+// those can stand out in a box, and on a preview's thin lines they are few.
 struct TruePixels {
     using Pixel = QRgb;
     QRgb paper;
-    TruePixels(const QImage &, QRgb paperColour) : paper(paperColour) {}
-    int distance(QRgb pixel) const { return dwg::distance(pixel, paper); }
+    mutable std::vector<int> fromPaper;
+    TruePixels(const QImage &in, QRgb paperColour) : paper(paperColour), fromPaper(size_t(in.width())) {}
     QRgb colour(QRgb pixel) const { return pixel; }
-    // Each pixel's distance from the paper, for a whole row, in vector code.
-    // False when the whole row is paper.
-    bool distances(const QRgb *pixels, int count, int *out) const
+    template<class Ink>
+    void forEachInk(const QRgb *pixels, int count, Ink ink) const
     {
-        int any = 0;
-        for (int x = 0; x < count; ++x) {
-            out[x] = distance(pixels[x]);
-            any |= out[x];
+        // Every distance first, in vector code; then eight at a time, most
+        // of them paper.
+        int *d = fromPaper.data();
+        for (int x = 0; x < count; ++x)
+            d[x] = distance(pixels[x], paper);
+        int x = 0;
+        for (; x + 8 <= count; x += 8) {
+            if (!(d[x] | d[x + 1] | d[x + 2] | d[x + 3] | d[x + 4] | d[x + 5] | d[x + 6] | d[x + 7]))
+                continue;
+            for (int k = x; k < x + 8; ++k)
+                if (d[k])
+                    ink(k, d[k], pixels[k]);
         }
-        return any != 0;
+        for (; x < count; ++x)
+            if (d[x])
+                ink(x, d[x], pixels[x]);
     }
 };
 
@@ -189,24 +201,28 @@ struct IndexedPixels {
         }
     }
     QRgb colour(uchar pixel) const { return colours[pixel]; }
-    // A look-up a pixel is no vector code; most rows of a preview are blank
-    // paper, and a comparison that is finds those first.
-    bool distances(const uchar *pixels, int count, int *out) const
+    template<class Ink>
+    void forEachInk(const uchar *pixels, int count, Ink ink) const
     {
+        const auto look = [&](int x) {
+            if (const int d = distanceOf[pixels[x]])
+                ink(x, d, pixels[x]);
+        };
+        int x = 0;
         if (paperIndex >= 0) {
-            const uchar paper = uchar(paperIndex);
-            int other = 0;
-            for (int x = 0; x < count; ++x)
-                other |= pixels[x] != paper;
-            if (!other)
-                return false;
+            // Eight indices at once: a word of nothing but paper is passed over.
+            const quint64 paper = 0x0101010101010101ull * uchar(paperIndex);
+            for (; x + 8 <= count; x += 8) {
+                quint64 word;
+                std::memcpy(&word, pixels + x, sizeof word);
+                if (word == paper)
+                    continue;
+                for (int k = x; k < x + 8; ++k)
+                    look(k);
+            }
         }
-        int any = 0;
-        for (int x = 0; x < count; ++x) {
-            out[x] = distanceOf[pixels[x]];
-            any |= out[x];
-        }
-        return any != 0;
+        for (; x < count; ++x)
+            look(x);
     }
 };
 
@@ -216,39 +232,43 @@ QImage shrink(const QImage &in, QSize size, QRgb paper)
 {
     const Pixels pixels(in, paper);
     const int sourceWidth = in.width(), sourceHeight = in.height();
-    // Along a row, (source column, target column) in reading order: every
-    // source column once when shrinking, one per target column when growing.
-    // One flat loop over them costs less than a short loop per box.
-    struct Sample {
-        int x, dx;
-    };
-    std::vector<Sample> samples;
-    samples.reserve(qMax(sourceWidth, size.width()));
+    // The target columns each source column falls in: one when shrinking,
+    // those it is the nearest pixel of when growing. targets[x] to
+    // targets[x + 1] index `columns`.
+    std::vector<int> columns, targets(size_t(sourceWidth) + 1, 0);
+    columns.reserve(size_t(qMax(sourceWidth, size.width())));
     for (int dx = 0; dx < size.width(); ++dx) {
-        const Span columns = span(dx, size.width(), sourceWidth);
-        for (int x = columns.first; x < columns.last; ++x)
-            samples.push_back({x, dx});
+        const Span covered = span(dx, size.width(), sourceWidth);
+        for (int x = covered.first; x < covered.last; ++x) {
+            columns.push_back(dx);
+            ++targets[size_t(x) + 1];
+        }
     }
-    std::vector<int> most(size.width()), fromPaper(sourceWidth);
+    for (int x = 0; x < sourceWidth; ++x)
+        targets[size_t(x) + 1] += targets[size_t(x)];
+    std::vector<int> most(size_t(size.width()));
     QImage out(size, QImage::Format_RGB32);
     // Target row by target row, the source rows of its boxes are read once
     // each, left to right; each box keeps the first pixel farthest from the
-    // paper, the same one a box-by-box search finds.
+    // paper, the same one a box-by-box search finds. A box's pixels come in
+    // reading order whichever way they are walked here, and paper never
+    // stands out, so passing over it changes nothing.
     for (int dy = 0; dy < size.height(); ++dy) {
         auto *line = reinterpret_cast<QRgb *>(out.scanLine(dy));
         std::fill(line, line + size.width(), paper);
         std::fill(most.begin(), most.end(), 0);
         const Span rows = span(dy, size.height(), sourceHeight);
         for (int y = rows.first; y < rows.last; ++y) {
-            const auto *source = row<typename Pixels::Pixel>(in, y);
-            if (!pixels.distances(source, sourceWidth, fromPaper.data()))
-                continue;
-            for (const Sample sample : samples) {
-                if (fromPaper[sample.x] > most[sample.dx]) {
-                    most[sample.dx] = fromPaper[sample.x];
-                    line[sample.dx] = pixels.colour(source[sample.x]);
-                }
-            }
+            pixels.forEachInk(row<typename Pixels::Pixel>(in, y), sourceWidth,
+                              [&](int x, int fromPaper, typename Pixels::Pixel pixel) {
+                                  for (int c = targets[size_t(x)]; c < targets[size_t(x) + 1]; ++c) {
+                                      const int dx = columns[size_t(c)];
+                                      if (fromPaper > most[size_t(dx)]) {
+                                          most[size_t(dx)] = fromPaper;
+                                          line[dx] = pixels.colour(pixel);
+                                      }
+                                  }
+                              });
         }
     }
     return out;

@@ -81,7 +81,12 @@ namespace dwg {
 
 Properties readProperties(const QString &path)
 {
-    const detail::Source src(path);
+    return readProperties(path, nullptr);
+}
+
+Properties readProperties(const QString &path, FileStamp *stamp)
+{
+    const detail::Source src(path, stamp);
     return detail::readProperties(src);
 }
 

@@ -1,6 +1,7 @@
 #include "dwg/render.h"
 
 #include "dwg/keeplines.h"
+#include "dwg/previewcache.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -41,27 +42,54 @@ QImage stretch(const QImage &image, QSize size, int mode)
                         mode == kColorOnColor ? Qt::FastTransformation : Qt::SmoothTransformation);
 }
 
-QImage noPreviewPicture(QSize size, const QString &fileName, const QColor &background)
+namespace {
+
+// The room the texts are written in.
+QRect textRoom(const QRect &picture)
 {
-    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    image.fill(background);
-    const QColor ink = background.lightness() > 128 ? QColor(90, 90, 90) : QColor(190, 190, 190);
-    QPainter p(&image);
+    return picture.adjusted(6, 6, -6, -6);
+}
+
+// A dashed frame and the title, fitted to the picture; the name comes last.
+NoPreviewFrame makeNoPreviewFrame(QSize size, const QColor &background)
+{
+    NoPreviewFrame frame;
+    frame.picture = QImage(size, QImage::Format_RGB32);
+    frame.picture.fill(background);
+    frame.ink = background.lightness() > 128 ? QColor(90, 90, 90) : QColor(190, 190, 190);
+    QPainter p(&frame.picture);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(ink, 1, Qt::DashLine));
-    p.drawRect(QRectF(image.rect()).adjusted(3.5, 3.5, -4.5, -4.5));
+    p.setPen(QPen(frame.ink, 1, Qt::DashLine));
+    p.drawRect(QRectF(frame.picture.rect()).adjusted(3.5, 3.5, -4.5, -4.5));
     QFont font = p.font();
     font.setBold(true);
     p.setFont(font);
-    p.setPen(ink);
-    const QRect text = image.rect().adjusted(6, 6, -6, -6);
+    p.setPen(frame.ink);
+    const QRect text = textRoom(frame.picture.rect());
     const QString title = QStringLiteral("No preview");
     fitFont(p, title, text.width() - 4);
     p.drawText(text, Qt::AlignHCenter | Qt::AlignVCenter, title);
-    font = p.font();
-    font.setBold(false);
-    font.setPointSizeF(font.pointSizeF() * 0.85);
-    p.setFont(font);
+    frame.nameFont = p.font();
+    frame.nameFont.setBold(false);
+    frame.nameFont.setPointSizeF(frame.nameFont.pointSizeF() * 0.85);
+    return frame;
+}
+
+} // namespace
+
+QImage noPreviewPicture(QSize size, const QString &fileName, const QColor &background)
+{
+    // Every drawing without a preview shows the same frame at one size:
+    // it is drawn once, and each picture only writes its name in.
+    size = size.expandedTo(QSize(1, 1));
+    const NoPreviewFrame frame = PreviewCache::instance().noPreviewFrame(
+        size, background, [&] { return makeNoPreviewFrame(size, background); });
+    QImage image = frame.picture;
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setFont(frame.nameFont);
+    p.setPen(frame.ink);
+    const QRect text = textRoom(image.rect());
     const QString name = p.fontMetrics().elidedText(QFileInfo(fileName).fileName(), Qt::ElideMiddle, text.width());
     p.drawText(text, Qt::AlignHCenter | Qt::AlignBottom, name);
     return image;

@@ -48,7 +48,7 @@ bool isOlderThanR13(const QByteArray &tag)
 
 } // namespace
 
-Source::Source(const QString &path) : m_name(QDir::toNativeSeparators(path))
+Source::Source(const QString &path, FileStamp *stamp) : m_name(QDir::toNativeSeparators(path))
 {
     if (path.isEmpty())
         throw Error(QStringLiteral("No drawing file given"));
@@ -65,6 +65,8 @@ Source::Source(const QString &path) : m_name(QDir::toNativeSeparators(path))
     if (::fstat(m_file.fd, &st) != 0 || !S_ISREG(st.st_mode))
         fail(QStringLiteral("the file cannot be opened (it is not a file)"));
     m_size = st.st_size;
+    if (stamp)
+        *stamp = {m_size, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
     detectRelease();
 }
 

@@ -21,8 +21,9 @@ public:
 
 class Source {
 public:
-    // Opens a file for reading (shared, read-only).
-    explicit Source(const QString &path);
+    // Opens a file for reading (shared, read-only); its version goes to
+    // `stamp` once it is known to be a file.
+    explicit Source(const QString &path, FileStamp *stamp = nullptr);
     // Reads from memory; `name` is used in messages (fuzzing, benchmarks).
     Source(const QByteArray &data, const QString &name);
     ~Source();

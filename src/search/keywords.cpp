@@ -6,7 +6,6 @@
 
 #include <sys/stat.h>
 
-#include <vector>
 
 namespace search {
 
@@ -17,34 +16,66 @@ std::optional<ListLine> searchedLine(const library::ListEntry &entry)
     out.label = entry.label;
     // Lists made on Windows separate folders with "\".
     const qsizetype slash = std::max(out.path.lastIndexOf(QLatin1Char('/')), out.path.lastIndexOf(QLatin1Char('\\')));
-    const QString fileName = out.path.mid(slash + 1);
-    if (fileName.size() < 4)
+    const qsizetype nameLength = out.path.size() - (slash + 1) - 4;   // the file name without its extension
+    if (nameLength < 0)
         return std::nullopt;
-    out.name = fileName.chopped(4);
+    out.name = out.path.mid(slash + 1, nameLength);
+    return out;
+}
+
+KeywordRead readStoredKeywords(const QString &path, const QByteArray &fileName, const std::optional<dwg::FileStamp> &known)
+{
+    KeywordRead out;
+    if (known) {
+        struct stat st;
+        if (::stat(fileName.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            return out;
+        out.stamp = {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+        if (out.stamp == *known) {
+            out.outcome = KeywordRead::Unchanged;
+            return out;
+        }
+    }
+    try {
+        out.keywords = dwg::readProperties(path, &out.stamp).keywords;
+    } catch (const dwg::Error &) {
+        // An unreadable drawing has no stored keywords; its name and label
+        // were searched already.
+    }
+    // The reader gives the version once it has the file open as a file.
+    out.outcome = out.stamp.size >= 0 ? KeywordRead::Read : KeywordRead::NotAFile;
     return out;
 }
 
 QString StoredKeywords::of(const QString &path)
 {
-    // One stat and one look-up a drawing: a repeated search over thousands
-    // of drawings spends most of its time here.
+    // One look at the drawing: a stat for one read before, else the read.
     const QByteArray fileName = QFile::encodeName(path);
-    struct stat st;
-    if (::stat(fileName.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    return keep(fileName, readStoredKeywords(path, fileName, known(fileName)));
+}
+
+std::optional<dwg::FileStamp> StoredKeywords::known(const QByteArray &fileName) const
+{
+    const auto it = m_entries.constFind(fileName);
+    if (it == m_entries.cend())
+        return std::nullopt;
+    return it->stamp;
+}
+
+QString StoredKeywords::keep(const QByteArray &fileName, const KeywordRead &read)
+{
+    switch (read.outcome) {
+    case KeywordRead::NotAFile:
         return {};
-    const qint64 size = st.st_size;
-    const qint64 modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    Entry &e = m_entries[fileName];
-    if (e.size == size && e.modified == modified)
-        return e.keywords;
-    e = {size, modified, {}};
-    ++m_reads;
-    try {
-        e.keywords = *m_texts.insert(dwg::readProperties(path).keywords);
-    } catch (const dwg::Error &) {
-        // An unreadable drawing has no stored keywords; its name and label
-        // were searched already.
+    case KeywordRead::Unchanged:
+        return m_entries.value(fileName).keywords;
+    case KeywordRead::Read:
+        break;
     }
+    ++m_reads;
+    // Drawings that store the same keywords share one copy of them.
+    Entry &e = m_entries[fileName];
+    e = {read.stamp, *m_texts.insert(read.keywords)};
     return e.keywords;
 }
 
@@ -58,27 +89,45 @@ void StoredKeywords::clear()
 KeywordMatcher::KeywordMatcher(const QStringList &keywords)
 {
     for (const QString &k : keywords)
-        if (!k.isEmpty())
+        if (!k.isEmpty() && m_keywords.size() < 64)
             m_keywords.append(k.toUpper());
 }
 
 bool KeywordMatcher::matches(const ListLine &line, StoredKeywords &stored) const
 {
-    if (m_keywords.isEmpty())
+    return matches(line, [&] { return stored.of(line.path); });
+}
+
+bool KeywordMatcher::needsStoredKeywords(const ListLine &line) const
+{
+    return hasKeywords() && unfoundInNameAndLabel(line) != 0;
+}
+
+bool KeywordMatcher::matches(const ListLine &line, const std::function<QString()> &storedKeywords) const
+{
+    if (!hasKeywords())
         return false;
-    std::vector<bool> found(std::size_t(m_keywords.size()), false);
-    qsizetype left = m_keywords.size();
-    // One pass over a text: true once every keyword has been found.
-    const auto pass = [&](const QString &text) {
-        for (qsizetype i = 0; i < m_keywords.size(); ++i) {
-            if (!found[std::size_t(i)] && text.contains(m_keywords[i], Qt::CaseInsensitive)) {
-                found[std::size_t(i)] = true;
-                --left;
-            }
-        }
-        return left == 0;
-    };
-    return pass(line.name) || pass(line.label) || pass(stored.of(line.path));
+    const quint64 unfound = unfoundInNameAndLabel(line);
+    return unfound == 0 || foundIn(unfound, storedKeywords());
+}
+
+quint64 KeywordMatcher::unfoundInNameAndLabel(const ListLine &line) const
+{
+    quint64 unfound = 0;
+    for (qsizetype i = 0; i < m_keywords.size(); ++i) {
+        if (!line.name.contains(m_keywords[i], Qt::CaseInsensitive)
+            && !line.label.contains(m_keywords[i], Qt::CaseInsensitive))
+            unfound |= quint64(1) << i;
+    }
+    return unfound;
+}
+
+bool KeywordMatcher::foundIn(quint64 unfound, const QString &storedKeywords) const
+{
+    for (qsizetype i = 0; i < m_keywords.size(); ++i)
+        if ((unfound >> i & 1) && !storedKeywords.contains(m_keywords[i], Qt::CaseInsensitive))
+            return false;
+    return true;
 }
 
 } // namespace search

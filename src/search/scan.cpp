@@ -2,6 +2,7 @@
 
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <memory>
 
@@ -22,9 +23,16 @@ Scan::Scan(QList<Library> libraries, bool allLibraries, std::function<QStringLis
 {
 }
 
+namespace {
+// Lines read from a list before they are taken: enough to keep every
+// reader busy while the search waits for none but the next line's answer.
+constexpr std::size_t kLinesAhead = 1024;
+} // namespace
+
 Scan::End Scan::run()
 {
     m_running = true;
+    m_readAhead = std::make_unique<ReadAhead>();
     m_sinceYield.start();
     bool ended = false;
     for (const Library &library : std::as_const(m_libraries)) {
@@ -33,6 +41,7 @@ Scan::End Scan::run()
             break;
         }
     }
+    m_readAhead.reset();   // readers still at work stop after their drawing
     m_running = false;
     return ended || m_stop ? End::Stopped : End::Finished;
 }
@@ -50,19 +59,77 @@ bool Scan::searchList(const Library &library)
         return yield();
     }
     m_library = library.name.toUpper();
+    m_stored.reserveMore(list.lines().count());
+    std::vector<Ahead> ahead;   // taken from `next` on
+    ahead.reserve(2 * kLinesAhead);
+    std::size_t next = 0;
     bool stopped = false;
     list.lines().forEach(library::View::Drawings, [&](int, const library::ListEntry &entry) {
         // A line that names no drawing is passed over; the rest of the list
         // is still searched.
-        if (const auto line = searchedLine(entry)) {
-            m_drawing = line->path;
-            if (m_matcher.matches(*line, m_stored))
-                emit found(line->path);
+        Ahead line{searchedLine(entry), {}, 0, m_keywordsTyped, std::nullopt};
+        if (line.line && m_matcher.hasKeywords())
+            line.unfound = m_matcher.unfoundInNameAndLabel(*line.line);
+        if (line.unfound) {
+            line.fileName = QFile::encodeName(line.line->path);
+            line.keywords = m_readAhead->ask(line.line->path, line.fileName, m_stored.known(line.fileName));
         }
-        stopped = yieldDue() && yield();
+        ahead.push_back(std::move(line));
+        stopped = takeLines(ahead, next, ahead.size() - next >= kLinesAhead);
         return !stopped;
     });
+    stopped = stopped || takeLines(ahead, next, true);
     return stopped || yield();
+}
+
+bool Scan::takeLines(std::vector<Ahead> &ahead, std::size_t &next, bool wait)
+{
+    for (; next < ahead.size(); ++next) {
+        Ahead &line = ahead[next];
+        while (line.keywords && !m_readAhead->ready(*line.keywords)) {
+            if (!wait) {
+                // The lines taken go, so that those ahead keep to their room.
+                if (next >= kLinesAhead) {
+                    ahead.erase(ahead.begin(), ahead.begin() + qsizetype(next));
+                    next = 0;
+                }
+                return false;
+            }
+            // The window is handled while the answer is awaited; a test
+            // counting a yield a line waits without yielding.
+            const QDeadlineTimer deadline(m_everyLine ? QDeadlineTimer::Forever
+                                                      : QDeadlineTimer(std::max<qint64>(0, kYieldIntervalMs - m_sinceYield.elapsed())));
+            if (!m_readAhead->waitFor(*line.keywords, deadline) && yield())
+                return true;
+        }
+        take(line);
+        if (yieldDue() && yield())
+            return true;
+    }
+    ahead.clear();
+    next = 0;
+    return false;
+}
+
+void Scan::take(Ahead &ahead)
+{
+    if (!ahead.line)
+        return;
+    const ListLine &line = *ahead.line;
+    m_drawing = line.path;
+    // An answer read ahead is kept, whether or not the keywords as they are
+    // now still ask for it.
+    std::optional<QString> readAhead;
+    if (ahead.keywords)
+        readAhead = m_stored.keep(ahead.fileName, m_readAhead->take(*ahead.keywords));
+    const auto stored = [&] { return readAhead ? *readAhead : m_stored.of(line.path); };
+    // The name and label were searched as the line was read, with the
+    // keywords as they are still.
+    const bool accepted = ahead.keywordsTyped == m_keywordsTyped
+        ? m_matcher.hasKeywords() && (ahead.unfound == 0 || m_matcher.foundIn(ahead.unfound, stored()))
+        : m_matcher.matches(line, stored);
+    if (accepted)
+        emit found(line.path);
 }
 
 bool Scan::yield()
@@ -72,8 +139,13 @@ bool Scan::yield()
     QCoreApplication::processEvents();
     if (m_yieldHook)
         m_yieldHook(++m_yields);
-    if (!m_stop)
-        m_matcher = KeywordMatcher(m_keywords());
+    if (!m_stop) {
+        KeywordMatcher typed(m_keywords());
+        if (!(typed == m_matcher)) {
+            m_matcher = std::move(typed);
+            ++m_keywordsTyped;
+        }
+    }
     m_sinceYield.start();
     return m_stop;
 }

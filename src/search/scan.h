@@ -5,7 +5,13 @@
 // cost more than the search), after each list and before each library, so
 // the window stays live: Stop, Clear, Close, clicks on results and typing
 // all run at those yields, and a stop asked for there ends the scan before
-// another line is read. A list is read as it is searched, never held whole.
+// another line is taken. A list is read as it is searched, never held whole.
+//
+// The drawings' stored keywords are read ahead on several threads
+// (search/readahead.h), up to a thousand lines ahead; the lines are still
+// taken one by one in list order on this thread, each with the keywords as
+// typed at that moment, so results come in list order and what the window
+// shows (the drawing looked at, the count) is what has been taken.
 //
 // The scan owns nothing of the window; the window holds it by a shared
 // pointer and the running scan keeps itself alive, so closing the window
@@ -14,6 +20,7 @@
 #include "library/listfile.h"
 #include "platform/filefault.h"
 #include "search/keywords.h"
+#include "search/readahead.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -22,6 +29,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace search {
 
@@ -77,22 +87,40 @@ signals:
     void libraryRefused(const QString &name);
 
 private:
+    // A line read from the list and not yet taken: a drawing (nothing for a
+    // line that names none), the keywords its name and label left unfound
+    // by the keywords as they were then, and, when its stored keywords are
+    // being read ahead, where their answer will be.
+    struct Ahead {
+        std::optional<ListLine> line;
+        QByteArray fileName;
+        quint64 unfound = 0;
+        int keywordsTyped = 0;   // m_keywordsTyped when it was read
+        std::optional<ReadAhead::Ticket> keywords;
+    };
+
     // Lets the event loop run; true when the scan is to end.
     bool yield();
     // Whether it is time to yield within a list.
     bool yieldDue() const { return m_everyLine || m_sinceYield.hasExpired(kYieldIntervalMs); }
     bool searchList(const Library &library);
+    // Takes the lines read ahead, in order, as far as their answers are in
+    // (all of them with `wait`); true when the scan is to end.
+    bool takeLines(std::vector<Ahead> &ahead, std::size_t &next, bool wait);
+    void take(Ahead &line);
 
     QList<Library> m_libraries;
     bool m_allLibraries = false;
     std::function<QStringList()> m_keywords;
     KeywordMatcher m_matcher;
+    int m_keywordsTyped = 0;   // counts the changes of the keywords while the scan runs
     StoredKeywords &m_stored;
     std::function<void(int)> m_yieldHook;
     bool m_everyLine = false;
     QElapsedTimer m_sinceYield;
     QString m_library;   // shown name of the library being searched
     QString m_drawing;   // path of the drawing looked at last
+    std::unique_ptr<ReadAhead> m_readAhead;   // while the scan runs
     int m_yields = 0;
     bool m_stop = false;
     bool m_running = false;

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QPrintDialog>
 #include <QRandomGenerator>
@@ -520,6 +521,28 @@ private slots:
             QCOMPARE(child<GraphicButton>(q, "Command2")->isEnabled(), s.previous);
             QCOMPARE(child<GraphicButton>(q, "Command3")->isEnabled(), s.next);
         }
+    }
+
+    // A page turn paints only what it changed, and what it leaves on the
+    // screen is what painting the whole grid afresh shows: the new caption,
+    // the frame and the new cells.
+    void pageTurnPaintsWhatAWholeRepaintShows()
+    {
+        Quorvel *q = loaded(45, QStringLiteral("Sills and thresholds"));
+        auto *grid = child<QGroupBox>(q, "Frame4");
+        const auto onScreen = [q, grid] {
+            const QRect area(grid->mapTo(q, QPoint()), grid->size());
+            return q->screen()->grabWindow(q->winId(), area.x(), area.y(), area.width(), area.height()).toImage();
+        };
+        for (const char *button : {"Command3", "Command3", "Command2"}) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+            QTest::mouseClick(child<GraphicButton>(q, button), Qt::LeftButton);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+            const QImage turned = onScreen();
+            grid->repaint();
+            QCOMPARE(turned, onScreen());
+        }
+        QCOMPARE(grid->title(), caption("Sills and thresholds", 2, 3));
     }
 
     // The page turn after an edit on disk reads the list afresh: the list

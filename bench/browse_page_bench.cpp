@@ -1,0 +1,174 @@
+// A page turn as the user meets it: Next (or Previous) pressed in the real
+// main window, offscreen, to the window repainted with the new page, none of
+// its previews decoded before. Beside it, in the same run, the floor: the
+// same twenty previews read with the preview reader alone (dwg::readPreview,
+// no cache, no scaling, no window). Both read files in the page cache.
+//
+//   PageTurn/library:demo  the demo library (45 drawings of line art, 256 x
+//                          160 palette and PNG previews), turning between
+//                          its first two pages
+//   PageTurn/library:big   a 32,000-line library of 1,000 drawings (180 x 130
+//                          palette previews of one colour each), Next after Next
+//
+// Each iteration times one turn and then the reader on the page it showed;
+// "ratio" is the median turn over the median read.
+//
+// Printed last, for scripts:
+//   page_turn_ms=… read_ms=… page_turn_ratio=… page_turn_big_ms=…
+//   read_big_ms=… page_turn_big_ratio=…
+#include "../tests/support/appenv.h"
+
+#include "app/quorvel.h"
+#include "browse/librarybrowser.h"
+#include "dwg/dwg.h"
+#include "dwg/previewcache.h"
+#include "platform/messagebox.h"
+
+#include "detaildrawings.h"
+#include "windowbench.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+const QString kDemo = QStringLiteral("Demo Details");
+const QString kBig = QStringLiteral("Big");
+constexpr int kBigLines = 32000;
+constexpr int kBigDrawings = 1000;
+
+struct Figures {
+    double turn = -1, read = -1;
+};
+std::map<QString, Figures> g_figures;
+
+struct Fixture {
+    AppEnv env;
+    platform::ScriptedDialogs dialogs;
+    Quorvel *q = nullptr;
+    QComboBox *libraryBox = nullptr;
+    QAbstractButton *previousButton = nullptr, *nextButton = nullptr;
+
+    Fixture()
+    {
+        const QStringList paths = writeDetailDrawings(env.tempDir(), kBigDrawings);
+        QStringList lines;
+        for (int i = 0; i < kBigLines; ++i)
+            lines << paths[i % kBigDrawings] + QStringLiteral(";Standard detail number %1").arg(i + 1);
+        env.writeIndex({kDemo, kBig});
+        env.writeList(kBig, lines);
+        q = env.startMain();
+        libraryBox = q->findChild<QComboBox *>(QStringLiteral("Combo1"));
+        previousButton = q->findChild<QAbstractButton *>(QStringLiteral("Command2"));
+        nextButton = q->findChild<QAbstractButton *>(QStringLiteral("Command3"));
+    }
+
+    void pick(const QString &library)
+    {
+        const int index = libraryBox->findText(library);
+        libraryBox->setCurrentIndex(index);
+        emit libraryBox->activated(index);
+        repaint();
+    }
+
+    // What the window has left to do before the user sees the page.
+    static void repaint() { QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); }
+
+    QStringList pageDrawings() const
+    {
+        QStringList out;
+        for (int n = 1; n <= 20; ++n)
+            if (const QString path = q->browser()->cellDrawing(n); !path.isEmpty())
+                out << path;
+        return out;
+    }
+};
+
+std::unique_ptr<Fixture> g_fixture;
+Fixture &fixture()
+{
+    if (!g_fixture)
+        g_fixture = std::make_unique<Fixture>();
+    return *g_fixture;
+}
+
+// The preview reader alone on `paths`, as today's cells would call it.
+void readPreviews(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        try {
+            benchmark::DoNotOptimize(dwg::readPreview(path));
+        } catch (const dwg::Error &) {
+        }
+    }
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? -1 : values[values.size() / 2];
+}
+
+void PageTurn(benchmark::State &state)
+{
+    const bool demo = state.range(0) == 0;
+    Fixture &f = fixture();
+    f.pick(demo ? kDemo : kBig);
+    QList<double> turns, reads, clicks;
+    for (auto _ : state) {
+        // Page 1 to 2 and back on the demo library; onwards on the big one.
+        QAbstractButton *button = f.nextButton;
+        if (demo && !f.previousButton->isEnabled())
+            button = f.nextButton;
+        else if (demo)
+            button = f.previousButton;
+        else if (!f.nextButton->isEnabled())
+            f.pick(kBig);
+        dwg::PreviewCache::instance().clear();
+        QElapsedTimer clock;
+        clock.start();
+        button->click();
+        const double click = clock.nsecsElapsed() / 1e6;
+        Fixture::repaint();
+        const double turn = clock.nsecsElapsed() / 1e6;
+        clicks.append(click);
+        const QStringList shown = f.pageDrawings();
+        clock.start();
+        readPreviews(shown);
+        const double read = clock.nsecsElapsed() / 1e6;
+        turns.append(turn);
+        reads.append(read);
+        state.SetIterationTime((turn + read) / 1000);
+        if (shown.size() != 20)
+            state.SkipWithError("the page shows fewer than twenty drawings");
+    }
+    Figures &figures = g_figures[demo ? QStringLiteral("demo") : QStringLiteral("big")];
+    figures = {median(turns), median(reads)};
+    state.counters["turn_ms"] = figures.turn;
+    state.counters["read_ms"] = figures.read;
+    state.counters["ratio"] = figures.turn / figures.read;
+    state.counters["click_ms"] = median(clicks);
+}
+BENCHMARK(PageTurn)->ArgName("library")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(60);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runWindowBenchmarks(argc, argv, [] {
+        g_fixture.reset();
+        const Figures demo = g_figures[QStringLiteral("demo")], big = g_figures[QStringLiteral("big")];
+        std::printf("page_turn_ms=%.2f read_ms=%.2f page_turn_ratio=%.2f page_turn_big_ms=%.2f read_big_ms=%.2f "
+                    "page_turn_big_ratio=%.2f\n",
+                    demo.turn, demo.read, demo.turn / demo.read, big.turn, big.read, big.turn / big.read);
+    });
+}

@@ -1,0 +1,73 @@
+#include "search/readahead.h"
+
+#include <QThreadPool>
+
+namespace search {
+namespace {
+// Drawings a reader takes at once: some ten microseconds of work each, and
+// a hand-over (waking a reader) costs about as much as one.
+constexpr std::size_t kBatch = 64;
+} // namespace
+
+ReadAhead::~ReadAhead()
+{
+    m_shared->cancelled = true;
+}
+
+ReadAhead::Ticket ReadAhead::ask(const QString &path, const QByteArray &fileName,
+                                 const std::optional<dwg::FileStamp> &known)
+{
+    if (!m_open) {
+        m_open = std::make_shared<Batch>();
+        m_open->questions.reserve(kBatch);
+    }
+    m_open->questions.push_back({path, fileName, known});
+    Ticket ticket{m_open, m_open->questions.size() - 1};
+    if (m_open->questions.size() >= kBatch)
+        send();
+    return ticket;
+}
+
+void ReadAhead::send()
+{
+    if (!m_open)
+        return;
+    std::shared_ptr<Batch> batch = std::move(m_open);
+    batch->sent = true;
+    batch->answers.resize(batch->questions.size());
+    QThreadPool::globalInstance()->start([batch, shared = m_shared] {
+        for (std::size_t i = 0; i < batch->questions.size() && !shared->cancelled; ++i) {
+            const Question &q = batch->questions[i];
+            batch->answers[i] = readStoredKeywords(q.path, q.fileName, q.known);
+        }
+        {
+            QMutexLocker lock(&shared->mutex);
+            batch->done = true;
+        }
+        shared->answered.wakeAll();
+    });
+}
+
+bool ReadAhead::ready(const Ticket &ticket) const
+{
+    return ticket.batch->done;
+}
+
+bool ReadAhead::waitFor(const Ticket &ticket, QDeadlineTimer deadline)
+{
+    if (!ticket.batch->sent)
+        send();
+    QMutexLocker lock(&m_shared->mutex);
+    while (!ticket.batch->done) {
+        if (!m_shared->answered.wait(&m_shared->mutex, deadline))
+            return ticket.batch->done;
+    }
+    return true;
+}
+
+KeywordRead ReadAhead::take(const Ticket &ticket)
+{
+    return std::move(ticket.batch->answers[ticket.slot]);
+}
+
+} // namespace search

@@ -1,0 +1,75 @@
+#pragma once
+// Drawings' stored keywords read ahead of the search, on several threads.
+// The search asks, in list order, for the drawings whose keywords it will
+// need, and takes each answer in that same order when it comes to that
+// line, waiting only where an answer is not in yet; the answers are kept
+// (StoredKeywords::keep) by the search's own thread. Nothing the window
+// shows comes from here before the search has taken it. The readers are the
+// application's shared threads, one a processor.
+#include "search/keywords.h"
+
+#include <QDeadlineTimer>
+#include <QMutex>
+#include <QWaitCondition>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace search {
+
+class ReadAhead {
+    struct Batch;
+
+public:
+    // Where the answer to one question will be.
+    struct Ticket {
+        std::shared_ptr<Batch> batch;
+        std::size_t slot = 0;
+    };
+
+    ReadAhead() = default;
+    // Drops the questions not yet answered: each reader stops after the
+    // drawing in hand, and nothing waits for it (a drawing on a share that
+    // does not answer holds up no Stop).
+    ~ReadAhead();
+    ReadAhead(const ReadAhead &) = delete;
+    ReadAhead &operator=(const ReadAhead &) = delete;
+
+    // Asks for a look at `path` (readStoredKeywords), `known` being the
+    // version kept of it. Questions go to the readers a few at a time.
+    Ticket ask(const QString &path, const QByteArray &fileName, const std::optional<dwg::FileStamp> &known);
+    // Whether the answer is in.
+    bool ready(const Ticket &ticket) const;
+    // Waits for the answer until `deadline`; whether it is in.
+    bool waitFor(const Ticket &ticket, QDeadlineTimer deadline);
+    // The answer, once it is in.
+    KeywordRead take(const Ticket &ticket);
+
+private:
+    struct Question {
+        QString path;
+        QByteArray fileName;
+        std::optional<dwg::FileStamp> known;
+    };
+    struct Batch {
+        std::vector<Question> questions;
+        std::vector<KeywordRead> answers;
+        std::atomic<bool> done{false};
+        bool sent = false;
+    };
+    // What the readers share with the search, kept as long as either needs it.
+    struct Shared {
+        QMutex mutex;
+        QWaitCondition answered;
+        std::atomic<bool> cancelled{false};
+    };
+
+    // Sends the questions asked since the last batch went.
+    void send();
+
+    std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();
+    std::shared_ptr<Batch> m_open;
+};
+
+} // namespace search
