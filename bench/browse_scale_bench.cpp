@@ -229,14 +229,7 @@ int peakChild(const QStringList &args)
     // A pick that loaded nothing measures nothing.
     if (q->findChild<browse::DrawingListView *>(QStringLiteral("List1"))->count() != 1000000)
         return 1;
-    // VmHWM, not getrusage(): a process's maximum from getrusage() carries
-    // over from the parent it was forked from, this one is its own.
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            std::printf("%.1f\n", line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0);
-    }
+    freshprocess::printPeakMb();
     return 0;
 }
 

@@ -10,10 +10,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace freshprocess {
 
@@ -73,6 +75,19 @@ template <class Child> void measure(benchmark::State &state, Child child, double
     }
     std::sort(times.begin(), times.end());
     median = times.isEmpty() ? -1 : times[times.size() / 2];
+}
+
+// Prints, as a child's output, the process's peak resident memory in MB.
+// VmHWM, not getrusage(): a process's maximum from getrusage() carries over
+// from the parent it was forked from, this one is its own.
+inline void printPeakMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            std::printf("%.1f\n", line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0);
+    }
 }
 
 } // namespace freshprocess

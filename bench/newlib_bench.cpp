@@ -14,17 +14,37 @@
 //                              ends with it, and holds N lines plus one a
 //                              press at the end.
 //
+//   AddToRepaint/lines:N       the Add pressed thirty times, each to the
+//                              editor repainted with the drawing listed
+//                              (the press's whole work done, its list laid
+//                              out again and painted): the 95th percentile
+//                              and the median, on 10,000,000 lines and, as
+//                              the reference beside it, on 1,000; and the
+//                              median processor time of the window's thread
+//   PeakMemory/shown:S         a program just started shows the
+//                              10,000,000-line library in its main window
+//                              (S 0, the reference), and the library editor
+//                              opens the same library beside it (S 1), or
+//                              the Library button is pressed (which unloads
+//                              the main window) and the library chosen in
+//                              the editor (S 2): the process's peak resident
+//                              memory (VmHWM), a fresh process each
+//
 // Counters: peak_mb, the process's peak resident memory so far (the runs go
 // in the order above, so EditorAdd's figure covers the open too); on
 // EditorAdd, shown_ms, the median of the press to the editor repainted
 // with the drawing listed (its list's rows laid out again on the way).
 // Printed last, for scripts (medians; 1,000,000 lines unless "10m", warm
-// unless "cold"):
+// unless "cold"), and the goals' figures with their references and ratios:
 //   open_ms=... add_ms=... add_cold_ms=... add_10m_ms=... add_10m_cold_ms=...
 //   add_shown_ms=... add_10m_shown_ms=... peak_mb=...
+//   add_10m_p95_ms=... add_1k_p95_ms=... add_p95_ratio=...
+//   editor_peak_mb=... main_peak_mb=... editor_peak_ratio=... library_button_peak_mb=...
 #include "../tests/support/appenv.h"
 #include "../tests/support/controls.h"
 
+#include "app/mainstate.h"
+#include "app/quorvel.h"
 #include "libedit/editorlinks.h"
 #include "libedit/librarybox.h"
 #include "libedit/listsurvey.h"
@@ -35,11 +55,14 @@
 #include "platform/forms.h"
 #include "platform/messagebox.h"
 
+#include "freshprocess.h"
 #include "pagecache.h"
 #include "windowbench.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -49,14 +72,17 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <ctime>
 #include <sys/resource.h>
 #include <vector>
 
 namespace {
 
+constexpr int kFewLines = 1000;
 constexpr int kLines = 1000000;
 constexpr int kManyLines = 10000000;
 
@@ -73,6 +99,15 @@ double median(std::vector<double> v)
         return -1;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+// The value below which `share` of `v` lies (nearest rank).
+double percentile(std::vector<double> v, double share)
+{
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, std::size_t(std::ceil(share * double(v.size()))) - 1)];
 }
 
 std::vector<double> g_openMs;
@@ -111,7 +146,7 @@ struct Fixture {
             if (f.open(QIODevice::WriteOnly))
                 f.write(QByteArray(2048, 'x'));
         }
-        env.writeIndex({libraryOf(kLines), libraryOf(kManyLines)});
+        env.writeIndex({libraryOf(kFewLines), libraryOf(kLines), libraryOf(kManyLines)});
         links.userSettings = platform::UserSettings(env.userIni());
         links.master = library::MasterFolder(env.masterDir());
     }
@@ -189,48 +224,74 @@ QByteArray tailOf(const QString &path, qint64 from)
     return f.readAll();
 }
 
-void EditorAdd(benchmark::State &state)
+// The processor time the calling thread has used, in milliseconds.
+double threadCpuMs()
 {
-    const int lines = int(state.range(0));
-    const bool cold = state.range(1) == 1;
-    Fixture &f = fixture();
-    child<QToolButton>(f.editor(), "Command8")->click();
-    f.open(lines);
-    Newlib *w = f.editor();
-    // Shown, as the user has it, and settled: the list laid out and
-    // painted, and its survey (each drawing looked up on the disk, on a
-    // thread, for a total the press does not wait for) done, so that it
-    // takes no processor or disk from the presses.
-    w->show();
-    const auto *survey = w->findChild<libedit::ListSurvey *>();
-    if (!QTest::qWaitForWindowExposed(w) || !QTest::qWaitFor([survey] { return !survey->isRunning(); }, 600000))
-        state.SkipWithError("the editor was not shown, or its survey did not end");
-    AppEnv::settle();
-    w->findChild<platform::FolderChooser *>()->setFolder(f.drawings);
-    auto *fileList = child<platform::FileListBox>(w, "File1");
-    auto *addButton = child<QToolButton>(w, "Command1");
-    auto *drawingList = child<libedit::ListLinesView>(w, "List1");
-    const QString listFile = f.listFile(lines);
-    const QByteArray added = QFile::encodeName(QDir(f.drawings).filePath(QStringLiteral("New_Door.dwg")));
-    const qint64 linesBefore = lineCount(listFile);
-    for (auto _ : state) {
+    timespec t {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The editor open on the library of `lines` drawings, shown as the user has
+// it, with one drawing to add chosen in its file list.
+struct Adding {
+    Newlib *editor = nullptr;
+    platform::FileListBox *fileList = nullptr;
+    QToolButton *addButton = nullptr;
+    libedit::ListLinesView *drawingList = nullptr;
+    QString listFile;
+    QByteArray added;   // the line's path
+    qint64 linesBefore = 0;
+
+    Adding(benchmark::State &state, int lines)
+    {
+        Fixture &f = fixture();
+        child<QToolButton>(f.editor(), "Command8")->click();
+        f.open(lines);
+        editor = f.editor();
+        // Shown, as the user has it, and settled: the list laid out and
+        // painted, and its survey (each drawing looked up on the disk, on a
+        // thread, for a total the press does not wait for) done, so that it
+        // takes no processor or disk from the presses.
+        editor->show();
+        const auto *survey = editor->findChild<libedit::ListSurvey *>();
+        if (!QTest::qWaitForWindowExposed(editor) || !QTest::qWaitFor([survey] { return !survey->isRunning(); }, 600000))
+            state.SkipWithError("the editor was not shown, or its survey did not end");
+        AppEnv::settle();
+        editor->findChild<platform::FolderChooser *>()->setFolder(f.drawings);
+        fileList = child<platform::FileListBox>(editor, "File1");
+        addButton = child<QToolButton>(editor, "Command1");
+        drawingList = child<libedit::ListLinesView>(editor, "List1");
+        listFile = f.listFile(lines);
+        added = QFile::encodeName(QDir(f.drawings).filePath(QStringLiteral("New_Door.dwg")));
+        linesBefore = lineCount(listFile);
+    }
+
+    // Presses Add with the drawing chosen (its list file dropped from the
+    // page cache first when `cold`): the milliseconds to the press handled
+    // and to the editor repainted with the drawing listed, and the window's
+    // thread's processor time until then; false, the benchmark told why,
+    // when the drawing was not added as one line.
+    bool press(benchmark::State &state, bool cold, double &pressMs, double &shownMs, double *cpuMs = nullptr)
+    {
         fileList->clearSelection();
         const auto items = fileList->findItems(QStringLiteral("New_Door.dwg"), Qt::MatchExactly);
         if (items.size() != 1) {
             state.SkipWithError("the drawing to add is not listed");
-            break;
+            return false;
         }
         fileList->setCurrentItem(items.first(), QItemSelectionModel::Select);
         addButton->setEnabled(true);
         const qint64 sizeBefore = QFileInfo(listFile).size();
         if (cold && !dropFromCache(listFile)) {
             state.SkipWithError("the list stayed in the page cache");
-            break;
+            return false;
         }
+        const double cpuBefore = threadCpuMs();
         QElapsedTimer clock;
         clock.start();
         addButton->click();
-        const double ms = clock.nsecsElapsed() / 1e6;
+        pressMs = clock.nsecsElapsed() / 1e6;
         // What the window has left to do before the user sees the drawing
         // listed: the list's rows laid out again (asking where the new row
         // is does at once what the list would on its next turn of the event
@@ -238,16 +299,35 @@ void EditorAdd(benchmark::State &state)
         drawingList->visualRect(drawingList->model()->index(drawingList->count() - 1, 0));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         drawingList->viewport()->repaint();
-        g_shownMs[{lines, cold}].push_back(clock.nsecsElapsed() / 1e6);
+        shownMs = clock.nsecsElapsed() / 1e6;
+        if (cpuMs)
+            *cpuMs = threadCpuMs() - cpuBefore;
+        const QByteArray tail = tailOf(listFile, sizeBefore);
+        if (!tail.startsWith(added + ';') || !tail.endsWith("\r\n") || tail.count('\n') != 1 || !fixture().dialogs.boxes.isEmpty()) {
+            state.SkipWithError("the drawing was not added as one line");
+            return false;
+        }
+        return true;
+    }
+
+    // Whether the file holds a line for each of the `presses`.
+    bool keptEveryLine(benchmark::IterationCount presses) const { return lineCount(listFile) == linesBefore + qint64(presses); }
+};
+
+void EditorAdd(benchmark::State &state)
+{
+    const int lines = int(state.range(0));
+    const bool cold = state.range(1) == 1;
+    Adding adding(state, lines);
+    for (auto _ : state) {
+        double ms = 0, shownMs = 0;
+        if (!adding.press(state, cold, ms, shownMs))
+            break;
+        g_shownMs[{lines, cold}].push_back(shownMs);
         state.SetIterationTime(ms / 1000);
         g_addMs[{lines, cold}].push_back(ms);
-        const QByteArray tail = tailOf(listFile, sizeBefore);
-        if (!tail.startsWith(added + ';') || !tail.endsWith("\r\n") || tail.count('\n') != 1 || !f.dialogs.boxes.isEmpty()) {
-            state.SkipWithError("the drawing was not added as one line");
-            break;
-        }
     }
-    if (lineCount(listFile) != linesBefore + qint64(state.iterations()))
+    if (!adding.keptEveryLine(state.iterations()))
         state.SkipWithError("a line was lost");
     state.counters["peak_mb"] = peakMb();
     state.counters["shown_ms"] = median(g_shownMs[{lines, cold}]);
@@ -259,16 +339,136 @@ BENCHMARK(EditorAdd)
     ->UseManualTime()
     ->Iterations(5);
 
+std::map<int, double> g_repaintP95;
+
+void AddToRepaint(benchmark::State &state)
+{
+    const int lines = int(state.range(0));
+    Adding adding(state, lines);
+    std::vector<double> shown, cpu;
+    for (auto _ : state) {
+        double ms = 0, shownMs = 0, cpuMs = 0;
+        if (!adding.press(state, false, ms, shownMs, &cpuMs))
+            break;
+        cpu.push_back(cpuMs);
+        state.SetIterationTime(shownMs / 1000);
+        shown.push_back(shownMs);
+    }
+    if (!adding.keptEveryLine(state.iterations()))
+        state.SkipWithError("a line was lost");
+    state.counters["p95_ms"] = g_repaintP95[lines] = percentile(shown, 0.95);
+    state.counters["median_ms"] = median(shown);
+    // The window's thread's own work, which other programs on the machine
+    // lengthen less than the wall time.
+    state.counters["cpu_median_ms"] = median(cpu);
+}
+BENCHMARK(AddToRepaint)->ArgName("lines")->Arg(kManyLines)->Arg(kFewLines)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
+
+// Where the 10,000,000-line library is shown in a program just started.
+enum class Shown { MainWindow = 0, BesideTheEditor = 1, AfterTheLibraryButton = 2 };
+std::map<int, double> g_peakMb;
+
+void PeakMemory(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    f.writeList(kManyLines);
+    double peak = -1;
+    for (auto _ : state) {
+        const freshprocess::Installation installation{f.env.appDir(), f.env.userDir(), f.env.registryFile(), f.env.user()};
+        // The list holds the lines the presses before this added too.
+        const QStringList what{QStringLiteral("--peak"), QString::number(state.range(0)),
+                               QString::number(lineCount(f.listFile(kManyLines)))};
+        peak = freshprocess::run(QCoreApplication::applicationFilePath(), what + installation.arguments());
+        if (peak < 0)
+            state.SkipWithError("the program just started did not show the library");
+        state.SetIterationTime(1);
+    }
+    state.counters["peak_mb"] = g_peakMb[int(state.range(0))] = peak;
+}
+BENCHMARK(PeakMemory)
+    ->ArgName("shown")
+    ->Arg(int(Shown::BesideTheEditor))
+    ->Arg(int(Shown::MainWindow))
+    ->Arg(int(Shown::AfterTheLibraryButton))
+    ->UseManualTime()
+    ->Iterations(1);
+
+// Chooses the 10,000,000-line library, of `lines` lines now, in the
+// editor's library box; whether it was listed whole.
+bool openInEditor(Newlib *editor, int lines)
+{
+    auto *box = child<libedit::LibraryBox>(editor, "Combo2");
+    const int i = box->findText(libraryOf(kManyLines));
+    box->setCurrentIndex(i);
+    emit box->activated(i);
+    QTest::qWait(20);
+    if (child<QLineEdit>(editor, "Text7")->text() == QString::number(lines))
+        return true;
+    std::fprintf(stderr, "the editor did not list the library's %d drawings\n", lines);
+    return false;
+}
+
+// In a program just started: shows the 10,000,000-line library (of `lines`
+// lines now) in the main window, then, by `shown`, opens it in the library
+// editor beside it too, or as the user does (the Library button, which
+// unloads the main window, then the library's name); prints the process's
+// peak resident memory in MB. What failed goes to the standard error.
+int peakChild(Shown shown, int lines, const QStringList &args)
+{
+    freshprocess::Installation::fromArguments(args, 4).use();
+    platform::ScriptedDialogs dialogs;
+    Quorvel *q = platform::forms::get<Quorvel>();
+    if (!QTest::qWaitFor([q] { return q->isVisible(); }, 60000)) {
+        std::fprintf(stderr, "the main window was not shown\n");
+        return 1;
+    }
+    auto *libraryBox = child<QComboBox>(q, "Combo1");
+    const int index = libraryBox->findText(libraryOf(kManyLines));
+    libraryBox->setCurrentIndex(index);
+    emit libraryBox->activated(index);
+    QTest::qWait(20);
+    if (const int listed = child<QAbstractItemView>(q, "List1")->model()->rowCount(); listed != lines) {
+        std::fprintf(stderr, "the main window lists %d drawings, not %d\n", listed, lines);
+        return 1;
+    }
+    if (shown == Shown::BesideTheEditor) {
+        const MainState &kept = Quorvel::kept();
+        Newlib *editor = platform::forms::getOrMake<Newlib>(libedit::EditorLinks{kept.masterFolder, 0, kept.userSettings()});
+        editor->show();
+        if (!openInEditor(editor, lines) || !q->isVisible())
+            return 1;
+    } else if (shown == Shown::AfterTheLibraryButton) {
+        child<QAbstractButton>(q, "Command1")->click();
+        QTest::qWait(20);
+        Newlib *editor = platform::forms::find<Newlib>();
+        if (!editor || !openInEditor(editor, lines))
+            return 1;
+    }
+    freshprocess::printPeakMb();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc == 8 && qstrcmp(argv[1], "--peak") == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        return peakChild(Shown(QByteArray(argv[2]).toInt()), QByteArray(argv[3]).toInt(), app.arguments());
+    }
     return runWindowBenchmarks(argc, argv, [] {
         g_fixture.reset();
+        auto ratio = [](double a, double b) { return a > 0 && b > 0 ? a / b : -1; };
         std::printf("open_ms=%.1f add_ms=%.1f add_cold_ms=%.1f add_10m_ms=%.1f add_10m_cold_ms=%.1f add_shown_ms=%.1f "
                     "add_10m_shown_ms=%.1f peak_mb=%.0f\n",
                     median(g_openMs), median(g_addMs[{kLines, false}]), median(g_addMs[{kLines, true}]),
                     median(g_addMs[{kManyLines, false}]), median(g_addMs[{kManyLines, true}]),
                     median(g_shownMs[{kLines, false}]), median(g_shownMs[{kManyLines, false}]), peakMb());
+        const double beside = g_peakMb[int(Shown::BesideTheEditor)], alone = g_peakMb[int(Shown::MainWindow)];
+        std::printf("add_10m_p95_ms=%.2f add_1k_p95_ms=%.2f add_p95_ratio=%.2f editor_peak_mb=%.1f main_peak_mb=%.1f "
+                    "editor_peak_ratio=%.2f library_button_peak_mb=%.1f\n",
+                    g_repaintP95[kManyLines], g_repaintP95[kFewLines], ratio(g_repaintP95[kManyLines], g_repaintP95[kFewLines]),
+                    beside, alone, ratio(beside, alone), g_peakMb[int(Shown::AfterTheLibraryButton)]);
     });
 }

@@ -4,7 +4,7 @@
 
 #include "app/pictures.h"
 #include "app/ribbon_widgets.h"
-#include "insert/prebuiltpictures.h"
+#include "pictures/prebuiltpictures.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "app/pictures.h"
-#include "insert/logo.h"
+#include "pictures/logo.h"
 
 class ImageList {
 public:

@@ -2,7 +2,6 @@
 // on the selected drawing, and a cell's (or the list's) double-click on the
 // drawing it asks for.
 #include "app/quorvel.h"
-#include "insert/celltable.h"
 #include "insert/insertion.h"
 
 // Insert and Enter: the selected drawing, while the list still holds it
@@ -16,7 +15,7 @@ void Quorvel::insertSelected()
 
 void Quorvel::insertFromCell(const QString &path, int cell)
 {
-    insertDrawing(path, insert::cellRow(cell).queue);
+    insertDrawing(path, insert::cellQueueTexts(cell));
 }
 
 void Quorvel::insertDrawing(const QString &path, const insert::QueueTexts &queueTexts)

@@ -8,7 +8,6 @@
 #include "dwg/dwgpropsx.h"
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
-#include "insert/celltable.h"
 #include "platform/services.h"
 
 #include <QAbstractButton>
@@ -145,7 +144,7 @@ void LibraryBrowser::onListActivated()
     if (!endGesture())
         return;
     for (int n = 1; n <= kCells; ++n) {
-        if (insert::cellRow(n).takesListDoubleClick && m_cells[std::size_t(n - 1)].view->HasFocusRect()) {
+        if (takesListDoubleClick(n) && m_cells[std::size_t(n - 1)].view->HasFocusRect()) {
             const Shown drawing = m_selected;
             if (drawing.path.isEmpty() || stillShown(drawing, Afresh::AfterEvent))
                 emit drawingActivated(drawing.path, n);

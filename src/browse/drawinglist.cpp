@@ -38,15 +38,7 @@ QVariant DrawingListModel::data(const QModelIndex &index, int role) const
     return {};
 }
 
-QSize ExtentDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
-{
-    QSize size = platform::LineDelegate::sizeHint(option, index);
-    if (m_extent > 0)
-        size.setWidth(m_extent);
-    return size;
-}
-
-DrawingListView::DrawingListView(QWidget *parent) : ShownLinesView(parent)
+DrawingListView::DrawingListView(QWidget *parent) : listview::ShownLinesView(parent)
 {
     setModel(&m_model);
     setItemDelegate(m_delegate);
@@ -83,7 +75,7 @@ void DrawingListView::paintRows(QPaintEvent *event)
         if (widenTo(m_model.lines(), first.row(), end))
             scheduleDelayedItemsLayout();
     }
-    ShownLinesView::paintRows(event);
+    listview::ShownLinesView::paintRows(event);
     const QModelIndex current = currentIndex();
     m_currentInView = current.isValid() && viewport()->rect().intersects(visualRect(current));
 }
@@ -93,7 +85,7 @@ void DrawingListView::paintRows(QPaintEvent *event)
 // view if it was. A row the user scrolled away stays away.
 void DrawingListView::updateGeometries()
 {
-    ShownLinesView::updateGeometries();
+    listview::ShownLinesView::updateGeometries();
     const QModelIndex current = currentIndex();
     if (m_currentInView && current.isValid() && !viewport()->rect().contains(visualRect(current)))
         scrollTo(current, EnsureVisible);
@@ -141,7 +133,7 @@ void DrawingListView::fitRange()
 
 void DrawingListView::changeEvent(QEvent *event)
 {
-    ShownLinesView::changeEvent(event);
+    listview::ShownLinesView::changeEvent(event);
     // The view lays its rows out again after a new type; they take the
     // range measured in it.
     if (event->type() == QEvent::FontChange) {

@@ -9,7 +9,7 @@
 // list box it replaces did: a label is measured when its row comes into
 // view, so loading a library measures a page of labels, not the whole
 // list. The range is measured in the list's present type.
-#include "browse/shownlinesview.h"
+#include "listview/shownlinesview.h"
 #include "library/listfile.h"
 #include "platform/linedelegate.h"
 #include "platform/textwidth.h"
@@ -37,18 +37,7 @@ private:
     library::ListLines m_lines;
 };
 
-// Rows as the style draws them, each as wide as the view's range so far.
-class ExtentDelegate : public platform::LineDelegate {
-public:
-    using platform::LineDelegate::LineDelegate;
-    void setExtent(int width) { m_extent = width; }
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-
-private:
-    int m_extent = 0;
-};
-
-class DrawingListView : public ShownLinesView {
+class DrawingListView : public listview::ShownLinesView {
     Q_OBJECT
 public:
     explicit DrawingListView(QWidget *parent = nullptr);
@@ -84,7 +73,7 @@ private:
     void fitRange();
 
     DrawingListModel m_model;
-    ExtentDelegate *m_delegate = new ExtentDelegate(this);
+    listview::ExtentDelegate *m_delegate = new listview::ExtentDelegate(this);
     QString m_widestLabel;   // the widest label shown so far, of any list
     int m_extent = 0;
     std::optional<platform::TextWidths> m_widths;   // in the present type

@@ -36,6 +36,10 @@ struct Location {
 };
 Location locate(int line);
 
+// Cells 1 to 3 take the drawing list's double-click while they keep a focus
+// rectangle; the others never do.
+constexpr bool takesListDoubleClick(int cell) { return cell >= 1 && cell <= 3; }
+
 // The list line that cell `cell` stands for on the page shown.
 int lineOfCell(const PageState &s, int cell);
 

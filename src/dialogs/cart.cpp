@@ -3,7 +3,7 @@
 #include "dialogs/folderpicker.h"
 #include "dwg/dwgpropsx.h"
 #include "dwg/dwgthumbnail.h"
-#include "insert/logo.h"
+#include "pictures/logo.h"
 #include "insert/queuelog.h"
 #include "platform/controltable.h"
 #include "platform/dialogkeys.h"

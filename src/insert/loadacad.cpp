@@ -1,6 +1,6 @@
 #include "insert/loadacad.h"
 
-#include "insert/logo.h"
+#include "pictures/logo.h"
 #include "platform/animation.h"
 #include "platform/controltable.h"
 #include "platform/fonts.h"

@@ -10,9 +10,10 @@ struct QueueTexts {
     QString nothingTitle;      // title of "No Files Selected for the Drawing Queue"
 };
 
-// The Insert button's and cell 1's wording.
+// The Insert button's wording.
 QueueTexts insertButtonQueueTexts();
-// Cells 2 to 20.
-QueueTexts cellQueueTexts();
+// The wording of cell `cell`'s double-click: cell 1 speaks as the Insert
+// button does, cells 2 to 20 alike.
+QueueTexts cellQueueTexts(int cell);
 
 } // namespace insert

@@ -18,17 +18,23 @@ qint64 fileSize(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
 }
 
-// The totals of `lines`; an empty answer when `stop` is asked for meanwhile.
-ListTotals survey(const library::ListLines &lines, const QFont &font, std::stop_token stop = {})
+// Adds the lines of `lines` from `from` to before `end` to `totals`; the
+// line it stopped at: `end`, or an earlier one where the version was found
+// gone or `stop` was asked for.
+int survey(const library::ListLines &lines, int from, int end, const QFont &font, ListTotals &totals,
+           std::stop_token stop = {})
 {
-    ListTotals totals;
     platform::TextWidths widths(font);
-    lines.forEach(library::View::All, [&](int, const library::ListEntry &entry) {
+    int next = from;
+    lines.forEach(library::View::All, [&](int index, const library::ListEntry &entry) {
+        if (index >= end || stop.stop_requested())
+            return false;
         totals.kilobytes = roundHalfEven(double(totals.kilobytes) + kilobytes(fileSize(entry.path)));
         totals.widest = std::max(totals.widest, widths.width(entry.path));
-        return !stop.stop_requested();
-    });
-    return totals;
+        next = index + 1;
+        return true;
+    }, from);
+    return next;
 }
 
 } // namespace
@@ -41,31 +47,77 @@ ListSurvey::~ListSurvey()
 void ListSurvey::start(const library::ListLines &lines, const QFont &font)
 {
     stop();
-    const quint64 generation = ++m_generation;
-    if (lines.count(library::View::All) <= kAtOnce) {
-        emit finished(survey(lines, font));
+    m_end = lines.count(library::View::All);
+    if (m_end <= kAtOnce) {
+        ListTotals totals;
+        if (survey(lines, 0, m_end, font, totals) < m_end)
+            emit linesGone();
+        else
+            emit finished(totals);
         return;
     }
+    m_lines = lines;
+    m_font = font;
     m_running = true;
+    run(lines, 0, {});
+}
+
+void ListSurvey::follow(const library::ListLines &lines)
+{
+    if (m_running)
+        m_lines = lines;
+}
+
+void ListSurvey::run(const library::ListLines &lines, int from, const ListTotals &totals)
+{
     QPointer<ListSurvey> self(this);
-    m_thread = std::jthread([self, generation, lines, font](std::stop_token stop) {
-        const ListTotals totals = survey(lines, font, stop);
+    m_thread = std::jthread([self, generation = m_generation, lines, from, end = m_end, totals = ListTotals(totals),
+                             font = m_font](std::stop_token stop) mutable {
+        const int next = survey(lines, from, end, font, totals, stop);
         if (stop.stop_requested())
             return;
         // Told on the window's thread, unless another survey started meanwhile.
-        QMetaObject::invokeMethod(self, [self, generation, totals] {
-            if (!self || self->m_generation != generation)
+        QMetaObject::invokeMethod(self, [self, generation, lines, next, end, totals] {
+            if (!self)
                 return;
-            self->m_running = false;
-            emit self->finished(totals);
+            if (next < end)
+                self->resume(generation, lines, next, totals);
+            else
+                self->end(generation, totals);
         }, Qt::QueuedConnection);
     });
+}
+
+void ListSurvey::resume(quint64 generation, const library::ListLines &read, int next, const ListTotals &totals)
+{
+    if (generation != m_generation)
+        return;
+    m_thread.join();
+    // The version read went when lines were added after it: the lines it
+    // had are read on from the version that holds them now.
+    if (!m_lines.isSameVersion(read) && m_lines.extends(read)) {
+        run(m_lines, next, totals);
+        return;
+    }
+    m_running = false;
+    m_lines = {};
+    emit linesGone();
+}
+
+void ListSurvey::end(quint64 generation, const ListTotals &totals)
+{
+    if (generation != m_generation)
+        return;
+    m_running = false;
+    m_lines = {};
+    emit finished(totals);
 }
 
 void ListSurvey::stop()
 {
     ++m_generation;
     m_running = false;
+    m_lines = {};
     if (m_thread.joinable()) {
         m_thread.request_stop();
         m_thread.join();

@@ -271,8 +271,9 @@ void Newlib::nameControls()
     connect(folderChooser, &platform::FolderChooser::folderChanged, fileList, &platform::FileListBox::setPath);
     connect(m_survey, &libedit::ListSurvey::finished, this, &Newlib::surveyed);
     // A list changed in place under the editor is shown as it is now, once
-    // the paint that found it is over.
+    // the paint or the survey that found it is over.
     connect(drawingList, &libedit::ListLinesView::linesGone, this, &Newlib::showListAfresh, Qt::QueuedConnection);
+    connect(m_survey, &libedit::ListSurvey::linesGone, this, &Newlib::showListAfresh, Qt::QueuedConnection);
     new platform::DialogKeys(this, nullptr, doneButton);
 }
 

@@ -239,8 +239,11 @@ void Newlib::addSelectedFiles()
     if (!paths.isEmpty() && !written(m_list.add(drawingList->lines(), drawingList->shownLine(lastLine), paths)))
         return;
     if (!paths.isEmpty()) {
-        // The rows added follow those shown; the one selected stays.
+        // The rows added follow those shown; the one selected stays. A survey
+        // under way reads on from the list as it is now; the drawings added
+        // are counted here.
         drawingList->appendLines(m_list.lines());
+        m_survey->follow(m_list.lines());
         platform::TextWidths widths(drawingList->font());
         for (const QString &path : std::as_const(paths)) {
             addToTotal(path, 1);

@@ -1,6 +1,5 @@
 #include "libedit/pathlist.h"
 
-#include "browse/drawinglist.h"
 #include "platform/linedelegate.h"
 #include "platform/listfocus.h"
 
@@ -89,7 +88,7 @@ QVariant ListPathsModel::data(const QModelIndex &index, int role) const
 }
 
 ListLinesView::ListLinesView(QWidget *parent)
-    : browse::ShownLinesView(parent), m_delegate(new browse::ExtentDelegate(this))
+    : listview::ShownLinesView(parent), m_delegate(new listview::ExtentDelegate(this))
 {
     setModel(&m_model);
     setItemDelegate(m_delegate);

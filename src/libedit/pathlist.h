@@ -10,7 +10,7 @@
 // library of a million drawings opens as fast as one of four, and a list
 // replaced on disk (a rewrite renames a new file over it) goes on showing
 // the version that was opened until the window opens it again.
-#include "browse/shownlinesview.h"
+#include "listview/shownlinesview.h"
 #include "library/listfile.h"
 #include "platform/filefault.h"
 
@@ -18,10 +18,6 @@
 #include <QAbstractItemView>
 
 class QFontMetrics;
-
-namespace browse {
-class ExtentDelegate;
-}
 
 namespace libedit {
 
@@ -57,7 +53,7 @@ private:
 // The library editor's drawing list: every line of a list, its path shown,
 // one row for each line. Its horizontal range only grows, to the widest
 // path measured plus a vertical scroll bar, as the list box it stands for did.
-class ListLinesView : public browse::ShownLinesView {
+class ListLinesView : public listview::ShownLinesView {
     Q_OBJECT
 public:
     explicit ListLinesView(QWidget *parent = nullptr);
@@ -88,7 +84,7 @@ private:
     void keepAround(int row);
 
     ListPathsModel m_model{library::View::All};
-    browse::ExtentDelegate *m_delegate;
+    listview::ExtentDelegate *m_delegate;
     int m_extent = 0;
     QList<library::ShownLine> m_kept;   // the current row and its neighbours, as shown
 };

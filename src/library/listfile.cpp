@@ -1,6 +1,8 @@
 #include "library/listfile.h"
 
 #include "library/index.h"
+#include "library/linetable.h"
+#include "library/listbytes.h"
 #include "platform/filestamp.h"
 #include "platform/paths.h"
 
@@ -9,7 +11,7 @@
 #include <QStringDecoder>
 
 #include <cerrno>
-#include <cstring>
+#include <atomic>
 #include <deque>
 #include <optional>
 #include <unordered_map>
@@ -75,123 +77,12 @@ QString listUnreadable(const QString &path, const platform::FileFault &why)
 
 namespace {
 
-// Bytes read at once while the line starts are found or every line is read:
-// a buffer this small is used again and again, not touched afresh.
+// Bytes read at once where every line is read or a long line searched: a
+// buffer this small is used again and again, not touched afresh.
 constexpr qint64 kPiece = qint64(1) << 16;
 // A line up to this long is read whole and decoded as one line; a longer
 // one only as far as it is shown.
 constexpr qint64 kWholeLine = 4 * kShownBytes;
-
-// Reads `size` bytes at `offset` into `buffer` (already that large); how
-// many it read, fewer when the file is shorter now.
-qint64 readInto(int fd, QByteArray &buffer, qint64 offset, qint64 size)
-{
-    qint64 got = 0;
-    while (got < size) {
-        const ssize_t n = ::pread(fd, buffer.data() + got, size_t(size - got), off_t(offset + got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += n;
-    }
-    return got;
-}
-
-// Reads up to `size` bytes at `offset`; fewer when the file is shorter now.
-QByteArray readAt(int fd, qint64 offset, qint64 size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    bytes.truncate(readInto(fd, bytes, offset, size));
-    return bytes;
-}
-
-struct Encoding {
-    platform::ByteOrderMark mark = platform::ByteOrderMark::None;
-    int unit = 1;         // bytes of one code unit: 2 in a UTF-16 file
-    qint64 body = 0;      // where the first line starts, after the mark
-
-    static Encoding of(QByteArrayView head)
-    {
-        using Bom = platform::ByteOrderMark;
-        if (head.startsWith("\xEF\xBB\xBF"))
-            return {Bom::Utf8, 1, 3};
-        if (head.startsWith("\xFF\xFE"))
-            return {Bom::Utf16LE, 2, 2};
-        if (head.startsWith("\xFE\xFF"))
-            return {Bom::Utf16BE, 2, 2};
-        return {};
-    }
-    bool isWide() const { return unit == 2; }
-    // The code unit at `at` of `bytes` (a whole unit is there).
-    char16_t unitAt(const char *bytes) const
-    {
-        if (!isWide())
-            return uchar(*bytes);
-        const uchar a = uchar(bytes[0]), b = uchar(bytes[1]);
-        return mark == platform::ByteOrderMark::Utf16LE ? char16_t(a | b << 8) : char16_t(a << 8 | b);
-    }
-    QString decode(QByteArrayView bytes) const
-    {
-        if (!isWide())
-            return platform::decodeLine(bytes);
-        // A U+FEFF the line begins with is text: the file's mark is not in it.
-        QStringDecoder utf16(mark == platform::ByteOrderMark::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
-                             QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-        return utf16.decode(bytes.first(bytes.size() & ~qsizetype(1)));
-    }
-    // `bytes` cut at most `limit` long, at the start of a character.
-    QByteArrayView cut(QByteArrayView bytes, qint64 limit) const
-    {
-        if (bytes.size() <= limit)
-            return bytes;
-        qsizetype size = qsizetype(limit) & ~qsizetype(unit - 1);
-        if (isWide()) {
-            // Not between the two halves of a surrogate pair.
-            if (size >= 2 && (unitAt(bytes.data() + size - 2) & 0xFC00) == 0xD800)
-                size -= 2;
-        } else {
-            // Not inside a UTF-8 sequence.
-            qsizetype back = size;
-            while (back > 0 && size - back < 3 && (uchar(bytes[back]) & 0xC0) == 0x80)
-                --back;
-            if ((uchar(bytes[back]) & 0xC0) != 0x80)
-                size = back;
-        }
-        return bytes.first(size);
-    }
-};
-
-// A line's start shifted left by 3 with the bytes of its ending (0 to 4)
-// below, one entry a line. Kept in 32 bits while the file is small enough
-// (every list but a huge one): the table is the largest memory a load
-// fills, and memory a process touches for the first time is what a first
-// load pays for most.
-class LineTable {
-public:
-    explicit LineTable(qint64 fileSize = 0) : m_wide((quint64(fileSize) << 3) > quint64(UINT32_MAX)) {}
-
-    bool empty() const { return size() == 0; }
-    std::size_t size() const { return m_wide ? m_wideEntries.size() : m_entries.size(); }
-    std::size_t capacity() const { return m_wide ? m_wideEntries.capacity() : m_entries.capacity(); }
-    quint64 operator[](std::size_t i) const { return m_wide ? m_wideEntries[i] : m_entries[i]; }
-    void push_back(quint64 entry)
-    {
-        if (m_wide)
-            m_wideEntries.push_back(entry);
-        else
-            m_entries.push_back(quint32(entry));
-    }
-    void pop_back() { m_wide ? m_wideEntries.pop_back() : m_entries.pop_back(); }
-    bool holds(qint64 fileSize) const { return m_wide || (quint64(fileSize) << 3) <= quint64(UINT32_MAX); }
-    void reserve(std::size_t n) { m_wide ? m_wideEntries.reserve(n) : m_entries.reserve(n); }
-    void shrink_to_fit() { m_wide ? m_wideEntries.shrink_to_fit() : m_entries.shrink_to_fit(); }
-
-private:
-    bool m_wide;
-    std::vector<quint32> m_entries;
-    std::vector<quint64> m_wideEntries;
-};
 
 } // namespace
 
@@ -223,29 +114,17 @@ private:
     std::deque<int> m_order;
 };
 
-// The line table of one or more versions: a version that only adds lines at
-// the end of the one before shares its table, holding a longer stretch of it.
-struct LineIndex {
-    LineTable lines;
-    // The line of each drawing when some line is empty; when none is, the
-    // drawings are the lines and this stays empty.
-    std::vector<quint32> drawings;
-};
-
 // One version of a list file: who it is (what no tool sets back), where
-// each line starts and how long its ending is (the first `entries` of the
-// shared table, a last entry holding the file's size), and the open file
-// they are read from.
+// its lines lie (a table no one changes, perhaps shared with other versions
+// and windows) and the open file they are read from. Any thread may read a
+// version's lines through forEach().
 struct ListLines::Version {
     int fd = -1;
     platform::FileStamp stamp;
     Encoding encoding;
-    std::shared_ptr<LineIndex> index = std::make_shared<LineIndex>();
-    std::size_t entries = 0;
-    std::size_t drawingCount = 0;
-    bool hasEmptyLines = false;
+    std::shared_ptr<const LineTable> table = std::make_shared<const LineTable>();
     // Found to be another file, or the same one changed, since it was read.
-    mutable bool gone = false;
+    mutable std::atomic<bool> gone = false;
     mutable SeenLines seen;
     // Pages being read (ListLines::Page): the file was looked at as the
     // first began, and is not looked at again for each of their lines.
@@ -274,154 +153,26 @@ struct ListLines::Version {
     // the read, or, inside a page, as the page began.
     bool readCurrent() const { return pages > 0 ? !gone : current(); }
 
-    const LineTable &lines() const { return index->lines; }
-    int lineCount() const { return entries == 0 ? 0 : int(entries - 1); }
-    int count(View view) const
-    {
-        return view == View::All || !hasEmptyLines ? lineCount() : int(drawingCount);
-    }
+    int count(View view) const { return view == View::All ? table->lines() : table->drawings(); }
     // The line of entry `index` of `view`; -1 out of range.
     int lineOf(int at, View view) const
     {
         if (at < 0 || at >= count(view))
             return -1;
-        return view == View::All || !hasEmptyLines ? at : int(index->drawings[std::size_t(at)]);
+        return view == View::All ? at : table->lineOfDrawing(at);
     }
-    qint64 start(int line) const { return qint64(lines()[std::size_t(line)] >> 3); }
-    qint64 end(int line) const { return start(line + 1) - qint64(lines()[std::size_t(line)] & 7); }
+    qint64 start(int line) const { return table->start(line); }
+    qint64 end(int line) const { return table->end(line); }
     bool isLong(int line) const { return end(line) - start(line) > kWholeLine; }
 
-    void build();
-    void endLine(qint64 lineStart, qint64 next, int endingBytes);
+    // Finds the lines of the file open at `fd`, whose status is `status`,
+    // or takes them from `shared` where a window holds that version.
+    static std::shared_ptr<Version> read(int fd, const struct stat &status, LineTables *shared, bool reuse);
     std::optional<QByteArray> lineBytes(int line) const;
     ListEntry entry(int line) const;
     ListEntry longEntry(int line) const;
     qint64 lastSemicolon(qint64 from, qint64 to) const;
 };
-
-namespace {
-
-// The CR and LF code units of one piece of the file, found in order; each
-// search runs once over the piece (memchr over the bytes of an 8-bit file).
-class Endings {
-public:
-    Endings(const Encoding &encoding, const char *end) : m_encoding(encoding), m_end(end) {}
-    // The next CR or LF at or after `p`; the piece's end when there is none.
-    const char *next(const char *p)
-    {
-        if (m_cr < p)
-            m_cr = find(p, '\r');
-        if (m_lf < p)
-            m_lf = find(p, '\n');
-        return std::min(m_cr, m_lf);
-    }
-
-private:
-    const char *find(const char *p, char c) const
-    {
-        if (!m_encoding.isWide()) {
-            const void *at = std::memchr(p, c, size_t(m_end - p));
-            return at ? static_cast<const char *>(at) : m_end;
-        }
-        for (; p + 2 <= m_end; p += 2) {
-            if (m_encoding.unitAt(p) == char16_t(c))
-                return p;
-        }
-        return m_end;
-    }
-
-    const Encoding &m_encoding;
-    const char *m_end;
-    const char *m_cr = nullptr;
-    const char *m_lf = nullptr;
-};
-
-
-} // namespace
-
-// Adds the line that starts at `lineStart` and ends (with its ending of
-// `endingBytes`) just before `next`.
-void ListLines::Version::endLine(qint64 lineStart, qint64 next, int endingBytes)
-{
-    LineTable &table = index->lines;
-    const bool empty = next - endingBytes == lineStart;
-    if (empty && !hasEmptyLines) {
-        // The first empty line: from here on the drawings are counted apart.
-        hasEmptyLines = true;
-        index->drawings.reserve(table.capacity());
-        for (quint32 line = 0; line < table.size(); ++line)
-            index->drawings.push_back(line);
-    } else if (!empty && hasEmptyLines) {
-        index->drawings.push_back(quint32(table.size()));
-    }
-    table.push_back(quint64(lineStart) << 3 | quint64(endingBytes));
-}
-
-// One pass over the file in pieces read into one small buffer: memory
-// touched for the first time is what a first load pays for most. A line
-// ends with CR LF, LF or a lone CR; nothing follows the last ending.
-void ListLines::Version::build()
-{
-    LineTable &table = index->lines;
-    table = LineTable(stamp.size);
-    QByteArray buffer(kPiece, Qt::Uninitialized);
-    encoding = Encoding::of(QByteArrayView(buffer.constData(), readInto(fd, buffer, 0, 3)));
-    const int unit = encoding.unit;
-    qint64 lineStart = encoding.body;
-    bool afterCr = false;
-    auto endLineAt = [&](qint64 next, int endingBytes) {
-        endLine(lineStart, next, endingBytes);
-        lineStart = next;
-    };
-    qint64 offset = encoding.body;
-    while (offset < stamp.size) {
-        const qint64 want = std::min(kPiece, stamp.size - offset) & ~qint64(unit - 1);
-        const qint64 got = readInto(fd, buffer, offset, want) & ~qint64(unit - 1);
-        if (got <= 0)
-            break;
-        const char *begin = buffer.constData(), *end = begin + got;
-        Endings endings(encoding, end);
-        for (const char *p = begin; p < end;) {
-            if (afterCr) {
-                afterCr = false;
-                const qint64 at = offset + (p - begin);
-                if (encoding.unitAt(p) == '\n') {
-                    endLineAt(at + unit, 2 * unit);
-                    p += unit;
-                    continue;
-                }
-                endLineAt(at, unit);
-            }
-            const char *ending = endings.next(p);
-            if (ending == end)
-                break;
-            if (encoding.unitAt(ending) == '\n')
-                endLineAt(offset + (ending - begin) + unit, unit);
-            else
-                afterCr = true;
-            p = ending + unit;
-        }
-        if (offset == encoding.body && got < stamp.size - offset) {
-            // Room for the whole file at the first piece's rate, made once.
-            const double rate = double(table.size() + 1) / double(got);
-            table.reserve(std::size_t(rate * double(stamp.size - offset) * 1.05) + 16);
-        }
-        offset += got;
-        if (got < want)
-            break;   // cut short since it was looked at
-    }
-    // The lines end where the whole code units read end: the odd last byte
-    // of a UTF-16 file is half a unit, no character, and in no line.
-    if (afterCr)
-        endLineAt(offset, unit);
-    if (lineStart < offset)
-        endLineAt(offset, 0);
-    table.push_back(quint64(offset) << 3);
-    if (table.capacity() > table.size() + table.size() / 4)
-        table.shrink_to_fit();
-    entries = table.size();
-    drawingCount = index->drawings.size();
-}
 
 // The bytes of `line` (not a long one) as this version holds them: as given
 // before, or read now while the file is still this version; none when the
@@ -598,6 +349,14 @@ bool ListLines::isSameVersion(const ListLines &other) const
     return m_version->stamp == other.m_version->stamp;
 }
 
+bool ListLines::extends(const ListLines &base) const
+{
+    if (!m_version || !base.m_version)
+        return !base.m_version;
+    const platform::FileStamp &mine = m_version->stamp, &theirs = base.m_version->stamp;
+    return mine.device == theirs.device && mine.inode == theirs.inode && m_version->table->extends(*base.m_version->table);
+}
+
 bool ListLines::isGone() const
 {
     return m_version && m_version->gone;
@@ -713,14 +472,13 @@ bool ListLines::isVersionOf(const struct stat &status) const
     return m_version && m_version->isVersion(status);
 }
 
-ListLines ListLines::extendedBy(const QByteArray &added, const struct stat &after) const
+ListLines ListLines::extendedBy(const QByteArray &added, const struct stat &after, LineTables *shared) const
 {
     const std::shared_ptr<const Version> &base = m_version;
     const int lines = count(View::All);
     const bool plain = base && after.st_dev == base->stamp.device && after.st_ino == base->stamp.inode
-        && qint64(after.st_size) == base->stamp.size + added.size() && base->lines().size() == base->entries
-        && base->start(int(base->entries) - 1) == base->stamp.size
-        && base->lines().holds(after.st_size) && !(lines > 0 && span(lines - 1, View::All).ending == 0);
+        && qint64(after.st_size) == base->stamp.size + added.size() && base->table->end() == base->stamp.size
+        && !(lines > 0 && span(lines - 1, View::All).ending == 0);
     const int fd = plain ? ::fcntl(base->fd, F_DUPFD_CLOEXEC, 0) : -1;
     if (fd < 0)
         return {};
@@ -728,25 +486,38 @@ ListLines ListLines::extendedBy(const QByteArray &added, const struct stat &afte
     version->fd = fd;
     version->stamp = platform::FileStamp::of(after);
     version->encoding = base->encoding;
-    version->index = base->index;
-    version->hasEmptyLines = base->hasEmptyLines;
     version->seen = base->seen;
-    LineTable &table = version->index->lines;
-    table.pop_back();   // the old end is the first added line's start
-    qint64 lineStart = base->stamp.size;
-    for (qsizetype at = 0; (at = added.indexOf("\r\n", at)) >= 0; at += 2) {
-        const qint64 next = base->stamp.size + at + 2;
-        version->endLine(lineStart, next, 2);
-        lineStart = next;
-    }
-    table.push_back(quint64(after.st_size) << 3);
-    version->entries = table.size();
-    version->drawingCount = version->index->drawings.size();
+    // A table of its own that shares the base's blocks: whoever reads the
+    // base (a survey on another thread) reads on undisturbed.
+    LineTable::Builder table(*base->table);
+    for (qsizetype at = 0; (at = added.indexOf("\r\n", at)) >= 0; at += 2)
+        table.endLine(base->stamp.size + at + 2, 2);
+    version->table = std::make_shared<const LineTable>(table.finish(after.st_size));
+    if (shared)
+        shared->keep(version->stamp, version->table);
     return ListLines(std::move(version));
 }
 
+// With `reuse`, a table `shared` holds for the same stamp is taken instead of
+// scanning the file: a rewrite the stamp does not show is read without it.
+std::shared_ptr<ListLines::Version> ListLines::Version::read(int fd, const struct stat &status, LineTables *shared, bool reuse)
+{
+    auto version = std::make_shared<Version>();
+    version->fd = fd;
+    version->stamp = platform::FileStamp::of(status);
+    version->encoding = Encoding::of(readAt(fd, 0, 3));
+    if (std::shared_ptr<const LineTable> table = shared && reuse ? shared->find(version->stamp) : nullptr) {
+        version->table = std::move(table);
+        return version;
+    }
+    version->table = std::make_shared<const LineTable>(LineTable::scan(fd, version->stamp.size, version->encoding));
+    if (shared)
+        shared->keep(version->stamp, version->table);
+    return version;
+}
+
 ListFile::ListFile(const MasterFolder &folder, const QString &fileName)
-    : m_folder(folder.handle()), m_name(fileName), m_master(folder)
+    : m_folder(folder.handle()), m_name(fileName), m_master(folder), m_tables(folder.lineTables())
 {
     if (!m_folder)
         m_folder = std::make_shared<const platform::Folder>();
@@ -792,6 +563,11 @@ bool ListFile::isSameFile(const ListFile &other) const
 
 platform::FileFault ListFile::refresh()
 {
+    return read(true);
+}
+
+platform::FileFault ListFile::read(bool reuseTable)
+{
     if (!m_folder) {
         m_lines = {};
         return m_fault = {platform::FileFault::Missing, ENOENT};
@@ -814,18 +590,14 @@ platform::FileFault ListFile::refresh()
         ::close(fd);
         return m_fault;
     }
-    auto version = std::make_shared<ListLines::Version>();
-    version->fd = fd;
-    version->stamp = platform::FileStamp::of(st);
-    version->build();
-    m_lines = ListLines(std::move(version));
+    m_lines = ListLines(ListLines::Version::read(fd, st, m_tables.get(), reuseTable));
     return m_fault;
 }
 
 platform::FileFault ListFile::readAfresh()
 {
     m_lines = {};
-    return refresh();
+    return read(false);
 }
 
 } // namespace library

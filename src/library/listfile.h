@@ -35,6 +35,8 @@ struct stat;
 
 namespace library {
 
+class LineTables;
+
 struct ListEntry {
     QString path;
     QString label;
@@ -146,6 +148,10 @@ public:
     qint64 size() const;
     // Read from the same version of the same file, whoever read it.
     bool isSameVersion(const ListLines &other) const;
+    // Whether this is `base` with lines added after it, as an addition made
+    // here leaves it (or `base` itself): the same file, its first lines
+    // those of `base`, where they were.
+    bool extends(const ListLines &base) const;
     // Whether the file was found to be another version since this one was
     // read (changed in place, cut short, or written anew): lines not read
     // before are no longer read from it.
@@ -183,10 +189,11 @@ private:
     bool holdsAt(QByteArrayView bytes, qint64 from, const ShownLine &line) const;
     bool endsAt(QByteArrayView bytes, qint64 from, const ShownLine &last) const;
     // This version with the lines `added` after it, the file now being
-    // `after`, sharing this version's table; none (no version) where the
-    // addition is not plainly that: the file was replaced, others wrote
-    // too, or the last line gained its ending.
-    ListLines extendedBy(const QByteArray &added, const struct stat &after) const;
+    // `after`, sharing this version's table but for its last block; none
+    // (no version) where the addition is not plainly that: the file was
+    // replaced, others wrote too, or the last line gained its ending. Its
+    // table is kept in `shared` for the windows that read it next.
+    ListLines extendedBy(const QByteArray &added, const struct stat &after, LineTables *shared) const;
     explicit ListLines(std::shared_ptr<const Version> version) : m_version(std::move(version)) {}
     std::shared_ptr<const Version> m_version;
 
@@ -312,6 +319,9 @@ private:
     ListFile(const MasterFolder &folder, const QString &fileName);
     // refresh() that reads the file's lines anew whatever its times say.
     platform::FileFault readAfresh();
+    // Reads the file's version unless it is the one held; with `reuseTable`,
+    // its line table is the one another window made of the same stamp.
+    platform::FileFault read(bool reuseTable);
     ListWrite addInPlace(const ListLines &shownLines, const ShownLine &last, const QByteArray &added);
     void readAfter(const ListWrite &result);
     void extend(const ListLines &shown, const QByteArray &added, const struct stat &after);
@@ -323,6 +333,8 @@ private:
     // answer: while the index file is still that one, asking again costs a stat.
     mutable std::shared_ptr<const Index> m_indexRead;
     mutable bool m_listed = true;
+    // The tables of the versions the windows of the master folder hold.
+    std::shared_ptr<LineTables> m_tables;
     ListLines m_lines;
     platform::FileFault m_fault{platform::FileFault::Missing, 0};
 };

@@ -176,10 +176,11 @@ void ListFile::readAfter(const ListWrite &result)
 }
 
 // The version after an addition, found without reading the whole file again
-// where the addition is plainly that.
+// where the addition is plainly that; its table is the one the folder's
+// other windows take for it.
 void ListFile::extend(const ListLines &shown, const QByteArray &added, const struct stat &after)
 {
-    if (ListLines extended = shown.extendedBy(added, after); extended.m_version) {
+    if (ListLines extended = shown.extendedBy(added, after, m_tables.get()); extended.m_version) {
         m_lines = std::move(extended);
         m_fault = {};
         return;

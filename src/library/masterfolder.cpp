@@ -1,5 +1,7 @@
 #include "library/masterfolder.h"
 
+#include "library/linetable.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -41,6 +43,7 @@ MasterFolder::MasterFolder(const QString &path, std::shared_ptr<LockNotice> noti
         folder->setNoLocksHandler([notice, path] { notice->found(path); });
     folder->keepToItsPath();
     m_folder = std::move(folder);
+    m_lineTables = std::make_shared<LineTables>();
 }
 
 QString MasterFolder::path() const

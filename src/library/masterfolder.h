@@ -17,6 +17,8 @@
 
 namespace library {
 
+class LineTables;
+
 // What the user is told once that the master folder's file system keeps no
 // byte-range locks (a share mounted without them): noted as a change there
 // finds none, and taken by the window that made the change once it is done,
@@ -84,9 +86,14 @@ public:
     // for another, or for a link, between two starts.
     QList<platform::OpenParent> openParents() const;
 
+    // The line tables of the list versions its windows hold
+    // (library/linetable.h), shared by every copy; null for none.
+    std::shared_ptr<LineTables> lineTables() const { return m_lineTables; }
+
 private:
     std::shared_ptr<const platform::Folder> m_folder;
     std::shared_ptr<LockNotice> m_notice;
+    std::shared_ptr<LineTables> m_lineTables;
 };
 
 } // namespace library

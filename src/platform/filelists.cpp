@@ -4,6 +4,7 @@
 #include "platform/listfocus.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -11,6 +12,11 @@
 #include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QStyle>
+
+#include <algorithm>
+#include <ctime>
+
+#include <sys/stat.h>
 
 namespace platform {
 namespace {
@@ -238,12 +244,11 @@ QString DirListBox::currentFolderOn(const QString &drive, const QStringList &dri
 
 // ---- FileListBox ----
 
-FileListBox::FileListBox(QWidget *parent)
-    : QListWidget(parent), m_path(QDir::cleanPath(QDir::currentPath())), m_pattern(QStringLiteral("*.*"))
+FileListBox::FileListBox(QWidget *parent) : QListWidget(parent), m_path(QDir::cleanPath(QDir::currentPath()))
 {
     setItemDelegate(new LineDelegate(this));
     keepRowChoiceToUser(this);
-    refresh();
+    setPattern(QStringLiteral("*.*"));
     connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
             emit picked();
@@ -266,29 +271,57 @@ bool FileListBox::setPath(const QString &folder)
     if (p.isEmpty() || p == m_path)
         return !p.isEmpty();
     m_path = p;
-    refresh();
+    list();
     emit pathChanged(m_path);
     return true;
 }
 
 void FileListBox::setPattern(const QString &pattern)
 {
-    if (pattern == m_pattern)
+    if (pattern == m_pattern && !m_filters.isEmpty())
         return;
     m_pattern = pattern;
-    refresh();
+    m_filters.clear();
+    for (const QString &p : m_pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString t = p.trimmed();
+        m_filters << QRegularExpression::fromWildcard(t == QLatin1String("*.*") ? QStringLiteral("*") : t, Qt::CaseInsensitive);
+    }
+    if (m_filters.isEmpty())
+        m_filters << QRegularExpression::fromWildcard(u"*", Qt::CaseInsensitive);
+    list();
 }
 
 void FileListBox::refresh()
 {
-    QStringList filters;
-    for (const QString &p : m_pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QString t = p.trimmed();
-        filters << (t == QLatin1String("*.*") ? QStringLiteral("*") : t);
+    struct stat st {};
+    if (m_settled && ::stat(QFile::encodeName(m_path).constData(), &st) == 0 && FileStamp::of(st) == m_listed) {
+        clearSelection();
+        setCurrentRow(-1);
+        return;
     }
-    if (filters.isEmpty())
-        filters << QStringLiteral("*");
-    QStringList names = QDir(m_path).entryList(filters, QDir::Files);
+    list();
+}
+
+void FileListBox::list()
+{
+    // Looked at before the names are read: a change made while they are is
+    // seen at the next look.
+    struct stat st {};
+    m_settled = ::stat(QFile::encodeName(m_path).constData(), &st) == 0;
+    m_listed = m_settled ? FileStamp::of(st) : FileStamp();
+    // Times within two seconds of now may share a tick with a change still
+    // to come (file systems keep them to the second, some to two).
+    constexpr qint64 kTick = 2'000'000'000;
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const qint64 nowNs = qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    m_settled = m_settled && std::max(m_listed.modified, m_listed.changed) < nowNs - kTick;
+
+    QStringList names = QDir(m_path).entryList(QDir::Files);
+    names.removeIf([this](const QString &name) {
+        return std::none_of(m_filters.begin(), m_filters.end(),
+                            [&name](const QRegularExpression &filter) { return filter.match(name).hasMatch(); });
+    });
     std::sort(names.begin(), names.end(), nameLess);
     clear();
     addItems(names);

@@ -9,8 +9,11 @@
 // files of one folder that match a pattern. Every list reports a change of
 // its drive or folder, whether the user or the code made it, and only a real
 // change.
+#include "platform/filestamp.h"
+
 #include <QComboBox>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTreeWidget>
 
@@ -101,7 +104,11 @@ public:
     QString pattern() const { return m_pattern; }
     void setPattern(const QString &pattern);
 
-    // Reads the folder again; the selection is cleared.
+    // Shows the folder's files as they are now, the selection cleared. The
+    // folder is read again only when it changed since it was read: its
+    // times, unchanged, say that nothing was added or removed (unless they
+    // were as recent as the read, and so could hide a change in the same
+    // tick of the file system's clock).
     void refresh();
 
     // The bare name of the current entry ("" when none).
@@ -122,8 +129,14 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    // Reads the folder's files that match the pattern.
+    void list();
+
     QString m_path;
     QString m_pattern;
+    QList<QRegularExpression> m_filters;   // the pattern, made once
+    FileStamp m_listed;                      // the folder as it was read
+    bool m_settled = false;                  // its times then were older than the read
 };
 
 } // namespace platform

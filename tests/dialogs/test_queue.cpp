@@ -9,7 +9,7 @@
 #include "dialogs/newfolder.h"
 #include "dwg/dwgthumbnail.h"
 #include "files.h"
-#include "insert/logo.h"
+#include "pictures/logo.h"
 #include "insert/queuelog.h"
 #include "nondrawing.h"
 #include "platform/forms.h"

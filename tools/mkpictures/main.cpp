@@ -2,10 +2,10 @@
 //
 // Writes the pictures of image lists 1, 3 and 4 and the logo at the sizes
 // a start shows as premultiplied 32-bit pixels, in the form
-// insert/prebuiltpictures.h declares.
+// pictures/prebuiltpictures.h declares.
 #include "app/pictures.h"
-#include "insert/logo.h"
-#include "insert/prebuiltpictures.h"
+#include "pictures/logo.h"
+#include "pictures/prebuiltpictures.h"
 #include "platform/fonts.h"
 
 #include <QFile>
@@ -79,7 +79,7 @@ int main(int argc, char **argv)
     }
     QTextStream out(&file);
     out << "// Made by mkpictures at build time from the program's drawing routines.\n"
-           "#include \"insert/prebuiltpictures.h\"\n\nnamespace images::prebuilt {\nnamespace {\n";
+           "#include \"pictures/prebuiltpictures.h\"\n\nnamespace images::prebuilt {\nnamespace {\n";
     writeTable(out, "kPictures", "kPictureCount", pictures, "picture");
     writeTable(out, "kLogos", "kLogoCount", logos, "logo");
     out << "} // namespace\n} // namespace images::prebuilt\n";

@@ -1,4 +1,4 @@
-#include "insert/prebuiltpictures.h"
+#include "pictures/prebuiltpictures.h"
 
 #include <QImage>
 

@@ -1,6 +1,6 @@
 #pragma once
-// The program's logo and window icon, drawn in code. It lives here, beside
-// the loading window that shows it, so every window layer can use it.
+// The program's logo and window icon, drawn in code, for every window that
+// shows it.
 #include <QPixmap>
 
 namespace images {

@@ -1,6 +1,6 @@
-#include "insert/logo.h"
+#include "pictures/logo.h"
 
-#include "insert/prebuiltpictures.h"
+#include "pictures/prebuiltpictures.h"
 
 namespace images {
 

@@ -6,9 +6,10 @@
 // not read before can no longer be read from what the user was shown, and
 // the window shows the list afresh.
 #include "library/listfile.h"
+#include "platform/linedelegate.h"
 #include "platform/uniformlistview.h"
 
-namespace browse {
+namespace listview {
 
 class ShownLinesView : public platform::UniformListView {
     Q_OBJECT
@@ -29,4 +30,15 @@ protected:
     virtual void paintRows(QPaintEvent *event) { platform::UniformListView::paintEvent(event); }
 };
 
-} // namespace browse
+// Rows as the style draws them, each as wide as the view's range so far.
+class ExtentDelegate : public platform::LineDelegate {
+public:
+    using platform::LineDelegate::LineDelegate;
+    void setExtent(int width) { m_extent = width; }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    int m_extent = 0;
+};
+
+} // namespace listview

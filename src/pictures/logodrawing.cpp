@@ -1,4 +1,4 @@
-#include "insert/logo.h"
+#include "pictures/logo.h"
 
 #include <QPainter>
 

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds the tests of the list library and of the library editor with
+# ThreadSanitizer into build-tsan/ (those tests and what they need, no more)
+# and runs them there once. Every process they start writes what the
+# sanitizer finds to a report file; any report fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh --tests
+# The editor's properties edit (test_propsedit) is left out: it starts the
+# stand-in CAD program detached, by a fork of the threaded test that forks
+# again, which the sanitizer does not follow. The AddressSanitizer run has it.
+tests=(test_linetable test_libfiles test_listsurvey test_newlib)
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_TSAN=ON >/dev/null
+reports="$(mktemp -d)"
+trap 'rm -rf "$reports"' EXIT
+# Debian's Qt is not built with the sanitizer: the memory calls (malloc,
+# free, memcpy) that its own code makes are not checked, since the locks and
+# atomics inside it that order them are not seen (its thread pools, which
+# scale images and wait on local sockets, would be taken for races). Every
+# read and write of this program's code, and every memory call it makes, is
+# checked. A test's child forked to catch a hang goes on under the sanitizer.
+export TSAN_OPTIONS="second_deadlock_stack=1:ignore_noninstrumented_modules=1:die_after_fork=0:log_path=$reports/tsan:suppressions=$PWD/scripts/tsan.supp"
+export QT_QPA_PLATFORM=offscreen
+jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+status=0
+started=$SECONDS
+# The tests and the drawings the editor's tests show (failed.dwg, the demo).
+cmake --build build-tsan -j"$jobs" --target "${tests[@]}" quorvel_dwg_assets || status=$?
+built=$SECONDS
+if [ "$status" -eq 0 ]; then
+  # The sanitizer needs the usual memory layout: no address randomisation
+  # for the tests and what they start.
+  (cd build-tsan && setarch "$(uname -m)" -R \
+    ctest --output-on-failure -j"$jobs" -R "^($(IFS='|'; echo "${tests[*]}"))\$") || status=$?
+fi
+echo "ThreadSanitizer: built in $((built - started)) s, ran in $((SECONDS - built)) s"
+if compgen -G "$reports/*" >/dev/null; then
+  echo "ThreadSanitizer reported:" >&2
+  cat "$reports"/* >&2
+  status=1
+fi
+exit "$status"

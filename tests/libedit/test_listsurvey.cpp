@@ -1,0 +1,107 @@
+// The library editor's survey of a long list on a thread of its own: it
+// counts every drawing of the version it began with once, also when lines
+// are added to the list while it runs, and it ends without totals when
+// someone else changed the list under it.
+#include "libedit/drawingpreview.h"
+#include "libedit/listsurvey.h"
+#include "library/listfile.h"
+#include "../support/filebytes.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using libedit::ListSurvey;
+using libedit::ListTotals;
+using library::ListFile;
+using library::View;
+
+Q_DECLARE_METATYPE(libedit::ListTotals)
+
+class TestListSurvey : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QStringList drawings;   // drawings of different sizes, and one that is not there
+    QList<qint64> sizes;
+
+    // A list of `count` lines naming the drawings in turn, and the total
+    // its survey gives: each size in kilobytes added, rounding as it goes.
+    QString writeList(const QString &name, int count, qint64 *kilobytes)
+    {
+        QByteArray bytes;
+        double total = 0;
+        for (int i = 0; i < count; ++i) {
+            bytes += QFile::encodeName(drawings[i % drawings.size()]) + ";D\r\n";
+            total = double(libedit::roundHalfEven(total + libedit::kilobytes(sizes[i % sizes.size()])));
+        }
+        *kilobytes = qint64(total);
+        const QString path = dir.filePath(name);
+        return putBytes(path, bytes) ? path : QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qRegisterMetaType<ListTotals>();
+        for (const qint64 size : {1000, 1536, 3000, 0}) {
+            drawings << dir.filePath(QStringLiteral("Door_%1.dwg").arg(size));
+            sizes << size;
+            if (size > 0)
+                QVERIFY(putBytes(drawings.last(), QByteArray(size, 'x')));
+        }
+    }
+
+    // Lines added while the survey runs (the editor's Add): the survey reads
+    // on from the list as it is now and totals the lines it began with, each
+    // once; the editor counts the ones it added itself.
+    void readsOnAcrossAnAddition()
+    {
+        qint64 expected = 0;
+        ListFile list = ListFile::atPath(writeList(QStringLiteral("long.lst"), 5 * ListSurvey::kAtOnce, &expected));
+        QVERIFY(list.refresh().ok());
+        ListSurvey survey;
+        QSignalSpy finished(&survey, &ListSurvey::finished), gone(&survey, &ListSurvey::linesGone);
+        survey.start(list.lines(), QApplication::font());
+        QVERIFY(survey.isRunning());
+        const library::ListLines shown = list.lines();
+        const library::ShownLine last = shown.shownLine(shown.count(library::View::All) - 1, library::View::All);
+        QVERIFY(list.add(shown, last, {drawings.first(), drawings.last()}).ok());
+        survey.follow(list.lines());
+        QVERIFY(finished.wait(300000));
+        QCOMPARE(finished.first().first().value<ListTotals>().kilobytes, expected);
+        QVERIFY(finished.first().first().value<ListTotals>().widest > 0);
+        QCOMPARE(gone.count(), 0);
+        QVERIFY(!survey.isRunning());
+    }
+
+    // A list changed by someone else since the version surveyed was read:
+    // no totals, but the word that the list must be read again.
+    void endsWithoutTotalsWhenSomeoneElseChangedTheList_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::newRow("surveyed at once") << ListSurvey::kAtOnce / 2;
+        QTest::newRow("surveyed on its thread") << 2 * ListSurvey::kAtOnce;
+    }
+    void endsWithoutTotalsWhenSomeoneElseChangedTheList()
+    {
+        QFETCH(int, lines);
+        qint64 kilobytes = 0;
+        const QString path = writeList(QStringLiteral("changed.lst"), lines, &kilobytes);
+        ListFile list = ListFile::atPath(path);
+        QVERIFY(list.refresh().ok());
+        QFile other(path);
+        QVERIFY(other.open(QIODevice::Append) && other.write("/elsewhere/Window.dwg;W\r\n") > 0);
+        other.close();
+        ListSurvey survey;
+        QSignalSpy finished(&survey, &ListSurvey::finished), gone(&survey, &ListSurvey::linesGone);
+        survey.start(list.lines(), QApplication::font());
+        QVERIFY(gone.count() == 1 || gone.wait(300000));
+        QCOMPARE(finished.count(), 0);
+        QVERIFY(!survey.isRunning());
+    }
+};
+
+QTEST_MAIN(TestListSurvey)
+#include "test_listsurvey.moc"
