@@ -3,8 +3,8 @@
 // composes the library browser (drawing list, thumbnail grid, viewer), the
 // insert panel, the library box, the ribbon's hover pictures and the type
 // by the window's size, calls the insertion engine, and connects their
-// signals. Its controls carry
-// their designer names as objectName, so tests find them with findChild.
+// signals. Its controls carry their designer names as objectName, so tests
+// find them with findChild.
 // What it keeps across its own unload is its Kept state (mainstate.h),
 // owned by its form entry.
 #include "app/images.h"

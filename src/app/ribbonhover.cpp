@@ -2,6 +2,7 @@
 #include "app/ribbonhover.h"
 
 #include "app/images.h"
+#include "app/mainstate.h"
 #include "app/ribbon_widgets.h"
 #include "browse/librarybrowser.h"
 #include "insert/insertpanel.h"

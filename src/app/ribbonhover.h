@@ -4,12 +4,11 @@
 // panel, tab or frame around a button sets it back when the mouse moves
 // over that. The whole behaviour is one table (ribbonhover.cpp): for each
 // control, what a mouse move over it does.
-#include "app/mainstate.h"
-
 #include <QObject>
 
 #include <vector>
 
+struct MainState;
 class GraphicButton;
 class PictureBox;
 class QWidget;
