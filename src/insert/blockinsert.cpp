@@ -131,7 +131,7 @@ BlockInputs blockInputs(const InsertRequest &r, const StoredScale &storedScale)
     BlockInputs in;
     in.path = r.drawing;
     in.nameCheck = o.nameCheck;
-    in.fds = o.keepFiledia;
+    in.keepFiledia = o.keepFiledia;
     in.autoScale = o.autoScale;
     in.explode = o.explode;
     in.typedScale = o.typedScale;
@@ -207,7 +207,7 @@ BlockEnd insertBlock(const BlockInputs &in, cad::Application &app, platform::Mak
     const std::optional<Prepared> p = prepare(in, window);
     if (!p)
         return BlockEnd::Refused;
-    filedia.switchOff(*doc, in.fds);
+    filedia.switchOff(*doc, in.keepFiledia);
     const BlockEnd end = sendCommand(in, *doc, *p);
     if (end == BlockEnd::Sent)
         filedia.restore();

@@ -22,7 +22,7 @@ namespace insert {
 struct BlockInputs {
     QString path;               // the drawing, as the file system names it
     bool nameCheck = false;     // `XBcheck` not 0: refuse a name an external reference has
-    bool fds = false;           // `fds` 1: FILEDIA 1 before it is saved (and after the run)
+    bool keepFiledia = false;   // FILEDIA set to 1 before it is saved (and after the run)
     bool autoScale = false;     // AutoScale box
     bool explode = false;       // Explode box
     QString typedScale;         // the XYZ scale box's text

@@ -18,11 +18,11 @@ template <typename Call> void attempt(Filedia::OnFailure onFailure, Call call)
 
 } // namespace
 
-void Filedia::switchOff(const cad::Document &doc, bool fds, OnFailure onFailure)
+void Filedia::switchOff(const cad::Document &doc, bool keepFiledia, OnFailure onFailure)
 {
     m_doc = doc;
     m_saved = false;
-    if (fds)
+    if (keepFiledia)
         attempt(onFailure, [&] { doc.SetVariable(QStringLiteral("filedia"), 1); });
     attempt(onFailure, [&] {
         m_value = doc.GetVariable(QStringLiteral("filedia"));
@@ -38,21 +38,21 @@ void Filedia::restore() const
     attempt(OnFailure::PassOver, [&] { m_doc->SetVariable(kFiledia, m_value); });
 }
 
-void Filedia::closeOut(bool fds) const
+void Filedia::closeOut(bool keepFiledia) const
 {
     if (!m_saved)
         return;
     restore();
-    if (fds)
+    if (keepFiledia)
         attempt(OnFailure::PassOver, [&] { m_doc->SetVariable(kFiledia, 1); });
 }
 
-void Filedia::finish(bool fds, bool beforeWindow, const std::function<void()> &windowStep) const
+void Filedia::finish(bool keepFiledia, bool beforeWindow, const std::function<void()> &windowStep) const
 {
     if (beforeWindow)
         restore();
     windowStep();
-    closeOut(fds);
+    closeOut(keepFiledia);
 }
 
 } // namespace insert

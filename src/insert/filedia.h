@@ -2,7 +2,7 @@
 // FILEDIA around a command sent to the CAD program: the drawing's value is
 // kept, FILEDIA is switched off so that the command's file prompts read
 // their answers from the command line, and afterwards the kept value comes
-// back. With `fds` (the user's "Always Maintain Filedia = 1") FILEDIA is set
+// back. With `keepFiledia` (the user's "Always Maintain Filedia = 1") FILEDIA is set
 // to 1 before it is kept, and ends at 1 whatever happened in between.
 #include "cad/cad.h"
 
@@ -19,22 +19,22 @@ public:
     // each one and goes on; the dialogs stop their run and tell the user.
     enum class OnFailure { PassOver, Throw };
 
-    // Keeps `doc`'s FILEDIA (set to 1 first when `fds`) and sets it to 0,
+    // Keeps `doc`'s FILEDIA (set to 1 first when `keepFiledia`) and sets it to 0,
     // in that order. A value counts as kept only once it has been read, so
     // a failed read never writes an empty value back.
-    void switchOff(const cad::Document &doc, bool fds, OnFailure onFailure = OnFailure::PassOver);
+    void switchOff(const cad::Document &doc, bool keepFiledia, OnFailure onFailure = OnFailure::PassOver);
 
     // FILEDIA back to the kept value. Failures are passed over.
     void restore() const;
 
-    // The close-out: the kept value, then 1 when `fds`. Nothing when no
+    // The close-out: the kept value, then 1 when `keepFiledia`. Nothing when no
     // value was kept. Failures are passed over.
-    void closeOut(bool fds) const;
+    void closeOut(bool keepFiledia) const;
 
     // The block insertion's final stage: the close-out after `windowStep`
     // (which shows or hides the caller's window), with the kept value also
     // put back before it when `beforeWindow`.
-    void finish(bool fds, bool beforeWindow, const std::function<void()> &windowStep) const;
+    void finish(bool keepFiledia, bool beforeWindow, const std::function<void()> &windowStep) const;
 
 private:
     std::optional<cad::Document> m_doc;

@@ -1,8 +1,11 @@
 #include "library/listchange.h"
 
+#include "platform/readfile.h"
 #include "platform/textcodec.h"
 
 #include <algorithm>
+
+#include <sys/stat.h>
 
 namespace library {
 
@@ -37,12 +40,11 @@ bool ListChange::inRange(int count) const
     return true;
 }
 
-bool ListChange::holdsShown(QByteArrayView content, const ListLines &shown) const
+bool ListChange::holdsShown(int fd, const ListLines &shown) const
 {
     if (m_kind == Kind::Append)
-        return shown.endsWith(content, m_shown.value(0));
-    return std::all_of(m_shown.begin(), m_shown.end(),
-                       [&](const ShownLine &line) { return shown.holds(content, line); });
+        return shown.endsWith(fd, m_shown.value(0));
+    return std::all_of(m_shown.begin(), m_shown.end(), [&](const ShownLine &line) { return shown.holds(fd, line); });
 }
 
 QStringList ListChange::applied(QStringList lines) const
@@ -68,60 +70,85 @@ QStringList ListChange::applied(QStringList lines) const
     return lines;
 }
 
-QByteArray ListChange::applied(const QByteArray &content, const ListLines &shown) const
+platform::FileFault ListChange::splice(int fd, const ListLines &shown, platform::Splice &out) const
 {
     if (!inRange(shown.count(View::All)))
-        return content;
-    // A UTF-16 list is decoded whole and written back in UTF-16.
-    if (shown.isUtf16()) {
-        platform::LineFile file;
-        file.decode(content);
-        return file.encode(applied(file.lines()));
-    }
-    return spliced(content, shown);
+        return {};
+    if (shown.isUtf16())
+        return spliceWhole(fd, out);
+    spliceLines(shown, out);
+    return {};
 }
 
-// The bytes of a list of single-byte lines (UTF-8 or Windows-1252) with the
-// change made in place: every line it does not touch keeps its bytes and
-// its ending, and a line it writes is UTF-8 ended by CR LF.
-QByteArray ListChange::spliced(const QByteArray &content, const ListLines &shown) const
+// A UTF-16 list is decoded whole and written back whole in UTF-16.
+platform::FileFault ListChange::spliceWhole(int fd, platform::Splice &out) const
 {
-    const int count = shown.count(View::All);
+    QByteArray content;
+    struct stat status {};
+    if (const platform::FileFault fault = platform::readOpenFile(fd, content, status); !fault.ok())
+        return fault;
+    platform::LineFile file;
+    file.decode(content);
+    if (QByteArray changed = file.encode(applied(file.lines())); changed != content)
+        out.put(std::move(changed));
+    return {};
+}
+
+// A list of single-byte lines (UTF-8 or Windows-1252) with the change made
+// in place: every line it does not touch keeps its bytes and its ending,
+// copied from the old file, and a line it writes is UTF-8 ended by CR LF.
+// The lines it moves or relabels are the bytes the window showed, which the
+// file was found to hold (holdsShown()).
+void ListChange::spliceLines(const ListLines &shown, platform::Splice &out) const
+{
+    const qint64 size = shown.size();
+    const auto keepFrom = [&](qint64 from) { out.keep(from, size - from); };
     const auto lineAt = [&](int index) { return shown.span(index, View::All); };
-    const auto bytesOf = [&](const LineSpan &s) { return QByteArrayView(content).sliced(s.start, s.length); };
-    const auto endingOf = [&](const LineSpan &s) { return QByteArrayView(content).sliced(s.start + s.length, s.ending); };
     const int at = index();
-    QByteArray out;
     switch (m_kind) {
     case Kind::Append:
-        return content + appendedLines(m_lines, shown);
+        keepFrom(0);
+        out.put(appendedLines(m_lines, shown));
+        return;
     case Kind::Remove: {
         const LineSpan s = lineAt(at);
-        return QByteArray(content).remove(s.start, s.length + s.ending);
+        out.keep(0, s.start);
+        keepFrom(s.start + s.length + s.ending);
+        return;
     }
     case Kind::Swap: {
+        const ShownLine &upper = m_shown.value(0), &lower = m_shown.value(1);
+        if (upper.bytes == lower.bytes)
+            return;
         const LineSpan a = lineAt(at), b = lineAt(at + 1);
-        const qint64 end = b.start + b.length + b.ending;
         // Each ending stays where it was: a last line without one stays without.
-        out = content.first(a.start);
-        out += bytesOf(b);
-        out += endingOf(a);
-        out += bytesOf(a);
-        out += endingOf(b);
-        out += QByteArrayView(content).sliced(end);
-        return out;
+        out.keep(0, a.start);
+        out.put(lower.bytes);
+        out.keep(a.start + a.length, a.ending);
+        out.put(upper.bytes);
+        out.keep(b.start + b.length, b.ending);
+        keepFrom(b.start + b.length + b.ending);
+        return;
     }
     case Kind::Relabel: {
-        const LineSpan s = lineAt(at);
+        const ShownLine &line = m_shown.value(0);
         // The whole line, however long: its path is written back whole.
-        const QString path = splitListLine(platform::decodeLine(bytesOf(s))).path;
-        return QByteArray(content).replace(s.start, s.length, joinListLine(path, m_lines.value(0)).toUtf8());
+        const QString path = splitListLine(platform::decodeLine(line.bytes)).path;
+        const QByteArray relabelled = joinListLine(path, m_lines.value(0)).toUtf8();
+        if (relabelled == line.bytes)
+            return;
+        const LineSpan s = lineAt(at);
+        out.keep(0, s.start);
+        out.put(relabelled);
+        keepFrom(s.start + s.length);
+        return;
     }
     case Kind::RemoveAll:
         // A byte-order mark stays: the file keeps its encoding.
-        return count > 0 ? content.first(lineAt(0).start) : content;
+        if (shown.count(View::All) > 0)
+            out.keep(0, lineAt(0).start);
+        return;
     }
-    return content;
 }
 
 } // namespace library

@@ -4,7 +4,6 @@
 #include "library/linetable.h"
 #include "library/listbytes.h"
 #include "platform/filestamp.h"
-#include "platform/paths.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,58 +21,6 @@
 #include <unistd.h>
 
 namespace library {
-
-ListEntry splitListLine(QStringView line)
-{
-    const qsizetype semi = line.lastIndexOf(QLatin1Char(';'));
-    if (semi < 0)
-        return {line.toString(), QString()};
-    return {line.first(semi).toString(), line.sliced(semi + 1).toString()};
-}
-
-QString joinListLine(const QString &path, const QString &label)
-{
-    return path + QLatin1Char(';') + label;
-}
-
-QString defaultLabel(const QString &path)
-{
-    // A file may be named "a;b.dwg": a ";" kept in the label would move the
-    // line's split at its last ";" into the label, and the line would read
-    // back as another drawing.
-    return platform::drawingName(path).remove(QLatin1Char(';'));
-}
-
-bool fitsOnOneLine(const QString &path)
-{
-    return !path.contains(QLatin1Char('\n')) && !path.contains(QLatin1Char('\r'));
-}
-
-QString lineBreakRefusal() { return QStringLiteral("A drawing whose name holds a line break cannot be added."); }
-
-QString labelProblem(const QString &label)
-{
-    if (label.contains(QLatin1Char(';')) || !fitsOnOneLine(label))
-        return QStringLiteral("A drawing label cannot hold \";\" or a line break.");
-    return {};
-}
-
-QByteArray appendedLines(const QStringList &lines, const ListLines &shown)
-{
-    QByteArray out;
-    if (const int count = shown.count(View::All); count > 0 && shown.span(count - 1, View::All).ending == 0)
-        out += "\r\n";
-    for (const QString &line : lines)
-        out += line.toUtf8() + "\r\n";
-    return out;
-}
-
-QString listUnreadable(const QString &path, const platform::FileFault &why)
-{
-    if (why.kind == platform::FileFault::NotAFile && why.error != EISDIR)
-        return path + QStringLiteral(" could not be read: it is not a plain file (a pipe or a device).");
-    return platform::couldNotRead(path, why);
-}
 
 namespace {
 
@@ -395,15 +342,20 @@ bool ListLines::endsWith(QByteArrayView content, const ShownLine &last) const
 bool ListLines::stillReads(int index, QByteArrayView bytes, View view) const
 {
     const int line = lineOf(index, view);
-    if (line < 0)
+    return line >= 0 && holds(m_version->fd, ShownLine{line, bytes.toByteArray()});
+}
+
+bool ListLines::holds(int fd, const ShownLine &line) const
+{
+    if (!m_version || line.index < 0 || line.index >= count(View::All))
         return false;
     // The line with the code unit before it and the one after its ending:
     // all holdsAt() looks at.
     const Version &v = *m_version;
     const qint64 unit = v.encoding.unit;
-    const qint64 from = line > 0 ? v.start(line) - unit : 0;
-    const QByteArray now = readAt(v.fd, from, v.start(line + 1) + unit - from);
-    return holdsAt(now, from, ShownLine{line, bytes.toByteArray()});
+    const qint64 from = line.index > 0 ? v.start(line.index) - unit : 0;
+    const QByteArray now = readAt(fd, from, v.start(line.index + 1) + unit - from);
+    return holdsAt(now, from, line);
 }
 
 // The line is looked at with a code unit either side: the ending before it

@@ -180,11 +180,15 @@ public:
 
 private:
     friend class ListFile;
+    friend class ListChange;
     struct Version;
     // Whether `status` is that of this version's file.
     bool isVersionOf(const struct stat &status) const;
     // endsWith() for the file open at `fd`: only its end is read.
     bool endsWith(int fd, const ShownLine &last) const;
+    // holds() for the file open at `fd`: only the line and a code unit
+    // either side are read.
+    bool holds(int fd, const ShownLine &line) const;
     // holds() and endsWith() for `bytes`, the file's bytes from `from` on.
     bool holdsAt(QByteArrayView bytes, qint64 from, const ShownLine &line) const;
     bool endsAt(QByteArrayView bytes, qint64 from, const ShownLine &last) const;
@@ -323,6 +327,7 @@ private:
     // its line table is the one another window made of the same stamp.
     platform::FileFault read(bool reuseTable);
     ListWrite addInPlace(const ListLines &shownLines, const ShownLine &last, const QByteArray &added);
+    ListWrite writeRefused(const platform::FileFault &fault) const;
     void readAfter(const ListWrite &result);
     void extend(const ListLines &shown, const QByteArray &added, const struct stat &after);
 

@@ -122,9 +122,7 @@ ListWrite ListFile::addInPlace(const ListLines &shownLines, const ShownLine &las
         return result;
     }
     if (result.ok())
-        result = fault.kind != platform::FileFault::Missing ? ListWrite(ListWrite::Failed, fault)
-                 : stillListed()                            ? ListWrite(ListWrite::Missing)
-                                                            : ListWrite(ListWrite::Unlisted);
+        result = writeRefused(fault);
     readAfter(result);
     return result;
 }
@@ -133,33 +131,39 @@ ListWrite ListFile::change(const ListLines &shownLines, const ListChange &change
 {
     if (!m_folder)
         return {ListWrite::Missing};
-    // A copy: `shownLines` may be this list's own lines, which refresh() replaces.
+    // A copy: `shownLines` may be this list's own lines, which a read replaces.
     const ListLines shown = shownLines;
     ListWrite result;
-    const platform::FileFault fault = platform::changeFile(
+    const platform::FileFault fault = platform::spliceFile(
         *m_folder, m_name,
-        [&](QByteArray &content, bool exists) {
-            result = !stillListed() ? ListWrite::Unlisted : exists ? ListWrite::Done : ListWrite::Missing;
-            // A list the index no longer names, or one that is gone, is
-            // neither written nor made again.
+        [&](int fd, const struct stat &status, platform::Splice &splice) {
+            // A list the index no longer names is not written.
+            result = stillListed() ? ListWrite::Done : ListWrite::Unlisted;
             if (!result.ok())
                 return kStopped;
             // The file as it stands under the lock, against the version
             // shown (its times, a quick test) and the bytes the window
             // showed of what the change acts on (the proof).
-            refresh();
-            if (shown.isGone() || !m_lines.isSameVersion(shown) || content.size() != shown.size()
-                || !change.holdsShown(content, shown))
+            if (shown.isGone() || !shown.isVersionOf(status) || !change.holdsShown(fd, shown)) {
                 result = ListWrite::Changed;
-            else
-                content = change.applied(content, shown);
-            return platform::FileFault{};
+                return platform::FileFault{};
+            }
+            return change.splice(fd, shown, splice);
         },
         &listRewriteFiles);
-    if (!fault.ok() && result.ok())
-        result = fault.kind == platform::FileFault::Missing ? ListWrite(ListWrite::Missing) : ListWrite(ListWrite::Failed, fault);
+    if (result.ok() && !fault.ok())
+        result = writeRefused(fault);
     readAfter(result);
     return result;
+}
+
+// What a write the file core refused tells: a list that is gone was removed,
+// or renamed with its library, and neither is made again.
+ListWrite ListFile::writeRefused(const platform::FileFault &fault) const
+{
+    if (fault.kind != platform::FileFault::Missing)
+        return {ListWrite::Failed, fault};
+    return stillListed() ? ListWrite(ListWrite::Missing) : ListWrite(ListWrite::Unlisted);
 }
 
 // After a change: the version on disk. Where the file no longer held what

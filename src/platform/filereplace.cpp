@@ -1,19 +1,16 @@
 #include "platform/filereplace.h"
 
-#include "platform/machine.h"
+#include "platform/filestamp.h"
 #include "platform/readfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <memory>
 #include <optional>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -126,57 +123,10 @@ FileFault resolveWritten(const Folder &root, const QString &name, Written &out, 
     return {FileFault::NotAFile, ELOOP};
 }
 
-// A temporary file is older than any write when it is older than this.
-constexpr qint64 kStaleAfterSeconds = 24 * 60 * 60;
-
 // The folder open for listing or syncing; -1 when it cannot be.
 int openForListing(const Folder &folder)
 {
     return ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-}
-
-// A temporary file whose writer is surely gone: made on this machine by a
-// process that no longer runs, or older than a day (a writer on another
-// machine may be alive whatever this one sees; a name of the form earlier
-// versions used names no machine). `now` is by the folder's clock.
-bool isStaleTemp(const QRegularExpressionMatch &ours, const struct stat &st, qint64 now)
-{
-    if (now - qint64(st.st_mtim.tv_sec) > kStaleAfterSeconds)
-        return true;
-    return ours.hasMatch() && ours.captured(1) == machineTag() && processGone(ours.captured(2).toLongLong());
-}
-
-// A writer killed half-way leaves its temporary file; the next write of
-// that file removes it once its writer is surely gone, and leaves alone
-// those of writers that may still be writing (whose locks this writer may
-// not see) and every other file's. Only names are removed: whatever is at
-// such a name, it is not followed.
-void removeStaleTemps(const Folder &folder, const TempName &name, qint64 now)
-{
-    const QString stem = QLatin1Char('^') + QRegularExpression::escape(name.stem);
-    const QString suffix = QRegularExpression::escape(name.suffix) + QLatin1Char('$');
-    const QRegularExpression ours(stem + QStringLiteral("\\.([0-9a-f]{8})-([0-9]{1,10})\\.[0-9a-f]{8}") + suffix);
-    const QRegularExpression earlier(stem + QStringLiteral("(\\.\\d+(\\.[0-9a-f]{8})?)?") + suffix);
-    const int fd = openForListing(folder);
-    if (fd < 0)
-        return;
-    const std::unique_ptr<DIR, int (*)(DIR *)> listing(::fdopendir(fd), &::closedir);
-    if (!listing) {
-        ::close(fd);
-        return;
-    }
-    QList<QByteArray> stale;
-    while (const dirent *entry = ::readdir(listing.get())) {
-        const QString entryName = QFile::decodeName(entry->d_name);
-        const QRegularExpressionMatch mine = ours.match(entryName), old = earlier.match(entryName);
-        struct stat st {};
-        if ((mine.hasMatch() || old.hasMatch())
-            && ::fstatat(folder.fd(), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode)
-            && isStaleTemp(mine, st, now))
-            stale << QByteArray(entry->d_name);
-    }
-    for (const QByteArray &entry : std::as_const(stale))
-        ::unlinkat(folder.fd(), entry.constData(), 0);
 }
 
 bool mayWrite(const Folder &folder, const QString &name)
@@ -280,7 +230,7 @@ FileFault keepAttributes(int from, int to)
 }
 
 // The file as it stands under the lock, opened without following a link or
-// blocking, and read whole.
+// blocking: a plain file, its status, and its bytes where it is read whole.
 struct Stored {
     int fd = -1;
     QByteArray bytes;
@@ -292,15 +242,25 @@ struct Stored {
     }
 };
 
-FileFault readStored(const Folder &folder, const QString &name, Stored &stored)
+FileFault openStored(const Folder &folder, const QString &name, Stored &stored)
 {
     FileFault fault;
     stored.fd = folder.openBeneath(name, O_RDONLY | O_NOFOLLOW, 0, fault);
     if (stored.fd < 0)
         return fault.error == ELOOP || fault.error == ENXIO ? FileFault{FileFault::NotAFile, fault.error}
                                                              : FileFault::fromErrno(fault.error, true);
-    fault = readOpenFile(stored.fd, stored.bytes, stored.status);
-    return fault;
+    if (::fstat(stored.fd, &stored.status) != 0)
+        return {FileFault::Unreadable, errno};
+    if (!S_ISREG(stored.status.st_mode))
+        return {FileFault::NotAFile, S_ISDIR(stored.status.st_mode) ? EISDIR : EINVAL};
+    return {};
+}
+
+FileFault readStored(const Folder &folder, const QString &name, Stored &stored)
+{
+    if (const FileFault fault = openStored(folder, name, stored); !fault.ok())
+        return fault;
+    return readOpenFile(stored.fd, stored.bytes, stored.status);
 }
 
 // A new temporary file (exclusive create, never through a link), with the
@@ -344,12 +304,16 @@ bool stillThere(const Folder &folder, const QByteArray &temp, const struct stat 
         && there.st_ino == made.st_ino;
 }
 
-// Writes `content` to a new temporary file and renames it over `name`,
-// while the lock is still the lock. `relock` is set, and nothing replaced,
+// Writes the new content into an open temporary file: 0, or the errno of
+// what failed.
+using ContentWriter = std::function<int(int fd)>;
+
+// Writes a new temporary file by `write` and renames it over `name`, while
+// the lock is still the lock. `relock` is set, and nothing replaced,
 // when the lock went away meanwhile. A temporary file that someone else
 // removed or replaced meanwhile fails the write (TempLost): nothing is
 // renamed, and nothing of theirs removed.
-FileFault writeAndReplace(const Written &file, const QByteArray &content, const Stored *old, const TempName &name,
+FileFault writeAndReplace(const Written &file, const ContentWriter &write, const Stored *old, const TempName &name,
                           const FileLock &lock, bool &relock)
 {
     removeStaleTemps(file.folder, name, lock.takenAt());
@@ -359,7 +323,7 @@ FileFault writeAndReplace(const Written &file, const QByteArray &content, const 
     if (fd < 0)
         return fault;
     struct stat made {};
-    int error = writeAll(fd, content) ? 0 : errno;
+    int error = write(fd);
     if (!error && ::fsync(fd) != 0)
         error = errno;
     if (::fstat(fd, &made) != 0 && !error)
@@ -402,17 +366,45 @@ FileFault changeLocked(const Written &file, const FileEdit &edit, const TempName
         return refused;
     if (exists && content == stored.bytes)
         return {};
-    return writeAndReplace(file, content, exists ? &stored : nullptr, name, lock, relock);
+    const ContentWriter write = [&](int fd) { return writeAll(fd, content) ? 0 : errno; };
+    return writeAndReplace(file, write, exists ? &stored : nullptr, name, lock, relock);
+}
+
+// One splice of `file` under `lock`: the file is opened, never read whole,
+// and the new one written from it. Should it change while it is copied (a
+// writer that takes no lock), nothing is replaced and the step runs again.
+FileFault spliceLocked(const Written &file, const FileSplicing &splicing, const TempName &name, const FileLock &lock,
+                       bool &relock)
+{
+    Stored stored;
+    if (const FileFault fault = openStored(file.folder, file.name, stored); !fault.ok())
+        return fault;
+    if (const FileFault fault = writableInPlace(file.folder, file.name); !fault.ok())
+        return fault;
+    Splice splice;
+    if (const FileFault refused = splicing(stored.fd, stored.status, splice); !refused.ok() || !splice.isChange())
+        return refused;
+    bool changedMeanwhile = false;
+    const ContentWriter write = [&](int fd) {
+        const int error = splice.writeTo(stored.fd, fd);
+        struct stat now {};
+        changedMeanwhile = ::fstat(stored.fd, &now) != 0 || FileStamp::of(now) != FileStamp::of(stored.status);
+        return changedMeanwhile ? ECANCELED : error;
+    };
+    const FileFault fault = writeAndReplace(file, write, &stored, name, lock, relock);
+    if (!changedMeanwhile)
+        return fault;
+    relock = true;
+    return {};
 }
 
 // The file's content with `added` after it, as a new file in its place.
 FileFault appendAsReplace(const Written &file, const QByteArray &added, const TempName &name, const FileLock &lock,
                           bool &relock)
 {
-    return changeLocked(file, [&](QByteArray &content, bool exists) {
-        if (!exists)
-            return FileFault{FileFault::Missing, ENOENT};
-        content += added;
+    return spliceLocked(file, [&](int, const struct stat &status, Splice &splice) {
+        splice.keep(0, qint64(status.st_size));
+        splice.put(added);
         return FileFault{};
     }, name, lock, relock);
 }
@@ -470,7 +462,8 @@ FileFault appendLocked(const Written &file, const FileAddition &add, const TempN
 
 // One step of a writer, on the file `name` stands for beneath `folder`,
 // under that file's lock; taken again, and the step run again, while the
-// lock file is taken away under it (the step sets `relock`).
+// lock file is taken away under it or the file changed under a splice (the
+// step sets `relock`).
 using LockedStep = std::function<FileFault(const Written &, const TempName &, const FileLock &, bool &relock)>;
 FileFault underLock(const Folder &folder, const QString &name, TempNaming temp, int waitMs, const LockedStep &step)
 {
@@ -493,22 +486,6 @@ FileFault underLock(const Folder &folder, const QString &name, TempNaming temp, 
 
 } // namespace
 
-TempName TempName::hiddenBeside(const QString &file)
-{
-    const qsizetype name = file.lastIndexOf(QLatin1Char('/')) + 1;
-    return {file.left(name) + QLatin1Char('.') + file.mid(name), QStringLiteral(".tmp")};
-}
-
-QString TempName::writtenBy(const QString &machine, qint64 pid, quint32 random) const
-{
-    return stem + QStringLiteral(".%1-%2.%3").arg(machine).arg(pid).arg(random, 8, 16, QLatin1Char('0')) + suffix;
-}
-
-QString TempName::madeNow() const
-{
-    return writtenBy(machineTag(), ::getpid(), QRandomGenerator::system()->generate());
-}
-
 FileFault fileWritten(const Folder &folder, const QString &name, QString &target)
 {
     Written file;
@@ -519,6 +496,13 @@ FileFault changeFile(const Folder &folder, const QString &name, const FileEdit &
 {
     return underLock(folder, name, temp, waitMs, [&](const Written &file, const TempName &tempName, const FileLock &lock, bool &relock) {
         return changeLocked(file, edit, tempName, lock, relock);
+    });
+}
+
+FileFault spliceFile(const Folder &folder, const QString &name, const FileSplicing &splicing, TempNaming temp, int waitMs)
+{
+    return underLock(folder, name, temp, waitMs, [&](const Written &file, const TempName &tempName, const FileLock &lock, bool &relock) {
+        return spliceLocked(file, splicing, tempName, lock, relock);
     });
 }
 

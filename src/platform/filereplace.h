@@ -34,7 +34,9 @@
 //   surely gone, never one that another may be writing.
 #include "platform/filefault.h"
 #include "platform/filelock.h"
+#include "platform/filesplice.h"
 #include "platform/folder.h"
+#include "platform/tempname.h"
 #include "platform/writeall.h"
 
 #include <QByteArray>
@@ -45,29 +47,6 @@
 #include <sys/stat.h>
 
 namespace platform {
-
-// The temporary files of one file's rewrites, beside it:
-// `stem`.<machine>-<pid>.<random>`suffix`, made new by each writer. The name
-// says whose it is, so that a writer removes only those of writers surely
-// gone (machine.h); and of one file alone: a name of this form is a
-// temporary file of one stem only, since what follows the stem is of one
-// fixed form, which a longer stem cannot end in ("A.<tag>.ls$" is no
-// temporary file of a list "A.<tag>", whose own end in a second tag).
-struct TempName {
-    QString stem;     // the name in the file's folder, before the writer's part
-    QString suffix;
-    // ".<name>.<machine>-<pid>.<random>.tmp", hidden beside the file `name`.
-    static TempName hiddenBeside(const QString &name);
-    // The name a writer of machine `machine` (machineTag()) and process
-    // `pid` gives its temporary file.
-    QString writtenBy(const QString &machine, qint64 pid, quint32 random) const;
-    // A new name for this process's next temporary file.
-    QString madeNow() const;
-};
-// The temporary files of a file, given the name of the file really written
-// (the target of a link) in its own folder; the stem is a name in that
-// folder too.
-using TempNaming = TempName (*)(const QString &file);
 
 // What a change makes of a file: `content` holds the file's bytes as they
 // stand under the lock (empty when `exists` is false) and is changed in
@@ -112,6 +91,21 @@ using FileAddition = std::function<FileFault(int fd, const struct stat &status, 
 FileFault appendFile(const Folder &folder, const QString &name, const FileAddition &add,
                      TempNaming temp = &TempName::hiddenBeside, int waitMs = FileLock::kWaitMs,
                      struct stat *after = nullptr);
+
+// What a splice makes of a file, decided under its lock: given the file open
+// for reading and its status, `splice` is given the pieces of the new file
+// (filesplice.h); given none, nothing is written. A fault refuses the change,
+// and nothing is written.
+using FileSplicing = std::function<FileFault(int fd, const struct stat &status, Splice &splice)>;
+
+// Changes the file `name` beneath `folder` as changeFile() changes it, with
+// the same guarantees, but without holding it in memory: the new file is
+// written from the old one, its untouched stretches copied by the system,
+// however large the file. A missing file is not made (Missing). Should the
+// file change while it is copied (a writer that takes no lock), nothing is
+// replaced, and `splicing` is called once more on the file as it is then.
+FileFault spliceFile(const Folder &folder, const QString &name, const FileSplicing &splicing,
+                     TempNaming temp = &TempName::hiddenBeside, int waitMs = FileLock::kWaitMs);
 
 // The file that a change of `name` beneath `folder` writes, and whose lock it
 // takes (FileLock(folder, target)): `name` itself or the end of its links, as

@@ -39,3 +39,14 @@ inline bool answerCallWith(long call, int error)
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     });
 }
+
+// The process is killed (SIGSYS) as it makes the system call `call`: a
+// writer that dies at that point of its work, whatever it was doing.
+inline bool killedAtCall(long call)
+{
+    return filterSystemCalls({
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __u32(call), 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    });
+}

@@ -3,7 +3,8 @@
 // for tests that make the program meet what a file system or a share
 // refuses. `rules` are classic BPF over seccomp_data, run with the call's
 // number loaded, on this machine's architecture only (any other's calls are
-// let through); each ends in a SECCOMP_RET_ALLOW or SECCOMP_RET_ERRNO.
+// let through); each ends in a SECCOMP_RET_ALLOW, SECCOMP_RET_ERRNO or
+// SECCOMP_RET_KILL_PROCESS.
 // False where the system does not let a process filter its calls.
 #include <cstddef>
 #include <initializer_list>

@@ -1,0 +1,85 @@
+#include "platform/tempname.h"
+
+#include "platform/machine.h"
+
+#include <QFile>
+#include <QList>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <memory>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+// A temporary file is older than any write when it is older than this.
+constexpr qint64 kStaleAfterSeconds = 24 * 60 * 60;
+
+// A temporary file whose writer is surely gone: made on this machine by a
+// process that no longer runs, or older than a day (a writer on another
+// machine may be alive whatever this one sees; a name of the form earlier
+// versions used names no machine). `now` is by the folder's clock.
+bool isStaleTemp(const QRegularExpressionMatch &ours, const struct stat &st, qint64 now)
+{
+    if (now - qint64(st.st_mtim.tv_sec) > kStaleAfterSeconds)
+        return true;
+    return ours.hasMatch() && ours.captured(1) == machineTag() && processGone(ours.captured(2).toLongLong());
+}
+
+} // namespace
+
+// A writer killed half-way leaves its temporary file; the next write of
+// that file removes it once its writer is surely gone, and leaves alone
+// those of writers that may still be writing (whose locks this writer may
+// not see) and every other file's. Only names are removed: whatever is at
+// such a name, it is not followed.
+void removeStaleTemps(const Folder &folder, const TempName &name, qint64 now)
+{
+    const QString stem = QLatin1Char('^') + QRegularExpression::escape(name.stem);
+    const QString suffix = QRegularExpression::escape(name.suffix) + QLatin1Char('$');
+    const QRegularExpression ours(stem + QStringLiteral("\\.([0-9a-f]{8})-([0-9]{1,10})\\.[0-9a-f]{8}") + suffix);
+    const QRegularExpression earlier(stem + QStringLiteral("(\\.\\d+(\\.[0-9a-f]{8})?)?") + suffix);
+    const int fd = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    const std::unique_ptr<DIR, int (*)(DIR *)> listing(::fdopendir(fd), &::closedir);
+    if (!listing) {
+        ::close(fd);
+        return;
+    }
+    QList<QByteArray> stale;
+    while (const dirent *entry = ::readdir(listing.get())) {
+        const QString entryName = QFile::decodeName(entry->d_name);
+        const QRegularExpressionMatch mine = ours.match(entryName), old = earlier.match(entryName);
+        struct stat st {};
+        if ((mine.hasMatch() || old.hasMatch())
+            && ::fstatat(folder.fd(), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode)
+            && isStaleTemp(mine, st, now))
+            stale << QByteArray(entry->d_name);
+    }
+    for (const QByteArray &entry : std::as_const(stale))
+        ::unlinkat(folder.fd(), entry.constData(), 0);
+}
+
+TempName TempName::hiddenBeside(const QString &file)
+{
+    const qsizetype name = file.lastIndexOf(QLatin1Char('/')) + 1;
+    return {file.left(name) + QLatin1Char('.') + file.mid(name), QStringLiteral(".tmp")};
+}
+
+QString TempName::writtenBy(const QString &machine, qint64 pid, quint32 random) const
+{
+    return stem + QStringLiteral(".%1-%2.%3").arg(machine).arg(pid).arg(random, 8, 16, QLatin1Char('0')) + suffix;
+}
+
+QString TempName::madeNow() const
+{
+    return writtenBy(machineTag(), ::getpid(), QRandomGenerator::system()->generate());
+}
+
+} // namespace platform
