@@ -3,6 +3,7 @@
 #include "app/images.h"
 
 #include "app/pictures.h"
+#include "app/ribbon_widgets.h"
 #include "pictures/prebuiltpictures.h"
 
 #include <QFontMetrics>
@@ -22,6 +23,31 @@ QPixmap ImageList::image(int index) const
 }
 
 namespace images {
+
+void setPicture(QWidget *control, const ImageList &list, int index)
+{
+    // Every mouse move over the ribbon sets its pictures back: one already
+    // shown is not drawn again.
+    const QString tag = list.tag(index);
+    if (pictureTag(control) == tag)
+        return;
+    const QPixmap pm = list.image(index);
+    if (auto *b = qobject_cast<GraphicButton *>(control))
+        b->setPicture(pm, tag);
+    else if (auto *p = qobject_cast<PictureBox *>(control)) {
+        p->setPicture(pm);
+        p->setPictureTag(tag);
+    }
+}
+
+QString pictureTag(const QWidget *control)
+{
+    if (auto *b = qobject_cast<const GraphicButton *>(control))
+        return b->pictureTag();
+    if (auto *p = qobject_cast<const PictureBox *>(control))
+        return p->pictureTag();
+    return {};
+}
 
 void paintPanel(QPainter &p, const QRect &r, const QString &title)
 {

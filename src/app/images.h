@@ -24,7 +24,14 @@ private:
     int m_list;
 };
 
+class QWidget;
+
 namespace images {
+// Gives a graphical button or picture box image `index` of `list`.
+void setPicture(QWidget *control, const ImageList &list, int index);
+// "list:index" of the image a button or picture box shows ("3:15").
+QString pictureTag(const QWidget *control);
+
 // The ribbon's panels: a light panel under a dark top bar, the group name
 // along the bottom edge.
 void paintPanel(class QPainter &p, const class QRect &r, const QString &title);

@@ -24,23 +24,6 @@ template <class F, class... A> F *openHidingMain(Quorvel *main, A &&...inputs)
     return window;
 }
 
-// The options dialog is handed the main window's switch, the settings
-// files with what they hold now, and its font folder; Ok and Cancel bring
-// the main window back pinned when "Always on top" is set, the close box
-// only shows it.
-void openOptions(Quorvel *main)
-{
-    const MainState &kept = Quorvel::kept();
-    const platform::OptionFiles files = kept.optionFiles();
-    Options *options = openHidingMain<Options>(
-        main, Options::Inputs{kept.alwaysOnTop, files, platform::readOptions(files), kept.fontFolder, kept.masterFolder});
-    QObject::connect(options, &Options::closed, main, [main, options] {
-        if (options->answered() && Quorvel::kept().alwaysOnTop == 1)
-            platform::SetAlwaysOnTop(main, true);
-    });
-    QObject::connect(options, &Options::applied, main, &Quorvel::applyOptions, Qt::UniqueConnection);
-}
-
 libedit::LibraryContext userLibraries()
 {
     const MainState &kept = Quorvel::kept();
@@ -57,12 +40,12 @@ libedit::LibraryContext userLibraries()
 // The personal library and print windows: opened on the session's
 // libraries; when they close by any means the main window comes back,
 // pinned when "Always on top" is set.
-template <class W> W *openUserWindow(Quorvel *main)
+template <class W> W *openUserWindow(Quorvel *main, void (*showHelp)())
 {
     W *window = platform::forms::getOrMake<W>(userLibraries());
     // A window left open by an earlier opener is linked once, not twice.
     QObject::disconnect(window, &libedit::UserWindow::helpRequested, main, nullptr);
-    QObject::connect(window, &libedit::UserWindow::helpRequested, main, &Quorvel::showHelp);
+    QObject::connect(window, &libedit::UserWindow::helpRequested, main, showHelp);
     main->openOverThis(window);
     return window;
 }
@@ -70,17 +53,17 @@ template <class W> W *openUserWindow(Quorvel *main)
 
 void Quorvel::wireOpeners()
 {
-    connect(optionsButton, &QAbstractButton::clicked, this, [this] { openOptions(this); });                 // Options
+    connect(optionsButton, &QAbstractButton::clicked, this, [this] { openOptions(); });                 // Options
     connect(logo, &PictureBox::doubleClicked, this, [this] { openHidingMain<frmSplash>(this); });  // About (logo)
     connect(searchPanel, &PictureBox::doubleClicked, this, [this] { openHidingMain<frmSplash>(this); });   // About (search panel)
     connect(helpPicture, &PictureBox::clicked, this, &Quorvel::showHelp);                                  // Help
     connect(libraryButton, &QAbstractButton::clicked, this, [this] { openLibraryEditor(this); });            // Library
-    connect(myLibButton, &QAbstractButton::clicked, this, [this] { openUserWindow<MyLib>(this); });        // My Lib
+    connect(myLibButton, &QAbstractButton::clicked, this, [this] { openUserWindow<MyLib>(this, &Quorvel::showHelp); });        // My Lib
     // The print window's Close (and Esc) makes the hidden button the default
     // one: from then until the main window is loaded again, Enter inserts
     // nothing unless a button has the focus. Its close box leaves Insert.
     const auto openPrint = [this] {
-        PrintLib *window = openUserWindow<PrintLib>(this);
+        PrintLib *window = openUserWindow<PrintLib>(this, &Quorvel::showHelp);
         connect(window, &PrintLib::closed, this, [this, window] {
             if (window->closedByButton())
                 setDefaultButton(hiddenButton);
@@ -97,6 +80,23 @@ void Quorvel::wireOpeners()
     });
     connect(searchButton, &QAbstractButton::clicked, this, &Quorvel::openSearch);                          // Search
     // View queue (viewQueueButton) is wired from the table (quorvel_names.cpp).
+}
+
+// The options dialog is handed the main window's switch, the settings
+// files with what they hold now, and its font folder; Ok and Cancel bring
+// the main window back pinned when "Always on top" is set, the close box
+// only shows it.
+void Quorvel::openOptions()
+{
+    const MainState &k = kept();
+    const platform::OptionFiles files = k.optionFiles();
+    Options *options = openHidingMain<Options>(
+        this, Options::Inputs{k.alwaysOnTop, files, platform::readOptions(files), k.fontFolder, k.masterFolder});
+    connect(options, &Options::closed, this, [this, options] {
+        if (options->answered() && kept().alwaysOnTop == 1)
+            platform::SetAlwaysOnTop(this, true);
+    });
+    connect(options, &Options::applied, this, &Quorvel::applyOptions, Qt::UniqueConnection);
 }
 
 void Quorvel::showHelp() { ShowHelpContents(kept().alwaysOnTop == 1); }

@@ -50,19 +50,39 @@ Quorvel::Quorvel()
     resizer = new platform::Resizer(this);
     resizer->setObjectName(QStringLiteral("Resizer1"));
     resizer->capture();
-    for (QWidget *w : findChildren<QWidget *>())
-        if (!w->objectName().isEmpty())
-            m_designFonts.append({w, w->font().pointSizeF()});
-    m_readablePoints = platform::readablePointSize();
+    composeParts();
+    wire();
+}
+
+// The parts that do the window's work over its controls: the browser, the
+// library box, the type by the window's size, the ribbon's hover pictures.
+void Quorvel::composeParts()
+{
+    m_type = new TypeScale(this, designClient(), emptyHint);
     // Below this a caption would be cut; a smaller first-run or stored size
     // gives way to it.
-    setMinimumSize(captionsWholeMinimum());
+    std::vector<TypeScale::Caption> captions = {
+        {previousButton, true}, {nextButton, true}, {insertButton, true}, {viewQueueButton, false},
+        {searchButton, true}, {libraryButton, false}, {optionsButton, false}, {myLibButton, false},
+        {printLibraryButton, true},
+    };
+    for (QAbstractButton *mode : optionsPanel->modeButtons())
+        captions.push_back({mode, true});
+    for (QWidget *option : optionsPanel->optionCaptions())
+        captions.push_back({option, false});
+    setMinimumSize(m_type->captionsWholeMinimum(captions));
     m_browser = new browse::LibraryBrowser(
         {drawingList, cells, gridFrame, emptyHint, enlargeFrame, viewer, viewerPlaceholder, drawingInfo, previousButton, nextButton,
          enlargeButton},
         this);
-    setupHover();
-    wire();
+    m_libraries = new LibraryBox(libraryBox, kept(), this);
+    m_hover = new RibbonHover(
+        {librariesPanel, toolsPanel, insertPanel, searchPanel, settingsPanel, mainTab, settingsTab, onTopStrip,
+         helpPicture, searchBorder, optionsPanel, previousButton, nextButton, insertButton, searchButton,
+         libraryButton, optionsButton, myLibButton, printLibraryButton, enlargeButton, panButton, zoomWindowButton,
+         zoomExtentsButton, layersButton, zoomInButton, zoomOutButton, batchPrintButton, printButton, listFrame,
+         gridFrame, hiddenFrame, enlargeFrame, infoFrame, printFrame},
+        m_browser, optionsPanel, kept(), this);
 }
 
 Quorvel::~Quorvel() = default;
@@ -158,7 +178,6 @@ void Quorvel::buildGrid()
     emptyHint->setWordWrap(true);
     emptyHint->setText(QStringLiteral(
         "Select a Library to Load or Create a New Library using the Settings Tab-Library button"));
-    emptyHint->installEventFilter(this);
     for (int n = 1; n <= 20; ++n) {
         const int c = (n - 1) % 5, r = (n - 1) / 5;
         auto *cell = make<DwgThumbnail>(gridFrame, 120 + 1200 * c, 360 + 1080 * r, 1215, 1095);
@@ -182,38 +201,6 @@ void Quorvel::buildGrid()
 QWidget *Quorvel::cellWidget(int n) const { return cell(n); }
 QWidget *Quorvel::viewerWidget() const { return viewer; }
 
-void Quorvel::setBold(QWidget *w, bool on)
-{
-    QFont f = w->font();
-    f.setBold(on);
-    w->setFont(f);
-}
-
-void Quorvel::setPicture(QWidget *control, const ImageList &list, int index)
-{
-    // Every mouse move over the ribbon sets its pictures back: one already
-    // shown is not drawn again.
-    const QString tag = list.tag(index);
-    if (pictureTag(control) == tag)
-        return;
-    const QPixmap pm = list.image(index);
-    if (auto *b = qobject_cast<GraphicButton *>(control))
-        b->setPicture(pm, tag);
-    else if (auto *p = qobject_cast<PictureBox *>(control)) {
-        p->setPicture(pm);
-        p->setPictureTag(tag);
-    }
-}
-
-QString Quorvel::pictureTag(const QWidget *control)
-{
-    if (auto *b = qobject_cast<const GraphicButton *>(control))
-        return b->pictureTag();
-    if (auto *p = qobject_cast<const PictureBox *>(control))
-        return p->pictureTag();
-    return {};
-}
-
 // The signals the table of controls cannot name: the insert panel's (the
 // panel runs its own controls' work) and the resizer's.
 void Quorvel::wire()
@@ -223,6 +210,7 @@ void Quorvel::wire()
         static_cast<insert::PanelOptions &>(kept().options) = chosen;
     });
     connect(resizer, &platform::Resizer::AfterResize, this, &Quorvel::layOutGrid);
+    connect(m_libraries, &LibraryBox::picked, this, &Quorvel::libraryPicked);
     wireBrowser();
     wireOpeners();
 }
@@ -230,53 +218,25 @@ void Quorvel::wire()
 void Quorvel::resizeEvent(QResizeEvent *e)
 {
     platform::Form::resizeEvent(e);
-    scaleFonts();
+    // After the resizer has placed the controls: the prompt is fitted to
+    // its box as it is now.
+    if (m_type)
+        m_type->follow();
     Form_Resize();
 }
 
-// The controls shrink and grow with the window (resizer); their type does
-// too, by the smaller of the two ratios, but never below a readable size.
-void Quorvel::scaleFonts()
-{
-    if (!resizer)
-        return;
-    const QSize design = designClient();
-    const double ratio = std::min(double(width()) / design.width(), double(height()) / design.height());
-    for (const auto &[w, pt] : std::as_const(m_designFonts)) {
-        if (!w || pt <= 0)
-            continue;
-        QFont f = w->font();   // keeps bold as the handlers set it
-        f.setPointSizeF(typeSize(pt, ratio));
-        w->setFont(f);
-    }
-    fitEmptyHint();
-}
-
-// A new desktop font may change what is readable: the type follows it.
 void Quorvel::changeEvent(QEvent *e)
 {
     platform::Form::changeEvent(e);
-    if (e->type() == QEvent::ApplicationFontChange && resizer) {
-        m_readablePoints = platform::readablePointSize();
-        scaleFonts();
-    }
+    if (e->type() == QEvent::ApplicationFontChange && m_type)
+        m_type->readableChanged();
 }
 
-// The prompt in the empty grid keeps all its words inside its box: its type
-// gives way where the box has become too small for it. Each size tried is
-// a font loaded and the prompt laid out again, so a hidden prompt is
-// fitted when it is shown (eventFilter).
-void Quorvel::fitEmptyHint()
+// Nothing the window lit stays lit while another window is up.
+void Quorvel::hideEvent(QHideEvent *e)
 {
-    if (emptyHint->isHidden())
-        return;
-    QFont f = emptyHint->font();
-    const QRect box = emptyHint->contentsRect();
-    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
-    while (f.pointSizeF() - 0.5 >= m_readablePoints
-           && QFontMetrics(f).boundingRect(box, flags, emptyHint->text()).height() > box.height())
-        f.setPointSizeF(f.pointSizeF() - 0.5);
-    emptyHint->setFont(f);
+    platform::Form::hideEvent(e);
+    m_hover->clear();
 }
 
 // Stacking order of the layout: within each container the control listed

@@ -1,20 +1,24 @@
 #pragma once
 // The main window: a frame of ribbon, toggles, placement and openers that
-// composes the library browser (drawing list, thumbnail grid, viewer) and
-// the insertion engine, and connects their signals. Its controls carry
-// their designer names as objectName, so tests find them with findChild.
+// composes the library browser (drawing list, thumbnail grid, viewer), the
+// insert panel, the library box, the ribbon's hover pictures and the type
+// by the window's size, calls the insertion engine, and connects their
+// signals. Its controls carry their designer names as objectName, so tests
+// find them with findChild.
 // What it keeps across its own unload is its Kept state (mainstate.h),
 // owned by its form entry.
 #include "app/images.h"
+#include "app/librarybox.h"
 #include "app/mainstate.h"
 #include "app/ribbon_widgets.h"
+#include "app/ribbonhover.h"
+#include "app/typescale.h"
 #include "browse/drawinglist.h"
 #include "browse/librarybrowser.h"
 #include "dwg/dwgpropsx.h"
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
 #include "insert/insertpanel.h"
-#include "library/index.h"
 #include "platform/dialogkeys.h"
 #include "platform/dropdownbox.h"
 #include "platform/forms.h"
@@ -30,7 +34,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QToolButton>
 
 #include <array>
@@ -46,93 +49,34 @@ public:
     using Kept = MainState;
     // What the window keeps across its unload (platform::kept<Quorvel>()).
     static Kept &kept();
+    // The insertion options (the options dialog's Ok changes some).
+    static insert::Options &insertOptions() { return kept().options; }
+    // The library browser the window composes, and its grid's cell n
+    // (objectName "DwgThumbnail<n>") as a plain widget.
     browse::LibraryBrowser *browser() const { return m_browser; }
-
-    // The bold caption that marks the selected insert mode.
-    static void setBold(QWidget *w, bool on);
-    // Gives a graphical button or picture box image `index` of `list`.
-    static void setPicture(QWidget *control, const ImageList &list, int index);
-    // "list:index" of the image a button or picture box shows ("3:15").
-    static QString pictureTag(const QWidget *control);
-
-    // Cell n of the grid as a plain widget (objectName "DwgThumbnail<n>"),
-    // and the enlarged viewer: their place and visibility.
     QWidget *cellWidget(int n) const;
-    QWidget *viewerWidget() const;
     // `window` opened over this window, which is hidden while it is up and
     // given back as it closes: shown, pinned when "Always on top" is set,
     // and resized from its design size again.
     void openOverThis(platform::Form *window);
-    void restoreDesignSize();
     // The button Enter clicks (insertButton at load; the batch print window's
     // Close makes it hiddenButton). Null: Enter does nothing.
-    QAbstractButton *defaultButton() const { return m_keys->defaultButton(); }
     void setDefaultButton(QAbstractButton *b) { m_keys->setDefaultButton(b); }
 
     // ---- form events ----
     void Form_Load() override;
     void Form_Unload(int &cancel) override;
     void Form_Terminate() override;
-    void Form_Resize();
 
 public slots:
-    // ---- start-up, placement, ribbon, toggles, insert modes ----
-    void closeWindow();
-    void showMainTab();
-    void showSettingsTab();
-    void onTopChanged();
-    void toggleOnTop();
-    // The settings files' options take effect: at start-up as the files hold
-    // them, after the options dialog's Ok as it stored them; one routine for
-    // both, so an option reaches this window one way.
-    void applyOptions(const platform::OptionValues &values);
-    // The Insert button and the queue's View button follow the mode chosen
-    // on the insert panel.
-    void modeChosen(insert::Mode mode);
-    // What the search window's Close hands back: its mode and AutoScale,
-    // taken as the user's clicks on this window's panel.
-    void takeSearchOptions(insert::Mode mode, bool autoScale);
-    void viewQueue();
-
-    // --- browsing ---
-    // Library box pick: the list and the first page of the chosen library.
-    void libraryPicked();
-    // The library box filled afresh when the index changed since it was.
-    void refreshLibraryBox();
-    // Start-up's load of the library used last; false when its list cannot
-    // be read (start-up then shows no library).
-    bool loadListAtStartUp();
-    void printDrawing();   // Print
-    // The grid's own layout once the resizer has scaled the window.
-    void layOutGrid();
-
-    // --- insertion ---
-    // Insert button: the insertion engine on the selected drawing.
-    void insertSelected();
-    // The insertion engine on `path` with this window's options, with the
-    // queue messages worded as `queueTexts`.
-    void insertDrawing(const QString &path, const insert::QueueTexts &queueTexts);
-    // A cell's double-click (or the list's, through cell `cell`).
-    void insertFromCell(const QString &path, int cell);
-    // The insertion options (the options dialog's Ok changes some through
-    // applyOptions).
-    insert::Options &insertOptions() { return kept().options; }
-    // Where this window's xref and open inserts are handed over (none: those
-    // modes end once the CAD program is reached).
-    void setHandOver(insert::HandoverHandler handler) { m_handOver = std::move(handler); }
-
-    // --- window-opening buttons (openers.cpp) ---
-    void wireOpeners();
-    // Search: the search window with the library shown here.
-    void openSearch();
-    // The help at its contents, pinned while "Always on top" is set.
-    static void showHelp();
+    void showSettingsTab();   // Picture9_Click
+    // View: the queue window over the disabled main window.
+    void viewQueue();   // Command24_Click
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
     void changeEvent(QEvent *e) override;
     void hideEvent(QHideEvent *e) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // ---- controls: the window's own (their designer names: quorvel_names.cpp) ----
@@ -226,8 +170,49 @@ private:
     QCheckBox *onTopBox = nullptr;
 
 
+    // ---- handlers (quorvel_names.cpp wires the controls' own) ----
+    void closeWindow();
+    void showMainTab();
+    void onTopChanged();
+    void toggleOnTop();
+    // The settings files' options take effect: at start-up as the files hold
+    // them, after the options dialog's Ok as it stored them; one routine for
+    // both, so an option reaches this window one way.
+    void applyOptions(const platform::OptionValues &values);
+    // The Insert button and the queue's View button follow the mode chosen
+    // on the insert panel.
+    void modeChosen(insert::Mode mode);
+    // What the search window's Close hands back: its mode and AutoScale,
+    // taken as the user's clicks on this window's panel.
+    void takeSearchOptions(insert::Mode mode, bool autoScale);
+    // Library box pick: the list and the first page of the chosen library.
+    void libraryPicked(const browse::Library &library, const QString &name);
+    // Start-up's load of the library used last; false when its list cannot
+    // be read (start-up then shows no library).
+    bool loadListAtStartUp();
+    void printDrawing();   // Print
+    // The grid's own layout once the resizer has scaled the window.
+    void layOutGrid();
+    // Insert button: the insertion engine on the selected drawing.
+    void insertSelected();
+    // The insertion engine on `path` with this window's options, with the
+    // queue messages worded as `queueTexts`.
+    void insertDrawing(const QString &path, const insert::QueueTexts &queueTexts);
+    // A cell's double-click (or the list's, through cell `cell`).
+    void insertFromCell(const QString &path, int cell);
+    // Search: the search window with the library shown here.
+    void openSearch();
+    // Options: the options dialog over this window.
+    void openOptions();
+    // The help at its contents, pinned while "Always on top" is set.
+    static void showHelp();
+    void restoreDesignSize();
+    void Form_Resize();
+    QWidget *viewerWidget() const;
+
     void wire();
     void wireBrowser();
+    void wireOpeners();
     void showEnlargeMode(bool on);
     void setTotalFiles(int count);
     void nameControls();
@@ -238,65 +223,29 @@ private:
     void buildToolsPanel();
     void buildInsertPanel();
     void buildSearchAndSettings();
-    void setupHover();
-    void hover(QObject *source);
-    void clearHover();
+    void composeParts();
     static insert::PanelLook optionsLook();
     void selectTab(int ribSet);
-    void showTabPictures(int ribSet);
     search::Host searchHost();
     // What the xref, open-and-copy and queue dialogs are given of this
     // window (quorvel_dialogs.cpp), and its hand-over to them.
     static dialogs::Host dialogHost();
     void linkDialogs();
     static QRect placementFromStore();
-    bool pairFor(const QWidget *control, int &list, int &normal, int &highlighted) const;
     void zoomViewerExtents();
-    void scaleFonts();
-    // A control's point size when the window is `ratio` times its design.
-    double typeSize(double designPoints, double ratio) const;
-    // The smallest client size that shows every caption whole
-    // (quorvel_minimum.cpp); measured once, at the design size.
-    QSize captionsWholeMinimum() const;
-    bool captionsWholeAt(double scale) const;
-    void fitEmptyHint();
     void stackControls();
     void prepareUserIni();
     std::optional<insert::Mode> restoreUserOptions();
     void loadLastLibrary(bool lastWasEmpty);
-    void fillLibraryBox();
-    browse::Library libraryNamed(const QString &name) const;
     void setViewerFontPath(const QString &folder);
     void showPlaced();
 
+    // ---- the window's parts, each doing one job ----
     browse::LibraryBrowser *m_browser = nullptr;
-    // The index as the library box shows it.
-    library::Index m_boxIndex;
+    LibraryBox *m_libraries = nullptr;
+    RibbonHover *m_hover = nullptr;
+    TypeScale *m_type = nullptr;
     platform::DialogKeys *m_keys = nullptr;
+    // Where this window's xref and open inserts are handed over.
     insert::HandoverHandler m_handOver;
-    // Design point sizes of the controls; type follows the window's size.
-    QList<QPair<QPointer<QWidget>, qreal>> m_designFonts;
-    // The desktop's smallest readable type, asked once: each question goes
-    // through the font configuration's whole substitution, and the type is
-    // sized some hundred times as the window is measured and resized.
-    double m_readablePoints = 0;
-
-    // The ribbon's hover table (hover.cpp), filled once the controls exist:
-    // for each control, what a mouse move over it does.
-    enum class HoverAct;
-    struct HoverStep {
-        HoverAct act;
-        QWidget *target = nullptr;
-    };
-    struct HoverRow {
-        QWidget *source;
-        std::vector<HoverStep> steps;
-    };
-    struct PicturePair {
-        QWidget *control;
-        int list, normal, highlighted;
-    };
-    std::vector<HoverRow> m_hoverRows;
-    std::vector<PicturePair> m_picturePairs;
-    std::vector<QWidget *> m_viewerTools;
 };

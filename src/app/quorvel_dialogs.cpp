@@ -24,7 +24,7 @@ dialogs::Host Quorvel::dialogHost()
 void Quorvel::linkDialogs()
 {
     // The dialogs hand the screen back to the window that asked.
-    setHandOver([](const insert::Handover &h) {
+    m_handOver = [](const insert::Handover &h) {
         return dialogs::handOver(dialogHost(), h, {h.caller, dialogs::MainCaller}, kept().options.nameCheck);
-    });
+    };
 }

@@ -38,7 +38,7 @@ void Quorvel::nameControls()
         {librariesPanel, "Picture8"},
         {logo, "Picture11"},                    // Picture11_DblClick: About (openers)
         {previousButton, "Command2"},           // Command2_Click: browser previous
-        {libraryBox, "Combo1", &QComboBox::activated, &Quorvel::libraryPicked},   // Combo1_Click
+        {libraryBox, "Combo1"},                 // Combo1_Click, Combo1_DropDown: the library box (LibraryBox)
         {nextButton, "Command3"},               // Command3_Click: browser next
         {toolsPanel, "Picture3"},
         {insertPanel, "Picture4"},

@@ -45,7 +45,7 @@ void Quorvel::buildRibbon()
     helpPicture = make<PictureBox>(helpBackdrop, 50, 90, 210, 210);
     helpPicture->setStretch(true);
     helpPicture->setToolTip(QStringLiteral("Open Help File"));
-    setPicture(helpPicture, panelImages, 11);
+    images::setPicture(helpPicture, panelImages, 11);
 
     buildToolsPanel();
     buildLibrariesPanel();
@@ -60,10 +60,10 @@ void Quorvel::buildRibbon()
 
     settingsTab = make<PictureBox>(ribbon, 4380, 20, 810, 315);
     settingsTab->setStretch(true);
-    setPicture(settingsTab, settingsImages, 11);
+    images::setPicture(settingsTab, settingsImages, 11);
     mainTab = make<PictureBox>(ribbon, 3240, 20, 810, 315);
     mainTab->setStretch(true);
-    setPicture(mainTab, settingsImages, 3);
+    images::setPicture(mainTab, settingsImages, 3);
 }
 
 void Quorvel::buildLibrariesPanel()
@@ -75,7 +75,7 @@ void Quorvel::buildLibrariesPanel()
     logo->setToolTip(QStringLiteral("Double-click for \"About\" info..."));
     previousButton = button(librariesPanel, 780, 540, 975, 495, QStringLiteral("&Previous"),
                       QStringLiteral("Previous Panel"));
-    setPicture(previousButton, panelImages, 3);
+    images::setPicture(previousButton, panelImages, 3);
     libraryBox = make<platform::DropDownBox>(librariesPanel, 120, 1140, 2655, 315);
     libraryBox->setEditable(true);
     libraryBox->setInsertPolicy(QComboBox::NoInsert);
@@ -84,7 +84,7 @@ void Quorvel::buildLibrariesPanel()
     setBack(libraryBox, kCream);
     nextButton = button(librariesPanel, 1740, 540, 975, 495, QStringLiteral("&Next"),
                       QStringLiteral("Next Panel"));
-    setPicture(nextButton, panelImages, 4);
+    images::setPicture(nextButton, panelImages, 4);
 }
 
 void Quorvel::buildToolsPanel()
@@ -104,7 +104,7 @@ void Quorvel::buildToolsPanel()
     };
     for (const Tool &t : tools) {
         *t.member = button(toolsPanel, t.l, t.t, t.w, t.h, QString(), QLatin1String(t.tip));
-        setPicture(*t.member, panelImages, t.image);
+        images::setPicture(*t.member, panelImages, t.image);
     }
 }
 
@@ -116,7 +116,7 @@ void Quorvel::buildInsertPanel()
     viewQueueButton->hide();
     insertButton = button(insertPanel, 180, 540, 795, 765, QStringLiteral("&Insert"),
                        QStringLiteral("Insert/Attach Selected"));
-    setPicture(insertButton, panelImages, 15);
+    images::setPicture(insertButton, panelImages, 15);
     optionsPanel = new insert::InsertPanel(optionsLook(), insertPanel);
 }
 
@@ -151,43 +151,32 @@ void Quorvel::buildSearchAndSettings()
     settingsPanel->hide();
     libraryButton = button(settingsPanel, 120, 540, 765, 795, QStringLiteral("&Library"),
                       QStringLiteral("Create or Edit Libraries"));
-    setPicture(libraryButton, settingsImages, 1);
+    images::setPicture(libraryButton, settingsImages, 1);
     optionsButton = button(settingsPanel, 900, 540, 765, 795, QStringLiteral("&Options"),
                       QStringLiteral("Set Options"));
-    setPicture(optionsButton, settingsImages, 8);
+    images::setPicture(optionsButton, settingsImages, 8);
     myLibButton = button(settingsPanel, 1680, 540, 765, 795, QStringLiteral("&My Lib"),
                       QStringLiteral("Edit My Library Favorites"));
-    setPicture(myLibButton, settingsImages, 6);
+    images::setPicture(myLibButton, settingsImages, 6);
 
     searchPanel = panel(ribbon, 9240, 0, 1230, 1845, QStringLiteral("Search"));
     searchBorder = make<PictureBox>(searchPanel, 135, 480, 975, 870);
     searchBorder->setBackColor(kGrey);
     searchButton = button(searchBorder, 30, 30, 850, 750, QStringLiteral("&Search"),
                       QStringLiteral("Perform Search"));
-    setPicture(searchButton, panelImages, 10);
+    images::setPicture(searchButton, panelImages, 10);
 
     // printFrame's print-library button starts highlighted until the first reset.
-    setPicture(printLibraryButton, settingsImages, 14);
+    images::setPicture(printLibraryButton, settingsImages, 14);
 }
 
 // ---- ribbon tabs ----
-
-// The tab pictures for a RibSet value: 0 the Main tab selected, 2 the
-// Settings tab; any other value changes nothing.
-void Quorvel::showTabPictures(int ribSet)
-{
-    if (ribSet != 0 && ribSet != 2)
-        return;
-    const bool settings = ribSet == 2;
-    setPicture(settingsTab, settingsImages, settings ? 10 : 11);
-    setPicture(mainTab, settingsImages, settings ? 4 : 3);
-}
 
 // Selecting a tab, clicked or restored at start-up: its pictures, RibSet,
 // which middle panel shows, and the value remembered for the next start.
 void Quorvel::selectTab(int ribSet)
 {
-    showTabPictures(ribSet);
+    m_hover->showTabPictures(ribSet);
     kept().ribbonTab = ribSet;
     settingsPanel->setVisible(ribSet == 2);
     toolsPanel->setVisible(ribSet != 2);

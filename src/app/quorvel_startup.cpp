@@ -88,7 +88,7 @@ void Quorvel::Form_Load()
     v.userIni = userIni;
     prepareUserIni();
     // The library box: the personal library, then the index.
-    fillLibraryBox();
+    m_libraries->fill();
     emptyHint->hide();
     const QString last = v.userSettings().lastLibrary();
     libraryBox->setEditText(last);
@@ -121,7 +121,7 @@ void Quorvel::Form_Load()
     // stays the design's).
     if (mode == optionsPanel->designMode()) {
         const insert::ModeRow &row = insert::modeRow(*mode);
-        setPicture(insertButton, insertModeImages, row.insertPicture);
+        images::setPicture(insertButton, insertModeImages, row.insertPicture);
         insertButton->setText(QString::fromUtf8(row.insertCaption));
     }
     // Ready: placed and shown now. The first page's previews follow the

@@ -44,7 +44,7 @@ void Quorvel::modeChosen(insert::Mode mode)
     const insert::ModeRow &row = insert::modeRow(mode);
     viewQueueButton->setVisible(mode == insert::Mode::Queue);
     insertButton->setText(QString::fromUtf8(row.insertCaption));
-    setPicture(insertButton, insertModeImages, row.insertPicture);
+    images::setPicture(insertButton, insertModeImages, row.insertPicture);
     insertButton->setToolTip(QString::fromUtf8(row.insertTip));
 }
 

@@ -43,7 +43,7 @@ QStringList stored()
     return out;
 }
 
-QString tag(const QWidget *w) { return Quorvel::pictureTag(w); }
+QString tag(const QWidget *w) { return images::pictureTag(w); }
 
 // Over a control's middle; for a panel or frame, over its bottom edge,
 // where none of its buttons lies.

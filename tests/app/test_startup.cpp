@@ -307,7 +307,7 @@ private slots:
         QTEST(checkedMode(q), "mode");
         QTEST(boldMode(q), "bold");
         QTEST(child<GraphicButton>(q, "Command11")->text(), "insertCaption");
-        QTEST(Quorvel::pictureTag(child<GraphicButton>(q, "Command11")), "insertPicture");
+        QTEST(images::pictureTag(child<GraphicButton>(q, "Command11")), "insertPicture");
         QTEST(child<QCheckBox>(q, "Check1")->isEnabled(), "check1Enabled");
         QTEST(child<QCheckBox>(q, "Check1")->isChecked(), "check1");
         QTEST(child<QCheckBox>(q, "Check4")->isEnabled(), "check4Enabled");
