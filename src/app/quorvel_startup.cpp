@@ -127,6 +127,8 @@ void Quorvel::Form_Load()
     // Ready: placed and shown now. The first page's previews follow the
     // first paint (the browser's).
     showPlaced();
+    // What the first library shown would pay once, paid while the user looks.
+    m_browser->warmUpWhenIdle();
 }
 
 // The per-user settings file: created with its first content when it

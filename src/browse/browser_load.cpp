@@ -3,6 +3,8 @@
 #include "browse/librarybrowser.h"
 
 #include "browse/drawinglist.h"
+#include "browse/firstpaint.h"
+#include "browse/firstusewarmup.h"
 #include "dwg/dwgthumbnail.h"
 #include "platform/displaytext.h"
 #include "library/listfile.h"
@@ -237,36 +239,12 @@ bool LibraryBrowser::loadAtStartUp(const Library &library)
     return true;
 }
 
-namespace {
-// Calls `then` once `widget` has been painted the first time, after that
-// paint is over, and goes.
-class FirstPaint : public QObject {
-public:
-    FirstPaint(QWidget *widget, std::function<void()> then) : QObject(widget), m_then(std::move(then))
-    {
-        widget->installEventFilter(this);
-    }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, watched, m_then);
-            deleteLater();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_then;
-};
-} // namespace
-
 // The window shows at once with the list, the caption and empty cells; the
 // previews, read from the drawings, follow one cell at a time, each painted
 // as it comes, so the window is not held while twenty drawings are read.
 void LibraryBrowser::awaitFirstPaint()
 {
-    new FirstPaint(m_w.grid, [this] { showNextAwaited(); });
+    afterFirstPaint(m_w.grid, [this] { showNextAwaited(); });
 }
 
 // A cell given another drawing meanwhile (a page turn, a pick) waits no
@@ -282,6 +260,19 @@ void LibraryBrowser::showNextAwaited()
         return;
     }
 }
+
+void LibraryBrowser::warmUpWhenIdle()
+{
+    if (m_warmup)
+        return;
+    std::vector<QWidget *> cells;
+    for (const Cell &c : m_cells)
+        cells.push_back(c.view);
+    m_warmup = new FirstUseWarmup(m_w.grid, {m_w.drawingList, m_w.grid, m_w.drawingInfo}, std::move(cells),
+                                  placeholderPath(), [this] { return previewsAwaited(); }, this);
+}
+
+bool LibraryBrowser::warmedUp() const { return m_warmup && m_warmup->done(); }
 
 void LibraryBrowser::showNoLibrary()
 {

@@ -24,6 +24,7 @@ class QWidget;
 namespace browse {
 
 class DrawingListView;
+class FirstUseWarmup;
 
 // The widgets the browser drives.
 struct BrowserWidgets {
@@ -73,6 +74,11 @@ public:
     bool loadAtStartUp(const Library &library);
     // No library: no cells, the hint in the grid.
     void showNoLibrary();
+    // Pays ahead, while the window waits for the user after start-up, what
+    // a process pays the first time it shows a library (FirstUseWarmup).
+    void warmUpWhenIdle();
+    // Whether that warm-up is over (for tests).
+    bool warmedUp() const;
 
     void previous();
     void next();
@@ -214,6 +220,7 @@ private:
     Library m_library;
     Shown m_selected;
     Gesture m_gesture;
+    FirstUseWarmup *m_warmup = nullptr;
 };
 
 } // namespace browse
