@@ -4,11 +4,14 @@
 #include "../support/appenv.h"
 #include "../support/controls.h"
 #include "app/quorvel.h"
+#include "browse/drawinglist.h"
+#include "browse/firstusewarmup.h"
 #include "dwg/dwgthumbnail.h"
 #include "platform/forms.h"
 #include "platform/messagebox.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QTest>
 
 #include <functional>
@@ -57,6 +60,15 @@ class TestFirstPage : public QObject {
     // The library used last: 25 drawings, the main window loaded with it.
     Quorvel *loadWithLastLibrary()
     {
+        writeDoors();
+        env->setUserSetting("LibLoad", "LastLoad", "Doors");
+        env->setUserSetting("LibLoad", "del", "0");
+        return platform::forms::get<Quorvel>();
+    }
+
+    // The library "Doors": 25 drawings.
+    void writeDoors()
+    {
         QStringList lines;
         for (int i = 1; i <= 25; ++i) {
             paths << env->drawing(QStringLiteral("d%1.dwg").arg(i));
@@ -64,9 +76,17 @@ class TestFirstPage : public QObject {
         }
         env->writeIndex({QStringLiteral("Doors")});
         env->writeList(QStringLiteral("Doors"), lines);
-        env->setUserSetting("LibLoad", "LastLoad", "Doors");
-        env->setUserSetting("LibLoad", "del", "0");
-        return platform::forms::get<Quorvel>();
+    }
+
+    // The window's warm-up for the first library shown, and whether the
+    // first page still waited for previews when it finished.
+    static browse::FirstUseWarmup *warmup(Quorvel *q, bool *finishedEarly)
+    {
+        auto *w = q->findChild<browse::FirstUseWarmup *>();
+        if (w)
+            QObject::connect(w, &browse::FirstUseWarmup::finished, q,
+                             [q, finishedEarly] { *finishedEarly = q->browser()->previewsAwaited(); });
+        return w;
     }
 
     // Every paint from `from` on showed nothing or the drawing `drawingOf`
@@ -130,6 +150,56 @@ private slots:
         for (int n = 6; n <= 20; ++n)
             QVERIFY(child<DwgThumbnail>(q, cellName(n))->isHidden());
         checkPaints(log, turned, [&](int cell) { return cell <= 5 ? paths[20 + cell - 1] : QString(); });
+    }
+
+    // The warm-up for the first pick lets start-up's first page come first,
+    // and shows nothing of its own.
+    void warmUpFollowsTheFirstPage()
+    {
+        Quorvel *q = loadWithLastLibrary();
+        const PaintLog log(q);
+        bool finishedEarly = true;
+        browse::FirstUseWarmup *w = warmup(q, &finishedEarly);
+        QVERIFY(w);
+        QVERIFY(!w->done());
+        QTRY_VERIFY_WITH_TIMEOUT(w->done(), 60000);
+        QVERIFY(!finishedEarly);
+        for (int n = 1; n <= 20; ++n)
+            QCOMPARE(q->browser()->cellDrawing(n), paths[n - 1]);
+        checkPaints(log, 0, [&](int cell) { return paths[cell - 1]; });
+        QVERIFY(dialogs->boxes.isEmpty());
+    }
+
+    // A first start: the window warms up with no library shown and still
+    // shows none; the pick after it shows each cell its own drawing.
+    void pickAfterTheWarmUp()
+    {
+        writeDoors();
+        Quorvel *q = platform::forms::get<Quorvel>();
+        const PaintLog log(q);
+        bool finishedEarly = true;
+        browse::FirstUseWarmup *w = warmup(q, &finishedEarly);
+        QVERIFY(w);
+        QTRY_VERIFY_WITH_TIMEOUT(w->done(), 60000);
+        QVERIFY(!finishedEarly);
+        QVERIFY(log.paints.empty());
+        for (int n = 1; n <= 20; ++n)
+            QVERIFY(child<DwgThumbnail>(q, cellName(n))->isHidden());
+        QCOMPARE(child<browse::DrawingListView>(q, "List1")->count(), 0);
+
+        auto *libraries = child<QComboBox>(q, "Combo1");
+        const int doors = libraries->findText(QStringLiteral("Doors"));
+        QVERIFY(doors >= 0);
+        libraries->setCurrentIndex(doors);
+        emit libraries->activated(doors);
+        AppEnv::settle();
+        QCOMPARE(child<browse::DrawingListView>(q, "List1")->count(), 25);
+        for (int n = 1; n <= 20; ++n) {
+            QCOMPARE(child<DwgThumbnail>(q, cellName(n))->DwgFileName(), paths[n - 1]);
+            QVERIFY(child<DwgThumbnail>(q, cellName(n))->isVisible());
+        }
+        checkPaints(log, 0, [&](int cell) { return paths[cell - 1]; });
+        QVERIFY(dialogs->boxes.isEmpty());
     }
 };
 
