@@ -272,8 +272,6 @@ void LibraryBrowser::warmUpWhenIdle()
                                   placeholderPath(), [this] { return previewsAwaited(); }, this);
 }
 
-bool LibraryBrowser::warmedUp() const { return m_warmup && m_warmup->done(); }
-
 void LibraryBrowser::showNoLibrary()
 {
     hideCellsFrom(1);

@@ -77,8 +77,6 @@ public:
     // Pays ahead, while the window waits for the user after start-up, what
     // a process pays the first time it shows a library (FirstUseWarmup).
     void warmUpWhenIdle();
-    // Whether that warm-up is over (for tests).
-    bool warmedUp() const;
 
     void previous();
     void next();
