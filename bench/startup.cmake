@@ -3,9 +3,12 @@
 if(TARGET quorvel_ui AND TARGET quorvel_mkdwg)
   add_executable(bench_bare_window ${CMAKE_CURRENT_LIST_DIR}/bare_window.cpp)
   target_link_libraries(bench_bare_window PRIVATE Qt6::Widgets)
+  # The floor beside it: the bare window with type and one framed group.
+  add_executable(bench_text_window ${CMAKE_CURRENT_LIST_DIR}/text_window.cpp)
+  target_link_libraries(bench_text_window PRIVATE quorvel_platform Qt6::Widgets)
   add_executable(bench_startup ${CMAKE_CURRENT_LIST_DIR}/startup_bench.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/appenv.cpp)
   target_link_libraries(bench_startup PRIVATE quorvel_ui quorvel_mkdwg benchmark::benchmark Qt6::Test)
   target_compile_definitions(bench_startup PRIVATE QUORVEL_APP_DIR="${QUORVEL_APP_DIR}")
-  add_dependencies(bench_startup bench_bare_window)
+  add_dependencies(bench_startup bench_bare_window bench_text_window)
 endif()

@@ -6,7 +6,12 @@
 // child prints once its window is shown; the ratio is the program's time
 // over the bare window's in the same repetition.
 //
+// Its floor, measured the same way: bench_text_window (the bare window with
+// type and one framed group, what any window in the program's look pays)
+// beside the bare window.
+//
 // Printed last, for scripts (medians; the ratios' range in brackets):
+//   text_window_ms=... floor_ratio=... (min..max)
 //   startup_ms=... bare_window_ms=... ratio=... (min..max)
 #include "../tests/support/appenv.h"
 
@@ -29,6 +34,7 @@
 namespace {
 
 freshprocess::SideBySide g_startUp;   // the program beside the bare window
+freshprocess::SideBySide g_floor;     // the text window beside the bare window
 
 std::unique_ptr<AppEnv> g_env;
 AppEnv &env()
@@ -54,28 +60,42 @@ QString sibling(const QString &program)
     return QDir(QCoreApplication::applicationDirPath()).filePath(program);
 }
 
-void StartUp(benchmark::State &state)
+// Each repetition starts `measured` and the bare window, one after the
+// other (which first alternates), into `pairs`.
+template <class Start> void sideBySide(benchmark::State &state, Start measured, freshprocess::SideBySide &pairs)
 {
-    const QStringList arguments = QStringList{QStringLiteral("--child")} + installation().arguments();
-    const auto program = [&] { return freshprocess::run(QCoreApplication::applicationFilePath(), arguments, true); };
     const auto bare = [] { return freshprocess::run(sibling(QStringLiteral("bench_bare_window")), {}, true); };
-    g_startUp = {};
+    pairs = {};
     for (auto _ : state) {
-        const bool programFirst = g_startUp.measured.size() % 2 == 0;
-        const double first = programFirst ? program() : bare();
-        const double second = programFirst ? bare() : program();
-        const double programMs = programFirst ? first : second, bareMs = programFirst ? second : first;
-        if (programMs < 0 || bareMs < 0) {
+        const bool measuredFirst = pairs.measured.size() % 2 == 0;
+        const double first = measuredFirst ? measured() : bare();
+        const double second = measuredFirst ? bare() : measured();
+        const double measuredMs = measuredFirst ? first : second, bareMs = measuredFirst ? second : first;
+        if (measuredMs < 0 || bareMs < 0) {
             state.SkipWithError("a child process gave no time");
             return;
         }
-        g_startUp.add(programMs, bareMs);
-        state.SetIterationTime(programMs / 1000);
+        pairs.add(measuredMs, bareMs);
+        state.SetIterationTime(measuredMs / 1000);
     }
-    state.counters["bare_window_ms"] = g_startUp.referenceMs();
-    state.counters["ratio"] = g_startUp.ratio();
+    state.counters["bare_window_ms"] = pairs.referenceMs();
+    state.counters["ratio"] = pairs.ratio();
+}
+
+void StartUp(benchmark::State &state)
+{
+    const QStringList arguments = QStringList{QStringLiteral("--child")} + installation().arguments();
+    sideBySide(state, [&] { return freshprocess::run(QCoreApplication::applicationFilePath(), arguments, true); },
+               g_startUp);
 }
 BENCHMARK(StartUp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+
+void StartUpFloor(benchmark::State &state)
+{
+    sideBySide(state, [] { return freshprocess::run(sibling(QStringLiteral("bench_text_window")), {}, true); },
+               g_floor);
+}
+BENCHMARK(StartUpFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 // The child: the program's own start, in the installation given.
 int startProgram(int argc, char **argv)
@@ -96,6 +116,9 @@ int main(int argc, char **argv)
         return startProgram(argc, argv);
     return runWindowBenchmarks(argc, argv, [] {
         g_env.reset();
+        if (!g_floor.measured.isEmpty())
+            std::printf("text_window_ms=%.1f floor_ratio=%.2f (%.2f..%.2f)\n", g_floor.measuredMs(), g_floor.ratio(),
+                        g_floor.minRatio(), g_floor.maxRatio());
         std::printf("startup_ms=%.1f bare_window_ms=%.1f ratio=%.2f (%.2f..%.2f)\n", g_startUp.measuredMs(),
                     g_startUp.referenceMs(), g_startUp.ratio(), g_startUp.minRatio(), g_startUp.maxRatio());
     });

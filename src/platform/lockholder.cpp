@@ -65,7 +65,14 @@ LockHolder LockHolder::thisProcess()
     holder.machineName = platform::machineName();
     holder.pid = ::getpid();
     holder.boot = bootId();
-    holder.start = processStart(holder.pid);
+    // Read from the system once a thread, not at every lock; again in the
+    // child of a fork, which has another number.
+    thread_local qint64 startOf = 0, start = -1;
+    if (startOf != holder.pid) {
+        start = processStart(holder.pid);
+        startOf = holder.pid;
+    }
+    holder.start = start;
     return holder;
 }
 

@@ -275,8 +275,10 @@ protected:
         const QEvent::Type type = event->type();
         if (!m_waiting || (type != QEvent::Expose && type != QEvent::Move) || !m_window || !m_window->isVisible())
             return false;
-        m_exposed = m_exposed || type == QEvent::Expose;
-        if (!m_exposed)
+        // Not while it is unexposed: as the desktop takes a window in hand
+        // it may report a passing place of it, which a placement made then
+        // would be undone by.
+        if (!m_window->windowHandle()->isExposed())
             return false;
         // The first expose may come before the window system has learnt
         // the frame: the move that brings it follows.
@@ -294,7 +296,6 @@ private:
     static constexpr int kPatience = 16;
     QPointer<QWidget> m_window;
     std::function<void(const QMargins &)> m_then;
-    bool m_exposed = false;
     int m_unframed = 0;
     bool m_waiting = true;
 };

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <memory>
+#include <optional>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -42,8 +43,11 @@ void removeStaleTemps(const Folder &folder, const TempName &name, qint64 now)
 {
     const QString stem = QLatin1Char('^') + QRegularExpression::escape(name.stem);
     const QString suffix = QRegularExpression::escape(name.suffix) + QLatin1Char('$');
-    const QRegularExpression ours(stem + QStringLiteral("\\.([0-9a-f]{8})-([0-9]{1,10})\\.[0-9a-f]{8}") + suffix);
-    const QRegularExpression earlier(stem + QStringLiteral("(\\.\\d+(\\.[0-9a-f]{8})?)?") + suffix);
+    // Every write runs this over the whole folder: the names are sifted by
+    // their bytes, and only those that begin with the stem and end with the
+    // suffix are decoded and matched, the patterns made for the first.
+    const QByteArray stemBytes = QFile::encodeName(name.stem), suffixBytes = QFile::encodeName(name.suffix);
+    std::optional<QRegularExpression> ours, earlier;
     const int fd = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
@@ -54,8 +58,15 @@ void removeStaleTemps(const Folder &folder, const TempName &name, qint64 now)
     }
     QList<QByteArray> stale;
     while (const dirent *entry = ::readdir(listing.get())) {
+        const QByteArrayView bytes(entry->d_name);
+        if (bytes.size() < stemBytes.size() + suffixBytes.size() || !bytes.startsWith(stemBytes) || !bytes.endsWith(suffixBytes))
+            continue;
+        if (!ours) {
+            ours.emplace(stem + QStringLiteral("\\.([0-9a-f]{8})-([0-9]{1,10})\\.[0-9a-f]{8}") + suffix);
+            earlier.emplace(stem + QStringLiteral("(\\.\\d+(\\.[0-9a-f]{8})?)?") + suffix);
+        }
         const QString entryName = QFile::decodeName(entry->d_name);
-        const QRegularExpressionMatch mine = ours.match(entryName), old = earlier.match(entryName);
+        const QRegularExpressionMatch mine = ours->match(entryName), old = earlier->match(entryName);
         struct stat st {};
         if ((mine.hasMatch() || old.hasMatch())
             && ::fstatat(folder.fd(), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode)

@@ -36,16 +36,21 @@ QModelIndex UniformListView::rowIndex(int row) const
 
 // One row measured, whatever the length of the list: the last, as a list
 // view with uniform item sizes samples it.
+QSize UniformListView::measuredRow() const
+{
+    const int rows = rowCount();
+    if (rows == 0)
+        return {};
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QModelIndex sample = rowIndex(rows - 1);
+    const QAbstractItemDelegate *delegate = itemDelegateForIndex(sample);
+    return delegate ? delegate->sizeHint(option, sample) : QSize();
+}
+
 void UniformListView::doItemsLayout()
 {
-    m_rowSize = QSize();
-    if (const int rows = rowCount(); rows > 0) {
-        QStyleOptionViewItem option;
-        initViewItemOption(&option);
-        const QModelIndex sample = rowIndex(rows - 1);
-        if (const QAbstractItemDelegate *delegate = itemDelegateForIndex(sample))
-            m_rowSize = delegate->sizeHint(option, sample);
-    }
+    m_rowSize = measuredRow();
     QAbstractItemView::doItemsLayout();
 }
 
@@ -310,11 +315,21 @@ bool UniformListView::viewportEvent(QEvent *event)
 
 // Rows added or removed change only the scroll ranges (and, at the end of
 // the list, the row measured): laid out again at once, whatever the count.
+// Rows added after the last leave every row shown where it was and as it
+// was, unless the new last row sizes the rows otherwise: only the ranges
+// are set again, and only the rows added painted, where they are in view.
 void UniformListView::rowsInserted(const QModelIndex &parent, int first, int last)
 {
     QAbstractItemView::rowsInserted(parent, first, last);
-    if (parent == rootIndex())
+    if (parent != rootIndex())
+        return;
+    if (first == 0 || last != rowCount() - 1 || rowSize() != measuredRow()) {
         scheduleDelayedItemsLayout();
+        return;
+    }
+    updateGeometries();
+    const QRect added = visualRect(rowIndex(first));
+    viewport()->update(QRect(added.topLeft(), viewport()->rect().bottomRight()) & viewport()->rect());
 }
 
 void UniformListView::rowsAboutToBeRemoved(const QModelIndex &parent, int first, int last)

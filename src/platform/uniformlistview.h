@@ -45,6 +45,8 @@ protected:
 private:
     int rowCount() const;
     QModelIndex rowIndex(int row) const;
+    // The size the delegate gives the model's last row, which every row takes.
+    QSize measuredRow() const;
     // The row size, measured by the last layout; a layout still pending
     // is done first, as a list view does before it answers.
     QSize rowSize() const;

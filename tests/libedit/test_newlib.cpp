@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QWindow>
@@ -102,6 +103,8 @@ private slots:
     void renameOrDeleteElsewhereWaitsForTheListAndIsTold_data();
     void renameOrDeleteElsewhereWaitsForTheListAndIsTold();
     void totals();
+    void anAddShowsTheListAsARepaintWould_data();
+    void anAddShowsTheListAsARepaintWould();
     void preview();
     void aClickOnTheHighlightedFilePreviewsIt();
     void tabIntoAListChoosesNothing();
@@ -1139,6 +1142,52 @@ void TestNewlib::totals()
     const std::pair<int, const char *> sizes[] = {{999, "1 KB"}, {500, "0 KB"}, {1500, "2 KB"}, {2500, "2 KB"}, {499, "0 KB"}};
     for (const auto &[b, text] : sizes)
         QCOMPARE(libedit::DrawingPreview::sizeText(b), QString(text));
+}
+
+void TestNewlib::anAddShowsTheListAsARepaintWould_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("scrolledToTheEnd");
+    QTest::newRow("the row added in view") << 3 << false;
+    QTest::newRow("the row added below the view") << 200 << false;
+    QTest::newRow("scrolled to the last row") << 200 << true;
+}
+
+// An Add repaints what it changed of the drawing list and no more: the
+// window then shows, pixel for pixel, what it shows with the list painted
+// afresh as a whole.
+void TestNewlib::anAddShowsTheListAsARepaintWould()
+{
+    QFETCH(int, lines);
+    QFETCH(bool, scrolledToTheEnd);
+    fx->file("new.dwg");
+    QStringList list;
+    for (int i = 0; i < lines; ++i)
+        list << fx->line(QString("Door_Double_%1.dwg").arg(i), QString("D%1").arg(i));   // wider than the row added
+    fx->env->writeIndex({"Lib"});
+    fx->env->writeList("Lib", list);
+    Newlib *w = fx->open();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    EditorFixture::choose(libraryBox(w, "Combo2"), "Lib");
+    libedit::ListLinesView *view = linesView(w, "List1");
+    if (scrolledToTheEnd)
+        view->scrollToBottom();
+    fx->pick({"new.dwg"});
+    // The window as its backing store holds it: what the user sees.
+    const auto shown = [w] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        return w->screen()->grabWindow(w->winId()).toImage();
+    };
+    shown();   // a layout the first pass sets off is done by the second
+    const QImage before = shown();
+    fx->add({"new.dwg"});
+    QCOMPARE(view->count(), lines + 1);
+    const QImage afterAdd = shown();
+    QVERIFY(afterAdd != before);
+    view->viewport()->repaint();
+    QCOMPARE(shown(), afterAdd);
 }
 
 void TestNewlib::preview()
