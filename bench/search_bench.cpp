@@ -316,13 +316,9 @@ void FreshSearchCpu(benchmark::State &state)
         processes.append(searched[3]);
         state.SetIterationTime(searched[0] / 1000);
     }
-    const auto median = [](QList<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    state.counters["search_thread_cpu_ms"] = median(threads);
-    state.counters["process_cpu_ms"] = median(processes);
-    state.counters["fresh_ms"] = median(walls);
+    state.counters["search_thread_cpu_ms"] = freshprocess::median(threads);
+    state.counters["process_cpu_ms"] = freshprocess::median(processes);
+    state.counters["fresh_ms"] = freshprocess::median(walls);
     perDrawing(state);
 }
 BENCHMARK(FreshSearchCpu)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
