@@ -16,6 +16,10 @@
 //                   the search reads of it (each file is smaller than the
 //                   32 KiB the drawing reader takes at once, so: the whole
 //                   file), and closes it; the two alternate, five each
+//   FreshSearchCpu  the same first search, three children: the processor
+//                   time the search's own thread spent on it and that of
+//                   the whole process (its readers too), which on a
+//                   machine of two cores is what bounds the search
 // "per_drawing" is the time of one search divided by the drawings searched;
 // "max_gap_ms" the longest the window went without handling its events.
 //
@@ -47,6 +51,7 @@
 #include <QProcess>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -270,7 +275,7 @@ void FreshSearch(benchmark::State &state)
     for (auto _ : state) {
         const QList<double> searched = childFigures({QStringLiteral("--fresh-search")});
         const QList<double> read = childFigures({QStringLiteral("--read-drawings"), f.drawingsFile()});
-        if (searched.size() != 2 || read.size() != 1) {
+        if (searched.size() < 2 || read.size() != 1) {
             state.SkipWithError("a child process gave no figures");
             return;
         }
@@ -295,8 +300,42 @@ void FreshSearch(benchmark::State &state)
 }
 BENCHMARK(FreshSearch)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
+// The first search of a program just started, by the processor time it
+// took: the search's own thread, and the whole process.
+void FreshSearchCpu(benchmark::State &state)
+{
+    QList<double> walls, threads, processes;
+    for (auto _ : state) {
+        const QList<double> searched = childFigures({QStringLiteral("--fresh-search")});
+        if (searched.size() != 4) {
+            state.SkipWithError("a child process gave no figures");
+            return;
+        }
+        walls.append(searched[0]);
+        threads.append(searched[2]);
+        processes.append(searched[3]);
+        state.SetIterationTime(searched[0] / 1000);
+    }
+    state.counters["search_thread_cpu_ms"] = freshprocess::median(threads);
+    state.counters["process_cpu_ms"] = freshprocess::median(processes);
+    state.counters["fresh_ms"] = freshprocess::median(walls);
+    perDrawing(state);
+}
+BENCHMARK(FreshSearchCpu)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// Processor time used so far by this thread (RUSAGE_THREAD) or this
+// process (RUSAGE_SELF), in milliseconds.
+double cpuMs(int who)
+{
+    struct rusage usage {};
+    ::getrusage(who, &usage);
+    const auto ms = [](const timeval &t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 // The child of FreshSearch: the first search of this process, then the
-// longest stretch without events (milliseconds, a line each).
+// longest stretch without events, then the processor time of the search's
+// thread and of the whole process (milliseconds, a line each).
 int freshSearchChild(const QStringList &args)
 {
     const freshprocess::Installation installation = freshprocess::Installation::fromArguments(args, 2);
@@ -304,10 +343,13 @@ int freshSearchChild(const QStringList &args)
     platform::ScriptedDialogs dialogs;
     Search *window = Fixture::openSearch(installation.appDir,
                                          QDir(installation.userDir).filePath(installation.user + QStringLiteral(".ini")));
+    const double threadBefore = cpuMs(RUSAGE_THREAD), processBefore = cpuMs(RUSAGE_SELF);
     QElapsedTimer clock;
     clock.start();
     const double gap = Fixture::searchIn(window);
-    std::printf("%.3f\n%.3f\n", clock.nsecsElapsed() / 1e6, gap);
+    const double wall = clock.nsecsElapsed() / 1e6;
+    std::printf("%.3f\n%.3f\n%.3f\n%.3f\n", wall, gap, cpuMs(RUSAGE_THREAD) - threadBefore,
+                cpuMs(RUSAGE_SELF) - processBefore);
     std::fflush(stdout);
     ::_exit(0);   // nothing of the program's own ending is measured or waited for
 }

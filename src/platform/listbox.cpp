@@ -81,20 +81,26 @@ bool ListBox::viewportEvent(QEvent *event)
 
 int AddItemWithExtent(ListBox *list, const QString &text, const QVariant &itemData)
 {
-    const int widest = list->Tag.isEmpty() ? 0 : list->Tag.toInt();
-    const int width = list->textWidth(text) + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
-    if (width > widest) {
-        list->setHorizontalExtent(width);
-        list->Tag = QString::number(width);
-    }
-    list->addItem(text);
-    const int index = list->count() - 1;
+    const int index = AddItemWithExtent(list, new QListWidgetItem(text));
     bool numeric = false;
     if (itemData.isValid())
         itemData.toLongLong(&numeric);
     if (numeric)
         list->item(index)->setData(Qt::UserRole, itemData);
     return index;
+}
+
+int AddItemWithExtent(ListBox *list, QListWidgetItem *item)
+{
+    const QString text = item->text();
+    const int widest = list->Tag.isEmpty() ? 0 : list->Tag.toInt();
+    const int width = list->textWidth(text) + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    if (width > widest) {
+        list->setHorizontalExtent(width);
+        list->Tag = QString::number(width);
+    }
+    list->addItem(item);
+    return list->count() - 1;
 }
 
 } // namespace platform

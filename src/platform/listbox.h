@@ -43,5 +43,7 @@ private:
 // text (plus a vertical scroll bar) is wider than every text added before.
 // Stores `itemData` on the entry when it is a number. Returns the entry's index.
 int AddItemWithExtent(ListBox *list, const QString &text, const QVariant &itemData = {});
+// The same for an entry made by the caller (the box takes it).
+int AddItemWithExtent(ListBox *list, QListWidgetItem *item);
 
 } // namespace platform

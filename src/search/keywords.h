@@ -9,12 +9,13 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace search {
 
@@ -39,45 +40,77 @@ struct KeywordRead {
     Outcome outcome = NotAFile;
     dwg::FileStamp stamp;
     QString keywords;
+    // Of the keywords asked about, those `keywords` holds (KeywordMatcher::
+    // foundIn's bits), when the reader matched them: a read drawing.
+    std::optional<quint64> found;
 };
 
-// Looks at the drawing `path` (`fileName`, the same as the system takes it):
-// when `known` is the version read before, one stat tells whether it still
-// is; otherwise the drawing is read, and the version comes from the file
-// the reader opened, so no drawing is looked at twice. Safe on any thread.
-KeywordRead readStoredKeywords(const QString &path, const QByteArray &fileName, const std::optional<dwg::FileStamp> &known);
+// Looks at the drawing `path`: when `known` is the version read before, one
+// stat tells whether it still is; otherwise the drawing is read, and the
+// version comes from the file the reader opened, so no drawing is looked at
+// twice. Safe on any thread.
+KeywordRead readStoredKeywords(const QString &path, const std::optional<dwg::FileStamp> &known);
 
 // The keywords stored in drawing files, read once per file version: an
 // entry is good while the file keeps its size and modification time, so a
 // repeated search reads no drawing again. A drawing whose properties cannot
 // be read has no stored keywords. Used on one thread; the reads themselves
 // (readStoredKeywords) may be made elsewhere and kept here.
+//
+// A search puts a drawing to the table as it reads the line and keeps what
+// was read under the same entry: one look-up a drawing. The table is flat
+// (the entries in one array, the paths packed in large blocks, each text
+// once), so that a list of 100,000 drawings costs no allocation a drawing.
 class StoredKeywords {
 public:
+    using EntryId = quint32;
+
     QString of(const QString &path);
 
-    // The version of the drawing kept, if one is.
-    std::optional<dwg::FileStamp> known(const QByteArray &fileName) const;
-    // Takes what a look at the drawing found; its keywords.
-    QString keep(const QByteArray &fileName, const KeywordRead &read);
+    // The entry of `path`, made empty (no version kept) the first time.
+    EntryId entryOf(QStringView path);
+    // The version of the drawing kept in `entry`, if one is.
+    std::optional<dwg::FileStamp> known(EntryId entry) const;
+    // Takes what a look at the drawing of `entry` found; its keywords.
+    QString keep(EntryId entry, const KeywordRead &read);
 
     int reads() const { return m_reads; }   // drawings actually opened
+    // Forgets every drawing; the entries given before name none.
     void clear();
     // Makes room for `more` drawings besides those kept (a list about to be
     // searched), so that the table is not grown step by step.
-    void reserveMore(qsizetype more) { m_entries.reserve(m_entries.size() + more); }
+    void reserveMore(qsizetype more);
 
 private:
     struct Entry {
-        dwg::FileStamp stamp;
-        QString keywords;
+        dwg::FileStamp stamp;   // size -1 until a version is kept
+        const char *path = nullptr;   // Latin-1, or UTF-16 when `wide`
+        quint32 pathBytes = 0;
+        quint32 hash = 0;
+        quint32 text = 0;   // in m_texts
+        bool wide = false;
     };
-    // By the path as the system takes it (shorter than a QString), one
-    // entry for each drawing searched: a library of 100,000 drawings keeps
-    // 100,000, so an entry holds no more than it needs, and drawings that
-    // store the same keywords share one copy of them.
-    QHash<QByteArray, Entry> m_entries;
-    QSet<QString> m_texts;
+    // Entries are made in blocks, never moved: a list of 100,000 drawings
+    // copies none of them as the table grows.
+    static constexpr std::size_t kEntryBlock = 4096;
+    Entry &entry(EntryId id) { return m_entryBlocks[id / kEntryBlock][id % kEntryBlock]; }
+    const Entry &entry(EntryId id) const { return m_entryBlocks[id / kEntryBlock][id % kEntryBlock]; }
+    static bool samePath(const Entry &e, QStringView path);
+    void storePath(Entry &e, QStringView path);
+    void rehash(std::size_t slotCount);
+
+    std::vector<std::unique_ptr<Entry[]>> m_entryBlocks;
+    std::size_t m_entryCount = 0;
+    // Open addressing: an entry + 1 a slot, 0 for a free one; at most half
+    // of them taken.
+    std::vector<quint32> m_slots;
+    // The paths, back to back; a block is never moved, so entries point in.
+    std::vector<std::unique_ptr<char[]>> m_pathBlocks;
+    std::size_t m_blockFree = 0;
+    char *m_blockEnd = nullptr;
+    // Drawings that store the same keywords share one copy of them.
+    QList<QString> m_texts;
+    QHash<QString, quint32> m_textIds;
     int m_reads = 0;
 };
 
@@ -96,6 +129,8 @@ public:
     quint64 unfoundInNameAndLabel(const ListLine &line) const;
     // Whether `storedKeywords` holds every keyword of `unfound`.
     bool foundIn(quint64 unfound, const QString &storedKeywords) const;
+    // Those of the keywords of `unfound` that `storedKeywords` holds.
+    quint64 foundBits(quint64 unfound, const QString &storedKeywords) const;
 
     // Name first, then label, then the stored keywords; the drawing file is
     // opened only when the name and label have not already answered.

@@ -14,14 +14,17 @@ ReadAhead::~ReadAhead()
     m_shared->cancelled = true;
 }
 
-ReadAhead::Ticket ReadAhead::ask(const QString &path, const QByteArray &fileName,
-                                 const std::optional<dwg::FileStamp> &known)
+ReadAhead::Ticket ReadAhead::ask(const QString &path, const std::optional<dwg::FileStamp> &known,
+                                 const std::shared_ptr<const KeywordMatcher> &matcher, quint64 unfound)
 {
+    if (m_open && m_open->matcher != matcher)
+        send();
     if (!m_open) {
         m_open = std::make_shared<Batch>();
+        m_open->matcher = matcher;
         m_open->questions.reserve(kBatch);
     }
-    m_open->questions.push_back({path, fileName, known});
+    m_open->questions.push_back({path, known, unfound});
     Ticket ticket{m_open, m_open->questions.size() - 1};
     if (m_open->questions.size() >= kBatch)
         send();
@@ -38,7 +41,10 @@ void ReadAhead::send()
     QThreadPool::globalInstance()->start([batch, shared = m_shared] {
         for (std::size_t i = 0; i < batch->questions.size() && !shared->cancelled; ++i) {
             const Question &q = batch->questions[i];
-            batch->answers[i] = readStoredKeywords(q.path, q.fileName, q.known);
+            KeywordRead &answer = batch->answers[i];
+            answer = readStoredKeywords(q.path, q.known);
+            if (answer.outcome == KeywordRead::Read && batch->matcher)
+                answer.found = batch->matcher->foundBits(q.unfound, answer.keywords);
         }
         {
             QMutexLocker lock(&shared->mutex);

@@ -37,8 +37,11 @@ public:
     ReadAhead &operator=(const ReadAhead &) = delete;
 
     // Asks for a look at `path` (readStoredKeywords), `known` being the
-    // version kept of it. Questions go to the readers a few at a time.
-    Ticket ask(const QString &path, const QByteArray &fileName, const std::optional<dwg::FileStamp> &known);
+    // version kept of it; a drawing read is matched there against the
+    // keywords of `matcher` that `unfound` names (KeywordRead::found).
+    // Questions go to the readers a few at a time.
+    Ticket ask(const QString &path, const std::optional<dwg::FileStamp> &known,
+               const std::shared_ptr<const KeywordMatcher> &matcher, quint64 unfound);
     // Whether the answer is in.
     bool ready(const Ticket &ticket) const;
     // Waits for the answer until `deadline`; whether it is in.
@@ -49,10 +52,12 @@ public:
 private:
     struct Question {
         QString path;
-        QByteArray fileName;
         std::optional<dwg::FileStamp> known;
+        quint64 unfound = 0;
     };
+    // Questions asked with the same keywords.
     struct Batch {
+        std::shared_ptr<const KeywordMatcher> matcher;
         std::vector<Question> questions;
         std::vector<KeywordRead> answers;
         std::atomic<bool> done{false};

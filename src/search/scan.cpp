@@ -2,7 +2,6 @@
 
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <memory>
 
@@ -19,7 +18,7 @@ QList<Library> indexLibraries(const library::MasterFolder &master, const library
 Scan::Scan(QList<Library> libraries, bool allLibraries, std::function<QStringList()> keywords,
            StoredKeywords &stored)
     : m_libraries(std::move(libraries)), m_allLibraries(allLibraries), m_keywords(std::move(keywords)),
-      m_matcher(m_keywords()), m_stored(stored)
+      m_matcher(std::make_shared<const KeywordMatcher>(m_keywords())), m_stored(stored)
 {
 }
 
@@ -67,12 +66,12 @@ bool Scan::searchList(const Library &library)
     list.lines().forEach(library::View::Drawings, [&](int, const library::ListEntry &entry) {
         // A line that names no drawing is passed over; the rest of the list
         // is still searched.
-        Ahead line{searchedLine(entry), {}, 0, m_keywordsTyped, std::nullopt};
-        if (line.line && m_matcher.hasKeywords())
-            line.unfound = m_matcher.unfoundInNameAndLabel(*line.line);
+        Ahead line{searchedLine(entry), 0, m_keywordsTyped, 0, std::nullopt};
+        if (line.line && m_matcher->hasKeywords())
+            line.unfound = m_matcher->unfoundInNameAndLabel(*line.line);
         if (line.unfound) {
-            line.fileName = QFile::encodeName(line.line->path);
-            line.keywords = m_readAhead->ask(line.line->path, line.fileName, m_stored.known(line.fileName));
+            line.entry = m_stored.entryOf(line.line->path);
+            line.keywords = m_readAhead->ask(line.line->path, m_stored.known(line.entry), m_matcher, line.unfound);
         }
         ahead.push_back(std::move(line));
         stopped = takeLines(ahead, next, ahead.size() - next >= kLinesAhead);
@@ -115,21 +114,29 @@ void Scan::take(Ahead &ahead)
 {
     if (!ahead.line)
         return;
-    const ListLine &line = *ahead.line;
-    m_drawing = line.path;
+    ListLine &line = *ahead.line;
     // An answer read ahead is kept, whether or not the keywords as they are
     // now still ask for it.
     std::optional<QString> readAhead;
-    if (ahead.keywords)
-        readAhead = m_stored.keep(ahead.fileName, m_readAhead->take(*ahead.keywords));
+    std::optional<quint64> foundByReader;
+    if (ahead.keywords) {
+        const KeywordRead read = m_readAhead->take(*ahead.keywords);
+        readAhead = m_stored.keep(ahead.entry, read);
+        foundByReader = read.found;
+    }
     const auto stored = [&] { return readAhead ? *readAhead : m_stored.of(line.path); };
     // The name and label were searched as the line was read, with the
-    // keywords as they are still.
-    const bool accepted = ahead.keywordsTyped == m_keywordsTyped
-        ? m_matcher.hasKeywords() && (ahead.unfound == 0 || m_matcher.foundIn(ahead.unfound, stored()))
-        : m_matcher.matches(line, stored);
+    // keywords as they are still; so were the stored keywords, by the
+    // reader, when it read them.
+    bool accepted = false;
+    if (ahead.keywordsTyped != m_keywordsTyped)
+        accepted = m_matcher->matches(line, stored);
+    else if (m_matcher->hasKeywords())
+        accepted = ahead.unfound == 0
+            || (foundByReader ? (ahead.unfound & ~*foundByReader) == 0 : m_matcher->foundIn(ahead.unfound, stored()));
     if (accepted)
         emit found(line.path);
+    m_drawing = std::move(line.path);
 }
 
 bool Scan::yield()
@@ -141,8 +148,8 @@ bool Scan::yield()
         m_yieldHook(++m_yields);
     if (!m_stop) {
         KeywordMatcher typed(m_keywords());
-        if (!(typed == m_matcher)) {
-            m_matcher = std::move(typed);
+        if (!(typed == *m_matcher)) {
+            m_matcher = std::make_shared<const KeywordMatcher>(std::move(typed));
             ++m_keywordsTyped;
         }
     }

@@ -93,9 +93,9 @@ private:
     // being read ahead, where their answer will be.
     struct Ahead {
         std::optional<ListLine> line;
-        QByteArray fileName;
         quint64 unfound = 0;
         int keywordsTyped = 0;   // m_keywordsTyped when it was read
+        StoredKeywords::EntryId entry = 0;   // the drawing's, when its keywords are read ahead
         std::optional<ReadAhead::Ticket> keywords;
     };
 
@@ -112,7 +112,8 @@ private:
     QList<Library> m_libraries;
     bool m_allLibraries = false;
     std::function<QStringList()> m_keywords;
-    KeywordMatcher m_matcher;
+    // Shared with the readers, which match what they read against it.
+    std::shared_ptr<const KeywordMatcher> m_matcher;
     int m_keywordsTyped = 0;   // counts the changes of the keywords while the scan runs
     StoredKeywords &m_stored;
     std::function<void(int)> m_yieldHook;

@@ -18,6 +18,30 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
+namespace {
+
+// A result: a path in the sorted list. The list puts each new row in its
+// place by comparing texts, and the plain row does each comparison through
+// two variants; a result compares its path as it is, the same way (by
+// character codes), so the rows and their order are those of plain rows.
+class ResultRow : public QListWidgetItem {
+public:
+    static constexpr int kType = QListWidgetItem::UserType + 1;
+    explicit ResultRow(const QString &path) : QListWidgetItem(path, nullptr, kType), m_path(path) {}
+
+    bool operator<(const QListWidgetItem &other) const override
+    {
+        if (other.type() == kType)
+            return m_path < static_cast<const ResultRow &>(other).m_path;
+        return QListWidgetItem::operator<(other);
+    }
+
+private:
+    QString m_path;   // the row's text, which nothing changes
+};
+
+} // namespace
+
 QStringList Search::keywords() const
 {
     QStringList out;
@@ -60,7 +84,7 @@ void Search::startSearch()
         foundCount->setText(QString::number(found));
     });
     connect(scan.get(), &search::Scan::found, this, [this, &found](const QString &path) {
-        platform::AddItemWithExtent(resultList, path);
+        platform::AddItemWithExtent(resultList, new ResultRow(path));
         ++found;
     });
     connect(scan.get(), &search::Scan::listFailed, this, &Search::tellListFailed);

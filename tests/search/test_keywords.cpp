@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <set>
+
 using search::KeywordMatcher;
 using search::ListLine;
 using search::StoredKeywords;
@@ -95,6 +97,59 @@ private slots:
         searchtest::writeDrawing(path, "bronze and a longer text");
         QCOMPARE(stored.of(path), QString("bronze and a longer text"));
         QCOMPARE(stored.reads(), 2);
+    }
+
+    // The table keeps one entry a path, as long as it grows: paths that
+    // differ in one character, in letter case, or only in a character
+    // beyond Latin-1 are different drawings; the same path is always the
+    // same entry, and what was kept in it stays.
+    void entriesByPath()
+    {
+        StoredKeywords stored;
+        const auto pathOf = [](int i) {
+            static const QString kinds[] = {"/lib/Valve-%1.dwg", "/lib/valve-%1.dwg", "/lib/Ventil-\u03a9-%1.dwg",
+                                            "/lib/Ventil-\u00e9-%1.dwg", "C:\\Lib\\\u0100%1.dwg"};
+            return kinds[i % 5].arg(i / 5);
+        };
+        constexpr int kPaths = 5000;
+        std::vector<StoredKeywords::EntryId> ids;
+        for (int i = 0; i < kPaths; ++i) {
+            ids.push_back(stored.entryOf(pathOf(i)));
+            search::KeywordRead read;
+            read.outcome = search::KeywordRead::Read;
+            read.stamp = {i, i};
+            read.keywords = QString::number(i % 7);
+            QCOMPARE(stored.keep(ids.back(), read), QString::number(i % 7));
+        }
+        QCOMPARE(std::set<StoredKeywords::EntryId>(ids.begin(), ids.end()).size(), std::size_t(kPaths));
+        for (int i = 0; i < kPaths; i += 7) {
+            QCOMPARE(stored.entryOf(pathOf(i)), ids[i]);
+            QCOMPARE(stored.known(ids[i]), std::optional<dwg::FileStamp>(dwg::FileStamp{i, i}));
+            search::KeywordRead unchanged;
+            unchanged.outcome = search::KeywordRead::Unchanged;
+            QCOMPARE(stored.keep(ids[i], unchanged), QString::number(i % 7));
+        }
+        // A path asked for and never kept has no version.
+        QCOMPARE(stored.known(stored.entryOf(u"/lib/Valve-0.dwg.bak")), std::nullopt);
+        QCOMPARE(stored.reads(), kPaths);
+    }
+
+    // Drawings named outside Latin-1 are cached as well as the others.
+    void storedKeywordsCachedWhateverTheName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("ascii") << "Valve.dwg";
+        QTest::newRow("latin-1") << "T\u00fcr.dwg";
+        QTest::newRow("greek") << "\u03a9-Ventil.dwg";
+    }
+    void storedKeywordsCachedWhateverTheName()
+    {
+        QFETCH(QString, name);
+        const QString path = searchtest::writeDrawing(dir.filePath("names/" + name), "brass");
+        StoredKeywords stored;
+        QCOMPARE(stored.of(path), QString("brass"));
+        QCOMPARE(stored.of(path), QString("brass"));
+        QCOMPARE(stored.reads(), 1);
     }
 
     // A drawing whose properties cannot be read has none, and is still

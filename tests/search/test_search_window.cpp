@@ -296,6 +296,30 @@ private slots:
         QVERIFY(ui.foundCount->text().isEmpty());
     }
 
+    // The results stand in the order a sorted list gives plain rows of the
+    // same texts, whatever order they are found in: letter case, digits,
+    // punctuation, letters beyond ASCII, a path that is the start of another
+    // and a drawing listed twice.
+    void resultsInTheListsOrder()
+    {
+        QStringList paths;
+        for (const char *name : {"b-valve.dwg", "B-valve.dwg", "a10-valve.dwg", "a9-valve.dwg", "_valve.dwg",
+                                 "-valve.dwg", "Z-valve.dwg", "\u00c4-valve.dwg", "\u00e9-valve.dwg",
+                                 "\u03a9-valve.dwg", "valve.dwg", "valve.dwg.dwg", "1-valve.dwg"})
+            paths << drawing(QString::fromUtf8(name), "needle");
+        paths << paths[4];
+        QStringList lines;
+        for (const QString &path : std::as_const(paths))
+            lines << path + ";L";
+        env->writeList("Valves", lines);
+        platform::ListBox plain;
+        plain.setSortingEnabled(true);
+        plain.addItems(paths);
+        Search *s = open(0, "Valves");
+        search(s, "needle");
+        QCOMPARE(items(SearchControls(s).resultList), items(&plain));
+    }
+
     void oneLibraryRefusals()
     {
         platform::ScriptedDialogs dialogs;
