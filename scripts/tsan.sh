@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the tests of the list library and of the library editor with
+# Builds the tests of the list library, of the library editor and of the
+# search (its keywords read ahead on several threads) with
 # ThreadSanitizer into build-tsan/ (those tests and what they need, no more)
 # and runs them there once. Every process they start writes what the
 # sanitizer finds to a report file; any report fails the run.
@@ -9,7 +10,7 @@ scripts/deps.sh --tests
 # The editor's properties edit (test_propsedit) is left out: it starts the
 # stand-in CAD program detached, by a fork of the threaded test that forks
 # again, which the sanitizer does not follow. The AddressSanitizer run has it.
-tests=(test_linetable test_libfiles test_listsurvey test_newlib)
+tests=(test_linetable test_libfiles test_listsurvey test_newlib test_search_scan test_search_keywords)
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_TSAN=ON >/dev/null
 reports="$(mktemp -d)"
 trap 'rm -rf "$reports"' EXIT
@@ -25,7 +26,11 @@ jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 status=0
 started=$SECONDS
 # The tests and the drawings the editor's tests show (failed.dwg, the demo).
-cmake --build build-tsan -j"$jobs" --target "${tests[@]}" quorvel_dwg_assets || status=$?
+# One target at a time: make, given several, builds what they share in two
+# places at once.
+for target in "${tests[@]}" quorvel_dwg_assets; do
+  cmake --build build-tsan -j"$jobs" --target "$target" || { status=$?; break; }
+done
 built=$SECONDS
 if [ "$status" -eq 0 ]; then
   # The sanitizer needs the usual memory layout: no address randomisation

@@ -2,8 +2,36 @@
 
 #include <QThreadPool>
 
+#include <functional>
+
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace search {
 namespace {
+// The pool hands a task over to its thread inside Qt's own code, which a
+// build checked for races does not see into: there the hand-over is told,
+// at one place for every task (the task's own captures are read as it
+// starts, before it could tell which task it is).
+#if defined(__SANITIZE_THREAD__)
+constexpr char kHandOver = 0;
+#endif
+
+void handOver()
+{
+#if defined(__SANITIZE_THREAD__)
+    __tsan_release(const_cast<char *>(&kHandOver));
+#endif
+}
+
+void takeOver()
+{
+#if defined(__SANITIZE_THREAD__)
+    __tsan_acquire(const_cast<char *>(&kHandOver));
+#endif
+}
+
 // Drawings a reader takes at once: some ten microseconds of work each, and
 // a hand-over (waking a reader) costs about as much as one.
 constexpr std::size_t kBatch = 64;
@@ -38,7 +66,8 @@ void ReadAhead::send()
     std::shared_ptr<Batch> batch = std::move(m_open);
     batch->sent = true;
     batch->answers.resize(batch->questions.size());
-    QThreadPool::globalInstance()->start([batch, shared = m_shared] {
+    std::function<void()> read = [batch, shared = m_shared] {
+        takeOver();
         for (std::size_t i = 0; i < batch->questions.size() && !shared->cancelled; ++i) {
             const Question &q = batch->questions[i];
             KeywordRead &answer = batch->answers[i];
@@ -47,11 +76,13 @@ void ReadAhead::send()
                 answer.found = batch->matcher->foundBits(q.unfound, answer.keywords);
         }
         {
-            QMutexLocker lock(&shared->mutex);
+            const std::lock_guard lock(shared->mutex);
             batch->done = true;
         }
-        shared->answered.wakeAll();
-    });
+        shared->answered.notify_all();
+    };
+    handOver();
+    QThreadPool::globalInstance()->start(std::move(read));
 }
 
 bool ReadAhead::ready(const Ticket &ticket) const
@@ -63,12 +94,13 @@ bool ReadAhead::waitFor(const Ticket &ticket, QDeadlineTimer deadline)
 {
     if (!ticket.batch->sent)
         send();
-    QMutexLocker lock(&m_shared->mutex);
-    while (!ticket.batch->done) {
-        if (!m_shared->answered.wait(&m_shared->mutex, deadline))
-            return ticket.batch->done;
+    const auto answered = [&ticket] { return ticket.batch->done.load(); };
+    std::unique_lock lock(m_shared->mutex);
+    if (deadline.isForever()) {
+        m_shared->answered.wait(lock, answered);
+        return true;
     }
-    return true;
+    return m_shared->answered.wait_until(lock, deadline.deadline<std::chrono::steady_clock>(), answered);
 }
 
 KeywordRead ReadAhead::take(const Ticket &ticket)

@@ -9,11 +9,11 @@
 #include "search/keywords.h"
 
 #include <QDeadlineTimer>
-#include <QMutex>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace search {
@@ -65,8 +65,8 @@ private:
     };
     // What the readers share with the search, kept as long as either needs it.
     struct Shared {
-        QMutex mutex;
-        QWaitCondition answered;
+        std::mutex mutex;
+        std::condition_variable answered;
         std::atomic<bool> cancelled{false};
     };
 
