@@ -21,6 +21,13 @@
 //                              and the median, on 10,000,000 lines and, as
 //                              the reference beside it, on 1,000; and the
 //                              median processor time of the window's thread
+//                              (the whole visible list painted again after
+//                              each press, whatever the press changed)
+//   AddToPaint/lines:N         the same thirty presses, each to the editor
+//                              painted as the window itself paints it: its
+//                              list laid out again and what the press
+//                              marked for painting painted, nothing more
+//                              (checked: something was painted)
 //   PeakMemory/shown:S         a program just started shows the
 //                              10,000,000-line library in its main window
 //                              (S 0, the reference), and the library editor
@@ -40,6 +47,7 @@
 //   add_shown_ms=... add_10m_shown_ms=... peak_mb=...
 //   add_10m_p95_ms=... add_1k_p95_ms=... add_p95_ratio=...
 //   editor_peak_mb=... main_peak_mb=... editor_peak_ratio=... library_button_peak_mb=...
+//   add_10m_paint_p95_ms=... add_1k_paint_p95_ms=...
 #include "../tests/support/appenv.h"
 #include "../tests/support/controls.h"
 
@@ -232,6 +240,21 @@ double threadCpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+// After a press, the editor's whole visible list painted again, or only what
+// the press marked for painting, as the window's next turn paints it.
+enum class Repaint { WholeList, Marked };
+
+// Counts the paint events of a window's widgets.
+struct PaintCounter : QObject {
+    int counted = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++counted;
+        return false;
+    }
+};
+
 // The editor open on the library of `lines` drawings, shown as the user has
 // it, with one drawing to add chosen in its file list.
 struct Adding {
@@ -242,6 +265,7 @@ struct Adding {
     QString listFile;
     QByteArray added;   // the line's path
     qint64 linesBefore = 0;
+    PaintCounter paints;
 
     Adding(benchmark::State &state, int lines)
     {
@@ -265,14 +289,17 @@ struct Adding {
         listFile = f.listFile(lines);
         added = QFile::encodeName(QDir(f.drawings).filePath(QStringLiteral("New_Door.dwg")));
         linesBefore = lineCount(listFile);
+        QCoreApplication::instance()->installEventFilter(&paints);
     }
+    ~Adding() { QCoreApplication::instance()->removeEventFilter(&paints); }
 
     // Presses Add with the drawing chosen (its list file dropped from the
     // page cache first when `cold`): the milliseconds to the press handled
     // and to the editor repainted with the drawing listed, and the window's
     // thread's processor time until then; false, the benchmark told why,
     // when the drawing was not added as one line.
-    bool press(benchmark::State &state, bool cold, double &pressMs, double &shownMs, double *cpuMs = nullptr)
+    bool press(benchmark::State &state, bool cold, double &pressMs, double &shownMs, double *cpuMs = nullptr,
+               Repaint repaint = Repaint::WholeList)
     {
         fileList->clearSelection();
         const auto items = fileList->findItems(QStringLiteral("New_Door.dwg"), Qt::MatchExactly);
@@ -297,14 +324,20 @@ struct Adding {
         // is does at once what the list would on its next turn of the event
         // loop), then the repaint.
         drawingList->visualRect(drawingList->model()->index(drawingList->count() - 1, 0));
+        paints.counted = 0;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-        drawingList->viewport()->repaint();
+        if (repaint == Repaint::WholeList)
+            drawingList->viewport()->repaint();
         shownMs = clock.nsecsElapsed() / 1e6;
         if (cpuMs)
             *cpuMs = threadCpuMs() - cpuBefore;
         const QByteArray tail = tailOf(listFile, sizeBefore);
         if (!tail.startsWith(added + ';') || !tail.endsWith("\r\n") || tail.count('\n') != 1 || !fixture().dialogs.boxes.isEmpty()) {
             state.SkipWithError("the drawing was not added as one line");
+            return false;
+        }
+        if (paints.counted == 0) {
+            state.SkipWithError("the editor painted nothing after the press");
             return false;
         }
         return true;
@@ -341,14 +374,17 @@ BENCHMARK(EditorAdd)
 
 std::map<int, double> g_repaintP95;
 
-void AddToRepaint(benchmark::State &state)
+// Thirty presses on `lines` lines, each to the editor painted as `repaint`
+// says: the 95th percentile, kept in `p95` too, the median and the median
+// processor time of the window's thread.
+void pressesToPaint(benchmark::State &state, Repaint repaint, std::map<int, double> &p95)
 {
     const int lines = int(state.range(0));
     Adding adding(state, lines);
     std::vector<double> shown, cpu;
     for (auto _ : state) {
         double ms = 0, shownMs = 0, cpuMs = 0;
-        if (!adding.press(state, false, ms, shownMs, &cpuMs))
+        if (!adding.press(state, false, ms, shownMs, &cpuMs, repaint))
             break;
         cpu.push_back(cpuMs);
         state.SetIterationTime(shownMs / 1000);
@@ -356,13 +392,20 @@ void AddToRepaint(benchmark::State &state)
     }
     if (!adding.keptEveryLine(state.iterations()))
         state.SkipWithError("a line was lost");
-    state.counters["p95_ms"] = g_repaintP95[lines] = percentile(shown, 0.95);
+    state.counters["p95_ms"] = p95[lines] = percentile(shown, 0.95);
     state.counters["median_ms"] = median(shown);
     // The window's thread's own work, which other programs on the machine
     // lengthen less than the wall time.
     state.counters["cpu_median_ms"] = median(cpu);
 }
+
+std::map<int, double> g_paintP95;
+
+void AddToRepaint(benchmark::State &state) { pressesToPaint(state, Repaint::WholeList, g_repaintP95); }
 BENCHMARK(AddToRepaint)->ArgName("lines")->Arg(kManyLines)->Arg(kFewLines)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
+
+void AddToPaint(benchmark::State &state) { pressesToPaint(state, Repaint::Marked, g_paintP95); }
+BENCHMARK(AddToPaint)->ArgName("lines")->Arg(kManyLines)->Arg(kFewLines)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 
 // Where the 10,000,000-line library is shown in a program just started.
 enum class Shown { MainWindow = 0, BesideTheEditor = 1, AfterTheLibraryButton = 2 };
@@ -470,5 +513,6 @@ int main(int argc, char **argv)
                     "editor_peak_ratio=%.2f library_button_peak_mb=%.1f\n",
                     g_repaintP95[kManyLines], g_repaintP95[kFewLines], ratio(g_repaintP95[kManyLines], g_repaintP95[kFewLines]),
                     beside, alone, ratio(beside, alone), g_peakMb[int(Shown::AfterTheLibraryButton)]);
+        std::printf("add_10m_paint_p95_ms=%.2f add_1k_paint_p95_ms=%.2f\n", g_paintP95[kManyLines], g_paintP95[kFewLines]);
     });
 }
