@@ -14,7 +14,11 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace browse {
 namespace {
@@ -23,6 +27,24 @@ namespace {
 constexpr int kHeapSlices = 8;
 constexpr std::size_t kHeapSlice = 512 * 1024;   // 4 MiB in all: a page of large previews and a long list's index
 constexpr std::size_t kLargeBlock = 1024 * 1024; // a 512 x 512 preview
+
+// Has the system write `size` bytes at `into` (zeros), as a read from a
+// file writes its buffer; bytes it does not write are left as they are.
+void writeBySystem(char *into, std::size_t size)
+{
+    const int zeros = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);
+    if (zeros < 0)
+        return;
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = ::read(zeros, into + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += std::size_t(n);
+    }
+    ::close(zeros);
+}
 } // namespace
 
 FirstUseWarmup::FirstUseWarmup(QWidget *painted, std::vector<QWidget *> typeFrom, std::vector<QWidget *> cells,
@@ -67,7 +89,13 @@ void FirstUseWarmup::runStep()
 // library); then the heap is grown a slice a step, each page written, and
 // the slices are given back but the last (the highest), which is kept:
 // freed memory below a block in use stays the heap's, where freed memory at
-// the heap's end would go back to the system.
+// the heap's end would go back to the system. Each page is written twice:
+// by the program, as a decoded preview is, and by the system, as the
+// drawings' bytes are read into their buffers. A virtual machine that keeps
+// the system's view of a process's memory apart from the process's own
+// charges each view's first write of a page separately, several
+// microseconds a page: the first pick's reads paid that for every page of
+// the twenty drawings read.
 void FirstUseWarmup::warmAllocator()
 {
     static_assert(kHeapSlice < kLargeBlock);
@@ -78,6 +106,7 @@ void FirstUseWarmup::warmAllocator()
     }
     m_slices.push_back(std::make_unique_for_overwrite<char[]>(kHeapSlice));
     std::memset(m_slices.back().get(), 0, kHeapSlice);
+    writeBySystem(m_slices.back().get(), kHeapSlice);
     if (int(m_slices.size()) < kHeapSlices)
         return;
     const auto highest = std::max_element(m_slices.begin(), m_slices.end(),

@@ -1,7 +1,8 @@
 #pragma once
 // What a process pays the first time it shows a library, paid ahead while
 // the window waits for the user: memory the allocator has never handed out
-// (each page's first write is a fault), the type's glyphs loaded and drawn
+// (each page's first write is a fault, and on some virtual machines its
+// first write by the system another), the type's glyphs loaded and drawn
 // the first time, the preview reader's first run, and the cells' first
 // show. One small step a turn of the event loop, begun once the window has
 // been painted and start-up's first page is complete, so that neither
