@@ -3,6 +3,8 @@
 // unless a display is asked for, the build's application folder, one
 // application object around the runs. `cleanup` runs while the application
 // object still exists (fixtures holding windows go there).
+#include "platform/drawingthreads.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -16,6 +18,8 @@ inline int runWindowBenchmarks(int argc, char **argv, const std::function<void()
     if (qEnvironmentVariableIsEmpty("QUORVEL_APP_DIR"))
         qputenv("QUORVEL_APP_DIR", QUORVEL_APP_DIR);
     QApplication app(argc, argv);
+    // The windows measured as the program runs them.
+    platform::keepOneSharedThread();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

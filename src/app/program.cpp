@@ -2,6 +2,7 @@
 
 #include "app/images.h"
 
+#include "platform/drawingthreads.h"
 #include "platform/forms.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ void prepare()
     QApplication::setOrganizationName(QStringLiteral("Quorvel"));
     QApplication::setWindowIcon(QIcon(images::logo(64)));
     QApplication::setQuitOnLastWindowClosed(false);
+    platform::keepOneSharedThread();
     platform::forms::setOnAllUnloaded([] { QCoreApplication::quit(); });
 }
 

@@ -82,7 +82,7 @@ void ReadAhead::send()
         shared->answered.notify_all();
     };
     handOver();
-    QThreadPool::globalInstance()->start(std::move(read));
+    m_readers.start(std::move(read));
 }
 
 bool ReadAhead::ready(const Ticket &ticket) const

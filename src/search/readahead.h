@@ -5,10 +5,11 @@
 // line, waiting only where an answer is not in yet; the answers are kept
 // (StoredKeywords::keep) by the search's own thread. Nothing the window
 // shows comes from here before the search has taken it. The readers are the
-// application's shared threads, one a processor.
+// threads of the pool it is given.
 #include "search/keywords.h"
 
 #include <QDeadlineTimer>
+#include <QThreadPool>
 
 #include <atomic>
 #include <condition_variable>
@@ -28,7 +29,7 @@ public:
         std::size_t slot = 0;
     };
 
-    ReadAhead() = default;
+    explicit ReadAhead(QThreadPool &readers) : m_readers(readers) {}
     // Drops the questions not yet answered: each reader stops after the
     // drawing in hand, and nothing waits for it (a drawing on a share that
     // does not answer holds up no Stop).
@@ -73,6 +74,7 @@ private:
     // Sends the questions asked since the last batch went.
     void send();
 
+    QThreadPool &m_readers;
     std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();
     std::shared_ptr<Batch> m_open;
 };

@@ -16,9 +16,9 @@ QList<Library> indexLibraries(const library::MasterFolder &master, const library
 }
 
 Scan::Scan(QList<Library> libraries, bool allLibraries, std::function<QStringList()> keywords,
-           StoredKeywords &stored)
+           StoredKeywords &stored, QThreadPool &readers)
     : m_libraries(std::move(libraries)), m_allLibraries(allLibraries), m_keywords(std::move(keywords)),
-      m_matcher(std::make_shared<const KeywordMatcher>(m_keywords())), m_stored(stored)
+      m_matcher(std::make_shared<const KeywordMatcher>(m_keywords())), m_stored(stored), m_readers(readers)
 {
 }
 
@@ -31,7 +31,7 @@ constexpr std::size_t kLinesAhead = 1024;
 Scan::End Scan::run()
 {
     m_running = true;
-    m_readAhead = std::make_unique<ReadAhead>();
+    m_readAhead = std::make_unique<ReadAhead>(m_readers);
     m_sinceYield.start();
     bool ended = false;
     for (const Library &library : std::as_const(m_libraries)) {

@@ -53,7 +53,7 @@ public:
     // an edit made while the scan runs applies from the next line on.
     // `allLibraries`: the scan also yields before each library.
     Scan(QList<Library> libraries, bool allLibraries, std::function<QStringList()> keywords,
-         StoredKeywords &stored);
+         StoredKeywords &stored, QThreadPool &readers);
 
     enum class End { Finished, Stopped };
     // Searches every library in turn. Stopped when stop() was asked.
@@ -116,6 +116,7 @@ private:
     std::shared_ptr<const KeywordMatcher> m_matcher;
     int m_keywordsTyped = 0;   // counts the changes of the keywords while the scan runs
     StoredKeywords &m_stored;
+    QThreadPool &m_readers;
     std::function<void(int)> m_yieldHook;
     bool m_everyLine = false;
     QElapsedTimer m_sinceYield;

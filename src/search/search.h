@@ -18,6 +18,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QThreadPool>
 
 #include <array>
 #include <functional>
@@ -44,12 +45,15 @@ class Scan;
 struct Library;
 
 // What the window keeps across its own unload: the stored keywords read so
-// far, so a search repeated in a later opening reads no drawing again; and
-// the option choices the per-user settings file could not take, which the
-// user was told last until Quorvel ends (key -> value).
+// far, so a search repeated in a later opening reads no drawing again; the
+// option choices the per-user settings file could not take, which the user
+// was told last until Quorvel ends (key -> value); and the threads that read
+// drawings ahead of a search, one a processor (a window closed while one
+// waits on a share that does not answer is not held up by it).
 struct KeptState {
     StoredKeywords storedKeywords;
     QHash<QString, QString> unsavedSettings;
+    QThreadPool readers;
 };
 } // namespace search
 

@@ -74,7 +74,7 @@ void Search::startSearch()
     QPointer<Search> self(this);
     auto scan = std::make_shared<search::Scan>(
         libraries, m_searchAll, [self] { return self ? self->keywords() : QStringList(); },
-        platform::kept<Search>().storedKeywords);
+        platform::kept<Search>().storedKeywords, platform::kept<Search>().readers);
     int found = 0;
     // Shown at each yield, when the window is painted: between two yields
     // nobody sees them.

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTest>
 
 using search::KeywordMatcher;
@@ -47,6 +48,7 @@ class TestScan : public QObject {
     QTemporaryDir dir;
     QStringList lines[2];   // the two libraries' list lines
     QList<search::Library> libraries;
+    QThreadPool readers;
 
     // The drawings found in `lists`, in order, searching line after line
     // as the lists ask, with `keywords` up to line `switchAt` (counted over
@@ -121,7 +123,7 @@ private slots:
         // Searched twice: the drawings read, then each only looked at.
         StoredKeywords stored;
         for (int round = 0; round < 2; ++round) {
-            Scan scan(libraries, true, [&] { return keywords; }, stored);
+            Scan scan(libraries, true, [&] { return keywords; }, stored, readers);
             scan.setYieldHook([](int) {}, everyLine);
             QStringList found;
             connect(&scan, &Scan::found, this, [&](const QString &path) { found << path; });
@@ -137,7 +139,7 @@ private slots:
     {
         const QStringList keywords{"valve"};
         StoredKeywords stored;
-        Scan scan(libraries.mid(0, 1), false, [&] { return keywords; }, stored);
+        Scan scan(libraries.mid(0, 1), false, [&] { return keywords; }, stored, readers);
         QStringList found;
         QString shown;
         connect(&scan, &Scan::found, this, [&](const QString &path) { found << path; });
@@ -170,7 +172,7 @@ private slots:
         QStringList keywords{"part-0-1"};
         const QStringList later{"needle"};
         StoredKeywords stored;
-        Scan scan(libraries, false, [&] { return keywords; }, stored);
+        Scan scan(libraries, false, [&] { return keywords; }, stored, readers);
         QStringList found;
         connect(&scan, &Scan::found, this, [&](const QString &path) { found << path; });
         scan.setYieldHook([&](int n) {
