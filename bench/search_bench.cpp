@@ -284,12 +284,8 @@ void FreshSearch(benchmark::State &state)
         reads.append(read[0]);
         state.SetIterationTime(searched[0] / 1000);
     }
-    const auto median = [](QList<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    g_figures.fresh = median(searches);
-    g_figures.read = median(reads);
+    g_figures.fresh = freshprocess::median(searches);
+    g_figures.read = freshprocess::median(reads);
     g_figures.freshGap = *std::max_element(gaps.cbegin(), gaps.cend());
     state.counters["one_thread_read_ms"] = g_figures.read;
     state.counters["ratio"] = g_figures.fresh / g_figures.read;
