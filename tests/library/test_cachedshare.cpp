@@ -5,6 +5,7 @@
 // mounts of one folder, with their default cache, stand for two computers.
 // Under the lock a writer asks the share for the file's true status, so
 // nothing reported Done is lost and no line is written over another.
+#include "library/index.h"
 #include "library/listchange.h"
 #include "library/listfile.h"
 #include "library/masterfolder.h"
@@ -84,14 +85,15 @@ private:
     int m_mounted = 0;
 };
 
-// The size of the file at `path` as a status asked of the system now gives it.
+// The size of the file at `path` as a plain stat() gives it: on a mount of
+// the share, what that mount keeps of it.
 qint64 cachedSize(const QString &path)
 {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_size) : -1;
 }
 
-// ---- the child mode: one writer of the shared list ----
+// ---- child modes: a writer on one mount ----
 
 QString numbered(const QString &tag, int i) { return QStringLiteral("/%1/%2.dwg").arg(tag).arg(i, 3, 10, QLatin1Char('0')); }
 
@@ -134,7 +136,7 @@ ListWrite changeNumber(library::ListFile &list, const library::ListLines &lines,
 // the list as it shows now and, when the list was changed by someone else
 // (and read again), asked again. Says "added LINE" or "removed LINE" for
 // each change reported Done; any other outcome is a failure.
-int writer(const QString &mount, const QString &tag, int changes)
+int listWriter(const QString &mount, const QString &tag, int changes)
 {
     library::ListFile list = library::ListFile::ofLibrary(library::MasterFolder(mount), QStringLiteral("Doors"));
     say("ready");
@@ -143,8 +145,10 @@ int writer(const QString &mount, const QString &tag, int changes)
     QStringList mine;
     for (int i = 0; i < changes; ++i) {
         for (int tries = 0;; ++tries) {
-            if (tries == kTries)
+            if (tries == kTries) {
+                std::fputs("Changed by someone else every time.\n", stderr);
                 return 1;
+            }
             list.refresh();
             QString said;
             const ListWrite written = changeNumber(list, list.lines(), tag, i, mine, said);
@@ -166,6 +170,50 @@ int writer(const QString &mount, const QString &tag, int changes)
     return 0;
 }
 
+// Adds `count` libraries to the index of the master folder `mount`, once
+// the parent says go, as the editor's New does.
+int indexWriter(const QString &mount, const QString &tag, int count)
+{
+    const library::MasterFolder master(mount);
+    say("ready");
+    if (!hear())
+        return 1;
+    for (int i = 0; i < count; ++i) {
+        const QString name = tag + QString::number(i);
+        QString error;
+        if (!library::changeIndex(master, [&](QStringList &names, QString *) { names.append(name); return true; }, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// A child mode run once on each mount of `share`, tagged "a" and "b", the
+// two let go at once.
+struct TwoWriters {
+    Child one, two;
+    TwoWriters(const CachedShare &share, const QString &mode, int count)
+        : one({mode, share.mount(0), QStringLiteral("a"), QString::number(count)}),
+          two({mode, share.mount(1), QStringLiteral("b"), QString::number(count)})
+    {
+    }
+    // Both started, let go, and ended well; `said` is what they said meanwhile.
+    bool succeed(QStringList &said)
+    {
+        if (!one.says("ready") || !two.says("ready"))
+            return false;
+        one.tell();
+        two.tell();
+        const bool succeeded = one.succeeds() && two.succeeds();
+        for (Child *child : {&one, &two})
+            said << QString::fromUtf8(child->process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        if (!succeeded)
+            qWarning().noquote() << one.process.readAllStandardError() << two.process.readAllStandardError();
+        return succeeded;
+    }
+};
+
 // Every line of the list at `path`, decoded.
 QStringList linesOf(const QString &path)
 {
@@ -183,7 +231,8 @@ class TestCachedShare : public QObject {
     Q_OBJECT
 private slots:
     void theTrueStatusIsAskedOfTheShare();
-    void writersOnTwoMountsLoseNothing();
+    void listWritersOnTwoMountsLoseNothing();
+    void indexWritersOnTwoMountsLoseNothing();
 };
 
 // The share keeps an old size for a file another mount appended to: the
@@ -221,7 +270,7 @@ void TestCachedShare::theTrueStatusIsAskedOfTheShare()
 // removing at once, each asking again when told the list was changed:
 // every line reported added and not removed is there once, whole, and
 // nothing else is.
-void TestCachedShare::writersOnTwoMountsLoseNothing()
+void TestCachedShare::listWritersOnTwoMountsLoseNothing()
 {
     const CachedShare share;
     if (!share.whyNot().isEmpty())
@@ -229,24 +278,17 @@ void TestCachedShare::writersOnTwoMountsLoseNothing()
     const QStringList first{"/d/first.dwg;FIRST", "/d/second.dwg;SECOND"};
     QVERIFY(putBytes(share.folder() + "/Quorvel.ini", "[Library]\r\nlibnum=1\r\nlib1=Doors\r\n"));
     QVERIFY(putBytes(share.folder() + "/Doors.lst", (first.join("\r\n") + "\r\n").toUtf8()));
-    const int changes = 60;
-    Child one({"--writer", share.mount(0), "a", QString::number(changes)});
-    Child two({"--writer", share.mount(1), "b", QString::number(changes)});
-    QVERIFY(one.says("ready") && two.says("ready"));
-    one.tell();
-    two.tell();
-    const bool succeeded = one.succeeds() && two.succeeds();
+    TwoWriters writers(share, QStringLiteral("--list-writer"), 60);
+    QStringList said;
+    const bool succeeded = writers.succeed(said);
     QStringList expected = first, added;
-    for (Child *child : {&one, &two}) {
-        const QStringList said = QString::fromUtf8(child->process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-        for (const QString &line : said) {
-            const QString what = line.section(QLatin1Char(' '), 1);
-            if (line.startsWith(QLatin1String("added "))) {
-                expected << what;
-                added << what;
-            } else {
-                expected.removeOne(what);
-            }
+    for (const QString &line : std::as_const(said)) {
+        const QString what = line.section(QLatin1Char(' '), 1);
+        if (line.startsWith(QLatin1String("added "))) {
+            expected << what;
+            added << what;
+        } else {
+            expected.removeOne(what);
         }
     }
     const QStringList lines = linesOf(share.folder() + "/Doors.lst");
@@ -258,19 +300,44 @@ void TestCachedShare::writersOnTwoMountsLoseNothing()
     QVERIFY2(lost == 0 && malformed == 0,
              qPrintable(QStringLiteral("%1 of the %2 lines added and kept are missing, %3 lines malformed")
                             .arg(lost).arg(expected.size() - first.size()).arg(malformed)));
-    QVERIFY2(succeeded, qPrintable(QString::fromUtf8(one.process.readAllStandardError() + two.process.readAllStandardError())));
+    QVERIFY(succeeded);
     QStringList sortedLines = lines;
     sortedLines.sort();
     expected.sort();
     QCOMPARE(sortedLines, expected);
 }
 
+// Two members adding libraries at once, one on each mount: each rewrite
+// reads the whole index to its true end, and every library is there.
+void TestCachedShare::indexWritersOnTwoMountsLoseNothing()
+{
+    const CachedShare share;
+    if (!share.whyNot().isEmpty())
+        QSKIP(qPrintable(share.whyNot()));
+    QVERIFY(putBytes(share.folder() + "/Quorvel.ini", "[Library]\r\nlibnum=1\r\nlib1=Doors\r\n"));
+    TwoWriters writers(share, QStringLiteral("--index-writer"), 40);
+    QStringList said;
+    QVERIFY(writers.succeed(said));
+    const QStringList names = library::Index(library::MasterFolder(share.folder())).names();
+    QStringList lost;
+    for (const QString &tag : QStringList{"a", "b"}) {
+        for (int i = 0; i < 40; ++i) {
+            if (!names.contains(tag + QString::number(i)))
+                lost << tag + QString::number(i);
+        }
+    }
+    QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("%1 of 80 libraries lost: %2").arg(lost.size()).arg(lost.join(' '))));
+    QCOMPARE(names.size(), 81);
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.value(1) == QLatin1String("--writer"))
-        return writer(args.value(2), args.value(3), args.value(4).toInt());
+    if (args.value(1) == QLatin1String("--list-writer"))
+        return listWriter(args.value(2), args.value(3), args.value(4).toInt());
+    if (args.value(1) == QLatin1String("--index-writer"))
+        return indexWriter(args.value(2), args.value(3), args.value(4).toInt());
     TestCachedShare t;
     return QTest::qExec(&t, argc, argv);
 }
