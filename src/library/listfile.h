@@ -184,7 +184,8 @@ private:
     struct Version;
     // Whether `status` is that of this version's file.
     bool isVersionOf(const struct stat &status) const;
-    // endsWith() for the file open at `fd`: only its end is read.
+    // endsWith() for the file open at `fd`, found to be this version
+    // (isVersionOf()): only its end is read.
     bool endsWith(int fd, const ShownLine &last) const;
     // holds() for the file open at `fd`: only the line and a code unit
     // either side are read.
