@@ -78,14 +78,6 @@ bool change(const QString &file, std::initializer_list<Edit> edits)
     return reportProfileWrite(file, changeProfile(file, making(edits)));
 }
 
-// The same of the shared file, beneath its folder's handle.
-bool change(const SharedSettings &shared, std::initializer_list<Edit> edits)
-{
-    if (!shared.folder())
-        return true;
-    return reportProfileWrite(shared.file(), changeProfile(*shared.folder(), shared.name(), making(edits)));
-}
-
 // Whether the application's file is the shared one: the same folder (the
 // one the shared file's handle holds, whatever its path names now) and the
 // same name ignoring case, as the files are found.
@@ -166,7 +158,8 @@ OptionValues readOptions(const OptionFiles &files)
     return {files.shared.read(), files.app.read()};
 }
 
-bool storeOptions(const OptionFiles &files, const OptionValues &values, const OptionValues &shown, const OptionValues &held)
+OptionsStored storeOptions(const OptionFiles &files, const OptionValues &values, const OptionValues &shown,
+                           const OptionValues &held)
 {
     const SharedValues &shared = values.shared, &was = shown.shared, &had = held.shared;
     const Edit sharedKeys = [&](ProfileText &text) {
@@ -184,14 +177,18 @@ bool storeOptions(const OptionFiles &files, const OptionValues &values, const Op
         if (app.projectFolder == 1)
             putChosen(text, kForceCopy, app.forceCopy, wasApp.forceCopy, hadApp.forceCopy);
     };
-    bool stored = true;
-    if (isSharedFile(files.app.file(), files.shared)) {
-        stored = change(files.shared, {sharedKeys, appKeys});
-    } else {
-        stored = change(files.shared, {sharedKeys});
-        stored = change(files.app.file(), {appKeys}) && stored;
+    const auto changeShared = [&](std::initializer_list<Edit> edits) -> OptionsStored {
+        if (!files.shared.folder())
+            return {};
+        return {files.shared.file(), changeProfile(*files.shared.folder(), files.shared.name(), making(edits))};
+    };
+    if (isSharedFile(files.app.file(), files.shared))
+        return changeShared({sharedKeys, appKeys});
+    if (const QString app = files.app.file(); !app.isEmpty()) {
+        if (const FileFault fault = changeProfile(app, making({appKeys})); !fault.ok())
+            return {QFileInfo(resolveCaseInsensitive(app)).absoluteFilePath(), fault};
     }
-    return stored;
+    return changeShared({sharedKeys});
 }
 
 } // namespace platform
