@@ -149,7 +149,10 @@ int listWriter(const QString &mount, const QString &tag, int changes)
                 std::fputs("Changed by someone else every time.\n", stderr);
                 return 1;
             }
-            list.refresh();
+            if (!list.refresh().ok()) {
+                std::fputs("The list could not be read.\n", stderr);
+                return 1;
+            }
             QString said;
             const ListWrite written = changeNumber(list, list.lines(), tag, i, mine, said);
             if (written.outcome() == ListWrite::Changed)
@@ -218,7 +221,8 @@ struct TwoWriters {
 QStringList linesOf(const QString &path)
 {
     library::ListFile list = library::ListFile::atPath(path);
-    list.refresh();
+    if (!list.refresh().ok())
+        return {QStringLiteral("(unreadable)")};
     QStringList out;
     for (int i = 0; i < list.lines().count(View::All); ++i)
         out << list.lines().text(i, View::All);
