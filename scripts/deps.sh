@@ -10,7 +10,7 @@ packages=(
   libbenchmark-dev
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(xvfb openbox x11-utils libxcb1-dev)
+  packages+=(xvfb openbox x11-utils libxcb1-dev libxcb-xtest0-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do
