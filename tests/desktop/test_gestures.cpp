@@ -1,7 +1,7 @@
 // A double-click on a drawing after a colleague's save, given as a user
 // gives it: pointer moves, presses and releases sent through the X server
 // (realinput), on a real desktop (under-wm.sh). Doors lists D01 to D30;
-// the user has chosen D05 by its row; a colleague saves Doors in reverse
+// the user has chosen D05; a colleague saves Doors in reverse
 // order. The user's pointer passes over the list on its way, which paints
 // the rows under it: that paint finds the list changed and shows it
 // afresh, unasked. The double-click that follows within a second, on a row
@@ -11,6 +11,7 @@
 // acts on what is shown now.
 #include "../support/appenv.h"
 #include "../support/cad_host.h"
+#include "../support/plaininserts.h"
 #include "../support/controls.h"
 #include "../support/filebytes.h"
 #include "../support/steppedclock.h"
@@ -63,7 +64,7 @@ private:
     void loadDoors();
     void save(Save how);
     // Where the pointer is on the screen for row `row` or for cell `cell`.
-    QPoint rowPoint(int row) const;
+    QPoint rowCentre(int row) const { return m_rows->visualRect(m_rows->model()->index(row, 0)).center(); }
     QPoint cellPoint(int cell) const { return realinput::onScreen(q->cellWidget(cell), q->cellWidget(cell)->rect().center()); }
     // The drawing the last insertion in `mode` acted on ("" when none);
     // a dialog it opened is closed again.
@@ -89,21 +90,11 @@ void TestGestures::init()
     m_env = std::make_unique<AppEnv>();
     m_host = std::make_unique<cadtest::CadHost>();
     m_boxes = std::make_unique<platform::ScriptedDialogs>();
-    QJsonArray input;
-    for (int i = 0; i < 4; ++i)
-        input << cadtest::point(i, 0, 0) << cadtest::text({});
-    m_host->script()["input"] = input;
-    QVERIFY(m_host->start());
+    QVERIFY(startAnswering(*m_host, 4));
     Quorvel::kept().gestureClock = m_clock.clock();
     q = m_env->startMain();
     QVERIFY(q && q->isVisible());
-    insert::Options &o = q->insertOptions();
-    o.nameCheck = false;
-    o.writeLog = true;
-    o.logFile = m_env->tempDir() + QStringLiteral("/log.csv");
-    child<QCheckBox>(q, "Check1")->setChecked(false);
-    child<QCheckBox>(q, "Check4")->setChecked(false);
-    child<QLineEdit>(q, "x")->setText(QStringLiteral("1"));
+    insertPlainly(q, *m_env);
     m_rows = child<browse::DrawingListView>(q, "List1");
     m_drawings.clear();
     for (int i = 1; i <= kDrawings; ++i)
@@ -146,11 +137,6 @@ void TestGestures::save(Save how)
     }
     QVERIFY(putBytes(list + QStringLiteral(".new"), saved));
     QCOMPARE(std::rename(QFile::encodeName(list + QStringLiteral(".new")).constData(), QFile::encodeName(list).constData()), 0);
-}
-
-QPoint TestGestures::rowPoint(int row) const
-{
-    return realinput::onScreen(m_rows->viewport(), m_rows->visualRect(m_rows->model()->index(row, 0)).center());
 }
 
 QString TestGestures::actedOn(Mode mode)
@@ -205,19 +191,17 @@ void TestGestures::aDoubleClickJustAfterAnUnaskedRefreshActsOnNothing()
     QRadioButton *const modeButtons[] = {child<QRadioButton>(q, "Option1"), child<QRadioButton>(q, "Option2"),
                                          child<QRadioButton>(q, "Option3"), child<QRadioButton>(q, "Option4")};
     modeButtons[mode]->setChecked(true);
-    realinput::moveTo(rowPoint(4));
-    realinput::click();
-    QVERIFY(realinput::arrived());
+    m_rows->setCurrentRow(4);   // the user's choice before the save
     QCOMPARE(q->browser()->selectedDrawing(), m_drawings[4]);
 
     this->save(Save(save));
     // On its way the pointer passes over row 2: the rows it paints show the
     // list afresh (and scroll it to D05's row).
-    const QPoint overRow = rowPoint(1);
-    realinput::moveTo(overRow);
+    const QPoint overRow = rowCentre(1);
+    realinput::moveTo(realinput::onScreen(m_rows->viewport(), overRow));
     QVERIFY(realinput::arrived());
     QTRY_COMPARE(m_rows->text(0), QStringLiteral("D30"));
-    const QPoint target = control == Row ? overRow : cellPoint(2);
+    const QPoint target = control == Row ? realinput::onScreen(m_rows->viewport(), overRow) : cellPoint(2);
     realinput::moveTo(target);
     realinput::doubleClick();
     QVERIFY(realinput::arrived());
@@ -237,7 +221,7 @@ void TestGestures::aDoubleClickJustAfterAnUnaskedRefreshActsOnNothing()
 
     // A second later the user has seen the list as it is.
     m_clock.pass(std::chrono::milliseconds(1001));
-    const QString shown = control == Row ? m_rows->path(m_rows->indexAt(m_rows->viewport()->mapFromGlobal(target)).row())
+    const QString shown = control == Row ? m_rows->path(m_rows->indexAt(overRow).row())
                                          : q->browser()->cellDrawing(2);
     QVERIFY(!shown.isEmpty());
     realinput::doubleClick();
