@@ -3,6 +3,7 @@
 // unloads and loads it again): the user's folders and files, the insertion
 // options and the window's own switches. Owned by the window's form entry:
 // platform::kept<Quorvel>().
+#include "browse/gestureclock.h"
 #include "insert/insertion.h"
 #include "library/listfile.h"
 #include "library/masterfolder.h"
@@ -67,4 +68,6 @@ struct MainState {
     int scaleBoxLocked = 0;  // 1 from a start-up in As Block mode until AutoScale/As Block is clicked
     int queueViewed = 0;     // 1 when the queue window was opened by the View button
     MainPlace place;         // how the window last closed
+    // Times the user's gestures against the refreshes they did not ask for.
+    browse::GestureClock gestureClock = browse::steadyClock();
 };

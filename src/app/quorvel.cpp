@@ -74,7 +74,7 @@ void Quorvel::composeParts()
     m_browser = new browse::LibraryBrowser(
         {drawingList, cells, gridFrame, emptyHint, enlargeFrame, viewer, viewerPlaceholder, drawingInfo, previousButton, nextButton,
          enlargeButton},
-        this);
+        kept().gestureClock, this);
     m_libraries = new LibraryBox(libraryBox, kept(), this);
     m_hover = new RibbonHover(
         {librariesPanel, toolsPanel, insertPanel, searchPanel, settingsPanel, mainTab, settingsTab, onTopStrip,

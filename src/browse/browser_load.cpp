@@ -138,6 +138,16 @@ bool LibraryBrowser::stillShown(const Shown &drawing, Afresh afresh)
 void LibraryBrowser::showAfresh()
 {
     pick(Library(m_library));
+    tellShownAfresh();
+}
+
+// Not told: the user did nothing. A gesture begun before the paint that
+// found it is spent with it, and so is one begun before a human can have
+// read what the refresh put under the pointer.
+void LibraryBrowser::showAfreshUnasked()
+{
+    m_refreshedUnasked = m_now();
+    pick(Library(m_library));
 }
 
 // A page turn or a selection reads the list again: an edit made on disk
@@ -219,9 +229,12 @@ void LibraryBrowser::keepSelection(const library::ListLines &lines, const QStrin
         return;
     }
     m_selected = shownAt(lines, found);
-    const int line = found + 1;
-    m_w.drawingList->setCurrentRow(line - 1);
-    m_page.selectedCell = line <= kCells ? line : 0;
+    m_w.drawingList->setCurrentRow(found);
+    // The grid shows the page that holds it, its cell highlighted: never a
+    // selected drawing in no cell the user can see.
+    if (found >= kCells && !showPageOf(found))
+        return;
+    m_page.selectedCell = locate(found + 1).cell;
     highlightCell(m_page.selectedCell);
 }
 

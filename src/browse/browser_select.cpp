@@ -29,6 +29,8 @@ void LibraryBrowser::setSelected(const Shown &drawing)
 void LibraryBrowser::selectCell(int n)
 {
     beginGesture();
+    if (m_gesture.withheld)
+        return;
     m_gesture.cell = n;
     m_gesture.drawing = m_cells[std::size_t(n - 1)].listed;
     if (listChangedSinceShown()) {
@@ -105,7 +107,6 @@ void LibraryBrowser::onListRowChanged(int row)
     platform::setBusy(m_page.enlarged);
     showCells();
     m_w.drawingInfo->clear();
-    const int line = row + 1;
     const Location at = selectRow(m_page, row);
     if (at.cell >= 1) {
         m_cells[std::size_t(at.cell - 1)].view->setFocus();
@@ -118,24 +119,31 @@ void LibraryBrowser::onListRowChanged(int row)
         }
     }
 
-    emptyCells();
-    const int found = fillPage(at.first);
-    if (found < 0) {
+    if (!showPageOf(row)) {
         // The list went away after the selection (and the user was told).
         platform::setBusy(false);
         return;
     }
-    if (found < kCells)
-        hideCellsFrom(found + 1);
-
-    Buttons b = pageButtons();
-    listButtons(m_page, b, line);
-    setPageButtons(b);
-    setCaption();
     if (m_page.enlarged) {
         m_w.viewer->setFocus();
         platform::setBusy(false);
     }
+}
+
+bool LibraryBrowser::showPageOf(int row)
+{
+    const Location at = selectRow(m_page, row);
+    emptyCells();
+    const int found = fillPage(at.first);
+    if (found < 0)
+        return false;
+    if (found < kCells)
+        hideCellsFrom(found + 1);
+    Buttons b = pageButtons();
+    listButtons(m_page, b, row + 1);
+    setPageButtons(b);
+    setCaption();
+    return true;
 }
 
 // The list inserts its selected drawing in the wording of the first cell
@@ -173,16 +181,42 @@ void LibraryBrowser::onCellActivated(int n)
     emit drawingActivated(drawing.path, n);
 }
 
+// A gesture begun within a second after a refresh the user did not ask for
+// is aimed at what the window showed before it: spent from its start.
 void LibraryBrowser::beginGesture()
 {
     m_gesture = {};
+    if (!refreshedJustNow())
+        return;
+    m_gesture.spent = m_gesture.withheld = true;
+    tellShownAfresh();
 }
 
+// What ends a gesture within a second after an unasked refresh (an Enter
+// with no press of its own, a double-click begun before it) acts on nothing
+// either.
 bool LibraryBrowser::endGesture()
 {
-    const bool spent = m_gesture.spent;
+    const bool spent = m_gesture.spent || refreshedJustNow();
     m_gesture = {};
+    if (spent)
+        tellShownAfresh();
     return !spent;
+}
+
+bool LibraryBrowser::refreshedJustNow() const
+{
+    return m_refreshedUnasked && m_now() - *m_refreshedUnasked < std::chrono::seconds(1);
+}
+
+void LibraryBrowser::tellShownAfresh()
+{
+    const QString notice = QStringLiteral("The library was changed by someone else and is shown as it is now. "
+                                          "Nothing was done: please choose again.");
+    const QString text = m_w.drawingInfo->toPlainText();
+    if (text.startsWith(notice))
+        return;
+    m_w.drawingInfo->setPlainText(text.isEmpty() ? notice : notice + QStringLiteral("\r\n\r\n") + text);
 }
 
 std::optional<QString> LibraryBrowser::selectionToSend()

@@ -62,15 +62,15 @@ bool isEnter(const QEvent *event)
 }
 
 // The drawing list's focus, mouse and keys: leaving the list gives every
-// cell stretch mode 2; moving over it ends a busy pointer; a press, or a key
-// other than Enter (which acts on the selection it follows), begins a
-// gesture. The filter only compares pointers: it still sees events while
-// the list is being destroyed, when it is no longer a list to call.
+// cell stretch mode 2; moving over it ends a busy pointer; its clicks and
+// keys are steps of the user's gesture (`step` says whether the list is
+// kept from one). The filter only compares pointers: it still sees events
+// while the list is being destroyed, when it is no longer a list to call.
 class ListEvents : public QObject {
 public:
-    ListEvents(DrawingListView *list, std::function<void()> focusOut, std::function<void()> pressed)
+    ListEvents(DrawingListView *list, std::function<void()> focusOut, std::function<bool(const QEvent *)> step)
         : QObject(list), m_list(list), m_viewport(list->viewport()), m_focusOut(std::move(focusOut)),
-          m_pressed(std::move(pressed))
+          m_step(std::move(step))
     {
         list->installEventFilter(this);
         list->viewport()->installEventFilter(this);
@@ -84,17 +84,22 @@ protected:
             m_focusOut();
         else if (watched == m_viewport && event->type() == QEvent::MouseMove)
             platform::setBusy(false);
-        else if ((watched == m_viewport && event->type() == QEvent::MouseButtonPress)
-                 || (watched == m_list && event->type() == QEvent::KeyPress && !isEnter(event)))
-            m_pressed();
+        else if ((watched == m_viewport && isClick(event)) || (watched == m_list && event->type() == QEvent::KeyPress))
+            return m_step(event);
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    static bool isClick(const QEvent *event)
+    {
+        const QEvent::Type t = event->type();
+        return t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick;
+    }
+
     const QObject *m_list;
     const QObject *m_viewport;
     std::function<void()> m_focusOut;
-    std::function<void()> m_pressed;
+    std::function<bool(const QEvent *)> m_step;
 };
 } // namespace
 
@@ -103,7 +108,8 @@ QString placeholderPath()
     return platform::joinPath(platform::appPath(), QStringLiteral("failed.dwg"));
 }
 
-LibraryBrowser::LibraryBrowser(const BrowserWidgets &widgets, QObject *parent) : QObject(parent), m_w(widgets)
+LibraryBrowser::LibraryBrowser(const BrowserWidgets &widgets, GestureClock now, QObject *parent)
+    : QObject(parent), m_w(widgets), m_now(std::move(now))
 {
     for (int n = 0; n < kCells; ++n)
         m_cells[std::size_t(n)].view = m_w.cells[std::size_t(n)];
@@ -122,8 +128,8 @@ void LibraryBrowser::wire()
     connect(m_w.drawingList, &DrawingListView::currentRowChanged, this, &LibraryBrowser::onListRowChanged);
     connect(m_w.drawingList, &DrawingListView::rowActivated, this, &LibraryBrowser::onListActivated);
     // Shown afresh once the paint that found it is over.
-    connect(m_w.drawingList, &DrawingListView::linesGone, this, &LibraryBrowser::showAfresh, Qt::QueuedConnection);
-    new ListEvents(m_w.drawingList, [this] { onListFocusOut(); }, [this] { beginGesture(); });
+    connect(m_w.drawingList, &DrawingListView::linesGone, this, &LibraryBrowser::showAfreshUnasked, Qt::QueuedConnection);
+    new ListEvents(m_w.drawingList, [this] { onListFocusOut(); }, [this](const QEvent *e) { return withholds(e); });
     for (QWidget *control : {m_w.previousButton, m_w.nextButton, m_w.enlargeButton})
         watchForPresses(control);
     for (const Cell &c : m_cells)
@@ -139,9 +145,25 @@ void LibraryBrowser::watchForPresses(QWidget *control)
 // shortcut or an Enter too.
 bool LibraryBrowser::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress || (event->type() == QEvent::KeyPress && !isEnter(event)))
+    return withholds(event) || QObject::eventFilter(watched, event);
+}
+
+bool LibraryBrowser::withholds(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (isEnter(event))
+            return false;
+        [[fallthrough]];
+    case QEvent::MouseButtonPress:
         beginGesture();
-    return QObject::eventFilter(watched, event);
+        return m_gesture.withheld;
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return m_gesture.withheld;
+    default:
+        return false;
+    }
 }
 
 QString LibraryBrowser::Cell::shown() const { return placeholder ? placeholderPath() : listed.path; }

@@ -3,6 +3,7 @@
 // cells, paging, cell selection and the enlarged viewer. The window that
 // holds it builds the widgets at their places and hands them over; the
 // browser drives them and reports what the user chose by signals.
+#include "browse/gestureclock.h"
 #include "browse/paging.h"
 #include "library/listfile.h"
 #include "library/masterfolder.h"
@@ -64,7 +65,8 @@ QString placeholderPath();
 class LibraryBrowser : public QObject {
     Q_OBJECT
 public:
-    LibraryBrowser(const BrowserWidgets &widgets, QObject *parent);
+    // `now` times the user's gestures against the refreshes they did not ask for.
+    LibraryBrowser(const BrowserWidgets &widgets, GestureClock now, QObject *parent);
 
     // The library box's pick: the list and the first page of `library`, or
     // a message and an empty grid when its list is missing or empty.
@@ -153,6 +155,9 @@ private:
         int cell = 0;        // the cell pressed (0: none)
         Shown drawing;       // what that cell showed then
         bool spent = false;  // a step of it found the list changed
+        // Begun just after a refresh the user did not ask for: its every
+        // press, release and double-click is kept from the control.
+        bool withheld = false;
     };
     // How the library is shown afresh when a drawing is no longer where it
     // was shown: at once, or once the control whose event found it is done
@@ -166,8 +171,18 @@ private:
     void onListFocusOut();
     void chooseCell(int cell);
     void beginGesture();
-    // Ends the gesture; false when it was spent, and what ends it acts on nothing.
+    // Ends the gesture; false when it was spent, and what ends it acts on
+    // nothing (the user is told why).
     bool endGesture();
+    // Whether `event`, on a control that acts on a drawing, is kept from
+    // it: a press or a key other than Enter begins a gesture, and a gesture
+    // begun withheld keeps every step of it.
+    bool withholds(const QEvent *event);
+    // Whether the library was shown afresh unasked within the last second:
+    // what the refresh put under the pointer cannot have been read yet.
+    bool refreshedJustNow() const;
+    // The drawing text says that nothing was done, and why.
+    void tellShownAfresh();
     // Entry `entry` of `lines` as the window shows it.
     static Shown shownAt(const library::ListLines &lines, int entry);
     // Whether the list still holds `drawing` where it was shown: the file is
@@ -204,7 +219,14 @@ private:
     void cannotShowLibrary();
     bool readListAgain();
     bool listChangedSinceShown();
+    // A step of the user's found the list changed: shown afresh, and told.
     void showAfresh();
+    // A paint found the list changed: shown afresh, and any gesture that
+    // begins within the next second acts on nothing.
+    void showAfreshUnasked();
+    // The grid turns to the page that holds list entry `row`; false when
+    // the list cannot be read (the user is told).
+    bool showPageOf(int row);
     void setSelected(const Shown &drawing);
     void clearSelection();
     void keepSelection(const library::ListLines &lines, const QString &drawing);
@@ -218,6 +240,9 @@ private:
     Library m_library;
     Shown m_selected;
     Gesture m_gesture;
+    GestureClock m_now;
+    // When a paint last found the list changed and showed it afresh.
+    std::optional<std::chrono::steady_clock::time_point> m_refreshedUnasked;
     FirstUseWarmup *m_warmup = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "../support/colleague.h"
 #include "../support/controls.h"
 #include "../support/filebytes.h"
+#include "../support/steppedclock.h"
 
 #include "app/quorvel.h"
 #include "browse/drawinglist.h"
@@ -44,6 +45,8 @@
 namespace {
 
 constexpr quint32 kWhite = 0xFFFFFF;
+// What the drawing text says of a gesture that found the list changed.
+const QString kShownAfresh = QStringLiteral("The library was changed by someone else and is shown as it is now.");
 
 // Drawing i: a preview of its own colour and the comment "Comment i".
 QString makeDrawing(const QString &folder, int i)
@@ -166,6 +169,7 @@ class TestBrowseWindow : public QObject {
     QStringList paths;   // paths[i - 1] is drawing i
     AppEnv *env = nullptr;
     platform::ScriptedDialogs *dialogs = nullptr;
+    SteppedClock clock;
 
     // "path;Label i" for drawings first..last.
     QStringList lines(int first, int last) const
@@ -196,6 +200,7 @@ private slots:
     {
         env = new AppEnv;
         dialogs = new platform::ScriptedDialogs;
+        Quorvel::kept().gestureClock = clock.clock();
     }
     void cleanup()
     {
@@ -450,7 +455,7 @@ private slots:
     }
 
     // Picking the library already loaded reloads it without touching the
-    // selection; any other pick, a missing library included, drops it with
+    // selection, the grid on the page that holds it; any other pick, a missing library included, drops it with
     // its highlight and text, so Insert has nothing to insert. Neither pick
     // runs the list's selection handler while the list is emptied.
     void pickingALibraryKeepsOrDropsTheSelection_data()
@@ -459,10 +464,11 @@ private slots:
         QTest::addColumn<int>("selectedLine");
         QTest::addColumn<bool>("kept");
         QTest::addColumn<QList<int>>("highlight");
-        QTest::newRow("same library") << "Doors" << 7 << true << QList<int>{7};
-        QTest::newRow("same library, selection off the first page") << "Doors" << 27 << true << QList<int>{};
-        QTest::newRow("another library") << "Windows" << 7 << false << QList<int>{};
-        QTest::newRow("a missing library") << "Gone" << 7 << false << QList<int>{};
+        QTest::addColumn<int>("page");
+        QTest::newRow("same library") << "Doors" << 7 << true << QList<int>{7} << 1;
+        QTest::newRow("same library, selection off the first page") << "Doors" << 27 << true << QList<int>{7} << 2;
+        QTest::newRow("another library") << "Windows" << 7 << false << QList<int>{} << 1;
+        QTest::newRow("a missing library") << "Gone" << 7 << false << QList<int>{} << 1;
     }
     void pickingALibraryKeepsOrDropsTheSelection()
     {
@@ -481,6 +487,7 @@ private slots:
         pick(q, next);
         QCOMPARE(listSelections, 0);
         QTEST(highlighted(q), "highlight");
+        QTEST(q->browser()->pageShown(), "page");
         QCOMPARE(q->browser()->selectedDrawing(), kept ? paths[selectedLine - 1] : QString());
         QCOMPARE(child<QPlainTextEdit>(q, "Text1")->toPlainText(), kept ? text : QString());
         QCOMPARE(child<browse::DrawingListView>(q, "List1")->currentRow(), kept ? selectedLine - 1 : -1);
@@ -1360,7 +1367,9 @@ private slots:
         QCOMPARE(q->browser()->enlargeMode(), button == "Command10");
         QCOMPARE(printDialogs, 0);
         QCOMPARE(dialogs->titles(), QStringList());
+        QVERIFY(child<QPlainTextEdit>(q, "Text1")->toPlainText().startsWith(kShownAfresh));
 
+        clock.pass(std::chrono::seconds(1));
         press();
         if (button == "Command11" || button == "List1")
             QCOMPARE(AppEnv::lines(queue), QStringList{paths[1]});
@@ -1368,6 +1377,73 @@ private slots:
             QCOMPARE(child<DwgViewX>(q, "DwgViewX1")->DrawingFile(), paths[1]);
         else
             QCOMPARE(printDialogs, 1);
+    }
+
+    // Drawing 5 is selected (and, for Enlarge's Insert, enlarged); a
+    // colleague saves the list in reverse order, and a paint of the list
+    // (the pointer passing over it) shows it afresh unasked, drawing 5 kept
+    // at line 41. A press or key within the second after acts on nothing,
+    // and the drawing text says why while the grid shows page 3, drawing 5
+    // in its highlighted cell 1; a second later the same gesture acts.
+    void aGestureJustAfterAnUnaskedRefreshIsToldWhy_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("Insert") << "Command11";
+        QTest::newRow("Enter") << "Enter";
+        QTest::newRow("Insert in Enlarge Mode") << "Enlarged";
+        QTest::newRow("cell click") << "cell";
+        QTest::newRow("row click") << "row";
+    }
+    void aGestureJustAfterAnUnaskedRefreshIsToldWhy()
+    {
+        QFETCH(QString, gesture);
+        Quorvel *q = loaded(45);
+        QVERIFY(QTest::qWaitForWindowActive(q));
+        child<QRadioButton>(q, "Option4")->setChecked(true);   // Add Queue
+        const QString queue = platform::joinPath(env->userDir(), "tester.crt");
+        auto *list = child<browse::DrawingListView>(q, "List1");
+        list->setCurrentRow(4);
+        if (gesture == "Enlarged")
+            QTest::mouseClick(child<GraphicButton>(q, "Command12"), Qt::LeftButton);
+        QStringList reversed = lines(1, 45);
+        std::reverse(reversed.begin(), reversed.end());
+        const QString file = q->browser()->libraryFile();
+        QVERIFY(platform::writeLines(file + ".new", reversed));
+        QCOMPARE(::rename(QFile::encodeName(file + ".new").constData(), QFile::encodeName(file).constData()), 0);
+        list->viewport()->repaint();
+        QTRY_COMPARE(list->text(0), QStringLiteral("Label 45"));
+
+        const auto act = [&] {
+            if (gesture == "Enter")
+                QTest::keyClick(q, Qt::Key_Return);
+            else if (gesture == "cell")
+                QTest::mouseClick(q->cellWidget(2), Qt::LeftButton);
+            else if (gesture == "row") {
+                list->scrollTo(list->model()->index(1, 0));
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+            }
+            else
+                QTest::mouseClick(child<GraphicButton>(q, "Command11"), Qt::LeftButton);
+        };
+        act();
+        QCOMPARE(AppEnv::lines(queue), QStringList());
+        QCOMPARE(dialogs->titles(), QStringList());
+        const QString told = child<QPlainTextEdit>(q, "Text1")->toPlainText();
+        QVERIFY2(told.startsWith(kShownAfresh) && told.contains(paths[4]), qPrintable(told));
+        QCOMPARE(q->browser()->selectedDrawing(), paths[4]);
+        QCOMPARE(list->currentRow(), 40);
+        QCOMPARE(q->browser()->pageShown(), 3);
+        QCOMPARE(highlighted(q), QList<int>{1});
+        QCOMPARE(q->browser()->cellDrawing(1), paths[4]);
+
+        clock.pass(std::chrono::seconds(1));
+        act();
+        if (gesture == "cell" || gesture == "row") {
+            QCOMPARE(q->browser()->selectedDrawing(), gesture == "cell" ? q->browser()->cellDrawing(2) : list->path(1));
+            QVERIFY(!child<QPlainTextEdit>(q, "Text1")->toPlainText().startsWith(kShownAfresh));
+        } else {
+            QCOMPARE(AppEnv::lines(queue), QStringList{paths[4]});
+        }
     }
 
     // A list that is gone while the index still names it keeps its own

@@ -114,7 +114,13 @@ bool available()
 
 void moveTo(QPoint global) { fake(XCB_MOTION_NOTIFY, 0, 0, global); }
 
-QPoint onScreen(const QWidget *widget, QPoint local) { return widget->mapToGlobal(local); }
+// The server takes the screen's own pixels; in large type (QT_SCALE_FACTOR)
+// one of the program's is more than one of those. The desktop's one screen
+// lies at the origin in both.
+QPoint onScreen(const QWidget *widget, QPoint local)
+{
+    return (widget->mapToGlobal(QPointF(local) + QPointF(0.5, 0.5)) * widget->devicePixelRatio()).toPoint();
+}
 
 void press(Qt::MouseButton button, int afterMs) { fake(XCB_BUTTON_PRESS, buttonNumber(button), afterMs); }
 

@@ -4,6 +4,7 @@
 // placeholder or a hidden cell inserts nothing.
 #include "../support/appenv.h"
 #include "../support/cad_host.h"
+#include "../support/plaininserts.h"
 #include "../support/controls.h"
 #include "../support/filebytes.h"
 #include "app/quorvel.h"
@@ -89,20 +90,10 @@ void TestCells::init()
     m_env = std::make_unique<AppEnv>();
     m_host = std::make_unique<cadtest::CadHost>();
     m_boxes = std::make_unique<platform::ScriptedDialogs>();
-    QJsonArray input;
-    for (int i = 0; i < 40; ++i)
-        input << cadtest::point(i, 0, 0) << cadtest::text({});
-    m_host->script()["input"] = input;
-    QVERIFY(m_host->start());
+    QVERIFY(startAnswering(*m_host, 40));
     q = m_env->startMain();
     QVERIFY(q && q->isVisible());
-    insert::Options &o = q->insertOptions();
-    o.nameCheck = false;
-    o.writeLog = true;
-    o.logFile = m_env->tempDir() + QStringLiteral("/log.csv");
-    child<QCheckBox>(q, "Check1")->setChecked(false);
-    child<QCheckBox>(q, "Check4")->setChecked(false);
-    child<QLineEdit>(q, "x")->setText(QStringLiteral("1"));
+    insertPlainly(q, *m_env);
 }
 
 void TestCells::cleanup()

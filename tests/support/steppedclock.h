@@ -1,0 +1,19 @@
+#pragma once
+// A monotonic clock that moves only when the test moves it: the main
+// window times the user's gestures by it (Quorvel::kept().gestureClock),
+// so a test passes "a second later" without waiting one.
+#include "browse/gestureclock.h"
+
+#include <chrono>
+
+class SteppedClock {
+public:
+    browse::GestureClock clock()
+    {
+        return [this] { return m_now; };
+    }
+    void pass(std::chrono::milliseconds time) { m_now += time; }
+
+private:
+    std::chrono::steady_clock::time_point m_now = std::chrono::steady_clock::now();
+};
