@@ -103,7 +103,11 @@ void MakingWay::giveBack()
         return;
     m_hidden = false;
     const auto *form = qobject_cast<const Form *>(m_window.data());
-    if (m_window && (!form || form->isLoaded()))
+    if (!m_window || (form && !form->isLoaded()))
+        return;
+    if (m_leavesKeyboard)
+        showWithoutActivating(m_window);
+    else
         m_window->show();
 }
 

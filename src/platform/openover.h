@@ -59,6 +59,11 @@ public:
     void makeWay();
     // Shown again, when this scope hid it.
     void giveBack();
+    // From now on it is shown again without taking the keyboard: the work
+    // goes on in a window of its own that asks the user (the CAD program's
+    // prompt for the insertion point) and keeps the keys while it asks. A
+    // message shown over it afterwards hands it the keyboard as it closes.
+    void leaveKeyboard() { m_leavesKeyboard = true; }
     // A window opened over it (openOver) gives it back as that one closes;
     // its questions are that window's from now on.
     void handedOn();
@@ -67,6 +72,7 @@ private:
     QPointer<QWidget> m_window;
     bool m_hidden = false;
     bool m_handedOn = false;
+    bool m_leavesKeyboard = false;
     std::optional<BoxOwner> m_questions;
 };
 
