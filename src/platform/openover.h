@@ -40,6 +40,12 @@ void openOver(QWidget *opener, Form *window, Cover cover, std::function<void()> 
 // What openOver does with the opener as the window closes.
 void giveBack(QWidget *opener, Cover cover);
 
+// Unloads `window` (opened by openOver) with its work going on in a window
+// of its own that asks the user (the CAD program's prompt for the
+// insertion point): its opener is given back without taking the keyboard,
+// which that window keeps while it asks.
+void unloadLeavingKeyboard(Form *window);
+
 // A window that makes way while work that is no window of ours runs for it
 // (the CAD program starting, inserting, or editing a drawing), for the
 // length of a scope: makeWay() hides it, and it is shown again when the

@@ -1,11 +1,12 @@
 // After an insert the CAD program keeps the keyboard while it asks for the
 // insertion point and the rotation, on a real desktop (under-wm.sh: Xvfb
 // and openbox) with "Always on top" ticked as a new user finds it. The
-// window that inserted (the main window, or the search window) is shown
-// again and pinned, but the keys the user types next, sent through the X
-// server, reach the CAD program's command line: none reaches Quorvel, and
-// an Enter presses no Quorvel button (which would start a second insert
-// into the busy CAD program and say so in a box).
+// window that inserted (the main window or the search window, itself or by
+// the external-reference dialog) is shown again and pinned, but the keys
+// the user types next, sent through the X server, reach the CAD program's
+// command line: none reaches Quorvel, and an Enter presses no Quorvel
+// button (which would start a second insert into the busy CAD program and
+// say so in a box).
 #include "../support/appenv.h"
 #include "../support/cad_host.h"
 #include "../support/controls.h"
@@ -13,6 +14,7 @@
 #include "realinput.h"
 
 #include "app/quorvel.h"
+#include "dialogs/xattach.h"
 #include "dwg/dwgthumbnail.h"
 #include "platform/forms.h"
 #include "platform/messagebox.h"
@@ -127,15 +129,21 @@ private slots:
         dialogs.reset();
     }
 
+    // The modes that send an insert from the window itself (a block), and
+    // from the dialog opened over it (an external reference).
     void theCadProgramKeepsTheKeyboardWhileItAsks_data()
     {
         QTest::addColumn<bool>("fromSearch");
-        QTest::newRow("main window") << false;
-        QTest::newRow("search window") << true;
+        QTest::addColumn<int>("mode");   // as stored: 0 block, 1 external reference
+        QTest::newRow("main window, block") << false << 0;
+        QTest::newRow("search window, block") << true << 0;
+        QTest::newRow("main window, external reference") << false << 1;
     }
     void theCadProgramKeepsTheKeyboardWhileItAsks()
     {
         QFETCH(bool, fromSearch);
+        QFETCH(int, mode);
+        env->setUserSetting("Settings", "Insertmode", QString::number(mode));
         const QString door = env->drawing("door.dwg");
         env->writeList("Doors", {door + ";Door"});
         env->writeIndex({"Doors"});
@@ -148,13 +156,19 @@ private slots:
         libraries->setCurrentIndex(doors);
         emit libraries->activated(doors);
         QVERIFY(desktop::settle());
-        QVERIFY(clickOn(child<DwgThumbnail>(main, cellName(1))));
+        QTest::mouseClick(child<DwgThumbnail>(main, cellName(1)), Qt::LeftButton);
         QCOMPARE(main->browser()->selectedDrawing(), door);
 
         QWidget *caller = fromSearch ? searchWindowFor(main) : main;
         QVERIFY(caller);
         QVERIFY(desktop::settle());
         QVERIFY(clickOn(child<QAbstractButton>(caller, fromSearch ? "Command3" : "Command11")));
+        if (mode == 1) {
+            auto *xref = platform::forms::find<Xattach>();
+            QVERIFY(xref);
+            QVERIFY(desktop::settle());
+            QVERIFY(clickOn(child<QAbstractButton>(xref, "Command3")));
+        }
         // The insert has run: the CAD program asks for the point, the
         // window is back and pinned, and the window manager has done all
         // that both programs asked of it.
@@ -164,18 +178,22 @@ private slots:
         QVERIFY(platform::isAlwaysOnTop(caller));
         QCOMPARE(dialogs->titles(), QStringList());
 
-        // The point, then Enter for the rotation's default.
+        // The point; every later prompt (the rotation) takes its default.
         KeyCounter keys;
         for (unsigned key : {kDigitTwo, kComma, kDigitThree, kReturn})
             realinput::tapKey(key);
         QVERIFY(realinput::arrived());
         QCOMPARE(dialogs->titles(), QStringList());
         QCOMPARE(keys.presses, 0);
-        QVERIFY(QTest::qWaitFor([this] { return prompts().size() == 2; }, 30000));
-        realinput::tapKey(kReturn);
-        QVERIFY(realinput::arrived());
-        QCOMPARE(keys.presses, 0);
-        QVERIFY(QTest::qWaitFor([this] { return !cad->events("command").isEmpty(); }, 30000));
+        const auto commandEnded = [this] { return !cad->events("command").isEmpty(); };
+        for (int asked = 1; !commandEnded(); ++asked) {
+            QVERIFY(QTest::qWaitFor([&] { return prompts().size() > asked || commandEnded(); }, 30000));
+            if (commandEnded())
+                break;
+            realinput::tapKey(kReturn);
+            QVERIFY(realinput::arrived());
+            QCOMPARE(keys.presses, 0);
+        }
 
         const QJsonObject command = cad->events("command").constFirst();
         QCOMPARE(command.value("result").toString(), QString("done"));
