@@ -113,7 +113,9 @@ void CadRun::end(Outcome outcome)
         m_dialogMakingWay.giveBack();
         restoreFiledia();
     } else {
-        platform::forms::unload(m_dialog);
+        // Its command sent, the CAD program asks the user (the insertion
+        // point) and keeps the keyboard while it does.
+        platform::unloadLeavingKeyboard(m_dialog);
     }
     closeOut();
 }

@@ -221,6 +221,11 @@ Outcome blockStep(Run &run)
     const InsertRequest &r = run.request;
     Filedia filedia;
     const BlockEnd end = insertBlock(blockInputs(r, run.storedScale), *run.app, run.window, filedia);
+    // The CAD program asks for the insertion point (or the rotation) now,
+    // and keeps the keyboard while it asks: a key meant for it must not
+    // press a button of the window coming back.
+    if (end == BlockEnd::Sent)
+        run.window.leaveKeyboard();
     filedia.finish(r.options.keepFiledia, r.cadSteps.filediaBeforeWindow, [&run] { run.window.giveBack(); });
     // Only an insertion that happened is recorded.
     if (end == BlockEnd::Sent)

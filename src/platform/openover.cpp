@@ -8,6 +8,10 @@
 namespace platform {
 namespace {
 
+// Whether a window given back takes the keyboard.
+enum class Keyboard { Take, Leave };
+void giveBack(QWidget *opener, Cover cover, Keyboard keyboard);
+
 // The link from a window to the opener it gives back to, owned by the
 // window: a new opening replaces it, so the window answers its newest
 // opener only.
@@ -19,6 +23,9 @@ public:
     {
         connect(window, &Form::closed, this, &OpenerLink::windowClosed);
     }
+
+    // The opener comes back without the keyboard.
+    void leaveKeyboard() { m_leavesKeyboard = true; }
 
 private:
     // A form unloaded while the window was up has gone, though its
@@ -33,7 +40,7 @@ private:
     void windowClosed()
     {
         if (!openerGone())
-            giveBack(m_opener, m_cover);
+            giveBack(m_opener, m_cover, m_leavesKeyboard ? Keyboard::Leave : Keyboard::Take);
         else if (m_orElse)
             m_orElse();
     }
@@ -41,6 +48,7 @@ private:
     QPointer<QWidget> m_opener;
     Cover m_cover;
     std::function<void()> m_orElse;
+    bool m_leavesKeyboard = false;
 };
 
 } // namespace
@@ -64,16 +72,32 @@ void openOver(QWidget *opener, Form *window, Cover cover, std::function<void()> 
     window->activateWindow();
 }
 
-void giveBack(QWidget *opener, Cover cover)
+namespace {
+void giveBack(QWidget *opener, Cover cover, Keyboard keyboard)
 {
     opener->setEnabled(true);
     // Pinned before it shows: a hidden window pinned afterwards would be
     // made afresh by the window system.
     if (cover.pin)
         SetAlwaysOnTop(opener, true);
+    if (keyboard == Keyboard::Leave) {
+        showWithoutActivating(opener);
+        opener->raise();
+        return;
+    }
     opener->show();
     opener->raise();
     opener->activateWindow();
+}
+} // namespace
+
+void giveBack(QWidget *opener, Cover cover) { giveBack(opener, cover, Keyboard::Take); }
+
+void unloadLeavingKeyboard(Form *window)
+{
+    for (OpenerLink *link : window->findChildren<OpenerLink *>(Qt::FindDirectChildrenOnly))
+        link->leaveKeyboard();
+    forms::unload(window);
 }
 
 MakingWay::MakingWay(QWidget *window) : m_window(window)
@@ -103,7 +127,11 @@ void MakingWay::giveBack()
         return;
     m_hidden = false;
     const auto *form = qobject_cast<const Form *>(m_window.data());
-    if (m_window && (!form || form->isLoaded()))
+    if (!m_window || (form && !form->isLoaded()))
+        return;
+    if (m_leavesKeyboard)
+        showWithoutActivating(m_window);
+    else
         m_window->show();
 }
 

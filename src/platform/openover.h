@@ -40,6 +40,12 @@ void openOver(QWidget *opener, Form *window, Cover cover, std::function<void()> 
 // What openOver does with the opener as the window closes.
 void giveBack(QWidget *opener, Cover cover);
 
+// Unloads `window` (opened by openOver) with its work going on in a window
+// of its own that asks the user (the CAD program's prompt for the
+// insertion point): its opener is given back without taking the keyboard,
+// which that window keeps while it asks.
+void unloadLeavingKeyboard(Form *window);
+
 // A window that makes way while work that is no window of ours runs for it
 // (the CAD program starting, inserting, or editing a drawing), for the
 // length of a scope: makeWay() hides it, and it is shown again when the
@@ -59,6 +65,11 @@ public:
     void makeWay();
     // Shown again, when this scope hid it.
     void giveBack();
+    // From now on it is shown again without taking the keyboard: the work
+    // goes on in a window of its own that asks the user (the CAD program's
+    // prompt for the insertion point) and keeps the keys while it asks. A
+    // message shown over it afterwards hands it the keyboard as it closes.
+    void leaveKeyboard() { m_leavesKeyboard = true; }
     // A window opened over it (openOver) gives it back as that one closes;
     // its questions are that window's from now on.
     void handedOn();
@@ -67,6 +78,7 @@ private:
     QPointer<QWidget> m_window;
     bool m_hidden = false;
     bool m_handedOn = false;
+    bool m_leavesKeyboard = false;
     std::optional<BoxOwner> m_questions;
 };
 

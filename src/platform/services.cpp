@@ -12,6 +12,10 @@ namespace platform {
 
 namespace {
 const char kPinOrder[] = "pinOrder";
+// The native window's request to be shown without the focus: Qt's window
+// systems read it there, and take it from the widget's attribute only when
+// they make the native window.
+const char kShowWithoutActivating[] = "_q_showWithoutActivating";
 }
 
 void SetAlwaysOnTop(QWidget *window, bool onTop)
@@ -54,8 +58,9 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show)
-            static_cast<QWidget *>(watched)->activateWindow();
+        auto *window = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Show && !window->testAttribute(Qt::WA_ShowWithoutActivating))
+            window->activateWindow();
         return false;
     }
 };
@@ -69,6 +74,19 @@ void activateOnShow(QWidget *window)
         return;
     window->setProperty(kActivates, true);
     new ActivateOnShow(window);
+}
+
+void showWithoutActivating(QWidget *window)
+{
+    const bool quiet = window->testAttribute(Qt::WA_ShowWithoutActivating);
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    if (QWindow *native = window->windowHandle())
+        native->setProperty(kShowWithoutActivating, true);
+    window->show();
+    // Later shows activate as before.
+    if (QWindow *native = window->windowHandle())
+        native->setProperty(kShowWithoutActivating, quiet ? QVariant(true) : QVariant());
+    window->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
 }
 
 bool startProgram(const QString &program, const QStringList &args)

@@ -29,6 +29,10 @@ quint64 pinOrder(const QWidget *window);
 // has just opened does: window managers map a tool window without the
 // focus, which would leave the keys with the window it was opened from.
 void activateOnShow(QWidget *window);
+// Shows a window without taking the keyboard from the window that has it,
+// of this program or another (the CAD program asking the user for a
+// point): the window manager puts it up without the focus.
+void showWithoutActivating(QWidget *window);
 
 // Starts a program with an argument list, never through a shell; not waited for.
 bool startProgram(const QString &program, const QStringList &args = {});

@@ -62,8 +62,9 @@ class Search : public platform::Form {
 public:
     explicit Search(search::Host host);
     // An open search window opened again works for the host it is handed
-    // now; what it shows stays.
-    void reopen(search::Host host) { m_host = std::move(host); }
+    // now, and its library box lists the index as it is now; the text it
+    // shows, and what else the window shows, stay.
+    void reopen(search::Host host);
     ~Search() override;
 
     // What the window keeps across its unload (platform::kept<Search>()).
@@ -168,7 +169,6 @@ private:
     static insert::PanelLook optionsLook();
     void restoreOptions();
     void enableControls();
-    void fillLibraryBox();
     void setPicture(QToolButton *button, int image);
     void setFoundBackground(bool windowColour);
     void emptyPreview();

@@ -238,14 +238,14 @@ void Search::Form_Load()
     animation->Open(platform::joinPath(platform::appPath(), QStringLiteral("Quorvel.avi")));
     setPicture(searchButton, 13);
     setPicture(clearButton, 8);
-    fillLibraryBox();
+    libraryBox->showIndexOf(m_host.masterFolder);
     libraryBox->setEditText(m_host.library);
 }
 
-void Search::fillLibraryBox()
+void Search::reopen(search::Host host)
 {
-    for (const search::Library &library : search::indexLibraries(m_host.masterFolder, library::Index(m_host.masterFolder)))
-        libraryBox->addItem(library.name);
+    m_host = std::move(host);
+    libraryBox->showIndexOf(m_host.masterFolder);
 }
 
 void Search::Form_Unload(int &)

@@ -3,6 +3,7 @@
 #include "search/drawings.h"
 #include "search/searchcontrols.h"
 #include "support/appenv.h"
+#include "support/colleague.h"
 #include "support/nohang.h"
 
 #include "dwg/dwgthumbnail.h"
@@ -265,6 +266,53 @@ private slots:
         QTest::keyClick(ui.keywordBoxes[0], Qt::Key_Escape);
         QVERIFY(!platform::forms::find<Search>());
         QCOMPARE(main.options.size(), 1);
+    }
+
+    // A colleague adds a library while the window is open. The box offers
+    // the index as it is when its list drops down, and when the window is
+    // opened again; the text shown stays, and an index unchanged since is
+    // not read again.
+    void theLibraryBoxOffersTheIndexAsItIsNow_data()
+    {
+        QTest::addColumn<bool>("openedAgain");
+        QTest::newRow("list dropped down") << false;
+        QTest::newRow("window opened again") << true;
+    }
+    void theLibraryBoxOffersTheIndexAsItIsNow()
+    {
+        QFETCH(bool, openedAgain);
+        platform::ScriptedDialogs dialogs;
+        env->writeIndex({"Doors", "Windows"});
+        Search *s = open(0, "Windows");
+        const SearchControls ui(s);
+        const auto offered = [&ui] {
+            QStringList names;
+            for (int i = 0; i < ui.libraryBox->count(); ++i)
+                names << ui.libraryBox->itemText(i);
+            return names;
+        };
+        QCOMPARE(offered(), (QStringList{"Doors", "Windows"}));
+
+        Child other({"--colleague", env->masterDir(), "add", "Gaskets"});
+        QVERIFY(other.says("ready"));
+        other.tell();
+        QVERIFY(other.says("done"));
+        QVERIFY(other.succeeds());
+
+        if (openedAgain)
+            QCOMPARE(platform::forms::getOrMake<Search>(host(0, "Doors")), s);
+        int refilled = 0;
+        connect(ui.libraryBox->model(), &QAbstractItemModel::rowsInserted, this, [&] { ++refilled; });
+        ui.libraryBox->showPopup();
+        ui.libraryBox->hidePopup();
+        QCOMPARE(offered(), (QStringList{"Doors", "Gaskets", "Windows"}));
+        QCOMPARE(ui.libraryBox->currentText(), QString("Windows"));
+        QCOMPARE(refilled > 0, !openedAgain);
+        refilled = 0;
+        ui.libraryBox->showPopup();
+        ui.libraryBox->hidePopup();
+        QCOMPARE(refilled, 0);
+        QCOMPARE(dialogs.titles(), QStringList());
     }
 
     // One library: the results in alphabetical order, the count, the
@@ -683,5 +731,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSearchWindow)
+QUORVEL_TEST_MAIN_WITH_COLLEAGUE(TestSearchWindow)
 #include "test_search_window.moc"

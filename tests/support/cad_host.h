@@ -72,10 +72,16 @@ public:
     QString logFile() const { return m_dir.filePath("calls.log"); }
     QString scriptFile() const { return m_dir.filePath("script.json"); }
 
+    // With its window and command line, where prompts wait for the user
+    // as in the program a user runs (a test on a real desktop); headless
+    // otherwise. Set before start() or registerAs().
+    void setWindowed(bool windowed) { m_windowed = windowed; }
+
     // The arguments that run the stand-in with this script and log.
     QStringList arguments(const QStringList &extra = {}) const
     {
-        return QStringList{"--headless", "--script", scriptFile(), "--log", logFile()} + extra;
+        const QStringList mode = m_windowed ? QStringList() : QStringList{"--headless"};
+        return mode + QStringList{"--script", scriptFile(), "--log", logFile()} + extra;
     }
 
     // Starts the stand-in as a user would and waits until it answers.
@@ -196,6 +202,7 @@ private:
     QTemporaryDir m_dir;
     QJsonObject m_script;
     QProcess m_process;
+    bool m_windowed = false;
 };
 
 } // namespace cadtest
