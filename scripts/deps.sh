@@ -10,7 +10,7 @@ packages=(
   libbenchmark-dev
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(xvfb openbox x11-utils libxcb1-dev)
+  packages+=(xvfb openbox x11-utils libxcb1-dev faketime)
 fi
 missing=()
 for p in "${packages[@]}"; do
