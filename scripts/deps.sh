@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Quorvel needs, only those missing. With
 # --tests, also what the tests need beyond the build: an X server and a
-# window manager for the tests of where windows open on a real desktop.
+# window manager for the tests of where windows open on a real desktop, and
+# faketime and bindfs for writers whose clocks are set off or that reach the
+# folder through a user-space share.
 set -euo pipefail
 packages=(
   cmake g++ make pkg-config
@@ -10,7 +12,7 @@ packages=(
   libbenchmark-dev
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(xvfb openbox x11-utils libxcb1-dev faketime)
+  packages+=(xvfb openbox x11-utils libxcb1-dev faketime bindfs)
 fi
 missing=()
 for p in "${packages[@]}"; do

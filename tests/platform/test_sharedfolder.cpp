@@ -603,17 +603,33 @@ private slots:
 
     // A writer whose own temporary file is removed while it writes (by a
     // writer that does not see its lock, or someone tidying) fails that
-    // write and says so: it renames nothing over the file and removes
-    // nothing, so the file stays whole. The file is written again and again
-    // until the remover, woken as the temporary file appears, is first.
+    // write and says so in its own words, naming the file: it renames
+    // nothing over the file and removes nothing, so the file stays whole.
+    // Through a share the writer learns it from a failing call on the file
+    // (a user-space file system answers "no such file" once another
+    // machine removed it), which is not its folder gone. The file is
+    // written again and again until the remover, woken as the temporary
+    // file appears, is first.
+    void ownTemporaryRemovedFailsTheWrite_data()
+    {
+        QTest::addColumn<bool>("throughShare");
+        QTest::newRow("on this machine") << false;
+        QTest::newRow("through a share, by another machine") << true;
+    }
     void ownTemporaryRemovedFailsTheWrite()
     {
-        const QString shared = sharedFolder(), list = shared + "/Doors.lst";
+        QFETCH(bool, throughShare);
+        const QString shared = sharedFolder(), view = shared + ".view", list = shared + "/Doors.lst";
+        if (throughShare) {
+            if (!isRoot() || QStandardPaths::findExecutable("bindfs").isEmpty() || !QDir().mkdir(view)
+                || QProcess::execute("bindfs", {shared, view}) != 0)
+                QSKIP("Needs root and bindfs, to write through a user-space share of the folder.");
+        }
         const QByteArray before = "/d/a.dwg;A\r\n", after(8 << 20, 'x');
         QVERIFY(putBytes(list, before));
-        const Folder folder(shared);
+        const Folder folder(throughShare ? view : shared);
         FileFault fault;
-        for (int attempt = 0; attempt < 20 && fault.kind != FileFault::TempLost; ++attempt) {
+        for (int attempt = 0; attempt < 20 && fault.ok(); ++attempt) {
             const int watch = ::inotify_init1(IN_CLOEXEC);
             QVERIFY(::inotify_add_watch(watch, QFile::encodeName(shared).constData(), IN_CREATE) >= 0);
             std::thread remover([&] {
@@ -639,10 +655,12 @@ private slots:
             ::close(watch);
             const QByteArray now = fileBytes(list);
             QVERIFY(now == before || now == after);
-            QVERIFY2(fault.ok() || fault.kind == FileFault::TempLost, qPrintable(fault.reason()));
         }
+        if (throughShare)
+            QProcess::execute("umount", {"--lazy", view});   // the folder is still open here
         QCOMPARE(fault.kind, FileFault::TempLost);
-        QVERIFY2(fault.reason().contains("was removed or replaced by someone else meanwhile, so the file was left as it is"),
+        QVERIFY2(fault.reason().contains("was removed or replaced by someone else meanwhile, so the file was left as it is")
+                     && fault.reason().contains(fault.subject) && fault.subject.endsWith(".tmp"),
                  qPrintable(fault.reason()));
         QCOMPARE(QDir(shared).entryList(QDir::Files | QDir::Hidden).filter(".tmp"), QStringList());
     }
