@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 
 #include <fcntl.h>
@@ -246,6 +247,13 @@ int makeWholeFile(const Folder &folder, const QString &name, const QByteArray &t
     int fd = writtenThenPlaced(folder, name, text, mode, true, fault);
     if (fd < 0 && fault.error != EEXIST)
         fd = writtenThenPlaced(folder, name, text, mode, false, fault);
+    // Where this user may make no file, one already there is still there,
+    // as an exclusive create would say.
+    struct stat there {};
+    const bool mayNotMake = fault.error == EACCES || fault.error == EPERM || fault.error == EROFS;
+    if (fd < 0 && fault.kind != FileFault::FolderMoved && mayNotMake
+        && ::fstatat(folder.fd(), QFile::encodeName(name).constData(), &there, AT_SYMLINK_NOFOLLOW) == 0)
+        fault = {FileFault::Other, EEXIST};
     if (fd >= 0 || !noLinksHere(fault.error))
         return fd;
     // A share that neither links nor moves without replacing: made at its

@@ -790,6 +790,32 @@ private slots:
         QCOMPARE(QDir(shared).entryList(QDir::Files | QDir::Hidden).filter(".tmp"), QStringList());
     }
 
+    // While a lock is held its holder file is renewed from a thread of its
+    // own, its text kept, and a temporary file kept fresh with it until it
+    // is let go; a renewal that finds the holder file unrenewed for longer
+    // than the lapse (this process stopped) says so.
+    void holderRenewedWhileHeld()
+    {
+        const QString shared = sharedFolder(), held = shared + "/.doors.lst.held", temp = shared + "/.Doors.lst.tmp";
+        const QByteArray text = LockHolder::thisProcess().text();
+        QVERIFY(putOldBytes(held, text, 60) && putOldBytes(temp, "x", 60));
+        const int heldFd = ::open(QFile::encodeName(held).constData(), O_RDWR | O_CLOEXEC);
+        const int tempFd = ::open(QFile::encodeName(temp).constData(), O_RDWR | O_CLOEXEC);
+        QVERIFY(heldFd >= 0 && tempFd >= 0);
+        const auto age = [](const QString &path) { return ::time(nullptr) - statOf(path).st_mtim.tv_sec; };
+        {
+            HolderRenewal renewal(heldFd, text.size(), 1);
+            renewal.keepFresh(tempFd);
+            QTRY_VERIFY_WITH_TIMEOUT(age(held) < 30 && age(temp) < 30, 60000);
+            renewal.stopKeepingFresh(tempFd);
+            QVERIFY(renewal.lapsed());
+        }
+        QCOMPARE(fileBytes(held), text);
+        QCOMPARE(fileBytes(temp), QByteArray("x"));
+        QCOMPARE(::fcntl(heldFd, F_GETFD), -1);   // closed with the renewal
+        ::close(tempFd);
+    }
+
     // Two writers that this machine cannot tell apart by what they share
     // (clones of one image: one machine id and another boot; machines with
     // no machine id and one host name), or whose clocks are a day apart:
