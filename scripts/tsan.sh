@@ -12,6 +12,10 @@ scripts/deps.sh --tests
 # stand-in CAD program detached, by a fork of the threaded test that forks
 # again, which the sanitizer does not follow. The AddressSanitizer run has it.
 tests=(test_linetable test_libfiles test_listsurvey test_newlib test_search_scan test_search_keywords test_sharedfolder)
+# What runs: the shared folder's program for its lock cases alone
+# (test_sharedfolder_locks); its others start writers as another user, who
+# cannot write the sanitizer's report.
+runs=("${tests[@]/#test_sharedfolder/test_sharedfolder_locks}")
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_TSAN=ON >/dev/null
 reports="$(mktemp -d)"
 trap 'rm -rf "$reports"' EXIT
@@ -37,7 +41,7 @@ if [ "$status" -eq 0 ]; then
   # The sanitizer needs the usual memory layout: no address randomisation
   # for the tests and what they start.
   (cd build-tsan && setarch "$(uname -m)" -R \
-    ctest --output-on-failure -j"$jobs" -R "^($(IFS='|'; echo "${tests[*]}"))\$") || status=$?
+    ctest --output-on-failure -j"$jobs" -R "^($(IFS='|'; echo "${runs[*]}"))\$") || status=$?
 fi
 echo "ThreadSanitizer: built in $((built - started)) s, ran in $((SECONDS - built)) s"
 if compgen -G "$reports/*" >/dev/null; then
