@@ -1,6 +1,6 @@
 #include "platform/filefault.h"
 
-#include "platform/lockholder.h"
+#include "platform/liveness.h"
 
 #include <cerrno>
 #include <cstring>

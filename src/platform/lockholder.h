@@ -15,6 +15,7 @@
 // nothing of another writer, since clones share them and clocks drift.
 #include "platform/filefault.h"
 #include "platform/folder.h"
+#include "platform/liveness.h"
 
 #include <QByteArray>
 #include <QString>
@@ -27,12 +28,6 @@
 #include <sys/types.h>
 
 namespace platform {
-
-// How long a holder file, or a temporary file beside the file it replaces,
-// goes unrenewed at most while its writer lives; and how often the writer
-// renews it, well within that.
-constexpr qint64 kLapseSeconds = 30;
-constexpr int kRenewMs = 5000;
 
 // Which file: a holder file is removed only while its name is still that
 // very file.

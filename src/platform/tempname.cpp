@@ -1,6 +1,6 @@
 #include "platform/tempname.h"
 
-#include "platform/lockholder.h"
+#include "platform/liveness.h"
 #include "platform/machine.h"
 
 #include <QFile>

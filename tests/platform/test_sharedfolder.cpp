@@ -158,6 +158,16 @@ bool setAge(const QString &path, qint64 seconds)
     return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+// Adds a section of its own to the settings file `ini`, waiting at most
+// `waitMs` for its lock.
+FileFault addMine(const QString &ini, int waitMs)
+{
+    return changeFile(ini, [](QByteArray &content, bool) {
+        content += "[Mine]\r\n";
+        return FileFault{};
+    }, &TempName::hiddenBeside, waitMs);
+}
+
 const QByteArray kSecret = "ssh-ed25519 AAAA victim\n";
 const QByteArray kIni = "[Library]\r\nlibnum=1\r\nlib1=Alpha\r\n";
 } // namespace
@@ -583,10 +593,7 @@ private slots:
         }
         const QByteArray text = holder == "empty" ? QByteArray() : holder == "unfinished" ? writer.text().chopped(4) : writer.text();
         QVERIFY(putOldBytes(held, text, secondsAgo));
-        const FileFault fault = changeFile(ini, [](QByteArray &content, bool) {
-            content += "[Mine]\r\n";
-            return FileFault{};
-        }, &TempName::hiddenBeside, 50);
+        const FileFault fault = addMine(ini, 50);
         if (told.isEmpty()) {
             QVERIFY2(fault.ok(), qPrintable(fault.reason()));
             QCOMPARE(fileBytes(ini), kIni + "[Mine]\r\n");
@@ -916,10 +923,7 @@ private slots:
             return runAsUser(kColleague, kColleague, {kTeam}, [&] {
                 if (QFile::exists("/proc/1/stat"))
                     return false;   // not hidden
-                const FileFault fault = changeFile(ini, [](QByteArray &content, bool) {
-                    content += "[Mine]\r\n";
-                    return FileFault{};
-                }, &TempName::hiddenBeside, 300);
+                const FileFault fault = addMine(ini, 300);
                 const QString reason = fault.reason();
                 const bool right = secondsAgo ? fault.ok()
                                               : fault.kind == FileFault::InUse && !reason.contains("Quorvel (process")
@@ -962,10 +966,7 @@ private slots:
         });
         QVERIFY(!finished);
         QVERIFY(runAsUser(kColleague, kColleague, {kTeam}, [&] {
-            const FileFault fault = changeFile(ini, [](QByteArray &content, bool) {
-                content += "[Mine]\r\n";
-                return FileFault{};
-            }, &TempName::hiddenBeside, 300);
+            const FileFault fault = addMine(ini, 300);
             if (!fault.ok())
                 qWarning("%d: %s", int(fault.kind), qPrintable(fault.reason()));
             return fault.ok();
