@@ -351,9 +351,21 @@ bool removeDeadHolder(const Folder &folder, const QString &name, const FileIdent
     return false;
 }
 
-HolderRenewal::HolderRenewal(int fd, qint64 length, int everyMs)
-    : m_fd(fd), m_length(length), m_everyMs(everyMs), m_thread(&HolderRenewal::run, this)
+HolderRenewal::HolderRenewal(int fd, qint64 length, int everyMs) : m_fd(fd), m_length(length), m_everyMs(everyMs)
 {
+    // A small stack: the thread does little. It is also a stack of its own,
+    // not one cached from an ended thread, whose identity a process forked
+    // from a threaded one may share with a thread still running in its
+    // parent (which the thread sanitizer takes for one thread started twice).
+    pthread_attr_t attributes;
+    ::pthread_attr_init(&attributes);
+    ::pthread_attr_setstacksize(&attributes, 256 * 1024);
+    const auto run = [](void *renewal) -> void * {
+        static_cast<HolderRenewal *>(renewal)->run();
+        return nullptr;
+    };
+    m_running = ::pthread_create(&m_thread, &attributes, run, this) == 0;
+    ::pthread_attr_destroy(&attributes);
 }
 
 HolderRenewal::~HolderRenewal()
@@ -363,7 +375,8 @@ HolderRenewal::~HolderRenewal()
         m_stop = true;
     }
     m_wake.notify_one();
-    m_thread.join();
+    if (m_running)
+        ::pthread_join(m_thread, nullptr);
     ::close(m_fd);
 }
 

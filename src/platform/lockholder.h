@@ -22,9 +22,9 @@
 
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 #include <vector>
 
+#include <pthread.h>
 #include <sys/types.h>
 
 namespace platform {
@@ -141,7 +141,8 @@ private:
     bool m_stop = false;
     bool m_lapsed = false;
     std::vector<int> m_fresh;   // the temporary files kept fresh with it
-    std::thread m_thread;
+    pthread_t m_thread {};
+    bool m_running = false;
 };
 
 } // namespace platform
