@@ -2,8 +2,9 @@
 # Installs the Debian packages Quorvel needs, only those missing. With
 # --tests, also what the tests need beyond the build: an X server and a
 # window manager for the tests on a real desktop, with XTest to give them a
-# user's input, and bindfs for two mounts of one folder that show each
-# other's writes late.
+# user's input; bindfs for a folder reached through a user-space share (two
+# mounts of one folder that show each other's writes late); faketime for
+# writers whose clocks are set off.
 set -euo pipefail
 packages=(
   cmake g++ make pkg-config
@@ -12,7 +13,7 @@ packages=(
   libbenchmark-dev
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(xvfb openbox x11-utils libxcb1-dev libxcb-xtest0-dev bindfs)
+  packages+=(xvfb openbox x11-utils libxcb1-dev libxcb-xtest0-dev bindfs faketime)
 fi
 missing=()
 for p in "${packages[@]}"; do

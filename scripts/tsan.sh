@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the tests of the list library, of the library editor and of the
-# search (its keywords read ahead on several threads) with
+# Builds the tests of the list library, of the library editor, of the
+# shared folder's writers (a lock's holder file renewed from a thread of its
+# own) and of the search (its keywords read ahead on several threads) with
 # ThreadSanitizer into build-tsan/ (those tests and what they need, no more)
 # and runs them there once. Every process they start writes what the
 # sanitizer finds to a report file; any report fails the run.
@@ -10,7 +11,11 @@ scripts/deps.sh --tests
 # The editor's properties edit (test_propsedit) is left out: it starts the
 # stand-in CAD program detached, by a fork of the threaded test that forks
 # again, which the sanitizer does not follow. The AddressSanitizer run has it.
-tests=(test_linetable test_libfiles test_listsurvey test_newlib test_search_scan test_search_keywords)
+tests=(test_linetable test_libfiles test_listsurvey test_newlib test_search_scan test_search_keywords test_sharedfolder)
+# What runs: the shared folder's program for its lock cases alone
+# (test_sharedfolder_locks); its others start writers as another user, who
+# cannot write the sanitizer's report.
+runs=("${tests[@]/#test_sharedfolder/test_sharedfolder_locks}")
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_TSAN=ON >/dev/null
 reports="$(mktemp -d)"
 trap 'rm -rf "$reports"' EXIT
@@ -36,7 +41,7 @@ if [ "$status" -eq 0 ]; then
   # The sanitizer needs the usual memory layout: no address randomisation
   # for the tests and what they start.
   (cd build-tsan && setarch "$(uname -m)" -R \
-    ctest --output-on-failure -j"$jobs" -R "^($(IFS='|'; echo "${tests[*]}"))\$") || status=$?
+    ctest --output-on-failure -j"$jobs" -R "^($(IFS='|'; echo "${runs[*]}"))\$") || status=$?
 fi
 echo "ThreadSanitizer: built in $((built - started)) s, ran in $((SECONDS - built)) s"
 if compgen -G "$reports/*" >/dev/null; then

@@ -1,5 +1,7 @@
 #include "platform/filefault.h"
 
+#include "platform/liveness.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -122,6 +124,17 @@ QString FileFault::reason() const
         return QStringLiteral("The new copy Quorvel was writing beside it, %1, was removed or replaced by someone else "
                               "meanwhile, so the file was left as it is. Please try again.")
             .arg(subject);
+    case HolderLost:
+        if (error)
+            return QStringLiteral("Its lock file %1 was removed by someone else while Quorvel was making it, so "
+                                  "nothing was written. Please try again.")
+                .arg(subject);
+        return QStringLiteral("Quorvel could not renew its lock file %1 for more than %2 seconds (the computer was "
+                              "suspended, Quorvel was stopped, or the share did not answer), and another writer has "
+                              "taken the lock over since, so nothing was written. Please try again: the change is then "
+                              "made to the file as it is now.")
+            .arg(subject)
+            .arg(kLapseSeconds);
     case InUse: {
         const QString busy = QStringLiteral("It is in use by another user; please try again in a moment.");
         return detail.isEmpty() ? busy : busy + QLatin1Char(' ') + detail;

@@ -26,6 +26,8 @@ struct FileFault {
                        // path cannot be looked up (`error` says why; none when another folder is there)
         DiskError,     // the disk or the share failed the write (EIO)
         TempLost,      // the new copy (`subject`) was removed or replaced while it was written
+        HolderLost,    // the lock's holder file (`subject`) went unrenewed and was taken over; or
+                       // removed (`error`) while it was made
         Other,
     };
     Kind kind = None;

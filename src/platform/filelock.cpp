@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <ctime>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <thread>
@@ -109,6 +109,7 @@ struct Held {
     int fd = -1;
     int count = 0;
     LockHolder holder;   // its holder file, when one was made
+    std::shared_ptr<HolderRenewal> renewal;   // keeps that file fresh
 };
 
 // The locks this thread holds, by the lock file's identity.
@@ -153,19 +154,16 @@ bool isLockFileFault(int error)
 // fault, as the lock file that is the trouble.
 int openLockFile(const Folder &folder, const QString &name, FileFault &fault)
 {
-    constexpr int flags = O_RDWR | O_NOFOLLOW;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        int fd = folder.openBeneath(name, flags | O_CREAT | O_EXCL, 0666, fault);
-        if (fd >= 0) {
-            // Every user of a shared folder must be able to take the lock.
-            // Only a file made here just now is ours to change; one found
-            // at this name may be anyone's.
-            ::fchmod(fd, 0666);
+        // Every user of a shared folder must be able to take the lock: it
+        // appears at its name with the rights for that, never first with
+        // what the umask leaves and opened up after.
+        int fd = makeWholeFile(folder, name, QByteArray(), 0666, fault);
+        if (fd >= 0)
             return fd;
-        }
         if (fault.error != EEXIST)
             return -1;
-        fd = folder.openBeneath(name, flags, 0, fault);
+        fd = folder.openBeneath(name, O_RDWR | O_NOFOLLOW, 0, fault);
         if (fd < 0 && fault.error == ENOENT)
             continue;   // removed between the two opens
         if (fd >= 0 && (fault = plainFileCheck(fd)).ok())
@@ -202,17 +200,40 @@ std::chrono::milliseconds nextPoll(std::chrono::milliseconds poll)
     return std::min(poll * 2, std::chrono::milliseconds(50));
 }
 
+// The share's clock, read once the first time it is asked (a file made
+// there and written) and run on by this machine's steady clock: its pace is
+// trusted, never its setting.
+class ShareClock {
+public:
+    explicit ShareClock(const Folder &folder) : m_folder(folder) {}
+    qint64 now()
+    {
+        if (!m_read) {
+            m_at = shareNow(m_folder);
+            m_read = Clock::now();
+        }
+        const auto since = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - *m_read);
+        return m_at > 0 ? m_at + since.count() : 0;
+    }
+
+private:
+    const Folder &m_folder;
+    qint64 m_at = 0;
+    std::optional<Clock::time_point> m_read;
+};
+
 // Makes the holder file `name` in `folder` for this process, waiting while
 // a live holder has it, until `deadline`; a dead one's place is taken. In a
 // folder where this user may lock but not make files, the change goes on
 // under the byte-range lock alone, as it would have before holder files
-// (`made` is left unset then).
+// (`made` is left unset then, and `fd` -1).
 FileFault takeHolder(const Folder &folder, const QString &name, Clock::time_point deadline, WaitPointer &pointer,
-                     LockHolder &made)
+                     LockHolder &made, int &fd)
 {
     auto poll = std::chrono::milliseconds(1);
+    ShareClock share(folder);
     for (;;) {
-        FileFault fault = makeHolderFile(folder, name, made);
+        FileFault fault = makeHolderFile(folder, name, made, fd);
         if (fault.ok())
             return {};
         if (fault.error == EACCES || fault.error == EPERM)
@@ -225,7 +246,7 @@ FileFault takeHolder(const Folder &folder, const QString &name, Clock::time_poin
             continue;   // let go meanwhile
         if (!fault.ok())
             return fault;
-        const qint64 now = std::time(nullptr);
+        const qint64 now = share.now();
         if (holder.isDead(now) && removeDeadHolder(folder, name, holder.file))
             continue;
         if (Clock::now() >= deadline)
@@ -243,7 +264,7 @@ QString holderDetail(const Folder &folder, const QString &name)
     LockHolder holder;
     if (!readHolderFile(folder, name, holder).ok())
         return {};
-    return holder.describe(folder.filePath(name), std::time(nullptr));
+    return holder.describe(folder.filePath(name), shareNow(folder));
 }
 
 } // namespace
@@ -284,6 +305,7 @@ FileLock::FileLock(const Folder &folder, const QString &name, int waitMs)
         ++held->second.count;
         m_fd = held->second.fd;
         m_holder = held->second.holder;
+        m_renewal = held->second.renewal;
         return;
     }
     bool noLocks = false;
@@ -293,12 +315,15 @@ FileLock::FileLock(const Folder &folder, const QString &name, int waitMs)
         m_fault.detail = holderDetail(m_folder, m_holderName);
     // The byte-range lock keeps this machine's writers apart and in turn;
     // the holder file keeps out every other machine's too.
+    int holderFd = -1;
     if (m_fault.ok())
-        m_fault = takeHolder(m_folder, m_holderName, deadline, pointer, m_holder);
+        m_fault = takeHolder(m_folder, m_holderName, deadline, pointer, m_holder, holderFd);
+    if (holderFd >= 0)
+        m_renewal = std::make_shared<HolderRenewal>(holderFd, m_holder.text().size());
     if (!m_fault.ok()) {
         ::close(fd);
     } else {
-        heldLocks()[key] = Held{fd, 1, m_holder};
+        heldLocks()[key] = Held{fd, 1, m_holder, m_renewal};
         m_fd = fd;
     }
     // The write goes on all the same; the folder's owner may tell the user
@@ -320,7 +345,9 @@ FileLock::~FileLock()
     if (held == heldLocks().end() || --held->second.count > 0)
         return;
     // The holder file goes first: a writer of this machine that gets the
-    // byte-range lock next finds the way clear.
+    // byte-range lock next finds the way clear. It is renewed no more.
+    held->second.renewal.reset();
+    m_renewal.reset();
     if (m_holder.file.isSet())
         releaseHolderFile(m_folder, m_holderName, m_holder.file);
     ::close(held->second.fd);
@@ -336,9 +363,28 @@ bool FileLock::stillHeld() const
         && (!m_holder.file.isSet() || isHolderFile(m_folder, m_holderName, m_holder.file));
 }
 
+FileFault FileLock::takenOver() const
+{
+    if (!m_renewal || !m_renewal->lapsed())
+        return {};
+    return {FileFault::HolderLost, 0, m_folder.filePath(m_holderName)};
+}
+
+void FileLock::keepFresh(int fd) const
+{
+    if (m_renewal)
+        m_renewal->keepFresh(fd);
+}
+
+void FileLock::stopKeepingFresh(int fd) const
+{
+    if (m_renewal)
+        m_renewal->stopKeepingFresh(fd);
+}
+
 qint64 FileLock::takenAt() const
 {
-    return m_holder.file.isSet() ? m_holder.since : qint64(std::time(nullptr));
+    return m_holder.renewed;
 }
 
 FileFault lockOpenFile(int fd, int waitMs)

@@ -11,16 +11,17 @@
 //
 // A share may keep byte-range locks for each machine alone (mounted without
 // shared locks, a user-space file system), so the holder of a lock also
-// makes a holder file (".<name>.held", removed as the lock is let go) by
-// exclusive create, which every machine sees (lockholder.h). A holder file
-// left by a process of this machine that is gone, or older than a day, is
-// taken over; one of a live process, or of another machine, is waited for,
-// and the fault names its holder and its age.
+// makes a holder file (".<name>.held", removed as the lock is let go),
+// linked into place whole, which every machine sees (lockholder.h), and
+// renews it while it holds the lock. A holder file not renewed for
+// kLapseSeconds by the share's clock, or left by a process of this very boot
+// that is gone, is taken over; any other is waited for, and the fault names
+// its holder and when it was last renewed.
 //
 // Anyone sharing the folder can put anything at the lock file's name, so it
 // is reached beneath the folder's handle, opened without following a link
-// and without blocking, refused (naming it) unless it is a plain file, and
-// its mode is set only when this lock has just made it.
+// and without blocking, refused (naming it) unless it is a plain file; one
+// made here appears at its name with the rights every member needs.
 // A file system that keeps no byte-range locks (a share mounted without
 // them) refuses them: the change goes on under the holder file alone, and
 // the folder's no-locks handler is called (folder.h).
@@ -35,6 +36,8 @@
 
 #include <QByteArray>
 #include <QString>
+
+#include <memory>
 
 namespace platform {
 
@@ -64,10 +67,22 @@ public:
     // may remove them while held; the next writer then locks new files, and
     // both would hold "the" lock.
     bool stillHeld() const;
+    // Why a lock no longer held must not be taken again and the change made
+    // after all (HolderLost, naming the holder file): its holder file went
+    // unrenewed past the lapse (this process stopped, the computer
+    // suspended, the share unreachable), so another writer may have taken
+    // it for dead and changed the file since. None when it was only removed.
+    FileFault takenOver() const;
+
+    // Keeps the open file `fd` (a temporary file the writer writes under
+    // this lock) fresh with the holder file, until stopKeepingFresh(fd),
+    // which comes before it is closed.
+    void keepFresh(int fd) const;
+    void stopKeepingFresh(int fd) const;
 
     // When the lock was taken, in seconds since the epoch, by the clock of
-    // the folder's file system where it gave the holder file its time (the
-    // ages of the files there are counted in it), else by this machine's.
+    // the folder's file system, which gave the holder file its time (the
+    // ages of the files there are counted in it); 0 without a holder file.
     qint64 takenAt() const;
 
     // The name of the lock file of the file `name`, beside it. In lower
@@ -85,6 +100,7 @@ private:
     QString m_holderName;
     int m_fd = -1;
     LockHolder m_holder;   // this process, in the holder file made; unset without one
+    std::shared_ptr<HolderRenewal> m_renewal;   // renews that file; none without one
     FileFault m_fault;
 };
 

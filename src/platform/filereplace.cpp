@@ -291,7 +291,11 @@ int makeTemp(const Folder &folder, const TempName &name, const Stored *old, QByt
         folder.shareMadeFile(fd);
     if (old && (!(fault = keepOwnership(fd, old->status)).ok() || !(fault = keepAttributes(old->fd, fd)).ok())) {
         ::close(fd);
-        ::unlinkat(folder.fd(), temp.constData(), 0);
+        // Made, then gone: what a share answers for a file another machine removed.
+        if (fault.error == ENOENT || fault.error == ESTALE)
+            fault = {FileFault::TempLost, fault.error, folder.filePath(QFile::decodeName(temp))};
+        else
+            ::unlinkat(folder.fd(), temp.constData(), 0);
         return -1;
     }
     return fd;
@@ -333,18 +337,25 @@ FileFault writeAndReplace(const Written &file, const ContentWriter &write, const
     if (fd < 0)
         return fault;
     struct stat made {};
+    lock.keepFresh(fd);
     int error = write(fd);
     if (!error && ::fsync(fd) != 0)
         error = errno;
     if (::fstat(fd, &made) != 0 && !error)
         error = errno;
+    lock.stopKeepingFresh(fd);
     if (::close(fd) != 0 && !error)
         error = errno;
     relock = !error && !lock.stillHeld();
+    const FileFault takenOver = relock ? lock.takenOver() : FileFault{};
+    relock = relock && takenOver.ok();
     // The last moment to find that the folder was moved away meanwhile.
-    fault = error || relock ? FileFault::fromErrno(error) : file.folder.stillAtItsPath();
+    fault = !takenOver.ok() ? takenOver : error || relock ? FileFault::fromErrno(error) : file.folder.stillAtItsPath();
     const int dir = file.folder.fd();
     const FileFault lost{FileFault::TempLost, ENOENT, file.folder.filePath(QFile::decodeName(temp))};
+    // What a share answers a write to a file another machine removed.
+    if ((error == ENOENT || error == ESTALE) && !stillThere(file.folder, temp, made))
+        return lost;
     if (fault.ok() && !relock && !stillThere(file.folder, temp, made))
         return lost;
     if (fault.ok() && !relock && ::renameat(dir, temp.constData(), dir, encoded(file.name).constData()) != 0)
@@ -456,8 +467,9 @@ FileFault appendLocked(const Written &file, const FileAddition &add, const TempN
     if (fault = add(fd, status, added); !fault.ok() || added.isEmpty())
         return fault;
     if (!lock.stillHeld()) {
-        relock = true;
-        return {};
+        const FileFault takenOver = lock.takenOver();
+        relock = takenOver.ok();
+        return takenOver;
     }
     if (status.st_nlink > 1) {
         fault = appendAsReplace(file, added, name, lock, relock);

@@ -21,21 +21,15 @@ QByteArray firstLine(const char *path)
     return file.readLine(256).trimmed();
 }
 
+// The system's machine id; empty where it has none (a host name would not
+// do: clones share it, and it may change while a lock is held).
 QByteArray systemMachineId()
 {
     for (const char *path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
         if (const QByteArray id = firstLine(path); !id.isEmpty())
             return id;
     }
-    return machineName().toUtf8();
-}
-
-// The process-number space, as the kernel names it ("pid:[4026531836]").
-QByteArray processSpace()
-{
-    char link[64];
-    const ssize_t n = ::readlink("/proc/self/ns/pid", link, sizeof link);
-    return n > 0 ? QByteArray(link, int(n)) : QByteArray();
+    return {};
 }
 
 } // namespace
@@ -43,8 +37,15 @@ QByteArray processSpace()
 QString machineTag()
 {
     static const QString tag = QString::fromLatin1(
-        QCryptographicHash::hash(systemMachineId() + '\n' + processSpace(), QCryptographicHash::Sha256).toHex().left(8));
+        QCryptographicHash::hash(systemMachineId() + '\n' + bootId() + '\n' + processSpace(), QCryptographicHash::Sha256)
+            .toHex()
+            .left(8));
     return tag;
+}
+
+bool isThisBoot(const QString &tag)
+{
+    return !bootId().isEmpty() && !processSpace().isEmpty() && tag == machineTag();
 }
 
 QString machineName()
@@ -59,6 +60,16 @@ QByteArray bootId()
 {
     static const QByteArray id = firstLine("/proc/sys/kernel/random/boot_id");
     return id;
+}
+
+QByteArray processSpace()
+{
+    static const QByteArray space = [] {
+        char link[64];
+        const ssize_t n = ::readlink("/proc/self/ns/pid", link, sizeof link);
+        return n > 0 ? QByteArray(link, int(n)) : QByteArray();
+    }();
+    return space;
 }
 
 bool processGone(qint64 pid)

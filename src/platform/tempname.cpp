@@ -1,5 +1,6 @@
 #include "platform/tempname.h"
 
+#include "platform/liveness.h"
 #include "platform/machine.h"
 
 #include <QFile>
@@ -18,18 +19,16 @@
 namespace platform {
 namespace {
 
-// A temporary file is older than any write when it is older than this.
-constexpr qint64 kStaleAfterSeconds = 24 * 60 * 60;
-
-// A temporary file whose writer is surely gone: made on this machine by a
-// process that no longer runs, or older than a day (a writer on another
-// machine may be alive whatever this one sees; a name of the form earlier
-// versions used names no machine). `now` is by the folder's clock.
+// A temporary file whose writer is surely gone: made in this very boot by a
+// process that no longer runs, or not written to nor kept fresh for longer
+// than a live writer lets it be (a writer elsewhere may be alive whatever
+// this machine sees; a name of the form earlier versions used names no
+// machine). `now` is by the folder's clock, as the file's time is.
 bool isStaleTemp(const QRegularExpressionMatch &ours, const struct stat &st, qint64 now)
 {
-    if (now - qint64(st.st_mtim.tv_sec) > kStaleAfterSeconds)
+    if (now > 0 && now - qint64(st.st_mtim.tv_sec) > kLapseSeconds)
         return true;
-    return ours.hasMatch() && ours.captured(1) == machineTag() && processGone(ours.captured(2).toLongLong());
+    return ours.hasMatch() && isThisBoot(ours.captured(1)) && processGone(ours.captured(2).toLongLong());
 }
 
 } // namespace

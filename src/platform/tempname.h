@@ -31,8 +31,9 @@ struct TempName {
 using TempNaming = TempName (*)(const QString &file);
 
 // A writer killed half-way leaves its temporary file: removes those of
-// `name` whose writers are surely gone (killed on this machine, or a day
-// old by `now`, the folder's clock), and no other.
+// `name` whose writers are surely gone (killed in this very boot, or left
+// unwritten for longer than a live writer lets one be, by `now`, the
+// folder's clock), and no other.
 void removeStaleTemps(const Folder &folder, const TempName &name, qint64 now);
 
 } // namespace platform

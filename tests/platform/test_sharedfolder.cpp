@@ -14,6 +14,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +28,7 @@
 
 #include <fcntl.h>
 #include <sys/inotify.h>
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -98,9 +101,78 @@ bool inChild(const std::function<bool()> &check)
 // A machine that is not this one.
 QString otherMachine() { return machineTag() == "00000000" ? "11111111" : "00000000"; }
 
+// What a second writer's process is started as: a process of another
+// machine that this one shares what it may with.
+struct Machine {
+    bool otherBoot = false;     // another boot id: a clone of this machine's image
+    bool noMachineId = false;   // neither machine-id file says anything
+    QString hostName = {};      // another host name
+    QString clock = {};         // its clock set off, as faketime says it ("+25h")
+};
+
+// The exit status of a writer child refused because another holds the lock.
+constexpr int kRefusedInUse = 3;
+
+// The command that starts this test program with `args` as a process of
+// `machine`: in a mount (and host-name) namespace of its own, with files
+// bound over the boot id and the machine id, under faketime.
+QStringList startedAs(const Machine &machine, const QStringList &args)
+{
+    QStringList command = QStringList{QCoreApplication::applicationFilePath()} + args;
+    if (!machine.clock.isEmpty())
+        command = QStringList{"env", "NO_FAKE_STAT=1", "faketime", "-f", machine.clock} + command;
+    QStringList setup;
+    if (machine.otherBoot)
+        setup << "boot=$(mktemp)" << "cat /proc/sys/kernel/random/uuid > \"$boot\""
+              << "mount --bind \"$boot\" /proc/sys/kernel/random/boot_id" << "rm \"$boot\"";
+    if (machine.noMachineId)
+        setup << "mount --bind /dev/null /etc/machine-id"
+              << "{ test ! -f /var/lib/dbus/machine-id || mount --bind /dev/null /var/lib/dbus/machine-id; }";
+    if (!machine.hostName.isEmpty())
+        setup << "hostname " + machine.hostName;
+    if (setup.isEmpty())
+        return command;
+    setup << "exec \"$@\"";
+    return QStringList{"unshare", "--mount", "--uts", "sh", "-c", setup.join(" && "), "sh"} + command;
+}
+
+// Why this machine cannot start a process as `machine`; empty when it can.
+QString whyNotStandIn(const Machine &machine)
+{
+    if (!machine.clock.isEmpty() && QStandardPaths::findExecutable("faketime").isEmpty())
+        return "Needs faketime, to start a writer whose clock is set off.";
+    if ((machine.otherBoot || machine.noMachineId || !machine.hostName.isEmpty())
+        && QProcess::execute("unshare", {"--mount", "--uts", "mount", "--bind", "/dev/null", "/etc/machine-id"}) != 0)
+        return "Needs root and namespaces, to start a writer with another boot id, machine id or host name.";
+    return {};
+}
+
+// Sets the file's modification time `seconds` back: what the share shows of
+// a file nobody wrote since.
+bool setAge(const QString &path, qint64 seconds)
+{
+    timespec times[2] = {};
+    ::clock_gettime(CLOCK_REALTIME, &times[1]);
+    times[1].tv_sec -= seconds;
+    times[0] = times[1];
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// Adds a section of its own to the settings file `ini`, waiting at most
+// `waitMs` for its lock.
+FileFault addMine(const QString &ini, int waitMs)
+{
+    return changeFile(ini, [](QByteArray &content, bool) {
+        content += "[Mine]\r\n";
+        return FileFault{};
+    }, &TempName::hiddenBeside, waitMs);
+}
+
 const QByteArray kSecret = "ssh-ed25519 AAAA victim\n";
 const QByteArray kIni = "[Library]\r\nlibnum=1\r\nlib1=Alpha\r\n";
 } // namespace
+
+Q_DECLARE_METATYPE(Machine)
 
 class TestSharedFolder : public QObject {
     Q_OBJECT
@@ -466,51 +538,62 @@ private slots:
         QCOMPARE(QDir(shared).entryList(QDir::Files | QDir::Hidden).filter(".tmp"), QStringList());
     }
 
-    // A lock's holder file is taken over only when its writer is surely
-    // gone: a process of this machine that no longer runs, or one a day
-    // old. Otherwise the change waits, and is refused naming the holder and
-    // since when, and what the user can do where it is another machine's. A
-    // holder file read before its writer finished writing it names nobody.
+    // A lock's holder file is taken over only when it is surely dead: not
+    // renewed for longer than a live writer lets it go (by the share's
+    // clock: the folder's own file times), or made in this very boot by a
+    // process that has ended or whose number a later process was given.
+    // Otherwise the change waits, and is refused naming the holder and when
+    // it last renewed its lock; a process of this boot is named by its
+    // number alone, since it may be any program that was given it. A holder
+    // file that does not say who holds it (a version that wrote it in
+    // place, killed before it wrote) lapses as any other.
     void lockHolderTakenOverOnlyWhenSurelyDead_data()
     {
-        QTest::addColumn<bool>("thisMachine");
-        QTest::addColumn<bool>("running");
-        QTest::addColumn<bool>("whole");
-        QTest::addColumn<int>("minutesAgo");
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<int>("secondsAgo");
         QTest::addColumn<QStringList>("told");   // none when it is taken over
-        QTest::newRow("this machine, process ended") << true << false << true << 5 << QStringList();
-        QTest::newRow("this machine, running")
-            << true << true << true << 5 << QStringList{"Quorvel (process %pid) on this computer has held its lock since"};
-        QTest::newRow("another machine")
-            << false << true << true << 5
-            << QStringList{"Quorvel (process %pid) on the computer \"ws7\" has held its lock since",
-                           "If Quorvel is no longer running there, removing its lock file %held lets the file be changed"};
-        QTest::newRow("another machine, a day old") << false << true << true << 25 * 60 << QStringList();
-        QTest::newRow("this machine, process ended, still being written")
-            << true << false << false << 5
-            << QStringList{"Its lock file %held has been there since", "and does not say who holds it"};
+        const QStringList thisComputer{"Process %pid on this computer holds its lock, which it last renewed"};
+        const QStringList another{"Quorvel (process %pid) on the computer \"ws7\" holds its lock, which it last renewed",
+                                  "its lock file %held lapses 30 seconds after it was last renewed"};
+        const QStringList nobody{"Its lock file %held does not say who holds it",
+                                 "the file can be changed 30 seconds after that"};
+        QTest::newRow("this boot, process ended") << "ended" << 0 << QStringList();
+        QTest::newRow("this boot, number given to a later process") << "reused" << 0 << QStringList();
+        QTest::newRow("this boot, running") << "running" << 0 << thisComputer;
+        QTest::newRow("this boot, running, not renewed for a minute") << "running" << 60 << QStringList();
+        QTest::newRow("this boot, another user's process now, no start recorded") << "no start" << 0 << thisComputer;
+        QTest::newRow("this boot, another user's process now, no start recorded, not renewed for a minute")
+            << "no start" << 60 << QStringList();
+        QTest::newRow("another computer") << "another" << 0 << another;
+        QTest::newRow("another computer, a process number that has ended here") << "another, ended" << 0 << another;
+        QTest::newRow("another computer, not renewed for a minute") << "another" << 60 << QStringList();
+        QTest::newRow("still being written") << "unfinished" << 0 << nobody;
+        QTest::newRow("empty") << "empty" << 0 << nobody;
+        QTest::newRow("empty, a minute old") << "empty" << 60 << QStringList();
     }
     void lockHolderTakenOverOnlyWhenSurelyDead()
     {
-        QFETCH(bool, thisMachine);
-        QFETCH(bool, running);
-        QFETCH(bool, whole);
-        QFETCH(int, minutesAgo);
+        QFETCH(QString, holder);
+        QFETCH(int, secondsAgo);
         QFETCH(QStringList, told);
         const QString shared = sharedFolder(), ini = shared + "/Quorvel.ini";
         const QString held = shared + "/" + FileLock::holderName("Quorvel.ini");
         QVERIFY(putBytes(ini, kIni));
-        LockHolder holder = LockHolder::thisProcess();
-        holder.machine = thisMachine ? machineTag() : otherMachine();
-        holder.machineName = "ws7";
-        if (!running)
-            holder.pid = endedProcess();
-        const QByteArray text = whole ? holder.text() : holder.text().chopped(4);
-        QVERIFY(putOldBytes(held, text, minutesAgo * 60));
-        const FileFault fault = changeFile(ini, [](QByteArray &content, bool) {
-            content += "[Mine]\r\n";
-            return FileFault{};
-        }, &TempName::hiddenBeside, 50);
+        LockHolder writer = LockHolder::thisProcess();
+        writer.machineName = "ws7";
+        if (holder.startsWith("another"))
+            writer.machine = otherMachine();
+        if (holder.endsWith("ended"))
+            writer.pid = endedProcess();
+        if (holder == "reused")
+            writer.start += 1;
+        if (holder == "no start") {
+            writer.pid = 1;
+            writer.start = -1;
+        }
+        const QByteArray text = holder == "empty" ? QByteArray() : holder == "unfinished" ? writer.text().chopped(4) : writer.text();
+        QVERIFY(putOldBytes(held, text, secondsAgo));
+        const FileFault fault = addMine(ini, 50);
         if (told.isEmpty()) {
             QVERIFY2(fault.ok(), qPrintable(fault.reason()));
             QCOMPARE(fileBytes(ini), kIni + "[Mine]\r\n");
@@ -520,25 +603,40 @@ private slots:
         QCOMPARE(fault.kind, FileFault::InUse);
         const QString reason = fault.reason();
         for (QString part : told)
-            QVERIFY2(reason.contains(part.replace("%pid", QString::number(holder.pid)).replace("%held", held)), qPrintable(reason));
-        QVERIFY2(reason.contains(QStringLiteral(", %1 minutes ago").arg(minutesAgo)), qPrintable(reason));
+            QVERIFY2(reason.contains(part.replace("%pid", QString::number(writer.pid)).replace("%held", held)), qPrintable(reason));
         QCOMPARE(fileBytes(ini), kIni);
         QCOMPARE(fileBytes(held), text);
     }
 
     // A writer whose own temporary file is removed while it writes (by a
     // writer that does not see its lock, or someone tidying) fails that
-    // write and says so: it renames nothing over the file and removes
-    // nothing, so the file stays whole. The file is written again and again
-    // until the remover, woken as the temporary file appears, is first.
+    // write and says so in its own words, naming the file: it renames
+    // nothing over the file and removes nothing, so the file stays whole.
+    // Through a share the writer learns it from a failing call on the file
+    // (a user-space file system answers "no such file" once another
+    // machine removed it), which is not its folder gone. The file is
+    // written again and again until the remover, woken as the temporary
+    // file appears, is first.
+    void ownTemporaryRemovedFailsTheWrite_data()
+    {
+        QTest::addColumn<bool>("throughShare");
+        QTest::newRow("on this machine") << false;
+        QTest::newRow("through a share, by another machine") << true;
+    }
     void ownTemporaryRemovedFailsTheWrite()
     {
-        const QString shared = sharedFolder(), list = shared + "/Doors.lst";
+        QFETCH(bool, throughShare);
+        const QString shared = sharedFolder(), view = shared + ".view", list = shared + "/Doors.lst";
+        if (throughShare) {
+            if (!isRoot() || QStandardPaths::findExecutable("bindfs").isEmpty() || !QDir().mkdir(view)
+                || QProcess::execute("bindfs", {shared, view}) != 0)
+                QSKIP("Needs root and bindfs, to write through a user-space share of the folder.");
+        }
         const QByteArray before = "/d/a.dwg;A\r\n", after(8 << 20, 'x');
         QVERIFY(putBytes(list, before));
-        const Folder folder(shared);
+        const Folder folder(throughShare ? view : shared);
         FileFault fault;
-        for (int attempt = 0; attempt < 20 && fault.kind != FileFault::TempLost; ++attempt) {
+        for (int attempt = 0; attempt < 20 && fault.ok(); ++attempt) {
             const int watch = ::inotify_init1(IN_CLOEXEC);
             QVERIFY(::inotify_add_watch(watch, QFile::encodeName(shared).constData(), IN_CREATE) >= 0);
             std::thread remover([&] {
@@ -564,10 +662,12 @@ private slots:
             ::close(watch);
             const QByteArray now = fileBytes(list);
             QVERIFY(now == before || now == after);
-            QVERIFY2(fault.ok() || fault.kind == FileFault::TempLost, qPrintable(fault.reason()));
         }
+        if (throughShare)
+            QProcess::execute("umount", {"--lazy", view});   // the folder is still open here
         QCOMPARE(fault.kind, FileFault::TempLost);
-        QVERIFY2(fault.reason().contains("was removed or replaced by someone else meanwhile, so the file was left as it is"),
+        QVERIFY2(fault.reason().contains("was removed or replaced by someone else meanwhile, so the file was left as it is")
+                     && fault.reason().contains(fault.subject) && fault.subject.endsWith(".tmp"),
                  qPrintable(fault.reason()));
         QCOMPARE(QDir(shared).entryList(QDir::Files | QDir::Hidden).filter(".tmp"), QStringList());
     }
@@ -670,7 +770,249 @@ private slots:
         QVERIFY(fileBytes(ini).contains("other=1"));
         QVERIFY(fileBytes(ini).contains("mine=1"));
     }
+
+    // A writer stopped past the lapse (suspended, stopped, its share
+    // frozen) whose lock another writer took over meanwhile writes nothing
+    // and says so, rather than replace the file over what the other wrote.
+    void writerPausedPastTheLapseWritesNothing()
+    {
+        const QString shared = sharedFolder(), ini = shared + "/Quorvel.ini";
+        const QString held = shared + "/" + FileLock::holderName("Quorvel.ini");
+        QVERIFY(putBytes(ini, kIni));
+        bool paused = false;
+        const FileFault fault = changeFile(ini, [&](QByteArray &content, bool) {
+            // What the share shows after the pause: this writer's holder
+            // file last renewed a minute ago, another writer's in its place.
+            paused = setAge(held, 60) && QFile::rename(held, held + ".old") && putBytes(held, "Quorvel lock\nend\n")
+                && putBytes(ini, kIni + "[Theirs]\r\n");
+            content += "[Mine]\r\n";
+            return FileFault{};
+        });
+        QVERIFY(paused);
+        QCOMPARE(fault.kind, FileFault::HolderLost);
+        QVERIFY2(fault.reason().contains(QStringLiteral("could not renew its lock file %1 for more than 30 seconds").arg(held)),
+                 qPrintable(fault.reason()));
+        QVERIFY2(fault.reason().contains("taken the lock over since, so nothing was written"), qPrintable(fault.reason()));
+        QCOMPARE(fileBytes(ini), kIni + "[Theirs]\r\n");
+        QCOMPARE(QDir(shared).entryList(QDir::Files | QDir::Hidden).filter(".tmp"), QStringList());
+    }
+
+    // While a lock is held its holder file is renewed from a thread of its
+    // own, its text kept, and a temporary file kept fresh with it until it
+    // is let go; a renewal that finds the holder file unrenewed for longer
+    // than the lapse (this process stopped) says so.
+    void holderRenewedWhileHeld()
+    {
+        const QString shared = sharedFolder(), held = shared + "/.doors.lst.held", temp = shared + "/.Doors.lst.tmp";
+        const QByteArray text = LockHolder::thisProcess().text();
+        QVERIFY(putOldBytes(held, text, 60) && putOldBytes(temp, "x", 60));
+        const int heldFd = ::open(QFile::encodeName(held).constData(), O_RDWR | O_CLOEXEC);
+        const int tempFd = ::open(QFile::encodeName(temp).constData(), O_RDWR | O_CLOEXEC);
+        QVERIFY(heldFd >= 0 && tempFd >= 0);
+        const auto age = [](const QString &path) { return ::time(nullptr) - statOf(path).st_mtim.tv_sec; };
+        {
+            HolderRenewal renewal(heldFd, text.size(), 1);
+            renewal.keepFresh(tempFd);
+            QTRY_VERIFY_WITH_TIMEOUT(age(held) < 30 && age(temp) < 30, 60000);
+            renewal.stopKeepingFresh(tempFd);
+            QVERIFY(renewal.lapsed());
+        }
+        QCOMPARE(fileBytes(held), text);
+        QCOMPARE(fileBytes(temp), QByteArray("x"));
+        QCOMPARE(::fcntl(heldFd, F_GETFD), -1);   // closed with the renewal
+        ::close(tempFd);
+    }
+
+    // Two writers that this machine cannot tell apart by what they share
+    // (clones of one image: one machine id and another boot; machines with
+    // no machine id and one host name), or whose clocks are a day apart:
+    // the second waits for the first's live lock, and neither change is
+    // lost. Each writer is a process of this test started as such a
+    // machine's: in a mount namespace of its own, a file bound over its
+    // boot id or its machine id, or its clock set off by faketime.
+    void secondWriterWaits_data()
+    {
+        QTest::addColumn<Machine>("first");
+        QTest::addColumn<Machine>("second");
+        QTest::newRow("a clone: one machine id, another boot") << Machine{} << Machine{.otherBoot = true};
+        QTest::newRow("no machine id, one host name, another boot")
+            << Machine{.noMachineId = true} << Machine{.otherBoot = true, .noMachineId = true};
+        QTest::newRow("a clock 25 hours ahead") << Machine{} << Machine{.clock = "+25h"};
+        QTest::newRow("a clock 25 hours behind") << Machine{} << Machine{.clock = "-25h"};
+    }
+    void secondWriterWaits()
+    {
+        QFETCH(Machine, first);
+        QFETCH(Machine, second);
+        if (const QString missing = whyNotStandIn(second); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        const QString shared = sharedFolder(), list = shared + "/Doors.lst";
+        QVERIFY(putBytes(list, ""));
+        const QStringList holding = startedAs(first, {"--hold", list, "A"});
+        Child holder(holding.first(), holding.mid(1));
+        QVERIFY(holder.says("holding"));
+        const QStringList waiting = startedAs(second, {"--add", list, "B", "300"});
+        Child waiter(waiting.first(), waiting.mid(1));
+        QVERIFY(waiter.process.waitForFinished(60000));
+        const QByteArray told = waiter.process.readAllStandardOutput();
+        QVERIFY2(waiter.process.exitCode() == kRefusedInUse, told.constData());
+        QVERIFY2(told.contains("holds its lock, which it last renewed"), told.constData());
+        holder.tell();
+        QVERIFY(holder.says("done"));
+        QVERIFY(holder.succeeds());
+        const QStringList adding = startedAs(second, {"--add", list, "B", "10000"});
+        Child later(adding.first(), adding.mid(1));
+        QVERIFY(later.succeeds());
+        QCOMPARE(fileBytes(list), QByteArray("A\r\nB\r\n"));
+    }
+
+    // A writer of this machine killed while it holds a lock is known as
+    // dead at once after the host name changed (without a machine id,
+    // which earlier versions then named the machine by): it is of this very
+    // boot, and not another computer.
+    void ownDeadHolderKnownAfterHostNameChange()
+    {
+        const Machine before{.noMachineId = true, .hostName = "before-rename"};
+        const Machine after{.noMachineId = true, .hostName = "after-rename"};
+        if (const QString missing = whyNotStandIn(after); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        const QString shared = sharedFolder(), list = shared + "/Doors.lst";
+        QVERIFY(putBytes(list, ""));
+        const QStringList holding = startedAs(before, {"--hold", list, "A"});
+        Child holder(holding.first(), holding.mid(1));
+        QVERIFY(holder.says("holding"));
+        holder.process.kill();
+        QVERIFY(holder.process.waitForFinished());
+        const QStringList adding = startedAs(after, {"--add", list, "B", "300"});
+        Child writer(adding.first(), adding.mid(1));
+        QVERIFY(writer.process.waitForFinished(60000));
+        QVERIFY2(writer.process.exitCode() == 0, writer.process.readAllStandardOutput().constData());
+        QCOMPARE(fileBytes(list), QByteArray("B\r\n"));
+    }
+
+    // With /proc mounted hidepid=2 a writer cannot see another user's
+    // processes: this boot's holder whose number another user's process now
+    // has is not taken for Quorvel, and is taken over once it lapses.
+    void ownDeadHolderKnownUnderHiddenProcesses_data()
+    {
+        QTest::addColumn<int>("secondsAgo");
+        QTest::newRow("renewed just now: waited for") << 0;
+        QTest::newRow("not renewed for a minute: taken over") << 60;
+    }
+    void ownDeadHolderKnownUnderHiddenProcesses()
+    {
+        QFETCH(int, secondsAgo);
+        if (!isRoot())
+            QSKIP("Needs root, to mount /proc with hidepid=2 and write as another user.");
+        const QString shared = sharedFolder(), ini = shared + "/Quorvel.ini";
+        const QString held = shared + "/" + FileLock::holderName("Quorvel.ini");
+        QVERIFY(putBytes(ini, kIni));
+        QVERIFY(writeProfileString("Library", "libnum", "1", ini).ok());   // its lock file is there
+        QCOMPARE(::chown(QFile::encodeName(ini).constData(), 0, kTeam), 0);
+        QCOMPARE(::chmod(QFile::encodeName(ini).constData(), 0660), 0);
+        // The dead writer's number, now root's first process; its start
+        // recorded as another.
+        LockHolder dead = LockHolder::thisProcess();
+        dead.pid = 1;
+        dead.start = 7;
+        QVERIFY(putOldBytes(held, dead.text(), secondsAgo));
+        const auto change = [&] {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || ::mount("proc", "/proc", "proc", 0, "hidepid=2") != 0)
+                return false;
+            return runAsUser(kColleague, kColleague, {kTeam}, [&] {
+                if (QFile::exists("/proc/1/stat"))
+                    return false;   // not hidden
+                const FileFault fault = addMine(ini, 300);
+                const QString reason = fault.reason();
+                const bool right = secondsAgo ? fault.ok()
+                                              : fault.kind == FileFault::InUse && !reason.contains("Quorvel (process")
+                        && reason.contains("Process 1 on this computer holds its lock");
+                if (!right)
+                    qWarning("%d: %s", int(fault.kind), qPrintable(reason));
+                return right;
+            });
+        };
+        QVERIFY(inChild(change));
+        QCOMPARE(fileBytes(ini).contains("[Mine]"), secondsAgo > 0);
+    }
+
+    // A writer killed as it makes its lock's files leaves nothing that keeps
+    // others out: its holder file (a lock file there already) and its lock
+    // file (the first change, under an umask that lets no one else in)
+    // appear only whole, and with the rights every member needs. The next
+    // change, by a colleague, is made at once.
+    void writerKilledWhileMakingItsLock_data()
+    {
+        QTest::addColumn<bool>("lockFileThere");
+        QTest::newRow("its holder file") << true;
+        QTest::newRow("its lock file") << false;
+    }
+    void writerKilledWhileMakingItsLock()
+    {
+        QFETCH(bool, lockFileThere);
+        if (!isRoot())
+            QSKIP("Needs root, to write as a second user of the team.");
+        const QString shared = sharedFolder(), ini = shared + "/Quorvel.ini";
+        QVERIFY(putBytes(ini, kIni));
+        if (lockFileThere)
+            QVERIFY(writeProfileString("Library", "libnum", "1", ini).ok());
+        const QByteArray name = QFile::encodeName(ini);
+        QCOMPARE(::chown(name.constData(), 0, kTeam), 0);
+        QCOMPARE(::chmod(name.constData(), 0660), 0);
+        const bool finished = inChild([&] {
+            ::umask(077);
+            return killedAtCall(SYS_fchmod) && writeProfileString("Options", "killed", "1", ini).ok();
+        });
+        QVERIFY(!finished);
+        QVERIFY(runAsUser(kColleague, kColleague, {kTeam}, [&] {
+            const FileFault fault = addMine(ini, 300);
+            if (!fault.ok())
+                qWarning("%d: %s", int(fault.kind), qPrintable(fault.reason()));
+            return fault.ok();
+        }));
+        QVERIFY(fileBytes(ini).endsWith("[Mine]\r\n"));
+        QVERIFY(!fileBytes(ini).contains("killed"));
+        QCOMPARE(modeOf(FileLock::lockPath(ini)) & 07777, mode_t(0666));
+        QCOMPARE(QDir(shared).entryList(QDir::Files | QDir::Hidden), QStringList({".quorvel.ini.lock", "Quorvel.ini"}));
+    }
 };
 
-QTEST_GUILESS_MAIN(TestSharedFolder)
+// The child modes: "--hold LIST LINE" adds LINE to LIST, holding its lock
+// until the parent says go; "--add LIST LINE WAITMS" adds LINE as a writer
+// on another machine would through a share that keeps byte-range locks for
+// each machine alone (only the holder file keeps it out), waiting at most
+// WAITMS for the lock, and says why on its output when refused
+// (kRefusedInUse when another holds it).
+int writerChild(const QStringList &args)
+{
+    const QString list = args.value(2);
+    const QByteArray line = args.value(3).toUtf8() + "\r\n";
+    const bool holds = args.value(1) == "--hold";
+    if (!holds && !answerLocksWith(0))
+        return 2;
+    const FileFault fault = changeFile(list, [&](QByteArray &content, bool) {
+        if (holds) {
+            say("holding");
+            hear();
+        }
+        content += line;
+        return FileFault{};
+    }, &TempName::hiddenBeside, holds ? FileLock::kWaitMs : args.value(4).toInt());
+    if (holds)
+        say("done");
+    if (!fault.ok())
+        std::printf("%s\n", qPrintable(fault.reason()));
+    return fault.ok() ? 0 : fault.kind == FileFault::InUse ? kRefusedInUse : 1;
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (app.arguments().value(1) == "--hold" || app.arguments().value(1) == "--add")
+        return writerChild(app.arguments());
+    TestSharedFolder test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_sharedfolder.moc"

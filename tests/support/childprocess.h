@@ -44,6 +44,9 @@ inline bool hear()
 struct Child {
     QProcess process;
     explicit Child(const QStringList &args) { process.start(QCoreApplication::applicationFilePath(), args); }
+    // This test program started by `program` with `args` (a tool that sets
+    // up what it runs in, then runs it).
+    Child(const QString &program, const QStringList &args) { process.start(program, args); }
     ~Child()
     {
         if (process.state() != QProcess::NotRunning) {
