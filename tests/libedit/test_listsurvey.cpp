@@ -95,10 +95,11 @@ private slots:
         survey.follow(list.lines());
         released = true;
         added.release();
-        QVERIFY(finished.wait(300000));
+        QTRY_VERIFY_WITH_TIMEOUT(finished.count() + gone.count() > 0, 300000);
+        QCOMPARE(gone.count(), 0);
+        QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.first().first().value<ListTotals>().kilobytes, expected);
         QVERIFY(finished.first().first().value<ListTotals>().widest > 0);
-        QCOMPARE(gone.count(), 0);
         QVERIFY(!survey.isRunning());
         // Begun at the first line, and read on over the version the Add
         // made from where the one begun with was found gone.
