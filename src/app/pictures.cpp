@@ -3,10 +3,14 @@
 // "highlighted" (the same icon in colour).
 #include "app/pictures.h"
 
+#include "insert/modes.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -83,17 +87,31 @@ Entry list4(int i)
     return rows[i - 1];
 }
 
+// ImageList1: the Insert button's picture of each mode, as its row numbers
+// it, is the mode's picture under the mouse, unlit (ImageList3). The list's
+// other images were small icons the window never takes: none are carried.
+struct InsertPicture {
+    int insert, hover;
+};
+// Taken from the modes' table as this file compiles: nothing else of the
+// table is kept in the program (or in the tool that draws the pictures).
+constexpr auto kInsertPictures = [] {
+    std::array<InsertPicture, std::size(insert::kModes)> pictures{};
+    std::ranges::transform(insert::kModes, pictures.begin(),
+                           [](const insert::ModeRow &row) { return InsertPicture{row.insertPicture, row.hoverNormal}; });
+    return pictures;
+}();
+constexpr int kInsertPictureCount = std::ranges::max(kInsertPictures, {}, &InsertPicture::insert).insert;
+
 Entry entryFor(int list, int i)
 {
     switch (list) {
-    case 1:
-        // Images 17 to 20 are the Insert button's pictures by mode; 1 to 16
-        // were small icons the window never takes, so none are carried.
-        if (i >= 17 && i <= 20) {
-            static const int same3[4] = {19, 15, 17, 13};
-            return list3(same3[i - 17]);
-        }
+    case 1: {
+        const auto mode = std::ranges::find(kInsertPictures, i, &InsertPicture::insert);
+        if (mode != kInsertPictures.end())
+            return list3(mode->hover);
         return {Glyph::None, 16, 16, Look::Normal};
+    }
     case 3:
         return list3(i);
     case 4:
@@ -450,7 +468,7 @@ namespace images {
 
 int pictureCount(int list)
 {
-    static const int counts[5] = {0, 20, 2, 36, 14};
+    static const int counts[5] = {0, kInsertPictureCount, 2, 36, 14};
     return list >= 1 && list <= 4 ? counts[list] : 0;
 }
 

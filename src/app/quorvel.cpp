@@ -36,7 +36,6 @@ Quorvel::Quorvel()
     buildGrid();
     buildRibbon();
 
-    commonDialog = new QObject(this);
     nameControls();
 
     // Enter clicks the default button, Esc the cancel button, as in a dialog.

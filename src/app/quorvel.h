@@ -104,7 +104,6 @@ private:
     DwgViewX *viewer = nullptr;
     DwgThumbnail *viewerPlaceholder = nullptr;   // in the viewer's place while it cannot show the drawing
     platform::Resizer *resizer = nullptr;
-    QObject *commonDialog = nullptr;   // not used by the main window
 
     // infoFrame: drawing information
     QPlainTextEdit *drawingInfo = nullptr;

@@ -65,7 +65,6 @@ void Quorvel::nameControls()
         {zoomOutButton, "Command22"},           // Command22_Click: viewer ZoomOut
         {batchPrintButton, "Command18"},        // Command18_Click: Batch Print (openers)
         {printButton, "Command10", &Quorvel::printDrawing},   // Command10_Click
-        {commonDialog, "CommonDialog1"},
     });
     // DwgThumbnail1 to DwgThumbnail20 (their Click and DblClick: the browser).
     for (int n = 1; n <= browse::kCells; ++n)

@@ -63,16 +63,24 @@ QString storedScaleText(const QString &property) { return property.section(QLati
 bool handOver(const Host &host, const insert::Handover &h, const Caller &caller, bool nameCheck,
               const insert::MessageHooks &pin)
 {
-    if (h.mode == insert::Mode::Open) {
+    // The dialog is the one the mode's row names; a dialog no case opens
+    // is a warning here (-Wswitch), never another dialog.
+    switch (insert::modeRow(h.mode).handsOverTo) {
+    case insert::Dialog::OpenAndCopy:
         openOpenAndCopy(host, h.drawing, caller);
         return true;
+    case insert::Dialog::Xref: {
+        if (pin.before)
+            pin.before();
+        const bool opened = handOverXref(host, h.app, h.drawing, h.storedScale.text, nameCheck, caller);
+        if (!opened && pin.after)
+            pin.after();
+        return opened;
     }
-    if (pin.before)
-        pin.before();
-    const bool opened = handOverXref(host, h.app, h.drawing, h.storedScale.text, nameCheck, caller);
-    if (!opened && pin.after)
-        pin.after();
-    return opened;
+    case insert::Dialog::None:
+        break;
+    }
+    return false;   // a mode of its own step: nothing to hand over to
 }
 
 bool handOverXref(const Host &host, const cad::Application &app, const QString &drawing, const QString &storedScale,

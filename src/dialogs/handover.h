@@ -18,8 +18,9 @@ class cmode;
 
 namespace dialogs {
 
-// The hand-over of an insertion in the xref or open mode, for every window
-// that inserts: each passes only what differs, who it is (`caller`),
+// The hand-over of an insertion in a mode that hands over, to the dialog
+// its row names (insert::ModeRow::handsOverTo), for every window that
+// inserts: each passes only what differs, who it is (`caller`),
 // whether the xref checks the drawing's name against the blocks, and
 // `pin`, run around the xref's dialog for a window pinned on top: `before`
 // as the xref is handed over, `after` when it is refused. False when

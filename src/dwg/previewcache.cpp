@@ -211,11 +211,6 @@ int PreviewCache::misses() const
     return m_misses;
 }
 
-QImage cachedPreview(const QString &path)
-{
-    return PreviewCache::instance().preview(path);
-}
-
 LoadedPreview loadPreview(const QString &path)
 {
     return PreviewCache::instance().load(path);

@@ -97,9 +97,6 @@ private:
 // and modification time); "" when it is not a readable file.
 QString previewVersion(const QString &path);
 
-// The shared cache's preview of `path`.
-QImage cachedPreview(const QString &path);
-
 // The shared cache's preview of `path`, its NoPreview and Error told in
 // the result instead of thrown.
 LoadedPreview loadPreview(const QString &path);

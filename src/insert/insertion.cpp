@@ -90,7 +90,7 @@ Outcome insert(const InsertRequest &r)
     if (c.outcome == Reached::Declined)
         return Outcome::Declined;
     run.app = std::move(c.app);
-    return run.row.handsOver ? handOver(run) : run.row.step(run);
+    return run.row.handsOver() ? handOver(run) : run.row.step(run);
 }
 
 } // namespace insert

@@ -48,7 +48,6 @@ QStringList LibraryBox::names() const
 void LibraryBox::showPopup()
 {
     setLocked(false);
-    emit droppedDown();
     QComboBox::showPopup();
 }
 

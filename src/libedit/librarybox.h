@@ -1,8 +1,8 @@
 #pragma once
 // A library box of the editor: a combo box whose text cannot be typed over
 // until its list has been dropped down ("locked"), whose names stay in
-// alphabetical order, and which reports a choice from its list, its list
-// dropping down, and text the user types.
+// alphabetical order, and which reports a choice from its list and text
+// the user types.
 #include <QComboBox>
 #include <QStringList>
 
@@ -22,7 +22,6 @@ public:
     void showPopup() override;
 
 signals:
-    void droppedDown();
     void chosen();                   // a name picked from the list
     void typed(const QString &text); // text the user typed
 };

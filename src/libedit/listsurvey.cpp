@@ -22,13 +22,15 @@ qint64 fileSize(const QString &path)
 // line it stopped at: `end`, or an earlier one where the version was found
 // gone or `stop` was asked for.
 int survey(const library::ListLines &lines, int from, int end, const QFont &font, ListTotals &totals,
-           std::stop_token stop = {})
+           const ListSurvey::LineHook &beforeLine, int stretch, std::stop_token stop = {})
 {
     platform::TextWidths widths(font);
     int next = from;
     lines.forEach(library::View::All, [&](int index, const library::ListEntry &entry) {
         if (index >= end || stop.stop_requested())
             return false;
+        if (beforeLine)
+            beforeLine(stretch, index);
         totals.kilobytes = roundHalfEven(double(totals.kilobytes) + kilobytes(fileSize(entry.path)));
         totals.widest = std::max(totals.widest, widths.width(entry.path));
         next = index + 1;
@@ -39,6 +41,8 @@ int survey(const library::ListLines &lines, int from, int end, const QFont &font
 
 } // namespace
 
+ListSurvey::ListSurvey(QObject *parent, LineHook beforeLine) : QObject(parent), m_beforeLine(std::move(beforeLine)) {}
+
 ListSurvey::~ListSurvey()
 {
     stop();
@@ -48,9 +52,10 @@ void ListSurvey::start(const library::ListLines &lines, const QFont &font)
 {
     stop();
     m_end = lines.count(library::View::All);
+    m_stretch = 0;
     if (m_end <= kAtOnce) {
         ListTotals totals;
-        if (survey(lines, 0, m_end, font, totals) < m_end)
+        if (survey(lines, 0, m_end, font, totals, m_beforeLine, 0) < m_end)
             emit linesGone();
         else
             emit finished(totals);
@@ -72,8 +77,8 @@ void ListSurvey::run(const library::ListLines &lines, int from, const ListTotals
 {
     QPointer<ListSurvey> self(this);
     m_thread = std::jthread([self, generation = m_generation, lines, from, end = m_end, totals = ListTotals(totals),
-                             font = m_font](std::stop_token stop) mutable {
-        const int next = survey(lines, from, end, font, totals, stop);
+                             font = m_font, beforeLine = m_beforeLine, stretch = m_stretch](std::stop_token stop) mutable {
+        const int next = survey(lines, from, end, font, totals, beforeLine, stretch, stop);
         if (stop.stop_requested())
             return;
         // Told on the window's thread, unless another survey started meanwhile.
@@ -96,6 +101,7 @@ void ListSurvey::resume(quint64 generation, const library::ListLines &read, int 
     // The version read went when lines were added after it: the lines it
     // had are read on from the version that holds them now.
     if (!m_lines.isSameVersion(read) && m_lines.extends(read)) {
+        ++m_stretch;
         run(m_lines, next, totals);
         return;
     }

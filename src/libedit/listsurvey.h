@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QObject>
 
+#include <functional>
 #include <stop_token>
 #include <thread>
 
@@ -27,7 +28,14 @@ struct ListTotals {
 class ListSurvey : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    // Called where the survey reads, before each line is added up: `line`
+    // of the version that is the survey's `stretch`th (0: the one it began
+    // with; 1, 2, ...: those it read on over after lines were added). On
+    // the survey's thread, for a test to hold it at a line until the list
+    // has changed and to see where it read on; nothing else is to wait in it.
+    using LineHook = std::function<void(int stretch, int line)>;
+
+    explicit ListSurvey(QObject *parent = nullptr, LineHook beforeLine = {});
     ~ListSurvey() override;
 
     // Surveys every line of `lines`, measuring paths in `font`; a survey
@@ -66,7 +74,9 @@ private:
     bool m_running = false;
     library::ListLines m_lines; // the version to read: the one begun with, or one that extends it
     int m_end = 0;              // the lines of the version begun with
+    int m_stretch = 0;          // the versions read on over since
     QFont m_font;
+    LineHook m_beforeLine;
 };
 
 } // namespace libedit

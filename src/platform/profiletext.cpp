@@ -202,11 +202,6 @@ int ProfileText::integer(const QString &section, const QString &key, int def) co
     return static_cast<qint32>(negative ? 0u - n : n);
 }
 
-QList<ProfileEntry> GetPrivateProfileSection(const QString &section, const QString &file)
-{
-    return load(file).section(section);
-}
-
 QList<ProfileEntry> ProfileText::section(const QString &name) const
 {
     const Range r = findSection(*this, name);

@@ -29,14 +29,13 @@ QString GetPrivateProfileString(const QString &section, const QString &key,
                                 const QString &def, const QString &file);
 int GetPrivateProfileInt(const QString &section, const QString &key, int def,
                          const QString &file);
-// The entries of the first section of that name, in file order, keys and
-// values read as GetPrivateProfileString reads them.
+// An entry of a section (ProfileText::section()), its key and value read as
+// GetPrivateProfileString reads them.
 struct ProfileEntry {
     QString key;
     QString value;
     QString stored;   // the text after "=" as it stands in the file
 };
-QList<ProfileEntry> GetPrivateProfileSection(const QString &section, const QString &file);
 // The text to write after "=" for every reader to give `value` back as it
 // is: `value` itself, or `value` in double quotes when a reader would trim
 // its outer blanks or take off the quotes it is wrapped in.
@@ -58,6 +57,7 @@ struct ProfileText {
     std::optional<QString> value(const QString &section, const QString &key) const;
     QString string(const QString &section, const QString &key, const QString &def) const;
     int integer(const QString &section, const QString &key, int def) const;
+    // The entries of the first section of that name, in file order.
     QList<ProfileEntry> section(const QString &name) const;
     void writeString(const QString &section, const QString &key, const QString &value);
     // `text` as for WritePrivateProfileSection.

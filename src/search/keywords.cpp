@@ -201,11 +201,6 @@ bool KeywordMatcher::matches(const ListLine &line, StoredKeywords &stored) const
     return matches(line, [&] { return stored.of(line.path); });
 }
 
-bool KeywordMatcher::needsStoredKeywords(const ListLine &line) const
-{
-    return hasKeywords() && unfoundInNameAndLabel(line) != 0;
-}
-
 bool KeywordMatcher::matches(const ListLine &line, const std::function<QString()> &storedKeywords) const
 {
     if (!hasKeywords())

@@ -138,8 +138,6 @@ public:
     // The same, the stored keywords given by `storedKeywords`, asked only
     // when the name and label have not answered.
     bool matches(const ListLine &line, const std::function<QString()> &storedKeywords) const;
-    // Whether the name and label leave the drawing to its stored keywords.
-    bool needsStoredKeywords(const ListLine &line) const;
 
 private:
     QStringList m_keywords;   // the non-empty ones

@@ -3,9 +3,12 @@
 // of the lists and for the logo, and where the build drew none, the drawing
 // still gives one.
 #include "app/images.h"
+#include "insert/modes.h"
 #include "platform/fonts.h"
 
 #include <QtTest>
+
+#include <iterator>
 
 class TestPictures : public QObject {
     Q_OBJECT
@@ -41,7 +44,8 @@ void TestPictures::imageListsAsDrawn()
             ++pictures;
         }
     }
-    QCOMPARE(pictures, 4 + 36 + 14);
+    // The Insert button's one a mode, the panels' 36 and the Settings' 14.
+    QCOMPARE(pictures, int(std::size(insert::kModes)) + 36 + 14);
 }
 
 void TestPictures::logoAsDrawn()

@@ -9,9 +9,13 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <chrono>
+#include <semaphore>
 
 using libedit::ListSurvey;
 using libedit::ListTotals;
@@ -55,25 +59,54 @@ private slots:
 
     // Lines added while the survey runs (the editor's Add): the survey reads
     // on from the list as it is now and totals the lines it began with, each
-    // once; the editor counts the ones it added itself.
+    // once; the editor counts the ones it added itself. The survey's thread
+    // is held at its second line until the lines are added, so it reads the
+    // rest of them across the addition, from the version the Add made.
     void readsOnAcrossAnAddition()
     {
+        const int count = 5 * ListSurvey::kAtOnce;
         qint64 expected = 0;
-        ListFile list = ListFile::atPath(writeList(QStringLiteral("long.lst"), 5 * ListSurvey::kAtOnce, &expected));
+        ListFile list = ListFile::atPath(writeList(QStringLiteral("long.lst"), count, &expected));
         QVERIFY(list.refresh().ok());
-        ListSurvey survey;
+        std::binary_semaphore held{0}, added{0};
+        // Each version the survey read and the line it began at there, as
+        // its thread went; read here once it has finished.
+        QList<QPair<int, int>> stretches;
+        ListSurvey survey(nullptr, [&](int stretch, int line) {
+            if (stretches.isEmpty() || stretches.last().first != stretch)
+                stretches.append({stretch, line});
+            if (stretch == 0 && line == 1) {
+                held.release();
+                added.acquire();
+            }
+        });
+        bool released = false;
+        const auto release = qScopeGuard([&] {
+            if (!released)
+                added.release();
+        });
         QSignalSpy finished(&survey, &ListSurvey::finished), gone(&survey, &ListSurvey::linesGone);
         survey.start(list.lines(), QApplication::font());
         QVERIFY(survey.isRunning());
+        QVERIFY(held.try_acquire_for(std::chrono::minutes(5)));
         const library::ListLines shown = list.lines();
         const library::ShownLine last = shown.shownLine(shown.count(library::View::All) - 1, library::View::All);
         QVERIFY(list.add(shown, last, {drawings.first(), drawings.last()}).ok());
         survey.follow(list.lines());
-        QVERIFY(finished.wait(300000));
+        released = true;
+        added.release();
+        QTRY_VERIFY_WITH_TIMEOUT(finished.count() + gone.count() > 0, 300000);
+        QCOMPARE(gone.count(), 0);
+        QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.first().first().value<ListTotals>().kilobytes, expected);
         QVERIFY(finished.first().first().value<ListTotals>().widest > 0);
-        QCOMPARE(gone.count(), 0);
         QVERIFY(!survey.isRunning());
+        // Begun at the first line, and read on over the version the Add
+        // made from where the one begun with was found gone.
+        QCOMPARE(stretches.size(), 2);
+        QCOMPARE(stretches[0], (QPair<int, int>{0, 0}));
+        QCOMPARE(stretches[1].first, 1);
+        QVERIFY2(stretches[1].second > 1 && stretches[1].second < count, qPrintable(QString::number(stretches[1].second)));
     }
 
     // A list changed by someone else since the version surveyed was read:
