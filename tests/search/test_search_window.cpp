@@ -667,6 +667,7 @@ private slots:
         inSearchClick = true;
         ui.searchButton->click();
         inSearchClick = false;
+        QVERIFY(handledInside.isEmpty());   // nothing ran inside the click
         if (click == "close") {
             QVERIFY(waitForSearch(s));
             AppEnv::settle();
