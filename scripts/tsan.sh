@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the tests of the list library, of the library editor and of the
-# search (its keywords read ahead on several threads) with
-# ThreadSanitizer into build-tsan/ (those tests and what they need, no more)
-# and runs them there once. Every process they start writes what the
+# search (its own thread, its keywords read ahead on several, the window
+# taking what it sends) with ThreadSanitizer into build-tsan/ (those tests
+# and what they need, no more) and runs them there once. Every process they start writes what the
 # sanitizer finds to a report file; any report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +10,7 @@ scripts/deps.sh --tests
 # The editor's properties edit (test_propsedit) is left out: it starts the
 # stand-in CAD program detached, by a fork of the threaded test that forks
 # again, which the sanitizer does not follow. The AddressSanitizer run has it.
-tests=(test_linetable test_libfiles test_listsurvey test_newlib test_search_scan test_search_keywords)
+tests=(test_linetable test_libfiles test_listsurvey test_newlib test_search_scan test_search_keywords test_search_window)
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_TSAN=ON >/dev/null
 reports="$(mktemp -d)"
 trap 'rm -rf "$reports"' EXIT

@@ -60,7 +60,7 @@ ScanReport skipping(ScanReport::Skipped why, const QString &name, platform::File
 }
 } // namespace
 
-bool ScanJob::run(QPromise<ScanReport> &promise)
+void ScanJob::run(QPromise<ScanReport> &promise)
 {
     // The window's table, unless a search before this one still holds it.
     std::unique_lock shelf(m_shelf->inUse, std::try_to_lock);
@@ -69,16 +69,11 @@ bool ScanJob::run(QPromise<ScanReport> &promise)
     m_promise = &promise;
     m_readAhead = std::make_unique<ReadAhead>(m_readers);
     m_sinceReport.start();
-    bool ended = false;
-    for (const Library &library : std::as_const(m_libraries)) {
-        if ((m_allLibraries && report()) || searchList(library)) {
-            ended = true;
+    for (const Library &library : std::as_const(m_libraries))
+        if ((m_allLibraries && report()) || searchList(library))
             break;
-        }
-    }
     m_readAhead.reset();   // readers still at work stop after their drawing
     m_stored = nullptr;
-    return !ended && !m_control->stopped();
 }
 
 bool ScanJob::searchList(const Library &library)

@@ -81,8 +81,8 @@ public:
             std::shared_ptr<ScanControl> control, std::shared_ptr<KeywordShelf> stored, QThreadPool &readers);
 
     // Searches every library in turn, on the calling thread, reporting to
-    // `promise`; true when it got to the end, false when stopped.
-    bool run(QPromise<ScanReport> &promise);
+    // `promise`, until the end or a stop.
+    void run(QPromise<ScanReport> &promise);
 
     // How long the job goes on before it reports again (a drawing read in
     // the meantime can add a few milliseconds), and how many drawings found
