@@ -73,11 +73,8 @@ void Scan::tellReports()
     while (m_running && m_told < m_watcher.future().resultCount()) {
         takeOver();
         const ScanReport report = m_watcher.future().resultAt(m_told++);
-        if (!tell(report)) {
-            if (self)
-                m_telling = false;
+        if (!tell(report) && !self)
             return;
-        }
     }
     m_telling = false;
     if (m_workEnded && !m_endTold && (!m_running || m_told >= m_watcher.future().resultCount())) {
