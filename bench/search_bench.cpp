@@ -21,11 +21,17 @@
 //                   the whole process (its readers too), which on a
 //                   machine of two cores is what bounds the search
 // "per_drawing" is the time of one search divided by the drawings searched;
-// "max_gap_ms" the longest the window went without handling its events.
+// "max_gap_ms" the longest the window's thread went without serving a 5 ms
+// timer during the search (the search started and awaited from the event
+// loop, as a click starts it).
+//
+//   IdleWindow      the same timer for half a second with nothing searched:
+//                   the gaps the machine's own load makes
 //
 // Printed last, for scripts: the peak resident memory of the searches, then
 //   drawings=N first_ms=... repeated_ms=... stat_ms=...
 //   fresh_ms=... one_thread_read_ms=... fresh_ratio=... fresh_max_gap_ms=...
+//   first_max_gap_ms=... idle_max_gap_ms=...
 // (medians; the repeated search and the stat floor of five runs).
 #include "../tests/search/searchcontrols.h"
 #include "../tests/support/appenv.h"
@@ -45,6 +51,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QList>
 #include <QLineEdit>
@@ -57,6 +65,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -67,7 +76,7 @@ int g_drawings = 10000;
 
 // What the summary line reports, in milliseconds (negative: not run).
 struct Figures {
-    double first = -1, repeated = -1, stat = -1, fresh = -1, read = -1, freshGap = -1;
+    double first = -1, repeated = -1, stat = -1, fresh = -1, read = -1, freshGap = -1, firstGap = -1, idleGap = -1;
 } g_figures;
 
 const QString kKeyword = QStringLiteral("needle");
@@ -79,6 +88,37 @@ void writeDrawing(const QString &path, const mkdwg::Drawing &d)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(mkdwg::build(d)) < 0)
         qFatal("cannot write %s", qPrintable(path));
+}
+
+// Runs the event loop from `begin` (called from it, as a click's handler
+// is) until `done` says so (asked at every tick of a 5 ms timer on the
+// window's thread); the longest gap between two ticks, in milliseconds.
+// Work that keeps the window's thread to itself shows whole.
+double longestStall(const std::function<void()> &begin, const std::function<bool()> &done)
+{
+    QEventLoop loop;
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    ticks.setInterval(5);
+    QElapsedTimer sinceTick;
+    qint64 longest = 0;
+    bool begun = false;
+    const auto tick = [&] {
+        longest = std::max(longest, sinceTick.nsecsElapsed());
+        sinceTick.start();
+        if (begun && done())
+            loop.quit();
+    };
+    QObject::connect(&ticks, &QTimer::timeout, &loop, tick);
+    QTimer::singleShot(0, &loop, [&] {
+        sinceTick.start();
+        ticks.start();
+        begin();
+        begun = true;
+        tick();
+    });
+    loop.exec();
+    return longest / 1e6;
 }
 
 struct Fixture {
@@ -141,24 +181,16 @@ struct Fixture {
 
     double search() { return searchIn(window); }
 
-    // One search; the longest stretch without events, in milliseconds.
+    // One search, to its results listed; the longest the window's thread
+    // went without serving a 5 ms timer meanwhile, in milliseconds.
     static double searchIn(Search *window)
     {
-        QElapsedTimer sinceYield;
-        qint64 longest = 0;
-        window->setYieldHook([&](int) {
-            longest = std::max(longest, sinceYield.nsecsElapsed());
-            sinceYield.start();
-        });
-        sinceYield.start();
-        window->startSearch();
-        longest = std::max(longest, sinceYield.nsecsElapsed());
-        window->setYieldHook({});
+        const double longest = longestStall([&] { window->startSearch(); }, [&] { return !window->searching(); });
         const int expected = g_drawings / kLibraries / 10 * kLibraries;
         const int found = SearchControls(window).resultList->count();
         if (found != expected)
             qFatal("the search found %d drawings, not %d", found, expected);
-        return longest / 1e6;
+        return longest;
     }
 };
 
@@ -218,9 +250,26 @@ void FirstSearch(benchmark::State &state)
     resetPeakMemory();
     double gap = 0;
     g_figures.first = medianMs(state, [&] { gap = f.search(); });
+    g_figures.firstGap = gap;
     perDrawing(state, gap);
 }
 BENCHMARK(FirstSearch)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same timer with the search window open and nothing searched, for
+// half a second: what the machine's own load makes of the window's gaps.
+void IdleWindow(benchmark::State &state)
+{
+    fixture();
+    double gap = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        gap = std::max(gap, longestStall([] {}, [&] { return clock.hasExpired(500); }));
+    }
+    g_figures.idleGap = gap;
+    state.counters["max_gap_ms"] = gap;
+}
+BENCHMARK(IdleWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void RepeatedSearch(benchmark::State &state)
 {
@@ -330,7 +379,7 @@ double cpuMs(int who)
 }
 
 // The child of FreshSearch: the first search of this process, then the
-// longest stretch without events, then the processor time of the search's
+// longest gap of the window's 5 ms timer, then the processor time of the search's
 // thread and of the whole process (milliseconds, a line each).
 int freshSearchChild(const QStringList &args)
 {
@@ -419,6 +468,7 @@ int main(int argc, char **argv)
                     g_figures.repeated, g_figures.stat);
         std::printf("fresh_ms=%.0f one_thread_read_ms=%.0f fresh_ratio=%.2f fresh_max_gap_ms=%.1f\n", g_figures.fresh,
                     g_figures.read, g_figures.fresh / g_figures.read, g_figures.freshGap);
+        std::printf("first_max_gap_ms=%.1f idle_max_gap_ms=%.1f\n", g_figures.firstGap, g_figures.idleGap);
         std::fflush(stdout);
         g_fixture.reset();
     });

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the tests of the list library, of the library editor, of the
 # shared folder's writers (a lock's holder file renewed from a thread of its
-# own) and of the search (its keywords read ahead on several threads) with
-# ThreadSanitizer into build-tsan/ (those tests and what they need, no more)
-# and runs them there once. Every process they start writes what the
+# own) and of the search (its own thread, its keywords read ahead on
+# several, the window taking what it sends) with ThreadSanitizer into
+# build-tsan/ (those tests and what they need, no more) and runs them there
+# once. Every process they start writes what the
 # sanitizer finds to a report file; any report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +12,7 @@ scripts/deps.sh --tests
 # The editor's properties edit (test_propsedit) is left out: it starts the
 # stand-in CAD program detached, by a fork of the threaded test that forks
 # again, which the sanitizer does not follow. The AddressSanitizer run has it.
-tests=(test_linetable test_libfiles test_listsurvey test_newlib test_search_scan test_search_keywords test_sharedfolder)
+tests=(test_linetable test_libfiles test_listsurvey test_newlib test_search_scan test_search_keywords test_search_window test_sharedfolder)
 # What runs: the shared folder's program for its lock cases alone
 # (test_sharedfolder_locks); its others start writers as another user, who
 # cannot write the sanitizer's report.

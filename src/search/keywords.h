@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -112,6 +113,16 @@ private:
     QList<QString> m_texts;
     QHash<QString, quint32> m_textIds;
     int m_reads = 0;
+};
+
+// The stored keywords a window's searches share. One search at a time
+// keeps what it reads in them, holding `inUse` while it runs; a search that
+// finds them taken (one before it still ending on a drawing that does not
+// answer) keeps its own for its run rather than wait. `table` is read
+// elsewhere only while no search runs.
+struct KeywordShelf {
+    std::mutex inUse;
+    StoredKeywords table;
 };
 
 // The keywords of one search, as typed (blanks count), upper-cased; up to

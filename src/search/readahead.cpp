@@ -1,37 +1,13 @@
 #include "search/readahead.h"
 
+#include "search/threadhandover.h"
+
 #include <QThreadPool>
 
 #include <functional>
 
-#if defined(__SANITIZE_THREAD__)
-#include <sanitizer/tsan_interface.h>
-#endif
-
 namespace search {
 namespace {
-// The pool hands a task over to its thread inside Qt's own code, which a
-// build checked for races does not see into: there the hand-over is told,
-// at one place for every task (the task's own captures are read as it
-// starts, before it could tell which task it is).
-#if defined(__SANITIZE_THREAD__)
-constexpr char kHandOver = 0;
-#endif
-
-void handOver()
-{
-#if defined(__SANITIZE_THREAD__)
-    __tsan_release(const_cast<char *>(&kHandOver));
-#endif
-}
-
-void takeOver()
-{
-#if defined(__SANITIZE_THREAD__)
-    __tsan_acquire(const_cast<char *>(&kHandOver));
-#endif
-}
-
 // Drawings a reader takes at once: some ten microseconds of work each, and
 // a hand-over (waking a reader) costs about as much as one.
 constexpr std::size_t kBatch = 64;

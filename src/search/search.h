@@ -14,6 +14,7 @@
 #include "platform/forms.h"
 #include "platform/usersettings.h"
 #include "search/keywords.h"
+#include "search/scan.h"
 #include "search/searchhost.h"
 
 #include <QHash>
@@ -41,19 +42,22 @@ class Resizer;
 
 namespace search {
 class LibraryBox;
-class Scan;
-struct Library;
 
 // What the window keeps across its own unload: the stored keywords read so
 // far, so a search repeated in a later opening reads no drawing again; the
 // option choices the per-user settings file could not take, which the user
-// was told last until Quorvel ends (key -> value); and the threads that read
-// drawings ahead of a search, one a processor (a window closed while one
-// waits on a share that does not answer is not held up by it).
+// was told last until Quorvel ends (key -> value); and the threads of the
+// searches: each search's own, and those that read drawings ahead of it,
+// one a processor (a window closed while one waits on a share that does
+// not answer is not held up by it).
 struct KeptState {
-    StoredKeywords storedKeywords;
+    std::shared_ptr<KeywordShelf> storedKeywords = std::make_shared<KeywordShelf>();
     QHash<QString, QString> unsavedSettings;
+    // Declared in this order so that the searches' own threads end before
+    // the readers they use.
     QThreadPool readers;
+    QThreadPool scans;
+    ScanThreads threads() { return {scans, readers}; }
 };
 } // namespace search
 
@@ -76,26 +80,32 @@ public:
     // ---- state ----
     bool searchAll() const { return m_searchAll; }
     bool enlarged() const { return m_enlarged; }
+    // A search is under way (its results still coming in).
     bool searching() const { return m_scan != nullptr; }
     // The insert mode chosen here.
     insert::Mode insertMode() const;
 
     // Search (its button, Enter): the keywords over the library chosen or
-    // over all of them, the results listed as they are found.
+    // over all of them, the results listed as they are found. Returns once
+    // the search is under way; searchEnded() tells its end.
     void startSearch();
 
-    // Tests: called at every yield of a search, numbered from 1; with
-    // `everyLine` the search yields after every line.
-    void setYieldHook(std::function<void(int)> hook, bool everyLine = false)
+    // Tests: called each time the window has shown what a search sent,
+    // numbered from 1; with `everyLine` the search sends after every line
+    // and takes the next once the window has shown it.
+    void setReportHook(std::function<void(int)> hook, bool everyLine = false)
     {
-        m_yieldHook = std::move(hook);
-        m_yieldEveryLine = everyLine;
+        m_reportHook = std::move(hook);
+        m_reportEveryLine = everyLine;
     }
 
     // The size text of a file of `bytes`: kilobytes, halves to the even one.
     static QString kilobytes(qint64 bytes);
 
 signals:
+    // A search has ended: it finished, or Stop, Clear or the window's
+    // unloading ended it.
+    void searchEnded();
     // Close: the insert mode the user keeps (the queue mode too, which is
     // never stored here) and the stored AutoScale.
     void optionsKept(insert::Mode mode, bool autoScale);
@@ -173,6 +183,11 @@ private:
     void setFoundBackground(bool windowColour);
     void emptyPreview();
     void endOfSearch(int count);
+    // The search under way has ended by itself, or was stopped.
+    void scanEnded(search::Scan::End end);
+    // Lets the search under way go: nothing more of it is shown.
+    void dropSearch();
+    void letGo(search::Scan *scan);
     QList<search::Library> readableIndexLibraries();
     void tellListFailed(const QString &listFile, platform::FileFault why);
     void tellLibraryRefused(const QString &name);
@@ -186,9 +201,10 @@ private:
 
     search::Host m_host;
     // The search under way; none between searches.
-    std::shared_ptr<search::Scan> m_scan;
-    std::function<void(int)> m_yieldHook;
-    bool m_yieldEveryLine = false;
+    std::unique_ptr<search::Scan> m_scan;
+    int m_found = 0;   // drawings it has listed
+    std::function<void(int)> m_reportHook;
+    bool m_reportEveryLine = false;
     DwgPropsX m_properties;
     bool m_searchAll = false;
     bool m_enlarged = false;

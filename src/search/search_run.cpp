@@ -1,6 +1,7 @@
-// Search, Stop and Clear: the window's side of the keyword search. The scan
-// itself (search/scan.h) yields after every line; this file starts it,
-// shows what it finds and what it is looking at, and ends it.
+// Search, Stop and Clear: the window's side of the keyword search. The
+// search itself (search/scan.h) works off the window's thread and tells
+// what it takes as it goes; this file starts it, shows what it finds and
+// what it is looking at, and ends it.
 #include "search/search.h"
 
 #include "dwg/dwgthumbnail.h"
@@ -52,7 +53,7 @@ QStringList Search::keywords() const
 
 void Search::startSearch()
 {
-    // One search at a time: Enter or a click at a yield starts no second one.
+    // One search at a time: Enter during a search starts no second one.
     if (searching())
         return;
     const QString name = libraryBox->currentText();
@@ -71,38 +72,56 @@ void Search::startSearch()
     const QList<search::Library> libraries = m_searchAll
         ? readableIndexLibraries()
         : QList<search::Library>{{name, library::ListFile::ofLibrary(m_host.masterFolder, name)}};
-    QPointer<Search> self(this);
-    auto scan = std::make_shared<search::Scan>(
-        libraries, m_searchAll, [self] { return self ? self->keywords() : QStringList(); },
-        platform::kept<Search>().storedKeywords, platform::kept<Search>().readers);
-    int found = 0;
-    // Shown at each yield, when the window is painted: between two yields
-    // nobody sees them.
-    connect(scan.get(), &search::Scan::scanning, this, [this, &found](const QString &library, const QString &path) {
+    search::KeptState &kept = platform::kept<Search>();
+    m_scan = std::make_unique<search::Scan>(libraries, m_searchAll, [this] { return keywords(); },
+                                            kept.storedKeywords, kept.threads());
+    m_found = 0;
+    // Shown at each report, as the search goes.
+    connect(m_scan.get(), &search::Scan::scanning, this, [this](const QString &library, const QString &path) {
         scannedLibrary->setText(library);
         scannedDrawing->setText(path);
-        foundCount->setText(QString::number(found));
+        foundCount->setText(QString::number(m_found));
     });
-    connect(scan.get(), &search::Scan::found, this, [this, &found](const QString &path) {
+    connect(m_scan.get(), &search::Scan::found, this, [this](const QString &path) {
         platform::AddItemWithExtent(resultList, new ResultRow(path));
-        ++found;
+        ++m_found;
     });
-    connect(scan.get(), &search::Scan::listFailed, this, &Search::tellListFailed);
-    connect(scan.get(), &search::Scan::libraryRefused, this, &Search::tellLibraryRefused);
-    scan->setYieldHook(m_yieldHook, m_yieldEveryLine);
-    m_scan = scan;
+    connect(m_scan.get(), &search::Scan::listFailed, this, &Search::tellListFailed);
+    connect(m_scan.get(), &search::Scan::libraryRefused, this, &Search::tellLibraryRefused);
+    connect(m_scan.get(), &search::Scan::ended, this, &Search::scanEnded);
+    m_scan->setReportHook(m_reportHook, m_reportEveryLine);
     enableControls();
+    m_scan->start();
+}
 
-    const search::Scan::End end = scan->run();
-    // Closed at a yield: the window is gone, nothing of it is touched.
-    if (!self || !isLoaded())
+// A search ends from inside what it tells (its end, a Stop pressed in a
+// test's hook): it goes once that has returned, or with the window.
+void Search::letGo(search::Scan *scan)
+{
+    scan->setParent(this);
+    scan->deleteLater();
+}
+
+void Search::scanEnded(search::Scan::End end)
+{
+    // Stopped, it was let go already (dropSearch()).
+    if (end != search::Scan::End::Finished)
         return;
-    disconnect(scan.get(), nullptr, this, nullptr);
-    m_scan.reset();
+    letGo(m_scan.release());
     enableControls();
-    // A Stop or Clear has already set the window as it wants it.
-    if (end == search::Scan::End::Finished)
-        endOfSearch(found);
+    endOfSearch(m_found);
+    emit searchEnded();
+}
+
+void Search::dropSearch()
+{
+    if (!m_scan)
+        return;
+    m_scan->stop();
+    disconnect(m_scan.get(), nullptr, this, nullptr);
+    letGo(m_scan.release());
+    enableControls();
+    emit searchEnded();
 }
 
 void Search::endOfSearch(int count)
@@ -121,8 +140,7 @@ void Search::stopOrClear()
     // As Stop the button keeps what was found; as Clear it empties the list.
     if (clearButton->text() == QStringLiteral("&Clear"))
         resultList->clear();
-    if (m_scan)
-        m_scan->stop();
+    dropSearch();
     setPicture(clearButton, 8);
     clearButton->setText(QStringLiteral("&Clear"));
     scannedDrawing->clear();

@@ -71,12 +71,8 @@ Search::Search(search::Host host) : m_host(std::move(host))
     wire();
 }
 
-Search::~Search()
-{
-    // A search waiting at a yield ends there without touching this window.
-    if (m_scan)
-        m_scan->stop();
-}
+// A search under way ends with the window, touching nothing of it.
+Search::~Search() = default;
 
 void Search::build()
 {
@@ -250,14 +246,12 @@ void Search::reopen(search::Host host)
 
 void Search::Form_Unload(int &)
 {
-    if (m_scan)
-        m_scan->stop();
+    dropSearch();
 }
 
 void Search::closeWithOptions()
 {
-    if (m_scan)
-        m_scan->stop();
+    dropSearch();
     // The mode chosen (the queue mode too, which is not stored here), and
     // AutoScale as stored, which the xref dialog may have set meanwhile.
     emit optionsKept(optionsPanel->mode(), userSettings().autoScale());

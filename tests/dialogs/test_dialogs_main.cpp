@@ -5,6 +5,7 @@
 // window disabled until it closes.
 #include "../support/controls.h"
 #include "../search/searchcontrols.h"
+#include "../search/searchwait.h"
 #include "mainwindowrun.h"
 #include "dialogs/cart.h"
 #include "dialogs/cmode.h"
@@ -84,6 +85,8 @@ private:
         const SearchControls ui(s);
         ui.keywordBoxes[0]->setText(keyword);
         ui.searchButton->click();
+        if (!waitForSearch(s))
+            return nullptr;
         ui.resultList->setCurrentRow(0);
         return s;
     }

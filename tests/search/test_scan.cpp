@@ -1,8 +1,9 @@
 // The scan over library lists against the plain search the lists ask for:
 // each line in turn, its drawing's stored keywords read when its name and
-// label leave it to them. With the keywords read ahead on other threads,
-// the scan must find the same drawings in the same order, show at each
-// yield only what it has taken, and take no line after a stop.
+// label leave it to them. With the scan on a thread of its own and the
+// keywords read ahead on others, it must find the same drawings in the
+// same order, tell at each report only what it has taken, and take no
+// line after a stop.
 #include "search/drawings.h"
 #include "search/scan.h"
 
@@ -49,6 +50,18 @@ class TestScan : public QObject {
     QStringList lines[2];   // the two libraries' list lines
     QList<search::Library> libraries;
     QThreadPool readers;
+    QThreadPool scans;
+    search::ScanThreads threads{scans, readers};
+
+    // Runs `scan` to its end, as the event loop tells it.
+    static Scan::End runToEnd(Scan &scan)
+    {
+        QSignalSpy ended(&scan, &Scan::ended);
+        scan.start();
+        if (!ended.wait(300000))
+            return Scan::End(-1);
+        return ended.first().first().value<Scan::End>();
+    }
 
     // The drawings found in `lists`, in order, searching line after line
     // as the lists ask, with `keywords` up to line `switchAt` (counted over
@@ -121,33 +134,33 @@ private slots:
         QFETCH(bool, everyLine);
         const QStringList expected = plainSearch({lines[0], lines[1]}, keywords);
         // Searched twice: the drawings read, then each only looked at.
-        StoredKeywords stored;
+        const auto stored = std::make_shared<search::KeywordShelf>();
         for (int round = 0; round < 2; ++round) {
-            Scan scan(libraries, true, [&] { return keywords; }, stored, readers);
-            scan.setYieldHook([](int) {}, everyLine);
+            Scan scan(libraries, true, [&] { return keywords; }, stored, threads);
+            scan.setReportHook([](int) {}, everyLine);
             QStringList found;
             connect(&scan, &Scan::found, this, [&](const QString &path) { found << path; });
-            QCOMPARE(scan.run(), Scan::End::Finished);
+            QCOMPARE(runToEnd(scan), Scan::End::Finished);
             QCOMPARE(found, expected);
         }
     }
 
-    // A yield after every line: the drawing shown as looked at is the line
+    // A report after every line: the drawing shown as looked at is the line
     // just taken, the drawings found are those of the lines up to it, and a
     // stop ends the scan there.
     void eachYieldShowsWhatIsTaken()
     {
         const QStringList keywords{"valve"};
-        StoredKeywords stored;
-        Scan scan(libraries.mid(0, 1), false, [&] { return keywords; }, stored, readers);
+        const auto stored = std::make_shared<search::KeywordShelf>();
+        Scan scan(libraries.mid(0, 1), false, [&] { return keywords; }, stored, threads);
         QStringList found;
         QString shown;
         connect(&scan, &Scan::found, this, [&](const QString &path) { found << path; });
         connect(&scan, &Scan::scanning, this, [&](const QString &, const QString &path) { shown = path; });
         constexpr int kStopAt = 150;
         int checked = 0;
-        scan.setYieldHook([&](int n) {
-            if (QTest::currentTestFailed()) {   // told once, not at every yield after
+        scan.setReportHook([&](int n) {
+            if (QTest::currentTestFailed()) {   // told once, not at every report after
                 scan.stop();
                 return;
             }
@@ -160,9 +173,9 @@ private slots:
             if (n == kStopAt)
                 scan.stop();
         }, true);
-        QCOMPARE(scan.run(), Scan::End::Stopped);
+        QCOMPARE(runToEnd(scan), Scan::End::Stopped);
         QCOMPARE(checked, kStopAt);
-        QVERIFY(stored.reads() <= kStopAt);   // nothing read ahead was kept
+        QVERIFY(stored->table.reads() <= kStopAt);   // nothing read ahead was kept
     }
 
     // Keywords typed while the scan runs count from the next line on, also
@@ -171,15 +184,14 @@ private slots:
     {
         QStringList keywords{"part-0-1"};
         const QStringList later{"needle"};
-        StoredKeywords stored;
-        Scan scan(libraries, false, [&] { return keywords; }, stored, readers);
+        Scan scan(libraries, false, [&] { return keywords; }, std::make_shared<search::KeywordShelf>(), threads);
         QStringList found;
         connect(&scan, &Scan::found, this, [&](const QString &path) { found << path; });
-        scan.setYieldHook([&](int n) {
+        scan.setReportHook([&](int n) {
             if (n == 120)
                 keywords = later;
         }, true);
-        QCOMPARE(scan.run(), Scan::End::Finished);
+        QCOMPARE(runToEnd(scan), Scan::End::Finished);
         QCOMPARE(found, plainSearch({lines[0], lines[1]}, {"part-0-1"}, 120, later));
     }
 };

@@ -5,6 +5,7 @@
 // the screen back to the search window.
 #include "search/drawings.h"
 #include "search/searchcontrols.h"
+#include "search/searchwait.h"
 #include "support/appenv.h"
 #include "support/controls.h"
 #include "support/cad_host.h"
@@ -73,6 +74,7 @@ class TestSearchInsert : public QObject {
         ui->libraryBox->setEditText("Doors");
         ui->keywordBoxes[0]->setText("door");
         ui->searchButton->click();
+        QVERIFY(waitForSearch(s));
         QCOMPARE(ui->resultList->count(), 1);
     }
     void run(Way way)

@@ -2,6 +2,7 @@
 // library or all of them, stopping and closing in the middle, the preview.
 #include "search/drawings.h"
 #include "search/searchcontrols.h"
+#include "search/searchwait.h"
 #include "support/appenv.h"
 #include "support/colleague.h"
 #include "support/nohang.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -111,6 +113,7 @@ class TestSearchWindow : public QObject {
         const SearchControls ui(s);
         ui.keywordBoxes[0]->setText(keyword);
         ui.searchButton->click();
+        QVERIFY(waitForSearch(s));
     }
 
 private slots:
@@ -334,10 +337,11 @@ private slots:
         QVERIFY(ui.searchButton->isEnabled());
 
         // Enter in a keyword box searches again, reading no drawing again.
-        const int reads = platform::kept<Search>().storedKeywords.reads();
+        const int reads = platform::kept<Search>().storedKeywords->table.reads();
         QTest::keyClick(ui.keywordBoxes[2], Qt::Key_Return);
+        QVERIFY(waitForSearch(s));
         QCOMPARE(ui.foundCount->text(), QString("3"));
-        QCOMPARE(platform::kept<Search>().storedKeywords.reads(), reads);
+        QCOMPARE(platform::kept<Search>().storedKeywords->table.reads(), reads);
 
         ui.clearButton->click();
         QCOMPARE(ui.resultList->count(), 0);
@@ -527,7 +531,7 @@ private slots:
         }));
     }
 
-    // Stop, Clear and Close at a yield in the middle of a search.
+    // Stop, Clear and Close in the middle of a search.
     void interrupted_data()
     {
         QTest::addColumn<QString>("action");
@@ -549,8 +553,8 @@ private slots:
         Search *s = open(0, "Doors");
         const SearchControls ui(s);
         QPointer<Search> window(s);
-        // A yield after every line: the third comes after the third drawing.
-        const auto atThirdYield = [&](int n) {
+        // A report after every line: the third comes after the third drawing.
+        const auto atThirdReport = [&](int n) {
             if (n != 3)
                 return;
             QCOMPARE(ui.clearButton->text(), QString("&Stop!"));
@@ -569,7 +573,7 @@ private slots:
                 QTest::keyClick(ui.keywordBoxes[0], Qt::Key_Return);
             }
         };
-        s->setYieldHook(atThirdYield, true);
+        s->setReportHook(atThirdReport, true);
         search(s, "door");
         AppEnv::settle();
 
@@ -619,7 +623,7 @@ private slots:
                 inkAfterAdding.append(darkPixels(ui.resultList->viewport()->grab().toImage()));
         });
         bool previewEmpty = true;
-        s->setYieldHook([&](int) {
+        s->setReportHook([&](int) {
             const QImage shown = ui.thumbnail->grab().toImage();
             previewEmpty = previewEmpty && ui.thumbnail->DwgFileName().isEmpty()
                 && darkPixels(shown.copy(ui.thumbnail->pictureRect())) == 0;
@@ -633,9 +637,10 @@ private slots:
         QVERIFY(previewEmpty);
     }
 
-    // Stop pressed during a long search, as a user presses it: handled at
-    // the next look at the window's events, where the search ends at once
-    // (counted in yields, whatever the machine's speed).
+    // Stop pressed during a long search, as a user presses it: handled as
+    // the window's events come, where the search ends at once: nothing it
+    // sent after is shown (counted in reports, whatever the machine's
+    // speed; one report may be on its way as the press is).
     void stopEndsLongSearch()
     {
         for (const QString &library : {QString("First"), QString("Second")}) {
@@ -648,19 +653,87 @@ private slots:
         Search *s = open();
         const SearchControls ui(s);
         ui.allLibrariesBox->click();
-        int yields = 0;
-        s->setYieldHook([&](int n) {
-            yields = n;
-            if (n == 1)   // before the first library
+        int reports = 0, pressedAt = 0, stoppedAt = 0;
+        connect(ui.clearButton, &QToolButton::clicked, this, [&] { stoppedAt = reports; });
+        s->setReportHook([&](int n) {
+            reports = n;
+            if (!pressedAt && ui.resultList->count() > 0) {   // the first drawings listed
+                pressedAt = n;
                 QMetaObject::invokeMethod(ui.clearButton, &QToolButton::click, Qt::QueuedConnection);
+            }
         });
         search(s, "door");
-        QCOMPARE(yields, 2);
+        QVERIFY(pressedAt > 0);
+        QVERIFY(stoppedAt == pressedAt || stoppedAt == pressedAt + 1);
+        QCOMPARE(reports, stoppedAt);
         QVERIFY(!s->searching());
         QVERIFY(ui.resultList->count() > 0 && ui.resultList->count() <= 3000);
         QVERIFY(!items(ui.resultList).join(' ').contains("/Second/"));
         QCOMPARE(ui.clearButton->text(), QString("&Clear"));
         QVERIFY(ui.foundCount->text().isEmpty());
+    }
+
+    // Clicks that come while a search runs are handled after the Search
+    // click has returned, never inside it: Close ends the window and the
+    // search with it; Stop and a new Search start the new search at once,
+    // and nothing the stopped one found afterwards reaches the list.
+    void aClickDuringASearchIsHandledAfterIt_data()
+    {
+        QTest::addColumn<QString>("click");
+        QTest::newRow("close") << "close";
+        QTest::newRow("stop, then search again") << "search";
+    }
+    void aClickDuringASearchIsHandledAfterIt()
+    {
+        QFETCH(QString, click);
+        QStringList lines;
+        for (int i = 1; i <= 3000; ++i)
+            lines.append(env->tempDir() + QString("/lib/Door-%1.dwg;D").arg(i));
+        env->writeList("Doors", lines);
+        Search *s = open(0, "Doors");
+        const SearchControls ui(s);
+        QPointer<Search> window(s);
+        bool inSearchClick = false;
+        QList<bool> handledInside;
+        const auto later = [&](auto handle) {
+            QMetaObject::invokeMethod(this, [&, handle] {
+                handledInside << inSearchClick;
+                handle();
+            }, Qt::QueuedConnection);
+        };
+        if (click == "close") {
+            later([&] { ui.closeButton->click(); });
+        } else {
+            later([&] { ui.clearButton->click(); });
+            later([&] {
+                ui.keywordBoxes[0]->setText("door-2");
+                ui.searchButton->click();
+            });
+        }
+        ui.keywordBoxes[0]->setText("door");
+        QSignalSpy ended(s, &Search::searchEnded);
+        inSearchClick = true;
+        ui.searchButton->click();
+        inSearchClick = false;
+        QVERIFY(handledInside.isEmpty());   // nothing ran inside the click
+        if (click == "close") {
+            QVERIFY(waitForSearch(s));
+            AppEnv::settle();
+            QCOMPARE(handledInside, QList<bool>{false});
+            QVERIFY(!window && !platform::forms::find<Search>());
+            QCOMPARE(main.shown, 1);
+            return;
+        }
+        // The first search stopped, the second to its end.
+        while (ended.count() < 2)
+            QVERIFY(ended.wait(300000));
+        QCOMPARE(handledInside, (QList<bool>{false, false}));
+        // Door-2, Door-20 to 29, Door-200 to 299 and Door-2000 to 2999.
+        const QStringList found = items(ui.resultList);
+        QCOMPARE(found.size(), 1111);
+        QVERIFY(found.filter("/Door-2").size() == 1111);
+        QCOMPARE(ui.foundCount->text(), QString("1111"));
+        QCOMPARE(ui.clearButton->text(), QString("&Clear"));
     }
 
     void kilobytes_data()
