@@ -1,7 +1,8 @@
 #include "platform/settingsfiles.h"
 
 #include "platform/paths.h"
-#include "platform/profile.h"
+#include "platform/profiletext.h"
+#include "platform/settingswriter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -70,20 +71,26 @@ std::function<FileFault(ProfileText &)> making(std::initializer_list<Edit> edits
     };
 }
 
-// One change of `file` making every edit, told to the user when it fails.
-bool change(const QString &file, std::initializer_list<Edit> edits)
+// A change's result handed to the writer, when there is one.
+bool collected(SettingsWriter *writer, const QString &file, const FileFault &fault)
+{
+    return writer ? writer->collect(file, fault) : fault.ok();
+}
+
+// One change of `file` making every edit, its result handed to `writer`.
+bool change(SettingsWriter *writer, const QString &file, std::initializer_list<Edit> edits)
 {
     if (file.isEmpty())
         return true;
-    return reportProfileWrite(file, changeProfile(file, making(edits)));
+    return collected(writer, file, changeProfile(file, making(edits)));
 }
 
 // The same of the shared file, beneath its folder's handle.
-bool change(const SharedSettings &shared, std::initializer_list<Edit> edits)
+bool change(SettingsWriter *writer, const SharedSettings &shared, std::initializer_list<Edit> edits)
 {
     if (!shared.folder())
         return true;
-    return reportProfileWrite(shared.file(), changeProfile(*shared.folder(), shared.name(), making(edits)));
+    return collected(writer, shared.file(), changeProfile(*shared.folder(), shared.name(), making(edits)));
 }
 
 // Whether the application's file is the shared one: the same folder (the
@@ -133,7 +140,9 @@ SharedValues SharedSettings::read() const
     return v;
 }
 
-AppSettings::AppSettings(QString file) : m_file(std::move(file)) {}
+AppSettings::AppSettings(QString file, std::shared_ptr<SettingsWriter> writer)
+    : m_file(std::move(file)), m_writer(std::move(writer))
+{}
 
 AppValues AppSettings::read() const
 {
@@ -150,12 +159,12 @@ AppValues AppSettings::read() const
 
 bool AppSettings::setMasterFolder(const QString &folder) const
 {
-    return change(m_file, {[&](ProfileText &text) { put(text, kMasterFolder, folder); }});
+    return change(m_writer.get(), m_file, {[&](ProfileText &text) { put(text, kMasterFolder, folder); }});
 }
 
 bool AppSettings::startMasterFolder(const QString &folder) const
 {
-    return change(m_file, {[&](ProfileText &text) {
+    return change(m_writer.get(), m_file, {[&](ProfileText &text) {
                       text.writeSection(QLatin1String(kMasterFolder.section), QString());
                       put(text, kMasterFolder, folder);
                   }});
@@ -186,10 +195,10 @@ bool storeOptions(const OptionFiles &files, const OptionValues &values, const Op
     };
     bool stored = true;
     if (isSharedFile(files.app.file(), files.shared)) {
-        stored = change(files.shared, {sharedKeys, appKeys});
+        stored = change(files.writer.get(), files.shared, {sharedKeys, appKeys});
     } else {
-        stored = change(files.shared, {sharedKeys});
-        stored = change(files.app.file(), {appKeys}) && stored;
+        stored = change(files.writer.get(), files.shared, {sharedKeys});
+        stored = change(files.writer.get(), files.app.file(), {appKeys}) && stored;
     }
     return stored;
 }

@@ -21,6 +21,7 @@
 namespace platform {
 
 struct ProfileText;
+class SettingsWriter;
 
 struct SharedValues {
     int keepFiledia = 1;   // "libload" "fds": FILEDIA set back to 1 after a command
@@ -65,16 +66,18 @@ private:
 
 class AppSettings {
 public:
-    explicit AppSettings(QString file = {});
+    // Every write's result goes to `writer`, which tells the user of a
+    // failure; without one, a failure is the caller's own affair.
+    explicit AppSettings(QString file = {}, std::shared_ptr<SettingsWriter> writer = {});
     const QString &file() const { return m_file; }
     AppValues read() const;
-    // A failed write is told to the user, once until a write works again.
     bool setMasterFolder(const QString &folder) const;
     // A first start's: the [Path] section holds the master folder alone.
     bool startMasterFolder(const QString &folder) const;
 
 private:
     QString m_file;
+    std::shared_ptr<SettingsWriter> m_writer;
 };
 
 // Names `folder` as the master folder in `text`, for a writer that changes
@@ -85,6 +88,7 @@ void putMasterFolder(ProfileText &text, const QString &folder);
 struct OptionFiles {
     SharedSettings shared;
     AppSettings app;
+    std::shared_ptr<SettingsWriter> writer;   // takes the results of storeOptions()
 };
 struct OptionValues {
     SharedValues shared;
@@ -97,7 +101,8 @@ OptionValues readOptions(const OptionFiles &files);
 // in the user's. Switching the log off keeps the stored log path for the
 // next time, and the copy's kind is stored only while the copy is allowed.
 // Each file is changed once (it waits once for a colleague holding its
-// lock); a failed change is told to the user. False when a change failed.
+// lock); each change's result goes to the files' writer. False when a
+// change failed.
 // A setting the user left as the dialog showed it (`shown`) whose file no
 // longer holds what it `held` when the dialog opened was changed by a
 // colleague meanwhile: it keeps the colleague's value.
