@@ -107,7 +107,7 @@ void Remove(benchmark::State &state)
         return;
     }
     library::ListFile list = library::ListFile::atPath(path);
-    list.refresh();
+    (void)list.refresh();   // one that cannot be read has no lines, as a case may want
     std::vector<double> removeMs, copyMs, ratio, peakMb;
     for (auto _ : state) {
         const double copied = durableCopyMs(path, copy);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Quorvel needs, only those missing. With
 # --tests, also what the tests need beyond the build: an X server and a
-# window manager for the tests of where windows open on a real desktop.
+# window manager for the tests on a real desktop, with XTest to give them a
+# user's input, and bindfs for two mounts of one folder that show each
+# other's writes late.
 set -euo pipefail
 packages=(
   cmake g++ make pkg-config
@@ -10,7 +12,7 @@ packages=(
   libbenchmark-dev
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(xvfb openbox x11-utils libxcb1-dev libxcb-xtest0-dev)
+  packages+=(xvfb openbox x11-utils libxcb1-dev libxcb-xtest0-dev bindfs)
 fi
 missing=()
 for p in "${packages[@]}"; do

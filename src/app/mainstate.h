@@ -63,7 +63,7 @@ struct MainState {
     // written before start-up has named it.
     platform::UserSettings userSettings() const;
     // The three files the options dialog shows and stores.
-    platform::OptionFiles optionFiles() const { return {sharedSettings(), appSettings(), settingsWriter}; }
+    platform::OptionFiles optionFiles() const { return {sharedSettings(), appSettings()}; }
     // Every settings file's writes report to this one writer, which tells
     // the user of a failure once until that file takes a write again.
     std::shared_ptr<platform::SettingsWriter> settingsWriter;

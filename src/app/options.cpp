@@ -270,10 +270,19 @@ void Options::saveAndClose()
 {
     if (!logPathAccepted())
         return;
-    m_answered = true;
     const platform::OptionValues values = chosen();
-    platform::storeOptions(m_inputs.files, values, m_shown, m_inputs.stored);
+    const platform::OptionsStored stored = platform::storeOptions(m_inputs.files, values, m_shown, m_inputs.stored);
     libedit::tellLockNotice(m_inputs.master);
+    if (!stored.ok()) {
+        // Not stored, not applied: the dialog stays with the user's choices,
+        // for another Ok or a Cancel.
+        MessageBox(QStringLiteral("Your options could not be saved to\r\n%1\r\n%2\r\n"
+                                  "The options it holds are unchanged and were not applied.")
+                       .arg(stored.file, stored.fault.reason()),
+                   vbOKOnly | vbExclamation, QStringLiteral("Options Not Saved"));
+        return;
+    }
+    m_answered = true;
     emit applied(values);
     forms::unload(this);
 }

@@ -152,6 +152,9 @@ private:
         Load, Reset, NewName, EditBoxFocused, LibraryOpened, RenameChosen, DeleteChosen, FilePicked, LinePicked
     };
     void switchControls(Switching switching);
+    // The list shows no drawing (after a Save, a Remove All, a list that
+    // could not be read): nothing that acts on a shown drawing is offered.
+    void offerNoListEdits();
 
     void build();
     void nameControls();
@@ -165,7 +168,8 @@ private:
     void loadIndex();
     QStringList libraryNames() const;
     // The list shown
-    void loadList(const library::ListFile &list);
+    bool loadList(library::ListFile list);
+    bool readList(library::ListFile list);
     void showListAfresh();
     void clearList();
     void showLines(const library::ListLines &lines);
@@ -183,7 +187,7 @@ private:
     void markIndexChanged();
     void clearAfterSave();
     void discardNewLists();
-    void dropAbandonedList(const QString &name);
+    bool dropAbandonedList(const QString &name);
     int createdListOf(const QString &name, Qt::CaseSensitivity cs) const;
     bool refuseName(const QString &name, const QString &title);
     void refuseLibrary(const QString &name);
@@ -203,4 +207,5 @@ private:
         QString name;
     };
     std::vector<CreatedList> m_createdLists;
+    bool removeCreatedList(const CreatedList &made);
 };

@@ -77,8 +77,8 @@ bool Newlib::runSaveSteps()
     const bool adding = (m_mode == Mode::NewName || m_mode == Mode::NewWithList) && !name.isEmpty();
     const QString file = library::listFilePath(master(), name);
     if (adding) {
-        if (m_mode == Mode::NewName)
-            dropAbandonedList(name);
+        if (m_mode == Mode::NewName && !dropAbandonedList(name))
+            return false;
         const bool ours = createdListOf(name, Qt::CaseSensitive) >= 0;
         if (!ours && refuseName(name, QStringLiteral("Library Save")))
             return false;
@@ -108,12 +108,17 @@ bool Newlib::runSaveSteps()
     return true;
 }
 
+// The list shown is cleared, and with it the version it showed: a later Add
+// reads the library afresh and shows it, and no change acts on lines the
+// user no longer sees.
 void Newlib::clearAfterSave()
 {
     clearList();
+    m_list = {};
     newNameBox->clear();
     labelBox->clear();
     m_preview->clear();
+    offerNoListEdits();
 }
 
 void Newlib::save()
@@ -140,24 +145,45 @@ void Newlib::done()
 // Only list files this editor made for libraries it did not save go: the
 // one of the name typed last, and those of names typed before it and then
 // changed or reset. Left behind, such a file would hold its name against a
-// new library that no box lists.
+// new library that no box lists: one that cannot be removed is said, and
+// kept in mind to be removed again at the next Reset or close.
 void Newlib::discardNewLists()
 {
-    for (const CreatedList &made : m_createdLists)
-        library::removeListFile(made.folder, made.name);
-    m_createdLists.clear();
+    std::vector<CreatedList> left;
+    for (const CreatedList &made : m_createdLists) {
+        if (!removeCreatedList(made))
+            left.push_back(made);
+    }
+    m_createdLists = std::move(left);
 }
 
 // A list this editor made for a name the user has since left (by Reset, or
 // by typing the name anew, which empties the list shown) holds nothing the
 // user still sees: it goes as it would at close, so the name starts afresh
-// rather than being taken for another library's.
-void Newlib::dropAbandonedList(const QString &name)
+// rather than being taken for another library's. False when it could not
+// go (the user was told): the name is not free.
+bool Newlib::dropAbandonedList(const QString &name)
 {
-    if (const int made = createdListOf(name, Qt::CaseInsensitive); made >= 0) {
-        library::removeListFile(m_createdLists[made].folder, m_createdLists[made].name);
-        m_createdLists.erase(m_createdLists.begin() + made);
-    }
+    const int made = createdListOf(name, Qt::CaseInsensitive);
+    if (made < 0)
+        return true;
+    if (!removeCreatedList(m_createdLists[made]))
+        return false;
+    m_createdLists.erase(m_createdLists.begin() + made);
+    return true;
+}
+
+// Removes a list this editor made; false, with the user told why, when it
+// is still there. One already gone is gone.
+bool Newlib::removeCreatedList(const CreatedList &made)
+{
+    const platform::FileFault why = library::removeListFile(made.folder, made.name);
+    if (why.ok() || why.kind == platform::FileFault::Missing)
+        return true;
+    MessageBox(QStringLiteral("The list file of the new library \"%1\" could not be removed:\r\n%2\r\n%3")
+                   .arg(made.name, library::listFilePath(made.folder, made.name), why.reason()),
+               platform::vbExclamation, QStringLiteral("New Library"));
+    return false;
 }
 
 // Which of the lists this editor made is `name`'s in the present master

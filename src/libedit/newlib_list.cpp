@@ -27,6 +27,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 using library::ListChange;
 using library::ListWrite;
@@ -43,24 +44,40 @@ void setBackground(QLineEdit *box, const QColor &colour)
 } // namespace
 
 // Opening a library: its lines in file order, the count and the total size.
-void Newlib::loadList(const library::ListFile &list)
+// False when it cannot be read: the user is told why, and nothing is shown.
+bool Newlib::loadList(library::ListFile list)
 {
-    m_list = list;
-    const platform::FileFault why = m_list.refresh();
+    if (!readList(std::move(list)))
+        return false;
     showLines(m_list.lines());
+    return true;
+}
+
+// Takes `list` as the list shown, read as it is now. One that cannot be read
+// is not shown as if it held no drawing: the list is emptied, nothing that
+// acts on it is offered, and the user is told why, naming the file.
+bool Newlib::readList(library::ListFile list)
+{
+    m_list = std::move(list);
+    const platform::FileFault why = m_list.refresh();
     if (why.ok())
-        return;
-    m_list = {};
+        return true;
+    const library::ListFile unread = std::exchange(m_list, {});
+    clearList();
+    totalFilesBox->clear();
+    totalSizeBox->clear();
+    offerNoListEdits();
     // A list that is there but cannot be read (no rights, a folder or a
     // pipe in its place) is not "missing".
     if (why.kind != platform::FileFault::Missing)
-        platform::MessageBox(library::listUnreadable(list.path(), why), platform::vbExclamation,
+        platform::MessageBox(library::listUnreadable(unread.path(), why), platform::vbExclamation,
                              QStringLiteral("Library List Unreadable"));
-    else if (!list.stillListed())
-        libraryGone(list.path());
+    else if (!unread.stillListed())
+        libraryGone(unread.path());
     else
-        platform::MessageBox(ListWrite(ListWrite::Missing).message(list.path()), platform::vbExclamation,
+        platform::MessageBox(ListWrite(ListWrite::Missing).message(unread.path()), platform::vbExclamation,
                              QStringLiteral("Library Not Found"));
+    return false;
 }
 
 void Newlib::showListAfresh()
@@ -116,9 +133,14 @@ void Newlib::addToTotal(const QString &path, int sign)
 bool Newlib::written(const ListWrite &result)
 {
     libedit::tellLockNotice(master());
-    if (result.ok())
+    if (result.ok() && result.unread().ok())
         return true;
     const library::ListFile list = m_list;
+    // Made, but the list cannot be read now: shown afresh, or said why not.
+    if (result.ok()) {
+        loadList(list);
+        return false;
+    }
     if (result.outcome() == ListWrite::Unlisted) {
         libraryGone(list.path());
         return false;
@@ -149,6 +171,8 @@ void Newlib::selectRow(int row, bool keepLabel)
 void Newlib::filePicked()
 {
     switchControls(Switching::FilePicked);
+    // Remove All acts on the drawings shown: with none shown, it is not offered.
+    removeAllButton->setEnabled(drawingList->count() > 0);
     m_preview->setNormalColours();
     const QString path = platform::joinPath(fileList->path(), fileList->fileName());
     if (!m_preview->showThumbnail(path)) {
@@ -169,11 +193,17 @@ void Newlib::drawingSelected()
     moveUpButton->setEnabled(row != 0);
     moveDownButton->setEnabled(row != drawingList->count() - 1);
     m_preview->setNormalColours();
+    // The failure text names the drawing by its own spelling: on a file
+    // system that tells cases apart, another spelling names another file.
     const QString path = drawingList->path(row);
-    // The failure text names the drawing in capitals; the file itself is
-    // opened by its own spelling, which a case-sensitive file system needs.
+    if (path.isEmpty() && drawingList->lines().isGone()) {
+        // A row the list changed under before it was ever shown: nothing to
+        // preview, and the list is shown as it is now.
+        QMetaObject::invokeMethod(this, &Newlib::showListAfresh, Qt::QueuedConnection);
+        return;
+    }
     if (!m_preview->showThumbnail(path)) {
-        m_preview->showFailure(path.toUpper());
+        m_preview->showFailure(path);
         return;
     }
     setBackground(labelBox, kPaleYellow);
@@ -184,12 +214,16 @@ void Newlib::drawingSelected()
         // Read from the file as it is now; only a changed file is looked at again.
         library::ListFile list = editedList();
         const library::ListLines &lines = list.lines();
-        if (!list.refresh().ok() || lines.isEmpty(library::View::All) || !lines.isLabelled(0, library::View::All)) {
-            m_preview->showFailure(path.toUpper());
+        if (!list.refresh().ok()) {
+            // The list is at fault, not the drawing, which is shown: the list
+            // is read again once this pick is over, and says why it cannot be.
+            QMetaObject::invokeMethod(this, &Newlib::showListAfresh, Qt::QueuedConnection);
+        } else if (lines.isEmpty(library::View::All) || !lines.isLabelled(0, library::View::All)) {
+            m_preview->showFailure(path);
             return;
-        }
-        if (row < lines.count(library::View::All))
+        } else if (row < lines.count(library::View::All)) {
             labelBox->setText(lines.label(row, library::View::All));
+        }
     }
     m_preview->showSize(path);
     m_preview->showProperties(path, path);
@@ -201,8 +235,7 @@ void Newlib::addSelectedFiles()
     if (m_mode == Mode::NoLibrary)
         return;
     if (m_mode == Mode::NewName) {
-        dropAbandonedList(name);
-        if (refuseName(name, QStringLiteral("New Library")))
+        if (!dropAbandonedList(name) || refuseName(name, QStringLiteral("New Library")))
             return;
         const library::ListFile list = library::ListFile::ofNewLibrary(master(), name);
         if (const ListWrite made = list.create(); !made.ok()) {
@@ -211,8 +244,8 @@ void Newlib::addSelectedFiles()
             return;
         }
         m_createdLists.push_back({master(), name});
-        m_list = list;
-        m_list.refresh();
+        if (!readList(list))
+            return;
         drawingList->setLines(m_list.lines());
         m_newListMade = true;
         m_mode = Mode::NewWithList;
@@ -223,9 +256,8 @@ void Newlib::addSelectedFiles()
             return;
         }
         // The drawings go after the lines the file holds.
-        m_list = list;
-        m_list.refresh();
-        showLines(m_list.lines());
+        if (!loadList(list))
+            return;
     }
     QStringList names = fileList->selectedFileNames();
     if (names.removeIf([](const QString &file) { return !library::fitsOnOneLine(file); }) > 0)
@@ -297,6 +329,7 @@ void Newlib::removeAll()
     commentsBox->clear();
     keywordsBox->clear();
     m_totalKb = 0;
+    offerNoListEdits();
 }
 
 void Newlib::moveUp()

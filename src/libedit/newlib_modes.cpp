@@ -88,6 +88,13 @@ void Newlib::switchControls(Switching switching)
         switchTo(row.control, row.looks[std::size_t(switching)]);
 }
 
+void Newlib::offerNoListEdits()
+{
+    const std::array<QWidget *, 5> editing{removeButton, removeAllButton, moveUpButton, moveDownButton, relabelButton};
+    for (QWidget *control : editing)
+        control->setEnabled(false);
+}
+
 void Newlib::newNameChanged()
 {
     clearList();

@@ -88,7 +88,9 @@ bool PrintLib::countDrawings(const QStringList &libraries, Tally &tally)
     bool going = true;
     for (const QString &name : libraries) {
         library::ListFile list = m_context.list(name);
-        list.refresh();
+        // One that cannot be read counts none; its print says why.
+        if (!list.refresh().ok())
+            continue;
         list.lines().forEach(library::View::Drawings, [&](int, const library::ListEntry &entry) {
             tally.total += namesDrawing(entry) ? 1 : 0;
             return going = pause();

@@ -65,6 +65,6 @@ LibrariesChange deleteLibrary(const MasterFolder &master, const QString &name);
 // library that was never saved. It is taken back from the folder it was made
 // in, beneath the handle it was made through, even if that folder has been
 // moved since: it was this program's own. Missing when there was none.
-platform::FileFault removeListFile(const MasterFolder &master, const QString &name);
+[[nodiscard]] platform::FileFault removeListFile(const MasterFolder &master, const QString &name);
 
 } // namespace library

@@ -409,14 +409,15 @@ bool ListLines::endsAt(QByteArrayView bytes, qint64 from, const ShownLine &last)
 
 bool ListLines::endsWith(int fd, const ShownLine &last) const
 {
-    struct stat st {};
-    if (!m_version || ::fstat(fd, &st) != 0)
+    if (!m_version)
         return false;
     const Version &v = *m_version;
     const int lines = count(View::All);
-    // From the ending before the last line: all endsAt() looks at.
+    // From the ending before the last line: all endsAt() looks at. The file
+    // is this version (its status, asked of the share, said so): its size is
+    // the version's, and no size the share kept from before decides here.
     const qint64 from = lines <= 1 ? 0 : v.start(lines - 1) - v.encoding.unit;
-    return qint64(st.st_size) >= from && endsAt(readAt(fd, from, qint64(st.st_size) - from), from, last);
+    return v.stamp.size >= from && endsAt(readAt(fd, from, v.stamp.size - from), from, last);
 }
 
 bool ListLines::isVersionOf(const struct stat &status) const

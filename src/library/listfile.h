@@ -30,6 +30,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 struct stat;
 
@@ -184,7 +185,8 @@ private:
     struct Version;
     // Whether `status` is that of this version's file.
     bool isVersionOf(const struct stat &status) const;
-    // endsWith() for the file open at `fd`: only its end is read.
+    // endsWith() for the file open at `fd`, found to be this version
+    // (isVersionOf()): only its end is read.
     bool endsWith(int fd, const ShownLine &last) const;
     // holds() for the file open at `fd`: only the line and a code unit
     // either side are read.
@@ -239,12 +241,17 @@ public:
     bool ok() const { return m_outcome == Done; }
     Outcome outcome() const { return m_outcome; }
     const platform::FileFault &why() const { return m_why; }
+    // Why the list, changed or not, could not be read afterwards (its
+    // lines() are then empty, which is not a list without drawings).
+    const platform::FileFault &unread() const { return m_unread; }
+    void setUnread(platform::FileFault why) { m_unread = std::move(why); }
     // What the user is told of the list file `listFile` ("" when ok()).
     QString message(const QString &listFile) const;
 
 private:
     Outcome m_outcome;
     platform::FileFault m_why;
+    platform::FileFault m_unread;
 };
 
 // A list file, and the version of its lines read last. Cheap to copy.
@@ -287,8 +294,8 @@ public:
     // Looks at the file again: when it is another version than the one
     // read last, its lines are found anew; otherwise nothing is read. The
     // fault says why the file cannot be read (Missing when it is not there);
-    // lines() is then empty.
-    platform::FileFault refresh();
+    // lines() is then empty, which is not a list without drawings.
+    [[nodiscard]] platform::FileFault refresh();
     // The version read by the last refresh() or written by the last change.
     const ListLines &lines() const { return m_lines; }
     platform::FileFault fault() const { return m_fault; }
@@ -317,19 +324,20 @@ public:
     // one that stopped the change, read afresh: a change refused because the
     // file no longer holds what was shown (Changed) is followed by a new read
     // even where the file's times and size are the same as before, so that
-    // the user's repeat acts on what the file holds.
+    // the user's repeat acts on what the file holds. Where that read fails,
+    // the result's unread() says why.
 
 private:
     ListFile(const MasterFolder &folder, const QString &fileName);
     // refresh() that reads the file's lines anew whatever its times say.
-    platform::FileFault readAfresh();
+    [[nodiscard]] platform::FileFault readAfresh();
     // Reads the file's version unless it is the one held; with `reuseTable`,
     // its line table is the one another window made of the same stamp.
     platform::FileFault read(bool reuseTable);
     ListWrite addInPlace(const ListLines &shownLines, const ShownLine &last, const QByteArray &added);
     ListWrite writeRefused(const platform::FileFault &fault) const;
-    void readAfter(const ListWrite &result);
-    void extend(const ListLines &shown, const QByteArray &added, const struct stat &after);
+    [[nodiscard]] platform::FileFault readAfter(const ListWrite &result);
+    [[nodiscard]] platform::FileFault extend(const ListLines &shown, const QByteArray &added, const struct stat &after);
 
     std::shared_ptr<const platform::Folder> m_folder;
     QString m_name;

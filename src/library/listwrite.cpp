@@ -118,12 +118,12 @@ ListWrite ListFile::addInPlace(const ListLines &shownLines, const ShownLine &las
         },
         &listRewriteFiles, platform::FileLock::kWaitMs, &after);
     if (result.ok() && fault.ok()) {
-        extend(shown, added, after);
+        result.setUnread(extend(shown, added, after));
         return result;
     }
     if (result.ok())
         result = writeRefused(fault);
-    readAfter(result);
+    result.setUnread(readAfter(result));
     return result;
 }
 
@@ -153,7 +153,7 @@ ListWrite ListFile::change(const ListLines &shownLines, const ListChange &change
         &listRewriteFiles);
     if (result.ok() && !fault.ok())
         result = writeRefused(fault);
-    readAfter(result);
+    result.setUnread(readAfter(result));
     return result;
 }
 
@@ -171,25 +171,21 @@ ListWrite ListFile::writeRefused(const platform::FileFault &fault) const
 // version read before (a file system keeping whole seconds): the lines read
 // of that version are not given again, and the user's repeat acts on what
 // the file holds.
-void ListFile::readAfter(const ListWrite &result)
+platform::FileFault ListFile::readAfter(const ListWrite &result)
 {
-    if (result.outcome() == ListWrite::Changed)
-        readAfresh();
-    else
-        refresh();
+    return result.outcome() == ListWrite::Changed ? readAfresh() : refresh();
 }
 
 // The version after an addition, found without reading the whole file again
 // where the addition is plainly that; its table is the one the folder's
 // other windows take for it.
-void ListFile::extend(const ListLines &shown, const QByteArray &added, const struct stat &after)
+platform::FileFault ListFile::extend(const ListLines &shown, const QByteArray &added, const struct stat &after)
 {
     if (ListLines extended = shown.extendedBy(added, after, m_tables.get()); extended.m_version) {
         m_lines = std::move(extended);
-        m_fault = {};
-        return;
+        return m_fault = {};
     }
-    refresh();
+    return refresh();
 }
 
 } // namespace library

@@ -242,14 +242,24 @@ struct Stored {
     }
 };
 
-FileFault openStored(const Folder &folder, const QString &name, Stored &stored)
+// Opened, its status not yet asked.
+FileFault openOnly(const Folder &folder, const QString &name, Stored &stored)
 {
     FileFault fault;
     stored.fd = folder.openBeneath(name, O_RDONLY | O_NOFOLLOW, 0, fault);
     if (stored.fd < 0)
         return fault.error == ELOOP || fault.error == ENXIO ? FileFault{FileFault::NotAFile, fault.error}
                                                              : FileFault::fromErrno(fault.error, true);
-    if (::fstat(stored.fd, &stored.status) != 0)
+    return {};
+}
+
+// Its status as the share has it now (readfile.h): a size the share kept
+// from before a colleague's write would cut the copy short.
+FileFault openStored(const Folder &folder, const QString &name, Stored &stored)
+{
+    if (const FileFault fault = openOnly(folder, name, stored); !fault.ok())
+        return fault;
+    if (!freshStatus(stored.fd, stored.status))
         return {FileFault::Unreadable, errno};
     if (!S_ISREG(stored.status.st_mode))
         return {FileFault::NotAFile, S_ISDIR(stored.status.st_mode) ? EISDIR : EINVAL};
@@ -258,7 +268,7 @@ FileFault openStored(const Folder &folder, const QString &name, Stored &stored)
 
 FileFault readStored(const Folder &folder, const QString &name, Stored &stored)
 {
-    if (const FileFault fault = openStored(folder, name, stored); !fault.ok())
+    if (const FileFault fault = openOnly(folder, name, stored); !fault.ok())
         return fault;
     return readOpenFile(stored.fd, stored.bytes, stored.status);
 }
@@ -388,7 +398,7 @@ FileFault spliceLocked(const Written &file, const FileSplicing &splicing, const 
     const ContentWriter write = [&](int fd) {
         const int error = splice.writeTo(stored.fd, fd);
         struct stat now {};
-        changedMeanwhile = ::fstat(stored.fd, &now) != 0 || FileStamp::of(now) != FileStamp::of(stored.status);
+        changedMeanwhile = !freshStatus(stored.fd, now) || FileStamp::of(now) != FileStamp::of(stored.status);
         return changedMeanwhile ? ECANCELED : error;
     };
     const FileFault fault = writeAndReplace(file, write, &stored, name, lock, relock);
@@ -438,7 +448,9 @@ FileFault appendLocked(const Written &file, const FileAddition &add, const TempN
     struct stat &status = open.status;
     if (fault = plainFileCheck(fd); !fault.ok())
         return fault;
-    if (::fstat(fd, &status) != 0)
+    // Where it ends as the share has it now: a size the share kept from
+    // before a colleague's addition would put this one over theirs.
+    if (!freshStatus(fd, status))
         return FileFault::fromErrno(errno, true);
     QByteArray added;
     if (fault = add(fd, status, added); !fault.ok() || added.isEmpty())
@@ -456,7 +468,7 @@ FileFault appendLocked(const Written &file, const FileAddition &add, const TempN
     if (fault = file.folder.stillAtItsPath(); !fault.ok())
         return fault;
     if (fault = writeAtEnd(fd, qint64(status.st_size), added); fault.ok() && after)
-        ::fstat(fd, after);
+        freshStatus(fd, *after);
     return fault;
 }
 

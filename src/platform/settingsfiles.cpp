@@ -71,26 +71,14 @@ std::function<FileFault(ProfileText &)> making(std::initializer_list<Edit> edits
     };
 }
 
-// A change's result handed to the writer, when there is one.
-bool collected(SettingsWriter *writer, const QString &file, const FileFault &fault)
-{
-    return writer ? writer->collect(file, fault) : fault.ok();
-}
-
-// One change of `file` making every edit, its result handed to `writer`.
+// One change of `file` making every edit, its result handed to `writer`
+// when there is one.
 bool change(SettingsWriter *writer, const QString &file, std::initializer_list<Edit> edits)
 {
     if (file.isEmpty())
         return true;
-    return collected(writer, file, changeProfile(file, making(edits)));
-}
-
-// The same of the shared file, beneath its folder's handle.
-bool change(SettingsWriter *writer, const SharedSettings &shared, std::initializer_list<Edit> edits)
-{
-    if (!shared.folder())
-        return true;
-    return collected(writer, shared.file(), changeProfile(*shared.folder(), shared.name(), making(edits)));
+    const FileFault fault = changeProfile(file, making(edits));
+    return writer ? writer->collect(file, fault) : fault.ok();
 }
 
 // Whether the application's file is the shared one: the same folder (the
@@ -175,7 +163,8 @@ OptionValues readOptions(const OptionFiles &files)
     return {files.shared.read(), files.app.read()};
 }
 
-bool storeOptions(const OptionFiles &files, const OptionValues &values, const OptionValues &shown, const OptionValues &held)
+OptionsStored storeOptions(const OptionFiles &files, const OptionValues &values, const OptionValues &shown,
+                           const OptionValues &held)
 {
     const SharedValues &shared = values.shared, &was = shown.shared, &had = held.shared;
     const Edit sharedKeys = [&](ProfileText &text) {
@@ -193,14 +182,18 @@ bool storeOptions(const OptionFiles &files, const OptionValues &values, const Op
         if (app.projectFolder == 1)
             putChosen(text, kForceCopy, app.forceCopy, wasApp.forceCopy, hadApp.forceCopy);
     };
-    bool stored = true;
-    if (isSharedFile(files.app.file(), files.shared)) {
-        stored = change(files.writer.get(), files.shared, {sharedKeys, appKeys});
-    } else {
-        stored = change(files.writer.get(), files.shared, {sharedKeys});
-        stored = change(files.writer.get(), files.app.file(), {appKeys}) && stored;
+    const auto changeShared = [&](std::initializer_list<Edit> edits) -> OptionsStored {
+        if (!files.shared.folder())
+            return {};
+        return {files.shared.file(), changeProfile(*files.shared.folder(), files.shared.name(), making(edits))};
+    };
+    if (isSharedFile(files.app.file(), files.shared))
+        return changeShared({sharedKeys, appKeys});
+    if (const QString app = files.app.file(); !app.isEmpty()) {
+        if (const FileFault fault = changeProfile(app, making({appKeys})); !fault.ok())
+            return {QFileInfo(resolveCaseInsensitive(app)).absoluteFilePath(), fault};
     }
-    return stored;
+    return changeShared({sharedKeys});
 }
 
 } // namespace platform

@@ -88,7 +88,6 @@ void putMasterFolder(ProfileText &text, const QString &folder);
 struct OptionFiles {
     SharedSettings shared;
     AppSettings app;
-    std::shared_ptr<SettingsWriter> writer;   // takes the results of storeOptions()
 };
 struct OptionValues {
     SharedValues shared;
@@ -96,17 +95,26 @@ struct OptionValues {
 };
 OptionValues readOptions(const OptionFiles &files);
 
+// What became of storing the options: ok(), or the file that could not be
+// changed and why.
+struct OptionsStored {
+    QString file;
+    FileFault fault;
+    bool ok() const { return fault.ok(); }
+};
+
 // The options dialog's Ok: its switches, the font folder and the log in
 // the shared file, its other switches in the application's, the user's own
 // in the user's. Switching the log off keeps the stored log path for the
 // next time, and the copy's kind is stored only while the copy is allowed.
 // Each file is changed once (it waits once for a colleague holding its
-// lock); each change's result goes to the files' writer. False when a
-// change failed.
+// lock). The application's file is changed first and the shared one only
+// after it: the switches a window takes from the shared file are stored
+// only when everything was. Nothing is told here; the caller tells a failure.
 // A setting the user left as the dialog showed it (`shown`) whose file no
 // longer holds what it `held` when the dialog opened was changed by a
 // colleague meanwhile: it keeps the colleague's value.
-bool storeOptions(const OptionFiles &files, const OptionValues &values, const OptionValues &shown,
-                  const OptionValues &held);
+[[nodiscard]] OptionsStored storeOptions(const OptionFiles &files, const OptionValues &values, const OptionValues &shown,
+                                         const OptionValues &held);
 
 } // namespace platform

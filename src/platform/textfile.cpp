@@ -55,7 +55,9 @@ int openLocked(const Folder &folder, const QString &name, int flags, int waitMs,
             return -1;
         }
         struct stat now {};
-        ::fstat(fd, &held);
+        // Its size as the share has it now: it decides whether the header
+        // is written, and what a failed append is cut back to.
+        freshStatus(fd, held);
         if (::fstatat(folder.fd(), encoded.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_ino == held.st_ino
             && now.st_dev == held.st_dev)
             return fd;

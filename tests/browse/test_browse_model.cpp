@@ -45,7 +45,7 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
 library::ListLines linesOf(const QString &path)
 {
     library::ListFile list = library::ListFile::atPath(path);
-    list.refresh();
+    (void)list.refresh();   // one that cannot be read has no lines, as a case may want
     return list.lines();
 }
 QList<ListEntry> oneByOne(const library::ListLines &lines, View view)

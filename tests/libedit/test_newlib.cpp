@@ -80,6 +80,12 @@ private slots:
     void listEditing_data();
     void listEditing();
     void listChangedElsewhereIsReloadedNotOverwritten();
+    void afterSaveOnlyWhatIsShownIsOffered();
+    void aListThatCannotBeReadIsSaidNotShownEmpty_data();
+    void aListThatCannotBeReadIsSaidNotShownEmpty();
+    void aRowPickedAfterTheListWentNamesItAndShowsTheDrawing();
+    void aListThatCannotBeRemovedIsSaidAndKept_data();
+    void aListThatCannotBeRemovedIsSaidAndKept();
     void aListRewrittenInPlaceIsNeverChangedBlind_data();
     void aListRewrittenInPlaceIsNeverChangedBlind();
     void aRewriteTheStampDoesNotShowIsRefusedAndTheRepeatMade_data();
@@ -366,6 +372,156 @@ void TestNewlib::listChangedElsewhereIsReloadedNotOverwritten()
     EditorFixture::choose(libraryBox(w, "Combo2"), "Lib");
     QCOMPARE(fx->dialogs.titles(), QStringList({"Library Not Found", "Library List Unreadable"}));
     QCOMPARE(fx->dialogs.prompts().last(), file + " could not be read: Is a directory.");
+}
+
+// Save clears the list shown: what acts on shown drawings is no longer
+// offered (Remove All of lines no longer shown would be refused as changed
+// by someone else, or empty a list the user no longer sees); an Add reads
+// the library afresh and shows it, and what is shown again can be removed.
+void TestNewlib::afterSaveOnlyWhatIsShownIsOffered()
+{
+    for (const char *n : {"a.dwg", "b.dwg", "c.dwg"})
+        fx->drawing(n);
+    fx->env->writeIndex({"Lib"});
+    const QString file = fx->env->writeList("Lib", {fx->line("a.dwg", "A"), fx->line("b.dwg", "B")});
+    Newlib *w = fx->open();
+    const auto offered = [w] {
+        QStringList on;
+        for (const char *name : {"Command2", "Command3", "Command7", "Command10", "Command5"})
+            if (child<QWidget>(w, name)->isEnabled())
+                on << name;
+        return on;
+    };
+    EditorFixture::choose(libraryBox(w, "Combo2"), "Lib");
+    linesView(w, "List1")->setCurrentRow(1);
+    QCOMPARE(offered(), QStringList({"Command2", "Command3", "Command7", "Command5"}));
+    toolButton(w, "Command9")->click();
+    QCOMPARE(fx->shown(), QStringList());
+    QCOMPARE(offered(), QStringList());
+    // A picked file offers Add, and Remove All only of a list that shows drawings.
+    folderChooser(w)->setFolder(fx->drawings);
+    fileListBox(w, "File1")->setCurrentRow(fileListBox(w, "File1")->fileNames().indexOf("c.dwg"));
+    QVERIFY(toolButton(w, "Command1")->isEnabled());
+    QCOMPARE(offered(), QStringList());
+    toolButton(w, "Command1")->click();
+    QCOMPARE(fx->dialogs.titles(), QStringList());
+    QCOMPARE(AppEnv::lines(file), QStringList({fx->line("a.dwg", "A"), fx->line("b.dwg", "B"), fx->line("c.dwg", "C")}));
+    QCOMPARE(fx->shown().size(), 3);
+    fx->pick({"a.dwg"});
+    QVERIFY(toolButton(w, "Command3")->isEnabled());
+    fx->dialogs.answers = {vbOK};
+    toolButton(w, "Command3")->click();
+    QCOMPARE(fx->dialogs.titles(), QStringList({"Remove Drawing List Confirmation"}));
+    QCOMPARE(EditorFixture::bytes(file), QByteArray());
+    QCOMPARE(offered(), QStringList());
+}
+
+// A colleague leaves something that is no list at the library's name while
+// the editor shows nothing of it (after a Save): the Add that would read it
+// says it cannot be read, and why, and writes nothing; the list does not
+// pass for one without drawings.
+void TestNewlib::aListThatCannotBeReadIsSaidNotShownEmpty_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a folder") << "folder" << "Is a directory";
+    QTest::newRow("a pipe") << "pipe" << "not a plain file";
+}
+
+void TestNewlib::aListThatCannotBeReadIsSaidNotShownEmpty()
+{
+    QFETCH(QString, planted);
+    QFETCH(QString, why);
+    fx->drawing("a.dwg");
+    fx->drawing("b.dwg");
+    fx->env->writeIndex({"Lib"});
+    const QString file = fx->env->writeList("Lib", {fx->line("a.dwg", "A")});
+    Newlib *w = fx->open();
+    EditorFixture::choose(libraryBox(w, "Combo2"), "Lib");
+    toolButton(w, "Command9")->click();
+    QVERIFY(QFile::remove(file));
+    QVERIFY(planted == "folder" ? QDir().mkdir(file) : ::mkfifo(QFile::encodeName(file).constData(), 0666) == 0);
+    fx->add({"b.dwg"});
+    QCOMPARE(fx->dialogs.titles(), QStringList({"Library List Unreadable"}));
+    QVERIFY2(fx->dialogs.prompts().at(0).startsWith(file + " could not be read: ")
+                 && fx->dialogs.prompts().at(0).contains(why, Qt::CaseInsensitive),
+             qPrintable(fx->dialogs.prompts().at(0)));
+    QCOMPARE(fx->shown(), QStringList());
+    QCOMPARE(textBox(w, "Text7")->text(), QString());
+    QVERIFY(!toolButton(w, "Command3")->isEnabled());
+    QCOMPARE(QFileInfo(file).isDir(), planted == "folder");
+    QCOMPARE(QDir(fx->env->masterDir())
+                 .entryList({"Lib.*", ".Lib.lst.*"}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::CaseSensitive),
+             QStringList({"Lib.lst"}));
+}
+
+// A colleague deletes the list the editor shows, and the user picks a row:
+// the drawing, which is there, is previewed under its own name, and the
+// user is told that the list is missing, naming it.
+void TestNewlib::aRowPickedAfterTheListWentNamesItAndShowsTheDrawing()
+{
+    const QString a = fx->drawing("a.dwg"), b = fx->drawing("b.dwg");
+    fx->env->writeIndex({"Lib"});
+    const QString file = fx->env->writeList("Lib", {a + ";A", b + ";B"});
+    Newlib *w = fx->open();
+    EditorFixture::choose(libraryBox(w, "Combo2"), "Lib");
+    linesView(w, "List1")->grab();   // the rows as the user sees them
+    QVERIFY(QFile::remove(file));
+    linesView(w, "List1")->setCurrentRow(1);
+    AppEnv::settle();
+    QCOMPARE(fx->dialogs.titles(), QStringList({"Library Not Found"}));
+    QCOMPARE(fx->dialogs.prompts().at(0), "The library list file is missing:\r\n" + file);
+    QCOMPARE(thumbnailBox(w, "DwgThumbnail1")->DwgFileName(), b);
+    QVERIFY2(textArea(w, "Text3")->toPlainText().startsWith("Drawing Name: " + b + "\n\n"),
+             qPrintable(textArea(w, "Text3")->toPlainText()));
+    QCOMPARE(fx->shown(), QStringList());
+    QVERIFY(!QFile::exists(file));
+}
+
+// A list file that cannot be removed (a colleague's folder stands at its
+// name) is said, naming it: a library being deleted keeps its index entry,
+// and a new library's list left unsaved is tried again at the next close.
+void TestNewlib::aListThatCannotBeRemovedIsSaidAndKept_data()
+{
+    QTest::addColumn<bool>("deleting");   // else a new library, reset
+    QTest::newRow("delete") << true;
+    QTest::newRow("new library reset, then close") << false;
+}
+
+void TestNewlib::aListThatCannotBeRemovedIsSaidAndKept()
+{
+    QFETCH(bool, deleting);
+    fx->drawing("a.dwg");
+    fx->env->writeIndex({"Alpha", "Lib"});
+    fx->env->writeList("Alpha", {});
+    const QString name = deleting ? "Lib" : "New";
+    const QString file = QDir(fx->env->masterDir()).filePath(name + ".lst");
+    Newlib *w = fx->open();
+    if (!deleting) {
+        textBox(w, "Text1")->setText(name);
+        fx->add({"a.dwg"});
+        QVERIFY(QFile::remove(file));
+    }
+    QVERIFY(QDir().mkpath(file + "/inside"));
+    if (deleting) {
+        EditorFixture::choose(libraryBox(w, "Combo3"), name);
+        fx->dialogs.answers = {vbYes};
+        toolButton(w, "Command6")->click();
+        QCOMPARE(fx->dialogs.titles(), QStringList({"Library Delete Confirmation", "Delete Library"}));
+        QVERIFY2(fx->dialogs.prompts().at(1).startsWith("The library list could not be deleted:\r\n" + file + "\r\n"),
+                 qPrintable(fx->dialogs.prompts().at(1)));
+        QCOMPARE(indexNames(fx->env->sharedIni()), QStringList({"Alpha", "Lib"}));
+        QCOMPARE(libraryBox(w, "Combo3")->names(), QStringList({"Alpha", "Lib"}));
+    } else {
+        toolButton(w, "Command8")->click();
+        w->close();
+        const QString told = "The list file of the new library \"New\" could not be removed:\r\n" + file + "\r\n";
+        QCOMPARE(fx->dialogs.titles(), QStringList({"New Library", "New Library"}));
+        for (const QString &prompt : fx->dialogs.prompts())
+            QVERIFY2(prompt.startsWith(told), qPrintable(prompt));
+        QCOMPARE(indexNames(fx->env->sharedIni()), QStringList({"Alpha", "Lib"}));
+    }
+    QVERIFY(QFileInfo(file + "/inside").isDir());
 }
 
 // Lines saved on Windows (Windows-1252), by hand (a bare LF, a last line
@@ -1205,7 +1361,7 @@ void TestNewlib::preview()
     QCOMPARE(thumbnailBox(w, "DwgThumbnail1")->DwgFileName(), good);
     QVERIFY(!toolButton(w, "Command7")->isEnabled() && toolButton(w, "Command10")->isEnabled());
     linesView(w, "List1")->setCurrentRow(1);
-    QCOMPARE(textArea(w, "Text3")->toPlainText(), "Error Loading: " + bad.toUpper());
+    QCOMPARE(textArea(w, "Text3")->toPlainText(), "Error Loading: " + bad);
     QCOMPARE(textArea(w, "Text4")->toPlainText(), QString("NA"));
     QCOMPARE(textArea(w, "Text3")->palette().color(QPalette::Text), QColor(Qt::red));
     QVERIFY(thumbnailBox(w, "DwgThumbnail1")->DwgFileName().endsWith("failed.dwg"));

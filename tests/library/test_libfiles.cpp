@@ -91,7 +91,7 @@ QString numbered(const QString &prefix, int i)
 library::ListFile opened(const QString &path)
 {
     library::ListFile list = library::ListFile::atPath(path);
-    list.refresh();
+    (void)list.refresh();   // one that cannot be read has no lines, as a case may want
     return list;
 }
 

@@ -30,7 +30,7 @@ constexpr int kNoFilter = 77;
 library::ListFile opened(const QString &path)
 {
     library::ListFile list = library::ListFile::atPath(path);
-    list.refresh();
+    (void)list.refresh();   // one that cannot be read has no lines, as a case may want
     return list;
 }
 

@@ -4,6 +4,7 @@
 #include "../support/appenv.h"
 #include "../support/controls.h"
 #include "../support/filebytes.h"
+#include "../support/filesizelimit.h"
 #include "../support/otheruser.h"
 
 #include "app/fontpath.h"
@@ -572,6 +573,40 @@ private slots:
                  qPrintable(dialogs.prompts().at(0)));
         QCOMPARE(fileBytes(victim), kVictimSettings);
         QCOMPARE(QFileInfo(ini).isSymLink(), planted == "link");
+    }
+
+    // The disk refuses the settings file's new copy: Ok applies nothing it
+    // could not store, tells why naming the file, and keeps the dialog with
+    // the user's choices; Ok once the disk has room stores and applies them.
+    void okThatCannotStoreAppliesNothing()
+    {
+        AppEnv env;
+        ScriptedDialogs dialogs;
+        Quorvel *q = env.startMain();
+        const MainSnapshot main = snapshot(q);
+        const QByteArray file = bytes(env.appIni());
+        Options *o = open(q);
+        check(o, 4)->setChecked(false);
+        check(o, 6)->setChecked(true);
+        text(o, 1)->setText("/opt/cad fonts");
+        {
+            const FileSizeLimit full(1);
+            command(o, 11)->click();
+        }
+        QCOMPARE(dialogs.titles(), QStringList{"Options Not Saved"});
+        QVERIFY2(dialogs.prompts().at(0).startsWith("Your options could not be saved to\r\n" + env.appIni() + "\r\n"),
+                 qPrintable(dialogs.prompts().at(0)));
+        QCOMPARE(bytes(env.appIni()), file);
+        QVERIFY(snapshot(q) == main);
+        QCOMPARE(forms::find<Options>(), o);
+        QVERIFY(!check(o, 4)->isChecked() && check(o, 6)->isChecked());
+
+        command(o, 11)->click();
+        QCOMPARE(dialogs.boxes.size(), 1);
+        QVERIFY(!forms::find<Options>());
+        QCOMPARE(entries(env.appIni()).value("shopcart/cartonly"), QStringLiteral("1"));
+        QVERIFY(!q->insertOptions().keepFiledia);
+        QCOMPARE(Quorvel::kept().fontFolder, QStringLiteral("/opt/cad fonts"));
     }
 
     void cancelAndCloseBoxChangeNothing_data()
