@@ -606,7 +606,7 @@ private slots:
         QVERIFY(!forms::find<Options>());
         QCOMPARE(entries(env.appIni()).value("shopcart/cartonly"), QStringLiteral("1"));
         QVERIFY(!q->insertOptions().keepFiledia);
-        QCOMPARE(Quorvel::kept().fontFolder, QStringLiteral("/opt/cad fonts"));
+        QCOMPARE(q->state().fontFolder, QStringLiteral("/opt/cad fonts"));
     }
 
     void cancelAndCloseBoxChangeNothing_data()
