@@ -7,37 +7,30 @@
 #include "platform/services.h"
 
 namespace {
-// What the editor is handed of the main window's kept state, which lives on
+// What the editor is handed of the main window's state, which lives on
 // while the main window itself is unloaded: the master folder as opened.
-libedit::EditorLinks editorLinks()
+libedit::EditorLinks editorLinks(const MainState &state)
 {
-    const MainState &kept = Quorvel::kept();
-    return {kept.masterFolder, kept.alwaysOnTop, kept.userSettings()};
-}
-
-// A folder chosen with Set Path is the run's master folder from now on.
-void keepMasterFolder(const library::MasterFolder &folder)
-{
-    Quorvel::kept().masterFolder = folder;
-}
-
-// The main window is unloaded while the editor is up: it is loaded afresh
-// as the editor closes, and shows itself placed as its load ends.
-void reloadMain()
-{
-    Quorvel *main = platform::forms::get<Quorvel>();
-    if (Quorvel::kept().alwaysOnTop == 1)
-        platform::SetAlwaysOnTop(main, true);
+    return {state.masterFolder, state.alwaysOnTop ? 1 : 0, state.userSettings(), state.settingsWriter};
 }
 } // namespace
 
-void openLibraryEditor(Quorvel *main)
+void openLibraryEditor(Quorvel *main, MainState &state)
 {
-    Quorvel::kept().userSettings().setLibraryMarker(0);
+    state.userSettings().setLibraryMarker(0);
     const bool opened = platform::forms::find<Newlib>() != nullptr;
-    auto *editor = platform::forms::getOrMake<Newlib>(editorLinks());
+    auto *editor = platform::forms::getOrMake<Newlib>(editorLinks(state));
+    // A folder chosen with Set Path is the run's master folder from now on.
     if (!opened)
-        QObject::connect(editor, &Newlib::masterFolderChanged, &keepMasterFolder);
+        QObject::connect(editor, &Newlib::masterFolderChanged, editor,
+                         [&state](const library::MasterFolder &folder) { state.masterFolder = folder; });
+    // The main window is unloaded while the editor is up: it is loaded afresh
+    // as the editor closes, and shows itself placed as its load ends.
+    const auto reloadMain = [&state] {
+        Quorvel *reloaded = platform::forms::get<Quorvel>();
+        if (state.alwaysOnTop)
+            platform::SetAlwaysOnTop(reloaded, true);
+    };
     platform::openOver(main, editor, {platform::Cover::Disable}, reloadMain);
     platform::forms::unload(main);
 }

@@ -3,5 +3,9 @@
 // the main window, which the editor loads again (and so runs its whole
 // start-up) when it closes.
 class Quorvel;
+struct MainState;
 
-void openLibraryEditor(Quorvel *main);
+// `state`: the main window's, which outlives its unload; the editor is
+// handed the master folder and the switches from it, and a folder it
+// chooses with Set Path is kept there.
+void openLibraryEditor(Quorvel *main, MainState &state);

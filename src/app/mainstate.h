@@ -1,13 +1,14 @@
 #pragma once
 // What the main window keeps across its own unload (the library editor
 // unloads and loads it again): the user's folders and files, the insertion
-// options and the window's own switches. Owned by the window's form entry:
-// platform::kept<Quorvel>().
+// options and the window's own switches. Owned by the window's form entry,
+// which hands it to each window it makes; the window hands its parts on.
 #include "browse/gestureclock.h"
 #include "insert/insertion.h"
 #include "library/listfile.h"
 #include "library/masterfolder.h"
 #include "platform/settingsfiles.h"
+#include "platform/settingswriter.h"
 #include "platform/usersettings.h"
 
 #include <QMargins>
@@ -27,6 +28,11 @@ struct MainPlace {
     QMargins normalFrame;    // the desktop's frame around it when not maximised (none: not seen)
     bool maximisedAt(const QRect &frame) const { return maximised && stored == frame && normalInside.isValid(); }
 };
+
+// The ribbon's tabs, by the number the settings file stores. A stored
+// number that names no tab is kept as it is (it selects none, and 1 lights
+// the Settings tab's picture on its own way), so the type is an int's.
+enum class RibbonTab : int { Main = 0, Settings = 2 };
 
 struct MainState {
     // Folders and files
@@ -53,20 +59,24 @@ struct MainState {
     // beneath its handle.
     platform::SharedSettings sharedSettings() const;
     // The application settings file, in the application folder.
-    static platform::AppSettings appSettings();
-    // The per-user settings file, key by key; reads give their defaults and
-    // nothing is written before start-up has named it.
-    platform::UserSettings userSettings() const { return platform::UserSettings(userIni); }
+    platform::AppSettings appSettings() const;
+    // The per-user settings file; reads give their defaults and nothing is
+    // written before start-up has named it.
+    platform::UserSettings userSettings() const;
     // The three files the options dialog shows and stores.
     platform::OptionFiles optionFiles() const { return {sharedSettings(), appSettings()}; }
+    // Every settings file's writes report to this one writer, which tells
+    // the user of a failure once until that file takes a write again.
+    std::shared_ptr<platform::SettingsWriter> settingsWriter;
+    MainState();
 
     // The insertion options: read at start-up, changed by the window's
     // toggles and the options dialog, read by every insert.
     insert::Options options;
-    int alwaysOnTop = 0;     // 1: always on top
-    int ribbonTab = 0;       // 0 Main, 2 Settings
-    int scaleBoxLocked = 0;  // 1 from a start-up in As Block mode until AutoScale/As Block is clicked
-    int queueViewed = 0;     // 1 when the queue window was opened by the View button
+    bool alwaysOnTop = false;
+    RibbonTab ribbonTab = RibbonTab::Main;
+    bool scaleBoxLocked = false;   // from a start-up in As Block mode until AutoScale/As Block is clicked
+    bool queueViewed = false;      // the queue window was opened by the View button
     MainPlace place;         // how the window last closed
     // Times the user's gestures against the refreshes they did not ask for.
     browse::GestureClock gestureClock = browse::steadyClock();

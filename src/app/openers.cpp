@@ -24,25 +24,24 @@ template <class F, class... A> F *openHidingMain(Quorvel *main, A &&...inputs)
     return window;
 }
 
-libedit::LibraryContext userLibraries()
+libedit::LibraryContext userLibraries(const MainState &kept)
 {
-    const MainState &kept = Quorvel::kept();
     libedit::LibraryContext c;
     c.appFolder = platform::appPath();
     c.masterFolder = kept.masterFolder;
     c.userName = kept.userName;
     c.personalList = kept.personalList;
     c.userIni = kept.userIni;
-    c.alwaysOnTop = kept.alwaysOnTop == 1;
+    c.alwaysOnTop = kept.alwaysOnTop;
     return c;
 }
 
 // The personal library and print windows: opened on the session's
 // libraries; when they close by any means the main window comes back,
 // pinned when "Always on top" is set.
-template <class W> W *openUserWindow(Quorvel *main, void (*showHelp)())
+template <class W> W *openUserWindow(Quorvel *main, const MainState &state, void (Quorvel::*showHelp)() const)
 {
-    W *window = platform::forms::getOrMake<W>(userLibraries());
+    W *window = platform::forms::getOrMake<W>(userLibraries(state));
     // A window left open by an earlier opener is linked once, not twice.
     QObject::disconnect(window, &libedit::UserWindow::helpRequested, main, nullptr);
     QObject::connect(window, &libedit::UserWindow::helpRequested, main, showHelp);
@@ -57,13 +56,13 @@ void Quorvel::wireOpeners()
     connect(logo, &PictureBox::doubleClicked, this, [this] { openHidingMain<frmSplash>(this); });  // About (logo)
     connect(searchPanel, &PictureBox::doubleClicked, this, [this] { openHidingMain<frmSplash>(this); });   // About (search panel)
     connect(helpPicture, &PictureBox::clicked, this, &Quorvel::showHelp);                                  // Help
-    connect(libraryButton, &QAbstractButton::clicked, this, [this] { openLibraryEditor(this); });            // Library
-    connect(myLibButton, &QAbstractButton::clicked, this, [this] { openUserWindow<MyLib>(this, &Quorvel::showHelp); });        // My Lib
+    connect(libraryButton, &QAbstractButton::clicked, this, [this] { openLibraryEditor(this, m_state); });            // Library
+    connect(myLibButton, &QAbstractButton::clicked, this, [this] { openUserWindow<MyLib>(this, m_state, &Quorvel::showHelp); });        // My Lib
     // The print window's Close (and Esc) makes the hidden button the default
     // one: from then until the main window is loaded again, Enter inserts
     // nothing unless a button has the focus. Its close box leaves Insert.
     const auto openPrint = [this] {
-        PrintLib *window = openUserWindow<PrintLib>(this, &Quorvel::showHelp);
+        PrintLib *window = openUserWindow<PrintLib>(this, m_state, &Quorvel::showHelp);
         connect(window, &PrintLib::closed, this, [this, window] {
             if (window->closedByButton())
                 setDefaultButton(hiddenButton);
@@ -88,22 +87,22 @@ void Quorvel::wireOpeners()
 // only shows it.
 void Quorvel::openOptions()
 {
-    const MainState &k = kept();
+    const MainState &k = m_state;
     const platform::OptionFiles files = k.optionFiles();
     Options *options = openHidingMain<Options>(
         this, Options::Inputs{k.alwaysOnTop, files, platform::readOptions(files), k.fontFolder, k.masterFolder});
     connect(options, &Options::closed, this, [this, options] {
-        if (options->answered() && kept().alwaysOnTop == 1)
+        if (options->answered() && m_state.alwaysOnTop)
             platform::SetAlwaysOnTop(this, true);
     });
     connect(options, &Options::applied, this, &Quorvel::applyOptions, Qt::UniqueConnection);
 }
 
-void Quorvel::showHelp() { ShowHelpContents(kept().alwaysOnTop == 1); }
+void Quorvel::showHelp() const { ShowHelpContents(m_state.alwaysOnTop); }
 
 void Quorvel::openOverThis(platform::Form *window)
 {
-    platform::openOver(this, window, {platform::Cover::Hide, kept().alwaysOnTop == 1});
+    platform::openOver(this, window, {platform::Cover::Hide, m_state.alwaysOnTop});
     connect(window, &platform::Form::closed, this, &Quorvel::restoreDesignSize, Qt::UniqueConnection);
 }
 

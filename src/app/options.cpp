@@ -190,12 +190,11 @@ void Options::nameControls()
 
 void Options::Form_Load()
 {
-    if (m_inputs.alwaysOnTop == 1 || m_inputs.alwaysOnTop == 0)
-        SetAlwaysOnTop(this, m_inputs.alwaysOnTop == 1);
+    SetAlwaysOnTop(this, m_inputs.alwaysOnTop);
     showStored();
 }
 
-void Options::showHelp() { ShowHelpContents(m_inputs.alwaysOnTop == 1); }
+void Options::showHelp() { ShowHelpContents(m_inputs.alwaysOnTop); }
 
 // Shows what the settings files held when the dialog was opened.
 void Options::showStored()

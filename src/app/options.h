@@ -33,7 +33,7 @@ class Options : public platform::Form {
 public:
     // What the window that opens the dialog hands it.
     struct Inputs {
-        int alwaysOnTop = 0;              // 1: pinned on top, 0: not, else left as it is
+        bool alwaysOnTop = false;         // pinned on top, or not
         platform::OptionFiles files;      // the shared and the application's files, and
         platform::OptionValues stored;    // what they hold
         QString fontFolder;               // shown when the shared settings name no font folder

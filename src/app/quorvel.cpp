@@ -10,14 +10,13 @@
 #include "dwg/dwgviewx.h"
 #include "platform/displaytext.h"
 #include "platform/forms.h"
-#include "library/index.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 
 
 using namespace layout;
 
-Quorvel::Quorvel()
+Quorvel::Quorvel(MainState &state) : m_state(state)
 {
     platform::substituteVerdana();
     setObjectName(QStringLiteral("Quorvel"));
@@ -73,46 +72,18 @@ void Quorvel::composeParts()
     m_browser = new browse::LibraryBrowser(
         {drawingList, cells, gridFrame, emptyHint, enlargeFrame, viewer, viewerPlaceholder, drawingInfo, previousButton, nextButton,
          enlargeButton},
-        kept().gestureClock, this);
-    m_libraries = new LibraryBox(libraryBox, kept(), this);
+        m_state.gestureClock, this);
+    m_libraries = new LibraryBox(libraryBox, m_state, this);
     m_hover = new RibbonHover(
         {librariesPanel, toolsPanel, insertPanel, searchPanel, settingsPanel, mainTab, settingsTab, onTopStrip,
          helpPicture, searchBorder, optionsPanel, previousButton, nextButton, insertButton, searchButton,
          libraryButton, optionsButton, myLibButton, printLibraryButton, enlargeButton, panButton, zoomWindowButton,
          zoomExtentsButton, layersButton, zoomInButton, zoomOutButton, batchPrintButton, printButton, listFrame,
          gridFrame, hiddenFrame, enlargeFrame, infoFrame, printFrame},
-        m_browser, optionsPanel, kept(), this);
+        m_browser, optionsPanel, m_state, this);
 }
 
 Quorvel::~Quorvel() = default;
-
-Quorvel::Kept &Quorvel::kept() { return platform::kept<Quorvel>(); }
-
-QString MainState::libraryFile(const QString &name) const
-{
-    if (name.compare(userName, Qt::CaseInsensitive) == 0)
-        return personalList;
-    return library::listFilePath(masterFolder, name);
-}
-
-library::ListFile MainState::listFile(const QString &name) const
-{
-    if (name.compare(userName, Qt::CaseInsensitive) == 0)
-        return library::ListFile::atPath(personalList);
-    return library::ListFile::ofLibrary(masterFolder, name);
-}
-
-void MainState::openMasterFolder(const QString &path)
-{
-    masterFolder = library::MasterFolder(path, lockNotice);
-}
-
-platform::SharedSettings MainState::sharedSettings() const
-{
-    return platform::SharedSettings(masterFolder.handle(), library::indexFileName(masterFolder.folder()));
-}
-
-platform::AppSettings MainState::appSettings() { return platform::AppSettings(platform::appSettingsFile()); }
 
 void Quorvel::buildFrames()
 {
@@ -205,8 +176,10 @@ QWidget *Quorvel::viewerWidget() const { return viewer; }
 void Quorvel::wire()
 {
     connect(optionsPanel, &insert::InsertPanel::modeChosen, this, &Quorvel::modeChosen);
-    connect(optionsPanel, &insert::InsertPanel::optionsChanged, this, [](const insert::PanelOptions &chosen) {
-        static_cast<insert::PanelOptions &>(kept().options) = chosen;
+    connect(optionsPanel, &insert::InsertPanel::scaleLockedOnceChanged, this,
+            [this](bool locked) { m_state.scaleBoxLocked = locked; });
+    connect(optionsPanel, &insert::InsertPanel::optionsChanged, this, [this](const insert::PanelOptions &chosen) {
+        static_cast<insert::PanelOptions &>(m_state.options) = chosen;
     });
     connect(resizer, &platform::Resizer::AfterResize, this, &Quorvel::layOutGrid);
     connect(m_libraries, &LibraryBox::picked, this, &Quorvel::libraryPicked);

@@ -5,8 +5,8 @@
 // by the window's size, calls the insertion engine, and connects their
 // signals. Its controls carry their designer names as objectName, so tests
 // find them with findChild.
-// What it keeps across its own unload is its Kept state (mainstate.h),
-// owned by its form entry.
+// What it keeps across its own unload is its MainState (mainstate.h),
+// owned by its form entry and handed to it as it is made.
 #include "app/images.h"
 #include "app/librarybox.h"
 #include "app/mainstate.h"
@@ -43,14 +43,16 @@
 class Quorvel : public platform::Form {
     Q_OBJECT
 public:
-    Quorvel();
+    // `state`: what the window keeps across its unload, handed in by its
+    // form entry, which owns it.
+    using Kept = MainState;
+    explicit Quorvel(MainState &state);
     ~Quorvel() override;
 
-    using Kept = MainState;
-    // What the window keeps across its unload (platform::kept<Quorvel>()).
-    static Kept &kept();
+    // What the window keeps, as it stands.
+    const MainState &state() const { return m_state; }
     // The insertion options (the options dialog's Ok changes some).
-    static insert::Options &insertOptions() { return kept().options; }
+    insert::Options &insertOptions() { return m_state.options; }
     // The library browser the window composes, and its grid's cell n
     // (objectName "DwgThumbnail<n>") as a plain widget.
     browse::LibraryBrowser *browser() const { return m_browser; }
@@ -204,7 +206,7 @@ private:
     // Options: the options dialog over this window.
     void openOptions();
     // The help at its contents, pinned while "Always on top" is set.
-    static void showHelp();
+    void showHelp() const;
     void restoreDesignSize();
     void Form_Resize();
     QWidget *viewerWidget() const;
@@ -224,22 +226,29 @@ private:
     void buildSearchAndSettings();
     void composeParts();
     static insert::PanelLook optionsLook();
-    void selectTab(int ribSet);
+    void selectTab(RibbonTab tab);
     search::Host searchHost();
     // What the xref, open-and-copy and queue dialogs are given of this
     // window (quorvel_dialogs.cpp), and its hand-over to them.
-    static dialogs::Host dialogHost();
+    dialogs::Host dialogHost() const;
     void linkDialogs();
     static QRect placementFromStore();
     void zoomViewerExtents();
     void stackControls();
+    // Start-up's steps (quorvel_startup.cpp).
+    platform::AppValues openMasterFolder();
+    void enableSettingsButtons(bool on);
+    bool findUserFolder();
+    void prepareUserFiles();
     void prepareUserIni();
-    std::optional<insert::Mode> restoreUserOptions();
-    void loadLastLibrary(bool lastWasEmpty);
+    std::optional<insert::Mode> showStoredChoices(const platform::UserValues &stored);
+    void loadLastLibrary(const platform::UserValues &stored);
+    void showRestoredMode(std::optional<insert::Mode> mode);
     void setViewerFontPath(const QString &folder);
     void showPlaced();
 
     // ---- the window's parts, each doing one job ----
+    MainState &m_state;
     browse::LibraryBrowser *m_browser = nullptr;
     LibraryBox *m_libraries = nullptr;
     RibbonHover *m_hover = nullptr;

@@ -45,8 +45,8 @@ void Quorvel::libraryPicked(const browse::Library &library, const QString &name)
     m_browser->pick(library);
     // Remembered whatever the pick found, so a missing library is too; once
     // the window shows the library, as the write may wait for the disk.
-    platform::afterRepaint(this, [settings = kept().userSettings(), name] { settings.setLastLibrary(name); });
-    if (kept().alwaysOnTop == 1)
+    platform::afterRepaint(this, [settings = m_state.userSettings(), name] { settings.setLastLibrary(name); });
+    if (m_state.alwaysOnTop)
         platform::SetAlwaysOnTop(this, true);
     libraryBox->setFocus();
 }

@@ -2,29 +2,33 @@
 // given of it: the main window itself, to give the screen back to, its settings,
 // options and help; and its xref and open insertions, which are handed to
 // those dialogs.
+#include "app/help.h"
 #include "app/quorvel.h"
 #include "dialogs/handover.h"
 #include "platform/forms.h"
 
-dialogs::Host Quorvel::dialogHost()
+// The dialogs may outlive this window (it is unloaded and made again): they
+// are handed the state, which its form entry keeps, never the window.
+dialogs::Host Quorvel::dialogHost() const
 {
+    const MainState &state = m_state;
     dialogs::Host host;
     host.mainWindow = [] { return platform::forms::get<Quorvel>(); };
     host.loadedMainWindow = [] { return platform::forms::find<Quorvel>(); };
-    host.userIni = kept().userIni;
-    host.userName = kept().userName;
-    host.options = [] {
-        const MainState &v = kept();
-        return dialogs::MainOptions{v.options.keepFiledia, v.options.activateCad, v.alwaysOnTop == 1};
+    host.userIni = state.userIni;
+    host.userName = state.userName;
+    host.settingsWriter = state.settingsWriter;
+    host.options = [&state] {
+        return dialogs::MainOptions{state.options.keepFiledia, state.options.activateCad, state.alwaysOnTop};
     };
-    host.showHelp = &Quorvel::showHelp;
+    host.showHelp = [&state] { ShowHelpContents(state.alwaysOnTop); };
     return host;
 }
 
 void Quorvel::linkDialogs()
 {
     // The dialogs hand the screen back to the window that asked.
-    m_handOver = [](const insert::Handover &h) {
-        return dialogs::handOver(dialogHost(), h, {h.caller, dialogs::MainCaller}, kept().options.nameCheck);
+    m_handOver = [this](const insert::Handover &h) {
+        return dialogs::handOver(dialogHost(), h, {h.caller, dialogs::MainCaller}, m_state.options.nameCheck);
     };
 }

@@ -20,9 +20,9 @@ void Quorvel::insertFromCell(const QString &path, int cell)
 
 void Quorvel::insertDrawing(const QString &path, const insert::QueueTexts &queueTexts)
 {
-    MainState &k = kept();
+    MainState &k = m_state;
     if (k.options.mode == insert::Mode::Queue)
-        k.queueViewed = 0;
+        k.queueViewed = false;
     insert::InsertRequest request(k.options);
     request.drawing = path;
     request.caller.window = this;

@@ -70,7 +70,7 @@ QRect Quorvel::placementFromStore()
 // maximised bounds, comes back maximised over the inside it had before.
 void Quorvel::showPlaced()
 {
-    const MainPlace &last = kept().place;
+    const MainPlace &last = m_state.place;
     const QRect stored = placementFromStore();
     const bool maximised = last.maximisedAt(stored);
     if (maximised)
@@ -96,7 +96,7 @@ void Quorvel::Form_Unload(int &cancel)
         storeTwips(kTop, frame.y());
         storeTwips(kWidth, frame.width());
         storeTwips(kHeight, frame.height());
-        MainPlace &place = kept().place;
+        MainPlace &place = m_state.place;
         place.stored = frame;
         place.maximised = isMaximized();
         place.normalInside = normalGeometry();

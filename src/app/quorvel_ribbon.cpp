@@ -118,6 +118,7 @@ void Quorvel::buildInsertPanel()
                        QStringLiteral("Insert/Attach Selected"));
     images::setPicture(insertButton, panelImages, 15);
     optionsPanel = new insert::InsertPanel(optionsLook(), insertPanel);
+    optionsPanel->setScaleLockedOnce(m_state.scaleBoxLocked);
 }
 
 // The insert panel as this window shows it, and its rules here.
@@ -141,7 +142,7 @@ insert::PanelLook Quorvel::optionsLook()
         .storesQueue = true,
         .storesExplode = true,
         .storesScaleOnKeyRelease = true,
-        .scaleLockedOnce = &kept().scaleBoxLocked,
+        .locksScaleOnce = true,
     };
 }
 
@@ -174,14 +175,14 @@ void Quorvel::buildSearchAndSettings()
 
 // Selecting a tab, clicked or restored at start-up: its pictures, RibSet,
 // which middle panel shows, and the value remembered for the next start.
-void Quorvel::selectTab(int ribSet)
+void Quorvel::selectTab(RibbonTab tab)
 {
-    m_hover->showTabPictures(ribSet);
-    kept().ribbonTab = ribSet;
-    settingsPanel->setVisible(ribSet == 2);
-    toolsPanel->setVisible(ribSet != 2);
-    kept().userSettings().setRibbonTab(ribSet);
+    m_hover->showTabPictures(tab);
+    m_state.ribbonTab = tab;
+    settingsPanel->setVisible(tab == RibbonTab::Settings);
+    toolsPanel->setVisible(tab != RibbonTab::Settings);
+    m_state.userSettings().setRibbonTab(int(tab));
 }
 
-void Quorvel::showMainTab() { selectTab(0); }
-void Quorvel::showSettingsTab() { selectTab(2); }
+void Quorvel::showMainTab() { selectTab(RibbonTab::Main); }
+void Quorvel::showSettingsTab() { selectTab(RibbonTab::Settings); }

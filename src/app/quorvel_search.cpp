@@ -9,15 +9,15 @@
 
 search::Host Quorvel::searchHost()
 {
-    const Kept &k = kept();
+    const MainState &k = m_state;
     search::Host h;
     h.masterFolder = k.masterFolder;
     h.userIni = k.userIni;
     h.library = k.searchLibrary;
-    h.alwaysOnTop = k.alwaysOnTop;
+    h.alwaysOnTop = k.alwaysOnTop ? 1 : 0;
     h.insertOptions = &k.options;
     h.dialogHost = dialogHost();
-    h.showHelp = &Quorvel::showHelp;
+    h.showHelp = [this] { showHelp(); };
     return h;
 }
 
@@ -27,8 +27,8 @@ void Quorvel::openSearch()
     // inside the user name, is not handed over; the library handed over
     // last stays.
     const QString shown = libraryBox->currentText();
-    if (!kept().userName.contains(shown, Qt::CaseInsensitive))
-        kept().searchLibrary = shown;
+    if (!m_state.userName.contains(shown, Qt::CaseInsensitive))
+        m_state.searchLibrary = shown;
     Search *search = platform::forms::getOrMake<Search>(searchHost());
     connect(search, &Search::optionsKept, this, &Quorvel::takeSearchOptions, Qt::UniqueConnection);
     openOverThis(search);

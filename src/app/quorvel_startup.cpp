@@ -39,91 +39,30 @@ void Quorvel::Form_Load()
     // An insert mode selected while the window is restored (queue-only's
     // Add Queue) is shown, not stored.
     const auto restoring = optionsPanel->restoring();
-    MainState &v = kept();
-    const QString app = platform::appPath();
-
-    // Master libraries folder: opened once a run, at the first start-up (or
-    // when Set Path chooses another). A reload of this window after the
-    // library editor keeps the folder opened, even if something else stands
-    // at its path by now: every window goes on writing where it read.
-    const platform::AppSettings appSettings = MainState::appSettings();
-    const platform::AppValues appValues = appSettings.read();
-    if (v.masterFolder.isEmpty()) {
-        QString master = appValues.masterFolder;
-        if (master.isEmpty()) {
-            master = app;
-            appSettings.startMasterFolder(app);
-        }
-        v.openMasterFolder(master);
-    }
-    // Help file.
+    const platform::AppValues appValues = openMasterFolder();
     setAppHelpFile(helpFilePath());
     hide();
     platform::setBusy(true);
     platform::forms::unload<PrintLib>();
     platform::forms::unload<Search>();
-    // Write probe. A folder moved away since it was opened gets no write,
-    // and says so at each; its windows stay open to the user all the same,
-    // so that Set Path in the library editor can open the folder now at
-    // its path.
-    bool probeOk = v.masterFolder.writable() || v.masterFolder.isMoved();
-    libraryButton->setEnabled(true);
-    printLibButton->setEnabled(true);
-    optionsButton->setEnabled(true);
-    // User name.
-    v.userName = platform::userName();
-    v.options.user = v.userName;
-    statusBar->setPanelText(4, QStringLiteral("MyLib Name: ") + v.userName);
-    // The user's own folder (private, not the shared temporary folder).
-    v.userFolder = platform::userDataPath();
-    if (!QFileInfo(v.userFolder).isDir())
-        probeOk = false;
-    const QString userIni = platform::joinPath(v.userFolder, v.userName + QStringLiteral(".ini"));
+    enableSettingsButtons(true);
+    const bool writable = findUserFolder();
     // The options, as the options dialog's Ok applies them. Queue-only
     // mode's selecting Add Queue here is restoring: the insert mode the
     // user chose stays stored for when queue-only mode is switched off.
-    applyOptions(startUpOptions({v.sharedSettings().read(), appValues}, app));
-    v.personalList = platform::joinPath(v.userFolder, library::listFileName(v.userName));
-    library::ListFile::atPath(v.personalList).create();   // when really absent: an existing list is kept
-    v.userIni = userIni;
-    prepareUserIni();
-    // The library box: the personal library, then the index.
+    applyOptions(startUpOptions({m_state.sharedSettings().read(), appValues}, platform::appPath()));
+    prepareUserFiles();
+    const platform::UserValues stored = m_state.userSettings().read();
     m_libraries->fill();
-    emptyHint->hide();
-    const QString last = v.userSettings().lastLibrary();
-    libraryBox->setEditText(last);
-    enlargeFrame->hide();
-    previousButton->setEnabled(false);
-    // Always on top.
-    if (v.userSettings().alwaysOnTop() == 1) {
-        platform::SetAlwaysOnTop(this, true);
-        onTopBox->setChecked(true);
-        v.alwaysOnTop = 1;
-    }
-    nextButton->setEnabled(false);
-    const std::optional<insert::Mode> mode = restoreUserOptions();
-    // The library used last.
-    loadLastLibrary(last.isEmpty());
+    const std::optional<insert::Mode> mode = showStoredChoices(stored);
+    loadLastLibrary(stored);
     // The window starts with the focus in the drawing list, not on the first
     // of its buttons, so that Enter presses Insert.
     drawingList->setFocus();
     platform::setBusy(false);
-    if (!probeOk) {
-        libraryButton->setEnabled(false);
-        printLibButton->setEnabled(false);
-        optionsButton->setEnabled(false);
-    }
-    // The options as this window shows them (the kept ones are those of
-    // the window's previous load).
-    static_cast<insert::PanelOptions &>(v.options) = optionsPanel->options();
-    // The design's mode restored chose no button anew, so no mode's work
-    // ran: the Insert button takes its caption and picture here (its tip
-    // stays the design's).
-    if (mode == optionsPanel->designMode()) {
-        const insert::ModeRow &row = insert::modeRow(*mode);
-        images::setPicture(insertButton, insertModeImages, row.insertPicture);
-        insertButton->setText(QString::fromUtf8(row.insertCaption));
-    }
+    if (!writable)
+        enableSettingsButtons(false);
+    showRestoredMode(mode);
     // Ready: placed and shown now. The first page's previews follow the
     // first paint (the browser's).
     showPlaced();
@@ -131,56 +70,139 @@ void Quorvel::Form_Load()
     m_browser->warmUpWhenIdle();
 }
 
+// Master libraries folder: opened once a run, at the first start-up (or
+// when Set Path chooses another). A reload of this window after the
+// library editor keeps the folder opened, even if something else stands
+// at its path by now: every window goes on writing where it read. Returns
+// the application settings as start-up read them.
+platform::AppValues Quorvel::openMasterFolder()
+{
+    const platform::AppSettings appSettings = m_state.appSettings();
+    const platform::AppValues appValues = appSettings.read();
+    if (m_state.masterFolder.isEmpty()) {
+        QString master = appValues.masterFolder;
+        if (master.isEmpty()) {
+            master = platform::appPath();
+            appSettings.startMasterFolder(master);
+        }
+        m_state.openMasterFolder(master);
+    }
+    return appValues;
+}
+
+// The buttons that write to the master folder or the user's own files.
+void Quorvel::enableSettingsButtons(bool on)
+{
+    libraryButton->setEnabled(on);
+    printLibButton->setEnabled(on);
+    optionsButton->setEnabled(on);
+}
+
+// The user's name and own folder (private, not the shared temporary
+// folder). Returns the write probe: false when the master folder takes no
+// write or the user's folder is not there. A folder moved away since it was
+// opened gets no write, and says so at each; its windows stay open to the
+// user all the same, so that Set Path in the library editor can open the
+// folder now at its path.
+bool Quorvel::findUserFolder()
+{
+    MainState &v = m_state;
+    bool probeOk = v.masterFolder.writable() || v.masterFolder.isMoved();
+    v.userName = platform::userName();
+    v.options.user = v.userName;
+    statusBar->setPanelText(4, QStringLiteral("MyLib Name: ") + v.userName);
+    v.userFolder = platform::userDataPath();
+    if (!QFileInfo(v.userFolder).isDir())
+        probeOk = false;
+    return probeOk;
+}
+
+// The personal list (made when really absent: an existing list is kept) and
+// the per-user settings file.
+void Quorvel::prepareUserFiles()
+{
+    MainState &v = m_state;
+    v.personalList = platform::joinPath(v.userFolder, library::listFileName(v.userName));
+    library::ListFile::atPath(v.personalList).create();
+    v.userIni = platform::joinPath(v.userFolder, v.userName + QStringLiteral(".ini"));
+    prepareUserIni();
+}
+
 // The per-user settings file: created with its first content when it
-// is really absent (never emptied because a look-up failed).
+// is really absent (never emptied because a look-up failed). The
+// drawing-properties reader is built in: nothing to register, but the
+// one-time marker is kept as before.
 void Quorvel::prepareUserIni()
 {
-    const platform::UserSettings settings = kept().userSettings();
+    const platform::UserSettings settings = m_state.userSettings();
     QFile f(settings.file());
     if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         f.close();
         settings.writeFirstContent();
-    } else if (settings.alwaysOnTop() == -1) {
-        settings.setAlwaysOnTop(true);
+        settings.markProperties();
+        return;
     }
-    // The drawing-properties reader is built in: nothing to register, but the
-    // one-time marker is kept as before.
-    if (!settings.propertiesMarked())
+    const platform::UserValues held = settings.read();
+    if (held.alwaysOnTop() == -1)
+        settings.setAlwaysOnTop(true);
+    if (!held.propertiesMarked())
         settings.markProperties();
 }
 
-// Insert mode, AutoScale, scale, Explode (the insert panel's) and ribbon
-// tab. Returns the stored insert mode; none when the value stored names no
-// mode.
-std::optional<insert::Mode> Quorvel::restoreUserOptions()
+// What the user's file holds, shown: the library used last in the library
+// box, always on top, the insert panel's options and the ribbon tab.
+// Returns the stored insert mode; none when the value stored names no mode.
+std::optional<insert::Mode> Quorvel::showStoredChoices(const platform::UserValues &stored)
 {
-    MainState &v = kept();
-    const std::optional<insert::Mode> mode = optionsPanel->restore(v.userSettings());
-    v.ribbonTab = v.userSettings().ribbonTab();
-    if (v.ribbonTab == 0)
+    emptyHint->hide();
+    libraryBox->setEditText(stored.lastLibrary());
+    enlargeFrame->hide();
+    previousButton->setEnabled(false);
+    if (stored.alwaysOnTop() == 1) {
+        platform::SetAlwaysOnTop(this, true);
+        onTopBox->setChecked(true);
+        m_state.alwaysOnTop = true;
+    }
+    nextButton->setEnabled(false);
+    const std::optional<insert::Mode> mode = optionsPanel->restore(m_state.userSettings());
+    m_state.ribbonTab = RibbonTab(stored.ribbonTab());
+    if (m_state.ribbonTab == RibbonTab::Main)
         showMainTab();
-    else if (v.ribbonTab == 2)
+    else if (m_state.ribbonTab == RibbonTab::Settings)
         showSettingsTab();
     return mode;
 }
 
 // Loads the library used last, unless the one-shot marker "del" says to
 // start without one.
-void Quorvel::loadLastLibrary(bool lastWasEmpty)
+void Quorvel::loadLastLibrary(const platform::UserValues &stored)
 {
-    MainState &v = kept();
-    const int del = v.userSettings().libraryMarker();
+    const int del = stored.libraryMarker();
     bool load = true;
-    if (del == 0 && lastWasEmpty) {
+    if (del == 0 && stored.lastLibrary().isEmpty()) {
         load = false;
     } else if (del == 1) {
-        v.userSettings().setLibraryMarker(0);
+        m_state.userSettings().setLibraryMarker(0);
         load = false;
     }
     // A list that is not there, or cannot be read, loads no library.
     if (load && loadListAtStartUp())
         return;
     m_browser->showNoLibrary();
+}
+
+// The options as this window shows them (the kept ones are those of the
+// window's previous load). The design's mode restored chose no button
+// anew, so no mode's work ran: the Insert button takes its caption and
+// picture here (its tip stays the design's).
+void Quorvel::showRestoredMode(std::optional<insert::Mode> mode)
+{
+    static_cast<insert::PanelOptions &>(m_state.options) = optionsPanel->options();
+    if (mode == optionsPanel->designMode()) {
+        const insert::ModeRow &row = insert::modeRow(*mode);
+        images::setPicture(insertButton, insertModeImages, row.insertPicture);
+        insertButton->setText(QString::fromUtf8(row.insertCaption));
+    }
 }
 
 void Quorvel::setViewerFontPath(const QString &folder) { viewer->setFontPath(folder); }

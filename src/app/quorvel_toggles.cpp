@@ -10,9 +10,9 @@
 void Quorvel::onTopChanged()
 {
     const bool onTop = onTopBox->isChecked();
-    kept().alwaysOnTop = onTop ? 1 : 0;
+    m_state.alwaysOnTop = onTop;
     platform::SetAlwaysOnTop(this, onTop);
-    kept().userSettings().setAlwaysOnTop(onTop);
+    m_state.userSettings().setAlwaysOnTop(onTop);
 }
 
 void Quorvel::toggleOnTop() { onTopBox->setChecked(!onTopBox->isChecked()); }
@@ -20,8 +20,7 @@ void Quorvel::toggleOnTop() { onTopBox->setChecked(!onTopBox->isChecked()); }
 // A switch stored as neither 0 nor 1 leaves what it switches as it is.
 void Quorvel::applyOptions(const platform::OptionValues &values)
 {
-    MainState &v = kept();
-    insert::Options &o = v.options;
+    insert::Options &o = m_state.options;
     const platform::SharedValues &shared = values.shared;
     o.nameCheck = shared.nameCheck != 0;
     o.keepFiledia = shared.keepFiledia == 1;
@@ -33,7 +32,7 @@ void Quorvel::applyOptions(const platform::OptionValues &values)
         o.writeLog = shared.writeLog == 1;
     if (!shared.logPath.isEmpty() && shared.writeLog == 1)
         o.logFile = shared.logPath;
-    v.fontFolder = shared.fontFolder;
+    m_state.fontFolder = shared.fontFolder;
     setViewerFontPath(shared.fontFolder);
 }
 
@@ -58,8 +57,8 @@ void Quorvel::takeSearchOptions(insert::Mode mode, bool autoScale)
 // window enables again however it closes.
 void Quorvel::viewQueue()
 {
-    if (kept().options.mode != insert::Mode::Queue)
+    if (m_state.options.mode != insert::Mode::Queue)
         return;
-    kept().queueViewed = 1;
+    m_state.queueViewed = true;
     Cart::openFromView(dialogHost());
 }

@@ -160,11 +160,11 @@ void RibbonHover::clear()
         hover(panel);
 }
 
-void RibbonHover::showTabPictures(int ribSet)
+void RibbonHover::showTabPictures(RibbonTab tab)
 {
-    if (ribSet != 0 && ribSet != 2)
+    if (tab != RibbonTab::Main && tab != RibbonTab::Settings)
         return;
-    const bool settings = ribSet == 2;
+    const bool settings = tab == RibbonTab::Settings;
     const ImageList settingsImages(4);
     images::setPicture(m_controls.settingsTab, settingsImages, settings ? 10 : 11);
     images::setPicture(m_controls.mainTab, settingsImages, settings ? 4 : 3);
@@ -182,7 +182,7 @@ void RibbonHover::hover(QObject *source)
     const auto row = std::find_if(m_rows.cbegin(), m_rows.cend(), [source](const Row &r) { return r.source == source; });
     if (row == m_rows.cend())
         return;
-    const int ribSet = m_state.ribbonTab;
+    const RibbonTab tab = m_state.ribbonTab;
     const ImageList settingsImages(4);
     for (const Step &s : row->steps) {
         switch (s.act) {
@@ -192,17 +192,17 @@ void RibbonHover::hover(QObject *source)
         case Act::BoldOff: setBold(s.target, false); break;
         case Act::Orange: m_controls.searchBorder->setBackColor(QColor(255, 128, 0)); break;
         case Act::Grey: m_controls.searchBorder->setBackColor(QColor(128, 128, 128)); break;
-        case Act::Tabs: showTabPictures(ribSet); break;
+        case Act::Tabs: showTabPictures(tab); break;
         case Act::MainTabHover:
-            if (ribSet == 2)
+            if (tab == RibbonTab::Settings)
                 images::setPicture(m_controls.mainTab, settingsImages, 5);
             break;
         case Act::SettingsTabHover:
-            if (ribSet == 0)
+            if (tab == RibbonTab::Main)
                 images::setPicture(m_controls.settingsTab, settingsImages, 12);
             break;
         case Act::SettingsTabIfRib1:
-            if (ribSet == 1)
+            if (tab == RibbonTab{1})
                 images::setPicture(m_controls.settingsTab, settingsImages, 11);
             break;
         case Act::Tools:

@@ -9,6 +9,7 @@
 #include <vector>
 
 struct MainState;
+enum class RibbonTab : int;
 class GraphicButton;
 class PictureBox;
 class QWidget;
@@ -42,7 +43,7 @@ public:
 
     // Both tab pictures for a RibSet value: 0 the Main tab selected, 2 the
     // Settings tab; any other value changes nothing.
-    void showTabPictures(int ribSet);
+    void showTabPictures(RibbonTab tab);
     // Nothing stays lit: each panel's own row is run.
     void clear();
 

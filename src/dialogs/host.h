@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace dialogs {
 
@@ -29,6 +30,9 @@ struct Host {
     QString userName;                              // names the queue file
     std::function<MainOptions()> options;
     std::function<void()> showHelp;                // the program's help at its contents
+    // Takes the result of every settings write; none (a test's host): a
+    // failed write is told to no one.
+    std::shared_ptr<platform::SettingsWriter> settingsWriter;
 
     // A member left empty (a test's host) gives no window, the default
     // options, and no help.
@@ -42,7 +46,7 @@ struct Host {
     }
 
     // The per-user settings file, read and written key by key.
-    platform::UserSettings userSettings() const { return platform::UserSettings(userIni); }
+    platform::UserSettings userSettings() const { return platform::UserSettings(userIni, nullptr, settingsWriter); }
 };
 
 // Caller codes of the external-reference and open-and-copy dialogs.

@@ -283,24 +283,26 @@ void InsertPanel::setScaleBack(bool typed)
 
 void InsertPanel::unlockScaleOnce()
 {
-    if (m_look.scaleLockedOnce && *m_look.scaleLockedOnce == 1) {
+    if (m_look.locksScaleOnce && m_scaleLockedOnce) {
         m_scaleBox->setEnabled(false);
-        *m_look.scaleLockedOnce = 0;
+        m_scaleLockedOnce = false;
+        emit scaleLockedOnceChanged(false);
     }
 }
 
 std::optional<Mode> InsertPanel::restore(const platform::UserSettings &settings)
 {
     m_settings = settings;
-    const std::optional<Mode> stored = storedMode(settings.insertMode());
+    const platform::UserValues values = settings.read();
+    const std::optional<Mode> stored = storedMode(values.insertMode());
     if (m_look.restore == PanelLook::Restore::Aloud)
-        restoreAloud(stored);
+        restoreAloud(stored, values);
     else
-        restoreQuietly(stored);
+        restoreQuietly(stored, values);
     return stored;
 }
 
-void InsertPanel::restoreAloud(std::optional<Mode> stored)
+void InsertPanel::restoreAloud(std::optional<Mode> stored, const platform::UserValues &values)
 {
     const auto guard = restoring();
     if (stored) {
@@ -312,18 +314,20 @@ void InsertPanel::restoreAloud(std::optional<Mode> stored)
         if (takes.scale) {
             m_explode->setEnabled(takes.explode);
             m_scaleBox->setEnabled(true);
-            if (m_look.scaleLockedOnce)
-                *m_look.scaleLockedOnce = 1;
+            if (m_look.locksScaleOnce) {
+                m_scaleLockedOnce = true;
+                emit scaleLockedOnceChanged(true);
+            }
         }
     }
-    if (m_settings.autoScale())
+    if (values.autoScale())
         m_autoScale->setChecked(true);
-    m_scaleBox->setText(m_settings.typedScale());
-    if (m_settings.explode())
+    m_scaleBox->setText(values.typedScale());
+    if (values.explode())
         m_explode->setChecked(true);
 }
 
-void InsertPanel::restoreQuietly(std::optional<Mode> stored)
+void InsertPanel::restoreQuietly(std::optional<Mode> stored, const platform::UserValues &values)
 {
     {
         std::vector<QSignalBlocker> silent;
@@ -332,8 +336,8 @@ void InsertPanel::restoreQuietly(std::optional<Mode> stored)
         silent.emplace_back(m_autoScale);
         silent.emplace_back(m_explode);
         choose(stored.value_or(mode()));
-        m_autoScale->setChecked(m_settings.autoScale());
-        m_explode->setChecked(m_settings.explode());
+        m_autoScale->setChecked(values.autoScale());
+        m_explode->setChecked(values.explode());
     }
     emphasise(mode());
     showModeOptions(modeRow(mode()).takes);

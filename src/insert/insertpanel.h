@@ -82,9 +82,9 @@ struct PanelLook {
     bool storesScaleOnKeyRelease;     // at every key released in the box; else at every edit
     // A start-up that restored a mode taking the scale keeps the scale box
     // out of use once more at the next AutoScale click or choice of that
-    // mode (1 until then). Kept by the window across its reloads; none
-    // where the window has no such rule.
-    int *scaleLockedOnce = nullptr;
+    // mode. The window that has this rule keeps the lock across its reloads
+    // (setScaleLockedOnce(), scaleLockedOnceChanged()).
+    bool locksScaleOnce = false;
 };
 
 class InsertPanel : public QWidget {
@@ -115,6 +115,8 @@ public:
     void setAutoScale(bool on);
     // The factor an AutoScale insert used, shown in the scale box.
     void showFactor(const QString &factor);
+    // The once-lock of the scale box as the window kept it.
+    void setScaleLockedOnce(bool locked) { m_scaleLockedOnce = locked; }
 
     // The captions the window keeps whole: the mode buttons (emphasised
     // when chosen) and the other three.
@@ -126,6 +128,8 @@ signals:
     void modeChosen(insert::Mode mode);
     // The mode, AutoScale, Explode or the typed scale changed.
     void optionsChanged(const insert::PanelOptions &options);
+    // The scale box's once-lock was set (a restore) or used up.
+    void scaleLockedOnceChanged(bool locked);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -147,13 +151,14 @@ private:
     void showTypedScale();
     void setScaleBack(bool typed);
     void unlockScaleOnce();
-    void restoreAloud(std::optional<Mode> stored);
-    void restoreQuietly(std::optional<Mode> stored);
+    void restoreAloud(std::optional<Mode> stored, const platform::UserValues &values);
+    void restoreQuietly(std::optional<Mode> stored, const platform::UserValues &values);
     void report();
 
     PanelLook m_look;
     platform::UserSettings m_settings;
     bool m_restoring = false;
+    bool m_scaleLockedOnce = false;
     std::vector<std::pair<Mode, QRadioButton *>> m_modeButtons;   // top to bottom
     std::vector<QWidget *> m_frames;
     QCheckBox *m_explode = nullptr;

@@ -8,6 +8,8 @@
 #include "library/masterfolder.h"
 #include "platform/usersettings.h"
 
+#include <memory>
+
 class QWidget;
 
 namespace libedit {
@@ -20,6 +22,9 @@ struct EditorLinks {
     // The per-user settings file; none (nothing written) for a window opened
     // on its own.
     platform::UserSettings userSettings;
+    // Takes the result of every settings write the editor makes; none for
+    // a window opened on its own.
+    std::shared_ptr<platform::SettingsWriter> settingsWriter;
 
     bool pinned() const { return alwaysOnTop == 1; }
     // Pins `window` when the option is 1, releases it when it is 0.

@@ -210,7 +210,7 @@ void QVYpath::choose(const library::MasterFolder &folder)
 {
     m_links.master = folder;
     emit folderChosen(folder);
-    platform::AppSettings(appIni()).setMasterFolder(folder.path());
+    platform::AppSettings(appIni(), m_links.settingsWriter).setMasterFolder(folder.path());
 }
 
 void QVYpath::cancel()

@@ -4,11 +4,13 @@
 // controls are destroyed; the next touch loads a fresh one). A window that
 // is unloaded reports closed(), whatever closed it; the window that opened
 // it decides what to show then. What a window keeps across its unload lives
-// in its kept state (kept<F>()).
+// in its kept state (its type F::Kept), owned by the form's entry here and
+// handed to each window the entry makes, as its constructor's first argument.
 #include <QWidget>
 
 #include <functional>
 #include <tuple>
+#include <type_traits>
 #include <map>
 #include <memory>
 #include <typeindex>
@@ -56,6 +58,22 @@ private:
 // shows. Whoever closes the dialog enables the window again.
 void waitFor(QWidget *window, QWidget *dialog);
 
+namespace detail {
+std::shared_ptr<void> &keptSlot(std::type_index form);
+}
+// What form F keeps across its own unload (its type F::Kept), owned by
+// the form's registry entry: made on first use, kept until resetStates().
+// A window that takes it in its constructor is handed it by the registry and
+// reaches it no other way; kept<F>() remains for the windows that do not
+// take it yet.
+template <class F> typename F::Kept &kept()
+{
+    auto &slot = detail::keptSlot(typeid(F));
+    if (!slot)
+        slot = std::make_shared<typename F::Kept>();
+    return *static_cast<typename F::Kept *>(slot.get());
+}
+
 namespace forms {
 // What a form's instance is known by: its class, and for a class whose
 // windows the user meets as different windows (the folder pickers), which
@@ -81,6 +99,19 @@ template <class F, class... A> Key keyOf([[maybe_unused]] const A &...args)
         return Key{typeid(F)};
 }
 
+template <class F, class... A>
+concept TakesKept = requires { typename F::Kept; } && std::is_constructible_v<F, typename F::Kept &, A...>;
+
+// A fresh window made from `args`, handed its kept state first when it
+// takes it.
+template <class F, class... A> F *make(A &&...args)
+{
+    if constexpr (TakesKept<F, A...>)
+        return new F(kept<F>(), std::forward<A>(args)...);
+    else
+        return new F(std::forward<A>(args)...);
+}
+
 template <class F> F *load(const Key &key, F *f)
 {
     remember(key, f);
@@ -94,7 +125,7 @@ template <class F> F *get()
 {
     if (auto *f = detail::lookup(Key{typeid(F)}))
         return static_cast<F *>(f);
-    return detail::load(Key{typeid(F)}, new F);
+    return detail::load(Key{typeid(F)}, detail::make<F>());
 }
 
 // The loaded instance handed `args`, or a fresh one made from them (its
@@ -109,7 +140,7 @@ template <class F, class... A> F *getOrMake(A &&...args)
             f->reopen(std::forward<A>(args)...);
         return f;
     }
-    return detail::load(key, new F(std::forward<A>(args)...));
+    return detail::load(key, detail::make<F>(std::forward<A>(args)...));
 }
 
 // The loaded instance, or nullptr: touches nothing. A class with variants
@@ -135,18 +166,6 @@ void unloadAll();
 void setOnAllUnloaded(std::function<void()> fn);
 } // namespace forms
 
-namespace detail {
-std::shared_ptr<void> &keptSlot(std::type_index form);
-}
-// What form F keeps across its own unload (its type F::Kept), owned by
-// the form's registry entry: made on first use, kept until resetStates().
-template <class F> typename F::Kept &kept()
-{
-    auto &slot = detail::keptSlot(typeid(F));
-    if (!slot)
-        slot = std::make_shared<typename F::Kept>();
-    return *static_cast<typename F::Kept *>(slot.get());
-}
 // Tests start every case from fresh kept states.
 void resetStates();
 

@@ -1,7 +1,8 @@
 #include "platform/settingsfiles.h"
 
 #include "platform/paths.h"
-#include "platform/profile.h"
+#include "platform/profiletext.h"
+#include "platform/settingswriter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -70,12 +71,14 @@ std::function<FileFault(ProfileText &)> making(std::initializer_list<Edit> edits
     };
 }
 
-// One change of `file` making every edit, told to the user when it fails.
-bool change(const QString &file, std::initializer_list<Edit> edits)
+// One change of `file` making every edit, its result handed to `writer`
+// when there is one.
+bool change(SettingsWriter *writer, const QString &file, std::initializer_list<Edit> edits)
 {
     if (file.isEmpty())
         return true;
-    return reportProfileWrite(file, changeProfile(file, making(edits)));
+    const FileFault fault = changeProfile(file, making(edits));
+    return writer ? writer->collect(file, fault) : fault.ok();
 }
 
 // Whether the application's file is the shared one: the same folder (the
@@ -125,7 +128,9 @@ SharedValues SharedSettings::read() const
     return v;
 }
 
-AppSettings::AppSettings(QString file) : m_file(std::move(file)) {}
+AppSettings::AppSettings(QString file, std::shared_ptr<SettingsWriter> writer)
+    : m_file(std::move(file)), m_writer(std::move(writer))
+{}
 
 AppValues AppSettings::read() const
 {
@@ -142,12 +147,12 @@ AppValues AppSettings::read() const
 
 bool AppSettings::setMasterFolder(const QString &folder) const
 {
-    return change(m_file, {[&](ProfileText &text) { put(text, kMasterFolder, folder); }});
+    return change(m_writer.get(), m_file, {[&](ProfileText &text) { put(text, kMasterFolder, folder); }});
 }
 
 bool AppSettings::startMasterFolder(const QString &folder) const
 {
-    return change(m_file, {[&](ProfileText &text) {
+    return change(m_writer.get(), m_file, {[&](ProfileText &text) {
                       text.writeSection(QLatin1String(kMasterFolder.section), QString());
                       put(text, kMasterFolder, folder);
                   }});

@@ -21,6 +21,7 @@
 namespace platform {
 
 struct ProfileText;
+class SettingsWriter;
 
 struct SharedValues {
     int keepFiledia = 1;   // "libload" "fds": FILEDIA set back to 1 after a command
@@ -65,16 +66,18 @@ private:
 
 class AppSettings {
 public:
-    explicit AppSettings(QString file = {});
+    // Every write's result goes to `writer`, which tells the user of a
+    // failure; without one, a failure is the caller's own affair.
+    explicit AppSettings(QString file = {}, std::shared_ptr<SettingsWriter> writer = {});
     const QString &file() const { return m_file; }
     AppValues read() const;
-    // A failed write is told to the user, once until a write works again.
     bool setMasterFolder(const QString &folder) const;
     // A first start's: the [Path] section holds the master folder alone.
     bool startMasterFolder(const QString &folder) const;
 
 private:
     QString m_file;
+    std::shared_ptr<SettingsWriter> m_writer;
 };
 
 // Names `folder` as the master folder in `text`, for a writer that changes

@@ -1,81 +1,119 @@
 #include "platform/usersettings.h"
 
-#include "platform/profile.h"
+#include "platform/settingswriter.h"
 
 #include <utility>
 
 namespace platform {
+
+// One key of the file.
+struct UserValues::Key {
+    const char *section;
+    const char *name;
+};
+
 namespace {
+
+using Key = UserValues::Key;
 
 // Each key once, spelled as the first start writes it.
 constexpr const char *kLibLoad = "LibLoad";
 constexpr const char *kSettings = "Settings";
-constexpr UserSettings::Key kLastLoad{kLibLoad, "LastLoad"}, kMarker{kLibLoad, "del"},
-    kInsertMode{kSettings, "Insertmode"}, kAutoScale{kSettings, "AutoScale"}, kExplode{kSettings, "XPmode"},
-    kTypedScale{kSettings, "XYZ"}, kOnTop{kSettings, "AOT"}, kRibbonTab{kSettings, "RibSet"},
-    kProperties{kSettings, "DWGPROPS"}, kProjectPath{kSettings, "ProjectPath"}, kProjectCopy{kSettings, "projectcopy"},
-    kListIndex{kSettings, "listindex"}, kXrefScale{kSettings, "xrefscale"};
+constexpr Key kLastLoad{kLibLoad, "LastLoad"}, kMarker{kLibLoad, "del"}, kInsertMode{kSettings, "Insertmode"},
+    kAutoScale{kSettings, "AutoScale"}, kExplode{kSettings, "XPmode"}, kTypedScale{kSettings, "XYZ"},
+    kOnTop{kSettings, "AOT"}, kRibbonTab{kSettings, "RibSet"}, kProperties{kSettings, "DWGPROPS"},
+    kProjectPath{kSettings, "ProjectPath"}, kProjectCopy{kSettings, "projectcopy"}, kListIndex{kSettings, "listindex"},
+    kXrefScale{kSettings, "xrefscale"};
 
-QString unsavedKey(UserSettings::Key key)
+QString unsavedKey(const Key &key)
 {
     return (QLatin1String(key.section) + QLatin1Char('/') + QLatin1String(key.name)).toLower();
 }
 
+// A value kept because the file could not take it, or null.
+const QString *unsavedValue(const QHash<QString, QString> *unsaved, const Key &key)
+{
+    if (!unsaved)
+        return nullptr;
+    const auto it = unsaved->constFind(unsavedKey(key));
+    return it == unsaved->cend() ? nullptr : &*it;
+}
+
 } // namespace
 
-UserSettings::UserSettings(QString file, QHash<QString, QString> *unsaved) : m_file(std::move(file)), m_unsaved(unsaved)
+QString UserValues::string(const Key &key, const QString &def) const
+{
+    if (const QString *unsaved = unsavedValue(m_unsaved, key))
+        return *unsaved;
+    return m_text.string(QLatin1String(key.section), QLatin1String(key.name), def);
+}
+
+int UserValues::integer(const Key &key, int def) const
+{
+    if (const QString *unsaved = unsavedValue(m_unsaved, key))
+        return unsaved->toInt();
+    return m_text.integer(QLatin1String(key.section), QLatin1String(key.name), def);
+}
+
+QString UserValues::lastLibrary(const QString &absent) const { return string(kLastLoad, absent); }
+int UserValues::libraryMarker() const { return integer(kMarker, -1); }
+int UserValues::insertMode() const { return integer(kInsertMode, 1); }
+bool UserValues::autoScale() const { return integer(kAutoScale, 1) == 1; }
+bool UserValues::explode() const { return integer(kExplode, 0) == 1; }
+QString UserValues::typedScale() const { return string(kTypedScale, QStringLiteral("1")); }
+int UserValues::alwaysOnTop() const { return integer(kOnTop, -1); }
+int UserValues::ribbonTab() const { return integer(kRibbonTab, 0); }
+bool UserValues::propertiesMarked() const { return integer(kProperties, 0) != 0; }
+QString UserValues::projectPath() const { return string(kProjectPath, QString()); }
+int UserValues::projectCopy() const { return integer(kProjectCopy, 1); }
+
+UserSettings::UserSettings(QString file, QHash<QString, QString> *unsaved, std::shared_ptr<SettingsWriter> writer)
+    : m_file(std::move(file)), m_unsaved(unsaved), m_writer(std::move(writer))
 {}
 
-const QString *UserSettings::unsavedValue(Key key) const
+UserValues UserSettings::read() const
 {
-    if (!m_unsaved)
-        return nullptr;
-    const auto it = m_unsaved->constFind(unsavedKey(key));
-    return it == m_unsaved->cend() ? nullptr : &*it;
+    UserValues values;
+    if (!m_file.isEmpty())
+        values.m_text = readProfile(m_file);
+    values.m_unsaved = m_unsaved;
+    return values;
 }
 
-QString UserSettings::read(Key key, const QString &def) const
+void UserSettings::write(const Key &key, const QString &value) const
 {
-    if (const QString *unsaved = unsavedValue(key))
-        return *unsaved;
-    if (m_file.isEmpty())
-        return def;
-    return GetPrivateProfileString(QLatin1String(key.section), QLatin1String(key.name), def, m_file);
-}
-
-int UserSettings::readInt(Key key, int def) const
-{
-    if (const QString *unsaved = unsavedValue(key))
-        return unsaved->toInt();
-    if (m_file.isEmpty())
-        return def;
-    return GetPrivateProfileInt(QLatin1String(key.section), QLatin1String(key.name), def, m_file);
-}
-
-bool UserSettings::write(Key key, const QString &value) const
-{
-    const bool stored = !m_file.isEmpty()
-        && WritePrivateProfileString(QLatin1String(key.section), QLatin1String(key.name), value, m_file);
+    if (m_file.isEmpty()) {
+        if (m_unsaved)
+            m_unsaved->insert(unsavedKey(key), value);
+        return;
+    }
+    const FileFault fault = writeProfileString(QLatin1String(key.section), QLatin1String(key.name), value, m_file);
     if (m_unsaved) {
-        if (stored)
+        if (fault.ok())
             m_unsaved->remove(unsavedKey(key));
         else
             m_unsaved->insert(unsavedKey(key), value);
     }
-    return stored;
+    if (m_writer)
+        m_writer->collect(m_file, fault);
 }
 
-bool UserSettings::writeFlag(Key key, bool on) const
+void UserSettings::writeFlag(const Key &key, bool on) const
 {
-    return write(key, on ? QStringLiteral("1") : QStringLiteral("0"));
+    write(key, on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void UserSettings::writeFirstContent() const
 {
     if (m_file.isEmpty())
         return;
-    WritePrivateProfileSection(QLatin1String(kLibLoad), QString(), m_file);
-    WritePrivateProfileSection(QLatin1String(kSettings), QString(), m_file);
+    const FileFault emptied = changeProfile(m_file, [](ProfileText &text) {
+        text.writeSection(QLatin1String(kLibLoad), QString());
+        text.writeSection(QLatin1String(kSettings), QString());
+        return FileFault{};
+    });
+    if (m_writer)
+        m_writer->collect(m_file, emptied);
     setLastLibrary(QString());
     setLibraryMarker(1);
     setProjectPath(QString());
@@ -83,41 +121,41 @@ void UserSettings::writeFirstContent() const
     setAlwaysOnTop(true);
 }
 
-QString UserSettings::lastLibrary(const QString &absent) const { return read(kLastLoad, absent); }
+QString UserSettings::lastLibrary(const QString &absent) const { return read().lastLibrary(absent); }
 // A name with outer blanks (one a colleague's program put in the index) is
 // quoted so that it reads back as it is; a blank one, which means none, is
 // written as it always was.
-bool UserSettings::setLastLibrary(const QString &name) const
+void UserSettings::setLastLibrary(const QString &name) const
 {
-    return write(kLastLoad, name.trimmed().isEmpty() ? name : storedValue(name));
+    write(kLastLoad, name.trimmed().isEmpty() ? name : storedValue(name));
 }
-int UserSettings::libraryMarker() const { return readInt(kMarker, -1); }
-bool UserSettings::setLibraryMarker(int marker) const { return write(kMarker, QString::number(marker)); }
+int UserSettings::libraryMarker() const { return read().libraryMarker(); }
+void UserSettings::setLibraryMarker(int marker) const { write(kMarker, QString::number(marker)); }
 
-int UserSettings::insertMode() const { return readInt(kInsertMode, 1); }
-bool UserSettings::setInsertMode(int mode) const { return write(kInsertMode, QString::number(mode)); }
-bool UserSettings::autoScale() const { return readInt(kAutoScale, 1) == 1; }
-bool UserSettings::setAutoScale(bool on) const { return writeFlag(kAutoScale, on); }
-bool UserSettings::explode() const { return readInt(kExplode, 0) == 1; }
-bool UserSettings::setExplode(bool on) const { return writeFlag(kExplode, on); }
-QString UserSettings::typedScale() const { return read(kTypedScale, QStringLiteral("1")); }
-bool UserSettings::setTypedScale(const QString &text) const { return write(kTypedScale, text); }
+int UserSettings::insertMode() const { return read().insertMode(); }
+void UserSettings::setInsertMode(int mode) const { write(kInsertMode, QString::number(mode)); }
+bool UserSettings::autoScale() const { return read().autoScale(); }
+void UserSettings::setAutoScale(bool on) const { writeFlag(kAutoScale, on); }
+bool UserSettings::explode() const { return read().explode(); }
+void UserSettings::setExplode(bool on) const { writeFlag(kExplode, on); }
+QString UserSettings::typedScale() const { return read().typedScale(); }
+void UserSettings::setTypedScale(const QString &text) const { write(kTypedScale, text); }
 
-int UserSettings::alwaysOnTop() const { return readInt(kOnTop, -1); }
-bool UserSettings::setAlwaysOnTop(bool on) const { return writeFlag(kOnTop, on); }
-int UserSettings::ribbonTab() const { return readInt(kRibbonTab, 0); }
-bool UserSettings::setRibbonTab(int tab) const { return write(kRibbonTab, QString::number(tab)); }
-bool UserSettings::propertiesMarked() const { return readInt(kProperties, 0) != 0; }
-bool UserSettings::markProperties() const { return writeFlag(kProperties, true); }
+int UserSettings::alwaysOnTop() const { return read().alwaysOnTop(); }
+void UserSettings::setAlwaysOnTop(bool on) const { writeFlag(kOnTop, on); }
+int UserSettings::ribbonTab() const { return read().ribbonTab(); }
+void UserSettings::setRibbonTab(int tab) const { write(kRibbonTab, QString::number(tab)); }
+bool UserSettings::propertiesMarked() const { return read().propertiesMarked(); }
+void UserSettings::markProperties() const { writeFlag(kProperties, true); }
 
-QString UserSettings::projectPath() const { return read(kProjectPath, QString()); }
-bool UserSettings::setProjectPath(const QString &folder) const { return write(kProjectPath, folder); }
-int UserSettings::projectCopy() const { return readInt(kProjectCopy, 1); }
-bool UserSettings::setProjectCopy(bool on) const { return writeFlag(kProjectCopy, on); }
-bool UserSettings::setScalePreset(int listIndex, const QString &factor) const
+QString UserSettings::projectPath() const { return read().projectPath(); }
+void UserSettings::setProjectPath(const QString &folder) const { write(kProjectPath, folder); }
+int UserSettings::projectCopy() const { return read().projectCopy(); }
+void UserSettings::setProjectCopy(bool on) const { writeFlag(kProjectCopy, on); }
+void UserSettings::setScalePreset(int listIndex, const QString &factor) const
 {
-    const bool index = write(kListIndex, QString::number(listIndex));
-    return write(kXrefScale, factor) && index;
+    write(kListIndex, QString::number(listIndex));
+    write(kXrefScale, factor);
 }
 
 } // namespace platform

@@ -299,7 +299,8 @@ void Search::pinAgain()
 // failed write's message promises, and read back at the next opening.
 platform::UserSettings Search::userSettings() const
 {
-    return platform::UserSettings(m_host.userIni, &platform::kept<Search>().unsavedSettings);
+    return platform::UserSettings(m_host.userIni, &platform::kept<Search>().unsavedSettings,
+                                  m_host.dialogHost.settingsWriter);
 }
 
 // The pictures: 2 Insert, 8 Clear, 13 Search, 17 Stop, 18 Add to the queue.

@@ -393,7 +393,7 @@ private slots:
         QTest::mouseClick(child<PictureBox>(q, "Picture5"), Qt::LeftButton);
         QVERIFY(child<PictureBox>(q, "Picture3")->isVisible());
         QVERIFY(!child<PictureBox>(q, "Picture14")->isVisible());
-        QCOMPARE(Quorvel::kept().ribbonTab, 0);
+        QCOMPARE(q->state().ribbonTab, RibbonTab::Main);
         QCOMPARE(env->userSetting("Settings", "RibSet"), QStringLiteral("0"));
     }
 
@@ -404,14 +404,14 @@ private slots:
         env->setUserSetting("Settings", "insertmode", "0");
         env->setUserSetting("Settings", "autoscale", "0");
         Quorvel *q = env->startMain();
-        QCOMPARE(Quorvel::kept().scaleBoxLocked, 1);
+        QCOMPARE(q->state().scaleBoxLocked, true);
         QVERIFY(child<QLineEdit>(q, "x")->isEnabled());
         child<QLineEdit>(q, "x")->setText("48");
         // The first tick clears xmode and disables the box as usual.
         child<QCheckBox>(q, "Check1")->click();
         QVERIFY(!child<QLineEdit>(q, "x")->isEnabled());
         QVERIFY(!child<QLabel>(q, "Label1")->isEnabled());
-        QCOMPARE(Quorvel::kept().scaleBoxLocked, 0);
+        QCOMPARE(q->state().scaleBoxLocked, false);
         QCOMPARE(env->userSetting("settings", "AutoScale"), QStringLiteral("1"));
         QCOMPARE(child<QLineEdit>(q, "x")->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Button));
         child<QCheckBox>(q, "Check1")->click();
@@ -447,16 +447,42 @@ private slots:
         QTest::mouseClick(child<PictureBox>(q, "Picture13"), Qt::LeftButton);
         QVERIFY(child<QCheckBox>(q, "Check2")->isChecked());
         QVERIFY(platform::isAlwaysOnTop(q));
-        QCOMPARE(Quorvel::kept().alwaysOnTop, 1);
+        QCOMPARE(q->state().alwaysOnTop, true);
         QCOMPARE(env->userSetting("Settings", "AOT"), QStringLiteral("1"));
         QTest::mouseClick(child<PictureBox>(q, "Picture13"), Qt::LeftButton);
         QVERIFY(!platform::isAlwaysOnTop(q));
-        QCOMPARE(Quorvel::kept().alwaysOnTop, 0);
+        QCOMPARE(q->state().alwaysOnTop, false);
         QCOMPARE(env->userSetting("Settings", "AOT"), QStringLiteral("0"));
         // Setting the value it already has runs nothing, writes nothing.
         env->setUserSetting("Settings", "AOT", "untouched");
         child<QCheckBox>(q, "Check2")->setChecked(false);
         QCOMPARE(env->userSetting("Settings", "AOT"), QStringLiteral("untouched"));
+    }
+
+    // A settings file that takes no write: the main window tells the user
+    // once, in its words, until the file takes a write again.
+    void settingsWriteFailureToldOnce()
+    {
+        Quorvel *q = env->startMain();
+        const qsizetype before = dialogs->boxes.size();
+        QVERIFY(QFile::remove(env->userIni()));
+        QVERIFY(QDir().mkdir(env->userIni()));   // a folder where the file was: no write lands
+        QTest::mouseClick(child<PictureBox>(q, "Picture13"), Qt::LeftButton);
+        QTest::mouseClick(child<PictureBox>(q, "Picture13"), Qt::LeftButton);
+        QCOMPARE(dialogs->boxes.size(), before + 1);
+        const QString told = dialogs->prompts().constLast();
+        QVERIFY2(told.startsWith(QStringLiteral("Your settings could not be saved to\r\n") + env->userIni()), qPrintable(told));
+        QVERIFY(told.endsWith(QStringLiteral("\r\nChanges to them last only until Quorvel ends.")));
+        QCOMPARE(dialogs->boxes.constLast().buttons, platform::vbOKOnly | platform::vbExclamation);
+
+        QVERIFY(QDir().rmdir(env->userIni()));
+        QTest::mouseClick(child<PictureBox>(q, "Picture13"), Qt::LeftButton);
+        QCOMPARE(env->userSetting("Settings", "AOT"), QStringLiteral("1"));
+        QVERIFY(QFile::remove(env->userIni()));
+        QVERIFY(QDir().mkdir(env->userIni()));
+        QTest::mouseClick(child<PictureBox>(q, "Picture13"), Qt::LeftButton);
+        QCOMPARE(dialogs->boxes.size(), before + 2);
+        QVERIFY(QDir().rmdir(env->userIni()));
     }
 
     void explodeToggle()

@@ -94,7 +94,7 @@ private slots:
 
         // The application folder became the master folder, written back alone.
         const QString app = platform::appPath();
-        QCOMPARE(Quorvel::kept().masterFolder.path(), app);
+        QCOMPARE(q->state().masterFolder.path(), app);
         QVERIFY(entries(env.appIni()).contains(QStringLiteral("Path/QVLpath=") + app));
         QCOMPARE(platform::GetPrivateProfileString("Path", "QVLpath", "", env.appIni()), app);
 
@@ -126,7 +126,7 @@ private slots:
         QVERIFY(child<QCheckBox>(q, "Check1")->isChecked());
         QVERIFY(child<QCheckBox>(q, "Check2")->isChecked());
         QVERIFY(platform::isAlwaysOnTop(q));
-        QCOMPARE(Quorvel::kept().alwaysOnTop, 1);
+        QCOMPARE(q->state().alwaysOnTop, true);
         QVERIFY(child<PictureBox>(q, "Picture3")->isVisible());
         QVERIFY(!child<PictureBox>(q, "Picture14")->isVisible());
         QVERIFY(child<GraphicButton>(q, "Command1")->isEnabled() && child<GraphicButton>(q, "Command9")->isEnabled() && child<GraphicButton>(q, "Command7")->isEnabled());
@@ -316,7 +316,7 @@ private slots:
         QTEST(child<QLineEdit>(q, "x")->text(), "xText");
         QTEST(platform::isAlwaysOnTop(q), "pinned");
         QTEST(child<QCheckBox>(q, "Check2")->isChecked(), "pinned");
-        QTEST(Quorvel::kept().ribbonTab, "ribSet");
+        QTEST(int(q->state().ribbonTab), "ribSet");
         QTEST(child<PictureBox>(q, "Picture14")->isVisible(), "settingsTab");
         QCOMPARE(child<PictureBox>(q, "Picture3")->isVisible(), !child<PictureBox>(q, "Picture14")->isVisible());
         QCOMPARE(int(q->insertOptions().mode), checkedMode(q));
@@ -450,8 +450,9 @@ private slots:
         const QString logPath = "/var/log/" + QString(300, 'l') + "/q.csv";
         platform::WritePrivateProfileString("FileLog", "LogPath", logPath, s);
         platform::WritePrivateProfileString("Printing", "Fontpath", "/fonts/here", s);
-        const insert::Options &o = env.startMain()->insertOptions();
-        const MainState &v = Quorvel::kept();
+        Quorvel *q = env.startMain();
+        const insert::Options &o = q->insertOptions();
+        const MainState &v = q->state();
         QVERIFY(o.nameCheck);
         QVERIFY(!o.keepFiledia);
         QVERIFY(o.activateCad);

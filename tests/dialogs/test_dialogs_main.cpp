@@ -213,7 +213,7 @@ void TestDialogsMain::viewOpensTheQueue()
         QVERIFY2(!find<Cart>(), how);
         QVERIFY2(q->isEnabled(), how);
     }
-    QCOMPARE(Quorvel::kept().queueViewed, 1);
+    QCOMPARE(q->state().queueViewed, true);
 }
 
 // While the queue is shown the main window refuses its close box, as a

@@ -209,7 +209,7 @@ void TestEnterKeys::enterOnAFocusedCancelInOptionsSavesNothing()
     QFile f(env->appIni());
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
-    QVERIFY(Quorvel::kept().fontFolder != QStringLiteral("/typed/fonts"));
+    QVERIFY(q->state().fontFolder != QStringLiteral("/typed/fonts"));
 }
 
 // The Open and Copy window opens on Open, and Tab goes round from there;

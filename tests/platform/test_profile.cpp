@@ -4,6 +4,7 @@
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "platform/settingswriter.h"
 #include "platform/textfile.h"
 #include "platform/usersettings.h"
 #include "../support/childprocess.h"
@@ -17,6 +18,20 @@
 #include <QTest>
 
 #include <sys/stat.h>
+
+#include <memory>
+
+namespace {
+// The settings writer with what it would have the user told: each failed
+// file's path and why, one entry a telling.
+struct Told {
+    QStringList reports;
+    std::shared_ptr<platform::SettingsWriter> writer = std::make_shared<platform::SettingsWriter>(
+        [this](const QString &file, const QString &reason) { reports << file + QLatin1Char('\n') + reason; });
+    Told() = default;
+    Told(const Told &) = delete;
+};
+} // namespace
 
 using namespace platform;
 
@@ -136,36 +151,43 @@ private slots:
     }
 
     // The private folder removed while the program runs: the next write makes
-    // it again, private; a write that cannot be made is reported once only.
+    // it again, private; a write that cannot be made is reported once only,
+    // by the one settings writer, and no box comes from here.
     void writeRemakesThePrivateFolderAndReportsAFailureOnce()
     {
         ScriptedDialogs dialogs;
+        Told told;
         const QString folder = dir.filePath("private");
         setUserDataPath(folder);
         const QString file = joinPath(userDataPath(), "tester.ini");
+        const UserSettings settings(file, nullptr, told.writer);
         QVERIFY(QDir(folder).removeRecursively());
         QVERIFY(WritePrivateProfileString("Settings", "AOT", "1", file));
         QCOMPARE(GetPrivateProfileInt("Settings", "AOT", 0, file), 1);
         QCOMPARE(QFile::permissions(folder) & 0x0077, QFileDevice::Permissions());
-        QCOMPARE(dialogs.boxes.size(), 0);
+        settings.setRibbonTab(2);
+        QCOMPARE(settings.ribbonTab(), 2);
+        QCOMPARE(told.reports.size(), 0);
 
         // A plain file where the folder was: it cannot be made.
         QVERIFY(QDir(folder).removeRecursively());
         QVERIFY(putBytes(folder, "in the way"));
         QVERIFY(!WritePrivateProfileString("Settings", "AOT", "0", file));
         QVERIFY(!WritePrivateProfileSection("LibLoad", QString(), file));
-        QCOMPARE(dialogs.boxes.size(), 1);
-        QVERIFY(dialogs.prompts().at(0).contains(file));
-        QCOMPARE(dialogs.boxes.at(0).buttons, vbOKOnly | vbExclamation);
+        settings.setAlwaysOnTop(false);
+        settings.writeFirstContent();
+        QCOMPARE(told.reports.size(), 1);
+        QVERIFY(told.reports.at(0).contains(file));
+        QCOMPARE(dialogs.boxes.size(), 0);
 
         // Once writes work again, a later failure is news again.
         QFile::remove(folder);
-        QVERIFY(WritePrivateProfileString("Settings", "AOT", "0", file));
+        settings.setAlwaysOnTop(false);
         QFile::remove(file);
         QVERIFY(QDir(folder).removeRecursively());
         QVERIFY(putBytes(folder, "in the way"));
-        QVERIFY(!WritePrivateProfileString("Settings", "AOT", "1", file));
-        QCOMPARE(dialogs.boxes.size(), 2);
+        settings.setAlwaysOnTop(true);
+        QCOMPARE(told.reports.size(), 2);
         QFile::remove(folder);
         setUserDataPath({});
     }
@@ -235,7 +257,7 @@ private slots:
     void userSettingsReadBackAsWritten()
     {
         QFETCH(QString, library);
-        QVERIFY(UserSettings(ini()).setLastLibrary(library));
+        UserSettings(ini()).setLastLibrary(library);
         QCOMPARE(UserSettings(ini()).lastLibrary(QString()), library);
     }
 
@@ -261,18 +283,18 @@ private slots:
     {
         // A disk that fills up mid-write: the file-size limit makes the write
         // fail even for root.
-        ScriptedDialogs dialogs;
+        Told told;
         QVERIFY(putBytes(ini(), "[a]\r\nk=1\r\n"));
         bool written = true;
         {
             FileSizeLimit limit(64);
-            written = WritePrivateProfileString("a", "k", QString(500, QLatin1Char('2')), ini());
+            written = told.writer->collect(ini(), writeProfileString("a", "k", QString(500, QLatin1Char('2')), ini()));
         }
         QVERIFY(!written);
         QCOMPARE(fileBytes(ini()), QByteArray("[a]\r\nk=1\r\n"));
-        QCOMPARE(dialogs.boxes.size(), 1);
-        QVERIFY(dialogs.prompts().at(0).contains(ini()));
-        QVERIFY(dialogs.prompts().at(0).contains("The disk is full."));
+        QCOMPARE(told.reports.size(), 1);
+        QVERIFY(told.reports.at(0).contains(ini()));
+        QVERIFY(told.reports.at(0).contains("The disk is full."));
     }
 
     // Writing back only the change would lose every other line of a file
@@ -286,15 +308,16 @@ private slots:
         const QByteArray before = "[Library]\r\nlibnum=2\r\nlib1=Alpha\r\nlib2=Beta\r\n[Printing]\r\nFontpath=/f\r\n";
         QVERIFY(putBytes(file, before));
         QVERIFY(QFile::setPermissions(file, {}));
-        ScriptedDialogs dialogs;
+        Told reported;
         QVERIFY(runAsOtherUser([&] {
-            const bool refused = !WritePrivateProfileString("Library", "lib3", "Gamma", file)
-                && writeProfileSection("Library", QStringLiteral("libnum=1") + QChar(u'\0'), file).kind == FileFault::Unreadable;
+            const FileFault section = writeProfileSection("Library", QStringLiteral("libnum=1") + QChar(u'\0'), file);
+            const bool refused = !reported.writer->collect(file, writeProfileString("Library", "lib3", "Gamma", file))
+                && !reported.writer->collect(file, section) && section.kind == FileFault::Unreadable;
             // Reported once, naming the file and why.
-            const bool told = dialogs.boxes.size() == 1 && dialogs.prompts().at(0).contains(file)
-                && dialogs.prompts().at(0).contains("could not be read");
+            const bool told = reported.reports.size() == 1 && reported.reports.at(0).contains(file)
+                && reported.reports.at(0).contains("could not be read");
             if (!refused || !told)
-                qWarning() << "refused" << refused << "boxes" << dialogs.prompts();
+                qWarning() << "refused" << refused << "reports" << reported.reports;
             return refused && told;
         }));
         QCOMPARE(fileBytes(file), before);
@@ -366,40 +389,41 @@ private slots:
     // it, and goes once the file takes the next one.
     void userSettingsSharedAndKept()
     {
-        ScriptedDialogs dialogs;
+        Told told;
         QVERIFY(putBytes(ini(), "[settings]\r\ninsertmode=2\r\nautoscale=0\r\n"));
         QHash<QString, QString> unsaved;
-        const UserSettings kept(ini(), &unsaved);
-        const UserSettings plain(ini());
+        const UserSettings kept(ini(), &unsaved, told.writer);
+        const UserSettings plain(ini(), nullptr, told.writer);
         QCOMPARE(plain.insertMode(), 2);
         QVERIFY(!plain.autoScale());
-        QVERIFY(plain.setInsertMode(0));
-        QVERIFY(plain.setExplode(true));
+        plain.setInsertMode(0);
+        plain.setExplode(true);
+        QCOMPARE(told.reports.size(), 0);
         QCOMPARE(fileBytes(ini()), QByteArray("[settings]\r\ninsertmode=0\r\nautoscale=0\r\nXPmode=1\r\n"));
 
         const QString blocked = dir.filePath("blocked/tester.ini");
         QVERIFY(putBytes(dir.filePath("blocked"), "in the way"));
-        const UserSettings keptBlocked(blocked, &unsaved);
-        QVERIFY(!keptBlocked.setInsertMode(0));
+        const UserSettings keptBlocked(blocked, &unsaved, told.writer);
+        keptBlocked.setInsertMode(0);
         QCOMPARE(keptBlocked.insertMode(), 0);
         QCOMPARE(UserSettings(blocked).insertMode(), 1);
-        QCOMPARE(dialogs.boxes.size(), 1);
+        QCOMPARE(told.reports.size(), 1);
 
         QVERIFY(QFile::remove(dir.filePath("blocked")));
         QVERIFY(QDir(dir.path()).mkdir("blocked"));
-        QVERIFY(keptBlocked.setAutoScale(false));
+        keptBlocked.setAutoScale(false);
         QCOMPARE(keptBlocked.insertMode(), 0);   // still the unsaved choice
-        QVERIFY(keptBlocked.setInsertMode(2));
+        keptBlocked.setInsertMode(2);
         QVERIFY(unsaved.isEmpty());
         QCOMPARE(UserSettings(blocked).insertMode(), 2);
         QCOMPARE(kept.insertMode(), 0);
 
         // No file named yet: defaults, and nothing written anywhere.
-        const UserSettings none{QString()};
-        QVERIFY(!none.setRibbonTab(2));
+        const UserSettings none(QString(), nullptr, told.writer);
+        none.setRibbonTab(2);
         QCOMPARE(none.ribbonTab(), 0);
         QCOMPARE(none.typedScale(), QStringLiteral("1"));
-        QCOMPARE(dialogs.boxes.size(), 1);
+        QCOMPARE(told.reports.size(), 1);
     }
 };
 

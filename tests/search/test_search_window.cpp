@@ -17,6 +17,7 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/services.h"
+#include "platform/settingswriter.h"
 #include "search/librarybox.h"
 #include "search/scan.h"
 #include "search/search.h"
@@ -90,6 +91,11 @@ class TestSearchWindow : public QObject {
         h.insertOptions = &mainOptions;
         h.library = library;
         h.alwaysOnTop = alwaysOnTop;
+        // The main window's writer: it tells of a failed settings write.
+        h.dialogHost.settingsWriter = std::make_shared<platform::SettingsWriter>([](const QString &file, const QString &) {
+            platform::MessageBox(QStringLiteral("Your settings could not be saved to\r\n%1\r\nChanges to them last only until Quorvel ends.").arg(file),
+                                 platform::vbOKOnly | platform::vbExclamation);
+        });
         return h;
     }
     Search *open(int alwaysOnTop = 0, const QString &library = {})

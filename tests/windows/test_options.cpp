@@ -98,7 +98,7 @@ struct MainSnapshot {
 };
 MainSnapshot snapshot(Quorvel *q)
 {
-    const MainState &v = Quorvel::kept();
+    const MainState &v = q->state();
     const insert::Options &o = q->insertOptions();
     MainSnapshot s{o.keepFiledia, o.writeLog, v.fontFolder, o.logFile, {}, {}};
     for (QRadioButton *b : {child<QRadioButton>(q, "Option1"), child<QRadioButton>(q, "Option2"), child<QRadioButton>(q, "Option3"), child<QRadioButton>(q, "Option4")}) {
@@ -223,7 +223,7 @@ private slots:
         QCOMPARE(option(o, 1)->isChecked(), !mandatory);
         QCOMPARE(option(o, 1)->isEnabled(), copyChoice);
         QCOMPARE(option(o, 2)->isEnabled(), copyChoice);
-        QCOMPARE(text(o, 1)->text(), font == "<main>" ? Quorvel::kept().fontFolder : font);
+        QCOMPARE(text(o, 1)->text(), font == "<main>" ? q->state().fontFolder : font);
         QCOMPARE(text(o, 2)->text(), log);
         QCOMPARE(text(o, 2)->isEnabled(), logEnabled);
         QCOMPARE(command(o, 2)->isEnabled(), logEnabled);
@@ -268,7 +268,7 @@ private slots:
             rest.remove(k);
         QCOMPARE(after, rest);
 
-        const MainState &v = Quorvel::kept();
+        const MainState &v = q->state();
         QVERIFY(!q->insertOptions().keepFiledia);
         QCOMPARE(v.fontFolder, QStringLiteral("/opt/cad fonts"));
         QCOMPARE(child<DwgViewX>(q, "DwgViewX1")->FontPath(), QStringLiteral("/opt/cad fonts"));
@@ -606,7 +606,7 @@ private slots:
         QVERIFY(!forms::find<Options>());
         QCOMPARE(entries(env.appIni()).value("shopcart/cartonly"), QStringLiteral("1"));
         QVERIFY(!q->insertOptions().keepFiledia);
-        QCOMPARE(Quorvel::kept().fontFolder, QStringLiteral("/opt/cad fonts"));
+        QCOMPARE(q->state().fontFolder, QStringLiteral("/opt/cad fonts"));
     }
 
     void cancelAndCloseBoxChangeNothing_data()
