@@ -475,7 +475,7 @@ int peakChild(Shown shown, int lines, const QStringList &args)
         return 1;
     }
     if (shown == Shown::BesideTheEditor) {
-        const MainState &kept = Quorvel::kept();
+        const MainState &kept = q->state();
         Newlib *editor = platform::forms::getOrMake<Newlib>(libedit::EditorLinks{kept.masterFolder, 0, kept.userSettings()});
         editor->show();
         if (!openInEditor(editor, lines) || !q->isVisible())

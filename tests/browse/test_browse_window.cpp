@@ -15,6 +15,7 @@
 #include "mkdwg.h"
 #include "platform/displaytext.h"
 #include "library/index.h"
+#include "platform/forms.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -200,7 +201,7 @@ private slots:
     {
         env = new AppEnv;
         dialogs = new platform::ScriptedDialogs;
-        Quorvel::kept().gestureClock = clock.clock();
+        platform::kept<Quorvel>().gestureClock = clock.clock();
     }
     void cleanup()
     {

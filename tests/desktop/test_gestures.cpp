@@ -91,7 +91,7 @@ void TestGestures::init()
     m_host = std::make_unique<cadtest::CadHost>();
     m_boxes = std::make_unique<platform::ScriptedDialogs>();
     QVERIFY(startAnswering(*m_host, 4));
-    Quorvel::kept().gestureClock = m_clock.clock();
+    platform::kept<Quorvel>().gestureClock = m_clock.clock();
     q = m_env->startMain();
     QVERIFY(q && q->isVisible());
     insertPlainly(q, *m_env);

@@ -1,7 +1,8 @@
 #pragma once
 // A monotonic clock that moves only when the test moves it: the main
-// window times the user's gestures by it (Quorvel::kept().gestureClock),
-// so a test passes "a second later" without waiting one.
+// window times the user's gestures by it (handed to it in its state,
+// platform::kept<Quorvel>().gestureClock, before the window is made), so a
+// test passes "a second later" without waiting one.
 #include "browse/gestureclock.h"
 
 #include <chrono>
