@@ -476,7 +476,7 @@ int peakChild(Shown shown, int lines, const QStringList &args)
     }
     if (shown == Shown::BesideTheEditor) {
         const MainState &kept = q->state();
-        Newlib *editor = platform::forms::getOrMake<Newlib>(libedit::EditorLinks{kept.masterFolder, 0, kept.userSettings()});
+        Newlib *editor = platform::forms::getOrMake<Newlib>(libedit::EditorLinks{kept.masterFolder, 0, kept.userSettings(), {}});
         editor->show();
         if (!openInEditor(editor, lines) || !q->isVisible())
             return 1;
