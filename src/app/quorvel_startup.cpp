@@ -123,7 +123,9 @@ void Quorvel::prepareUserFiles()
 {
     MainState &v = m_state;
     v.personalList = platform::joinPath(v.userFolder, library::listFileName(v.userName));
-    library::ListFile::atPath(v.personalList).create();
+    // Unsaid here: a personal list that cannot be made says why when the
+    // user opens it or adds to it.
+    (void)library::ListFile::atPath(v.personalList).create();
     v.userIni = platform::joinPath(v.userFolder, v.userName + QStringLiteral(".ini"));
     prepareUserIni();
 }

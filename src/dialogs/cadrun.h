@@ -23,7 +23,7 @@ namespace dialogs {
 
 struct MainOptions;
 
-enum class Outcome {
+enum class [[nodiscard]] Outcome {
     Stay,   // the dialog comes back on screen with every entry
     Done,   // the dialog unloads, its command carried out
 };

@@ -41,7 +41,7 @@ private:
     struct stat m_status {};
 };
 
-struct CopyOutcome {
+struct [[nodiscard]] CopyOutcome {
     enum Result { Copied, SameFile, Failed } result = Failed;
     QString error;   // why it failed, for the user
     bool ok() const { return result != Failed; }

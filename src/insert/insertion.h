@@ -109,7 +109,7 @@ struct InsertRequest {
     HandoverHandler handOver;
 };
 
-enum class Outcome {
+enum class Outcome {   // [[nodiscard]], as modes.h first declares it
     Queued,       // added to the drawing queue (told)
     Inserted,     // the insert command went to the CAD program
     HandedOver,   // the handler opened its dialog

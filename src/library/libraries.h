@@ -25,7 +25,7 @@ namespace library {
 bool hasListFile(const MasterFolder &master, const QString &name);
 
 // What became of a change of the libraries.
-class LibrariesChange {
+class [[nodiscard]] LibrariesChange {
 public:
     // Done: the index as written.
     explicit LibrariesChange(QStringList written) : m_names(std::move(written)) {}

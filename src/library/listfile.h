@@ -227,7 +227,7 @@ class Index;
 class ListChange;
 
 // What became of a change of a list file.
-class ListWrite {
+class [[nodiscard]] ListWrite {
 public:
     enum Outcome {
         Done,

@@ -9,7 +9,7 @@
 
 namespace platform {
 
-struct CopiedBytes {
+struct [[nodiscard]] CopiedBytes {
     qint64 bytes = 0;     // how many were copied
     int readError = 0;    // errno of a failed read of the source, else 0
     int writeError = 0;   // errno of a failed write or sync of the copy, else 0

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-struct FileFault {
+struct [[nodiscard]] FileFault {
     enum Kind {
         None,
         Missing,       // there is no such file

@@ -97,7 +97,7 @@ OptionValues readOptions(const OptionFiles &files);
 
 // What became of storing the options: ok(), or the file that could not be
 // changed and why.
-struct OptionsStored {
+struct [[nodiscard]] OptionsStored {
     QString file;
     FileFault fault;
     bool ok() const { return fault.ok(); }

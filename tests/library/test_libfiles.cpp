@@ -168,7 +168,8 @@ int rewriteForever(const QString &file, int announceAt)
     const QStringList a = manyLines(QStringLiteral("old"), 3000);
     const QStringList b = manyLines(QStringLiteral("new"), 5000);
     for (int n = 1;; ++n) {
-        platform::changeFile(
+        // Only the kill mid-rewrite counts, not how a rewrite ends.
+        (void)platform::changeFile(
             file,
             [&](QByteArray &content, bool) {
                 platform::LineFile now;

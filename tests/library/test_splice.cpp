@@ -86,7 +86,8 @@ int changeKilledAt(const QString &file, const QString &action, long call)
 {
     if (!killedAtCall(call))
         return kNoFilter;
-    changeNow(file, action);
+    // Killed within it: what it would return is never seen.
+    (void)changeNow(file, action);
     return 0;
 }
 
