@@ -183,10 +183,9 @@ static_assert(std::ranges::all_of(kModes,
                                       return std::ranges::count(kModes, row.stored, &ModeRow::stored) == 1;
                                   }),
               "two modes stored under one number");
-// An insert runs a mode's own step or hands the drawing to a dialog: never
-// both, never neither.
-static_assert(std::ranges::all_of(kModes, [](const ModeRow &row) { return (row.step != nullptr) != row.handsOver(); }),
-              "a mode has either its own step or a dialog to hand over to");
+// An insert runs a mode's own step or hands the drawing to a dialog, never
+// both and never neither: the insert tests check it (a step's address is
+// no constant to a compiler that instruments null checks).
 
 // Every mode, in the order of their stored numbers.
 std::span<const ModeRow> modes();

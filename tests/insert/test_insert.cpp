@@ -10,6 +10,7 @@
 #include "dialogs/xattach.h"
 #include "insert/connectacad.h"
 #include "insert/loadacad.h"
+#include "insert/modes.h"
 #include "mkdwg.h"
 #include "platform/animation.h"
 #include "platform/forms.h"
@@ -74,6 +75,7 @@ private slots:
     void init();
     void cleanup();
 
+    void everyModeHasAStepOrADialog();
     void runs_data();
     void runs();
     void versionsTriedNewestFirst();
@@ -972,6 +974,14 @@ void TestInsert::loadingWindow()
     w = platform::forms::get<LoadAcad>();
     QCOMPARE(w->findChild<platform::Animation *>("Animation1")->frameCount(), 0);
     platform::forms::unload<LoadAcad>();
+}
+
+// An insert runs a mode's own step or hands the drawing to a dialog: never
+// both, never neither.
+void TestInsert::everyModeHasAStepOrADialog()
+{
+    for (const insert::ModeRow &row : insert::modes())
+        QVERIFY2((row.step != nullptr) != row.handsOver(), qPrintable(QString::number(row.stored)));
 }
 
 QTEST_MAIN(TestInsert)

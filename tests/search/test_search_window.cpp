@@ -670,7 +670,11 @@ private slots:
         });
         search(s, "door");
         QVERIFY(pressedAt > 0);
-        QVERIFY(stoppedAt == pressedAt || stoppedAt == pressedAt + 1);
+        // Reports already on their way when Stop was pressed (a batch, the
+        // end of one library and the start of the next) may still come
+        // before it; none comes after it.
+        QVERIFY2(stoppedAt >= pressedAt,
+                 qPrintable(QStringLiteral("pressed at report %1, stopped at %2").arg(pressedAt).arg(stoppedAt)));
         QCOMPARE(reports, stoppedAt);
         QVERIFY(!s->searching());
         QVERIFY(ui.resultList->count() > 0 && ui.resultList->count() <= 3000);
