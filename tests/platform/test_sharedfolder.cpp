@@ -119,8 +119,16 @@ constexpr int kRefusedInUse = 3;
 QStringList startedAs(const Machine &machine, const QStringList &args)
 {
     QStringList command = QStringList{QCoreApplication::applicationFilePath()} + args;
-    if (!machine.clock.isEmpty())
-        command = QStringList{"env", "NO_FAKE_STAT=1", "faketime", "-f", machine.clock} + command;
+    if (!machine.clock.isEmpty()) {
+        // faketime comes in before everything, the address sanitizer's
+        // runtime of a sanitized build included, which that runtime refuses
+        // unless told the order is meant.
+        const QString sanitizer = QString::fromLocal8Bit(qgetenv("ASAN_OPTIONS"));
+        command = QStringList{"env", "NO_FAKE_STAT=1",
+                              "ASAN_OPTIONS=" + sanitizer + (sanitizer.isEmpty() ? "" : ":") + "verify_asan_link_order=0",
+                              "faketime", "-f", machine.clock}
+            + command;
+    }
     QStringList setup;
     if (machine.otherBoot)
         setup << "boot=$(mktemp)" << "cat /proc/sys/kernel/random/uuid > \"$boot\""
