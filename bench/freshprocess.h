@@ -3,8 +3,8 @@
 // of its own (a child of the benchmark), so nothing the program keeps or
 // warms up in memory is there yet. The child does its work, prints the
 // milliseconds it measured as the first line of its output, and ends.
-#include "platform/paths.h"
-#include "platform/registry.h"
+#include "filecore/paths.h"
+#include "settings/registry.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,7 +12,7 @@
 // largest rows are an index grown by a program that wrote it carelessly.
 #include "library/index.h"
 #include "library/masterfolder.h"
-#include "platform/profiletext.h"
+#include "filecore/profiletext.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // libFuzzer target for the list reader (library/listfile.h). Any bytes in a
 // list file must be read without a crash or a read outside a buffer, and the
 // reader's lines must be the text reader's lines of the same bytes
-// (platform/textcodec.h): the editors rewrite a UTF-16 list through the text
+// (filecore/textcodec.h): the editors rewrite a UTF-16 list through the text
 // reader, changing its line n for the line n a window shows. So:
 //
 // - both find as many lines, each line's span follows the one before it,
@@ -13,7 +13,7 @@
 // - the drawings are the lines holding at least one character, and every
 //   entry reads the same one at a time and in one pass.
 #include "library/listfile.h"
-#include "platform/textcodec.h"
+#include "filecore/textcodec.h"
 #include "scratch.h"
 
 #include <QList>

@@ -1,4 +1,4 @@
-// libFuzzer target for the text reader (platform/textcodec.h and
+// libFuzzer target for the text reader (filecore/textcodec.h and
 // textfile.h): the queue, the log, the settings files and the rewrite of a
 // UTF-16 list read their lines through it. Any bytes in a file must be read
 // without a crash or a read outside a buffer, and:
@@ -8,8 +8,8 @@
 // - LineReader, a line at a time through a small buffer, gives them too;
 // - the lines LineFile read, written back by it, read back as the same lines,
 //   and writing those again gives the same bytes.
-#include "platform/textcodec.h"
-#include "platform/textfile.h"
+#include "filecore/textcodec.h"
+#include "filecore/textfile.h"
 #include "scratch.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "app/helpwindow.h"
 #include "platform/messagebox.h"
-#include "platform/paths.h"
+#include "filecore/paths.h"
 #include "platform/services.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "library/index.h"
 #include "platform/messagebox.h"
-#include "platform/paths.h"
+#include "filecore/paths.h"
 
 namespace {
 // The user is told that a settings file took no write: what they change

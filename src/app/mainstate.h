@@ -7,9 +7,9 @@
 #include "insert/insertion.h"
 #include "library/listfile.h"
 #include "library/masterfolder.h"
-#include "platform/settingsfiles.h"
-#include "platform/settingswriter.h"
-#include "platform/usersettings.h"
+#include "settings/settingsfiles.h"
+#include "settings/settingswriter.h"
+#include "settings/usersettings.h"
 
 #include <QMargins>
 #include <QRect>

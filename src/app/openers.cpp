@@ -11,7 +11,7 @@
 #include "libedit/mylib.h"
 #include "libedit/printlib.h"
 #include "platform/openover.h"
-#include "platform/paths.h"
+#include "filecore/paths.h"
 #include "platform/services.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/fonts.h"
 #include "platform/messagebox.h"
 #include "platform/openover.h"
-#include "platform/paths.h"
+#include "filecore/paths.h"
 #include "platform/services.h"
 
 #include <QCheckBox>

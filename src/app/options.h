@@ -16,7 +16,7 @@
 // Its controls' designer names and handlers: one table, nameControls().
 #include "library/masterfolder.h"
 #include "platform/forms.h"
-#include "platform/settingsfiles.h"
+#include "settings/settingsfiles.h"
 
 #include <QStyle>
 

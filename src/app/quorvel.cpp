@@ -10,7 +10,7 @@
 #include "dwg/dwgviewx.h"
 #include "platform/displaytext.h"
 #include "platform/forms.h"
-#include "platform/paths.h"
+#include "filecore/paths.h"
 #include "platform/services.h"
 
 

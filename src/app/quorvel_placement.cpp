@@ -7,7 +7,7 @@
 #include "platform/forms.h"
 #include "platform/framegeometry.h"
 #include "platform/onscreen.h"
-#include "platform/registry.h"
+#include "settings/registry.h"
 #include "platform/services.h"
 
 #include <QGuiApplication>

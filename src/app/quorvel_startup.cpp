@@ -11,9 +11,9 @@
 #include "platform/forms.h"
 #include "library/index.h"
 #include "library/listfile.h"
-#include "platform/paths.h"
+#include "filecore/paths.h"
 #include "platform/services.h"
-#include "platform/textfile.h"
+#include "filecore/textfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "dwg/dwgthumbnail.h"
 #include "platform/displaytext.h"
 #include "library/listfile.h"
-#include "platform/filefault.h"
+#include "filecore/filefault.h"
 #include "library/index.h"
 #include "platform/messagebox.h"
 #include "platform/services.h"

@@ -8,7 +8,7 @@
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
 #include "platform/displaytext.h"
-#include "platform/paths.h"
+#include "filecore/paths.h"
 #include "platform/services.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 #include "cad/classregistry.h"
 
 #include "cad/error.h"
-#include "platform/paths.h"
+#include "filecore/paths.h"
 #include "platform/profile.h"
 
 namespace cad {

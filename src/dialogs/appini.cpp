@@ -1,6 +1,6 @@
 #include "dialogs/appini.h"
 
-#include "platform/paths.h"
+#include "filecore/paths.h"
 
 namespace dialogs {
 

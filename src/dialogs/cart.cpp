@@ -12,7 +12,7 @@
 #include "platform/openover.h"
 #include "platform/resizer.h"
 #include "platform/services.h"
-#include "platform/textfile.h"
+#include "filecore/textfile.h"
 
 #include <QHash>
 #include <QGroupBox>

@@ -6,7 +6,7 @@
 #include "platform/dialogkeys.h"
 #include "platform/fonts.h"
 #include "platform/openover.h"
-#include "platform/paths.h"
+#include "filecore/paths.h"
 #include "platform/services.h"
 
 #include <QCheckBox>

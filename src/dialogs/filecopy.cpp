@@ -1,8 +1,8 @@
 #include "dialogs/filecopy.h"
 
-#include "platform/copyfile.h"
-#include "platform/filereplace.h"
-#include "platform/paths.h"
+#include "filecore/copyfile.h"
+#include "filecore/filereplace.h"
+#include "filecore/paths.h"
 
 #include <QDir>
 #include <QDirIterator>

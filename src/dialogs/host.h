@@ -5,7 +5,7 @@
 // it opens (the search window passes on the one it was given), and every
 // hand-over names its Caller, the window that gets the screen back when the
 // dialog closes.
-#include "platform/usersettings.h"
+#include "settings/usersettings.h"
 
 #include <QPointer>
 #include <QString>

@@ -5,7 +5,7 @@
 #include "platform/dialogframe.h"
 #include "platform/dialogkeys.h"
 #include "platform/messagebox.h"
-#include "platform/paths.h"
+#include "filecore/paths.h"
 #include "platform/services.h"
 
 #include <QDir>

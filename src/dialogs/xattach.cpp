@@ -11,7 +11,7 @@
 #include "platform/dialogkeys.h"
 #include "platform/openover.h"
 #include "platform/services.h"
-#include "platform/settingsfiles.h"
+#include "settings/settingsfiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>

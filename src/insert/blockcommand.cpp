@@ -1,6 +1,6 @@
 #include "insert/blockcommand.h"
 
-#include "platform/paths.h"
+#include "filecore/paths.h"
 
 #include <QLocale>
 

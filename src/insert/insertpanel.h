@@ -12,7 +12,7 @@
 // scale with the window, exactly as they would as the container's own.
 #include "insert/insertion.h"
 #include "insert/modes.h"
-#include "platform/usersettings.h"
+#include "settings/usersettings.h"
 
 #include <QColor>
 #include <QScopedValueRollback>

@@ -4,7 +4,7 @@
 #include "platform/animation.h"
 #include "platform/controltable.h"
 #include "platform/fonts.h"
-#include "platform/paths.h"
+#include "filecore/paths.h"
 #include "platform/services.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "insert/queuelog.h"
 
 #include "platform/messagebox.h"
-#include "platform/paths.h"
-#include "platform/textfile.h"
+#include "filecore/paths.h"
+#include "filecore/textfile.h"
 
 #include <QFileInfo>
 #include <QLocale>

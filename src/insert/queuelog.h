@@ -2,8 +2,8 @@
 // The two small files the insertion routines write: the user's drawing
 // queue ("<user>.crt", one drawing path a line) and the activity log (a CSV
 // file: three header lines when new, then one record per insertion).
-#include "platform/filefault.h"
-#include "platform/filelock.h"
+#include "filecore/filefault.h"
+#include "filecore/filelock.h"
 
 #include <QDateTime>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "dwg/dwgpropsx.h"
 #include "dwg/dwgthumbnail.h"
-#include "platform/paths.h"
+#include "filecore/paths.h"
 
 #include <QFileInfo>
 #include <QLineEdit>

@@ -6,7 +6,7 @@
 // window writes goes where every other window reads. A folder chosen in the
 // master-folder dialog is handed back by a signal, opened once there.
 #include "library/masterfolder.h"
-#include "platform/usersettings.h"
+#include "settings/usersettings.h"
 
 #include <memory>
 

@@ -10,9 +10,9 @@
 #include "platform/listfocus.h"
 #include "platform/messagebox.h"
 #include "library/index.h"
-#include "platform/paths.h"
+#include "filecore/paths.h"
 #include "platform/services.h"
-#include "platform/settingsfiles.h"
+#include "settings/settingsfiles.h"
 
 #include <QComboBox>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "libedit/mylib_context.h"
 
 #include "library/index.h"
-#include "platform/paths.h"
+#include "filecore/paths.h"
 #include "platform/services.h"
 
 namespace libedit {

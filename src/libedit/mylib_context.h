@@ -5,7 +5,7 @@
 // them; tests fill it directly.
 #include "library/listfile.h"
 #include "library/masterfolder.h"
-#include "platform/usersettings.h"
+#include "settings/usersettings.h"
 
 #include <QString>
 #include <QStringList>

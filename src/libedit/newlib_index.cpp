@@ -16,7 +16,7 @@
 #include "libedit/pathlist.h"
 #include "platform/messagebox.h"
 #include "platform/openover.h"
-#include "platform/paths.h"
+#include "filecore/paths.h"
 #include "platform/services.h"
 
 #include <QLineEdit>

@@ -7,7 +7,7 @@
 #include "libedit/drawingpreview.h"
 #include "libedit/librarybox.h"
 #include "libedit/locknotice.h"
-#include "platform/filefault.h"
+#include "filecore/filefault.h"
 #include "platform/filelists.h"
 #include "library/index.h"
 #include "library/libraries.h"
@@ -16,7 +16,7 @@
 #include "libedit/listsurvey.h"
 #include "libedit/pathlist.h"
 #include "platform/messagebox.h"
-#include "platform/paths.h"
+#include "filecore/paths.h"
 #include "platform/textwidth.h"
 
 #include <QLineEdit>

@@ -12,7 +12,7 @@
 // the version that was opened until the window opens it again.
 #include "listview/shownlinesview.h"
 #include "library/listfile.h"
-#include "platform/filefault.h"
+#include "filecore/filefault.h"
 
 #include <QAbstractListModel>
 #include <QAbstractItemView>

@@ -9,7 +9,7 @@
 #include "libedit/printlib_pages.h"
 #include "platform/animation.h"
 #include "platform/messagebox.h"
-#include "platform/paths.h"
+#include "filecore/paths.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -9,10 +9,10 @@
 #include "platform/folderchooser.h"
 #include "platform/fonts.h"
 #include "platform/messagebox.h"
-#include "platform/paths.h"
+#include "filecore/paths.h"
 #include "platform/picturebutton.h"
 #include "platform/services.h"
-#include "platform/settingsfiles.h"
+#include "settings/settingsfiles.h"
 
 #include <QDir>
 #include <QGridLayout>

@@ -1,10 +1,10 @@
 #include "library/index.h"
 
-#include "platform/copyfile.h"
-#include "platform/filereplace.h"
-#include "platform/folder.h"
-#include "platform/profiletext.h"
-#include "platform/readfile.h"
+#include "filecore/copyfile.h"
+#include "filecore/filereplace.h"
+#include "filecore/folder.h"
+#include "filecore/profiletext.h"
+#include "filecore/readfile.h"
 
 #include <QFile>
 #include <QHash>

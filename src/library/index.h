@@ -13,11 +13,11 @@
 // replaces the file, keeping every other section and line. A library that
 // another process added meanwhile is kept, not lost.
 #include "library/masterfolder.h"
-#include "platform/filefault.h"
-#include "platform/filelock.h"
-#include "platform/filereplace.h"
-#include "platform/filestamp.h"
-#include "platform/profiletext.h"
+#include "filecore/filefault.h"
+#include "filecore/filelock.h"
+#include "filecore/filereplace.h"
+#include "filecore/filestamp.h"
+#include "filecore/profiletext.h"
 
 #include <QString>
 #include <QStringList>
@@ -39,7 +39,7 @@ constexpr int kMaxLibraries = 32767;
 // The file that holds the index in `folder`: "Quorvel.ini", in whatever
 // letter case the folder spells it (a settings file made on Windows). The
 // windows read and change the master folder's shared settings there too
-// (platform/settingsfiles.h), beneath the same handle.
+// (settings/settingsfiles.h), beneath the same handle.
 QString indexFileName(const platform::Folder &folder);
 // The entry of `folder` that is `name` in any letter case (a file made on a
 // system blind to case); `name` itself when it is there, or when none is.

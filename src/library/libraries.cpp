@@ -2,8 +2,8 @@
 
 #include "library/index.h"
 #include "library/listfile.h"
-#include "platform/filelock.h"
-#include "platform/filereplace.h"
+#include "filecore/filelock.h"
+#include "filecore/filereplace.h"
 
 #include <QFile>
 

@@ -10,7 +10,7 @@
 // name is never followed.
 #include "library/index.h"
 #include "library/masterfolder.h"
-#include "platform/filefault.h"
+#include "filecore/filefault.h"
 
 #include <QString>
 #include <QStringList>

@@ -10,7 +10,7 @@
 // if it was not full, and new blocks for the lines added. An addition copies
 // no more than a block, and never moves or writes what a reader of the
 // version before is reading.
-#include "platform/filestamp.h"
+#include "filecore/filestamp.h"
 
 #include <QtGlobal>
 

@@ -3,7 +3,7 @@
 // (a UTF-16 file has a code unit of two bytes), and reads at an offset that
 // never move the file's position, so that any number of readers, on any
 // thread, can share one open file.
-#include "platform/textcodec.h"
+#include "filecore/textcodec.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,7 +1,7 @@
 #include "library/listchange.h"
 
-#include "platform/readfile.h"
-#include "platform/textcodec.h"
+#include "filecore/readfile.h"
+#include "filecore/textcodec.h"
 
 #include <algorithm>
 

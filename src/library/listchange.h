@@ -12,8 +12,8 @@
 // line it writes is UTF-8 ended by CR LF; a UTF-16 list (rare, made by hand)
 // is decoded whole and written back whole in UTF-16.
 #include "library/listfile.h"
-#include "platform/filefault.h"
-#include "platform/filesplice.h"
+#include "filecore/filefault.h"
+#include "filecore/filesplice.h"
 
 #include <QByteArray>
 #include <QList>

@@ -3,7 +3,7 @@
 #include "library/index.h"
 #include "library/linetable.h"
 #include "library/listbytes.h"
-#include "platform/filestamp.h"
+#include "filecore/filestamp.h"
 
 #include <QFile>
 #include <QFileInfo>

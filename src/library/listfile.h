@@ -7,7 +7,7 @@
 //   a line without ";" is all path with an empty label (it is still the
 //   drawing it names, listed without a label, so no window hides a line the
 //   others count);
-// - each line is decoded by itself (platform/textcodec.h): valid UTF-8 as
+// - each line is decoded by itself (filecore/textcodec.h): valid UTF-8 as
 //   UTF-8, anything else as Windows-1252; a file with a UTF-16 byte-order
 //   mark is read as UTF-16;
 // - an empty line is no drawing: the drawings are the non-empty lines, in
@@ -20,8 +20,8 @@
 // is shown (kShownBytes of its path and of its label); the file itself is
 // never changed here.
 #include "library/masterfolder.h"
-#include "platform/filefault.h"
-#include "platform/textcodec.h"
+#include "filecore/filefault.h"
+#include "filecore/textcodec.h"
 
 #include <QByteArray>
 #include <QList>
@@ -264,7 +264,7 @@ private:
 // with its reason at once.
 //
 // Every change of a list is made here, beneath the same handle, under the
-// list's one lock (platform/filelock.h), and only to the version a window
+// list's one lock (filecore/filelock.h), and only to the version a window
 // shows: a window asks for what the user did to what it showed ("add these
 // drawings", "remove the drawing at row 3"), and the change is made only
 // while the file is still that version and still holds, at the lines it

@@ -2,7 +2,7 @@
 // that cannot be kept or read.
 #include "library/listfile.h"
 
-#include "platform/paths.h"
+#include "filecore/paths.h"
 
 #include <cerrno>
 

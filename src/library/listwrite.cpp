@@ -4,7 +4,7 @@
 
 #include "library/index.h"
 #include "library/listchange.h"
-#include "platform/filereplace.h"
+#include "filecore/filereplace.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -3,13 +3,13 @@
 // shared "Quorvel.ini") and the libraries' list files. It is opened once,
 // when the folder is chosen or read at start-up, and every index, list,
 // lock, temporary and probe file is reached beneath that handle
-// (platform/folder.h), so nothing a colleague puts in the folder, or does to
+// (filecore/folder.h), so nothing a colleague puts in the folder, or does to
 // it afterwards, turns a write outside it.
 //
 // A copy shares the handle: the main window opens it and hands it to every
 // window that reads or changes a library.
-#include "platform/folder.h"
-#include "platform/openparents.h"
+#include "filecore/folder.h"
+#include "filecore/openparents.h"
 
 #include <QString>
 
@@ -81,7 +81,7 @@ public:
     QString takeLockNotice() const;
 
     // The folders on the way to it, from its parent up to the root, in
-    // which others than the user may rename (platform/openparents.h):
+    // which others than the user may rename (filecore/openparents.h):
     // whoever may, may swap the master folder itself, or a folder above it,
     // for another, or for a link, between two starts.
     QList<platform::OpenParent> openParents() const;

@@ -1,6 +1,6 @@
 #include "platform/dialogframe.h"
 
-#include "platform/paths.h"
+#include "filecore/paths.h"
 #include "platform/services.h"
 
 #include <QApplication>

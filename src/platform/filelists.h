@@ -9,7 +9,7 @@
 // files of one folder that match a pattern. Every list reports a change of
 // its drive or folder, whether the user or the code made it, and only a real
 // change.
-#include "platform/filestamp.h"
+#include "filecore/filestamp.h"
 
 #include <QComboBox>
 #include <QListWidget>

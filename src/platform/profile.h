@@ -3,7 +3,7 @@
 // the file took the change. They tell no one; the program's own settings
 // are written through their owners (usersettings.h, settingsfiles.h), whose
 // results go to the one settings writer (settingswriter.h).
-#include "platform/profiletext.h"
+#include "filecore/profiletext.h"
 
 #include <QString>
 

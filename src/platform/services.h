@@ -1,7 +1,7 @@
 #pragma once
 // Small desktop services: busy pointer, always-on-top, starting programs,
 // form geometry in twips.
-#include "platform/busycursor.h"
+#include "filecore/busycursor.h"
 
 #include <QRect>
 #include <QString>

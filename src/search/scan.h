@@ -12,7 +12,7 @@
 // The search owns nothing of the window; the window holds it, and closing
 // the window in the middle ends it cleanly.
 #include "library/index.h"
-#include "platform/filefault.h"
+#include "filecore/filefault.h"
 #include "search/keywords.h"
 #include "search/scanjob.h"
 

@@ -12,7 +12,7 @@
 // The job and the window share a ScanControl: the window tells it which
 // reports it has shown, the keywords typed since, and a stop.
 #include "library/listfile.h"
-#include "platform/filefault.h"
+#include "filecore/filefault.h"
 #include "search/keywords.h"
 #include "search/readahead.h"
 

@@ -10,9 +10,9 @@
 // set from the one table in search_names.cpp.
 #include "dwg/dwgpropsx.h"
 #include "insert/insertpanel.h"
-#include "platform/filefault.h"
+#include "filecore/filefault.h"
 #include "platform/forms.h"
-#include "platform/usersettings.h"
+#include "settings/usersettings.h"
 #include "search/keywords.h"
 #include "search/scan.h"
 #include "search/searchhost.h"

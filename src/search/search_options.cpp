@@ -4,7 +4,7 @@
 #include "search/search.h"
 
 #include "library/index.h"
-#include "platform/settingsfiles.h"
+#include "settings/settingsfiles.h"
 
 #include <QToolButton>
 

@@ -6,7 +6,7 @@
 #include "dwg/dwgviewx.h"
 #include "platform/displaytext.h"
 #include "platform/listbox.h"
-#include "platform/paths.h"
+#include "filecore/paths.h"
 #include "platform/services.h"
 
 #include <QFileInfo>

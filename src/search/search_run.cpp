@@ -9,8 +9,8 @@
 #include "library/index.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
-#include "platform/paths.h"
-#include "platform/textcodec.h"
+#include "filecore/paths.h"
+#include "filecore/textcodec.h"
 #include "search/librarybox.h"
 #include "search/scan.h"
 

@@ -10,7 +10,7 @@
 #include "platform/fonts.h"
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
-#include "platform/paths.h"
+#include "filecore/paths.h"
 #include "platform/picturebutton.h"
 #include "platform/profile.h"
 #include "platform/resizer.h"

@@ -11,7 +11,7 @@
 #include "platform/forms.h"
 #include "platform/framegeometry.h"
 #include "platform/messagebox.h"
-#include "platform/registry.h"
+#include "settings/registry.h"
 #include "platform/services.h"
 
 #include <QApplication>

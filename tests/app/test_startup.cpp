@@ -10,7 +10,7 @@
 #include "libedit/printlib.h"
 #include "libedit/qvypath.h"
 #include "platform/messagebox.h"
-#include "platform/paths.h"
+#include "filecore/paths.h"
 #include "platform/profile.h"
 #include "platform/services.h"
 #include "search/librarybox.h"

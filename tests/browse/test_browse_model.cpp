@@ -7,7 +7,7 @@
 #include "platform/fonts.h"
 #include "platform/linedelegate.h"
 #include "platform/listbox.h"
-#include "platform/textcodec.h"
+#include "filecore/textcodec.h"
 #include "../support/filebytes.h"
 #include "../support/rows.h"
 #include "platform/resizer.h"

@@ -17,9 +17,9 @@
 #include "library/index.h"
 #include "platform/forms.h"
 #include "platform/messagebox.h"
-#include "platform/paths.h"
+#include "filecore/paths.h"
 #include "platform/services.h"
-#include "platform/textfile.h"
+#include "filecore/textfile.h"
 #include "platform/textwidth.h"
 
 #include <QApplication>

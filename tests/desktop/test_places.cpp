@@ -14,7 +14,7 @@
 #include "platform/forms.h"
 #include "platform/messagebox.h"
 #include "platform/openover.h"
-#include "platform/registry.h"
+#include "settings/registry.h"
 
 #include <QAbstractButton>
 #include <QApplication>

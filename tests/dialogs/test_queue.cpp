@@ -15,7 +15,7 @@
 #include "platform/forms.h"
 #include "platform/filelists.h"
 #include "platform/listbox.h"
-#include "platform/textfile.h"
+#include "filecore/textfile.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -15,7 +15,7 @@
 #include "platform/animation.h"
 #include "platform/forms.h"
 #include "platform/messagebox.h"
-#include "platform/paths.h"
+#include "filecore/paths.h"
 #include "platform/services.h"
 
 #include <QCheckBox>

@@ -4,9 +4,9 @@
 #include "insert/queuelog.h"
 #include "insert/queuestep.h"
 #include "platform/messagebox.h"
-#include "platform/paths.h"
-#include "platform/filelock.h"
-#include "platform/textfile.h"
+#include "filecore/paths.h"
+#include "filecore/filelock.h"
+#include "filecore/textfile.h"
 #include "../support/filebytes.h"
 #include "../support/filesizelimit.h"
 

@@ -16,16 +16,13 @@
 
 namespace {
 
-// The layers as the build declares them: each layer (a folder, or a part
-// of one) and the layers it uses, from "insert: cad dwg platform" lines; and
-// the files of each part, from "filecore = platform/folder ..." lines, by
-// class ("folder/name", see classOf()).
+// The layers as the build declares them: each layer (a folder) and the
+// layers it uses, from "insert: cad dwg platform" lines.
 struct Layers {
     QMap<QString, QStringList> uses;
-    QMap<QString, QString> partOf;   // class -> the part it belongs to
 
     bool contains(const QString &layer) const { return uses.contains(layer); }
-    // The layer of "folder/file": its part, or its folder.
+    // The layer of "folder/file": its folder.
     QString of(const QString &file) const;
 };
 // "folder/file" -> the "folder/file" names it includes.
@@ -38,11 +35,6 @@ Layers readLayers(const QString &path)
         qFatal("cannot read the layers table %s", qPrintable(path));
     Layers layers;
     for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        if (const qsizetype equals = line.indexOf(QLatin1Char('=')); equals >= 0) {
-            for (const QString &member : line.mid(equals + 1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                layers.partOf[member] = line.left(equals).trimmed();
-            continue;
-        }
         const qsizetype colon = line.indexOf(QLatin1Char(':'));
         layers.uses[line.left(colon).trimmed()] = line.mid(colon + 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     }
@@ -97,7 +89,7 @@ QSet<QString> reach(const QMap<QString, QSet<QString>> &edges, const QString &fr
 
 QString Layers::of(const QString &file) const
 {
-    return partOf.value(classOf(file), folderOf(file));
+    return folderOf(file);
 }
 
 QMap<QString, QSet<QString>> layerEdges(const Layers &layers)
@@ -203,8 +195,6 @@ private slots:
         QVERIFY(!folders.isEmpty());
         for (const QString &folder : folders)
             QVERIFY2(layers.contains(folder), qPrintable(folder + QStringLiteral(" is in no layer")));
-        for (const QString &part : layers.partOf)
-            QVERIFY2(layers.contains(part), qPrintable(part + QStringLiteral(" holds files but is in no layer")));
         const auto edges = layerEdges(layers);
         for (auto it = layers.uses.cbegin(); it != layers.uses.cend(); ++it) {
             for (const QString &used : it.value())
@@ -220,12 +210,12 @@ private slots:
         QVERIFY2(upward.isEmpty(), qPrintable(upward.join(QLatin1Char('\n'))));
     }
 
-    // The library layer and the file core of platform/ show no window and
+    // The library layer and the file core show no window and
     // run no event loop, so a write in progress waits for nobody: what the
     // user must be told goes back to the window, which tells it after.
     void windowlessLayersShowNoWindow()
     {
-        QVERIFY(layers.partOf.contains(QStringLiteral("platform/filelock")));
+        QVERIFY(layers.contains(QStringLiteral("filecore")));
         const QStringList shown = windowsShown(layers, QStringLiteral(QUORVEL_SOURCE_TREE), {"library", "filecore"});
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QLatin1Char('\n'))));
     }
@@ -250,18 +240,18 @@ private slots:
         writeFile(root + "/high/b_part.h", "");
         writeFile(root + "/high/b_part.cpp", "#include \"high/b.h\"\n");
         const Includes tree = readIncludes(root);
-        const Layers tiers{{{"low", {}}, {"high", {"low"}}}, {}};
+        const Layers tiers{{{"low", {}}, {"high", {"low"}}}};
         QCOMPARE(upwardIncludes(tiers, tree), QStringList{"low/a.h includes high/b.h"});
         QCOMPARE(includeLoops(tree), QStringList{"high/b low/a low/c"});
 
-        // A part of a folder below the rest of it: the part may not include
-        // the rest, nor show a window; the rest may include the part.
-        writeFile(root + "/mixed/core.cpp", "#include \"mixed/widget.h\"\nvoid f() { QEventLoop().exec(); }\n");
-        writeFile(root + "/mixed/widget.h", "#include \"mixed/core.h\"\n");
-        writeFile(root + "/mixed/core.h", "");
-        const Layers parted{{{"core", {}}, {"mixed", {"core"}}}, {{"mixed/core", "core"}}};
-        QCOMPARE(upwardIncludes(parted, readIncludes(root)).filter("mixed/"), QStringList{"mixed/core.cpp includes mixed/widget.h"});
-        QCOMPARE(windowsShown(parted, root, {"core"}), (QStringList{"mixed/core.cpp: QEventLoop", "mixed/core.cpp: .exec("}));
+        // A windowless layer below a window layer: it may not include the
+        // windows, nor show one; the windows may include it.
+        writeFile(root + "/core/core.cpp", "#include \"windows/widget.h\"\nvoid f() { QEventLoop().exec(); }\n");
+        writeFile(root + "/windows/widget.h", "#include \"core/core.h\"\n");
+        writeFile(root + "/core/core.h", "");
+        const Layers stacked{{{"core", {}}, {"windows", {"core"}}}};
+        QCOMPARE(upwardIncludes(stacked, readIncludes(root)).filter("core/"), QStringList{"core/core.cpp includes windows/widget.h"});
+        QCOMPARE(windowsShown(stacked, root, {"core"}), (QStringList{"core/core.cpp: QEventLoop", "core/core.cpp: .exec("}));
     }
 };
 

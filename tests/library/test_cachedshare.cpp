@@ -9,7 +9,7 @@
 #include "library/listchange.h"
 #include "library/listfile.h"
 #include "library/masterfolder.h"
-#include "platform/readfile.h"
+#include "filecore/readfile.h"
 #include "../support/childprocess.h"
 #include "../support/filebytes.h"
 

@@ -8,7 +8,7 @@
 #include "library/libraries.h"
 #include "library/listchange.h"
 #include "library/listfile.h"
-#include "platform/filelock.h"
+#include "filecore/filelock.h"
 #include "../support/childprocess.h"
 #include "../support/filebytes.h"
 #include "../support/syscallfilter.h"

@@ -1,10 +1,10 @@
 // Text files under faults and sharing: line-by-line decoding, rewrites that
 // keep each line's bytes, appends that are whole or not at all, and the lock
 // that keeps the writers of one file apart.
-#include "platform/copyfile.h"
-#include "platform/filelock.h"
-#include "platform/textcodec.h"
-#include "platform/textfile.h"
+#include "filecore/copyfile.h"
+#include "filecore/filelock.h"
+#include "filecore/textcodec.h"
+#include "filecore/textfile.h"
 #include "../support/filebytes.h"
 #include "../support/filesizelimit.h"
 

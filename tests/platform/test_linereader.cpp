@@ -4,8 +4,8 @@
 // whole file, the file kept for a rewrite, the lines found but decoded only
 // when asked for) gives the same lines, so a rewrite's check that the file
 // still holds what a window shows never sees a change that is not there.
-#include "platform/textcodec.h"
-#include "platform/textfile.h"
+#include "filecore/textcodec.h"
+#include "filecore/textfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // the keys of a window.
 #include "platform/dialogframe.h"
 #include "platform/dialogkeys.h"
-#include "platform/filelock.h"
+#include "filecore/filelock.h"
 #include "platform/forms.h"
 #include "platform/framegeometry.h"
 #include "platform/filelists.h"
@@ -11,9 +11,9 @@
 #include "platform/listbox.h"
 #include "platform/messagebox.h"
 #include "platform/onscreen.h"
-#include "platform/paths.h"
+#include "filecore/paths.h"
 #include "platform/services.h"
-#include "platform/textfile.h"
+#include "filecore/textfile.h"
 #include "platform/uniformlistview.h"
 
 #include "../support/rows.h"

@@ -2,10 +2,10 @@
 // with ordinary rights would: planted links, pipes, other users' groups,
 // read-only files and lock files removed while held. Cases with another user
 // run as a second uid and need root; they are skipped otherwise.
-#include "platform/filereplace.h"
-#include "platform/machine.h"
+#include "filecore/filereplace.h"
+#include "filecore/machine.h"
 #include "platform/profile.h"
-#include "platform/textfile.h"
+#include "filecore/textfile.h"
 #include "../support/childprocess.h"
 #include "../support/filebytes.h"
 #include "../support/filesizelimit.h"

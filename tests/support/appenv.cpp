@@ -3,10 +3,10 @@
 #include "app/quorvel.h"
 #include "mkdwg.h"
 #include "platform/forms.h"
-#include "platform/paths.h"
+#include "filecore/paths.h"
 #include "platform/profile.h"
-#include "platform/registry.h"
-#include "platform/textfile.h"
+#include "settings/registry.h"
+#include "filecore/textfile.h"
 
 #include <QCoreApplication>
 #include <QDir>

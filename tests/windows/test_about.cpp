@@ -11,7 +11,7 @@
 #include "app/quorvel.h"
 #include "platform/forms.h"
 #include "platform/messagebox.h"
-#include "platform/paths.h"
+#include "filecore/paths.h"
 #include "platform/profile.h"
 #include "platform/services.h"
 

@@ -4,7 +4,7 @@
 #include "app/helpchm.h"
 #include "app/helpwindow.h"
 #include "platform/messagebox.h"
-#include "platform/paths.h"
+#include "filecore/paths.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>

@@ -13,7 +13,7 @@
 #include "app/quorvel.h"
 #include "dwg/dwgviewx.h"
 #include "platform/filelists.h"
-#include "platform/filelock.h"
+#include "filecore/filelock.h"
 #include "platform/forms.h"
 #include "platform/messagebox.h"
 #include "platform/profile.h"

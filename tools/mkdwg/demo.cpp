@@ -2,7 +2,7 @@
 #include "symbols.h"
 
 #include "library/index.h"
-#include "platform/textfile.h"
+#include "filecore/textfile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,0 +1,148 @@
+#pragma once
+// The holder file of a lock (filelock.h): while a change is made, a file
+// beside the lock file says who makes it. It is put in place by linking a
+// file already written (linking is exclusive, and a share passes it on to
+// every machine, where a byte-range lock may be kept by each machine for
+// itself alone), so two writers on two machines never both hold a lock, and
+// no crash leaves a holder file that says nothing.
+//
+// Whether its writer lives is asked of the share, not of this machine: the
+// writer renews the file every few seconds while it holds the lock, and one
+// not renewed for kLapseSeconds, by the share's own clock (the time the
+// share gives a file written now), is dead. One made in this very boot
+// (machine.h) by a process that has ended is dead at once. Nothing else
+// decides: a host name, a machine id alone or this machine's clock prove
+// nothing of another writer, since clones share them and clocks drift.
+#include "filecore/filefault.h"
+#include "filecore/folder.h"
+#include "filecore/liveness.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+#include <pthread.h>
+#include <sys/types.h>
+
+namespace platform {
+
+// Which file: a holder file is removed only while its name is still that
+// very file.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool isSet() const { return device != 0 || inode != 0; }
+    bool operator==(const FileIdentity &) const = default;
+};
+
+struct LockHolder {
+    QString machine;        // machineTag() of the boot it was made in; empty when the file does not say
+    QString machineName;    // what the user knows that machine by
+    qint64 pid = 0;
+    QByteArray boot;        // bootId() of that boot
+    QByteArray space;       // processSpace() of its process
+    qint64 start = -1;      // processStart() of the holder, -1 unknown
+    qint64 renewed = 0;     // when it was last written, seconds since the epoch, by the share's clock
+    FileIdentity file;
+
+    // This process, as its holder file records it.
+    static LockHolder thisProcess();
+    // The file's text, one "key=value" a line.
+    QByteArray text() const;
+    // What a holder file's text says (nothing when it says nothing).
+    static LockHolder parsed(const QByteArray &text);
+
+    // Made in this very boot, in this process-number space: the process
+    // number it records names a process seen here.
+    bool isThisBoot() const;
+    // Surely gone at `now` (seconds since the epoch by the share's clock, 0
+    // when that could not be read): not renewed for longer than
+    // kLapseSeconds; or a process of this very boot that no longer runs, or
+    // whose number another process was given since.
+    bool isDead(qint64 now) const;
+    // Who holds the lock and when it was last renewed, as sentences for a
+    // message; `path` is the holder file's path.
+    QString describe(const QString &path, qint64 now) const;
+};
+
+// The share's clock now, in seconds since the epoch: the time it gives a
+// file of this writer's own, made beside the others and written now, then
+// removed. 0 when no such file can be made there.
+qint64 shareNow(const Folder &folder);
+
+// A new file `name` in `folder` holding `text`, with the rights `mode`,
+// which appears at its name only whole (written first, then linked there:
+// exclusive, so the fault's error is EEXIST when something is there
+// already). Its descriptor, open for reading and writing, or -1 with `fault`.
+int makeWholeFile(const Folder &folder, const QString &name, const QByteArray &text, mode_t mode, FileFault &fault);
+
+// Makes the holder file `name` in `folder` for this process (whole, never
+// through a link, readable by everyone who shares the folder): `made` is
+// its identity and time, and `fd` its descriptor, which the caller closes.
+// The fault's error is EEXIST when there is one already.
+FileFault makeHolderFile(const Folder &folder, const QString &name, LockHolder &made, int &fd);
+
+// The holder file `name` in `folder` as it stands: Missing when there is
+// none; LockFile, naming it, when something else is at its name (a link, a
+// folder, a pipe) or it cannot be read.
+FileFault readHolderFile(const Folder &folder, const QString &name, LockHolder &holder);
+
+// Whether the holder file `name` in `folder` is still the file `file`.
+bool isHolderFile(const Folder &folder, const QString &name, const FileIdentity &file);
+
+// Removes this process's own holder file `name` as its lock is let go,
+// while it is still the file `file`.
+void releaseHolderFile(const Folder &folder, const QString &name, const FileIdentity &file);
+
+// Removes the dead holder's file `name`, that file and no other: it is first
+// moved to a name of this process's own, so a holder file that another
+// writer made there meanwhile, taking the dead one's place before this one,
+// is put back rather than lost. False when it was not removed.
+bool removeDeadHolder(const Folder &folder, const QString &name, const FileIdentity &file);
+
+// Keeps a held lock's holder file fresh while the lock is held, from a
+// thread of its own (the writer itself may be busy for longer than the
+// lapse, copying a long list), and with it the temporary files the writer
+// makes while it writes them. Started as the lock is taken, stopped as it
+// is let go.
+class HolderRenewal {
+public:
+    // Renews the holder file open at `fd`, whose text is `length` bytes,
+    // every `everyMs`; the descriptor is the renewal's, closed with it.
+    HolderRenewal(int fd, qint64 length, int everyMs = kRenewMs);
+    // Stops renewing, at once: the thread is woken, not waited out.
+    ~HolderRenewal();
+    HolderRenewal(const HolderRenewal &) = delete;
+    HolderRenewal &operator=(const HolderRenewal &) = delete;
+
+    // Keeps the open file `fd` fresh too, until stopKeepingFresh(fd), which
+    // comes before it is closed.
+    void keepFresh(int fd);
+    void stopKeepingFresh(int fd);
+
+    // Renews the holder file now, and says whether it ever went unrenewed
+    // for longer than kLapseSeconds (this process stopped, the computer
+    // suspended, the share unreachable): another writer may then have taken
+    // it for dead and the lock over.
+    bool lapsed();
+
+private:
+    void run();
+    void renew(); // with m_mutex held
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    const int m_fd;
+    const qint64 m_length;
+    const int m_everyMs;
+    bool m_stop = false;
+    bool m_lapsed = false;
+    std::vector<int> m_fresh;   // the temporary files kept fresh with it
+    pthread_t m_thread {};
+    bool m_running = false;
+};
+
+} // namespace platform
