@@ -3,6 +3,8 @@
 // a file of its own written once (so the files sit in the page cache), for
 // a keyword that only the stored keywords of one drawing in ten hold;
 // neither a name nor a label answers, so every drawing is looked into.
+// With --open-late-us U the lists name the drawings on a slow share that
+// answers each open U microseconds late (slowmount.h; needs FUSE).
 //
 //   FirstSearch     the first search of the process, in a window just
 //                   opened: every drawing's properties are read once
@@ -23,7 +25,7 @@
 // "per_drawing" is the time of one search divided by the drawings searched;
 // "max_gap_ms" the longest the window's thread went without serving a 5 ms
 // timer during the search (the search started and awaited from the event
-// loop, as a click starts it).
+// loop, as a click starts it; stallwatch.h).
 //
 //   IdleWindow      the same timer for half a second with nothing searched:
 //                   the gaps the machine's own load makes
@@ -31,7 +33,7 @@
 // Printed last, for scripts: the peak resident memory of the searches, then
 //   drawings=N first_ms=... repeated_ms=... stat_ms=...
 //   fresh_ms=... one_thread_read_ms=... fresh_ratio=... fresh_max_gap_ms=...
-//   first_max_gap_ms=... idle_max_gap_ms=...
+//   first_max_gap_ms=... idle_max_gap_ms=... first_outside_loop_ms=...
 // (medians; the repeated search and the stat floor of five runs).
 #include "../tests/search/searchcontrols.h"
 #include "../tests/support/appenv.h"
@@ -43,6 +45,8 @@
 #include "search/search.h"
 
 #include "freshprocess.h"
+#include "slowmount.h"
+#include "stallwatch.h"
 #include "windowbench.h"
 
 #include <benchmark/benchmark.h>
@@ -51,8 +55,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 #include <QFile>
 #include <QList>
 #include <QLineEdit>
@@ -73,10 +75,14 @@ namespace {
 
 constexpr int kLibraries = 10;
 int g_drawings = 10000;
+// With --open-late-us, the drawings are reached as on a slow share, each
+// open answered that late (slowmount.h).
+int g_openLateUs = 0;
 
 // What the summary line reports, in milliseconds (negative: not run).
 struct Figures {
-    double first = -1, repeated = -1, stat = -1, fresh = -1, read = -1, freshGap = -1, firstGap = -1, idleGap = -1;
+    double first = -1, repeated = -1, stat = -1, fresh = -1, read = -1, freshGap = -1, firstGap = -1, idleGap = -1,
+           firstOutsideLoop = -1;
 } g_figures;
 
 const QString kKeyword = QStringLiteral("needle");
@@ -90,60 +96,47 @@ void writeDrawing(const QString &path, const mkdwg::Drawing &d)
         qFatal("cannot write %s", qPrintable(path));
 }
 
-// Runs the event loop from `begin` (called from it, as a click's handler
-// is) until `done` says so (asked at every tick of a 5 ms timer on the
-// window's thread); the longest gap between two ticks, in milliseconds.
-// Work that keeps the window's thread to itself shows whole.
-double longestStall(const std::function<void()> &begin, const std::function<bool()> &done)
-{
-    QEventLoop loop;
-    QTimer ticks;
-    ticks.setTimerType(Qt::PreciseTimer);
-    ticks.setInterval(5);
-    QElapsedTimer sinceTick;
-    qint64 longest = 0;
-    bool begun = false;
-    const auto tick = [&] {
-        longest = std::max(longest, sinceTick.nsecsElapsed());
-        sinceTick.start();
-        if (begun && done())
-            loop.quit();
-    };
-    QObject::connect(&ticks, &QTimer::timeout, &loop, tick);
-    QTimer::singleShot(0, &loop, [&] {
-        sinceTick.start();
-        ticks.start();
-        begin();
-        begun = true;
-        tick();
-    });
-    loop.exec();
-    return longest / 1e6;
-}
-
 struct Fixture {
     AppEnv env;
     platform::ScriptedDialogs dialogs;
     QList<QByteArray> drawings;   // each drawing's path, for the stat floor
     Search *window = nullptr;
+    std::unique_ptr<SlowMount> share;
+
+    // The folder the lists name the drawings in: the one written, or the
+    // slow share showing it.
+    QString drawingsFolder(const QString &written)
+    {
+        if (g_openLateUs <= 0)
+            return written;
+        share = std::make_unique<SlowMount>(written, QDir(env.tempDir()).filePath(QStringLiteral("share")),
+                                            SlowMount::Lateness{0, g_openLateUs});
+        if (!share->mounted())
+            qFatal("the slow share could not be mounted (FUSE missing?)");
+        return share->path();
+    }
 
     Fixture()
     {
         const int perLibrary = g_drawings / kLibraries;
+        const QString written = QDir(env.tempDir()).filePath(QStringLiteral("drawings"));
+        QDir().mkpath(written);
+        const QString shown = drawingsFolder(written);
         QStringList names;
         mkdwg::Drawing d;
         d.preview = QImage(64, 48, QImage::Format_RGB32);
         d.preview.fill(Qt::black);
         for (int l = 0; l < kLibraries; ++l) {
-            const QString folder = QDir(env.tempDir()).filePath(QStringLiteral("lib%1").arg(l));
-            QDir().mkpath(folder);
+            const QString folder = QStringLiteral("lib%1").arg(l);
+            QDir(written).mkpath(folder);
             QStringList lines;
             for (int i = 0; i < perLibrary; ++i) {
                 d.properties.comments = QStringLiteral("Detail %1 of library %2").arg(i).arg(l);
                 d.properties.keywords = i % 10 == 0 ? QStringLiteral("steel, needle valve, flange")
                                                     : QStringLiteral("steel, gate valve, flange");
-                const QString path = QDir(folder).filePath(QStringLiteral("detail-%1.dwg").arg(i));
-                writeDrawing(path, d);
+                const QString name = QStringLiteral("%1/detail-%2.dwg").arg(folder).arg(i);
+                writeDrawing(QDir(written).filePath(name), d);
+                const QString path = QDir(shown).filePath(name);
                 lines << path + QStringLiteral(";Standard detail %1").arg(i);
                 drawings << QFile::encodeName(path);
             }
@@ -179,18 +172,20 @@ struct Fixture {
         return window;
     }
 
-    double search() { return searchIn(window); }
+    Stall search() { return searchIn(window); }
 
-    // One search, to its results listed; the longest the window's thread
-    // went without serving a 5 ms timer meanwhile, in milliseconds.
-    static double searchIn(Search *window)
+    // One search, to its results listed; how long the window's thread went
+    // without serving a 5 ms timer meanwhile (stallwatch.h).
+    static Stall searchIn(Search *window)
     {
-        const double longest = longestStall([&] { window->startSearch(); }, [&] { return !window->searching(); });
         const int expected = g_drawings / kLibraries / 10 * kLibraries;
-        const int found = SearchControls(window).resultList->count();
+        const auto *results = SearchControls(window).resultList;
+        const Stall stall = watchStall([&] { window->startSearch(); },
+                                       [&] { return !window->searching() && results->count() >= expected; });
+        const int found = results->count();
         if (found != expected)
             qFatal("the search found %d drawings, not %d", found, expected);
-        return longest;
+        return stall;
     }
 };
 
@@ -248,10 +243,11 @@ void FirstSearch(benchmark::State &state)
 {
     Fixture &f = fixture();
     resetPeakMemory();
-    double gap = 0;
-    g_figures.first = medianMs(state, [&] { gap = f.search(); });
-    g_figures.firstGap = gap;
-    perDrawing(state, gap);
+    Stall stall;
+    g_figures.first = medianMs(state, [&] { stall = f.search(); });
+    g_figures.firstGap = stall.longestMs;
+    g_figures.firstOutsideLoop = stall.outsideLoopMs;
+    perDrawing(state, stall.longestMs);
 }
 BENCHMARK(FirstSearch)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -264,7 +260,7 @@ void IdleWindow(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        gap = std::max(gap, longestStall([] {}, [&] { return clock.hasExpired(500); }));
+        gap = std::max(gap, watchStall([] {}, [&] { return clock.hasExpired(500); }).longestMs);
     }
     g_figures.idleGap = gap;
     state.counters["max_gap_ms"] = gap;
@@ -276,7 +272,7 @@ void RepeatedSearch(benchmark::State &state)
     Fixture &f = fixture();
     f.search();
     double gap = 0;
-    g_figures.repeated = medianMs(state, [&] { gap = std::max(gap, f.search()); });
+    g_figures.repeated = medianMs(state, [&] { gap = std::max(gap, f.search().longestMs); });
     perDrawing(state, gap);
 }
 BENCHMARK(RepeatedSearch)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -391,7 +387,7 @@ int freshSearchChild(const QStringList &args)
     const double threadBefore = cpuMs(RUSAGE_THREAD), processBefore = cpuMs(RUSAGE_SELF);
     QElapsedTimer clock;
     clock.start();
-    const double gap = Fixture::searchIn(window);
+    const double gap = Fixture::searchIn(window).longestMs;
     const double wall = clock.nsecsElapsed() / 1e6;
     std::printf("%.3f\n%.3f\n%.3f\n%.3f\n", wall, gap, cpuMs(RUSAGE_THREAD) - threadBefore,
                 cpuMs(RUSAGE_SELF) - processBefore);
@@ -423,35 +419,45 @@ int readDrawingsChild(const QString &listing)
     return bytes > 0 ? 0 : 1;
 }
 
-// Takes "--drawings N" (or "--drawings=N") out of the arguments.
-void takeDrawingsArgument(int &argc, char **argv)
+// Takes "NAME N" (or "NAME=N") out of the arguments: N, or -1 without it.
+int takeNumberArgument(int &argc, char **argv, const QByteArray &name)
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
         QByteArray value;
         int used = 0;
-        if (arg == "--drawings" && i + 1 < argc)
+        if (arg == name && i + 1 < argc)
             value = argv[i + 1], used = 2;
-        else if (arg.startsWith("--drawings="))
-            value = arg.mid(11), used = 1;
+        else if (arg.startsWith(name + '='))
+            value = arg.mid(name.size() + 1), used = 1;
         if (!used)
             continue;
         bool ok = false;
-        g_drawings = value.toInt(&ok);
-        if (!ok || g_drawings < kLibraries * 10)
-            qFatal("--drawings takes a number of drawings, at least %d", kLibraries * 10);
-        g_drawings -= g_drawings % (kLibraries * 10);
+        const int number = value.toInt(&ok);
+        if (!ok || number < 0)
+            qFatal("%s takes a number", name.constData());
         std::copy(argv + i + used, argv + argc + 1, argv + i);
         argc -= used;
-        return;
+        return number;
     }
+    return -1;
+}
+
+void takeArguments(int &argc, char **argv)
+{
+    if (const int drawings = takeNumberArgument(argc, argv, "--drawings"); drawings >= 0) {
+        if (drawings < kLibraries * 10)
+            qFatal("--drawings takes a number of drawings, at least %d", kLibraries * 10);
+        g_drawings = drawings - drawings % (kLibraries * 10);
+    }
+    g_openLateUs = std::max(0, takeNumberArgument(argc, argv, "--open-late-us"));
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    takeDrawingsArgument(argc, argv);
+    takeArguments(argc, argv);
     // A child never runs the benchmarks (each of which starts children).
     if (argc > 1 && qstrcmp(argv[1], "--fresh-search") == 0) {
         if (argc != 6)
@@ -468,7 +474,8 @@ int main(int argc, char **argv)
                     g_figures.repeated, g_figures.stat);
         std::printf("fresh_ms=%.0f one_thread_read_ms=%.0f fresh_ratio=%.2f fresh_max_gap_ms=%.1f\n", g_figures.fresh,
                     g_figures.read, g_figures.fresh / g_figures.read, g_figures.freshGap);
-        std::printf("first_max_gap_ms=%.1f idle_max_gap_ms=%.1f\n", g_figures.firstGap, g_figures.idleGap);
+        std::printf("first_max_gap_ms=%.1f idle_max_gap_ms=%.1f first_outside_loop_ms=%.1f\n", g_figures.firstGap,
+                    g_figures.idleGap, g_figures.firstOutsideLoop);
         std::fflush(stdout);
         g_fixture.reset();
     });

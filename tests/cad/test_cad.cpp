@@ -527,6 +527,20 @@ private slots:
         QCOMPARE(doc.GetVariable("dimscale").toDouble(), 1.0); // only once
     }
 
+    // A program busy with something else: the call is carried out, late.
+    void aLateCallIsCarriedOutLate()
+    {
+        CadHost host;
+        host.script()["fail"] = QJsonArray{QJsonObject{{"member", "Document.SetVariable"}, {"lateMs", 300}, {"times", 1}}};
+        QVERIFY(host.start());
+        const cad::Document doc = host.app().ActiveDocument();
+        QElapsedTimer clock;
+        clock.start();
+        doc.SetVariable("FILEDIA", 0);
+        QVERIFY(clock.elapsed() >= 300);
+        QCOMPARE(doc.GetVariable("filedia"), QVariant(0));
+    }
+
     void aCallWithoutAnswerFailsAfterTheCallLimit()
     {
         CadHost host;

@@ -131,7 +131,7 @@ void Server::handle(const Request &r)
 
 void Server::processQueue()
 {
-    while (!m_prompting && !m_queue.isEmpty()) {
+    while (!m_prompting && !m_busy && !m_queue.isEmpty()) {
         const Request r = m_queue.takeFirst();
         if (r.socket)
             dispatch(r);
@@ -147,12 +147,29 @@ void Server::dispatch(const Request &r)
     for (FailRule &rule : m_failures) {
         if (!rule.matches(r.member, r.args))
             continue;
+        if (rule.lateMs > 0)
+            return carryOutLate(r, rule.lateMs);
         if (rule.exit)
             endProgram();   // the call is never answered: the program has gone
         else if (!rule.hang)
             fail(r, rule.message);
         return; // a hanging call is never answered
     }
+    carryOut(r);
+}
+
+void Server::carryOutLate(const Request &r, int ms)
+{
+    m_busy = true;
+    QTimer::singleShot(ms, this, [this, r] {
+        m_busy = false;
+        carryOut(r);
+        processQueue();
+    });
+}
+
+void Server::carryOut(const Request &r)
+{
     for (const Entry &e : kAutomation) {
         if (r.member == QLatin1String(e.member))
             return (this->*e.handler)(r);

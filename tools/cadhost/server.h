@@ -53,6 +53,9 @@ private:
     void handle(const Request &r);
     void processQueue();
     void dispatch(const Request &r);
+    void carryOut(const Request &r);
+    // Carries `r` out `ms` late, holding the queue meanwhile.
+    void carryOutLate(const Request &r, int ms);
     void reply(const Request &r, const QJsonValue &result);
     void fail(const Request &r, const QString &message);
     // Stops answering and ends, as a program that is closed or crashes.
@@ -93,6 +96,7 @@ private:
     QLocalServer m_server;
     QList<Request> m_queue;
     std::optional<Request> m_prompting; // waits for the user's answer
+    bool m_busy = false;                // a late call is being carried out
     QTimer m_idle;
 };
 
