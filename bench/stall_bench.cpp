@@ -202,7 +202,7 @@ void SlowSearch(benchmark::State &state)
         search.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         search.start(QStringLiteral(QUORVEL_APP_DIR "/bench_search"),
                      {QStringLiteral("--drawings"), QStringLiteral("20000"), QStringLiteral("--open-late-us"),
-                      QStringLiteral("200"), QStringLiteral("--benchmark_filter=^FirstSearch$")});
+                      QStringLiteral("200"), QStringLiteral("--benchmark_filter=^FirstSearch/")});
         const bool ran = search.waitForFinished(1800000) && search.exitStatus() == QProcess::NormalExit
             && search.exitCode() == 0;
         const QByteArray output = search.readAllStandardOutput();
@@ -210,7 +210,7 @@ void SlowSearch(benchmark::State &state)
         stall.longestMs = printed(output, "first_max_gap_ms");
         stall.outsideLoopMs = printed(output, "first_outside_loop_ms");
         stall.done = ran && stall.longestMs >= 0;
-        report(state, "search", stall, ran ? QString() : QStringLiteral("bench_search failed (its results wrong?)"));
+        report(state, "search", stall, stall.done ? QString() : QStringLiteral("bench_search failed or searched nothing"));
     });
 }
 BENCHMARK(SlowSearch)->Unit(benchmark::kMillisecond)->Iterations(1);
