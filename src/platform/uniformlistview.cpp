@@ -4,6 +4,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include <algorithm>
 #include <climits>
@@ -17,11 +19,53 @@ int toInt(qint64 pixels)
     return int(std::clamp<qint64>(pixels, INT_MIN, INT_MAX));
 }
 
+// A scroll bar painted again on a change of its range only when it then
+// looks otherwise: a row added to a list of millions moves no pixel of it,
+// and its repaint would take the frames behind it along.
+class SteadyScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void sliderChange(SliderChange change) override
+    {
+        if (change == SliderRangeChange && look() == m_painted
+            && !style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this))
+            return;
+        QScrollBar::sliderChange(change);
+    }
+    void paintEvent(QPaintEvent *event) override
+    {
+        m_painted = look();
+        QScrollBar::paintEvent(event);
+    }
+
+private:
+    // What a change of the range can change of the picture: where the
+    // slider is and how long, and whether an end is reached (its arrow
+    // drawn disabled) or there is nothing to scroll.
+    struct Look {
+        QRect slider;
+        bool atStart = false, atEnd = false, still = false;
+        bool operator==(const Look &) const = default;
+    };
+    Look look() const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+                value() == minimum(), value() == maximum(), minimum() == maximum()};
+    }
+
+    Look m_painted;   // as last painted; none before the first paint
+};
+
 } // namespace
 
 UniformListView::UniformListView(QWidget *parent) : QAbstractItemView(parent)
 {
     setSelectionMode(SingleSelection);
+    setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, this));
 }
 
 int UniformListView::rowCount() const

@@ -1309,9 +1309,9 @@ void TestNewlib::anAddShowsTheListAsARepaintWould_data()
     QTest::newRow("scrolled to the last row") << 200 << true;
 }
 
-// An Add repaints what it changed of the drawing list and no more: the
-// window then shows, pixel for pixel, what it shows with the list painted
-// afresh as a whole.
+// An Add repaints what it changed and no more: the window then shows,
+// pixel for pixel, what it shows painted afresh as a whole (the list, its
+// scroll bar, the totals).
 void TestNewlib::anAddShowsTheListAsARepaintWould()
 {
     QFETCH(int, lines);
@@ -1342,7 +1342,7 @@ void TestNewlib::anAddShowsTheListAsARepaintWould()
     QCOMPARE(view->count(), lines + 1);
     const QImage afterAdd = shown();
     QVERIFY(afterAdd != before);
-    view->viewport()->repaint();
+    w->repaint();
     QCOMPARE(shown(), afterAdd);
 }
 

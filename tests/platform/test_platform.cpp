@@ -406,6 +406,35 @@ private slots:
         QCOMPARE(view.verticalScrollBar()->value(), view.verticalScrollBar()->maximum());
     }
 
+    // A row added to a long list moves no pixel of the scroll bar, which is
+    // not painted again then; at the end of the list the slider leaves the
+    // end and is. Either way the window shows what a repaint of it would.
+    void theScrollBarIsPaintedAgainOnlyWhenItLooksOtherwise()
+    {
+        CountedRows model;
+        UniformListView view;
+        view.setModel(&model);
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const auto shown = [&view] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+            return view.screen()->grabWindow(view.winId()).toImage();
+        };
+        for (const bool atTheEnd : {false, true}) {
+            if (atTheEnd)
+                QTest::keyClick(&view, Qt::Key_End);
+            shown();
+            EventCounter paints(view.verticalScrollBar(), QEvent::Paint);
+            model.append(1);
+            view.visualRect(model.index(model.rows - 1, 0));   // laid out, as a list is when asked
+            const QImage afterAdd = shown();
+            QCOMPARE(paints.count > 0, atTheEnd);
+            view.repaint();
+            QCOMPARE(shown(), afterAdd);
+        }
+    }
+
     void formsLoadOnTouchAndUnloadDestroysControls()
     {
         resetStates();
