@@ -71,6 +71,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -309,7 +310,11 @@ struct Adding {
         }
         fileList->setCurrentItem(items.first(), QItemSelectionModel::Select);
         addButton->setEnabled(true);
+        // The pick painted, as the user saw it before pressing Add: what
+        // is painted after the press is the press's own.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         const qint64 sizeBefore = QFileInfo(listFile).size();
+        const int rowsBefore = drawingList->count();
         if (cold && !dropFromCache(listFile)) {
             state.SkipWithError("the list stayed in the page cache");
             return false;
@@ -318,6 +323,11 @@ struct Adding {
         QElapsedTimer clock;
         clock.start();
         addButton->click();
+        // A write made on another thread lists the drawing when it is done.
+        if (!listed(rowsBefore + 1)) {
+            state.SkipWithError("the drawing was not listed");
+            return false;
+        }
         pressMs = clock.nsecsElapsed() / 1e6;
         // What the window has left to do before the user sees the drawing
         // listed: the list's rows laid out again (asking where the new row
@@ -341,6 +351,16 @@ struct Adding {
             return false;
         }
         return true;
+    }
+
+    // Whether the list shows `rows` rows, once the events that say so have
+    // come (at once where the press itself lists the drawing).
+    bool listed(int rows) const
+    {
+        QDeadlineTimer limit(60000);
+        while (drawingList->count() < rows && !limit.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        return drawingList->count() == rows;
     }
 
     // Whether the file holds a line for each of the `presses`.
