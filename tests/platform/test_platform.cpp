@@ -118,6 +118,15 @@ public:
     }
 };
 
+// Shows `model` in `view`, 300 by 200 pixels; whether it came on screen.
+bool showList(UniformListView &view, QAbstractItemModel &model)
+{
+    view.setModel(&model);
+    view.resize(300, 200);
+    view.show();
+    return QTest::qWaitForWindowExposed(&view);
+}
+
 // Counts the events of one type that reach an object.
 class EventCounter : public QObject {
 public:
@@ -377,10 +386,7 @@ private slots:
     {
         CountedRows model;
         UniformListView view;
-        view.setModel(&model);
-        view.resize(300, 200);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(showList(view, model));
         const auto lastRow = [&] { return model.index(model.rows - 1, 0); };
         const QList<std::pair<const char *, std::function<void()>>> steps{
             {"refilled", [&] { model.refill(); }},
@@ -413,10 +419,7 @@ private slots:
     {
         CountedRows model;
         UniformListView view;
-        view.setModel(&model);
-        view.resize(300, 200);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(showList(view, model));
         const auto shown = [&view] {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
             return view.screen()->grabWindow(view.winId()).toImage();
