@@ -27,7 +27,10 @@
 //                              painted as the window itself paints it: its
 //                              list laid out again and what the press
 //                              marked for painting painted, nothing more
-//                              (checked: something was painted)
+//                              (checked: something was painted); on both,
+//                              paint_median_ms and paint_p95_ms, the paint
+//                              alone, after the list is laid out (the pick
+//                              of the file is painted before each press)
 //   PeakMemory/shown:S         a program just started shows the
 //                              10,000,000-line library in its main window
 //                              (S 0, the reference), and the library editor
@@ -267,6 +270,7 @@ struct Adding {
     QByteArray added;   // the line's path
     qint64 linesBefore = 0;
     PaintCounter paints;
+    double lastPaintMs = 0;   // the last press's paint alone
 
     Adding(benchmark::State &state, int lines)
     {
@@ -335,10 +339,12 @@ struct Adding {
         // loop), then the repaint.
         drawingList->visualRect(drawingList->model()->index(drawingList->count() - 1, 0));
         paints.counted = 0;
+        const double laidOutMs = clock.nsecsElapsed() / 1e6;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         if (repaint == Repaint::WholeList)
             drawingList->viewport()->repaint();
         shownMs = clock.nsecsElapsed() / 1e6;
+        lastPaintMs = shownMs - laidOutMs;
         if (cpuMs)
             *cpuMs = threadCpuMs() - cpuBefore;
         const QByteArray tail = tailOf(listFile, sizeBefore);
@@ -396,17 +402,19 @@ std::map<int, double> g_repaintP95;
 
 // Thirty presses on `lines` lines, each to the editor painted as `repaint`
 // says: the 95th percentile, kept in `p95` too, the median and the median
-// processor time of the window's thread.
+// processor time of the window's thread, and the paint's median and 95th
+// percentile.
 void pressesToPaint(benchmark::State &state, Repaint repaint, std::map<int, double> &p95)
 {
     const int lines = int(state.range(0));
     Adding adding(state, lines);
-    std::vector<double> shown, cpu;
+    std::vector<double> shown, cpu, paint;
     for (auto _ : state) {
         double ms = 0, shownMs = 0, cpuMs = 0;
         if (!adding.press(state, false, ms, shownMs, &cpuMs, repaint))
             break;
         cpu.push_back(cpuMs);
+        paint.push_back(adding.lastPaintMs);
         state.SetIterationTime(shownMs / 1000);
         shown.push_back(shownMs);
     }
@@ -417,6 +425,10 @@ void pressesToPaint(benchmark::State &state, Repaint repaint, std::map<int, doub
     // The window's thread's own work, which other programs on the machine
     // lengthen less than the wall time.
     state.counters["cpu_median_ms"] = median(cpu);
+    // The paint alone, after the list is laid out: what the press marked
+    // for painting (or the whole list), the scroll bar and boxes it changed.
+    state.counters["paint_median_ms"] = median(paint);
+    state.counters["paint_p95_ms"] = percentile(paint, 0.95);
 }
 
 std::map<int, double> g_paintP95;
