@@ -4,7 +4,8 @@
 # window manager for the tests on a real desktop, with XTest to give them a
 # user's input; bindfs for a folder reached through a user-space share (two
 # mounts of one folder that show each other's writes late); faketime for
-# writers whose clocks are set off.
+# writers whose clocks are set off; libfuse-dev for the benchmarks' share
+# that answers late (bench/slowfs.cpp).
 set -euo pipefail
 packages=(
   cmake g++ make pkg-config
@@ -13,7 +14,7 @@ packages=(
   libbenchmark-dev
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(xvfb openbox x11-utils libxcb1-dev libxcb-xtest0-dev bindfs faketime)
+  packages+=(xvfb openbox x11-utils libxcb1-dev libxcb-xtest0-dev bindfs faketime libfuse-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do
