@@ -36,7 +36,8 @@ public:
     {
         if (m_daemon.state() == QProcess::NotRunning)
             return;
-        QProcess::execute(QStringLiteral("fusermount"), {QStringLiteral("-u"), m_mountPoint});
+        // Lazily: a file still open there does not keep the mount.
+        QProcess::execute(QStringLiteral("fusermount"), {QStringLiteral("-uz"), m_mountPoint});
         if (!m_daemon.waitForFinished(10000))
             m_daemon.kill();
     }

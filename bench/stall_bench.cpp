@@ -97,8 +97,16 @@ template <class Row> void once(benchmark::State &state, Row row)
 {
     for (auto _ : state)
         row();
-    platform::forms::unloadAll();
 }
+
+// Declared after a row's fixtures: its windows go before them (and before
+// the share they read is unmounted).
+struct WindowsUnloaded {
+    WindowsUnloaded() = default;
+    WindowsUnloaded(const WindowsUnloaded &) = delete;
+    WindowsUnloaded &operator=(const WindowsUnloaded &) = delete;
+    ~WindowsUnloaded() { platform::forms::unloadAll(); }
+};
 
 // The lines of drawings folder/<name> named by `names`, as a list holds them.
 QStringList listLines(const QString &folder, const QStringList &names)
@@ -138,6 +146,7 @@ void LockWait(benchmark::State &state)
         fx.file(QStringLiteral("New_Door.dwg"));
         fx.env->writeIndex({QStringLiteral("Locked")});
         const QString list = fx.env->writeList(QStringLiteral("Locked"), {fx.line(QStringLiteral("a.dwg"), QStringLiteral("A"))});
+        const WindowsUnloaded unloaded;
         Newlib *editor = fx.open();
         EditorFixture::choose(libraryBox(editor, "Combo2"), QStringLiteral("Locked"));
         Child holder(QStringList{QStringLiteral("--hold-lock"), list, QStringLiteral("3000")});
@@ -164,6 +173,7 @@ void SlowSurvey(benchmark::State &state)
         LateShare share(*fx.env, {1000, 0});
         if (!share.ready(state))
             return;
+        const WindowsUnloaded unloaded;
         // 2,000 bytes a drawing: 2 KB each.
         QStringList names;
         for (int i = 0; i < kSurveyed; ++i) {
@@ -253,6 +263,7 @@ void SlowPage(benchmark::State &state)
         LateShare share(env, {0, 2000});
         if (!share.ready(state))
             return;
+        const WindowsUnloaded unloaded;
         QStringList names;
         for (const QString &path : writeDetailDrawings(share.folder, 40))
             names << QFileInfo(path).fileName();
@@ -296,6 +307,7 @@ void LateInsert(benchmark::State &state)
         AppEnv env;
         cadtest::CadHost host;
         platform::ScriptedDialogs dialogs;
+        const WindowsUnloaded unloaded;
         host.script()[QStringLiteral("fail")] = QJsonArray{
             QJsonObject{{QStringLiteral("member"), QStringLiteral("Document.SendCommand")}, {QStringLiteral("lateMs"), 3000}}};
         if (!startAnswering(host, 1)) {
@@ -328,6 +340,7 @@ void Idle(benchmark::State &state)
     once(state, [&] {
         AppEnv env;
         platform::ScriptedDialogs dialogs;
+        const WindowsUnloaded unloaded;
         env.startMain();
         QElapsedTimer clock;
         clock.start();
