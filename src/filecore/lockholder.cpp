@@ -35,12 +35,17 @@ bool identityAt(const Folder &folder, const QByteArray &name, FileIdentity &out)
 // When the open file `fd` was last written, by the share's clock, asked of
 // the file system itself (a network or user-space share fetches it rather
 // than answer from what it cached): seconds since the epoch, 0 unknown.
-qint64 modifiedAt(int fd)
+// `gone`, when given, is set where the share says the file is no longer
+// there: removed by another machine since it was opened here (a user-space
+// share asks for it by its name, a network share finds its handle stale).
+qint64 modifiedAt(int fd, bool *gone = nullptr)
 {
     struct statx status {};
-    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_MTIME, &status) == 0
-        && (status.stx_mask & STATX_MTIME))
+    const int asked = ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_MTIME, &status);
+    if (asked == 0 && (status.stx_mask & STATX_MTIME))
         return status.stx_mtime.tv_sec;
+    if (gone)
+        *gone = asked != 0 && (errno == ENOENT || errno == ESTALE);
     struct stat st {};
     return ::fstat(fd, &st) == 0 ? qint64(st.st_mtim.tv_sec) : 0;
 }
@@ -299,11 +304,15 @@ FileFault readHolderFile(const Folder &folder, const QString &name, LockHolder &
     if (fd >= 0 && (fault = plainFileCheck(fd)).ok() && ::fstat(fd, &st) == 0)
         n = ::read(fd, text.data(), size_t(text.size()));
     const int error = fault.ok() ? errno : fault.error;
-    const qint64 renewed = n >= 0 ? modifiedAt(fd) : 0;
+    bool gone = false;
+    const qint64 renewed = n >= 0 ? modifiedAt(fd, &gone) : 0;
     if (fd >= 0)
         ::close(fd);
     // Let go while it was read: a share may answer so for a file another
-    // machine removed.
+    // machine removed. Its text is then that of a lock let go, and the
+    // time the share no longer gives is no age of the holder's.
+    if (gone)
+        return {FileFault::Missing, ENOENT};
     if (n < 0 && (error == ENOENT || error == ESTALE))
         return {FileFault::Missing, error};
     if (n < 0)
