@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace platform {
@@ -282,10 +283,21 @@ FileFault makeHolderFile(const Folder &folder, const QString &name, LockHolder &
     fd = makeWholeFile(folder, name, holder.text(), 0644, fault);
     if (fd < 0)
         return fault;
-    struct stat st {};
-    ::fstat(fd, &st);
-    holder.file = identityOf(st);
-    holder.renewed = modifiedAt(fd);
+    // Asked at its name, which is this writer's now, not of the descriptor:
+    // that was opened under a private name, gone since, and a user-space
+    // share asks for an open file by the name it was opened under, where
+    // it may find another file by then.
+    struct statx status {};
+    if (::statx(folder.fd(), QFile::encodeName(name).constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC,
+                STATX_INO | STATX_MTIME, &status) == 0) {
+        holder.file = {makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino};
+        holder.renewed = status.stx_mtime.tv_sec;
+    } else {
+        struct stat st {};
+        ::fstat(fd, &st);
+        holder.file = identityOf(st);
+        holder.renewed = modifiedAt(fd);
+    }
     made = holder;
     return {};
 }
