@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace platform {
@@ -35,12 +36,17 @@ bool identityAt(const Folder &folder, const QByteArray &name, FileIdentity &out)
 // When the open file `fd` was last written, by the share's clock, asked of
 // the file system itself (a network or user-space share fetches it rather
 // than answer from what it cached): seconds since the epoch, 0 unknown.
-qint64 modifiedAt(int fd)
+// `gone`, when given, is set where the share says the file is no longer
+// there: removed by another machine since it was opened here (a user-space
+// share asks for it by its name, a network share finds its handle stale).
+qint64 modifiedAt(int fd, bool *gone = nullptr)
 {
     struct statx status {};
-    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_MTIME, &status) == 0
-        && (status.stx_mask & STATX_MTIME))
+    const int asked = ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_MTIME, &status);
+    if (asked == 0 && (status.stx_mask & STATX_MTIME))
         return status.stx_mtime.tv_sec;
+    if (gone)
+        *gone = asked != 0 && (errno == ENOENT || errno == ESTALE);
     struct stat st {};
     return ::fstat(fd, &st) == 0 ? qint64(st.st_mtim.tv_sec) : 0;
 }
@@ -277,10 +283,21 @@ FileFault makeHolderFile(const Folder &folder, const QString &name, LockHolder &
     fd = makeWholeFile(folder, name, holder.text(), 0644, fault);
     if (fd < 0)
         return fault;
-    struct stat st {};
-    ::fstat(fd, &st);
-    holder.file = identityOf(st);
-    holder.renewed = modifiedAt(fd);
+    // Asked at its name, which is this writer's now, not of the descriptor:
+    // that was opened under a private name, gone since, and a user-space
+    // share asks for an open file by the name it was opened under, where
+    // it may find another file by then.
+    struct statx status {};
+    if (::statx(folder.fd(), QFile::encodeName(name).constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC,
+                STATX_INO | STATX_MTIME, &status) == 0) {
+        holder.file = {makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino};
+        holder.renewed = status.stx_mtime.tv_sec;
+    } else {
+        struct stat st {};
+        ::fstat(fd, &st);
+        holder.file = identityOf(st);
+        holder.renewed = modifiedAt(fd);
+    }
     made = holder;
     return {};
 }
@@ -299,11 +316,15 @@ FileFault readHolderFile(const Folder &folder, const QString &name, LockHolder &
     if (fd >= 0 && (fault = plainFileCheck(fd)).ok() && ::fstat(fd, &st) == 0)
         n = ::read(fd, text.data(), size_t(text.size()));
     const int error = fault.ok() ? errno : fault.error;
-    const qint64 renewed = n >= 0 ? modifiedAt(fd) : 0;
+    bool gone = false;
+    const qint64 renewed = n >= 0 ? modifiedAt(fd, &gone) : 0;
     if (fd >= 0)
         ::close(fd);
     // Let go while it was read: a share may answer so for a file another
-    // machine removed.
+    // machine removed. Its text is then that of a lock let go, and the
+    // time the share no longer gives is no age of the holder's.
+    if (gone)
+        return {FileFault::Missing, ENOENT};
     if (n < 0 && (error == ENOENT || error == ESTALE))
         return {FileFault::Missing, error};
     if (n < 0)

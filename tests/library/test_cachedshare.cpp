@@ -9,6 +9,8 @@
 #include "library/listchange.h"
 #include "library/listfile.h"
 #include "library/masterfolder.h"
+#include "filecore/filelock.h"
+#include "filecore/lockholder.h"
 #include "filecore/readfile.h"
 #include "../support/childprocess.h"
 #include "../support/filebytes.h"
@@ -192,6 +194,24 @@ int indexWriter(const QString &mount, const QString &tag, int count)
     return 0;
 }
 
+// Takes and lets go the lock of the list "Doors.lst" in the folder `mount`
+// `times` times, once the parent says go, then says "done" and waits to be
+// let go: every holder file it made was let go by a process that runs.
+int lockTaker(const QString &mount, int times)
+{
+    const platform::Folder folder(mount);
+    say("ready");
+    if (!hear())
+        return 1;
+    for (int i = 0; i < times; ++i) {
+        const platform::FileLock lock(folder, QStringLiteral("Doors.lst"));
+        if (!lock.isLocked())
+            return 1;
+    }
+    say("done");
+    return hear() ? 0 : 1;
+}
+
 // A child mode run once on each mount of `share`, tagged "a" and "b", the
 // two let go at once.
 struct TwoWriters {
@@ -235,6 +255,7 @@ class TestCachedShare : public QObject {
     Q_OBJECT
 private slots:
     void theTrueStatusIsAskedOfTheShare();
+    void holderLetGoWhileReadIsNotTakenForDead();
     void listWritersOnTwoMountsLoseNothing();
     void indexWritersOnTwoMountsLoseNothing();
 };
@@ -268,6 +289,37 @@ void TestCachedShare::theTrueStatusIsAskedOfTheShare()
     QVERIFY(fault.ok());
     QCOMPARE(bytes, QByteArray("0123456789abcdefghij"));
     QCOMPARE(qint64(read.st_size), 20);
+}
+
+// A writer on one computer takes and lets go a list's lock again and again
+// while another asks who holds it. A holder file let go between its opening
+// and the question of its time (which the share, asked of a file gone, no
+// longer gives) was let go: it is not a holder renewed at the epoch, dead
+// long since, whose place the asker may take from the next live holder.
+void TestCachedShare::holderLetGoWhileReadIsNotTakenForDead()
+{
+    const CachedShare share;
+    if (!share.whyNot().isEmpty())
+        QSKIP(qPrintable(share.whyNot()));
+    Child taker({QStringLiteral("--lock-taker"), share.mount(1), QStringLiteral("500")});
+    QVERIFY(taker.says("ready"));
+    const platform::Folder here(share.mount(0));
+    const QString held = platform::FileLock::holderName(QStringLiteral("Doors.lst"));
+    // Before any holder was made: no live one is older than this.
+    const qint64 now = platform::shareNow(here);
+    QVERIFY(now > 0);
+    taker.tell();
+    int dead = 0;
+    while (!taker.process.canReadLine() && taker.process.state() == QProcess::Running) {
+        platform::LockHolder holder;
+        if (platform::readHolderFile(here, held, holder).ok() && holder.isDead(now))
+            ++dead;
+        taker.process.waitForReadyRead(0);
+    }
+    QVERIFY(taker.says("done"));
+    taker.tell();
+    QVERIFY(taker.succeeds());
+    QCOMPARE(dead, 0);
 }
 
 // Two writers of one list, one on each mount, adding, swapping and
@@ -340,6 +392,8 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.value(1) == QLatin1String("--list-writer"))
         return listWriter(args.value(2), args.value(3), args.value(4).toInt());
+    if (args.value(1) == QLatin1String("--lock-taker"))
+        return lockTaker(args.value(2), args.value(3).toInt());
     if (args.value(1) == QLatin1String("--index-writer"))
         return indexWriter(args.value(2), args.value(3), args.value(4).toInt());
     TestCachedShare t;
