@@ -99,8 +99,8 @@ qint64 cachedSize(const QString &path)
 
 QString numbered(const QString &tag, int i) { return QStringLiteral("/%1/%2.dwg").arg(tag).arg(i, 3, 10, QLatin1Char('0')); }
 
-// How often a writer asks again after "changed by someone else" before it
-// gives up: far more than two writers ever need.
+// How often a writer asks again after "changed by someone else" or a
+// refused read before it gives up: far more than two writers ever need.
 constexpr int kTries = 1000;
 
 // Change number `i` of a writer tagged `tag`, asked of the lines `lines`
@@ -148,13 +148,14 @@ int listWriter(const QString &mount, const QString &tag, int changes)
     for (int i = 0; i < changes; ++i) {
         for (int tries = 0;; ++tries) {
             if (tries == kTries) {
-                std::fputs("Changed by someone else every time.\n", stderr);
+                std::fputs("Changed by someone else, or not readable, every time.\n", stderr);
                 return 1;
             }
-            if (!list.refresh().ok()) {
-                std::fputs("The list could not be read.\n", stderr);
-                return 1;
-            }
+            // A share that renames a new list over one a mount still has
+            // open shows no file at that name for a moment: the read is
+            // refused, nothing is lost, and the user would read again.
+            if (!list.refresh().ok())
+                continue;
             QString said;
             const ListWrite written = changeNumber(list, list.lines(), tag, i, mine, said);
             if (written.outcome() == ListWrite::Changed)
