@@ -175,6 +175,7 @@ private:
     void showLines(const library::ListLines &lines);
     void showTotals();
     void surveyed(const libedit::ListTotals &totals);
+    void surveyAgain();
     void addToTotal(const QString &path, int sign);
     bool written(const library::ListWrite &result);
     void selectRow(int row, bool keepLabel);
