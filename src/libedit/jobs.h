@@ -15,9 +15,10 @@
 
 namespace libedit {
 
-// A pool for one component's jobs, which its jobs may outlive it with:
-// the last holder that lets go of it on a thread of the pool's own has it
-// deleted on the window's thread, never on a thread it would wait for.
+// A pool for one component's jobs, shared with them, so that it outlives
+// the component while one of them runs: when the last holder lets go of it
+// on one of the pool's own threads, it is deleted later on the window's
+// thread, never on a thread that deleting it would wait for.
 std::shared_ptr<QThreadPool> jobPool();
 
 // Runs `work(QPromise<T> &)` on `pool`; `done(result)` is called on

@@ -31,7 +31,7 @@ QString counted(int n, const char *one, const char *many)
 // nor printed.
 bool namesDrawing(const library::ListEntry &entry) { return !entry.path.trimmed().isEmpty(); }
 
-// The drawings `lines` names, each of the lists read as it is now.
+// The drawings `lists` name, each list read as it is now.
 template<typename Promise>
 int countNamed(QList<library::ListFile> lists, const Promise &promise)
 {
