@@ -32,7 +32,12 @@ int survey(const library::ListLines &lines, int from, int end, const QFont &font
             return false;
         if (beforeLine)
             beforeLine(stretch, index);
-        totals.kilobytes = roundHalfEven(double(totals.kilobytes) + kilobytes(fileSize(entry.path)));
+        const qint64 size = fileSize(entry.path);
+        // Stopped while the drawing answered: nothing more is measured, as
+        // what measures may be going (the fonts, with the application).
+        if (promise.isCanceled())
+            return false;
+        totals.kilobytes = roundHalfEven(double(totals.kilobytes) + kilobytes(size));
         totals.widest = std::max(totals.widest, widths.width(entry.path));
         next = index + 1;
         return true;
