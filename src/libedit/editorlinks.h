@@ -8,6 +8,7 @@
 #include "library/masterfolder.h"
 #include "settings/usersettings.h"
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -25,6 +26,10 @@ struct EditorLinks {
     // Takes the result of every settings write the editor makes; none for
     // a window opened on its own.
     std::shared_ptr<platform::SettingsWriter> settingsWriter;
+    // Called by the survey of a list the editor shows before each line it
+    // adds up, off the window's thread (ListSurvey::LineHook): none but for
+    // a test that holds the survey at a line.
+    std::function<void(int stretch, int line)> beforeSurveyLine = {};
 
     bool pinned() const { return alwaysOnTop == 1; }
     // Pins `window` when the option is 1, releases it when it is 0.

@@ -1,10 +1,10 @@
 #include "libedit/listsurvey.h"
 
 #include "libedit/drawingpreview.h"
+#include "libedit/jobs.h"
 #include "platform/textwidth.h"
 
 #include <QFile>
-#include <QPointer>
 
 #include <sys/stat.h>
 
@@ -20,18 +20,24 @@ qint64 fileSize(const QString &path)
 
 // Adds the lines of `lines` from `from` to before `end` to `totals`; the
 // line it stopped at: `end`, or an earlier one where the version was found
-// gone or `stop` was asked for.
+// gone or the job was cancelled.
+template<typename Promise>
 int survey(const library::ListLines &lines, int from, int end, const QFont &font, ListTotals &totals,
-           const ListSurvey::LineHook &beforeLine, int stretch, std::stop_token stop = {})
+           const ListSurvey::LineHook &beforeLine, int stretch, const Promise &promise)
 {
     platform::TextWidths widths(font);
     int next = from;
     lines.forEach(library::View::All, [&](int index, const library::ListEntry &entry) {
-        if (index >= end || stop.stop_requested())
+        if (index >= end || promise.isCanceled())
             return false;
         if (beforeLine)
             beforeLine(stretch, index);
-        totals.kilobytes = roundHalfEven(double(totals.kilobytes) + kilobytes(fileSize(entry.path)));
+        const qint64 size = fileSize(entry.path);
+        // Stopped while the drawing answered: nothing more is measured, as
+        // what measures may be going (the fonts, with the application).
+        if (promise.isCanceled())
+            return false;
+        totals.kilobytes = roundHalfEven(double(totals.kilobytes) + kilobytes(size));
         totals.widest = std::max(totals.widest, widths.width(entry.path));
         next = index + 1;
         return true;
@@ -41,7 +47,10 @@ int survey(const library::ListLines &lines, int from, int end, const QFont &font
 
 } // namespace
 
-ListSurvey::ListSurvey(QObject *parent, LineHook beforeLine) : QObject(parent), m_beforeLine(std::move(beforeLine)) {}
+ListSurvey::ListSurvey(QObject *parent, LineHook beforeLine)
+    : QObject(parent), m_pool(jobPool()), m_beforeLine(std::move(beforeLine))
+{
+}
 
 ListSurvey::~ListSurvey()
 {
@@ -53,81 +62,54 @@ void ListSurvey::start(const library::ListLines &lines, const QFont &font)
     stop();
     m_end = lines.count(library::View::All);
     m_stretch = 0;
-    if (m_end <= kAtOnce) {
-        ListTotals totals;
-        if (survey(lines, 0, m_end, font, totals, m_beforeLine, 0) < m_end)
-            emit linesGone();
-        else
-            emit finished(totals);
-        return;
-    }
     m_lines = lines;
     m_font = font;
-    m_running = true;
     run(lines, 0, {});
 }
 
 void ListSurvey::follow(const library::ListLines &lines)
 {
-    if (m_running)
+    if (isRunning())
         m_lines = lines;
 }
 
 void ListSurvey::run(const library::ListLines &lines, int from, const ListTotals &totals)
 {
-    QPointer<ListSurvey> self(this);
-    m_thread = std::jthread([self, generation = m_generation, lines, from, end = m_end, totals = ListTotals(totals),
-                             font = m_font, beforeLine = m_beforeLine, stretch = m_stretch](std::stop_token stop) mutable {
-        const int next = survey(lines, from, end, font, totals, beforeLine, stretch, stop);
-        if (stop.stop_requested())
-            return;
-        // Told on the window's thread, unless another survey started meanwhile.
-        QMetaObject::invokeMethod(self, [self, generation, lines, next, end, totals] {
-            if (!self)
-                return;
-            if (next < end)
-                self->resume(generation, lines, next, totals);
-            else
-                self->end(generation, totals);
-        }, Qt::QueuedConnection);
-    });
+    m_job = startJob<Reached>(
+        m_pool, this,
+        [lines, from, end = m_end, totals, font = m_font, beforeLine = m_beforeLine,
+         stretch = m_stretch](QPromise<Reached> &promise) {
+            Reached where{from, totals};
+            where.next = survey(lines, from, end, font, where.totals, beforeLine, stretch, promise);
+            promise.addResult(where);
+        },
+        [this, lines](const Reached &where) { reached(lines, where); });
 }
 
-void ListSurvey::resume(quint64 generation, const library::ListLines &read, int next, const ListTotals &totals)
+void ListSurvey::reached(const library::ListLines &read, const Reached &where)
 {
-    if (generation != m_generation)
+    m_job = nullptr;
+    if (where.next >= m_end) {
+        m_lines = {};
+        emit finished(where.totals);
         return;
-    m_thread.join();
+    }
     // The version read went when lines were added after it: the lines it
     // had are read on from the version that holds them now.
     if (!m_lines.isSameVersion(read) && m_lines.extends(read)) {
         ++m_stretch;
-        run(m_lines, next, totals);
+        run(m_lines, where.next, where.totals);
         return;
     }
-    m_running = false;
     m_lines = {};
     emit linesGone();
 }
 
-void ListSurvey::end(quint64 generation, const ListTotals &totals)
-{
-    if (generation != m_generation)
-        return;
-    m_running = false;
-    m_lines = {};
-    emit finished(totals);
-}
-
 void ListSurvey::stop()
 {
-    ++m_generation;
-    m_running = false;
+    dropJob(m_job);
+    m_job = nullptr;
     m_lines = {};
-    if (m_thread.joinable()) {
-        m_thread.request_stop();
-        m_thread.join();
-    }
 }
 
 } // namespace libedit

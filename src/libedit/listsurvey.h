@@ -1,22 +1,26 @@
 #pragma once
 // The totals of a list the library editor shows: the sizes of its drawings
 // added up, and its widest path (the list's horizontal range). Each drawing
-// is looked up on the disk, which for a library of a million drawings takes
-// seconds, so a long list is surveyed on a thread of its own while the
-// window goes on; a short one at once, before start() returns.
+// is looked up on the disk, one `stat` a drawing, which on a team's share
+// or for a library of a million drawings takes seconds: every list is
+// surveyed as a job off the window's thread while the window goes on.
 //
-// The thread reads one version of the list (library/listfile.h), which
-// nothing changes while it reads: an addition to the list makes another
-// version. The thread and the window share nothing else; what the thread
-// finds comes back to the window's thread as an event.
+// The job reads one version of the list (library/listfile.h), which nothing
+// changes while it reads: an addition to the list makes another version.
+// It holds copies of what it reads (libedit/jobs.h): a survey stopped or
+// destroyed drops its job and returns at once; the job sees the cancel at
+// its next line and ends by itself.
 #include "library/listfile.h"
 
 #include <QFont>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
-#include <stop_token>
-#include <thread>
+#include <memory>
+
+class QFutureWatcherBase;
+class QThreadPool;
 
 namespace libedit {
 
@@ -31,8 +35,9 @@ public:
     // Called where the survey reads, before each line is added up: `line`
     // of the version that is the survey's `stretch`th (0: the one it began
     // with; 1, 2, ...: those it read on over after lines were added). On
-    // the survey's thread, for a test to hold it at a line until the list
-    // has changed and to see where it read on; nothing else is to wait in it.
+    // the job's thread, for a test to hold it at a line (a drawing that
+    // answers late) and to see where it read on; nothing else is to wait
+    // in it. The job holds a copy of it, which may outlive the survey.
     using LineHook = std::function<void(int stretch, int line)>;
 
     explicit ListSurvey(QObject *parent = nullptr, LineHook beforeLine = {});
@@ -47,12 +52,10 @@ public:
     // added are the caller's to count, one by one as it adds them. Nothing
     // when no survey is under way.
     void follow(const library::ListLines &lines);
-    // Abandons a survey under way: finished() is not emitted for it.
+    // Abandons a survey under way: finished() is not emitted for it. Never
+    // waits for the job.
     void stop();
-    bool isRunning() const { return m_running; }
-
-    // Lists up to this many lines are surveyed at once.
-    static constexpr int kAtOnce = 20000;
+    bool isRunning() const { return !m_job.isNull(); }
 
 signals:
     void finished(libedit::ListTotals totals);
@@ -61,17 +64,21 @@ signals:
     void linesGone();
 
 private:
-    // Surveys `lines` from line `from` to line m_end on the thread, on top
-    // of `totals`.
+    // Where a job ended: the line it came to (the end of the lines, or the
+    // one where it found the version it read gone) and the totals so far.
+    struct Reached {
+        int next = 0;
+        ListTotals totals;
+    };
+    // Surveys `lines` from line `from` to line m_end as a job, on top of
+    // `totals`.
     void run(const library::ListLines &lines, int from, const ListTotals &totals);
-    // The thread found the version it read gone at line `next`: it goes on
-    // over the version the list is now, where that one extends it.
-    void resume(quint64 generation, const library::ListLines &read, int next, const ListTotals &totals);
-    void end(quint64 generation, const ListTotals &totals);
+    // The job over `read` ended: the survey ends, or goes on over the
+    // version the list is now where that one extends `read`.
+    void reached(const library::ListLines &read, const Reached &where);
 
-    std::jthread m_thread;
-    quint64 m_generation = 0;   // the survey whose totals are awaited
-    bool m_running = false;
+    std::shared_ptr<QThreadPool> m_pool;   // shared with its jobs, which may outlive the survey
+    QPointer<QFutureWatcherBase> m_job;    // the job under way, none when none
     library::ListLines m_lines; // the version to read: the one begun with, or one that extends it
     int m_end = 0;              // the lines of the version begun with
     int m_stretch = 0;          // the versions read on over since

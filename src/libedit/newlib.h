@@ -49,6 +49,8 @@ class DrawingPreview;
 class LibraryBox;
 class ListLinesView;
 class ListSurvey;
+class PropertiesEditRun;
+enum class PropertiesEdit;
 struct ListTotals;
 }
 
@@ -145,6 +147,7 @@ private:
     void setMasterFolder();
     void useMasterFolder(const library::MasterFolder &folder);
     void editProperties();
+    void propertiesEdited(const QString &drawing, libedit::PropertiesEdit edit);
 
     // What switches the editing controls on and off (newlib_modes.cpp):
     // each way into a mode, and each pick.
@@ -175,6 +178,7 @@ private:
     void showLines(const library::ListLines &lines);
     void showTotals();
     void surveyed(const libedit::ListTotals &totals);
+    void surveyAgain();
     void addToTotal(const QString &path, int sign);
     bool written(const library::ListWrite &result);
     void selectRow(int row, bool keepLabel);
@@ -198,6 +202,7 @@ private:
     bool m_newListMade = false;   // a new library's list was made since the editor was reset: Done asks to save
     qint64 m_totalKb = 0;             // fsize
     libedit::ListSurvey *m_survey;    // adds up fsize for the list shown
+    libedit::PropertiesEditRun *m_propertiesEdit = nullptr;   // the properties edit under way, none when none
     library::ListFile m_list;         // the list file List1 shows (none when none)
     bool m_keepLabel = false;         // a move keeps the label shown
     // The list files this editor made, not yet in the index: gone at close,

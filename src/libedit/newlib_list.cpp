@@ -101,8 +101,9 @@ void Newlib::showLines(const library::ListLines &lines)
         drawingList->setLines(lines);
     }
     m_totalKb = 0;
-    showTotals();
+    // Under survey: no total until it is known.
     m_survey->start(lines, drawingList->font());
+    showTotals();
 }
 
 // The count, and the total size once the survey has added it up.
@@ -119,6 +120,17 @@ void Newlib::surveyed(const libedit::ListTotals &totals)
     m_totalKb += totals.kilobytes;
     drawingList->widenTo(totals.widest + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, drawingList));
     showTotals();
+}
+
+// The list was changed here other than by lines added after it (a drawing
+// removed, moved or relabelled): a survey under way, which would find the
+// version it reads gone, begins again over the list as it is now.
+void Newlib::surveyAgain()
+{
+    if (m_survey->isRunning()) {
+        m_totalKb = 0;
+        m_survey->start(m_list.lines(), drawingList->font());
+    }
 }
 
 // Adds (sign 1) or takes off (sign -1) the size of the drawing at `path`.
@@ -302,6 +314,7 @@ void Newlib::removeSelected()
             drawingList->setLines(m_list.lines());
         }
         addToTotal(removed, -1);
+        surveyAgain();
         showTotals();
         // The drawing that followed is selected; none after the first or the last.
         int mark = row + 1;
@@ -359,6 +372,7 @@ void Newlib::moveSelected(int step)
         const QSignalBlocker quiet(drawingList);
         drawingList->setLines(m_list.lines());
     }
+    surveyAgain();
     selectRow(to, true);
 }
 
@@ -378,6 +392,7 @@ void Newlib::relabelSelected()
         const QSignalBlocker quiet(drawingList);
         drawingList->setLines(m_list.lines());
     }
+    surveyAgain();
     selectRow(row, false);
 }
 

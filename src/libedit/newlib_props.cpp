@@ -10,15 +10,28 @@
 
 void Newlib::editProperties()
 {
+    // One edit at a time: a press while one is under way asks for nothing.
+    if (m_propertiesEdit)
+        return;
     const QString drawing = drawingList->path(drawingList->currentRow());
-    libedit::PropertiesEdit edit = libedit::PropertiesEdit::NotStarted;
     if (drawing.isEmpty()) {
         platform::SetAlwaysOnTop(this, false);
         platform::MessageBox(QStringLiteral("Please Select a Drawing File"), platform::vbInformation,
                              QStringLiteral("No File Selected"));
-    } else {
-        edit = libedit::editPropertiesInCad(drawing, this);
+        propertiesEdited(drawing, libedit::PropertiesEdit::NotStarted);
+        return;
     }
+    m_propertiesEdit = new libedit::PropertiesEditRun(drawing, this, this);
+    connect(m_propertiesEdit, &libedit::PropertiesEditRun::ended, this, [this, drawing](libedit::PropertiesEdit edit) {
+        m_propertiesEdit->deleteLater();
+        m_propertiesEdit = nullptr;
+        propertiesEdited(drawing, edit);
+    });
+    m_propertiesEdit->start();
+}
+
+void Newlib::propertiesEdited(const QString &drawing, libedit::PropertiesEdit edit)
+{
     m_preview->showProperties(drawing, drawing);
     // The boxes show what the drawing holds now. An edit the CAD program cut
     // short is told here, beside them; every other end was told as it

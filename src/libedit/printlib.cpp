@@ -2,6 +2,8 @@
 
 #include "dwg/dwgviewx.h"
 #include "dwg/render.h"
+#include "libedit/jobs.h"
+#include "libedit/printlib_run.h"
 #include "platform/animation.h"
 #include "platform/controltable.h"
 #include "platform/dialogframe.h"
@@ -63,7 +65,8 @@ bool showPrintDialog(QPrinter &printer, QWidget *parent)
 }
 } // namespace
 
-PrintLib::PrintLib(const libedit::LibraryContext &context) : UserWindow(context), m_chooser(showPrintDialog)
+PrintLib::PrintLib(const libedit::LibraryContext &context)
+    : UserWindow(context), m_chooser(showPrintDialog), m_pool(libedit::jobPool())
 {
     setWindowTitle(QStringLiteral("Output Libraries"));
     platform::fixedDialogFrame(this, 12990, 5655);
@@ -150,7 +153,6 @@ void PrintLib::nameControls()
 void PrintLib::Form_Load()
 {
     SetAlwaysOnTop(this, m_context.alwaysOnTop);
-    m_cancel = false;
     // The personal library's line is the user's name; names from the index
     // are listed as they stand, empty ones too.
     for (const QString &name : QStringList{m_context.userName} + m_context.libraryNames()) {
@@ -168,14 +170,13 @@ void PrintLib::Form_Load()
 
 void PrintLib::Form_Unload(int &cancel)
 {
-    // A run waiting in a pause ends there, whichever way the window closes.
-    m_cancel = true;
+    // A run under way ends at its next step, whichever way the window closes.
+    dropRun();
     UserWindow::Form_Unload(cancel);
 }
 
 void PrintLib::closeWindow()
 {
-    m_cancel = true;
     m_closedByButton = true;
     forms::unload(this);
 }

@@ -4,20 +4,27 @@
 // of every ticked library, one page each, on the printer chosen once per
 // run. A status area names the library and drawing and counts the drawings;
 // Close stops a run at its next pause and closes the window.
+//
+// A run goes step by step from the window's event loop: the lists are
+// read, and each drawing read and decoded, by jobs off the window's
+// thread; each page is painted on the window's thread when its picture
+// has come, a turn of the event loop after the drawing was shown.
 #include "libedit/mylib_window.h"
 
+#include <QPointer>
+
 #include <functional>
+#include <memory>
 
 class DwgViewX;
+class QFutureWatcherBase;
 class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QPrinter;
+class QThreadPool;
 class QToolButton;
-namespace libedit {
-class DrawingPages;
-}
 namespace platform {
 class Animation;
 }
@@ -26,6 +33,7 @@ class PrintLib : public libedit::UserWindow {
     Q_OBJECT
 public:
     explicit PrintLib(const libedit::LibraryContext &context);
+    ~PrintLib() override;
 
     void Form_Load() override;
     void Form_Unload(int &cancel) override;
@@ -45,22 +53,27 @@ public:
 
 private:
     struct Tally;
-    // Prints every drawing of the ticked libraries; does nothing while a
-    // run is going.
+    struct Run;
+    struct Found;
+    // Prints every drawing of the libraries ticked at the press; does
+    // nothing while a run is going.
     void printMarked();
     void closeWindow();
     void build();
     void nameControls();
     QStringList markedLibraries() const;
-    bool countDrawings(const QStringList &libraries, Tally &tally);
-    bool printLibrary(const QString &library, libedit::DrawingPages &pages, Tally &tally);
-    bool printDrawing(const QString &path, libedit::DrawingPages &pages, Tally &tally);
+    // The steps of a run, each begun when the one before has ended.
+    void countDrawings();
+    void printNextLibrary();
+    void readOn(const Found &found);
+    void showFound(const Found &found);
+    void printShown();
     void showInViewer(const QString &path);
-    // Lets the event loop run (Close may be pressed); false when the run must
-    // stop, the window being closed.
-    bool pause();
+    // Ends a run under way with no word: the window is closing.
+    void dropRun();
     void startRun();
-    void finishRun(const Tally &tally);
+    // Ends a run: `tally` (a copy: the run goes) is told.
+    void finishRun(Tally tally);
     static QString failureSummary(const Tally &tally);
 
     // ---- controls; objectName = designer name (table in printlib.cpp) ----
@@ -76,8 +89,9 @@ private:
 
     PrinterChooser m_chooser;
     std::function<void()> m_pageHelper;
-    bool m_running = false;
-    bool m_cancel = false;
+    std::shared_ptr<QThreadPool> m_pool;     // the run's jobs', which may outlive the window
+    std::unique_ptr<Run> m_run;              // the run under way, none when none
+    QPointer<QFutureWatcherBase> m_job;      // its step under way off the window's thread
     bool m_closedByButton = false;
     QList<QGroupBox *> m_frames;
 };

@@ -10,23 +10,17 @@
 #include <QPrinter>
 
 namespace libedit {
-namespace {
 
-// The picture for a page, or a null image and the reason when the drawing
-// cannot be read. A valid drawing without a stored picture prints the "no
-// preview" picture.
-QImage pagePicture(const QString &path, QString &why)
+// A valid drawing without a stored picture prints the "no preview" picture.
+PagePicture readPagePicture(const QString &path)
 {
     const dwg::LoadedPreview loaded = dwg::loadPreview(path);
     if (loaded.noPreview)
-        return dwg::noPreviewPicture(QSize(800, 500), path, Qt::white);
+        return {dwg::noPreviewPicture(QSize(800, 500), path, Qt::white), {}};
     // The reader names the file before its reason; the caller names it itself.
     const QString named = QDir::toNativeSeparators(path) + QStringLiteral(": ");
-    why = loaded.error.startsWith(named) ? loaded.error.sliced(named.size()) : loaded.error;
-    return loaded.image;
+    return {loaded.image, loaded.error.startsWith(named) ? loaded.error.sliced(named.size()) : loaded.error};
 }
-
-} // namespace
 
 DrawingPages::DrawingPages(QPrinter &printer) : m_printer(printer) {}
 
@@ -37,16 +31,14 @@ bool DrawingPages::startPage()
     return m_painter.isActive() && m_printer.newPage();
 }
 
-bool DrawingPages::print(const QString &path, QString *why)
+bool DrawingPages::print(const QString &path, const PagePicture &picture, QString *why)
 {
-    QString fault;
-    const QImage picture = pagePicture(path, fault);
-    if (picture.isNull() || !startPage()) {
+    if (picture.image.isNull() || !startPage()) {
         if (why)
-            *why = !fault.isEmpty() ? fault : QStringLiteral("the printer did not take the page");
+            *why = !picture.why.isEmpty() ? picture.why : QStringLiteral("the printer did not take the page");
         return false;
     }
-    paintDrawingPage(m_painter, m_painter.viewport(), path, picture);
+    paintDrawingPage(m_painter, m_painter.viewport(), path, picture.image);
     ++m_pages;
     return true;
 }

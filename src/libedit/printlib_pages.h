@@ -3,6 +3,7 @@
 // folder at the top, its stored preview fitted to the rest of the page. The
 // printer is started with the first page, so a run that prints nothing
 // leaves no empty document behind.
+#include <QImage>
 #include <QPainter>
 #include <QString>
 
@@ -10,16 +11,25 @@ class QPrinter;
 
 namespace libedit {
 
+// A drawing's picture for its page, read and decoded on any thread (a
+// print run's job): a null image, and why, when the drawing cannot be read.
+struct PagePicture {
+    QImage image;
+    QString why;   // without the drawing's name
+};
+PagePicture readPagePicture(const QString &path);
+
 class DrawingPages {
 public:
     explicit DrawingPages(QPrinter &printer);
     DrawingPages(const DrawingPages &) = delete;
     DrawingPages &operator=(const DrawingPages &) = delete;
 
-    // Prints `path` on a page of its own; false, printing nothing, when the
-    // drawing cannot be read or the printer cannot take the page, and `why`
-    // then says which, without the drawing's name.
-    bool print(const QString &path, QString *why = nullptr);
+    // Prints `path`, read as `picture`, on a page of its own; false,
+    // printing nothing, when the drawing could not be read or the printer
+    // cannot take the page, and `why` then says which, without the
+    // drawing's name.
+    bool print(const QString &path, const PagePicture &picture, QString *why = nullptr);
     int pages() const { return m_pages; }
 
 private:

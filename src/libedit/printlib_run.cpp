@@ -1,33 +1,23 @@
 // The print run: a counting pass over the ticked libraries, then a printing
 // pass that shows each drawing, counts it and prints it on a page of its
-// own. Both passes let the event loop run after every line, so Close can be
-// pressed; a closed window ends the run at that pause.
+// own. The lists are read, and each drawing read and decoded, by jobs off
+// the window's thread; the window's event loop runs between the steps, so
+// Close can be pressed, and a closed window ends the run at its next step.
 #include "libedit/printlib.h"
+#include "libedit/printlib_run.h"
 
 #include "dwg/dwg.h"
 #include "dwg/dwgviewx.h"
-#include "libedit/printlib_pages.h"
+#include "libedit/jobs.h"
 #include "platform/animation.h"
 #include "platform/messagebox.h"
 #include "filecore/paths.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPointer>
-#include <QPrinter>
 #include <QToolButton>
 
 using namespace platform;
-
-struct PrintLib::Tally {
-    int total = 0;            // drawings counted in the ticked lists
-    int done = 0;             // drawings the run has come to
-    int printed = 0;
-    int failedDrawings = 0;
-    int failedLibraries = 0;  // lists that could not be read
-    QStringList failures;     // each drawing or list that failed, with the reason
-};
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
@@ -40,11 +30,33 @@ QString counted(int n, const char *one, const char *many)
 // Lines that name no drawing (blanks, or a label alone) are neither counted
 // nor printed.
 bool namesDrawing(const library::ListEntry &entry) { return !entry.path.trimmed().isEmpty(); }
+
+// The drawings `lists` name, each list read as it is now.
+template<typename Promise>
+int countNamed(QList<library::ListFile> lists, const Promise &promise)
+{
+    int total = 0;
+    for (library::ListFile &list : lists) {
+        // One that cannot be read counts none; its print says why.
+        if (promise.isCanceled() || !list.refresh().ok())
+            continue;
+        list.lines().forEach(library::View::Drawings, [&](int, const library::ListEntry &entry) {
+            total += namesDrawing(entry) ? 1 : 0;
+            return !promise.isCanceled();
+        });
+    }
+    return total;
+}
 } // namespace
+
+PrintLib::~PrintLib()
+{
+    dropRun();
+}
 
 void PrintLib::printMarked()
 {
-    if (m_running)
+    if (m_run)
         return;
     const QStringList marked = markedLibraries();
     if (marked.isEmpty()) {
@@ -58,94 +70,132 @@ void PrintLib::printMarked()
         finishRun(Tally{});
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("Quorvel Libraries"));
-    if (!m_chooser(printer, this))
+    auto run = std::make_unique<Run>(marked);
+    if (!m_chooser(run->printer, this))
         return;
-
+    m_run = std::move(run);
+    m_run->turn.setSingleShot(true);
+    connect(&m_run->turn, &QTimer::timeout, this, &PrintLib::printShown);
     startRun();
-    Tally tally;
-    if (!countDrawings(marked, tally))
-        return;
-    libedit::DrawingPages pages(printer);
-    // The ticks are read again: the user may have changed them meanwhile.
-    for (const QString &library : markedLibraries())
-        if (!printLibrary(library, pages, tally))
-            return;
-    finishRun(tally);
+    countDrawings();
 }
 
 void PrintLib::startRun()
 {
-    m_running = true;
     printButton->setEnabled(false);
     helpButton->setEnabled(false);
     viewer->show();
 }
 
-bool PrintLib::countDrawings(const QStringList &libraries, Tally &tally)
+void PrintLib::countDrawings()
 {
-    bool going = true;
-    for (const QString &name : libraries) {
-        library::ListFile list = m_context.list(name);
-        // One that cannot be read counts none; its print says why.
-        if (!list.refresh().ok())
-            continue;
-        list.lines().forEach(library::View::Drawings, [&](int, const library::ListEntry &entry) {
-            tally.total += namesDrawing(entry) ? 1 : 0;
-            return going = pause();
+    QList<library::ListFile> lists;
+    for (const QString &name : std::as_const(m_run->libraries))
+        lists << m_context.list(name);
+    m_job = libedit::startJob<int>(
+        m_pool, this, [lists](QPromise<int> &promise) { promise.addResult(countNamed(lists, promise)); },
+        [this](int total) {
+            m_run->tally.total = total;
+            printNextLibrary();
         });
-        if (!going)
-            return false;
-    }
-    return true;
 }
 
-bool PrintLib::printLibrary(const QString &library, libedit::DrawingPages &pages, Tally &tally)
+void PrintLib::printNextLibrary()
 {
-    libraryText->setPlainText(QStringLiteral("Printing Library ") + kCrLf + library);
+    Run &run = *m_run;
+    if (++run.library == run.libraries.size()) {
+        finishRun(run.tally);
+        return;
+    }
+    const QString &name = run.libraries[run.library];
+    libraryText->setPlainText(QStringLiteral("Printing Library ") + kCrLf + name);
     animation->show();
     animation->Open(joinPath(m_context.appFolder, QStringLiteral("Quorvel_Logo.avi")));
     animation->Play();
-    library::ListFile list = m_context.list(library);
+    const library::ListFile list = m_context.list(name);
+    run.listPath = list.path();
     // A pipe in the list's place is refused at once, never waited on.
-    if (const platform::FileFault why = list.refresh(); !why.ok()) {
-        ++tally.failedLibraries;
-        tally.failures << list.path() + QStringLiteral(": the library list could not be read (") + why.reason()
-                + QStringLiteral(")");
-    }
-    bool going = true;
-    const bool whole = list.lines().forEach(library::View::Drawings, [&](int, const library::ListEntry &entry) {
-        return going = !namesDrawing(entry) || printDrawing(entry.path, pages, tally);
-    });
-    // Changed in place while it was printed: what it holds now, from where
-    // the print had got to, is another list than the one printed so far.
-    if (!whole) {
-        ++tally.failedLibraries;
-        tally.failures << list.path() + QStringLiteral(": the library list was changed while it was printed, "
-                                                       "so its remaining drawings were not printed");
-    }
-    return going;
+    Found start;
+    start.next = 0;
+    m_job = libedit::startJob<Found>(
+        m_pool, this,
+        [list, start](QPromise<Found> &promise) mutable {
+            library::ListFile read = list;
+            if (const platform::FileFault why = read.refresh(); !why.ok())
+                start.listFault = why.reason();
+            start.lines = read.lines();
+            promise.addResult(start);
+        },
+        [this](const Found &found) {
+            if (!found.listFault.isEmpty()) {
+                ++m_run->tally.failedLibraries;
+                m_run->tally.failures << m_run->listPath + QStringLiteral(": the library list could not be read (")
+                        + found.listFault + QStringLiteral(")");
+            }
+            readOn(found);
+        });
 }
 
-// Shows, counts and prints one drawing; false when the window closed meanwhile.
-bool PrintLib::printDrawing(const QString &path, libedit::DrawingPages &pages, Tally &tally)
+// Reads on in the list `from` found: its next drawing, read and decoded.
+void PrintLib::readOn(const Found &from)
 {
+    m_job = libedit::startJob<Found>(
+        m_pool, this,
+        [from](QPromise<Found> &promise) {
+            Found found;
+            found.lines = from.lines;
+            found.whole = from.lines.forEach(library::View::Drawings, [&](int line, const library::ListEntry &entry) {
+                if (!namesDrawing(entry))
+                    return true;
+                found.next = line + 1;
+                found.path = entry.path;
+                return false;
+            }, from.next);
+            if (found.next >= 0 && !promise.isCanceled())
+                found.picture = libedit::readPagePicture(found.path);
+            promise.addResult(found);
+        },
+        [this](const Found &found) { showFound(found); });
+}
+
+// Shows and counts the drawing found; it is printed a turn of the event
+// loop later, unless the window closes first (its run goes, and the turn
+// with it).
+void PrintLib::showFound(const Found &found)
+{
+    // Changed in place while it was printed: what it holds now, from where
+    // the print had got to, is another list than the one printed so far.
+    if (!found.whole) {
+        ++m_run->tally.failedLibraries;
+        m_run->tally.failures << m_run->listPath + QStringLiteral(": the library list was changed while it was printed, "
+                                                                 "so its remaining drawings were not printed");
+    }
+    if (!found.whole || found.next < 0) {
+        printNextLibrary();
+        return;
+    }
     // The page reads the drawing as the viewer does and says why it could not.
-    showInViewer(path);
+    showInViewer(found.path);
+    Tally &tally = m_run->tally;
     ++tally.done;
     counterLabel->setText(QStringLiteral("Printing: \n%1 of %2").arg(tally.done).arg(tally.total));
-    if (!pause())
-        return false;
-    if (QString why; pages.print(path, &why)) {
+    m_run->shown = found;
+    m_run->turn.start(0);
+}
+
+void PrintLib::printShown()
+{
+    const Found &found = m_run->shown;
+    Tally &tally = m_run->tally;
+    if (QString why; m_run->pages.print(found.path, found.picture, &why)) {
         if (++tally.printed > 1 && m_pageHelper)
             m_pageHelper();
     } else {
         ++tally.failedDrawings;
-        tally.failures << path + QStringLiteral(": ") + why;
+        tally.failures << found.path + QStringLiteral(": ") + why;
     }
-    drawingText->setPlainText(QStringLiteral("Printing Drawing: ") + kCrLf + path);
-    return pause();
+    drawingText->setPlainText(QStringLiteral("Printing Drawing: ") + kCrLf + found.path);
+    readOn(found);
 }
 
 void PrintLib::showInViewer(const QString &path)
@@ -154,14 +204,14 @@ void PrintLib::showInViewer(const QString &path)
         viewer->ZoomExtents();
 }
 
-bool PrintLib::pause()
+void PrintLib::dropRun()
 {
-    const QPointer<PrintLib> self(this);
-    QCoreApplication::processEvents();
-    return self && !self->m_cancel;
+    libedit::dropJob(m_job);
+    m_job = nullptr;
+    m_run.reset();
 }
 
-void PrintLib::finishRun(const Tally &tally)
+void PrintLib::finishRun(Tally tally)
 {
     animation->Stop();
     animation->hide();
@@ -174,7 +224,9 @@ void PrintLib::finishRun(const Tally &tally)
     drawingText->clear();
     counterLabel->setText(QStringLiteral("Printed: \n%1 of %2").arg(tally.printed).arg(tally.total));
     viewer->hide();
-    m_running = false;
+    // The run is over, its pages sent, before the closing box can be
+    // answered.
+    m_run.reset();
     if (failed) {
         // The status box holds the counts; which ones failed and why, one a
         // line, go in the box's details, where a long list can be read whole.

@@ -6,12 +6,8 @@
 #include "platform/openover.h"
 #include "platform/services.h"
 
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QTimer>
 #include <QWidget>
-
-#include <optional>
 
 namespace libedit {
 namespace {
@@ -22,18 +18,6 @@ constexpr int kPollMs = 150;
 // The editor's own words for the question asked when the CAD program has
 // gone before the drawing could be opened.
 const QString kNotLoadedAgain = QStringLiteral("AutoCAD is Not Loaded\r\nWould you like to Load AutoCAD?");
-
-// Waits, with no time limit (the user takes their time in the properties
-// dialog), until no command runs in `doc`. Throws cad::Error once the CAD
-// program can no longer be asked.
-void waitUntilIdle(const cad::Document &doc)
-{
-    while (cad::commandActive(doc)) {
-        QEventLoop loop;
-        QTimer::singleShot(kPollMs, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-}
 
 bool samePath(const QString &a, const QString &b)
 {
@@ -76,26 +60,6 @@ bool busy(const cad::Document &doc)
     return true;
 }
 
-// Both commands, each after the one before has finished. A call that
-// fails is the CAD program's going away (Interrupted), or its refusing the
-// call, which is told.
-PropertiesEdit runCommands(const cad::Document &doc, const QString &drawing)
-{
-    try {
-        doc.SendCommand(QStringLiteral(".DWGPROPS\r"));
-        waitUntilIdle(doc);
-        doc.SendCommand(QStringLiteral(".qsave\r"));
-        waitUntilIdle(doc);
-        return PropertiesEdit::Done;
-    } catch (const cad::Error &e) {
-        if (!insert::runningCad())
-            return PropertiesEdit::Interrupted;
-        platform::MessageBox(QStringLiteral("AutoCAD did not edit the properties of %1:\r\n%2").arg(drawing, e.message()),
-                             platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Properties Not Edited"));
-        return PropertiesEdit::Refused;
-    }
-}
-
 // A CAD program that keeps several drawings gets this one closed, without
 // saving (the save command has saved it); one that was started here keeps a
 // new empty drawing so it is not left with none.
@@ -118,59 +82,112 @@ void closeAfterEdit(const cad::Application &app, const cad::Document &doc, const
 
 } // namespace
 
-PropertiesEdit editPropertiesInCad(const QString &drawing, QWidget *window)
+PropertiesEditRun::PropertiesEditRun(const QString &drawing, QWidget *window, QObject *parent)
+    : QObject(parent), m_drawing(drawing), m_window(window)
+{
+    m_idleCheck.setSingleShot(true);
+    m_idleCheck.setInterval(kPollMs);
+    connect(&m_idleCheck, &QTimer::timeout, this, &PropertiesEditRun::advance);
+}
+
+PropertiesEditRun::~PropertiesEditRun() = default;
+
+void PropertiesEditRun::start()
 {
     // Out of the way while the CAD program has the drawing, and back however
     // the edit ends.
-    platform::MakingWay way(window);
-    bool startedHere = !insert::runningCad().has_value();
+    m_way = std::make_unique<platform::MakingWay>(m_window);
+    m_startedHere = !insert::runningCad().has_value();
     insert::ConnectSpec spec;
-    spec.window = &way;
+    spec.window = m_way.get();
     spec.activate = false;
     insert::Connection c = insert::ConnectAcad(spec);
     if (c.outcome != insert::Reached::Connected)
-        return PropertiesEdit::NotStarted;
-    cad::Application app = *c.app;
-    way.makeWay();
+        return finish(PropertiesEdit::NotStarted);
+    m_app = *c.app;
+    m_way->makeWay();
 
-    std::optional<cad::Document> doc = findOpen(app, drawing);
-    const bool wasOpen = doc.has_value();
-    if (!doc) {
+    m_doc = findOpen(*m_app, m_drawing);
+    m_wasOpen = m_doc.has_value();
+    if (!m_doc) {
         try {
-            doc = app.Documents().Open(drawing);
+            m_doc = m_app->Documents().Open(m_drawing);
         } catch (const cad::Error &e) {
             // Only a CAD program that has gone is offered a start; any other
             // failure is the drawing's and is told as such.
             if (insert::runningCad()) {
-                sayNotOpened(drawing, e);
-                return PropertiesEdit::Refused;
+                sayNotOpened(m_drawing, e);
+                return finish(PropertiesEdit::Refused);
             }
-            c = insert::askAndStart(way, {[window] { platform::SetAlwaysOnTop(window, false); }, {}}, kNotLoadedAgain);
+            QWidget *window = m_window;
+            c = insert::askAndStart(*m_way, {[window] { platform::SetAlwaysOnTop(window, false); }, {}},
+                                    kNotLoadedAgain);
             if (c.outcome != insert::Reached::Connected)
-                return PropertiesEdit::NotStarted;
-            app = *c.app;
-            startedHere = true;
+                return finish(PropertiesEdit::NotStarted);
+            m_app = *c.app;
+            m_startedHere = true;
             try {
-                doc = app.Documents().Open(drawing);
+                m_doc = m_app->Documents().Open(m_drawing);
             } catch (const cad::Error &again) {
-                sayNotOpened(drawing, again);
-                return PropertiesEdit::Refused;
+                sayNotOpened(m_drawing, again);
+                return finish(PropertiesEdit::Refused);
             }
         }
     }
     try {
-        if (startedHere)
-            app.setVisible(true);
+        if (m_startedHere)
+            m_app->setVisible(true);
         else
-            insert::activateCadWindow(app, app.Caption());
+            insert::activateCadWindow(*m_app, m_app->Caption());
     } catch (const cad::Error &) {
     }
-    if (busy(*doc))
-        return PropertiesEdit::Refused;
-    const PropertiesEdit edit = runCommands(*doc, drawing);
-    if (edit == PropertiesEdit::Done && !wasOpen)
-        closeAfterEdit(app, *doc, drawing, startedHere);
-    return edit;
+    if (busy(*m_doc))
+        return finish(PropertiesEdit::Refused);
+    try {
+        m_doc->SendCommand(QStringLiteral(".DWGPROPS\r"));
+    } catch (const cad::Error &e) {
+        return finish(commandFailed(e));
+    }
+    m_step = Step::Properties;
+    advance();
+}
+
+// Both commands, each after the one before has finished; with no time
+// limit, as the user takes their time in the properties dialog.
+void PropertiesEditRun::advance()
+{
+    try {
+        while (!cad::commandActive(*m_doc)) {
+            if (m_step == Step::Save) {
+                if (!m_wasOpen)
+                    closeAfterEdit(*m_app, *m_doc, m_drawing, m_startedHere);
+                return finish(PropertiesEdit::Done);
+            }
+            m_doc->SendCommand(QStringLiteral(".qsave\r"));
+            m_step = Step::Save;
+        }
+    } catch (const cad::Error &e) {
+        return finish(commandFailed(e));
+    }
+    m_idleCheck.start();
+}
+
+// A call that fails is the CAD program's going away (Interrupted), or its
+// refusing the call, which is told.
+PropertiesEdit PropertiesEditRun::commandFailed(const cad::Error &e) const
+{
+    if (!insert::runningCad())
+        return PropertiesEdit::Interrupted;
+    platform::MessageBox(QStringLiteral("AutoCAD did not edit the properties of %1:\r\n%2").arg(m_drawing, e.message()),
+                         platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Properties Not Edited"));
+    return PropertiesEdit::Refused;
+}
+
+void PropertiesEditRun::finish(PropertiesEdit edit)
+{
+    m_idleCheck.stop();
+    m_way.reset();
+    emit ended(edit);
 }
 
 } // namespace libedit

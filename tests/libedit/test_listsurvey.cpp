@@ -1,7 +1,7 @@
-// The library editor's survey of a long list on a thread of its own: it
-// counts every drawing of the version it began with once, also when lines
-// are added to the list while it runs, and it ends without totals when
-// someone else changed the list under it.
+// The library editor's survey of a list off the window's thread: it counts
+// every drawing of the version it began with once, also when lines are
+// added to the list while it runs, it ends without totals when someone else
+// changed the list under it, and stopping it never waits for its job.
 #include "libedit/drawingpreview.h"
 #include "libedit/listsurvey.h"
 #include "library/listfile.h"
@@ -14,7 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <semaphore>
 
 using libedit::ListSurvey;
@@ -64,7 +66,7 @@ private slots:
     // rest of them across the addition, from the version the Add made.
     void readsOnAcrossAnAddition()
     {
-        const int count = 5 * ListSurvey::kAtOnce;
+        const int count = 100000;
         qint64 expected = 0;
         ListFile list = ListFile::atPath(writeList(QStringLiteral("long.lst"), count, &expected));
         QVERIFY(list.refresh().ok());
@@ -114,8 +116,8 @@ private slots:
     void endsWithoutTotalsWhenSomeoneElseChangedTheList_data()
     {
         QTest::addColumn<int>("lines");
-        QTest::newRow("surveyed at once") << ListSurvey::kAtOnce / 2;
-        QTest::newRow("surveyed on its thread") << 2 * ListSurvey::kAtOnce;
+        QTest::newRow("short") << 10;
+        QTest::newRow("long") << 40000;
     }
     void endsWithoutTotalsWhenSomeoneElseChangedTheList()
     {
@@ -133,6 +135,52 @@ private slots:
         QVERIFY(gone.count() == 1 || gone.wait(300000));
         QCOMPARE(finished.count(), 0);
         QVERIFY(!survey.isRunning());
+    }
+
+    // A survey stopped, or destroyed, while its drawing has not answered
+    // returns at once: the job ends by itself once the drawing answers, and
+    // tells nothing.
+    void stopsWithoutWaitingForItsJob_data()
+    {
+        QTest::addColumn<bool>("destroyed");
+        QTest::newRow("stopped") << false;
+        QTest::newRow("destroyed") << true;
+    }
+    void stopsWithoutWaitingForItsJob()
+    {
+        QFETCH(bool, destroyed);
+        qint64 kilobytes = 0;
+        ListFile list = ListFile::atPath(writeList(QStringLiteral("held.lst"), 10, &kilobytes));
+        QVERIFY(list.refresh().ok());
+        struct Gate {
+            std::binary_semaphore held{0}, go{0}, done{0};
+            std::atomic<bool> timedOut{false};
+        };
+        const auto gate = std::make_shared<Gate>();
+        auto survey = std::make_unique<ListSurvey>(nullptr, [gate](int, int line) {
+            if (line == 0) {
+                gate->held.release();
+                // Not let go within a minute: the test's thread waited for the job.
+                gate->timedOut = !gate->go.try_acquire_for(std::chrono::minutes(1));
+                gate->done.release();
+            }
+        });
+        QSignalSpy finished(survey.get(), &ListSurvey::finished), gone(survey.get(), &ListSurvey::linesGone);
+        survey->start(list.lines(), QApplication::font());
+        QVERIFY(gate->held.try_acquire_for(std::chrono::minutes(1)));
+        if (destroyed)
+            survey.reset();
+        else
+            survey->stop();
+        gate->go.release();
+        QVERIFY(gate->done.try_acquire_for(std::chrono::minutes(1)));
+        QVERIFY(!gate->timedOut);
+        if (!destroyed) {
+            QVERIFY(!survey->isRunning());
+            // A queued word of the job's would have come by now.
+            QTest::qWait(0);
+            QCOMPARE(finished.count() + gone.count(), 0);
+        }
     }
 };
 

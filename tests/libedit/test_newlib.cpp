@@ -25,13 +25,18 @@
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <semaphore>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,6 +114,7 @@ private slots:
     void renameOrDeleteElsewhereWaitsForTheListAndIsTold_data();
     void renameOrDeleteElsewhereWaitsForTheListAndIsTold();
     void totals();
+    void theSurveyLeavesTheWindowAnswering();
     void anAddShowsTheListAsARepaintWould_data();
     void anAddShowsTheListAsARepaintWould();
     void preview();
@@ -1278,7 +1284,7 @@ void TestNewlib::totals()
     Newlib *w = fx->open();
     EditorFixture::choose(libraryBox(w, "Combo2"), "Sizes");
     QCOMPARE(textBox(w, "Text7")->text(), QString("3"));
-    QCOMPARE(textBox(w, "Text8")->text(), QString("4 KB"));
+    QTRY_COMPARE(textBox(w, "Text8")->text(), QString("4 KB"));
     linesView(w, "List1")->setCurrentRow(0);
     toolButton(w, "Command2")->click();
     QCOMPARE(textBox(w, "Text8")->text(), QString("2 KB"));
@@ -1298,6 +1304,78 @@ void TestNewlib::totals()
     const std::pair<int, const char *> sizes[] = {{999, "1 KB"}, {500, "0 KB"}, {1500, "2 KB"}, {2500, "2 KB"}, {499, "0 KB"}};
     for (const auto &[b, text] : sizes)
         QCOMPARE(libedit::DrawingPreview::sizeText(b), QString(text));
+}
+
+// The survey of the list shown runs off the window's thread, however short
+// the list: its drawings answer late (the survey is held at the first line
+// of each list it begins until the window's thread lets it go), and the
+// window meanwhile shows the count, runs its timers and takes edits; the
+// total comes when the survey ends, right after a Remove made meanwhile; and
+// an editor closed in the middle of a survey goes at once, the survey
+// ending by itself after it.
+void TestNewlib::theSurveyLeavesTheWindowAnswering()
+{
+    struct Gate {
+        std::counting_semaphore<> held{0}, go{0};
+        std::atomic<int> timedOut{0};
+    };
+    const auto gate = std::make_shared<Gate>();
+    fx->links.beforeSurveyLine = [gate](int stretch, int line) {
+        if (stretch == 0 && line == 0) {
+            gate->held.release();
+            // Not released within a minute: the window's thread was not
+            // there to do it.
+            if (!gate->go.try_acquire_for(std::chrono::minutes(1)))
+                ++gate->timedOut;
+        }
+    };
+    QStringList lines;
+    for (int i = 0; i < 30; ++i) {
+        fx->file(QString("d%1.dwg").arg(i), 2000);
+        lines << fx->line(QString("d%1.dwg").arg(i), QString("D%1").arg(i));
+    }
+    fx->env->writeIndex({"Slow"});
+    fx->env->writeList("Slow", lines);
+    Newlib *w = fx->open();
+    const auto letGoFromATimer = [&] {
+        bool ran = false;
+        QTimer::singleShot(0, w, [&] {
+            ran = true;
+            gate->go.release();
+        });
+        QTRY_VERIFY(ran);
+    };
+
+    EditorFixture::choose(libraryBox(w, "Combo2"), "Slow");
+    QVERIFY(gate->held.try_acquire_for(std::chrono::minutes(1)));
+    QCOMPARE(textBox(w, "Text7")->text(), QString("30"));
+    QCOMPARE(textBox(w, "Text8")->text(), QString());
+    letGoFromATimer();
+    QTRY_COMPARE(textBox(w, "Text8")->text(), QString("60 KB"));
+
+    // A Remove while the survey is held: it surveys the list again.
+    EditorFixture::choose(libraryBox(w, "Combo2"), "Slow");
+    QVERIFY(gate->held.try_acquire_for(std::chrono::minutes(1)));
+    linesView(w, "List1")->setCurrentRow(1);
+    toolButton(w, "Command2")->click();
+    QCOMPARE(textBox(w, "Text7")->text(), QString("29"));
+    QCOMPARE(linesView(w, "List1")->currentRow(), 1);
+    QCOMPARE(linesView(w, "List1")->path(1), QDir(fx->drawings).filePath("d2.dwg"));
+    letGoFromATimer();
+    QVERIFY(gate->held.try_acquire_for(std::chrono::minutes(1)));
+    letGoFromATimer();
+    QTRY_COMPARE(textBox(w, "Text8")->text(), QString("58 KB"));
+    QCOMPARE(linesView(w, "List1")->currentRow(), 1);
+
+    // Closed while the survey is held: the editor goes before the survey's
+    // drawing answers.
+    EditorFixture::choose(libraryBox(w, "Combo2"), "Slow");
+    QVERIFY(gate->held.try_acquire_for(std::chrono::minutes(1)));
+    const QPointer<Newlib> editor(w);
+    w->close();
+    QTRY_VERIFY(!editor);
+    gate->go.release();
+    QCOMPARE(gate->timedOut.load(), 0);
 }
 
 void TestNewlib::anAddShowsTheListAsARepaintWould_data()

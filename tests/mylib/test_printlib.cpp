@@ -85,6 +85,14 @@ QString text(PrintLib *w, const char *name) { return w->findChild<QPlainTextEdit
 QString label(PrintLib *w) { return w->findChild<QLabel *>("Label1")->text(); }
 QToolButton *button(PrintLib *w, const char *name) { return w->findChild<QToolButton *>(name); }
 
+// Presses Print Lib and waits for the run to end: it goes on from the
+// event loop, step by step, and Print Lib is offered again at its end.
+bool printAndWait(PrintLib *w)
+{
+    button(w, "Command7")->click();
+    return QTest::qWaitFor([w] { return button(w, "Command7")->isEnabled(); }, 60000);
+}
+
 QStringList drawingLines(MyLibEnv &env, const QString &prefix, int n)
 {
     QStringList lines;
@@ -155,7 +163,18 @@ void TestPrintLib::printsOnePagePerDrawingOfTheTickedLibraries()
     PrintLib *w = openPrintLib(env, setup);
     tick(w, {"Three", "FortyFive"});
     w->show();
-    button(w, "Command7")->click();
+    // Once the run has begun, the ticks change and Print Lib is pressed
+    // again: the run prints what was ticked at its press, once.
+    QTimer meddler;
+    meddler.setSingleShot(true);
+    QObject::connect(&meddler, &QTimer::timeout, [w] {
+        w->findChild<QListWidget *>("List1")->findItems("FortyFive", Qt::MatchExactly).first()->setCheckState(Qt::Unchecked);
+        tick(w, {"Untouched"});
+        emit button(w, "Command7")->clicked();
+    });
+    meddler.start(0);
+    QVERIFY(printAndWait(w));
+    QVERIFY(!meddler.isActive());
 
     QCOMPARE(pdfPages(setup.pdf), 48);
     QCOMPARE(setup.dialogs, 1);
@@ -179,7 +198,7 @@ void TestPrintLib::theUsersNamePrintsThePersonalList()
     PrintSetup setup;
     PrintLib *w = openPrintLib(env, setup);
     tick(w, {env.user(), env.user().toUpper()});
-    button(w, "Command7")->click();
+    QVERIFY(printAndWait(w));
     QCOMPARE(pdfPages(setup.pdf), 4);
     QCOMPARE(text(w, "Text1"), QString("Printing of Library Complete"));
 }
@@ -202,7 +221,7 @@ void TestPrintLib::failuresAreCountedNotCalledComplete()
     PrintSetup setup;
     PrintLib *w = openPrintLib(env, setup);
     tick(w, {"Mixed", "Gone"});
-    button(w, "Command7")->click();
+    QVERIFY(printAndWait(w));
 
     QCOMPARE(pdfPages(setup.pdf), 2);
     // The status box holds the counts, which it shows whole.
@@ -233,7 +252,7 @@ void TestPrintLib::failuresAreCountedNotCalledComplete()
     tick(w, {"Mixed"});
     w->findChild<QListWidget *>("List1")->findItems("Gone", Qt::MatchExactly).first()->setCheckState(Qt::Unchecked);
     dlg.clear();
-    button(w, "Command7")->click();
+    QVERIFY(printAndWait(w));
     QCOMPARE(text(w, "Text1"), QString("Printing of Library Finished with Errors:\n13 drawings could not be printed"));
     const QStringList many = dlg.boxes.value(0).details.split('\n');
     QCOMPARE(many.size(), 13);
@@ -271,6 +290,7 @@ void TestPrintLib::closingMidRunStopsAtTheNextPause()
         });
         watcher.start(0);
         button(w, "Command7")->click();
+        QTRY_VERIFY2(!w, way);
         watcher.stop();
         AppEnv::settle(0);
 
@@ -295,7 +315,7 @@ void TestPrintLib::nothingTickedPrintsNothing()
     PrintSetup setup;
     PrintLib *w = showPrintLib(env, setup);
     QVERIFY(w);
-    button(w, "Command7")->click();
+    QVERIFY(printAndWait(w));
     QCOMPARE(dlg.prompts(), QStringList{"Please Select Library to Print"});
     QCOMPARE(dlg.boxes[0].title, QString("No Library Selected"));
     QCOMPARE(dlg.boxes[0].buttons, vbOKOnly | vbExclamation);
@@ -318,7 +338,7 @@ void TestPrintLib::nothingTickedPrintsNothing()
         printer.setOutputFileName(setup.pdf);
         return true;
     });
-    button(w, "Command7")->click();
+    QVERIFY(printAndWait(w));
     QCOMPARE(statusWhileChoosing, QString("Printed: \n0 of 0"));
     QCOMPARE(label(w), QString("Printed: \n2 of 2"));
     QCOMPARE(pdfPages(setup.pdf), 2);
@@ -351,7 +371,7 @@ void TestPrintLib::aClickAnywhereOnALineTicksIt()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(refused).center());
     QCOMPARE(refused->checkState(), Qt::Unchecked);
 
-    button(w, "Command7")->click();
+    QVERIFY(printAndWait(w));
     QCOMPARE(dlg.prompts(), QStringList());
     QCOMPARE(pdfPages(setup.pdf), 1);
 }
@@ -384,7 +404,8 @@ void TestPrintLib::aPipeInPlaceOfAListIsNamedNotWaitedFor()
     PrintLib *w = openPrintLib(env, setup);
     tick(w, {"Windows", "Doors"});
     QVERIFY(passesWithoutHanging([&] {
-        button(w, "Command7")->click();
+        if (!printAndWait(w))
+            return false;
         const QString closing = text(w, "Text1");
         const bool named = closing == "Printing of Library Finished with Errors:\n1 library could not be read"
             && dlg.boxes.size() == 1 && dlg.boxes[0].details.startsWith(pipe + ": ");
