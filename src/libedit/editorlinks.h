@@ -5,6 +5,7 @@
 // opened, never as a path: no window opens it again for itself, and what one
 // window writes goes where every other window reads. A folder chosen in the
 // master-folder dialog is handed back by a signal, opened once there.
+#include "filecore/filelock.h"
 #include "library/masterfolder.h"
 #include "settings/usersettings.h"
 
@@ -25,6 +26,9 @@ struct EditorLinks {
     // Takes the result of every settings write the editor makes; none for
     // a window opened on its own.
     std::shared_ptr<platform::SettingsWriter> settingsWriter;
+    // How long a change of a list waits for another writer's lock before
+    // the user is told that the list is in use.
+    int lockWaitMs = platform::LockWait::kDefaultMs;
 
     bool pinned() const { return alwaysOnTop == 1; }
     // Pins `window` when the option is 1, releases it when it is 0.
