@@ -17,6 +17,9 @@ LockedWrites::LockedWrites(QWidget *parent, QString subject, int waitMs)
       m_text(new QLabel(this)), m_giveUpButton(new QPushButton(QStringLiteral("Give Up"), this))
 {
     m_pool->setMaxThreadCount(1);
+    // No thread is kept idle between writes: a window that writes seldom
+    // holds none (nor one a fork of the program would find gone).
+    m_pool->setExpiryTimeout(0);
     setFrameShape(QFrame::StyledPanel);
     m_text->setWordWrap(true);
     m_giveUpButton->setToolTip(QStringLiteral("Stop waiting: nothing is written"));
@@ -30,14 +33,16 @@ LockedWrites::LockedWrites(QWidget *parent, QString subject, int waitMs)
 
 LockedWrites::~LockedWrites()
 {
-    giveUp();
-    // Nothing waits for the writes under way: the pool goes once they are
-    // over, after them on its own thread, from the program's thread.
+    // With no write under way its thread is idle, and goes at once. Nothing
+    // waits for writes under way: they are given up where they still wait,
+    // and the pool goes once they are over, after them on its own thread,
+    // from the program's thread.
     QThreadPool *pool = m_pool;
-    if (!pool->parent()) {
+    if (m_jobs.empty() || !pool->parent()) {
         delete pool;
         return;
     }
+    giveUp();
     QtConcurrent::run(pool, [] {}).then(pool->parent(), [pool] { delete pool; });
 }
 

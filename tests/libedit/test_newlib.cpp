@@ -874,6 +874,9 @@ void TestNewlib::aPipeInPlaceOfTheListIsToldAtOnce()
     Newlib *w = fx->open();
     const auto madePipe = [&] { return QFile::remove(file) && ::mkfifo(QFile::encodeName(file).constData(), 0666) == 0; };
     QVERIFY(passesWithoutHanging([&] {
+        // The Add's result is waited for in the forked copy, where Qt's
+        // drawing threads are gone: nothing is painted there.
+        w->hide();
         EditorFixture::choose(libraryBox(w, "Combo2"), "Lib");
         if (fx->shown().size() != 1 || !madePipe())
             return false;
