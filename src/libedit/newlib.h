@@ -85,9 +85,6 @@ public:
 signals:
     // The master folder chosen with Set Path, opened: in force at once.
     void masterFolderChanged(const library::MasterFolder &folder);
-    // Every change of the list asked for has been made or given up, and
-    // shown or said.
-    void writesDone();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

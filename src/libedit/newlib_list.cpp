@@ -187,8 +187,6 @@ void Newlib::writeList(std::function<ListWrite(library::ListFile &, const platfo
                 && outcome.result.why().kind == platform::FileFault::GivenUp;
             if (!toldAlready && written(outcome.result, outcome.list) && stillShown)
                 shown();
-            if (!m_writes->isBusy())
-                emit writesDone();
         });
 }
 

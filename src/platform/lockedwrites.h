@@ -49,10 +49,6 @@ public:
     // write nothing. False when one has it already: that one is made.
     bool giveUp();
 
-signals:
-    // Every write asked has been handed back (its `done` returned).
-    void idle();
-
 private:
     // One write: asked (queued, or waiting for its lock), then writing,
     // unless given up first.
@@ -102,8 +98,6 @@ void LockedWrites::run(Write write, Done done)
         const Result result = watcher->result();
         handedBack(job, watcher);
         done(result);
-        if (m_jobs.empty())
-            emit idle();
     });
     watch(job, watcher);
     watcher->setFuture(QtConcurrent::run(m_pool, [job, write = std::move(write), ms = m_waitMs](QPromise<Result> &promise) mutable {
