@@ -43,7 +43,10 @@ LockedWrites::~LockedWrites()
         return;
     }
     giveUp();
-    QtConcurrent::run(pool, [] {}).then(pool->parent(), [pool] { delete pool; });
+    auto *last = new QFutureWatcher<void>(pool->parent());
+    pool->setParent(last);
+    connect(last, &QFutureWatcherBase::finished, last, &QObject::deleteLater);
+    last->setFuture(QtConcurrent::run(pool, [] {}));
 }
 
 bool LockedWrites::giveUp()
