@@ -135,6 +135,8 @@ QString FileFault::reason() const
                               "made to the file as it is now.")
             .arg(subject)
             .arg(kLapseSeconds);
+    case GivenUp:
+        return QStringLiteral("You gave up waiting for the other user's change of it, so nothing was written.");
     case InUse: {
         const QString busy = QStringLiteral("It is in use by another user; please try again in a moment.");
         return detail.isEmpty() ? busy : busy + QLatin1Char(' ') + detail;

@@ -28,6 +28,7 @@ struct [[nodiscard]] FileFault {
         TempLost,      // the new copy (`subject`) was removed or replaced while it was written
         HolderLost,    // the lock's holder file (`subject`) went unrenewed and was taken over; or
                        // removed (`error`) while it was made
+        GivenUp,       // the user gave up waiting for another user's lock: nothing was written
         Other,
     };
     Kind kind = None;

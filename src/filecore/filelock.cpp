@@ -62,32 +62,73 @@ bool heldElsewhere(int fd, off_t start, off_t length)
     return ::fcntl(fd, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
 }
 
-// The busy pointer while a lock that another process holds is waited for:
-// the window that asked cannot answer for up to FileLock::kWaitMs, and says
-// that it is busy instead of looking frozen. Shown from the first sign of a
-// wait (another's hold seen before trying, or a try refused), never for a
-// lock that is free.
-class WaitPointer {
+// Who holds the lock, as its holder file says, when it says anything.
+QString holderDetail(const Folder &folder, const QString &name)
+{
+    LockHolder holder;
+    if (!readHolderFile(folder, name, holder).ok())
+        return {};
+    return holder.describe(folder.filePath(name), shareNow(folder));
+}
+
+// A wait for a lock that another writer holds: over at its deadline, or as
+// soon as the one waiting gives up. Whoever watches it is told whom it
+// waits for as it begins and every second after (the holder renews its
+// file, and the age said grows); on the window's thread of a program with
+// windows, a wait nobody watches shows the busy pointer instead. Nothing is
+// told, and no pointer shown, for a lock that is free.
+class Waiter {
 public:
-    void show()
+    // `holderName`: the holder file beneath `folder` that names the holder;
+    // no folder for a lock that has none.
+    Waiter(const LockWait &wait, const Folder *folder = nullptr, QString holderName = {})
+        : m_wait(wait), m_deadline(Clock::now() + std::chrono::milliseconds(wait.ms)), m_folder(folder),
+          m_holderName(std::move(holderName))
     {
-        if (!m_busy)
-            m_busy.emplace();
     }
-    void showIfHeld(int fd, off_t start, off_t length)
+
+    // Waits a little, or says why the wait is over (GivenUp, or InUse at
+    // the deadline).
+    FileFault pause(std::chrono::milliseconds poll)
+    {
+        if (m_wait.givenUp && m_wait.givenUp())
+            return {FileFault::GivenUp, ECANCELED};
+        const auto now = Clock::now();
+        if (now >= m_deadline)
+            return {FileFault::InUse, EWOULDBLOCK};
+        begin();
+        if (m_wait.waitingFor && now >= m_nextTelling) {
+            m_wait.waitingFor(m_folder ? holderDetail(*m_folder, m_holderName) : QString());
+            m_nextTelling = now + std::chrono::seconds(1);
+        }
+        std::this_thread::sleep_for(poll);
+        return {};
+    }
+    // Shown as waiting before the first try where another's hold is seen.
+    void beginIfHeld(int fd, off_t start, off_t length)
     {
         if (heldElsewhere(fd, start, length))
-            show();
+            begin();
     }
 
 private:
+    void begin()
+    {
+        if (!m_wait.waitingFor && !m_busy)
+            m_busy.emplace();
+    }
+
+    const LockWait &m_wait;
+    const Clock::time_point m_deadline;
+    const Folder *m_folder;
+    const QString m_holderName;
+    Clock::time_point m_nextTelling{};
     std::optional<BusyCursor> m_busy;
 };
 
-// Waits until the range is ours or the deadline passes; `noLocks` is set
-// where the file system keeps none.
-FileFault waitForRange(int fd, off_t start, off_t length, Clock::time_point deadline, WaitPointer &pointer,
-                       bool &noLocks)
+// Waits until the range is ours or the wait is over; `noLocks` is set where
+// the file system keeps none.
+FileFault waitForRange(int fd, off_t start, off_t length, Waiter &waiter, bool &noLocks)
 {
     for (;;) {
         if (setRange(fd, F_WRLCK, start, length))
@@ -98,10 +139,8 @@ FileFault waitForRange(int fd, off_t start, off_t length, Clock::time_point dead
         }
         if (errno != EAGAIN && errno != EACCES && errno != EINTR)
             return FileFault::fromErrno(errno);
-        if (Clock::now() >= deadline)
-            return {FileFault::InUse, EWOULDBLOCK};
-        pointer.show();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (FileFault over = waiter.pause(std::chrono::milliseconds(1)); !over.ok())
+            return over;
     }
 }
 
@@ -183,12 +222,12 @@ int openLockFile(const Folder &folder, const QString &name, FileFault &fault)
 
 // The turn first, then the lock: whoever waits holds the turn, so the
 // process that has just let the lock go cannot take it again before them.
-FileFault takeTurnThenLock(int fd, Clock::time_point deadline, WaitPointer &pointer, bool &noLocks)
+FileFault takeTurnThenLock(int fd, Waiter &waiter, bool &noLocks)
 {
-    pointer.showIfHeld(fd, kLockByte, 2);
-    FileFault fault = waitForRange(fd, kTurnByte, 1, deadline, pointer, noLocks);
+    waiter.beginIfHeld(fd, kLockByte, 2);
+    FileFault fault = waitForRange(fd, kTurnByte, 1, waiter, noLocks);
     if (fault.ok())
-        fault = waitForRange(fd, kLockByte, 1, deadline, pointer, noLocks);
+        fault = waitForRange(fd, kLockByte, 1, waiter, noLocks);
     setRange(fd, F_UNLCK, kTurnByte, 1);
     return fault;
 }
@@ -223,12 +262,11 @@ private:
 };
 
 // Makes the holder file `name` in `folder` for this process, waiting while
-// a live holder has it, until `deadline`; a dead one's place is taken. In a
+// a live holder has it, until the wait is over; a dead one's place is taken. In a
 // folder where this user may lock but not make files, the change goes on
 // under the byte-range lock alone, as it would have before holder files
 // (`made` is left unset then, and `fd` -1).
-FileFault takeHolder(const Folder &folder, const QString &name, Clock::time_point deadline, WaitPointer &pointer,
-                     LockHolder &made, int &fd)
+FileFault takeHolder(const Folder &folder, const QString &name, Waiter &waiter, LockHolder &made, int &fd)
 {
     auto poll = std::chrono::milliseconds(1);
     ShareClock share(folder);
@@ -249,22 +287,13 @@ FileFault takeHolder(const Folder &folder, const QString &name, Clock::time_poin
         const qint64 now = share.now();
         if (holder.isDead(now) && removeDeadHolder(folder, name, holder.file))
             continue;
-        if (Clock::now() >= deadline)
-            return {FileFault::InUse, EWOULDBLOCK, folder.filePath(name), holder.describe(folder.filePath(name), now)};
-        pointer.show();
-        std::this_thread::sleep_for(poll);
+        if (FileFault over = waiter.pause(poll); !over.ok()) {
+            if (over.kind == FileFault::InUse)
+                over = {FileFault::InUse, EWOULDBLOCK, folder.filePath(name), holder.describe(folder.filePath(name), now)};
+            return over;
+        }
         poll = nextPoll(poll);
     }
-}
-
-// Who holds the lock, for a wait that ended before the byte-range lock was
-// had: the holder file says, when it says anything.
-QString holderDetail(const Folder &folder, const QString &name)
-{
-    LockHolder holder;
-    if (!readHolderFile(folder, name, holder).ok())
-        return {};
-    return holder.describe(folder.filePath(name), shareNow(folder));
 }
 
 } // namespace
@@ -285,9 +314,8 @@ QString FileLock::lockPath(const QString &file)
     return fi.absolutePath() + QLatin1Char('/') + lockName(fi.fileName());
 }
 
-FileLock::FileLock(const Folder &folder, const QString &name, int waitMs)
+FileLock::FileLock(const Folder &folder, const QString &name, const LockWait &wait)
 {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
     QString file;
     m_folder = folder.folderOf(name, file);
     m_name = lockName(file);
@@ -309,17 +337,23 @@ FileLock::FileLock(const Folder &folder, const QString &name, int waitMs)
         return;
     }
     bool noLocks = false;
-    WaitPointer pointer;
-    m_fault = takeTurnThenLock(fd, deadline, pointer, noLocks);
+    Waiter waiter(wait, &m_folder, m_holderName);
+    m_fault = takeTurnThenLock(fd, waiter, noLocks);
     if (m_fault.kind == FileFault::InUse)
         m_fault.detail = holderDetail(m_folder, m_holderName);
     // The byte-range lock keeps this machine's writers apart and in turn;
     // the holder file keeps out every other machine's too.
     int holderFd = -1;
     if (m_fault.ok())
-        m_fault = takeHolder(m_folder, m_holderName, deadline, pointer, m_holder, holderFd);
+        m_fault = takeHolder(m_folder, m_holderName, waiter, m_holder, holderFd);
     if (holderFd >= 0)
         m_renewal = std::make_shared<HolderRenewal>(holderFd, m_holder.text().size());
+    if (m_fault.ok() && wait.locked && !wait.locked()) {
+        m_renewal.reset();
+        if (m_holder.file.isSet())
+            releaseHolderFile(m_folder, m_holderName, m_holder.file);
+        m_fault = {FileFault::GivenUp, ECANCELED};
+    }
     if (!m_fault.ok()) {
         ::close(fd);
     } else {
@@ -332,8 +366,8 @@ FileLock::FileLock(const Folder &folder, const QString &name, int waitMs)
         m_folder.noLocksFound();
 }
 
-FileLock::FileLock(const QString &file, int waitMs)
-    : FileLock(Folder(QFileInfo(file).absolutePath()), QFileInfo(file).fileName(), waitMs)
+FileLock::FileLock(const QString &file, const LockWait &wait)
+    : FileLock(Folder(QFileInfo(file).absolutePath()), QFileInfo(file).fileName(), wait)
 {
 }
 
@@ -387,12 +421,17 @@ qint64 FileLock::takenAt() const
     return m_holder.renewed;
 }
 
-FileFault lockOpenFile(int fd, int waitMs)
+FileFault lockOpenFile(int fd, const LockWait &wait)
 {
-    WaitPointer pointer;
-    pointer.showIfHeld(fd, 0, 0);
+    Waiter waiter(wait);
+    waiter.beginIfHeld(fd, 0, 0);
     bool noLocks = false;
-    return waitForRange(fd, 0, 0, Clock::now() + std::chrono::milliseconds(waitMs), pointer, noLocks);
+    FileFault fault = waitForRange(fd, 0, 0, waiter, noLocks);
+    if (fault.ok() && wait.locked && !wait.locked()) {
+        setRange(fd, F_UNLCK, 0, 0);
+        fault = {FileFault::GivenUp, ECANCELED};
+    }
+    return fault;
 }
 
 } // namespace platform

@@ -37,27 +37,51 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace platform {
 
+// How a change waits while another writer holds the lock: for up to `ms`,
+// and, for a change made off the window's thread, telling whom it waits for
+// and ending as soon as the user gives up. A bare time converts to a wait
+// nobody watches.
+struct LockWait {
+    static constexpr int kDefaultMs = 10000;
+    LockWait(int waitMs = kDefaultMs) : ms(waitMs) {}
+
+    int ms;
+    // Asked between the tries of a wait: true ends it at once (GivenUp).
+    std::function<bool()> givenUp = {};
+    // Told as the wait begins, and every second while it goes on: who holds
+    // the lock and when they last renewed it, as the "in use" reason names
+    // them (empty when their holder file says nothing).
+    std::function<void(const QString &holder)> waitingFor = {};
+    // Asked once the lock is had, before anything is written: false lets it
+    // go again and the change ends as given up. What a user's give-up
+    // decides, in one step with the writer, so that a change given up is
+    // surely not made and one begun is surely made whole.
+    std::function<bool()> locked = {};
+};
+
 class FileLock {
 public:
     // How long a change waits for another process's change of the same file.
-    static constexpr int kWaitMs = 10000;
+    static constexpr int kWaitMs = LockWait::kDefaultMs;
 
     // The lock of the file `name` beneath `folder`; the lock file is reached
     // beneath the folder's handle too.
-    FileLock(const Folder &folder, const QString &name, int waitMs = kWaitMs);
+    FileLock(const Folder &folder, const QString &name, const LockWait &wait = {});
     // The lock of the file at `file`, whose folder is opened for it.
-    explicit FileLock(const QString &file, int waitMs = kWaitMs);
+    explicit FileLock(const QString &file, const LockWait &wait = {});
     ~FileLock();
     FileLock(const FileLock &) = delete;
     FileLock &operator=(const FileLock &) = delete;
 
     bool isLocked() const { return m_fault.ok(); }
     // Why the lock could not be taken: InUse after the wait (its detail
-    // names the holder, when its holder file says), or what stopped the lock
+    // names the holder, when its holder file says), GivenUp when the one
+    // waiting gave up, or what stopped the lock
     // file being made (a folder that cannot be written, a full disk,
     // something other than a plain file at its name).
     FileFault fault() const { return m_fault; }
@@ -106,6 +130,6 @@ private:
 
 // Locks an open file itself, for a writer that only adds to its end (the
 // drawing queue, the activity log); released when `fd` is closed.
-FileFault lockOpenFile(int fd, int waitMs = FileLock::kWaitMs);
+FileFault lockOpenFile(int fd, const LockWait &wait = {});
 
 } // namespace platform

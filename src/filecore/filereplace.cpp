@@ -489,7 +489,7 @@ FileFault appendLocked(const Written &file, const FileAddition &add, const TempN
 // lock file is taken away under it or the file changed under a splice (the
 // step sets `relock`).
 using LockedStep = std::function<FileFault(const Written &, const TempName &, const FileLock &, bool &relock)>;
-FileFault underLock(const Folder &folder, const QString &name, TempNaming temp, int waitMs, const LockedStep &step)
+FileFault underLock(const Folder &folder, const QString &name, TempNaming temp, const LockWait &wait, const LockedStep &step)
 {
     Written file;
     QString beneath;
@@ -497,7 +497,7 @@ FileFault underLock(const Folder &folder, const QString &name, TempNaming temp, 
         return fault;
     const TempName tempName = temp(file.name);
     for (int attempt = 0; attempt < kRelocks; ++attempt) {
-        const FileLock lock(file.folder, file.name, waitMs);
+        const FileLock lock(file.folder, file.name, wait);
         if (!lock.isLocked())
             return lock.fault();
         bool relock = false;
@@ -516,32 +516,32 @@ FileFault fileWritten(const Folder &folder, const QString &name, QString &target
     return resolveWritten(folder, name, file, target);
 }
 
-FileFault changeFile(const Folder &folder, const QString &name, const FileEdit &edit, TempNaming temp, int waitMs)
+FileFault changeFile(const Folder &folder, const QString &name, const FileEdit &edit, TempNaming temp, const LockWait &wait)
 {
-    return underLock(folder, name, temp, waitMs, [&](const Written &file, const TempName &tempName, const FileLock &lock, bool &relock) {
+    return underLock(folder, name, temp, wait, [&](const Written &file, const TempName &tempName, const FileLock &lock, bool &relock) {
         return changeLocked(file, edit, tempName, lock, relock);
     });
 }
 
-FileFault spliceFile(const Folder &folder, const QString &name, const FileSplicing &splicing, TempNaming temp, int waitMs)
+FileFault spliceFile(const Folder &folder, const QString &name, const FileSplicing &splicing, TempNaming temp, const LockWait &wait)
 {
-    return underLock(folder, name, temp, waitMs, [&](const Written &file, const TempName &tempName, const FileLock &lock, bool &relock) {
+    return underLock(folder, name, temp, wait, [&](const Written &file, const TempName &tempName, const FileLock &lock, bool &relock) {
         return spliceLocked(file, splicing, tempName, lock, relock);
     });
 }
 
-FileFault appendFile(const Folder &folder, const QString &name, const FileAddition &add, TempNaming temp, int waitMs,
+FileFault appendFile(const Folder &folder, const QString &name, const FileAddition &add, TempNaming temp, const LockWait &wait,
                      struct stat *after)
 {
-    return underLock(folder, name, temp, waitMs, [&](const Written &file, const TempName &tempName, const FileLock &lock, bool &relock) {
+    return underLock(folder, name, temp, wait, [&](const Written &file, const TempName &tempName, const FileLock &lock, bool &relock) {
         return appendLocked(file, add, tempName, lock, relock, after);
     });
 }
 
-FileFault changeFile(const QString &path, const FileEdit &edit, TempNaming temp, int waitMs)
+FileFault changeFile(const QString &path, const FileEdit &edit, TempNaming temp, const LockWait &wait)
 {
     const QFileInfo file(path);
-    return changeFile(Folder(file.absolutePath()), file.fileName(), edit, temp, waitMs);
+    return changeFile(Folder(file.absolutePath()), file.fileName(), edit, temp, wait);
 }
 
 FileFault replaceFile(const Folder &folder, const QString &name, const QByteArray &data)

@@ -67,12 +67,12 @@ using FileEdit = std::function<FileFault(QByteArray &content, bool exists)>;
 // replaced meanwhile, nothing is renamed or removed and the fault says so
 // (TempLost).
 FileFault changeFile(const Folder &folder, const QString &name, const FileEdit &edit,
-                     TempNaming temp = &TempName::hiddenBeside, int waitMs = FileLock::kWaitMs);
+                     TempNaming temp = &TempName::hiddenBeside, const LockWait &wait = {});
 
 // The same for a file given by its path (a per-user file in the private
 // folder): its folder is opened, and the file changed beneath it.
 FileFault changeFile(const QString &path, const FileEdit &edit, TempNaming temp = &TempName::hiddenBeside,
-                     int waitMs = FileLock::kWaitMs);
+                     const LockWait &wait = {});
 
 // What an addition to the end of a file adds, decided under the file's lock:
 // given the file open for reading and its status, `added` is set to the
@@ -89,7 +89,7 @@ using FileAddition = std::function<FileFault(int fd, const struct stat &status, 
 // the addition: the other name keeps its bytes. A missing file is not made
 // (Missing). `after`, when given, receives the status of the file written.
 FileFault appendFile(const Folder &folder, const QString &name, const FileAddition &add,
-                     TempNaming temp = &TempName::hiddenBeside, int waitMs = FileLock::kWaitMs,
+                     TempNaming temp = &TempName::hiddenBeside, const LockWait &wait = {},
                      struct stat *after = nullptr);
 
 // What a splice makes of a file, decided under its lock: given the file open
@@ -105,7 +105,7 @@ using FileSplicing = std::function<FileFault(int fd, const struct stat &status, 
 // file change while it is copied (a writer that takes no lock), nothing is
 // replaced, and `splicing` is called once more on the file as it is then.
 FileFault spliceFile(const Folder &folder, const QString &name, const FileSplicing &splicing,
-                     TempNaming temp = &TempName::hiddenBeside, int waitMs = FileLock::kWaitMs);
+                     TempNaming temp = &TempName::hiddenBeside, const LockWait &wait = {});
 
 // The file that a change of `name` beneath `folder` writes, and whose lock it
 // takes (FileLock(folder, target)): `name` itself or the end of its links, as

@@ -266,19 +266,19 @@ FileEdit profileEdit(const std::function<FileFault(ProfileText &)> &edit)
 }
 } // namespace
 
-FileFault changeProfile(const QString &file, const std::function<FileFault(ProfileText &)> &edit, int waitMs)
+FileFault changeProfile(const QString &file, const std::function<FileFault(ProfileText &)> &edit, const LockWait &wait)
 {
     const QString target = resolveCaseInsensitive(file);
     // The private folder may have been removed while the program ran.
     if (QFileInfo(target).absolutePath() == userDataLocation())
         userDataPath();
-    return changeFile(target, profileEdit(edit), &TempName::hiddenBeside, waitMs);
+    return changeFile(target, profileEdit(edit), &TempName::hiddenBeside, wait);
 }
 
 FileFault changeProfile(const Folder &folder, const QString &name, const std::function<FileFault(ProfileText &)> &edit,
-                        int waitMs)
+                        const LockWait &wait)
 {
-    return changeFile(folder, name, profileEdit(edit), &TempName::hiddenBeside, waitMs);
+    return changeFile(folder, name, profileEdit(edit), &TempName::hiddenBeside, wait);
 }
 
 FileFault writeProfileString(const QString &section, const QString &key, const QString &value, const QString &file)

@@ -82,10 +82,10 @@ ProfileText readProfile(const Folder &folder, const QString &name, FileFault *fa
 // left as they were is not rewritten. A file that is there but cannot be
 // read is left as it is.
 FileFault changeProfile(const QString &file, const std::function<FileFault(ProfileText &)> &edit,
-                        int waitMs = FileLock::kWaitMs);
+                        const LockWait &wait = {});
 // The same change of the file `name` beneath `folder` (a shared folder's
 // settings file, reached through the handle opened once).
 FileFault changeProfile(const Folder &folder, const QString &name, const std::function<FileFault(ProfileText &)> &edit,
-                        int waitMs = FileLock::kWaitMs);
+                        const LockWait &wait = {});
 
 } // namespace platform

@@ -34,7 +34,7 @@ QByteArray encodeLines(const QStringList &lines)
 // applies. So the file is reached beneath the folder's handle, opened
 // without following a link and without blocking, and anything but a plain
 // file is refused.
-int openLocked(const Folder &folder, const QString &name, int flags, int waitMs, struct stat &held, FileFault &fault)
+int openLocked(const Folder &folder, const QString &name, int flags, const LockWait &wait, struct stat &held, FileFault &fault)
 {
     const QByteArray encoded = QFile::encodeName(name);
     for (int attempt = 0;; ++attempt) {
@@ -50,7 +50,7 @@ int openLocked(const Folder &folder, const QString &name, int flags, int waitMs,
         }
         if (fd < 0)
             return -1;
-        if (!(fault = plainFileCheck(fd)).ok() || !(fault = lockOpenFile(fd, waitMs)).ok()) {
+        if (!(fault = plainFileCheck(fd)).ok() || !(fault = lockOpenFile(fd, wait)).ok()) {
             ::close(fd);
             return -1;
         }
@@ -86,13 +86,13 @@ bool writeLines(const QString &path, const QStringList &lines)
 }
 
 FileFault appendLines(const Folder &folder, const QString &name, const QStringList &lines, const QStringList &header,
-                      int waitMs)
+                      const LockWait &wait)
 {
     struct stat opened {};
     FileFault fault;
     // The queue window replaces the queue file when it takes drawings out:
     // the lines go into the file that is there once the lock is held.
-    const int fd = openLocked(folder, name, O_WRONLY | O_APPEND, waitMs, opened, fault);
+    const int fd = openLocked(folder, name, O_WRONLY | O_APPEND, wait, opened, fault);
     if (fd < 0)
         return fault;
     const QByteArray data = (opened.st_size == 0 ? encodeLines(header) : QByteArray()) + encodeLines(lines);

@@ -32,10 +32,10 @@ bool writeLines(const QString &path, const QStringList &lines);
 // never written through and never waited on.
 FileFault appendLines(const QString &path, const QStringList &lines, const QStringList &header = {});
 // The same for the file `name` in `folder`, reached beneath its handle, so
-// a folder swapped for a link after it was opened takes no line; `waitMs` is
+// a folder swapped for a link after it was opened takes no line; `wait` says
 // how long it waits while another process holds the file's lock.
 FileFault appendLines(const Folder &folder, const QString &name, const QStringList &lines, const QStringList &header,
-                      int waitMs);
+                      const LockWait &wait);
 
 // A read-modify-write of a file that others append to with appendLines()
 // (the drawing queue): under the lock the appenders take, `change` is given

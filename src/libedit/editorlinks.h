@@ -5,6 +5,7 @@
 // opened, never as a path: no window opens it again for itself, and what one
 // window writes goes where every other window reads. A folder chosen in the
 // master-folder dialog is handed back by a signal, opened once there.
+#include "filecore/filelock.h"
 #include "library/masterfolder.h"
 #include "settings/usersettings.h"
 
@@ -30,6 +31,9 @@ struct EditorLinks {
     // adds up, off the window's thread (ListSurvey::LineHook): none but for
     // a test that holds the survey at a line.
     std::function<void(int stretch, int line)> beforeSurveyLine = {};
+    // How long a change of a list waits for another writer's lock before
+    // the user is told that the list is in use.
+    int lockWaitMs = platform::LockWait::kDefaultMs;
 
     bool pinned() const { return alwaysOnTop == 1; }
     // Pins `window` when the option is 1, releases it when it is 0.

@@ -15,6 +15,8 @@
 #include "platform/fonts.h"
 #include "library/index.h"
 #include "platform/listbox.h"
+#include "platform/lockedwrites.h"
+#include "platform/messagebox.h"
 #include "platform/picturebutton.h"
 #include "platform/services.h"
 
@@ -106,6 +108,7 @@ void Newlib::build()
     moveFrame = new QGroupBox(editFrame);
     moveUpButton = pictureButton(moveFrame, QStringLiteral("UP"), QStyle::SP_ArrowUp, QStringLiteral("Move File Up in List"));
     moveDownButton = pictureButton(moveFrame, QStringLiteral("DN"), QStyle::SP_ArrowDown, QStringLiteral("Move File Down in List"));
+    m_writes = new platform::LockedWrites(editFrame, QStringLiteral("The library list"), m_links.lockWaitMs);
 
     previewFrame = new QGroupBox(QStringLiteral("Drawing Preview"), this);
     thumbnail = new DwgThumbnail(previewFrame);
@@ -172,6 +175,7 @@ void Newlib::build()
     labelRow->addWidget(totalSizeLabel);
     labelRow->addWidget(totalSizeBox);
     el->addLayout(labelRow, 5, 0, 1, 4);
+    el->addWidget(m_writes, 6, 0, 1, 4);
     el->setColumnStretch(0, 2);
     el->setColumnStretch(2, 3);
     totalFilesBox->setMaximumWidth(60);
@@ -272,8 +276,8 @@ void Newlib::nameControls()
     connect(m_survey, &libedit::ListSurvey::finished, this, &Newlib::surveyed);
     // A list changed in place under the editor is shown as it is now, once
     // the paint or the survey that found it is over.
-    connect(drawingList, &libedit::ListLinesView::linesGone, this, &Newlib::showListAfresh, Qt::QueuedConnection);
-    connect(m_survey, &libedit::ListSurvey::linesGone, this, &Newlib::showListAfresh, Qt::QueuedConnection);
+    connect(drawingList, &libedit::ListLinesView::linesGone, this, &Newlib::shownLinesGone, Qt::QueuedConnection);
+    connect(m_survey, &libedit::ListSurvey::linesGone, this, &Newlib::shownLinesGone, Qt::QueuedConnection);
     new platform::DialogKeys(this, nullptr, doneButton);
 }
 
@@ -301,9 +305,22 @@ void Newlib::closeEvent(QCloseEvent *event)
         return;
     }
     // Done unloads the editor when the user's answers allow it; the event
-    // itself closes nothing.
+    // itself closes nothing. A change of the list still waiting for another
+    // writer's lock is given up first, and said; one being written is made,
+    // and nothing waits for it.
     event->ignore();
+    if (m_writes->isBusy() && m_writes->giveUp()) {
+        m_giveUpTold = true;
+        platform::MessageBox(QStringLiteral("Your change of the library list was still waiting for another user, "
+                                            "and has been given up: nothing was written."),
+                             platform::vbExclamation, QStringLiteral("Library List"));
+    }
     done();
+}
+
+bool Newlib::isWriting() const
+{
+    return m_writes->isBusy();
 }
 
 bool Newlib::eventFilter(QObject *watched, QEvent *event)

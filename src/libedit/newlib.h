@@ -22,6 +22,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -38,10 +39,12 @@ class QToolButton;
 namespace platform {
 class FileListBox;
 class FolderChooser;
+class LockedWrites;
 } // namespace platform
 
 namespace library {
 class LibrariesChange;
+class ListChange;
 }
 
 namespace libedit {
@@ -71,6 +74,9 @@ public:
 
     // Which library is edited.
     Mode mode() const { return m_mode; }
+    // Whether a change of the list is under way: waiting for another
+    // writer's lock, or being written.
+    bool isWriting() const;
 
     void Form_Load() override;
     void Form_Unload(int &cancel) override;
@@ -174,13 +180,26 @@ private:
     bool loadList(library::ListFile list);
     bool readList(library::ListFile list);
     void showListAfresh();
+    void shownLinesGone();
     void clearList();
     void showLines(const library::ListLines &lines);
     void showTotals();
     void surveyed(const libedit::ListTotals &totals);
     void surveyAgain();
     void addToTotal(const QString &path, int sign);
-    bool written(const library::ListWrite &result);
+    bool written(const library::ListWrite &result, const library::ListFile &list);
+    // A change of the list, made off the window's thread with a copy of the
+    // list shown; `shown(made)` then runs on the window's thread, with the
+    // list as the change left it, when the change was made. Meanwhile the
+    // controls that write or change what is shown are held.
+    void writeList(std::function<library::ListWrite(library::ListFile &, const platform::LockWait &)> change,
+                   std::function<void()> shown);
+    void changeList(library::ListChange change, std::function<void()> shown);
+    void holdEdits(bool held);
+    // The drawings at `paths` added to the list: shown and counted.
+    void showAdded(const QStringList &paths);
+    // A second change asked while one is under way: refused, and said.
+    bool refuseWhileWriting();
     void selectRow(int row, bool keepLabel);
     void moveSelected(int step);
     // Index changes
@@ -203,6 +222,8 @@ private:
     qint64 m_totalKb = 0;             // fsize
     libedit::ListSurvey *m_survey;    // adds up fsize for the list shown
     libedit::PropertiesEditRun *m_propertiesEdit = nullptr;   // the properties edit under way, none when none
+    platform::LockedWrites *m_writes; // the changes of the list, off the window's thread
+    bool m_giveUpTold = false;        // the close gave up a change and said so
     library::ListFile m_list;         // the list file List1 shows (none when none)
     bool m_keepLabel = false;         // a move keeps the label shown
     // The list files this editor made, not yet in the index: gone at close,

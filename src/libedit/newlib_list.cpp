@@ -13,12 +13,14 @@
 #include "library/libraries.h"
 #include "library/listchange.h"
 #include "platform/listbox.h"
+#include "platform/lockedwrites.h"
 #include "libedit/listsurvey.h"
 #include "libedit/pathlist.h"
 #include "platform/messagebox.h"
 #include "filecore/paths.h"
 #include "platform/textwidth.h"
 
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -80,10 +82,21 @@ bool Newlib::readList(library::ListFile list)
     return false;
 }
 
+// Not while a change of the list is under way: what that change finds, it
+// shows or says (the list written, read again, or why not).
 void Newlib::showListAfresh()
 {
-    if (!m_list.isNone())
+    if (!m_list.isNone() && !m_writes->isBusy())
         loadList(m_list);
+}
+
+// Found by the paint or the survey of a version: read afresh only while it
+// is the version shown. One that a change of this window's own replaced
+// meanwhile, as the change ended, is shown no more.
+void Newlib::shownLinesGone()
+{
+    if (drawingList->lines().isGone())
+        showListAfresh();
 }
 
 // Nothing shown, nothing totalled.
@@ -142,12 +155,11 @@ void Newlib::addToTotal(const QString &path, int sign)
 
 // After a change of the list shown: true when it was made; otherwise the
 // user is told why, and a list someone else changed is shown as it is now.
-bool Newlib::written(const ListWrite &result)
+bool Newlib::written(const ListWrite &result, const library::ListFile &list)
 {
     libedit::tellLockNotice(master());
     if (result.ok() && result.unread().ok())
         return true;
-    const library::ListFile list = m_list;
     // Made, but the list cannot be read now: shown afresh, or said why not.
     if (result.ok()) {
         loadList(list);
@@ -161,6 +173,52 @@ bool Newlib::written(const ListWrite &result)
         loadList(list);   // show what the file holds now
     platform::MessageBox(result.message(list.path()), platform::vbExclamation, QStringLiteral("Library List"));
     return false;
+}
+
+void Newlib::writeList(std::function<ListWrite(library::ListFile &, const platform::LockWait &)> change,
+                       std::function<void()> shown)
+{
+    struct Outcome {
+        library::ListFile list;
+        ListWrite result;
+    };
+    holdEdits(true);
+    m_writes->run<Outcome>(
+        [list = m_list, change = std::move(change)](const platform::LockWait &wait) mutable {
+            const ListWrite result = change(list, wait);
+            return Outcome{std::move(list), result};
+        },
+        [this, shown = std::move(shown)](const Outcome &outcome) {
+            holdEdits(false);
+            // The list as the change left it, unless the list shown was
+            // found unreadable meanwhile and is shown no more.
+            const bool stillShown = m_list.isSameFile(outcome.list);
+            if (stillShown)
+                m_list = outcome.list;
+            const bool toldAlready = std::exchange(m_giveUpTold, false)
+                && outcome.result.why().kind == platform::FileFault::GivenUp;
+            if (!toldAlready && written(outcome.result, outcome.list) && stillShown)
+                shown();
+        });
+}
+
+// While a change of the list waits for its lock or is written, what writes
+// again or changes what is shown is not offered: it would act on a list
+// about to change. The drawing list, the file lists and the preview answer.
+void Newlib::holdEdits(bool held)
+{
+    for (QWidget *frame : {newLibraryFrame, renameFrame, deleteFrame, pathFrame, listButtonsFrame, moveFrame, closingFrame})
+        frame->setEnabled(!held);
+}
+
+bool Newlib::refuseWhileWriting()
+{
+    if (!m_writes->isBusy())
+        return false;
+    platform::MessageBox(QStringLiteral("Your last change of the library list is not made yet: it waits for another "
+                                        "user. Please try again once it is made, or give it up."),
+                         platform::vbExclamation, QStringLiteral("Library List"));
+    return true;
 }
 
 // The library open here was renamed or deleted by someone else: said, and
@@ -244,7 +302,7 @@ void Newlib::drawingSelected()
 void Newlib::addSelectedFiles()
 {
     const QString name = newNameBox->text();
-    if (m_mode == Mode::NoLibrary)
+    if (m_mode == Mode::NoLibrary || refuseWhileWriting())
         return;
     if (m_mode == Mode::NewName) {
         if (!dropAbandonedList(name) || refuseName(name, QStringLiteral("New Library")))
@@ -277,11 +335,19 @@ void Newlib::addSelectedFiles()
     QStringList paths;
     for (const QString &file : std::as_const(names))
         paths << platform::joinPath(fileList->path(), file);
-    // The drawings go after the last line as the list shows it, while the
-    // file still ends with it.
-    const int lastLine = drawingList->count() - 1;
-    if (!paths.isEmpty() && !written(m_list.add(drawingList->lines(), drawingList->shownLine(lastLine), paths)))
+    if (paths.isEmpty()) {
+        showAdded(paths);
         return;
+    }
+    // The drawings go after the last line as the list shows it, while the
+    // file still ends with it, whenever the list's lock comes.
+    writeList([shown = drawingList->lines(), last = drawingList->shownLine(drawingList->count() - 1),
+               paths](library::ListFile &list, const platform::LockWait &wait) { return list.add(shown, last, paths, wait); },
+              [this, paths] { showAdded(paths); });
+}
+
+void Newlib::showAdded(const QStringList &paths)
+{
     if (!paths.isEmpty()) {
         // The rows added follow those shown; the one selected stays. A survey
         // under way reads on from the list as it is now; the drawings added
@@ -299,14 +365,29 @@ void Newlib::addSelectedFiles()
     addButton->setEnabled(false);
 }
 
+// Makes `change` to the list shown, off the window's thread.
+void Newlib::changeList(ListChange change, std::function<void()> shown)
+{
+    writeList([lines = drawingList->lines(), change = std::move(change)](library::ListFile &list,
+                                                                         const platform::LockWait &wait) {
+        return list.change(lines, change, wait);
+    },
+              std::move(shown));
+}
+
 void Newlib::removeSelected()
 {
+    if (refuseWhileWriting())
+        return;
     const int row = drawingList->currentRow();
     if (row < 0) {
         platform::MessageBox(QStringLiteral("Please Select a File to Remove"), platform::vbInformation,
                              QStringLiteral("No File Selected!"));
-    } else if (const QString removed = drawingList->path(row);
-               written(m_list.change(drawingList->lines(), ListChange::remove(drawingList->shownLine(row))))) {
+        removeButton->setEnabled(true);
+        return;
+    }
+    const QString removed = drawingList->path(row);
+    changeList(ListChange::remove(drawingList->shownLine(row)), [this, row, removed] {
         labelBox->clear();
         m_preview->clear();
         {
@@ -322,27 +403,30 @@ void Newlib::removeSelected()
             mark = 1;
         if (mark - 1 > 0)
             selectRow(mark - 1, false);
-    }
+    });
     removeButton->setEnabled(true);
 }
 
 void Newlib::removeAll()
 {
+    if (refuseWhileWriting())
+        return;
     if (platform::MessageBox(QStringLiteral("Are you sure you want to remove the drawing list from current library?"),
                              platform::vbOKCancel, QStringLiteral("Remove Drawing List Confirmation"))
         != platform::vbOK)
         return;
-    if (m_list.isNone()
-        || !written(m_list.change(drawingList->lines(), ListChange::removeAll(drawingList->linesOnScreen()))))
+    if (m_list.isNone())
         return;
-    m_survey->stop();
-    drawingList->setLines(m_list.lines());
-    for (QLineEdit *box : {labelBox, fileSizeBox, totalFilesBox, totalSizeBox})
-        box->clear();
-    commentsBox->clear();
-    keywordsBox->clear();
-    m_totalKb = 0;
-    offerNoListEdits();
+    changeList(ListChange::removeAll(drawingList->linesOnScreen()), [this] {
+        m_survey->stop();
+        drawingList->setLines(m_list.lines());
+        for (QLineEdit *box : {labelBox, fileSizeBox, totalFilesBox, totalSizeBox})
+            box->clear();
+        commentsBox->clear();
+        keywordsBox->clear();
+        m_totalKb = 0;
+        offerNoListEdits();
+    });
 }
 
 void Newlib::moveUp()
@@ -363,17 +447,17 @@ void Newlib::moveSelected(int step)
         (step < 0 ? moveUpButton : moveDownButton)->setEnabled(false);
         return;
     }
-    const int upper = std::min(row, to);
-    if (!written(
-            m_list.change(drawingList->lines(),
-                          ListChange::swapWithNext(drawingList->shownLine(upper), drawingList->shownLine(upper + 1)))))
+    if (refuseWhileWriting())
         return;
-    {
-        const QSignalBlocker quiet(drawingList);
-        drawingList->setLines(m_list.lines());
-    }
-    surveyAgain();
-    selectRow(to, true);
+    const int upper = std::min(row, to);
+    changeList(ListChange::swapWithNext(drawingList->shownLine(upper), drawingList->shownLine(upper + 1)), [this, to] {
+        {
+            const QSignalBlocker quiet(drawingList);
+            drawingList->setLines(m_list.lines());
+        }
+        surveyAgain();
+        selectRow(to, true);
+    });
 }
 
 void Newlib::relabelSelected()
@@ -385,15 +469,16 @@ void Newlib::relabelSelected()
         platform::MessageBox(problem, platform::vbExclamation, QStringLiteral("Drawing Label"));
         return;
     }
-    if (row < 0 || m_list.isNone()
-        || !written(m_list.change(drawingList->lines(), ListChange::relabel(drawingList->shownLine(row), label))))
+    if (row < 0 || m_list.isNone() || refuseWhileWriting())
         return;
-    {
-        const QSignalBlocker quiet(drawingList);
-        drawingList->setLines(m_list.lines());
-    }
-    surveyAgain();
-    selectRow(row, false);
+    changeList(ListChange::relabel(drawingList->shownLine(row), label), [this, row] {
+        {
+            const QSignalBlocker quiet(drawingList);
+            drawingList->setLines(m_list.lines());
+        }
+        surveyAgain();
+        selectRow(row, false);
+    });
 }
 
 // An index entry (or a name typed into the library box) that no list file

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <atomic>
 #include <deque>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -37,16 +38,35 @@ constexpr qint64 kWholeLine = 4 * kShownBytes;
 // line once shown reads the same again. Kept for the lines read last, as
 // many as any window shows and more; lines read in one pass over the whole
 // file are not kept. No change relies on it: a change carries the bytes the
-// window showed of the lines it acts on.
+// window showed of the lines it acts on. A change made off the window's
+// thread hands them on to the version it writes while the window reads on.
 class SeenLines {
 public:
-    const QByteArray *find(int line) const
+    SeenLines() = default;
+    SeenLines(const SeenLines &other)
     {
+        const std::lock_guard<std::mutex> hold(other.m_mutex);
+        m_lines = other.m_lines;
+        m_order = other.m_order;
+    }
+    SeenLines &operator=(const SeenLines &other)
+    {
+        if (this == &other)
+            return *this;
+        std::scoped_lock hold(m_mutex, other.m_mutex);
+        m_lines = other.m_lines;
+        m_order = other.m_order;
+        return *this;
+    }
+    std::optional<QByteArray> find(int line) const
+    {
+        const std::lock_guard<std::mutex> hold(m_mutex);
         const auto at = m_lines.find(line);
-        return at == m_lines.end() ? nullptr : &at->second;
+        return at == m_lines.end() ? std::nullopt : std::optional<QByteArray>(at->second);
     }
     void keep(int line, const QByteArray &bytes)
     {
+        const std::lock_guard<std::mutex> hold(m_mutex);
         if (m_lines.size() >= kKept) {
             m_lines.erase(m_order.front());
             m_order.pop_front();
@@ -57,6 +77,7 @@ public:
 
 private:
     static constexpr std::size_t kKept = 4096;
+    mutable std::mutex m_mutex;
     std::unordered_map<int, QByteArray> m_lines;
     std::deque<int> m_order;
 };
@@ -126,8 +147,8 @@ struct ListLines::Version {
 // file is another version by now.
 std::optional<QByteArray> ListLines::Version::lineBytes(int line) const
 {
-    if (const QByteArray *before = seen.find(line))
-        return *before;
+    if (std::optional<QByteArray> before = seen.find(line))
+        return before;
     if (gone)
         return std::nullopt;
     const qint64 from = start(line), length = end(line) - from;

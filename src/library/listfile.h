@@ -21,6 +21,7 @@
 // never changed here.
 #include "library/masterfolder.h"
 #include "filecore/filefault.h"
+#include "filecore/filelock.h"
 #include "filecore/textcodec.h"
 
 #include <QByteArray>
@@ -317,9 +318,14 @@ public:
     // added are written, however long the list, unless the file has a second
     // name or is UTF-16: then it is replaced as a whole. A path that does not
     // fit on one line (fitsOnOneLine()) is left out.
-    ListWrite add(const ListLines &shown, const ShownLine &last, const QStringList &drawings);
+    //
+    // Either change may be made on any thread, by a copy of the window's
+    // list: while another writer holds the list's lock it waits as `wait`
+    // says, and one given up is Failed with a GivenUp fault, nothing written.
+    ListWrite add(const ListLines &shown, const ShownLine &last, const QStringList &drawings,
+                  const platform::LockWait &wait = {});
     // Makes `change` to `shown`.
-    ListWrite change(const ListLines &shown, const ListChange &change);
+    ListWrite change(const ListLines &shown, const ListChange &change, const platform::LockWait &wait = {});
     // Afterwards lines() holds the version on disk: the one written, or the
     // one that stopped the change, read afresh: a change refused because the
     // file no longer holds what was shown (Changed) is followed by a new read
@@ -334,7 +340,8 @@ private:
     // Reads the file's version unless it is the one held; with `reuseTable`,
     // its line table is the one another window made of the same stamp.
     platform::FileFault read(bool reuseTable);
-    ListWrite addInPlace(const ListLines &shownLines, const ShownLine &last, const QByteArray &added);
+    ListWrite addInPlace(const ListLines &shownLines, const ShownLine &last, const QByteArray &added,
+                         const platform::LockWait &wait);
     ListWrite writeRefused(const platform::FileFault &fault) const;
     [[nodiscard]] platform::FileFault readAfter(const ListWrite &result);
     [[nodiscard]] platform::FileFault extend(const ListLines &shown, const QByteArray &added, const struct stat &after);

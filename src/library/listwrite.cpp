@@ -80,7 +80,8 @@ ListWrite ListFile::create() const
     return {};
 }
 
-ListWrite ListFile::add(const ListLines &shown, const ShownLine &last, const QStringList &drawings)
+ListWrite ListFile::add(const ListLines &shown, const ShownLine &last, const QStringList &drawings,
+                       const platform::LockWait &wait)
 {
     QStringList lines;
     for (const QString &path : drawings) {
@@ -90,14 +91,15 @@ ListWrite ListFile::add(const ListLines &shown, const ShownLine &last, const QSt
     if (lines.isEmpty())
         return {};
     if (shown.isUtf16())
-        return change(shown, ListChange::append(lines, last));
-    return addInPlace(shown, last, appendedLines(lines, shown));
+        return change(shown, ListChange::append(lines, last), wait);
+    return addInPlace(shown, last, appendedLines(lines, shown), wait);
 }
 
 // Only the lines added are written, after checking under the lock that the
 // file is still the version shown and still ends with the last line shown;
 // a list with a second name is replaced instead (platform::appendFile()).
-ListWrite ListFile::addInPlace(const ListLines &shownLines, const ShownLine &last, const QByteArray &added)
+ListWrite ListFile::addInPlace(const ListLines &shownLines, const ShownLine &last, const QByteArray &added,
+                               const platform::LockWait &wait)
 {
     if (!m_folder)
         return {ListWrite::Missing};
@@ -116,7 +118,7 @@ ListWrite ListFile::addInPlace(const ListLines &shownLines, const ShownLine &las
                 out = added;
             return result.ok() ? platform::FileFault{} : kStopped;
         },
-        &listRewriteFiles, platform::FileLock::kWaitMs, &after);
+        &listRewriteFiles, wait, &after);
     if (result.ok() && fault.ok()) {
         result.setUnread(extend(shown, added, after));
         return result;
@@ -127,7 +129,7 @@ ListWrite ListFile::addInPlace(const ListLines &shownLines, const ShownLine &las
     return result;
 }
 
-ListWrite ListFile::change(const ListLines &shownLines, const ListChange &change)
+ListWrite ListFile::change(const ListLines &shownLines, const ListChange &change, const platform::LockWait &wait)
 {
     if (!m_folder)
         return {ListWrite::Missing};
@@ -150,7 +152,7 @@ ListWrite ListFile::change(const ListLines &shownLines, const ListChange &change
             }
             return change.splice(fd, shown, splice);
         },
-        &listRewriteFiles);
+        &listRewriteFiles, wait);
     if (result.ok() && !fault.ok())
         result = writeRefused(fault);
     result.setUnread(readAfter(result));

@@ -16,6 +16,7 @@ namespace library {
 
 void LockNotice::found(const QString &folder)
 {
+    const std::lock_guard<std::mutex> hold(m_mutex);
     if (m_found)
         return;
     m_found = true;
@@ -24,6 +25,7 @@ void LockNotice::found(const QString &folder)
 
 QString LockNotice::take()
 {
+    const std::lock_guard<std::mutex> hold(m_mutex);
     if (!m_found || m_told)
         return {};
     m_told = true;

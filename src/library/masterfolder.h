@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
 
 namespace library {
 
@@ -24,7 +25,8 @@ class LineTables;
 // finds none, and taken by the window that made the change once it is done,
 // the first time only. The main window keeps one for the run and hands it to
 // every master folder it opens. Nothing here shows it: a write in progress
-// opens no window.
+// opens no window. A write off the window's thread notes it there, as the
+// window takes it.
 class LockNotice {
 public:
     // A change beneath `folder` went on without a byte-range lock.
@@ -33,6 +35,7 @@ public:
     QString take();
 
 private:
+    std::mutex m_mutex;
     QString m_folder;
     bool m_found = false;
     bool m_told = false;

@@ -124,6 +124,13 @@ struct EditorFixture {
         QToolButton *addButton = toolButton(editor(), "Command1");
         addButton->setEnabled(true);   // a pick turns it on; none picked is a case too
         addButton->click();
+        waitForWrites();
+    }
+    // A change of the list is made off the window's thread: until it is
+    // made and shown, or said.
+    void waitForWrites()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!editor() || !editor()->isWriting(), 30000);
     }
     // One step of a user's, as the cases spell it: "type NAME", "add FILE...",
     // "save", "done", "close" (the close box), "reset", "open NAME" (chosen

@@ -11,6 +11,8 @@
 #include "library/index.h"
 #include "dwg/dwgthumbnail.h"
 #include "filecore/filelock.h"
+#include "filecore/filereplace.h"
+#include "platform/lockedwrites.h"
 #include "platform/profile.h"
 #include "filecore/textfile.h"
 #include "../support/colleague.h"
@@ -21,10 +23,12 @@
 #include "../support/unstamped.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -48,6 +52,11 @@ using platform::vbYes;
 Q_DECLARE_METATYPE(QList<int>)
 
 namespace {
+
+platform::LockedWrites *waiting(const Newlib *w)
+{
+    return w->findChild<platform::LockedWrites *>();
+}
 
 QStringList indexNames(const QString &ini)
 {
@@ -113,6 +122,8 @@ private slots:
     void aListLeftUnsavedGoesFromTheFolderItWasMadeIn();
     void renameOrDeleteElsewhereWaitsForTheListAndIsTold_data();
     void renameOrDeleteElsewhereWaitsForTheListAndIsTold();
+    void aWriteWaitingForAnotherWriterLeavesTheWindowAnswering_data();
+    void aWriteWaitingForAnotherWriterLeavesTheWindowAnswering();
     void totals();
     void theSurveyLeavesTheWindowAnswering();
     void anAddShowsTheListAsARepaintWould_data();
@@ -305,6 +316,7 @@ void TestNewlib::listEditing()
         textBox(w, "Text5")->setText(arg);
         button(w, "Command5")->click();
     }
+    fx->waitForWrites();
     const QString listFile = QDir(fx->env->masterDir()).filePath(name + ".lst");
     QByteArray expected;
     for (const QString &l : full(after))
@@ -345,6 +357,7 @@ void TestNewlib::listChangedElsewhereIsReloadedNotOverwritten()
     fx->env->writeList("Lib", {fx->line("a.dwg", "A"), fx->line("b.dwg", "B"), fx->line("c.dwg", "THEIRS")});
     linesView(w, "List1")->setCurrentRow(0);
     toolButton(w, "Command2")->click();
+    fx->waitForWrites();
     QCOMPARE(fx->dialogs.titles(), QStringList({"Library List"}));
     QCOMPARE(AppEnv::lines(file).size(), 3);
     QCOMPARE(fx->shown().size(), 3);
@@ -366,6 +379,7 @@ void TestNewlib::listChangedElsewhereIsReloadedNotOverwritten()
     QFile::remove(file);
     linesView(w, "List1")->setCurrentRow(0);
     toolButton(w, "Command2")->click();
+    fx->waitForWrites();
     QVERIFY(fx->dialogs.prompts().last().contains("missing"));
     QVERIFY(!QFile::exists(file));
 
@@ -410,6 +424,7 @@ void TestNewlib::afterSaveOnlyWhatIsShownIsOffered()
     QVERIFY(toolButton(w, "Command1")->isEnabled());
     QCOMPARE(offered(), QStringList());
     toolButton(w, "Command1")->click();
+    fx->waitForWrites();
     QCOMPARE(fx->dialogs.titles(), QStringList());
     QCOMPARE(AppEnv::lines(file), QStringList({fx->line("a.dwg", "A"), fx->line("b.dwg", "B"), fx->line("c.dwg", "C")}));
     QCOMPARE(fx->shown().size(), 3);
@@ -417,6 +432,7 @@ void TestNewlib::afterSaveOnlyWhatIsShownIsOffered()
     QVERIFY(toolButton(w, "Command3")->isEnabled());
     fx->dialogs.answers = {vbOK};
     toolButton(w, "Command3")->click();
+    fx->waitForWrites();
     QCOMPARE(fx->dialogs.titles(), QStringList({"Remove Drawing List Confirmation"}));
     QCOMPARE(EditorFixture::bytes(file), QByteArray());
     QCOMPARE(offered(), QStringList());
@@ -575,6 +591,7 @@ void TestNewlib::aListRewrittenInPlaceIsNeverChangedBlind()
     } else {
         toolButton(w, action == "up" ? "Command7" : "Command10")->click();
     }
+    fx->waitForWrites();
     QCOMPARE(fx->dialogs.titles(), QStringList({"Library List"}));
     QVERIFY2(fx->dialogs.prompts().value(0).contains("changed by someone else"), qPrintable(fx->dialogs.prompts().value(0)));
     QCOMPARE(EditorFixture::bytes(file), colleagues);
@@ -635,6 +652,7 @@ void TestNewlib::aRewriteTheStampDoesNotShowIsRefusedAndTheRepeatMade()
             fx->add({"added.dwg"});
         else
             toolButton(w, "Command2")->click();
+        fx->waitForWrites();
     };
     act();
     QCOMPARE(fx->dialogs.titles(), QStringList({"Library List"}));
@@ -861,12 +879,17 @@ void TestNewlib::aPipeInPlaceOfTheListIsToldAtOnce()
     Newlib *w = fx->open();
     const auto madePipe = [&] { return QFile::remove(file) && ::mkfifo(QFile::encodeName(file).constData(), 0666) == 0; };
     QVERIFY(passesWithoutHanging([&] {
+        // The Add's result is waited for in the forked copy, where Qt's
+        // drawing threads are gone: nothing is painted there.
+        w->hide();
         EditorFixture::choose(libraryBox(w, "Combo2"), "Lib");
         if (fx->shown().size() != 1 || !madePipe())
             return false;
         linesView(w, "List1")->setCurrentRow(0);   // reads the line's label from the file
         fx->add({"a.dwg"});
-        const bool toldUnwritten = fx->dialogs.titles() == QStringList{"Library List"}
+        // Told first that the change was not made; the list, unreadable, is
+        // then said and shown no more as the window reads it again.
+        const bool toldUnwritten = fx->dialogs.titles().value(0) == "Library List"
             && fx->dialogs.prompts().value(0).startsWith("The library list could not be written:\r\n" + file);
         fx->dialogs.clear();
         EditorFixture::choose(libraryBox(w, "Combo2"), "Lib");
@@ -1252,8 +1275,12 @@ void TestNewlib::renameOrDeleteElsewhereWaitsForTheListAndIsTold()
                 other.process.waitForReadyRead(5);
             QVERIFY2(lockWaitedFor(alpha), "the rename or delete did not wait for the list's lock");
             QVERIFY(QFile::exists(alpha));
-            fx->add({"b.dwg"});   // the rewrite, finished under the lock it holds
-            QCOMPARE(fx->dialogs.titles(), QStringList());
+            // The rewrite, finished under the lock it holds.
+            const platform::FileFault added = platform::changeFile(alpha, [&](QByteArray &content, bool) {
+                content += (fx->line("b.dwg", "B") + "\r\n").toUtf8();
+                return platform::FileFault{};
+            });
+            QVERIFY(added.ok());
         }
     }
     QVERIFY(other.says("done"));
@@ -1273,6 +1300,98 @@ void TestNewlib::renameOrDeleteElsewhereWaitsForTheListAndIsTold()
     QCOMPARE(fx->shown(), QStringList());
 }
 
+void TestNewlib::aWriteWaitingForAnotherWriterLeavesTheWindowAnswering_data()
+{
+    QTest::addColumn<QString>("ending");     // what ends the wait
+    QTest::addColumn<QString>("told");       // in the one message then, "" for none
+    QTest::addColumn<bool>("added");
+    QTest::newRow("the lock comes") << "release" << "" << true;
+    QTest::newRow("the user gives up") << "give up" << "nothing was written" << false;
+    QTest::newRow("the window closed") << "close" << "nothing was written" << false;
+    QTest::newRow("the wait's bound") << "bound" << "It is in use by another user" << false;
+}
+
+// Another writer holds the list's lock while the user adds a drawing: the
+// window repaints and takes clicks all the while, says whom it waits for,
+// and offers to give up. The Add is made when the lock comes, not at all
+// when the user gives up or closes the window (and is told so), and after
+// the wait's bound the user is told the list is in use.
+void TestNewlib::aWriteWaitingForAnotherWriterLeavesTheWindowAnswering()
+{
+    QFETCH(QString, ending);
+    QFETCH(QString, told);
+    QFETCH(bool, added);
+    fx->file("a.dwg");
+    fx->file("b.dwg");
+    fx->env->writeIndex({"Lib"});
+    const QString file = fx->env->writeList("Lib", {fx->line("a.dwg", "A")});
+    const QByteArray before = EditorFixture::bytes(file);
+    if (ending == "bound")
+        fx->links.lockWaitMs = 300;
+    Newlib *w = fx->open();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    EditorFixture::choose(libraryBox(w, "Combo2"), "Lib");
+    fx->pick({"b.dwg"});
+
+    // The window's thread: a 5 ms timer, and the longest gap between two of
+    // its services while the Add waits.
+    QElapsedTimer clock;
+    qint64 last = 0, longest = 0;
+    int served = 0;
+    QTimer tick;
+    tick.setInterval(5);
+    connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+        served += w->isWriting();
+    });
+
+    auto other = std::make_unique<platform::FileLock>(file);   // another writer, on another thread
+    QVERIFY(other->isLocked());
+    clock.start();
+    tick.start();
+    toolButton(w, "Command1")->click();
+    QVERIFY(w->isWriting());
+    if (ending != "bound") {
+        QTRY_VERIFY(waiting(w)->isVisible());
+        const QString says = waiting(w)->findChild<QLabel *>()->text();
+        QVERIFY2(says.contains("in use by another user")
+                     && says.contains(QString("Process %1 on this computer holds its lock").arg(QCoreApplication::applicationPid())),
+                 qPrintable(says));
+        // A click on a file is answered while the lock is held.
+        const int row = fileListBox(w, "File1")->fileNames().indexOf("a.dwg");
+        QTest::mouseClick(fileListBox(w, "File1")->viewport(), Qt::LeftButton, {},
+                          fileListBox(w, "File1")->visualItemRect(fileListBox(w, "File1")->item(row)).center());
+        QCOMPARE(textArea(w, "Text3")->toPlainText(), "Error Loading: " + QDir(fx->drawings).filePath("a.dwg"));
+        QTRY_VERIFY(served >= 20);
+        QVERIFY(w->isWriting());
+        QCOMPARE(fx->dialogs.titles(), QStringList());
+    }
+    if (ending == "release")
+        other.reset();
+    else if (ending == "give up")
+        waiting(w)->findChild<QPushButton *>()->click();
+    else if (ending == "close")
+        w->close();
+    fx->waitForWrites();
+    qInfo("the window's longest stall while the Add waited: %lld ms", longest);
+    QVERIFY(served > 0);
+    other.reset();
+    if (told.isEmpty()) {
+        QCOMPARE(fx->dialogs.titles(), QStringList());
+    } else {
+        QCOMPARE(fx->dialogs.titles(), QStringList({"Library List"}));
+        QVERIFY2(fx->dialogs.prompts().value(0).contains(told), qPrintable(fx->dialogs.prompts().value(0)));
+    }
+    const QStringList lines = {fx->line("a.dwg", "A"), fx->line("b.dwg", "B")};
+    QCOMPARE(AppEnv::lines(file), added ? lines : lines.mid(0, 1));
+    if (ending == "close")
+        QVERIFY(!fx->editor());
+    else
+        QCOMPARE(fx->shown().size(), added ? 2 : 1);
+}
+
 void TestNewlib::totals()
 {
     // Halves go to the even number: 1536 bytes are 1.5 KB.
@@ -1287,6 +1406,7 @@ void TestNewlib::totals()
     QTRY_COMPARE(textBox(w, "Text8")->text(), QString("4 KB"));
     linesView(w, "List1")->setCurrentRow(0);
     toolButton(w, "Command2")->click();
+    fx->waitForWrites();
     QCOMPARE(textBox(w, "Text8")->text(), QString("2 KB"));
     QCOMPARE(textBox(w, "Text7")->text(), QString("2"));
 

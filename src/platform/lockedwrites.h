@@ -1,0 +1,109 @@
+#pragma once
+// The writes a window makes to files that other writers share (a library
+// list): each runs off the window's thread, on the one thread of a pool the
+// component owns, so a window's writes are made in the order it asked for
+// them. While one waits for another writer's lock, a bar in the window says
+// whom it waits for and offers to give up; the window answers all the while.
+//
+// A write acts on what the window handed it when the user acted, whenever
+// its lock comes; its result comes back on the window's thread, unless the
+// window is gone by then. A give-up is decided in one step with the writer:
+// a write given up before it had its lock writes nothing, one that has it
+// is made whole. A component destroyed with writes under way gives them up,
+// and its thread ends on its own once they are over: nothing waits for them.
+#include "filecore/filelock.h"
+
+#include <QFrame>
+#include <QFutureWatcher>
+#include <QPromise>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QThreadPool;
+
+namespace platform {
+
+class LockedWrites : public QFrame {
+    Q_OBJECT
+public:
+    // `subject`: what is written, as the bar names it ("The library list");
+    // `waitMs`: how long a write waits for another writer before it is
+    // refused as in use. Hidden until a write waits.
+    LockedWrites(QWidget *parent, QString subject, int waitMs = LockWait::kDefaultMs);
+    ~LockedWrites() override;
+
+    // Runs `write(const LockWait &)`, which returns a Result, after the
+    // writes asked before it; `done(Result)` is called with what it
+    // returned, on the window's thread.
+    template <typename Result, typename Write, typename Done>
+    void run(Write write, Done done);
+
+    // Whether a write is asked and its result not yet handed back.
+    bool isBusy() const { return !m_jobs.empty(); }
+    // Gives up every write under way that has not yet had its lock: those
+    // write nothing. False when one has it already: that one is made.
+    bool giveUp();
+
+private:
+    // One write: asked (queued, or waiting for its lock), then writing,
+    // unless given up first.
+    struct Job {
+        enum Stage { Asked, Writing, GivenUp };
+        std::atomic<int> stage{Asked};
+        // The wait the writer takes its lock with, telling `promise`.
+        template <typename Result>
+        LockWait wait(int ms, QPromise<Result> &promise);
+    };
+    void watch(const std::shared_ptr<Job> &job, QFutureWatcherBase *watcher);
+    void handedBack(const std::shared_ptr<Job> &job, QFutureWatcherBase *watcher);
+    void showWaiting(const QString &holder);
+
+    QThreadPool *m_pool;   // one thread; outlives this while writes end (see the destructor)
+    const QString m_subject;
+    const int m_waitMs;
+    std::vector<std::shared_ptr<Job>> m_jobs;
+    QLabel *m_text;
+    QPushButton *m_giveUpButton;
+};
+
+template <typename Result>
+LockWait LockedWrites::Job::wait(int ms, QPromise<Result> &promise)
+{
+    LockWait wait(ms);
+    wait.givenUp = [this] { return stage == GivenUp; };
+    // Each telling a step further, so none is taken for the one before; a
+    // holder who is not known is told too, as an empty text (a null one is
+    // not passed on).
+    wait.waitingFor = [&promise, step = 0](const QString &holder) mutable {
+        promise.setProgressValueAndText(++step, holder.isNull() ? QStringLiteral("") : holder);
+    };
+    wait.locked = [this] {
+        int asked = Asked;
+        return stage.compare_exchange_strong(asked, Writing) || asked == Writing;
+    };
+    return wait;
+}
+
+template <typename Result, typename Write, typename Done>
+void LockedWrites::run(Write write, Done done)
+{
+    auto job = std::make_shared<Job>();
+    auto *watcher = new QFutureWatcher<Result>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, job, watcher, done = std::move(done)] {
+        const Result result = watcher->result();
+        handedBack(job, watcher);
+        done(result);
+    });
+    watch(job, watcher);
+    watcher->setFuture(QtConcurrent::run(m_pool, [job, write = std::move(write), ms = m_waitMs](QPromise<Result> &promise) mutable {
+        promise.setProgressRange(0, INT_MAX);
+        promise.addResult(write(job->wait(ms, promise)));
+    }));
+}
+
+} // namespace platform
