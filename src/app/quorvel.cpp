@@ -33,12 +33,12 @@ Quorvel::Quorvel(MainState &state) : m_state(state)
 
     buildFrames();
     buildGrid();
-    buildRibbon();
+    m_ribbon = new Ribbon(m_state, this);
 
     nameControls();
 
     // Enter clicks the default button, Esc the cancel button, as in a dialog.
-    m_keys = new platform::DialogKeys(this, insertButton, cancelButton);
+    m_keys = new platform::DialogKeys(this, m_ribbon->modes()->insertButton(), cancelButton);
     stackControls();
     auto *indicators = new FittingIndicatorStyle;
     indicators->setParent(this);
@@ -59,39 +59,34 @@ void Quorvel::composeParts()
     m_type = new TypeScale(this, designClient(), emptyHint);
     // Below this a caption would be cut; a smaller first-run or stored size
     // gives way to it.
+    const LibrariesPanel *libraries = m_ribbon->libraries();
+    const ModesPanel *modes = m_ribbon->modes();
+    const SettingsPanel *settings = m_ribbon->settings();
     std::vector<TypeScale::Caption> captions = {
-        {previousButton, true}, {nextButton, true}, {insertButton, true}, {viewQueueButton, false},
-        {searchButton, true}, {libraryButton, false}, {optionsButton, false}, {myLibButton, false},
-        {printLibraryButton, true},
+        {libraries->previousButton(), true}, {libraries->nextButton(), true}, {modes->insertButton(), true},
+        {modes->viewQueueButton(), false}, {m_ribbon->search()->searchButton(), true},
+        {settings->libraryButton(), false}, {settings->optionsButton(), false}, {settings->myLibButton(), false},
+        {m_printFrame->button(), true},
     };
-    for (QAbstractButton *mode : optionsPanel->modeButtons())
+    for (QAbstractButton *mode : modes->options()->modeButtons())
         captions.push_back({mode, true});
-    for (QWidget *option : optionsPanel->optionCaptions())
+    for (QWidget *option : modes->options()->optionCaptions())
         captions.push_back({option, false});
     setMinimumSize(m_type->captionsWholeMinimum(captions));
+    const ToolsPanel *tools = m_ribbon->tools();
     m_browser = new browse::LibraryBrowser(
-        {drawingList, cells, gridFrame, emptyHint, enlargeFrame, viewer, viewerPlaceholder, drawingInfo, previousButton, nextButton,
-         enlargeButton},
+        {drawingList, cells, gridFrame, emptyHint, enlargeFrame, viewer, viewerPlaceholder, drawingInfo,
+         libraries->previousButton(), libraries->nextButton(), tools->button(ToolsPanel::Tool::Enlarge)},
         m_state.gestureClock, this);
-    m_libraries = new LibraryBox(libraryBox, m_state, this);
-    m_hover = new RibbonHover(
-        {librariesPanel, toolsPanel, insertPanel, searchPanel, settingsPanel, mainTab, settingsTab, onTopStrip,
-         helpPicture, searchBorder, optionsPanel, previousButton, nextButton, insertButton, searchButton,
-         libraryButton, optionsButton, myLibButton, printLibraryButton, enlargeButton, panButton, zoomWindowButton,
-         zoomExtentsButton, layersButton, zoomInButton, zoomOutButton, batchPrintButton, printButton, listFrame,
-         gridFrame, hiddenFrame, enlargeFrame, infoFrame, printFrame},
-        m_browser, optionsPanel, m_state, this);
+    m_hover = new RibbonHover(*m_ribbon, {listFrame, gridFrame, m_hiddenFrame, enlargeFrame, infoFrame, m_printFrame},
+                              m_browser, m_state, this);
 }
 
 Quorvel::~Quorvel() = default;
 
 void Quorvel::buildFrames()
 {
-    printFrame = make<QGroupBox>(this, 9240, 6740, 1095, 1460);
-    printFrame->setFont(verdana(8.25, true));
-    printLibraryButton = make<GraphicButton>(printFrame, 120, 180, 795, 1155);
-    printLibraryButton->setText(QStringLiteral("&Print Library"));
-    printLibraryButton->setToolTip(QStringLiteral("Batch Print Libraries"));
+    m_printFrame = new PrintFrame(this);
 
     statusBar = make<StatusBar>(this, 0, 8220, 10455, 330);
 
@@ -114,17 +109,7 @@ void Quorvel::buildFrames()
     hiddenButton->setText(QStringLiteral("Command6"));
     hiddenButton->hide();
 
-    hiddenFrame = make<QGroupBox>(this, 5640, 9540, 3495, 1215);
-    hiddenFrame->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-    hiddenFrame->hide();
-    printLibButton = make<GraphicButton>(hiddenFrame, 180, 300, 855, 735);
-    printLibButton->setText(QStringLiteral("&Print Lib"));
-    printLibButton->setToolTip(QStringLiteral("Print Library"));
-    printLibButton->hide();
-    hiddenLabel = make<QLabel>(hiddenFrame, 1320, 360, 975, 375);
-    hiddenLabel->setText(QStringLiteral("Label2"));
-    hiddenLabel->setFont(verdana(6.75));
-    hiddenLabel->setAlignment(Qt::AlignCenter);
+    m_hiddenFrame = new HiddenFrame(this);
 
     infoFrame = make<QGroupBox>(this, 3120, 6720, 6015, 1455);
     infoFrame->setFont(verdana(9, true));
@@ -175,14 +160,18 @@ QWidget *Quorvel::viewerWidget() const { return viewer; }
 // panel runs its own controls' work) and the resizer's.
 void Quorvel::wire()
 {
-    connect(optionsPanel, &insert::InsertPanel::modeChosen, this, &Quorvel::modeChosen);
+    const insert::InsertPanel *optionsPanel = m_ribbon->modes()->options();
     connect(optionsPanel, &insert::InsertPanel::scaleLockedOnceChanged, this,
             [this](bool locked) { m_state.scaleBoxLocked = locked; });
     connect(optionsPanel, &insert::InsertPanel::optionsChanged, this, [this](const insert::PanelOptions &chosen) {
         static_cast<insert::PanelOptions &>(m_state.options) = chosen;
     });
     connect(resizer, &platform::Resizer::AfterResize, this, &Quorvel::layOutGrid);
-    connect(m_libraries, &LibraryBox::picked, this, &Quorvel::libraryPicked);
+    connect(m_ribbon->libraries()->libraries(), &LibraryBox::picked, this, &Quorvel::libraryPicked);
+    connect(m_ribbon, &Ribbon::tabClicked, this, &Quorvel::selectTab);
+    connect(m_ribbon, &Ribbon::onTopChanged, this, &Quorvel::onTopChanged);
+    connect(m_ribbon->modes(), &ModesPanel::insertClicked, this, &Quorvel::insertSelected);
+    connect(m_ribbon->modes(), &ModesPanel::viewQueueClicked, this, &Quorvel::viewQueue);
     wireBrowser();
     wireOpeners();
 }
@@ -215,10 +204,8 @@ void Quorvel::hideEvent(QHideEvent *e)
 // first in the design lies on top.
 void Quorvel::stackControls()
 {
-    for (QWidget *w : {static_cast<QWidget *>(ribbon), static_cast<QWidget *>(infoFrame),
-                       static_cast<QWidget *>(hiddenFrame), static_cast<QWidget *>(listFrame),
-                       static_cast<QWidget *>(gridFrame), static_cast<QWidget *>(statusBar),
-                       static_cast<QWidget *>(printFrame)})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_ribbon, infoFrame, m_hiddenFrame, listFrame, gridFrame,
+                                                       statusBar, m_printFrame})
         w->raise();
 }
 
