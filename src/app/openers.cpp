@@ -68,7 +68,7 @@ void Quorvel::wireOpeners()
         PrintLib *window = openUserWindow<PrintLib>(this, m_state, &Quorvel::showHelp);
         connect(window, &PrintLib::closed, this, [this, window] {
             if (window->closedByButton())
-                setDefaultButton(hiddenButton);
+                setDefaultButton(m_keyButtons->idleButton());
         });
     };
     connect(ribbon->tools(), &ToolsPanel::toolClicked, this, [openPrint](ToolsPanel::Tool tool) {   // Batch Print
@@ -113,6 +113,6 @@ void Quorvel::openOverThis(platform::Form *window)
 
 void Quorvel::restoreDesignSize()
 {
-    resizer->DesignWidth = 10695;
-    resizer->DesignHeight = 9090;
+    m_resizer->DesignWidth = 10695;
+    m_resizer->DesignHeight = 9090;
 }

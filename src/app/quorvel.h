@@ -1,16 +1,18 @@
 #pragma once
-// The main window: a frame of ribbon, toggles, placement and openers that
-// composes the library browser (drawing list, thumbnail grid, viewer), the
-// insert panel, the library box, the ribbon's hover pictures and the type
-// by the window's size, calls the insertion engine, and connects their
-// signals. Its controls carry their designer names as objectName, so tests
-// find them with findChild.
+// The main window: a frame that composes its parts (the ribbon with its
+// panels, the library browser with the drawing list, grid and viewer, the
+// print frames, the status bar), each of which builds, names and lays out
+// its own controls and reports by signals, and the parts that work across
+// them (the hover pictures, the type by the window's size, the keys);
+// it connects their signals to its toggles, placement, openers and the
+// insertion engine. Every control carries its designer name as objectName,
+// so tests find it with findChild.
 // What it keeps across its own unload is its MainState (mainstate.h),
 // owned by its form entry and handed to it as it is made.
 #include "app/images.h"
 #include "app/librarybox.h"
 #include "app/mainstate.h"
-#include "app/ribbon.h"
+#include "app/ribbonstrip.h"
 #include "app/ribbon_widgets.h"
 #include "app/ribbonhover.h"
 #include "app/typescale.h"
@@ -83,37 +85,7 @@ protected:
     void hideEvent(QHideEvent *e) override;
 
 private:
-    // ---- the browser's controls, built here (their designer names: quorvel_names.cpp) ----
-    StatusBar *statusBar = nullptr;
-    QGroupBox *gridFrame = nullptr;
-    QGroupBox *listFrame = nullptr;
-    QGroupBox *infoFrame = nullptr;
-
-    // listFrame: drawing list
-    QPushButton *hiddenButton = nullptr;    // hidden; Click does nothing
-    browse::DrawingListView *drawingList = nullptr;
-    QPushButton *cancelButton = nullptr;   // cancel button (Esc), under drawingList
-
-    // gridFrame: thumbnail grid and Enlarge Mode
-    QGroupBox *enlargeFrame = nullptr;
-    QLabel *emptyHint = nullptr;
-    // DwgThumbnail1 .. DwgThumbnail20; cells[n - 1] is DwgThumbnail<n>.
-    std::array<DwgThumbnail *, 20> cells{};
-    DwgThumbnail *cell(int n) const { return cells[std::size_t(n - 1)]; }
-    PictureBox *viewerBox = nullptr;
-    DwgViewX *viewer = nullptr;
-    DwgThumbnail *viewerPlaceholder = nullptr;   // in the viewer's place while it cannot show the drawing
-    platform::Resizer *resizer = nullptr;
-
-    // infoFrame: drawing information
-    QPlainTextEdit *drawingInfo = nullptr;
-
-    // ---- the window's components, each building its own controls ----
-    PrintFrame *m_printFrame = nullptr;
-    HiddenFrame *m_hiddenFrame = nullptr;
-    Ribbon *m_ribbon = nullptr;
-
-    // ---- handlers (quorvel_names.cpp wires the controls' own) ----
+    // ---- handlers of what the parts report ----
     void closeWindow();
     void showMainTab();
     void onTopChanged(bool onTop);
@@ -147,7 +119,6 @@ private:
     void showHelp() const;
     void restoreDesignSize();
     void Form_Resize();
-    QWidget *viewerWidget() const;
 
     void wire();
     void wireBrowser();
@@ -155,9 +126,7 @@ private:
     // A click on a tool of the Enlarge Mode Tools panel.
     void useTool(ToolsPanel::Tool tool);
     void setTotalFiles(int count);
-    void nameControls();
-    void buildFrames();
-    void buildGrid();
+    void buildParts();
     void composeParts();
     void selectTab(RibbonTab tab);
     search::Host searchHost();
@@ -166,7 +135,6 @@ private:
     dialogs::Host dialogHost() const;
     void linkDialogs();
     static QRect placementFromStore();
-    void zoomViewerExtents();
     void stackControls();
     // Start-up's steps (quorvel_startup.cpp).
     platform::AppValues openMasterFolder();
@@ -177,12 +145,19 @@ private:
     std::optional<insert::Mode> showStoredChoices(const platform::UserValues &stored);
     void loadLastLibrary(const platform::UserValues &stored);
     void showRestoredMode(std::optional<insert::Mode> mode);
-    void setViewerFontPath(const QString &folder);
     void showPlaced();
 
     // ---- the window's parts, each doing one job ----
     MainState &m_state;
+    // Each builds its own controls, in this order (buildParts()).
+    PrintFrame *m_printFrame = nullptr;
+    StatusBar *m_status = nullptr;
     browse::LibraryBrowser *m_browser = nullptr;
+    KeyButtons *m_keyButtons = nullptr;
+    HiddenFrame *m_hiddenFrame = nullptr;
+    Ribbon *m_ribbon = nullptr;
+    // Across the others, once they are built.
+    platform::Resizer *m_resizer = nullptr;
     RibbonHover *m_hover = nullptr;
     TypeScale *m_type = nullptr;
     platform::DialogKeys *m_keys = nullptr;

@@ -31,12 +31,12 @@ void Quorvel::useTool(ToolsPanel::Tool tool)
     using T = ToolsPanel::Tool;
     switch (tool) {
     case T::Enlarge: m_browser->toggleEnlargeMode(); break;
-    case T::Pan: viewer->Pan(); break;
-    case T::ZoomWindow: viewer->ZoomWindow(); break;
-    case T::ZoomExtents: viewer->ZoomExtents(); break;
-    case T::Layers: viewer->Layers(); break;
-    case T::ZoomIn: viewer->ZoomIn(); break;
-    case T::ZoomOut: viewer->ZoomOut(); break;
+    case T::Pan: m_browser->viewer()->Pan(); break;
+    case T::ZoomWindow: m_browser->viewer()->ZoomWindow(); break;
+    case T::ZoomExtents: m_browser->viewer()->ZoomExtents(); break;
+    case T::Layers: m_browser->viewer()->Layers(); break;
+    case T::ZoomIn: m_browser->viewer()->ZoomIn(); break;
+    case T::ZoomOut: m_browser->viewer()->ZoomOut(); break;
     case T::Print: printDrawing(); break;
     case T::BatchPrint: break;
     }
@@ -44,7 +44,7 @@ void Quorvel::useTool(ToolsPanel::Tool tool)
 
 void Quorvel::setTotalFiles(int count)
 {
-    statusBar->setPanelText(3, QStringLiteral("Total Files: %1").arg(count));
+    m_status->setPanelText(3, QStringLiteral("Total Files: %1").arg(count));
 }
 
 void Quorvel::libraryPicked(const browse::Library &library, const QString &name)
@@ -71,7 +71,7 @@ void Quorvel::printDrawing()
     if (m_browser->enlargeMode() && !m_browser->selectionToSend())
         return;
     platform::SetAlwaysOnTop(this, false);
-    viewer->Print();
+    m_browser->viewer()->Print();
 }
 
 void Quorvel::layOutGrid() { m_browser->layOutCells(); }

@@ -58,7 +58,7 @@ void Quorvel::Form_Load()
     loadLastLibrary(stored);
     // The window starts with the focus in the drawing list, not on the first
     // of its buttons, so that Enter presses Insert.
-    drawingList->setFocus();
+    m_browser->focusList();
     platform::setBusy(false);
     if (!writable)
         enableSettingsButtons(false);
@@ -109,7 +109,7 @@ bool Quorvel::findUserFolder()
     bool probeOk = v.masterFolder.writable() || v.masterFolder.isMoved();
     v.userName = platform::userName();
     v.options.user = v.userName;
-    statusBar->setPanelText(4, QStringLiteral("MyLib Name: ") + v.userName);
+    m_status->setPanelText(4, QStringLiteral("MyLib Name: ") + v.userName);
     v.userFolder = platform::userDataPath();
     if (!QFileInfo(v.userFolder).isDir())
         probeOk = false;
@@ -155,10 +155,9 @@ void Quorvel::prepareUserIni()
 // Returns the stored insert mode; none when the value stored names no mode.
 std::optional<insert::Mode> Quorvel::showStoredChoices(const platform::UserValues &stored)
 {
-    emptyHint->hide();
+    m_browser->hideUntilLoaded();
     LibrariesPanel *libraries = m_ribbon->libraries();
     libraries->showName(stored.lastLibrary());
-    enlargeFrame->hide();
     libraries->previousButton()->setEnabled(false);
     if (stored.alwaysOnTop() == 1) {
         platform::SetAlwaysOnTop(this, true);
@@ -205,4 +204,3 @@ void Quorvel::showRestoredMode(std::optional<insert::Mode> mode)
         modes->showRestoredMode(*mode);
 }
 
-void Quorvel::setViewerFontPath(const QString &folder) { viewer->setFontPath(folder); }

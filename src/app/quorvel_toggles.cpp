@@ -4,6 +4,7 @@
 // always-on-top box does here.
 #include "app/quorvel.h"
 #include "dialogs/cart.h"
+#include "dwg/dwgviewx.h"
 
 #include "platform/services.h"
 
@@ -30,7 +31,7 @@ void Quorvel::applyOptions(const platform::OptionValues &values)
     if (!shared.logPath.isEmpty() && shared.writeLog == 1)
         o.logFile = shared.logPath;
     m_state.fontFolder = shared.fontFolder;
-    setViewerFontPath(shared.fontFolder);
+    m_browser->viewer()->setFontPath(shared.fontFolder);
 }
 
 // ---- insert modes ----

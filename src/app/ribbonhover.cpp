@@ -3,7 +3,7 @@
 
 #include "app/images.h"
 #include "app/mainstate.h"
-#include "app/ribbon.h"
+#include "app/ribbonstrip.h"
 #include "app/windowframes.h"
 #include "browse/librarybrowser.h"
 #include "insert/insertpanel.h"

@@ -10,8 +10,6 @@
 
 struct MainState;
 enum class RibbonTab : int;
-class GraphicButton;
-class PictureBox;
 class PrintFrame;
 class QWidget;
 class Ribbon;

@@ -44,3 +44,19 @@ HiddenFrame::HiddenFrame(QWidget *window) : QGroupBox(window)
 }
 
 void HiddenFrame::setWritable(bool on) { m_printLib->setEnabled(on); }
+
+KeyButtons::KeyButtons(QWidget *listFrame) : QObject(listFrame)
+{
+    m_cancel = make<QPushButton>(listFrame, 780, 1560, 855, 795);
+    m_cancel->setText(QStringLiteral("Command17"));
+    // Never seen, so never given the focus: Esc clicks it wherever the focus is.
+    m_cancel->setFocusPolicy(Qt::NoFocus);
+    m_cancel->lower();
+    m_idle = make<QPushButton>(listFrame, 720, 4440, 1095, 855);
+    m_idle->setText(QStringLiteral("Command6"));
+    m_idle->hide();
+    platform::nameAndWire(this, {
+        {m_cancel, "Command17", &KeyButtons::cancelClicked},   // Command17_Click (Esc)
+        {m_idle, "Command6"},
+    });
+}

@@ -1,6 +1,6 @@
 // The ribbon strip: its panels, tabs, help picture and always-on-top strip
 // at their design places, their designer names and what they report.
-#include "app/ribbon.h"
+#include "app/ribbonstrip.h"
 
 #include "app/images.h"
 #include "app/mainstate.h"
