@@ -52,12 +52,15 @@ template <class W> W *openUserWindow(Quorvel *main, const MainState &state, void
 
 void Quorvel::wireOpeners()
 {
-    connect(optionsButton, &QAbstractButton::clicked, this, [this] { openOptions(); });                 // Options
-    connect(logo, &PictureBox::doubleClicked, this, [this] { openHidingMain<frmSplash>(this); });  // About (logo)
-    connect(searchPanel, &PictureBox::doubleClicked, this, [this] { openHidingMain<frmSplash>(this); });   // About (search panel)
-    connect(helpPicture, &PictureBox::clicked, this, &Quorvel::showHelp);                                  // Help
-    connect(libraryButton, &QAbstractButton::clicked, this, [this] { openLibraryEditor(this, m_state); });            // Library
-    connect(myLibButton, &QAbstractButton::clicked, this, [this] { openUserWindow<MyLib>(this, m_state, &Quorvel::showHelp); });        // My Lib
+    const Ribbon *ribbon = m_ribbon;
+    const auto about = [this] { openHidingMain<frmSplash>(this); };
+    connect(ribbon->settings(), &SettingsPanel::optionsClicked, this, [this] { openOptions(); });   // Options
+    connect(ribbon->libraries(), &LibrariesPanel::aboutRequested, this, about);                      // About (logo)
+    connect(ribbon->search(), &SearchPanel::aboutRequested, this, about);                            // About (search panel)
+    connect(ribbon, &Ribbon::helpRequested, this, &Quorvel::showHelp);                               // Help
+    connect(ribbon->settings(), &SettingsPanel::libraryClicked, this, [this] { openLibraryEditor(this, m_state); });   // Library
+    connect(ribbon->settings(), &SettingsPanel::myLibClicked, this,
+            [this] { openUserWindow<MyLib>(this, m_state, &Quorvel::showHelp); });                 // My Lib
     // The print window's Close (and Esc) makes the hidden button the default
     // one: from then until the main window is loaded again, Enter inserts
     // nothing unless a button has the focus. Its close box leaves Insert.
@@ -65,20 +68,22 @@ void Quorvel::wireOpeners()
         PrintLib *window = openUserWindow<PrintLib>(this, m_state, &Quorvel::showHelp);
         connect(window, &PrintLib::closed, this, [this, window] {
             if (window->closedByButton())
-                setDefaultButton(hiddenButton);
+                setDefaultButton(m_keyButtons->idleButton());
         });
     };
-    connect(batchPrintButton, &QAbstractButton::clicked, this, openPrint);   // Batch Print
-    connect(printLibraryButton, &QAbstractButton::clicked, this, [this, openPrint] {   // Print Library
-        libraryBox->setFocus();   // the library box has the focus when the main window comes back
+    connect(ribbon->tools(), &ToolsPanel::toolClicked, this, [openPrint](ToolsPanel::Tool tool) {   // Batch Print
+        if (tool == ToolsPanel::Tool::BatchPrint)
+            openPrint();
+    });
+    connect(m_printFrame, &PrintFrame::printLibraryClicked, this, [this, openPrint] {   // Print Library
+        m_ribbon->libraries()->focusBox();   // the library box has the focus when the main window comes back
         openPrint();
     });
-    connect(printLibButton, &QAbstractButton::clicked, this, [openPrint] {   // Print Lib, afresh
+    connect(m_hiddenFrame, &HiddenFrame::printLibClicked, this, [openPrint] {   // Print Lib, afresh
         platform::forms::unload<PrintLib>();
         openPrint();
     });
-    connect(searchButton, &QAbstractButton::clicked, this, &Quorvel::openSearch);                          // Search
-    // View queue (viewQueueButton) is wired from the table (quorvel_names.cpp).
+    connect(ribbon->search(), &SearchPanel::searchClicked, this, &Quorvel::openSearch);   // Search
 }
 
 // The options dialog is handed the main window's switch, the settings
@@ -108,6 +113,6 @@ void Quorvel::openOverThis(platform::Form *window)
 
 void Quorvel::restoreDesignSize()
 {
-    resizer->DesignWidth = 10695;
-    resizer->DesignHeight = 9090;
+    m_resizer->DesignWidth = 10695;
+    m_resizer->DesignHeight = 9090;
 }

@@ -1,18 +1,22 @@
 #pragma once
-// The main window: a frame of ribbon, toggles, placement and openers that
-// composes the library browser (drawing list, thumbnail grid, viewer), the
-// insert panel, the library box, the ribbon's hover pictures and the type
-// by the window's size, calls the insertion engine, and connects their
-// signals. Its controls carry their designer names as objectName, so tests
-// find them with findChild.
+// The main window: a frame that composes its parts (the ribbon with its
+// panels, the library browser with the drawing list, grid and viewer, the
+// print frames, the status bar), each of which builds, names and lays out
+// its own controls and reports by signals, and the parts that work across
+// them (the hover pictures, the type by the window's size, the keys);
+// it connects their signals to its toggles, placement, openers and the
+// insertion engine. Every control carries its designer name as objectName,
+// so tests find it with findChild.
 // What it keeps across its own unload is its MainState (mainstate.h),
 // owned by its form entry and handed to it as it is made.
 #include "app/images.h"
 #include "app/librarybox.h"
 #include "app/mainstate.h"
+#include "app/ribbonstrip.h"
 #include "app/ribbon_widgets.h"
 #include "app/ribbonhover.h"
 #include "app/typescale.h"
+#include "app/windowframes.h"
 #include "browse/drawinglist.h"
 #include "browse/librarybrowser.h"
 #include "dwg/dwgpropsx.h"
@@ -81,108 +85,14 @@ protected:
     void hideEvent(QHideEvent *e) override;
 
 private:
-    // ---- controls: the window's own (their designer names: quorvel_names.cpp) ----
-    // Top-level containers
-    QGroupBox *printFrame = nullptr;
-    StatusBar *statusBar = nullptr;
-    QGroupBox *gridFrame = nullptr;
-    QGroupBox *listFrame = nullptr;
-    QGroupBox *hiddenFrame = nullptr;   // never shown
-    QGroupBox *infoFrame = nullptr;
-    PictureBox *ribbon = nullptr;   // the ribbon strip
-
-    // listFrame: drawing list
-    QPushButton *hiddenButton = nullptr;    // hidden; Click does nothing
-    browse::DrawingListView *drawingList = nullptr;
-    QPushButton *cancelButton = nullptr;   // cancel button (Esc), under drawingList
-
-    // gridFrame: thumbnail grid and Enlarge Mode
-    QGroupBox *enlargeFrame = nullptr;
-    QLabel *emptyHint = nullptr;
-    // DwgThumbnail1 .. DwgThumbnail20; cells[n - 1] is DwgThumbnail<n>.
-    std::array<DwgThumbnail *, 20> cells{};
-    DwgThumbnail *cell(int n) const { return cells[std::size_t(n - 1)]; }
-    PictureBox *viewerBox = nullptr;
-    DwgViewX *viewer = nullptr;
-    DwgThumbnail *viewerPlaceholder = nullptr;   // in the viewer's place while it cannot show the drawing
-    platform::Resizer *resizer = nullptr;
-
-    // infoFrame: drawing information
-    QPlainTextEdit *drawingInfo = nullptr;
-    // The window's picture lists (the designer's ImageList1, 3 and 4;
-    // ImageList2 held nothing the window shows).
-    const ImageList insertModeImages{1};   // the Insert button's picture by mode
-    const ImageList panelImages{3};        // the ribbon panels' buttons and the help icon
-    const ImageList settingsImages{4};     // the tabs, the Settings panel and Print Library
-
-    // printFrame / hiddenFrame
-    GraphicButton *printLibraryButton = nullptr;   // "&Print Library"
-    GraphicButton *printLibButton = nullptr;   // "&Print Lib", hidden
-    QLabel *hiddenLabel = nullptr;
-
-    // The ribbon (children of ribbon)
-    PictureBox *mainTab = nullptr;    // Main tab
-    PictureBox *settingsTab = nullptr;    // Settings tab
-    PictureBox *onTopStrip = nullptr;   // "Always on top" strip
-    PictureBox *librariesPanel = nullptr;    // Libraries panel
-    PictureBox *toolsPanel = nullptr;    // Enlarge Mode Tools panel
-    PictureBox *helpBackdrop = nullptr;   // dark square behind the help icon
-    PictureBox *insertPanel = nullptr;    // Insertion Modes panel
-    PictureBox *searchPanel = nullptr;    // Search panel
-    PictureBox *settingsPanel = nullptr;   // Settings panel (hidden at design)
-    QLabel *ribbonImage = nullptr;
-
-    // Libraries panel
-    PictureBox *logo = nullptr;   // logo; double-click: About
-    GraphicButton *previousButton = nullptr;   // "&Previous"
-    platform::DropDownBox *libraryBox = nullptr;   // library box
-    GraphicButton *nextButton = nullptr;   // "&Next"
-
-    // Enlarge Mode Tools panel
-    GraphicButton *enlargeButton = nullptr;  // Enlarge Mode on/off
-    GraphicButton *panButton = nullptr;  // Pan
-    GraphicButton *zoomWindowButton = nullptr;  // Zoom Window
-    GraphicButton *zoomExtentsButton = nullptr;  // Zoom Extents
-    GraphicButton *layersButton = nullptr;  // Layers
-    GraphicButton *zoomInButton = nullptr;  // Zoom In
-    GraphicButton *zoomOutButton = nullptr;  // Zoom Out
-    GraphicButton *batchPrintButton = nullptr;  // Batch Print Libraries
-    GraphicButton *printButton = nullptr;  // Print
-
-    // Help
-    PictureBox *helpPicture = nullptr;
-
-    // Insertion Modes panel
-    GraphicButton *insertButton = nullptr;  // Insert (default button: Enter)
-    GraphicButton *viewQueueButton = nullptr;  // "&View" (queue), hidden
-    // The mode buttons, "&Explode", "AutoScale", "XYZ:" and the block scale.
-    insert::InsertPanel *optionsPanel = nullptr;
-
-    // Search panel
-    PictureBox *searchBorder = nullptr;    // coloured border of the Search button
-    GraphicButton *searchButton = nullptr;   // "&Search"
-
-    // Settings panel
-    GraphicButton *libraryButton = nullptr;   // "&Library"
-    GraphicButton *optionsButton = nullptr;   // "&Options"
-    GraphicButton *myLibButton = nullptr;   // "&My Lib"
-
-    // Always on top
-    QCheckBox *onTopBox = nullptr;
-
-
-    // ---- handlers (quorvel_names.cpp wires the controls' own) ----
+    // ---- handlers of what the parts report ----
     void closeWindow();
     void showMainTab();
-    void onTopChanged();
-    void toggleOnTop();
+    void onTopChanged(bool onTop);
     // The settings files' options take effect: at start-up as the files hold
     // them, after the options dialog's Ok as it stored them; one routine for
     // both, so an option reaches this window one way.
     void applyOptions(const platform::OptionValues &values);
-    // The Insert button and the queue's View button follow the mode chosen
-    // on the insert panel.
-    void modeChosen(insert::Mode mode);
     // What the search window's Close hands back: its mode and AutoScale,
     // taken as the user's clicks on this window's panel.
     void takeSearchOptions(insert::Mode mode, bool autoScale);
@@ -209,23 +119,15 @@ private:
     void showHelp() const;
     void restoreDesignSize();
     void Form_Resize();
-    QWidget *viewerWidget() const;
 
     void wire();
     void wireBrowser();
     void wireOpeners();
-    void showEnlargeMode(bool on);
+    // A click on a tool of the Enlarge Mode Tools panel.
+    void useTool(ToolsPanel::Tool tool);
     void setTotalFiles(int count);
-    void nameControls();
-    void buildFrames();
-    void buildGrid();
-    void buildRibbon();
-    void buildLibrariesPanel();
-    void buildToolsPanel();
-    void buildInsertPanel();
-    void buildSearchAndSettings();
+    void buildParts();
     void composeParts();
-    static insert::PanelLook optionsLook();
     void selectTab(RibbonTab tab);
     search::Host searchHost();
     // What the xref, open-and-copy and queue dialogs are given of this
@@ -233,7 +135,6 @@ private:
     dialogs::Host dialogHost() const;
     void linkDialogs();
     static QRect placementFromStore();
-    void zoomViewerExtents();
     void stackControls();
     // Start-up's steps (quorvel_startup.cpp).
     platform::AppValues openMasterFolder();
@@ -244,13 +145,19 @@ private:
     std::optional<insert::Mode> showStoredChoices(const platform::UserValues &stored);
     void loadLastLibrary(const platform::UserValues &stored);
     void showRestoredMode(std::optional<insert::Mode> mode);
-    void setViewerFontPath(const QString &folder);
     void showPlaced();
 
     // ---- the window's parts, each doing one job ----
     MainState &m_state;
+    // Each builds its own controls, in this order (buildParts()).
+    PrintFrame *m_printFrame = nullptr;
+    StatusBar *m_status = nullptr;
     browse::LibraryBrowser *m_browser = nullptr;
-    LibraryBox *m_libraries = nullptr;
+    KeyButtons *m_keyButtons = nullptr;
+    HiddenFrame *m_hiddenFrame = nullptr;
+    Ribbon *m_ribbon = nullptr;
+    // Across the others, once they are built.
+    platform::Resizer *m_resizer = nullptr;
     RibbonHover *m_hover = nullptr;
     TypeScale *m_type = nullptr;
     platform::DialogKeys *m_keys = nullptr;

@@ -9,35 +9,42 @@
 
 void Quorvel::wireBrowser()
 {
-    connect(previousButton, &QAbstractButton::clicked, m_browser, &browse::LibraryBrowser::previous);
-    connect(nextButton, &QAbstractButton::clicked, m_browser, &browse::LibraryBrowser::next);
-    connect(enlargeButton, &QAbstractButton::clicked, m_browser, &browse::LibraryBrowser::toggleEnlargeMode);
-    // The tools act on whatever the viewer holds, in Enlarge Mode or not.
-    connect(zoomExtentsButton, &QAbstractButton::clicked, viewer, &DwgViewX::ZoomExtents);
-    connect(zoomInButton, &QAbstractButton::clicked, viewer, &DwgViewX::ZoomIn);
-    connect(zoomOutButton, &QAbstractButton::clicked, viewer, &DwgViewX::ZoomOut);
-    connect(zoomWindowButton, &QAbstractButton::clicked, viewer, &DwgViewX::ZoomWindow);
-    connect(panButton, &QAbstractButton::clicked, viewer, &DwgViewX::Pan);
-    connect(layersButton, &QAbstractButton::clicked, viewer, &DwgViewX::Layers);
+    const LibrariesPanel *libraries = m_ribbon->libraries();
+    ToolsPanel *tools = m_ribbon->tools();
+    connect(libraries->previousButton(), &QAbstractButton::clicked, m_browser, &browse::LibraryBrowser::previous);
+    connect(libraries->nextButton(), &QAbstractButton::clicked, m_browser, &browse::LibraryBrowser::next);
+    connect(tools, &ToolsPanel::toolClicked, this, &Quorvel::useTool);
     connect(m_browser, &browse::LibraryBrowser::totalChanged, this, &Quorvel::setTotalFiles);
-    connect(m_browser, &browse::LibraryBrowser::enlargeModeChanged, this, &Quorvel::showEnlargeMode);
+    connect(m_browser, &browse::LibraryBrowser::enlargeModeChanged, tools, &ToolsPanel::showEnlargeMode);
     connect(m_browser, &browse::LibraryBrowser::drawingActivated, this, &Quorvel::insertFromCell);
-    connect(m_browser, &browse::LibraryBrowser::checkingForChanges, m_libraries, &LibraryBox::refresh);
+    connect(m_browser, &browse::LibraryBrowser::checkingForChanges, libraries->libraries(), &LibraryBox::refresh);
     // A press on Insert or Print begins a gesture on what the window shows
     // now; an Enter belongs to the gesture before it.
-    m_browser->watchForPresses(insertButton);
-    m_browser->watchForPresses(printButton);
+    m_browser->watchForPresses(m_ribbon->modes()->insertButton());
+    m_browser->watchForPresses(tools->button(ToolsPanel::Tool::Print));
+}
+
+// Enlarge Mode is the browser's; the tools act on whatever the viewer
+// holds, in Enlarge Mode or not. Batch Print is an opener's (openers.cpp).
+void Quorvel::useTool(ToolsPanel::Tool tool)
+{
+    using T = ToolsPanel::Tool;
+    switch (tool) {
+    case T::Enlarge: m_browser->toggleEnlargeMode(); break;
+    case T::Pan: m_browser->viewer()->Pan(); break;
+    case T::ZoomWindow: m_browser->viewer()->ZoomWindow(); break;
+    case T::ZoomExtents: m_browser->viewer()->ZoomExtents(); break;
+    case T::Layers: m_browser->viewer()->Layers(); break;
+    case T::ZoomIn: m_browser->viewer()->ZoomIn(); break;
+    case T::ZoomOut: m_browser->viewer()->ZoomOut(); break;
+    case T::Print: printDrawing(); break;
+    case T::BatchPrint: break;
+    }
 }
 
 void Quorvel::setTotalFiles(int count)
 {
-    statusBar->setPanelText(3, QStringLiteral("Total Files: %1").arg(count));
-}
-
-void Quorvel::showEnlargeMode(bool on)
-{
-    enlargeButton->setToolTip(on ? QStringLiteral("Return to Thumbnail View") : QStringLiteral("Enlarge Selected Drawing"));
-    images::setPicture(enlargeButton, panelImages, on ? 2 : 1);
+    m_status->setPanelText(3, QStringLiteral("Total Files: %1").arg(count));
 }
 
 void Quorvel::libraryPicked(const browse::Library &library, const QString &name)
@@ -48,12 +55,12 @@ void Quorvel::libraryPicked(const browse::Library &library, const QString &name)
     platform::afterRepaint(this, [settings = m_state.userSettings(), name] { settings.setLastLibrary(name); });
     if (m_state.alwaysOnTop)
         platform::SetAlwaysOnTop(this, true);
-    libraryBox->setFocus();
+    m_ribbon->libraries()->focusBox();
 }
 
 bool Quorvel::loadListAtStartUp()
 {
-    return m_browser->loadAtStartUp(m_libraries->shown());
+    return m_browser->loadAtStartUp(m_ribbon->libraries()->libraries()->shown());
 }
 
 // The print dialog must not sit under a pinned window; the pin stays off.
@@ -64,7 +71,7 @@ void Quorvel::printDrawing()
     if (m_browser->enlargeMode() && !m_browser->selectionToSend())
         return;
     platform::SetAlwaysOnTop(this, false);
-    viewer->Print();
+    m_browser->viewer()->Print();
 }
 
 void Quorvel::layOutGrid() { m_browser->layOutCells(); }

@@ -26,7 +26,7 @@ void Quorvel::insertDrawing(const QString &path, const insert::QueueTexts &queue
     insert::InsertRequest request(k.options);
     request.drawing = path;
     request.caller.window = this;
-    request.caller.showFactor = [this](const QString &factor) { optionsPanel->showFactor(factor); };
+    request.caller.showFactor = [this](const QString &factor) { m_ribbon->modes()->options()->showFactor(factor); };
     request.texts.queue = queueTexts;
     request.handOver = m_handOver;
     // Every other end was told as it happened (queued, refused, the CAD

@@ -1,5 +1,5 @@
 // The window's placement: restored as the window is shown at the end of its
-// load, saved when the window closes (unless minimised); Esc closes through cancelButton.
+// load, saved when the window closes (unless minimised); Esc closes through the cancel button.
 #include "app/quorvel.h"
 
 #include "dwg/dwgviewx.h"
@@ -114,10 +114,9 @@ void Quorvel::closeWindow() { platform::forms::unload(this); }
 // In Enlarge Mode the enlarged drawing is fitted to the viewer again.
 void Quorvel::Form_Resize()
 {
-    if (!m_browser || !m_browser->enlargeMode() || !viewerWidget())
+    if (!m_browser || !m_browser->enlargeMode())
         return;
-    zoomViewerExtents();
-    viewerWidget()->show();
+    DwgViewX *viewer = m_browser->viewer();
+    viewer->ZoomExtents();
+    viewer->show();
 }
-
-void Quorvel::zoomViewerExtents() { viewer->ZoomExtents(); }

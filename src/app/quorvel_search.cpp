@@ -26,7 +26,7 @@ void Quorvel::openSearch()
     // The personal library is listed under the user name: it, and any name
     // inside the user name, is not handed over; the library handed over
     // last stays.
-    const QString shown = libraryBox->currentText();
+    const QString shown = m_ribbon->libraries()->shownName();
     if (!m_state.userName.contains(shown, Qt::CaseInsensitive))
         m_state.searchLibrary = shown;
     Search *search = platform::forms::getOrMake<Search>(searchHost());

@@ -38,7 +38,7 @@ void Quorvel::Form_Load()
 {
     // An insert mode selected while the window is restored (queue-only's
     // Add Queue) is shown, not stored.
-    const auto restoring = optionsPanel->restoring();
+    const auto restoring = m_ribbon->modes()->options()->restoring();
     const platform::AppValues appValues = openMasterFolder();
     setAppHelpFile(helpFilePath());
     hide();
@@ -53,12 +53,12 @@ void Quorvel::Form_Load()
     applyOptions(startUpOptions({m_state.sharedSettings().read(), appValues}, platform::appPath()));
     prepareUserFiles();
     const platform::UserValues stored = m_state.userSettings().read();
-    m_libraries->fill();
+    m_ribbon->libraries()->libraries()->fill();
     const std::optional<insert::Mode> mode = showStoredChoices(stored);
     loadLastLibrary(stored);
     // The window starts with the focus in the drawing list, not on the first
     // of its buttons, so that Enter presses Insert.
-    drawingList->setFocus();
+    m_browser->focusList();
     platform::setBusy(false);
     if (!writable)
         enableSettingsButtons(false);
@@ -93,9 +93,8 @@ platform::AppValues Quorvel::openMasterFolder()
 // The buttons that write to the master folder or the user's own files.
 void Quorvel::enableSettingsButtons(bool on)
 {
-    libraryButton->setEnabled(on);
-    printLibButton->setEnabled(on);
-    optionsButton->setEnabled(on);
+    m_ribbon->settings()->setWritable(on);
+    m_hiddenFrame->setWritable(on);
 }
 
 // The user's name and own folder (private, not the shared temporary
@@ -110,7 +109,7 @@ bool Quorvel::findUserFolder()
     bool probeOk = v.masterFolder.writable() || v.masterFolder.isMoved();
     v.userName = platform::userName();
     v.options.user = v.userName;
-    statusBar->setPanelText(4, QStringLiteral("MyLib Name: ") + v.userName);
+    m_status->setPanelText(4, QStringLiteral("MyLib Name: ") + v.userName);
     v.userFolder = platform::userDataPath();
     if (!QFileInfo(v.userFolder).isDir())
         probeOk = false;
@@ -156,17 +155,17 @@ void Quorvel::prepareUserIni()
 // Returns the stored insert mode; none when the value stored names no mode.
 std::optional<insert::Mode> Quorvel::showStoredChoices(const platform::UserValues &stored)
 {
-    emptyHint->hide();
-    libraryBox->setEditText(stored.lastLibrary());
-    enlargeFrame->hide();
-    previousButton->setEnabled(false);
+    m_browser->hideUntilLoaded();
+    LibrariesPanel *libraries = m_ribbon->libraries();
+    libraries->showName(stored.lastLibrary());
+    libraries->previousButton()->setEnabled(false);
     if (stored.alwaysOnTop() == 1) {
         platform::SetAlwaysOnTop(this, true);
-        onTopBox->setChecked(true);
+        m_ribbon->tickOnTop();
         m_state.alwaysOnTop = true;
     }
-    nextButton->setEnabled(false);
-    const std::optional<insert::Mode> mode = optionsPanel->restore(m_state.userSettings());
+    libraries->nextButton()->setEnabled(false);
+    const std::optional<insert::Mode> mode = m_ribbon->modes()->options()->restore(m_state.userSettings());
     m_state.ribbonTab = RibbonTab(stored.ribbonTab());
     if (m_state.ribbonTab == RibbonTab::Main)
         showMainTab();
@@ -199,12 +198,9 @@ void Quorvel::loadLastLibrary(const platform::UserValues &stored)
 // picture here (its tip stays the design's).
 void Quorvel::showRestoredMode(std::optional<insert::Mode> mode)
 {
-    static_cast<insert::PanelOptions &>(m_state.options) = optionsPanel->options();
-    if (mode == optionsPanel->designMode()) {
-        const insert::ModeRow &row = insert::modeRow(*mode);
-        images::setPicture(insertButton, insertModeImages, row.insertPicture);
-        insertButton->setText(QString::fromUtf8(row.insertCaption));
-    }
+    ModesPanel *modes = m_ribbon->modes();
+    static_cast<insert::PanelOptions &>(m_state.options) = modes->options()->options();
+    if (mode == modes->options()->designMode())
+        modes->showRestoredMode(*mode);
 }
 
-void Quorvel::setViewerFontPath(const QString &folder) { viewer->setFontPath(folder); }

@@ -1,21 +1,19 @@
-// Always on top, the settings files' options, and what follows the insert
-// panel's choice: the Insert button, the queue's View button. The panel
-// itself (insert/insertpanel.h) stores each change of its own at once, as
-// the always-on-top box does here.
+// Always on top, the settings files' options, and the insert modes the
+// search window and the queue's View hand back. The insert panel itself
+// (insert/insertpanel.h) stores each change of its own at once, as the
+// always-on-top box does here.
 #include "app/quorvel.h"
 #include "dialogs/cart.h"
+#include "dwg/dwgviewx.h"
 
 #include "platform/services.h"
 
-void Quorvel::onTopChanged()
+void Quorvel::onTopChanged(bool onTop)
 {
-    const bool onTop = onTopBox->isChecked();
     m_state.alwaysOnTop = onTop;
     platform::SetAlwaysOnTop(this, onTop);
     m_state.userSettings().setAlwaysOnTop(onTop);
 }
-
-void Quorvel::toggleOnTop() { onTopBox->setChecked(!onTopBox->isChecked()); }
 
 // A switch stored as neither 0 nor 1 leaves what it switches as it is.
 void Quorvel::applyOptions(const platform::OptionValues &values)
@@ -27,30 +25,22 @@ void Quorvel::applyOptions(const platform::OptionValues &values)
     if (shared.activateCad == 0 || shared.activateCad == 1)
         o.activateCad = shared.activateCad == 1;
     if (shared.queueOnly == 0 || shared.queueOnly == 1)
-        optionsPanel->setQueueOnly(shared.queueOnly == 1);
+        m_ribbon->modes()->options()->setQueueOnly(shared.queueOnly == 1);
     if (shared.writeLog == 0 || shared.writeLog == 1)
         o.writeLog = shared.writeLog == 1;
     if (!shared.logPath.isEmpty() && shared.writeLog == 1)
         o.logFile = shared.logPath;
     m_state.fontFolder = shared.fontFolder;
-    setViewerFontPath(shared.fontFolder);
+    m_browser->viewer()->setFontPath(shared.fontFolder);
 }
 
 // ---- insert modes ----
 
-void Quorvel::modeChosen(insert::Mode mode)
-{
-    const insert::ModeRow &row = insert::modeRow(mode);
-    viewQueueButton->setVisible(mode == insert::Mode::Queue);
-    insertButton->setText(QString::fromUtf8(row.insertCaption));
-    images::setPicture(insertButton, insertModeImages, row.insertPicture);
-    insertButton->setToolTip(QString::fromUtf8(row.insertTip));
-}
-
 void Quorvel::takeSearchOptions(insert::Mode mode, bool autoScale)
 {
-    optionsPanel->choose(mode);
-    optionsPanel->setAutoScale(autoScale);
+    insert::InsertPanel *options = m_ribbon->modes()->options();
+    options->choose(mode);
+    options->setAutoScale(autoScale);
 }
 
 // View: the queue window over the disabled main window, which the queue

@@ -2,6 +2,8 @@
 // Small widgets of the main window's frame: the picture box (panels, tabs,
 // logo, help icon), the graphical button and the status bar with its four
 // panels.
+#include "platform/picturebox.h"
+
 #include <QLabel>
 #include <QPixmap>
 #include <QProxyStyle>
@@ -14,46 +16,7 @@
 
 class QTimer;
 
-// A picture box: a background colour, an optional picture drawn at its top
-// left corner (or scaled to fit, for the small tab and icon boxes), and
-// click / double-click signals.
-class PictureBox : public QWidget {
-    Q_OBJECT
-public:
-    explicit PictureBox(QWidget *parent = nullptr);
-
-    void setPicture(const QPixmap &picture);
-    QPixmap picture() const { return m_picture; }
-    // Which image of which list the box shows, for tests and hover logic.
-    void setPictureTag(const QString &tag) { m_tag = tag; }
-    QString pictureTag() const { return m_tag; }
-
-    void setBackColor(const QColor &c);
-    QColor backColor() const { return m_back; }
-    // Scale the picture to the box instead of showing it at its own size.
-    void setStretch(bool on);
-    // Paints the box in place of a picture (the ribbon panels draw
-    // themselves at whatever size the window gives them).
-    void setPainter(std::function<void(QPainter &, const QRect &)> fn);
-
-signals:
-    void clicked();
-    void doubleClicked();
-
-protected:
-    void paintEvent(QPaintEvent *) override;
-    void mousePressEvent(QMouseEvent *e) override;
-    void mouseReleaseEvent(QMouseEvent *e) override;
-    void mouseDoubleClickEvent(QMouseEvent *e) override;
-
-private:
-    QPixmap m_picture;
-    QString m_tag;
-    QColor m_back;
-    bool m_stretch = false;
-    bool m_pressed = false;
-    std::function<void(QPainter &, const QRect &)> m_painter;
-};
+using PictureBox = platform::PictureBox;
 
 // A graphical button: a button face with its picture centred above its
 // caption (wrapped to the button's width); the picture shrinks with the

@@ -3,7 +3,8 @@
 
 #include "app/images.h"
 #include "app/mainstate.h"
-#include "app/ribbon_widgets.h"
+#include "app/ribbonstrip.h"
+#include "app/windowframes.h"
 #include "browse/librarybrowser.h"
 #include "insert/insertpanel.h"
 
@@ -36,11 +37,11 @@ void setBold(QWidget *w, bool on)
 }
 } // namespace
 
-RibbonHover::RibbonHover(const Controls &controls, const browse::LibraryBrowser *browser,
-                         const insert::InsertPanel *panel, const MainState &state, QWidget *window)
-    : QObject(window), m_controls(controls), m_browser(browser), m_panel(panel), m_state(state), m_window(window)
+RibbonHover::RibbonHover(Ribbon &ribbon, const Crossings &crossed, const browse::LibraryBrowser *browser,
+                         const MainState &state, QWidget *window)
+    : QObject(window), m_ribbon(ribbon), m_browser(browser), m_state(state), m_window(window)
 {
-    fillTable();
+    fillTable(ribbon, crossed);
     // A mouse event over a control is that control's alone, as the rows
     // expect: a move over a button or an option button never reaches the
     // panel beneath (which would set the button back at once).
@@ -54,54 +55,72 @@ RibbonHover::RibbonHover(const Controls &controls, const browse::LibraryBrowser 
     }
 }
 
-void RibbonHover::fillTable()
+void RibbonHover::fillTable(Ribbon &ribbon, const Crossings &crossed)
 {
     using A = Act;
-    const Controls &c = m_controls;
-    m_viewerTools = {c.printButton, c.panButton, c.layersButton, c.zoomWindowButton,
-                     c.zoomInButton, c.batchPrintButton, c.zoomExtentsButton, c.zoomOutButton};
+    using T = ToolsPanel::Tool;
+    // The controls the rows name, by what they are.
+    const ToolsPanel &tools = *ribbon.tools();
+    QWidget *const librariesPanel = ribbon.libraries(), *const toolsPanel = ribbon.tools();
+    QWidget *const insertPanel = ribbon.modes(), *const searchPanel = ribbon.search();
+    QWidget *const settingsPanel = ribbon.settings();
+    QWidget *const mainTab = ribbon.mainTab(), *const settingsTab = ribbon.settingsTab();
+    QWidget *const onTopStrip = ribbon.onTopStrip(), *const helpPicture = ribbon.helpPicture();
+    QWidget *const optionsPanel = ribbon.modes()->options();
+    QWidget *const previousButton = ribbon.libraries()->previousButton(), *const nextButton = ribbon.libraries()->nextButton();
+    QWidget *const insertButton = ribbon.modes()->insertButton(), *const searchButton = ribbon.search()->searchButton();
+    QWidget *const libraryButton = ribbon.settings()->libraryButton(), *const optionsButton = ribbon.settings()->optionsButton();
+    QWidget *const myLibButton = ribbon.settings()->myLibButton(), *const printLibraryButton = crossed.print->button();
+    QWidget *const enlargeButton = tools.button(T::Enlarge), *const panButton = tools.button(T::Pan);
+    QWidget *const zoomWindowButton = tools.button(T::ZoomWindow), *const zoomExtentsButton = tools.button(T::ZoomExtents);
+    QWidget *const layersButton = tools.button(T::Layers), *const zoomInButton = tools.button(T::ZoomIn);
+    QWidget *const zoomOutButton = tools.button(T::ZoomOut), *const batchPrintButton = tools.button(T::BatchPrint);
+    QWidget *const printButton = tools.button(T::Print);
+    m_panels = {librariesPanel, settingsPanel, toolsPanel, insertPanel, searchPanel, crossed.print, onTopStrip};
+    m_viewerTools = {printButton, panButton, layersButton, zoomWindowButton,
+                     zoomInButton, batchPrintButton, zoomExtentsButton, zoomOutButton};
     // Picture pairs: list, normal, highlighted. insertButton and enlargeButton
     // depend on the mode and are worked out in pairFor().
     m_picturePairs = {
-        {c.libraryButton, 4, 1, 2},     {c.myLibButton, 4, 6, 7},       {c.optionsButton, 4, 8, 9},
-        {c.printLibraryButton, 4, 13, 14}, {c.previousButton, 3, 3, 5}, {c.nextButton, 3, 4, 6},
-        {c.searchButton, 3, 10, 9},     {c.helpPicture, 3, 11, 12},     {c.zoomInButton, 3, 21, 22},
-        {c.zoomOutButton, 3, 23, 24},   {c.panButton, 3, 25, 26},       {c.printButton, 3, 27, 28},
-        {c.batchPrintButton, 3, 29, 30}, {c.zoomExtentsButton, 3, 31, 32}, {c.layersButton, 3, 33, 34},
-        {c.zoomWindowButton, 3, 35, 36},
+        {libraryButton, 4, 1, 2},     {myLibButton, 4, 6, 7},       {optionsButton, 4, 8, 9},
+        {printLibraryButton, 4, 13, 14}, {previousButton, 3, 3, 5}, {nextButton, 3, 4, 6},
+        {searchButton, 3, 10, 9},     {helpPicture, 3, 11, 12},     {zoomInButton, 3, 21, 22},
+        {zoomOutButton, 3, 23, 24},   {panButton, 3, 25, 26},       {printButton, 3, 27, 28},
+        {batchPrintButton, 3, 29, 30}, {zoomExtentsButton, 3, 31, 32}, {layersButton, 3, 33, 34},
+        {zoomWindowButton, 3, 35, 36},
     };
     m_rows = {
-        {c.libraryButton, {{A::Hi, c.libraryButton}, {A::Norm, c.optionsButton}, {A::Norm, c.myLibButton}}},
-        {c.myLibButton, {{A::Norm, c.optionsButton}, {A::Norm, c.libraryButton}, {A::Hi, c.myLibButton}}},
-        {c.optionsButton, {{A::Hi, c.optionsButton}, {A::Norm, c.libraryButton}, {A::Norm, c.myLibButton}}},
-        {c.previousButton, {{A::BoldOn, c.previousButton}, {A::BoldOff, c.nextButton}, {A::Hi, c.previousButton},
-                            {A::Norm, c.nextButton}}},
-        {c.nextButton, {{A::BoldOff, c.previousButton}, {A::BoldOn, c.nextButton}, {A::Norm, c.previousButton},
-                        {A::Hi, c.nextButton}}},
-        {c.searchButton, {{A::Orange}, {A::BoldOn, c.searchButton}, {A::Hi, c.searchButton}}},
-        {c.printLibraryButton, {{A::Hi, c.printLibraryButton}, {A::BoldOn, c.printLibraryButton}}},
-        {c.insertButton, {{A::BoldOn, c.insertButton}, {A::Hi, c.insertButton}}},
-        {c.enlargeButton, {{A::Hi, c.enlargeButton}}},
-        {c.toolsPanel, {{A::Norm, c.enlargeButton}, {A::Norm, c.printButton}, {A::Norm, c.panButton},
-                        {A::Norm, c.layersButton}, {A::Norm, c.zoomWindowButton}, {A::Norm, c.zoomInButton},
-                        {A::Norm, c.batchPrintButton}, {A::Norm, c.zoomExtentsButton}, {A::Norm, c.zoomOutButton},
+        {libraryButton, {{A::Hi, libraryButton}, {A::Norm, optionsButton}, {A::Norm, myLibButton}}},
+        {myLibButton, {{A::Norm, optionsButton}, {A::Norm, libraryButton}, {A::Hi, myLibButton}}},
+        {optionsButton, {{A::Hi, optionsButton}, {A::Norm, libraryButton}, {A::Norm, myLibButton}}},
+        {previousButton, {{A::BoldOn, previousButton}, {A::BoldOff, nextButton}, {A::Hi, previousButton},
+                            {A::Norm, nextButton}}},
+        {nextButton, {{A::BoldOff, previousButton}, {A::BoldOn, nextButton}, {A::Norm, previousButton},
+                        {A::Hi, nextButton}}},
+        {searchButton, {{A::Orange}, {A::BoldOn, searchButton}, {A::Hi, searchButton}}},
+        {printLibraryButton, {{A::Hi, printLibraryButton}, {A::BoldOn, printLibraryButton}}},
+        {insertButton, {{A::BoldOn, insertButton}, {A::Hi, insertButton}}},
+        {enlargeButton, {{A::Hi, enlargeButton}}},
+        {toolsPanel, {{A::Norm, enlargeButton}, {A::Norm, printButton}, {A::Norm, panButton},
+                        {A::Norm, layersButton}, {A::Norm, zoomWindowButton}, {A::Norm, zoomInButton},
+                        {A::Norm, batchPrintButton}, {A::Norm, zoomExtentsButton}, {A::Norm, zoomOutButton},
                         {A::Tabs}}},
-        {c.settingsPanel, {{A::SettingsTabIfRib1}, {A::Norm, c.enlargeButton}, {A::Tabs}, {A::Norm, c.libraryButton},
-                           {A::Norm, c.optionsButton}, {A::Norm, c.myLibButton}}},
-        {c.insertPanel, {{A::BoldOff, c.insertButton}, {A::Norm, c.insertButton}}},
+        {settingsPanel, {{A::SettingsTabIfRib1}, {A::Norm, enlargeButton}, {A::Tabs}, {A::Norm, libraryButton},
+                           {A::Norm, optionsButton}, {A::Norm, myLibButton}}},
+        {insertPanel, {{A::BoldOff, insertButton}, {A::Norm, insertButton}}},
         // The insert panel lies over the Insertion Modes panel: a move over
         // it, between its controls, is a move over that panel.
-        {c.optionsPanel, {{A::BoldOff, c.insertButton}, {A::Norm, c.insertButton}}},
-        {c.librariesPanel, {{A::BoldOff, c.previousButton}, {A::BoldOff, c.nextButton}, {A::Norm, c.previousButton},
-                            {A::Norm, c.nextButton}}},
-        {c.searchPanel, {{A::Grey}, {A::BoldOff, c.searchButton}, {A::Norm, c.searchButton}, {A::Norm, c.helpPicture}}},
-        {c.mainTab, {{A::MainTabHover}}},
-        {c.settingsTab, {{A::SettingsTabHover}}},
-        {c.helpPicture, {{A::Hi, c.helpPicture}}},
-        {c.onTopStrip, {{A::Norm, c.helpPicture}}},
-        {c.listFrame, {{A::Grey}}}, {c.gridFrame, {{A::Grey}}}, {c.hiddenFrame, {{A::Grey}}}, {c.enlargeFrame, {{A::Grey}}},
-        {c.infoFrame, {{A::Grey}, {A::Norm, c.printLibraryButton}, {A::BoldOff, c.printLibraryButton}}},
-        {c.printFrame, {{A::Grey}, {A::Norm, c.printLibraryButton}, {A::BoldOff, c.printLibraryButton}}},
+        {optionsPanel, {{A::BoldOff, insertButton}, {A::Norm, insertButton}}},
+        {librariesPanel, {{A::BoldOff, previousButton}, {A::BoldOff, nextButton}, {A::Norm, previousButton},
+                            {A::Norm, nextButton}}},
+        {searchPanel, {{A::Grey}, {A::BoldOff, searchButton}, {A::Norm, searchButton}, {A::Norm, helpPicture}}},
+        {mainTab, {{A::MainTabHover}}},
+        {settingsTab, {{A::SettingsTabHover}}},
+        {helpPicture, {{A::Hi, helpPicture}}},
+        {onTopStrip, {{A::Norm, helpPicture}}},
+        {crossed.list, {{A::Grey}}}, {crossed.grid, {{A::Grey}}}, {crossed.hidden, {{A::Grey}}}, {crossed.enlarge, {{A::Grey}}},
+        {crossed.info, {{A::Grey}, {A::Norm, printLibraryButton}, {A::BoldOff, printLibraryButton}}},
+        {crossed.print, {{A::Grey}, {A::Norm, printLibraryButton}, {A::BoldOff, printLibraryButton}}},
     };
     for (QWidget *tool : m_viewerTools)
         m_rows.push_back({tool, {{A::Tools}}});
@@ -111,15 +130,15 @@ void RibbonHover::fillTable()
 // insert mode chosen.
 bool RibbonHover::pairFor(const QWidget *control, int &list, int &normal, int &highlighted) const
 {
-    if (control == m_controls.enlargeButton) {
+    if (control == m_ribbon.tools()->button(ToolsPanel::Tool::Enlarge)) {
         const bool enlarged = m_browser && m_browser->enlargeMode();
         list = 3;
         normal = enlarged ? 2 : 1;
         highlighted = enlarged ? 8 : 7;
         return true;
     }
-    if (control == m_controls.insertButton) {
-        const insert::ModeRow &row = insert::modeRow(m_panel->mode());
+    if (control == m_ribbon.modes()->insertButton()) {
+        const insert::ModeRow &row = insert::modeRow(m_ribbon.modes()->options()->mode());
         list = 3;
         normal = row.hoverNormal;
         highlighted = row.hoverLit;
@@ -154,20 +173,8 @@ bool RibbonHover::eventFilter(QObject *watched, QEvent *event)
 // before the pointer comes over them again.
 void RibbonHover::clear()
 {
-    const Controls &c = m_controls;
-    for (QWidget *panel : std::initializer_list<QWidget *>{c.librariesPanel, c.settingsPanel, c.toolsPanel,
-                                                          c.insertPanel, c.searchPanel, c.printFrame, c.onTopStrip})
+    for (QWidget *panel : m_panels)
         hover(panel);
-}
-
-void RibbonHover::showTabPictures(RibbonTab tab)
-{
-    if (tab != RibbonTab::Main && tab != RibbonTab::Settings)
-        return;
-    const bool settings = tab == RibbonTab::Settings;
-    const ImageList settingsImages(4);
-    images::setPicture(m_controls.settingsTab, settingsImages, settings ? 10 : 11);
-    images::setPicture(m_controls.mainTab, settingsImages, settings ? 4 : 3);
 }
 
 void RibbonHover::showPicture(QWidget *control, bool lit)
@@ -190,20 +197,20 @@ void RibbonHover::hover(QObject *source)
         case Act::Norm: showPicture(s.target, false); break;
         case Act::BoldOn: setBold(s.target, true); break;
         case Act::BoldOff: setBold(s.target, false); break;
-        case Act::Orange: m_controls.searchBorder->setBackColor(QColor(255, 128, 0)); break;
-        case Act::Grey: m_controls.searchBorder->setBackColor(QColor(128, 128, 128)); break;
-        case Act::Tabs: showTabPictures(tab); break;
+        case Act::Orange: m_ribbon.search()->border()->setBackColor(QColor(255, 128, 0)); break;
+        case Act::Grey: m_ribbon.search()->border()->setBackColor(QColor(128, 128, 128)); break;
+        case Act::Tabs: m_ribbon.showTabPictures(tab); break;
         case Act::MainTabHover:
             if (tab == RibbonTab::Settings)
-                images::setPicture(m_controls.mainTab, settingsImages, 5);
+                images::setPicture(m_ribbon.mainTab(), settingsImages, 5);
             break;
         case Act::SettingsTabHover:
             if (tab == RibbonTab::Main)
-                images::setPicture(m_controls.settingsTab, settingsImages, 12);
+                images::setPicture(m_ribbon.settingsTab(), settingsImages, 12);
             break;
         case Act::SettingsTabIfRib1:
             if (tab == RibbonTab{1})
-                images::setPicture(m_controls.settingsTab, settingsImages, 11);
+                images::setPicture(m_ribbon.settingsTab(), settingsImages, 11);
             break;
         case Act::Tools:
             for (QWidget *tool : m_viewerTools)

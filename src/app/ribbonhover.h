@@ -10,40 +10,28 @@
 
 struct MainState;
 enum class RibbonTab : int;
-class GraphicButton;
-class PictureBox;
+class PrintFrame;
 class QWidget;
+class Ribbon;
 namespace browse {
 class LibraryBrowser;
-}
-namespace insert {
-class InsertPanel;
 }
 
 class RibbonHover : public QObject {
     Q_OBJECT
 public:
-    // The controls the table names: the ribbon's panels, tabs and buttons,
-    // and the window's frames the pointer crosses on its way off them.
-    struct Controls {
-        PictureBox *librariesPanel, *toolsPanel, *insertPanel, *searchPanel, *settingsPanel;
-        PictureBox *mainTab, *settingsTab, *onTopStrip, *helpPicture, *searchBorder;
-        QWidget *optionsPanel;
-        GraphicButton *previousButton, *nextButton, *insertButton, *searchButton;
-        GraphicButton *libraryButton, *optionsButton, *myLibButton, *printLibraryButton;
-        GraphicButton *enlargeButton, *panButton, *zoomWindowButton, *zoomExtentsButton, *layersButton;
-        GraphicButton *zoomInButton, *zoomOutButton, *batchPrintButton, *printButton;
-        QWidget *listFrame, *gridFrame, *hiddenFrame, *enlargeFrame, *infoFrame, *printFrame;
+    // The window's frames the pointer crosses on its way off the ribbon.
+    struct Crossings {
+        QWidget *list, *grid, *hidden, *enlarge, *info;
+        PrintFrame *print;
     };
-    // `window` holds the controls; the Enlarge Mode button's pictures follow
-    // `browser`, the Insert button's the mode chosen on `panel`, the tabs'
-    // the ribbon tab `state` keeps.
-    RibbonHover(const Controls &controls, const browse::LibraryBrowser *browser, const insert::InsertPanel *panel,
+    // The rows name `ribbon`'s panels, tabs and buttons and the frames
+    // `crossed`; `window` holds them all. The Enlarge Mode button's
+    // pictures follow `browser`, the Insert button's the mode chosen on the
+    // ribbon's insert panel, the tabs' the ribbon tab `state` keeps.
+    RibbonHover(Ribbon &ribbon, const Crossings &crossed, const browse::LibraryBrowser *browser,
                 const MainState &state, QWidget *window);
 
-    // Both tab pictures for a RibSet value: 0 the Main tab selected, 2 the
-    // Settings tab; any other value changes nothing.
-    void showTabPictures(RibbonTab tab);
     // Nothing stays lit: each panel's own row is run.
     void clear();
 
@@ -65,14 +53,15 @@ private:
         int list, normal, highlighted;
     };
 
-    void fillTable();
+    void fillTable(Ribbon &ribbon, const Crossings &crossed);
     void hover(QObject *source);
     bool pairFor(const QWidget *control, int &list, int &normal, int &highlighted) const;
     void showPicture(QWidget *control, bool lit);
 
-    const Controls m_controls;
+    Ribbon &m_ribbon;
     const browse::LibraryBrowser *m_browser;
-    const insert::InsertPanel *m_panel;
+    // The panels' rows, run by clear().
+    std::vector<QWidget *> m_panels;
     const MainState &m_state;
     QWidget *m_window;
     std::vector<Row> m_rows;

@@ -41,9 +41,9 @@ void LibraryBrowser::enlargeFailed()
                              + QStringLiteral("\r\nVerify the drawing exists or Run Recover."),
                          platform::vbCritical, QStringLiteral("Error Loading Drawing File"));
     m_w.enlargeFrame->hide();
-    m_w.previousButton->setEnabled(true);
-    m_w.nextButton->setEnabled(true);
-    m_w.enlargeButton->setEnabled(true);
+    m_buttons.previous->setEnabled(true);
+    m_buttons.next->setEnabled(true);
+    m_buttons.enlarge->setEnabled(true);
     m_page.enlarged = false;
 }
 

@@ -48,7 +48,7 @@ void LibraryBrowser::chooseCell(int n)
     m_page.selectedCell = n;
     highlightCell(n);
     if (!m_page.enlarged)
-        m_w.enlargeButton->setEnabled(true);
+        m_buttons.enlarge->setEnabled(true);
     if (m_library.file.isNone() || !readListAgain())
         return;
     // Every selection reads the list afresh; the drawing's path comes from

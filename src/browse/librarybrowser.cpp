@@ -108,11 +108,9 @@ QString placeholderPath()
     return platform::joinPath(platform::appPath(), QStringLiteral("failed.dwg"));
 }
 
-LibraryBrowser::LibraryBrowser(const BrowserWidgets &widgets, GestureClock now, QObject *parent)
-    : QObject(parent), m_w(widgets), m_now(std::move(now))
+LibraryBrowser::LibraryBrowser(QWidget *window, GestureClock now) : QObject(window), m_now(std::move(now))
 {
-    for (int n = 0; n < kCells; ++n)
-        m_cells[std::size_t(n)].view = m_w.cells[std::size_t(n)];
+    build(window);
     highlightCell(0);   // the grid's cells are black until one is selected
     wire();
 }
@@ -130,10 +128,15 @@ void LibraryBrowser::wire()
     // Shown afresh once the paint that found it is over.
     connect(m_w.drawingList, &DrawingListView::linesGone, this, &LibraryBrowser::showAfreshUnasked, Qt::QueuedConnection);
     new ListEvents(m_w.drawingList, [this] { onListFocusOut(); }, [this](const QEvent *e) { return withholds(e); });
-    for (QWidget *control : {m_w.previousButton, m_w.nextButton, m_w.enlargeButton})
-        watchForPresses(control);
     for (const Cell &c : m_cells)
         watchForPresses(c.view);
+}
+
+void LibraryBrowser::drivePageButtons(const PageButtons &buttons)
+{
+    m_buttons = buttons;
+    for (QWidget *control : {m_buttons.previous, m_buttons.next, m_buttons.enlarge})
+        watchForPresses(control);
 }
 
 void LibraryBrowser::watchForPresses(QWidget *control)
@@ -270,13 +273,13 @@ void LibraryBrowser::setCaption()
 
 Buttons LibraryBrowser::pageButtons() const
 {
-    return {m_w.previousButton->isEnabled(), m_w.nextButton->isEnabled()};
+    return {m_buttons.previous->isEnabled(), m_buttons.next->isEnabled()};
 }
 
 void LibraryBrowser::setPageButtons(Buttons b)
 {
-    m_w.previousButton->setEnabled(b.previous);
-    m_w.nextButton->setEnabled(b.next);
+    m_buttons.previous->setEnabled(b.previous);
+    m_buttons.next->setEnabled(b.next);
 }
 
 void LibraryBrowser::layOutCells()

@@ -1,8 +1,8 @@
 #pragma once
 // The library browser: loading a library, the drawing list, the twenty
-// cells, paging, cell selection and the enlarged viewer. The window that
-// holds it builds the widgets at their places and hands them over; the
-// browser drives them and reports what the user chose by signals.
+// cells, paging, cell selection and the enlarged viewer. It builds its
+// controls at their design places in the window that holds it, drives
+// them and reports what the user chose by signals.
 #include "browse/gestureclock.h"
 #include "browse/paging.h"
 #include "library/listfile.h"
@@ -27,21 +27,25 @@ namespace browse {
 class DrawingListView;
 class FirstUseWarmup;
 
-// The widgets the browser drives.
+// The controls the browser builds in its window and drives (its cells are
+// its Cell records').
 struct BrowserWidgets {
-    DrawingListView *drawingList = nullptr;
-    std::array<DwgThumbnail *, kCells> cells{};
     QGroupBox *grid = nullptr;             // holds the cells; its title is the page caption
+    DrawingListView *drawingList = nullptr;
+    QPlainTextEdit *drawingInfo = nullptr; // the selected drawing's name and comments
     QLabel *emptyHint = nullptr;           // shown in the grid when no library is loaded
     QWidget *enlargeFrame = nullptr;       // lies over the cells in Enlarge Mode
     DwgViewX *viewer = nullptr;            // the selected drawing, enlarged
     // In the viewer's place, over it: the placeholder, shown while the
     // viewer cannot show the selected drawing, as its cell shows it.
     DwgThumbnail *viewerPlaceholder = nullptr;
-    QPlainTextEdit *drawingInfo = nullptr; // the selected drawing's name and comments
-    QAbstractButton *previousButton = nullptr;
-    QAbstractButton *nextButton = nullptr;
-    QAbstractButton *enlargeButton = nullptr;
+};
+
+// The window's buttons the browser drives: the page buttons and Enlarge Mode's.
+struct PageButtons {
+    QAbstractButton *previous = nullptr;
+    QAbstractButton *next = nullptr;
+    QAbstractButton *enlarge = nullptr;
 };
 
 // A library to load: its name as the library box shows it and its list file
@@ -65,8 +69,29 @@ QString placeholderPath();
 class LibraryBrowser : public QObject {
     Q_OBJECT
 public:
-    // `now` times the user's gestures against the refreshes they did not ask for.
-    LibraryBrowser(const BrowserWidgets &widgets, GestureClock now, QObject *parent);
+    // Its controls are made in `window`; `now` times the user's gestures
+    // against the refreshes they did not ask for.
+    LibraryBrowser(QWidget *window, GestureClock now);
+    // The window's page and Enlarge Mode buttons, which the browser enables
+    // and a press on which begins a gesture; made after the browser's own
+    // controls, which come before them in the keyboard's order.
+    void drivePageButtons(const PageButtons &buttons);
+
+    // Its controls the window works with: the viewer (its tools, Print, the
+    // font folder), the prompt (its type fits its box), cell `n`
+    // (DwgThumbnail<n>) and the frames the pointer crosses.
+    DwgViewX *viewer() const { return m_w.viewer; }
+    QLabel *emptyHint() const { return m_w.emptyHint; }
+    QWidget *cell(int n) const;
+    QWidget *listFrame() const;
+    QWidget *gridFrame() const;
+    QWidget *enlargeFrame() const { return m_w.enlargeFrame; }
+    QWidget *infoFrame() const;
+    // The drawing list takes the keyboard (at start-up: so Enter presses Insert).
+    void focusList();
+    // Neither the prompt nor the viewer shows until a library is shown or
+    // found missing.
+    void hideUntilLoaded();
 
     // The library box's pick: the list and the first page of `library`, or
     // a message and an empty grid when its list is missing or empty.
@@ -164,6 +189,7 @@ private:
     // with the event.
     enum class Afresh { Now, AfterEvent };
 
+    void build(QWidget *window);
     void wire();
     void onListRowChanged(int row);
     void onListActivated();
@@ -232,6 +258,7 @@ private:
     void keepSelection(const library::ListLines &lines, const QString &drawing);
 
     BrowserWidgets m_w;
+    PageButtons m_buttons;
     std::array<Cell, kCells> m_cells{};
     PageState m_page;
     // The library loaded; its list file keeps the version read last, so a
