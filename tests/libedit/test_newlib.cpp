@@ -26,9 +26,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
