@@ -164,8 +164,9 @@ private slots:
         QVERIFY(desktop::settle());
         QVERIFY(clickOn(child<QAbstractButton>(caller, fromSearch ? "Command3" : "Command11")));
         if (mode == 1) {
+            // The dialog opens once the CAD program has answered.
+            QVERIFY(QTest::qWaitFor([] { return platform::forms::find<Xattach>() != nullptr; }, 30000));
             auto *xref = platform::forms::find<Xattach>();
-            QVERIFY(xref);
             QVERIFY(desktop::settle());
             QVERIFY(clickOn(child<QAbstractButton>(xref, "Command3")));
         }
