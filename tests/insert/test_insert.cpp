@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -112,6 +113,8 @@ private slots:
     void dialogsNameTheVersionsNotFound();
     void cellDoubleClickIsWired();
     void loadingWindow();
+    void theWindowAnswersWhileTheCadProgramWorks();
+    void aSecondInsertMeanwhileIsToldBusy();
 
 private:
     // Options of the run; the drawing is made with its stored scale.
@@ -143,6 +146,9 @@ private:
     int connectionsSince(int before) const { return int(m_host->events(QStringLiteral("connect")).size()) - before - 1; }
     QStringList queue() const { return AppEnv::lines(m_env->userDir() + QStringLiteral("/tester.crt")); }
     QStringList blockCalls(const QString &command, int filedia, bool explode, bool autoScale) const;
+    // Clicks Insert on a block insert whose command the CAD program answers
+    // only when released; true when the button came back before that.
+    bool clickInsertHeld();
 
     std::unique_ptr<AppEnv> m_env;
     std::unique_ptr<cadtest::CadHost> m_host;
@@ -997,6 +1003,80 @@ void TestInsert::everyModeHasAStepOrADialog()
 {
     for (const insert::ModeRow &row : insert::modes())
         QVERIFY2((row.step != nullptr) != row.handsOver(), qPrintable(QString::number(row.stored)));
+}
+
+bool TestInsert::clickInsertHeld()
+{
+    const QJsonObject hold{{"member", "Document.SendCommand"}, {"hold", true}};
+    if (!startCad(Running, {{"fail", QJsonArray{hold}}, {"input", QJsonArray{cadtest::point(0, 0, 0), cadtest::text({})}}}))
+        return false;
+    setBlockOptions(false, false);
+    select(makeDrawing(QStringLiteral("Door.dwg")));
+    // A window that waited in place would give the button back only with
+    // the answer: then the answer is let go from within that wait, so that
+    // the test ends either way.
+    bool returned = false;
+    QTimer fallback;
+    connect(&fallback, &QTimer::timeout, this, [&] {
+        if (!returned && !m_host->calls(QStringLiteral("Document.SendCommand")).isEmpty())
+            cad::testing::releaseHeld(m_host->app());
+    });
+    fallback.start(10);
+    child<GraphicButton>(q, "Command11")->click();
+    returned = true;
+    return q->insertOptions().inserts.underWay()
+        && QTest::qWaitFor([this] { return !m_host->calls(QStringLiteral("Document.SendCommand")).isEmpty(); }, 60000);
+}
+
+// The CAD program answers the insert command late, when the test lets it:
+// meanwhile the window's thread services a timer and takes a click, and
+// the insert is made once the answer comes.
+void TestInsert::theWindowAnswersWhileTheCadProgramWorks()
+{
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    timer.start(5);
+    QVERIFY2(clickInsertHeld(), "the Insert button came back only with the CAD program's answer");
+
+    const int before = ticks;
+    QVERIFY(QTest::qWaitFor([&] { return ticks >= before + 3; }, 60000));
+    QPushButton other(QStringLiteral("Other"));
+    other.show();
+    int clicks = 0;
+    connect(&other, &QPushButton::clicked, this, [&clicks] { ++clicks; });
+    QTest::mouseClick(&other, Qt::LeftButton);
+    QCOMPARE(clicks, 1);
+    QVERIFY(q->insertOptions().inserts.underWay());
+    QCOMPARE(logRecords(), QStringList());
+
+    cad::testing::releaseHeld(m_host->app());
+    QVERIFY(insertEnded(q->insertOptions()));
+    QCOMPARE(m_host->calls(QStringLiteral("Document.SendCommand")).size(), 1);
+    QCOMPARE(commands().value(0).value("result").toString(), QStringLiteral("done"));
+    QCOMPARE(logRecords().size(), 1);
+    QVERIFY(q->isVisible());
+    QCOMPARE(boxes(), QStringList());
+}
+
+// While the first insert waits for the CAD program, the main window's
+// Insert and a cell's double-click are told the program is busy; the
+// first goes on alone and is made once.
+void TestInsert::aSecondInsertMeanwhileIsToldBusy()
+{
+    QVERIFY2(clickInsertHeld(), "the Insert button came back only with the CAD program's answer");
+    const int connections = int(m_host->events(QStringLiteral("connect")).size());
+
+    child<GraphicButton>(q, "Command11")->click();
+    QVERIFY(QMetaObject::invokeMethod(q->cellWidget(1), "doubleClicked"));
+    QCOMPARE(boxes(), (QStringList{kBusy, kBusy}));
+    QCOMPARE(connectionsSince(connections), 0);
+
+    cad::testing::releaseHeld(m_host->app());
+    QVERIFY(insertEnded(q->insertOptions()));
+    QCOMPARE(m_host->calls(QStringLiteral("Document.SendCommand")).size(), 1);
+    QCOMPARE(logRecords().size(), 1);
+    QCOMPARE(boxes(), (QStringList{kBusy, kBusy}));
 }
 
 QTEST_MAIN(TestInsert)

@@ -8,7 +8,8 @@
 //   "blocks": [{"name": "DOOR", "xref": true}],   // added to the active drawing
 //   "input": [{"point": [1, 2, 0]}, {"text": "2"}, {"cancel": true}, "typed text"],
 //   "fail": [{"member": "Document.GetVariable", "arg": "dimscale",
-//             "message": "...", "after": 0, "times": 1, "hang": false, "exit": false}],
+//             "message": "...", "after": 0, "times": 1, "hang": false, "exit": false,
+//             "hold": false}],
 //   "idleSeconds": 300                     // ends when no client came for this long
 // }
 //
@@ -18,7 +19,10 @@
 // first argument is "arg" (any letter case) when given, after letting
 // "after" matching calls pass, for "times" calls (all when absent); with
 // "hang" the call is never answered at all, as from a busy program; with
-// "exit" the program ends at that call, as one that is closed or crashes.
+// "exit" the program ends at that call, as one that is closed or crashes;
+// with "hold" the call, and every one after it, waits until a client sends
+// Host.Release, then is answered as usual: a program that answers late, at
+// the moment a test chooses.
 #include "commandline.h"
 
 #include <QJsonArray>
@@ -38,6 +42,7 @@ struct FailRule {
     int times = -1;
     bool hang = false;
     bool exit = false;
+    bool hold = false;
     int seen = 0;
 
     // Counts the call; true when this one is to fail.

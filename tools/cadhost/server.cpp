@@ -49,6 +49,7 @@ const Server::Entry Server::kImmediate[] = {
     {"Host.Type", &Server::hostType},
     {"Host.Cancel", &Server::hostCancel},
     {"Host.Quit", &Server::hostQuit},
+    {"Host.Release", &Server::hostRelease},
 };
 
 Server::Server(Model *model, CommandLine *line, CallLog *log, QList<FailRule> failures, QObject *parent)
@@ -131,7 +132,7 @@ void Server::handle(const Request &r)
 
 void Server::processQueue()
 {
-    while (!m_prompting && !m_queue.isEmpty()) {
+    while (!m_prompting && !m_held && !m_queue.isEmpty()) {
         const Request r = m_queue.takeFirst();
         if (r.socket)
             dispatch(r);
@@ -149,10 +150,17 @@ void Server::dispatch(const Request &r)
             continue;
         if (rule.exit)
             endProgram();   // the call is never answered: the program has gone
+        else if (rule.hold)
+            m_held = r;
         else if (!rule.hang)
             fail(r, rule.message);
         return; // a hanging call is never answered
     }
+    run(r);
+}
+
+void Server::run(const Request &r)
+{
     for (const Entry &e : kAutomation) {
         if (r.member == QLatin1String(e.member))
             return (this->*e.handler)(r);
@@ -376,6 +384,17 @@ void Server::hostQuit(const Request &r)
 {
     reply(r, QJsonValue());
     endProgram();
+}
+
+// The held call is answered now, and the calls queued behind it after it.
+void Server::hostRelease(const Request &r)
+{
+    reply(r, QJsonValue());
+    if (const std::optional<Request> held = std::exchange(m_held, std::nullopt)) {
+        if (held->socket)
+            run(*held);
+        processQueue();
+    }
 }
 
 void Server::endProgram()

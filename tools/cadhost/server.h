@@ -53,6 +53,7 @@ private:
     void handle(const Request &r);
     void processQueue();
     void dispatch(const Request &r);
+    void run(const Request &r);
     void reply(const Request &r, const QJsonValue &result);
     void fail(const Request &r, const QString &message);
     // Stops answering and ends, as a program that is closed or crashes.
@@ -85,6 +86,7 @@ private:
     void hostType(const Request &r);
     void hostCancel(const Request &r);
     void hostQuit(const Request &r);
+    void hostRelease(const Request &r);
 
     Model *m_model;
     CommandLine *m_line;
@@ -93,6 +95,7 @@ private:
     QLocalServer m_server;
     QList<Request> m_queue;
     std::optional<Request> m_prompting; // waits for the user's answer
+    std::optional<Request> m_held;      // waits for Host.Release
     QTimer m_idle;
 };
 
