@@ -10,6 +10,7 @@
 #include "../support/appenv.h"
 #include "../support/cad_host.h"
 #include "../support/controls.h"
+#include "../support/insertended.h"
 #include "desktop.h"
 #include "realinput.h"
 
@@ -174,6 +175,7 @@ private slots:
         // window is back and pinned, and the window manager has done all
         // that both programs asked of it.
         QVERIFY(QTest::qWaitFor([this] { return !prompts().isEmpty(); }, 30000));
+        QVERIFY(insertEnded(main->insertOptions()));
         QVERIFY(desktop::settle());
         QVERIFY(caller->isVisible());
         QVERIFY(platform::isAlwaysOnTop(caller));
