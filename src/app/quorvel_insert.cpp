@@ -29,9 +29,5 @@ void Quorvel::insertDrawing(const QString &path, const insert::QueueTexts &queue
     request.caller.showFactor = [this](const QString &factor) { m_ribbon->modes()->options()->showFactor(factor); };
     request.texts.queue = queueTexts;
     request.handOver = m_handOver;
-    // Every other end was told as it happened (queued, refused, the CAD
-    // program not started), shows itself (the CAD program asking for the
-    // point, a dialog), or was the user's own (declined, the pick cancelled).
-    if (insert::insert(request) == insert::Outcome::Interrupted)
-        insert::tellInterrupted(path);
+    insert::insert(request);
 }

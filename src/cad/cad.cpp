@@ -44,6 +44,28 @@ qint64 documentId(const QJsonValue &result)
     return result.toObject().value(kDoc).toInteger();
 }
 
+QList<Block> blockTable(const QJsonValue &result)
+{
+    QList<Block> blocks;
+    for (const QJsonValue &v : result.toArray()) {
+        const QJsonObject b = v.toObject();
+        blocks.append(Block{b.value(QStringLiteral("Name")).toString(), b.value(QStringLiteral("IsLayout")).toBool(),
+                            b.value(QStringLiteral("IsXRef")).toBool()});
+    }
+    return blocks;
+}
+
+Point point(const QJsonValue &result)
+{
+    const QJsonArray xyz = result.toArray();
+    return Point{xyz.at(0).toDouble(), xyz.at(1).toDouble(), xyz.at(2).toDouble()};
+}
+
+QString text(const QJsonValue &result)
+{
+    return result.toString();
+}
+
 // Waits `ms` milliseconds without taking user input.
 void pause(int ms)
 {
@@ -108,12 +130,22 @@ Application::Application(std::shared_ptr<Connection> connection) : m_connection(
 
 QString Application::Version() const
 {
-    return m_connection->call(QStringLiteral("Application.Version")).toString();
+    return text(m_connection->call(QStringLiteral("Application.Version")));
+}
+
+QFuture<QString> Application::VersionAsync() const
+{
+    return m_connection->request(QStringLiteral("Application.Version")).then(text);
 }
 
 QString Application::Caption() const
 {
-    return m_connection->call(QStringLiteral("Application.Caption")).toString();
+    return text(m_connection->call(QStringLiteral("Application.Caption")));
+}
+
+QFuture<QString> Application::CaptionAsync() const
+{
+    return m_connection->request(QStringLiteral("Application.Caption")).then(text);
 }
 
 bool Application::Visible() const
@@ -123,17 +155,33 @@ bool Application::Visible() const
 
 void Application::setVisible(bool visible)
 {
-    m_connection->call(QStringLiteral("Application.Visible"), {visible});
+    awaitInPlace(setVisibleAsync(visible));
+}
+
+QFuture<QJsonValue> Application::setVisibleAsync(bool visible)
+{
+    return m_connection->request(QStringLiteral("Application.Visible"), {visible});
 }
 
 void Application::Activate() const
 {
-    m_connection->call(QStringLiteral("Application.Activate"));
+    awaitInPlace(ActivateAsync());
+}
+
+QFuture<QJsonValue> Application::ActivateAsync() const
+{
+    return m_connection->request(QStringLiteral("Application.Activate"));
 }
 
 Document Application::ActiveDocument() const
 {
     return Document(m_connection, documentId(m_connection->call(QStringLiteral("Application.ActiveDocument"))));
+}
+
+QFuture<Document> Application::ActiveDocumentAsync() const
+{
+    return m_connection->request(QStringLiteral("Application.ActiveDocument"))
+        .then([c = m_connection](const QJsonValue &result) { return Document(c, documentId(result)); });
 }
 
 Documents Application::Documents() const
@@ -170,11 +218,15 @@ Utility::Utility(std::shared_ptr<Connection> connection, qint64 document)
 
 Point Utility::GetPoint(const QString &prompt) const
 {
-    const QJsonArray xyz = m_connection
-                               ->call(QStringLiteral("Utility.GetPoint"), {QJsonValue(), prompt}, m_document,
-                                      Connection::Wait::ForUser)
-                               .toArray();
-    return Point{xyz.at(0).toDouble(), xyz.at(1).toDouble(), xyz.at(2).toDouble()};
+    return point(awaitInPlace(m_connection->request(QStringLiteral("Utility.GetPoint"), {QJsonValue(), prompt},
+                                                    m_document, Connection::Wait::ForUser)));
+}
+
+QFuture<Point> Utility::GetPointAsync(const QString &prompt) const
+{
+    return m_connection
+        ->request(QStringLiteral("Utility.GetPoint"), {QJsonValue(), prompt}, m_document, Connection::Wait::ForUser)
+        .then(point);
 }
 
 QString Utility::GetString(bool allowSpaces, const QString &prompt) const
@@ -188,14 +240,12 @@ Document::Document(std::shared_ptr<Connection> connection, qint64 id) : m_connec
 
 QList<Block> Document::Blocks() const
 {
-    QList<Block> blocks;
-    const QJsonArray table = m_connection->call(QStringLiteral("Document.Blocks"), {}, m_id).toArray();
-    for (const QJsonValue &v : table) {
-        const QJsonObject b = v.toObject();
-        blocks.append(Block{b.value(QStringLiteral("Name")).toString(), b.value(QStringLiteral("IsLayout")).toBool(),
-                            b.value(QStringLiteral("IsXRef")).toBool()});
-    }
-    return blocks;
+    return blockTable(m_connection->call(QStringLiteral("Document.Blocks"), {}, m_id));
+}
+
+QFuture<QList<Block>> Document::BlocksAsync() const
+{
+    return m_connection->request(QStringLiteral("Document.Blocks"), {}, m_id).then(blockTable);
 }
 
 QVariant Document::GetVariable(const QString &name) const
@@ -203,14 +253,29 @@ QVariant Document::GetVariable(const QString &name) const
     return fromJson(m_connection->call(QStringLiteral("Document.GetVariable"), {name}, m_id));
 }
 
+QFuture<QVariant> Document::GetVariableAsync(const QString &name) const
+{
+    return m_connection->request(QStringLiteral("Document.GetVariable"), {name}, m_id).then(fromJson);
+}
+
 void Document::SetVariable(const QString &name, const QVariant &value) const
 {
-    m_connection->call(QStringLiteral("Document.SetVariable"), {name, toJson(value)}, m_id);
+    awaitInPlace(SetVariableAsync(name, value));
+}
+
+QFuture<QJsonValue> Document::SetVariableAsync(const QString &name, const QVariant &value) const
+{
+    return m_connection->request(QStringLiteral("Document.SetVariable"), {name, toJson(value)}, m_id);
 }
 
 void Document::SendCommand(const QString &text) const
 {
-    m_connection->call(QStringLiteral("Document.SendCommand"), {text}, m_id);
+    awaitInPlace(SendCommandAsync(text));
+}
+
+QFuture<QJsonValue> Document::SendCommandAsync(const QString &text) const
+{
+    return m_connection->request(QStringLiteral("Document.SendCommand"), {text}, m_id);
 }
 
 Utility Document::Utility() const
@@ -242,6 +307,14 @@ Application runningInstance(const QString &progId)
 {
     Q_UNUSED(progId) // one CAD program per user answers every name
     return Application(Connection::open(socketPath(), callTimeout()));
+}
+
+QFuture<Application> runningInstanceAsync(const QString &progId)
+{
+    Q_UNUSED(progId)
+    return Connection::connect(socketPath()).then([](std::shared_ptr<Connection> c) {
+        return Application(std::move(c));
+    });
 }
 
 Application createInstance(const QString &progId)

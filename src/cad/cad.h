@@ -3,24 +3,35 @@
 //
 // The CAD program is a separate process reached through a local socket in the
 // user's private runtime folder; each call sends one JSON request and waits
-// for its answer. Calls are synchronous: while one waits, a local event loop
-// keeps repaints and timers going but takes no user input of this program.
-// Every failure (no program, no answer in time, the program refusing a call,
-// the program gone) throws cad::Error with a message for the user.
+// for its answer. Each call comes in two forms: the ...Async one gives a
+// future that the answer completes through the event loop, so the window
+// goes on answering the user meanwhile; the plain one waits in place, in a
+// local event loop that keeps repaints and timers going but takes no user
+// input (kept for the callers that still wait so). Every failure (no
+// program, no answer in time, the program refusing a call, the program
+// gone) is a cad::Error with a message for the user: thrown by the plain
+// form, held by the future of the other.
+//
+//   cad::onAnswer(app.ActiveDocumentAsync(), this,
+//                 [this](const cad::Document &doc) { ... },
+//                 [this](const cad::Error &e) { ... });
 //
 //   cad::Application app = cad::runningInstance(QStringLiteral("AutoCAD.Application"));
 //   cad::Document doc = app.ActiveDocument();
 //   doc.SetVariable(QStringLiteral("Filedia"), 0);
-//   doc.SendCommand(text);
 #include "cad/commandtext.h"
 #include "cad/error.h"
 #include "cad/timelimits.h"
 
+#include <QFuture>
+#include <QJsonValue>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 namespace cad {
 
@@ -48,12 +59,17 @@ public:
     QString Caption() const;
     bool Visible() const;
     void setVisible(bool visible);
+    QFuture<QJsonValue> setVisibleAsync(bool visible);
     // Asks the CAD program to bring its own main window to the front, restored
     // when minimised, and give it the keyboard. The desktop lets a program do
     // this for itself, where it would refuse another program doing it.
     void Activate() const;
+    QFuture<QJsonValue> ActivateAsync() const;
+    QFuture<QString> VersionAsync() const;
+    QFuture<QString> CaptionAsync() const;
     // Fails when no drawing is open.
     cad::Document ActiveDocument() const;
+    QFuture<cad::Document> ActiveDocumentAsync() const;
     cad::Documents Documents() const;
 
     // Made by the client itself.
@@ -85,6 +101,7 @@ public:
     // Waits until the user picks a point in the CAD program; fails when the
     // user cancels. There is no time limit: the user takes their time.
     Point GetPoint(const QString &prompt) const;
+    QFuture<Point> GetPointAsync(const QString &prompt) const;
     // Waits for a text typed in the CAD program's command line; without
     // `allowSpaces` a blank ends the answer, as Enter does.
     QString GetString(bool allowSpaces, const QString &prompt) const;
@@ -100,14 +117,18 @@ class Document {
 public:
     // The block table in the CAD program's order.
     QList<Block> Blocks() const;
+    QFuture<QList<Block>> BlocksAsync() const;
     // A system variable; names ignore letter case. Whole numbers come back
     // as int, other numbers as double, texts as QString.
     QVariant GetVariable(const QString &name) const;
+    QFuture<QVariant> GetVariableAsync(const QString &name) const;
     void SetVariable(const QString &name, const QVariant &value) const;
+    QFuture<QJsonValue> SetVariableAsync(const QString &name, const QVariant &value) const;
     // Types `text` into the command line. Returns once the CAD program has
     // taken the text, before the command has finished: a command waiting for
     // the user's input stays active.
     void SendCommand(const QString &text) const;
+    QFuture<QJsonValue> SendCommandAsync(const QString &text) const;
     cad::Utility Utility() const;
     cad::Application Application() const;
     // The drawing's file with its folder ("" for a new drawing never saved).
@@ -129,6 +150,7 @@ bool commandActive(const Document &doc);
 
 // The running CAD program. Fails when none runs.
 Application runningInstance(const QString &progId);
+QFuture<Application> runningInstanceAsync(const QString &progId);
 // Starts the program registered for `progId` (e.g. "AutoCAD.Application.20")
 // and waits until it answers. Fails when the name is not registered, the
 // program cannot be started, or it does not answer within the start limit.
@@ -140,5 +162,22 @@ Application createInstance(const QString &progId);
 // sets the default too; a program started by createInstance is told the same.
 void setSocketPath(const QString &path);
 QString socketPath();
+
+// Runs `answered` with the result of `future`, or `failed` with its
+// cad::Error, on `context`'s thread once the CAD program has answered;
+// neither runs when `context` is gone by then.
+template <typename T, typename Answered, typename Failed>
+void onAnswer(QFuture<T> future, QObject *context, Answered answered, Failed failed)
+{
+    future.then(context, [answered = std::move(answered), failed = std::move(failed)](QFuture<T> done) {
+        std::optional<T> result;
+        try {
+            result = done.result();
+        } catch (const Error &e) {
+            return failed(e);
+        }
+        answered(*result);
+    });
+}
 
 } // namespace cad

@@ -3,8 +3,8 @@
 #include "cad/error.h"
 #include "cad/timelimits.h"
 
-#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFutureWatcher>
 #include <QJsonDocument>
 #include <QTimer>
 
@@ -16,7 +16,33 @@ Error lostError()
     return Error(QStringLiteral("The CAD program is no longer running."));
 }
 
+Error notRunningError()
+{
+    return Error(QStringLiteral("The CAD program is not running."));
+}
+
+template <typename T> QFuture<T> failedFuture(const Error &error)
+{
+    return QtFuture::makeExceptionalFuture<T>(std::make_exception_ptr(error));
+}
+
 } // namespace
+
+// Answers are read from the event loop, after the socket's signal: what they
+// go on to do (another call waited for in place included) runs outside it.
+Connection::Connection()
+{
+    QObject::connect(&m_socket, &QLocalSocket::readyRead, &m_socket, [this] { readReplies(); }, Qt::QueuedConnection);
+    QObject::connect(&m_socket, &QLocalSocket::disconnected, &m_socket, [this] { failAll(); });
+}
+
+// A request still open when the connection goes is failed, never left
+// without an end.
+Connection::~Connection()
+{
+    QObject::disconnect(&m_socket, nullptr, &m_socket, nullptr);
+    failAll();
+}
 
 std::shared_ptr<Connection> Connection::open(const QString &socketPath, int timeoutMs)
 {
@@ -24,63 +50,52 @@ std::shared_ptr<Connection> Connection::open(const QString &socketPath, int time
     c->m_socket.connectToServer(socketPath);
     // A local connect either succeeds or fails at once.
     if (!c->m_socket.waitForConnected(timeoutMs > 0 ? timeoutMs : -1))
-        throw Error(QStringLiteral("The CAD program is not running."));
-    c->call(QStringLiteral("Application.Hello"), {}, 0, Wait::Limited);
+        throw notRunningError();
+    c->call(QStringLiteral("Application.Hello"));
     return c;
 }
 
-QJsonValue Connection::call(const QString &member, const QJsonArray &args, qint64 target, Wait wait)
+QFuture<std::shared_ptr<Connection>> Connection::connect(const QString &socketPath)
+{
+    std::shared_ptr<Connection> c(new Connection);
+    c->m_socket.connectToServer(socketPath);
+    // A local socket that takes the connection does so at once; one that is
+    // not there, or not listening, fails at once.
+    if (c->m_socket.state() != QLocalSocket::ConnectedState)
+        return failedFuture<std::shared_ptr<Connection>>(notRunningError());
+    // The handshake has the time limit of every call.
+    return c->request(QStringLiteral("Application.Hello")).then([c](const QJsonValue &) { return c; });
+}
+
+QFuture<QJsonValue> Connection::request(const QString &member, const QJsonArray &args, qint64 target, Wait wait)
 {
     if (m_socket.state() != QLocalSocket::ConnectedState)
-        throw lostError();
+        return failedFuture<QJsonValue>(lostError());
     const qint64 id = m_nextId++;
     QJsonObject request{{QStringLiteral("id"), id},
                         {QStringLiteral("call"), member},
                         {QStringLiteral("args"), args}};
     if (target)
         request.insert(QStringLiteral("target"), target);
+    auto promise = std::make_shared<QPromise<QJsonValue>>();
+    promise->start();
+    QFuture<QJsonValue> future = promise->future();
+    m_pending.insert(id, promise);
+    const int limit = wait == Wait::ForUser ? 0 : callTimeout();
+    // A coarse timer may end the wait early.
+    if (limit > 0)
+        QTimer::singleShot(limit, Qt::PreciseTimer, &m_socket, [this, id, limit] { expire(id, limit); });
     m_socket.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
     m_socket.flush();
-
-    const QJsonObject reply = awaitReply(id, wait == Wait::ForUser ? 0 : callTimeout());
-    if (reply.contains(QStringLiteral("error")))
-        throw Error(reply.value(QStringLiteral("error")).toString());
-    return reply.value(QStringLiteral("result"));
+    return future;
 }
 
-// Waits in a local event loop: repaints and timers go on, user input of this
-// program does not. Replies are matched by id, so a call made from a timer
-// while another waits gets its own answer.
-QJsonObject Connection::awaitReply(qint64 id, int timeoutMs)
+QJsonValue Connection::call(const QString &member, const QJsonArray &args, qint64 target, Wait wait)
 {
-    QEventLoop loop;
-    QTimer limit;
-    limit.setSingleShot(true);
-    limit.setTimerType(Qt::PreciseTimer); // a coarse timer may end the wait early
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(&m_socket, &QLocalSocket::readyRead, &loop, [this, &loop, id] {
-        readReplies();
-        if (m_replies.contains(id))
-            loop.quit();
-    });
-    QObject::connect(&m_socket, &QLocalSocket::disconnected, &loop, &QEventLoop::quit);
-    if (timeoutMs > 0)
-        limit.start(timeoutMs);
-
-    readReplies();
-    while (!m_replies.contains(id) && m_socket.state() == QLocalSocket::ConnectedState
-           && (timeoutMs <= 0 || limit.isActive()))
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    readReplies();
-
-    if (m_replies.contains(id))
-        return m_replies.take(id);
-    if (m_socket.state() != QLocalSocket::ConnectedState)
-        throw lostError();
-    m_abandoned.insert(id);
-    throw Error(QStringLiteral("The CAD program did not answer within %1 seconds.").arg(timeoutMs / 1000.0));
+    return awaitInPlace(request(member, args, target, wait));
 }
 
+// Replies are matched by id; one whose request has timed out is dropped.
 void Connection::readReplies()
 {
     if (m_socket.bytesAvailable() > 0)
@@ -89,10 +104,52 @@ void Connection::readReplies()
     while ((end = m_buffer.indexOf('\n')) >= 0) {
         const QJsonObject reply = QJsonDocument::fromJson(m_buffer.left(end)).object();
         m_buffer.remove(0, end + 1);
-        const qint64 id = reply.value(QStringLiteral("id")).toInteger();
-        if (id > 0 && !m_abandoned.remove(id))
-            m_replies.insert(id, reply);
+        settle(reply.value(QStringLiteral("id")).toInteger(), reply);
     }
+}
+
+void Connection::settle(qint64 id, const QJsonObject &reply)
+{
+    const std::shared_ptr<QPromise<QJsonValue>> promise = m_pending.take(id);
+    if (!promise)
+        return;
+    if (reply.contains(QStringLiteral("error")))
+        promise->setException(std::make_exception_ptr(Error(reply.value(QStringLiteral("error")).toString())));
+    else
+        promise->addResult(reply.value(QStringLiteral("result")));
+    promise->finish();
+}
+
+void Connection::expire(qint64 id, int timeoutMs)
+{
+    const std::shared_ptr<QPromise<QJsonValue>> promise = m_pending.take(id);
+    if (!promise)
+        return;
+    promise->setException(std::make_exception_ptr(
+        Error(QStringLiteral("The CAD program did not answer within %1 seconds.").arg(timeoutMs / 1000.0))));
+    promise->finish();
+}
+
+void Connection::failAll()
+{
+    const auto pending = std::exchange(m_pending, {});
+    for (const std::shared_ptr<QPromise<QJsonValue>> &promise : pending) {
+        promise->setException(std::make_exception_ptr(lostError()));
+        promise->finish();
+    }
+}
+
+QJsonValue awaitInPlace(QFuture<QJsonValue> future)
+{
+    if (!future.isFinished()) {
+        QEventLoop loop;
+        QFutureWatcher<QJsonValue> watcher;
+        QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+        watcher.setFuture(future);
+        while (!future.isFinished())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    return future.result();
 }
 
 } // namespace cad

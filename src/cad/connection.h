@@ -1,13 +1,19 @@
 #pragma once
 // One connection to the CAD program: JSON requests and answers, one object a
 // line, over a local socket. Internal to the client.
+//
+// Every request is answered through the event loop: request() gives a future
+// that the socket's readyRead completes, or that its time limit fails. The
+// blocking call() is kept for the callers that still wait for their answer
+// in place.
 #include <QByteArray>
+#include <QFuture>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QLocalSocket>
-#include <QSet>
+#include <QPromise>
 
 #include <memory>
 
@@ -15,26 +21,41 @@ namespace cad {
 
 class Connection {
 public:
+    ~Connection();
+
     // Connects and checks that a CAD program answers. Throws cad::Error.
     static std::shared_ptr<Connection> open(const QString &socketPath, int timeoutMs);
+    // The same without waiting: the future holds the connection once the
+    // CAD program has answered the handshake, or cad::Error.
+    static QFuture<std::shared_ptr<Connection>> connect(const QString &socketPath);
 
     enum class Wait { Limited, ForUser };
     // Calls `member` (e.g. "Document.GetVariable") on `target` (a document
-    // id, 0 for the application) and returns its result. Throws cad::Error
-    // with the CAD program's message when the call fails there.
+    // id, 0 for the application). The future holds its result, or cad::Error
+    // with the CAD program's message when the call fails there, when the
+    // time limit passes, or when the program goes away.
+    QFuture<QJsonValue> request(const QString &member, const QJsonArray &args = {}, qint64 target = 0,
+                                Wait wait = Wait::Limited);
+    // request() waited for in place. Throws cad::Error.
     QJsonValue call(const QString &member, const QJsonArray &args = {}, qint64 target = 0,
                     Wait wait = Wait::Limited);
 
 private:
-    Connection() = default;
-    QJsonObject awaitReply(qint64 id, int timeoutMs);
+    Connection();
     void readReplies();
+    void settle(qint64 id, const QJsonObject &reply);
+    void expire(qint64 id, int timeoutMs);
+    void failAll();
 
     QLocalSocket m_socket;
     QByteArray m_buffer;
-    QHash<qint64, QJsonObject> m_replies;
-    QSet<qint64> m_abandoned; // timed out; their late answers are dropped
+    QHash<qint64, std::shared_ptr<QPromise<QJsonValue>>> m_pending;
     qint64 m_nextId = 1;
 };
+
+// Waits in a local event loop until `future` is finished and gives its
+// result: repaints and timers go on, user input of this program does not.
+// Only for the callers that still wait in place. Throws what the future holds.
+QJsonValue awaitInPlace(QFuture<QJsonValue> future);
 
 } // namespace cad

@@ -19,6 +19,11 @@ void cancelInput(const Application &app)
     app.connection()->call(QStringLiteral("Host.Cancel"));
 }
 
+void releaseHeld(const Application &app)
+{
+    app.connection()->call(QStringLiteral("Host.Release"));
+}
+
 void quitHost(const Application &app)
 {
     try {

@@ -18,6 +18,10 @@ void typeInput(const Application &app, const QString &text);
 // As if the user pressed Esc there.
 void cancelInput(const Application &app);
 
+// Answers the call the stand-in's script holds ("hold"), and those queued
+// behind it.
+void releaseHeld(const Application &app);
+
 // Ends the stand-in.
 void quitHost(const Application &app);
 

@@ -6,6 +6,9 @@
 #include "platform/messagebox.h"
 #include "platform/openover.h"
 
+#include <QObject>
+
+#include <algorithm>
 #include <optional>
 
 namespace insert {
@@ -65,64 +68,9 @@ std::optional<Prepared> prepare(const BlockInputs &in, platform::MakingWay &wind
                   kScaleTitle);
 }
 
-std::optional<cad::Document> activeDocument(cad::Application &app)
+bool xrefClash(const QList<cad::Block> &blocks, const QString &name)
 {
-    try {
-        cad::Document doc = app.ActiveDocument();
-        app.setVisible(true);
-        return doc;
-    } catch (const cad::Error &) {
-        return std::nullopt;
-    }
-}
-
-bool xrefClash(const cad::Document &doc, const QString &name)
-{
-    try {
-        for (const cad::Block &b : doc.Blocks()) {
-            if (b.IsXRef && b.Name.toUpper() == name)
-                return true;
-        }
-    } catch (const cad::Error &) {
-    }
-    return false;
-}
-
-// A call that failed: the CAD program has gone, or it refused the call
-// (cancelled, for the point pick), which is its own to tell.
-BlockEnd failedCall(BlockEnd refused)
-{
-    return runningCad() ? refused : BlockEnd::Gone;
-}
-
-// Point, scale and command: a failure here ends the insertion.
-BlockEnd sendCommand(const BlockInputs &in, const cad::Document &doc, const Prepared &p)
-{
-    cad::Point at;
-    if (in.explode) {
-        try {
-            at = doc.Utility().GetPoint(QStringLiteral("Specify insertion point: "));
-        } catch (const cad::Error &) {
-            return failedCall(BlockEnd::Cancelled);
-        }
-    }
-    try {
-        double scale = p.scale;
-        if (in.autoScale) {
-            bool ok = false;
-            const double dimscale = doc.GetVariable(QStringLiteral("dimscale")).toDouble(&ok);
-            const auto factor = ok ? autoScaleFactor(dimscale, p.scale) : std::nullopt;
-            if (!factor)
-                return BlockEnd::Failed;
-            scale = *factor;
-            if (in.showFactor)
-                in.showFactor(cad::number(scale));
-        }
-        doc.SendCommand(in.explode ? explodedInsertCommand(in.path, at, scale) : lispInsertCommand(in.path, scale));
-        return BlockEnd::Sent;
-    } catch (const cad::Error &) {
-        return failedCall(BlockEnd::Failed);
-    }
+    return std::ranges::any_of(blocks, [&name](const cad::Block &b) { return b.IsXRef && b.Name.toUpper() == name; });
 }
 
 BlockInputs blockInputs(const InsertRequest &r, const StoredScale &storedScale)
@@ -161,6 +109,177 @@ Outcome outcomeOf(BlockEnd end)
     return Outcome::Refused;
 }
 
+// The block insertion under way, one call to the CAD program after the
+// other, each once the one before is answered. A child of the insert's
+// context: it goes with the insert, answers that come later with it.
+class BlockInsertion : public QObject {
+public:
+    explicit BlockInsertion(Run &run)
+        : QObject(run.context), m_run(run), m_in(blockInputs(run.request, run.storedScale)), m_app(*run.app)
+    {
+    }
+
+    void start();
+
+private:
+    void takeDocument(const cad::Document &doc);
+    void noDrawing();
+    void checkFree();
+    void checkClash();
+    void prepareCommand();
+    void pick();
+    void scale(const cad::Point &at);
+    void send(const cad::Point &at, double scale);
+    void failedCall(BlockEnd refused);
+    void done(BlockEnd end);
+    void refuse(BlockEnd end, const QString &prompt, int icon, const QString &title);
+
+    Run &m_run;
+    const BlockInputs m_in;
+    cad::Application m_app;
+    std::optional<cad::Document> m_doc;
+    Prepared m_prepared;
+    Filedia m_filedia;
+};
+
+void BlockInsertion::start()
+{
+    m_run.window.makeWay();
+    cad::onAnswer(
+        m_app.ActiveDocumentAsync(), this, [this](const cad::Document &doc) { takeDocument(doc); },
+        [this](const cad::Error &) { noDrawing(); });
+}
+
+void BlockInsertion::takeDocument(const cad::Document &doc)
+{
+    m_doc = doc;
+    cad::onAnswer(
+        m_app.setVisibleAsync(true), this,
+        [this](const QJsonValue &) { bringCadForward(m_app, this, [this] { checkFree(); }); },
+        [this](const cad::Error &) { noDrawing(); });
+}
+
+// The program is there: asking to start it would start a second one.
+void BlockInsertion::noDrawing()
+{
+    refuse(BlockEnd::NoDrawing,
+           QStringLiteral("AutoCAD has no drawing open to insert into.\r\nOpen or start a drawing, then try again."),
+           platform::vbExclamation, QStringLiteral("No Drawing Open"));
+}
+
+// A command still waiting in the CAD program, for a point say, would read
+// the insert text as its answers (commandRunning).
+void BlockInsertion::checkFree()
+{
+    cad::onAnswer(
+        m_doc->GetVariableAsync(QStringLiteral("CMDACTIVE")), this,
+        [this](const QVariant &active) {
+            if (active.toInt() == 0)
+                return checkClash();
+            m_run.window.giveBack();
+            tellBusy(m_in.hooks);
+            done(BlockEnd::Busy);
+        },
+        [this](const cad::Error &) { checkClash(); });
+}
+
+void BlockInsertion::checkClash()
+{
+    if (!m_in.nameCheck)
+        return prepareCommand();
+    const QString name = blockName(m_in.path);
+    cad::onAnswer(
+        m_doc->BlocksAsync(), this,
+        [this, name](const QList<cad::Block> &blocks) {
+            if (!xrefClash(blocks, name))
+                return prepareCommand();
+            refuse(BlockEnd::Clash, name + QStringLiteral(" Already Exists as an Xref in this Drawing!"),
+                   platform::vbInformation, QStringLiteral("Can't Insert Block if Xref Exists!"));
+        },
+        [this](const cad::Error &) { prepareCommand(); });
+}
+
+void BlockInsertion::prepareCommand()
+{
+    const std::optional<Prepared> p = prepare(m_in, m_run.window);
+    if (!p)
+        return done(BlockEnd::Refused);
+    m_prepared = *p;
+    m_filedia.switchOff(*m_doc, m_in.keepFiledia, this, [this] { pick(); });
+}
+
+// Point, scale and command: a failure here ends the insertion.
+void BlockInsertion::pick()
+{
+    if (!m_in.explode)
+        return scale({});
+    cad::onAnswer(
+        m_doc->Utility().GetPointAsync(QStringLiteral("Specify insertion point: ")), this,
+        [this](const cad::Point &at) { scale(at); }, [this](const cad::Error &) { failedCall(BlockEnd::Cancelled); });
+}
+
+void BlockInsertion::scale(const cad::Point &at)
+{
+    if (!m_in.autoScale)
+        return send(at, m_prepared.scale);
+    cad::onAnswer(
+        m_doc->GetVariableAsync(QStringLiteral("dimscale")), this,
+        [this, at](const QVariant &dimscale) {
+            bool ok = false;
+            const double d = dimscale.toDouble(&ok);
+            const auto factor = ok ? autoScaleFactor(d, m_prepared.scale) : std::nullopt;
+            if (!factor)
+                return done(BlockEnd::Failed);
+            if (m_in.showFactor)
+                m_in.showFactor(cad::number(*factor));
+            send(at, *factor);
+        },
+        [this](const cad::Error &) { failedCall(BlockEnd::Failed); });
+}
+
+void BlockInsertion::send(const cad::Point &at, double scale)
+{
+    const QString command = m_in.explode ? explodedInsertCommand(m_in.path, at, scale) : lispInsertCommand(m_in.path, scale);
+    cad::onAnswer(
+        m_doc->SendCommandAsync(command), this,
+        [this](const QJsonValue &) { m_filedia.restore(this, [this] { done(BlockEnd::Sent); }); },
+        [this](const cad::Error &) { failedCall(BlockEnd::Failed); });
+}
+
+// A call that failed: the CAD program has gone, or it refused the call
+// (cancelled, for the point pick), which is its own to tell.
+void BlockInsertion::failedCall(BlockEnd refused)
+{
+    runningCad(this, [this, refused](std::optional<cad::Application> app) { done(app ? refused : BlockEnd::Gone); });
+}
+
+// The caller's window is given back before the message.
+void BlockInsertion::refuse(BlockEnd end, const QString &prompt, int icon, const QString &title)
+{
+    m_run.window.giveBack();
+    m_in.hooks.show(prompt, platform::vbOKOnly | icon, title);
+    done(end);
+}
+
+// The final stage, and the log's record when the command was sent.
+void BlockInsertion::done(BlockEnd end)
+{
+    // The CAD program asks for the insertion point (or the rotation) now,
+    // and keeps the keyboard while it asks: a key meant for it must not
+    // press a button of the window coming back.
+    if (end == BlockEnd::Sent)
+        m_run.window.leaveKeyboard();
+    const InsertRequest &r = m_run.request;
+    m_filedia.finish(
+        r.options.keepFiledia, r.cadSteps.filediaBeforeWindow, [this] { m_run.window.giveBack(); }, this,
+        [this, end] {
+            // Only an insertion that happened is recorded.
+            if (end == BlockEnd::Sent)
+                m_run.log();
+            m_run.end(outcomeOf(end));
+        });
+}
+
 } // namespace
 
 // A command still waiting in the CAD program, for a point say, would read
@@ -181,56 +300,11 @@ void tellBusy(const MessageHooks &hooks)
                platform::vbOKOnly | platform::vbExclamation, QStringLiteral("AutoCAD Busy"));
 }
 
-BlockEnd insertBlock(const BlockInputs &in, cad::Application &app, platform::MakingWay &window, Filedia &filedia)
+// The block mode's step: the block insertion on the run's session, its
+// final stage, and the log's record when the command was sent.
+void blockStep(Run &run)
 {
-    window.makeWay();
-    const std::optional<cad::Document> doc = activeDocument(app);
-    if (!doc) {
-        // The program is there: asking to start it would start a second one.
-        window.giveBack();
-        in.hooks.show(QStringLiteral("AutoCAD has no drawing open to insert into.\r\nOpen or start a drawing, then try again."),
-                      platform::vbOKOnly | platform::vbExclamation, QStringLiteral("No Drawing Open"));
-        return BlockEnd::NoDrawing;
-    }
-    bringCadForward(app);
-    if (commandRunning(*doc)) {
-        window.giveBack();
-        tellBusy(in.hooks);
-        return BlockEnd::Busy;
-    }
-    if (in.nameCheck && xrefClash(*doc, blockName(in.path))) {
-        window.giveBack();
-        in.hooks.show(blockName(in.path) + QStringLiteral(" Already Exists as an Xref in this Drawing!"),
-                      platform::vbOKOnly | platform::vbInformation, QStringLiteral("Can't Insert Block if Xref Exists!"));
-        return BlockEnd::Clash;
-    }
-    const std::optional<Prepared> p = prepare(in, window);
-    if (!p)
-        return BlockEnd::Refused;
-    filedia.switchOff(*doc, in.keepFiledia);
-    const BlockEnd end = sendCommand(in, *doc, *p);
-    if (end == BlockEnd::Sent)
-        filedia.restore();
-    return end;
-}
-
-// The block mode's step: insertBlock on the run's session, the final
-// stage, and the log's record when the command was sent.
-Outcome blockStep(Run &run)
-{
-    const InsertRequest &r = run.request;
-    Filedia filedia;
-    const BlockEnd end = insertBlock(blockInputs(r, run.storedScale), *run.app, run.window, filedia);
-    // The CAD program asks for the insertion point (or the rotation) now,
-    // and keeps the keyboard while it asks: a key meant for it must not
-    // press a button of the window coming back.
-    if (end == BlockEnd::Sent)
-        run.window.leaveKeyboard();
-    filedia.finish(r.options.keepFiledia, r.cadSteps.filediaBeforeWindow, [&run] { run.window.giveBack(); });
-    // Only an insertion that happened is recorded.
-    if (end == BlockEnd::Sent)
-        run.log();
-    return outcomeOf(end);
+    (new BlockInsertion(run))->start();
 }
 
 } // namespace insert

@@ -3,7 +3,9 @@
 // drawing, typed-scale or AutoScale, as one block or exploded at a picked
 // point, with FILEDIA switched off around the command. The block mode's
 // step runs it on the session the insert opened, then the final stage
-// (Filedia::finish).
+// (Filedia::finish), each call once the CAD program has answered the one
+// before. The caller's window makes way first, and is given back before
+// any message.
 #include "cad/cad.h"
 #include "insert/connectacad.h"
 #include "insert/filedia.h"
@@ -44,11 +46,6 @@ enum class BlockEnd {
     Cancelled,     // the user cancelled the point pick
     Gone,          // the CAD program went away before the command was sent
 };
-
-// Runs on `app`, the session the insert opened. The caller's window makes
-// way first, and is given back before any message. Ends with FILEDIA as
-// `filedia` records; the caller then runs filedia.finish().
-BlockEnd insertBlock(const BlockInputs &in, cad::Application &app, platform::MakingWay &window, Filedia &filedia);
 
 // Whether a command still runs in the drawing, so that a text sent now
 // would be read as its answers (a program that cannot tell counts as free),

@@ -40,13 +40,58 @@ Connection failed(const QString &text, platform::MakingWay *window)
     return {};
 }
 
+// That version's window is left where it is.
+bool isVersion16(const QString &version)
+{
+    return version.startsWith(QStringLiteral("16.0"), Qt::CaseInsensitive);
+}
+
 bool isVersion16(const cad::Application &app)
 {
     try {
-        return app.Version().startsWith(QStringLiteral("16.0"), Qt::CaseInsensitive);
+        return isVersion16(app.Version());
     } catch (const cad::Error &) {
         return false;
     }
+}
+
+// The first question and, on Yes, the versioned starts with the loading
+// window up. These still wait in place.
+Connection askAndStartFirst(const ConnectSpec &spec)
+{
+    if (platform::MessageBox(notLoadedQuestion() + QStringLiteral("\r\n\r\n"), platform::vbYesNo, kNotLoadedTitle)
+        != platform::vbYes)
+        return {Reached::Declined, std::nullopt};
+    if (spec.window)
+        spec.window->makeWay();
+    { LoadingWindow loading; } // put up and taken down before the starts
+    auto app = startFirst(spec.progIds);
+    if (!app)
+        return failed(spec.failureText, spec.window);
+    return {Reached::Connected, app};
+}
+
+void bringForwardTimes(const cad::Application &app, int times, QObject *context, const std::function<void()> &done)
+{
+    if (times <= 0)
+        return done();
+    bringCadForward(app, context, [app, times, context, done] { bringForwardTimes(app, times - 1, context, done); });
+}
+
+// Every connection tests the version; only `acadver` decides the activation.
+void greet(const ConnectSpec &spec, const cad::Application &app, QObject *context,
+           const std::function<void(Connection)> &done)
+{
+    const auto activate = [spec, app, context, done](bool version16) {
+        const auto connected = [app, done] { done({Reached::Connected, app}); };
+        if (spec.activate && !version16)
+            bringForwardTimes(app, spec.activations, context, connected);
+        else
+            connected();
+    };
+    cad::onAnswer(
+        app.VersionAsync(), context, [activate](const QString &version) { activate(isVersion16(version)); },
+        [activate](const cad::Error &) { activate(false); });
 }
 
 } // namespace
@@ -89,6 +134,24 @@ void bringCadForward(const cad::Application &app)
     }
 }
 
+void bringCadForward(const cad::Application &app, QObject *context, std::function<void()> done)
+{
+    const auto passOver = [done](const cad::Error &) { done(); };
+    cad::onAnswer(
+        app.CaptionAsync(), context,
+        [app, context, done, passOver](const QString &title) {
+            cad::onAnswer(
+                app.ActivateAsync(), context,
+                [app, title, done](const QJsonValue &) {
+                    if (g_activator)
+                        g_activator(app, title);
+                    done();
+                },
+                passOver);
+        },
+        passOver);
+}
+
 std::optional<cad::Application> runningCad()
 {
     try {
@@ -98,19 +161,33 @@ std::optional<cad::Application> runningCad()
     }
 }
 
+void runningCad(QObject *context, std::function<void(std::optional<cad::Application>)> done)
+{
+    cad::onAnswer(
+        cad::runningInstanceAsync(kRunningProgId), context, [done](const cad::Application &app) { done(app); },
+        [done](const cad::Error &) { done(std::nullopt); });
+}
+
+void ConnectAcad(const ConnectSpec &spec, QObject *context, std::function<void(Connection)> done)
+{
+    runningCad(context, [spec, context, done](std::optional<cad::Application> app) {
+        if (app)
+            return greet(spec, *app, context, done);
+        const Connection started = askAndStartFirst(spec);
+        if (started.outcome != Reached::Connected)
+            return done(started);
+        greet(spec, *started.app, context, done);
+    });
+}
+
 Connection ConnectAcad(const ConnectSpec &spec)
 {
     auto app = runningCad();
     if (!app) {
-        if (platform::MessageBox(notLoadedQuestion() + QStringLiteral("\r\n\r\n"), platform::vbYesNo, kNotLoadedTitle)
-            != platform::vbYes)
-            return {Reached::Declined, std::nullopt};
-        if (spec.window)
-            spec.window->makeWay();
-        { LoadingWindow loading; } // put up and taken down before the starts
-        app = startFirst(spec.progIds);
-        if (!app)
-            return failed(spec.failureText, spec.window);
+        const Connection started = askAndStartFirst(spec);
+        if (started.outcome != Reached::Connected)
+            return started;
+        app = started.app;
     }
     // Every connection tests the version; only `acadver` decides the activation.
     const bool version16 = isVersion16(*app);

@@ -5,6 +5,7 @@
 // programmatic names it tries and its failure text.
 #include "cad/cad.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -51,9 +52,15 @@ struct Connection {
 // the version test and the window activation. Failed has already told the
 // user and given the window back.
 Connection ConnectAcad(const ConnectSpec &spec);
+// The same through the event loop: `done` gets the connection once the CAD
+// program has answered, unless `context` is gone by then. Only a start of
+// the program, after the user's Yes, still waits in place.
+void ConnectAcad(const ConnectSpec &spec, QObject *context, std::function<void(Connection)> done);
 
 // The running CAD program, or nothing.
 std::optional<cad::Application> runningCad();
+// The same through the event loop.
+void runningCad(QObject *context, std::function<void(std::optional<cad::Application>)> done);
 
 // "AutoCAD is Not Loaded", a line break, "Would You Like to Load AutoCAD Now?":
 // the second question; the first adds two line breaks.
@@ -75,5 +82,7 @@ void activateCadWindow(const cad::Application &app, const QString &title);
 // The same under the program's own caption; a program that has gone
 // meanwhile, or fails the call, is passed over.
 void bringCadForward(const cad::Application &app);
+// The same through the event loop, then `done`.
+void bringCadForward(const cad::Application &app, QObject *context, std::function<void()> done);
 
 } // namespace insert

@@ -36,6 +36,13 @@ public:
     // put back before it when `beforeWindow`.
     void finish(bool keepFiledia, bool beforeWindow, const std::function<void()> &windowStep) const;
 
+    using Done = std::function<void()>;
+    // Failures are passed over.
+    void switchOff(const cad::Document &doc, bool keepFiledia, QObject *context, Done done);
+    void restore(QObject *context, Done done) const;
+    void closeOut(bool keepFiledia, QObject *context, Done done) const;
+    void finish(bool keepFiledia, bool beforeWindow, Done windowStep, QObject *context, Done done) const;
+
 private:
     std::optional<cad::Document> m_doc;
     QVariant m_value;

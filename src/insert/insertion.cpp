@@ -1,8 +1,12 @@
 #include "insert/insertion.h"
 
 #include "dwg/previewcache.h"
+#include "insert/blockinsert.h"
 #include "platform/messagebox.h"
 #include "platform/openover.h"
+
+#include <QObject>
+#include <QWidget>
 
 namespace insert {
 namespace {
@@ -29,7 +33,101 @@ Outcome handOver(Run &run)
     return Outcome::HandedOver;
 }
 
+// One insert under way: its own copy of the request, its turn, and the
+// caller's window making way. A child of that window, so that it goes with
+// it, answers that come later with it.
+class Insertion : public QObject {
+public:
+    Insertion(const InsertRequest &request, InsertGate::Turn turn)
+        : QObject(request.caller.window), m_options(request.options), m_request(copy(request, m_options)),
+          m_turn(std::move(turn)), m_window(std::in_place, request.caller.window),
+          m_run{m_request, modeRow(m_options.mode), *m_window, {}, {}, this, [this](Outcome o) { end(o); }}
+    {
+    }
+
+    void start();
+
+private:
+    static InsertRequest copy(const InsertRequest &from, const Options &options);
+    void reached(Connection c);
+    void end(Outcome outcome);
+
+    const Options m_options;
+    const InsertRequest m_request;
+    InsertGate::Turn m_turn;
+    std::optional<platform::MakingWay> m_window;
+    Run m_run;
+};
+
+InsertRequest Insertion::copy(const InsertRequest &from, const Options &options)
+{
+    InsertRequest r(options);
+    r.drawing = from.drawing;
+    r.caller = from.caller;
+    r.texts = from.texts;
+    r.cadSteps = from.cadSteps;
+    r.handOver = from.handOver;
+    return r;
+}
+
+void Insertion::start()
+{
+    const InsertRequest &r = m_request;
+    // A mode that does without the CAD program (the queue) checks its
+    // drawing in its own step, which says itself when nothing is selected.
+    if (!m_run.row.reachesCad)
+        return m_run.row.step(m_run);
+    // Nothing selected: refused before the CAD program is contacted.
+    if (r.drawing.trimmed().isEmpty()) {
+        r.caller.hooks.show(QStringLiteral("Please Select a Drawing File"), platform::vbOKOnly | platform::vbInformation,
+                            QStringLiteral("No File Selected"));
+        return end(Outcome::Refused);
+    }
+    if (!drawingLoads(r))
+        return end(Outcome::Refused);
+    if (usesStoredScale(m_run.row, m_options))
+        m_run.storedScale = readStoredScale(r.drawing);
+    ConnectSpec spec;
+    spec.window = &*m_window;
+    spec.activate = m_options.activateCad;
+    spec.activations = r.cadSteps.activations;
+    ConnectAcad(spec, this, [this](Connection c) { reached(std::move(c)); });
+}
+
+void Insertion::reached(Connection c)
+{
+    if (c.outcome == Reached::Failed)
+        return end(Outcome::Failed);   // told, window given back
+    if (c.outcome == Reached::Declined)
+        return end(Outcome::Declined);
+    m_run.app = std::move(c.app);
+    if (m_run.row.handsOver())
+        return end(handOver(m_run));
+    m_run.row.step(m_run);
+}
+
+// The caller's window is back on screen however the insertion ended,
+// unless a dialog opened over it took it on, before the user hears that
+// the CAD program went away.
+void Insertion::end(Outcome outcome)
+{
+    m_window.reset();
+    if (outcome == Outcome::Interrupted)
+        tellInterrupted(m_request.drawing, m_request.caller.hooks);
+    m_turn.reset();
+    deleteLater();
+}
+
 } // namespace
+
+InsertGate::Turn InsertGate::take() const
+{
+    if (underWay())
+        return {};
+    Turn turn = std::make_shared<bool>(true);
+    *m_current = turn;
+    return turn;
+}
 
 void Run::log() const
 {
@@ -59,38 +157,14 @@ void tellInterrupted(const QString &drawing, const MessageHooks &hooks)
                platform::vbOKOnly | platform::vbExclamation, QStringLiteral("AutoCAD Not Loaded"));
 }
 
-Outcome insert(const InsertRequest &r)
+// A gesture while another insert waits for the CAD program is told the
+// program is busy; the insert under way goes on.
+void insert(const InsertRequest &request)
 {
-    // The caller's window makes way while the CAD program starts or inserts,
-    // and is back on screen however the insertion ends, unless a dialog
-    // opened over it takes it on.
-    platform::MakingWay window(r.caller.window);
-    Run run{r, modeRow(r.options.mode), window, {}, {}};
-    // A mode that does without the CAD program (the queue) checks its
-    // drawing in its own step, which says itself when nothing is selected.
-    if (!run.row.reachesCad)
-        return run.row.step(run);
-    // Nothing selected: refused before the CAD program is contacted.
-    if (r.drawing.trimmed().isEmpty()) {
-        r.caller.hooks.show(QStringLiteral("Please Select a Drawing File"), platform::vbOKOnly | platform::vbInformation,
-                            QStringLiteral("No File Selected"));
-        return Outcome::Refused;
-    }
-    if (!drawingLoads(r))
-        return Outcome::Refused;
-    if (usesStoredScale(run.row, r.options))
-        run.storedScale = readStoredScale(r.drawing);
-    ConnectSpec spec;
-    spec.window = &window;
-    spec.activate = r.options.activateCad;
-    spec.activations = r.cadSteps.activations;
-    Connection c = ConnectAcad(spec);
-    if (c.outcome == Reached::Failed)
-        return Outcome::Failed;   // told, window given back
-    if (c.outcome == Reached::Declined)
-        return Outcome::Declined;
-    run.app = std::move(c.app);
-    return run.row.handsOver() ? handOver(run) : run.row.step(run);
+    InsertGate::Turn turn = request.options.inserts.take();
+    if (!turn)
+        return tellBusy(request.caller.hooks);
+    (new Insertion(request, std::move(turn)))->start();
 }
 
 } // namespace insert

@@ -16,6 +16,13 @@
 // supplies (the dialogs of the xref and open modes), so the engine opens
 // no dialog itself. The drawing's stored scale is read only for a mode and
 // options that use it.
+//
+// An insert goes on through the event loop: it waits for each answer of the
+// CAD program without holding the window, which goes on answering the user.
+// It acts on the request as it was when the gesture began, whenever the CAD
+// program answers. One insert is under way at a time, across every window:
+// a gesture that would start a second one meanwhile is told the CAD program
+// is busy, and the first goes on undisturbed.
 #include "cad/cad.h"
 #include "insert/connectacad.h"
 #include "insert/modes.h"
@@ -26,8 +33,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QObject;
 class QWidget;
 namespace platform {
 class MakingWay;
@@ -43,6 +52,20 @@ struct PanelOptions {
     QString typedScale = QStringLiteral("1");   // the scale box's text, used without AutoScale
 };
 
+// Whether an insert is under way, shared by every copy of the options, so
+// that the windows that insert take turns.
+class InsertGate {
+public:
+    // Held by an insert until it ends.
+    using Turn = std::shared_ptr<void>;
+    // A turn when no insert is under way; none while one is.
+    Turn take() const;
+    bool underWay() const { return !m_current->expired(); }
+
+private:
+    std::shared_ptr<std::weak_ptr<void>> m_current = std::make_shared<std::weak_ptr<void>>();
+};
+
 // The insertion options: the panel's choice and what start-up and the
 // options dialog set. One object, owned by the main window's kept state:
 // the main window's panel and the options dialog change it, and every
@@ -56,6 +79,7 @@ struct Options : PanelOptions {
     QString logFile;              // the activity log
     QString user;                 // owner of the drawing queue, named in log records
     ActivityLog activityLog;      // the log's folder, lock and notices, shared by the copies
+    InsertGate inserts;           // the insert under way, shared by the copies
 };
 
 // The window that asks for the insertion.
@@ -100,7 +124,7 @@ struct InsertRequest {
     explicit InsertRequest(const Options &opts) : options(opts) {}
 
     QString drawing;              // path of the drawing, as the file system names it
-    const Options &options;       // shared, read when the insert runs
+    const Options &options;       // shared, copied when the insert begins
     Caller caller;
     Texts texts;
     CadSteps cadSteps;
@@ -120,9 +144,12 @@ enum class Outcome {   // [[nodiscard]], as modes.h first declares it
     Interrupted,  // the CAD program went away during the insert: not told yet (tellInterrupted)
 };
 
-// Runs one insert in the mode of its options. Every end but Interrupted
-// has been told to the user as it happened, or needs no word.
-Outcome insert(const InsertRequest &request);
+// Begins one insert in the mode of its options, with a copy of `request`,
+// unless one is under way (the user is told the CAD program is busy). It
+// ends once the CAD program has answered; every end has then been told to
+// the user as it happened (the CAD program going away midway included), or
+// needs no word. An insert whose window goes first ends with it.
+void insert(const InsertRequest &request);
 
 // The Interrupted end in words: the CAD program went away before the
 // drawing was inserted.
@@ -131,13 +158,17 @@ void tellInterrupted(const QString &drawing, const MessageHooks &hooks = {});
 // One insert as its mode's step is given it: the request, the row of its
 // mode, the caller's window (making way while the CAD program works), the
 // drawing's stored scale where the mode uses it, and the session once the
-// CAD program is reached.
+// CAD program is reached. The step's answers from the CAD program are
+// bound to `context`, which goes when the insert ends or its window goes.
 struct Run {
     const InsertRequest &request;
     const ModeRow &row;
     platform::MakingWay &window;
     StoredScale storedScale;
     std::optional<cad::Application> app;
+    QObject *context = nullptr;
+    // Says how the insert ended; the step calls it once, last.
+    std::function<void(Outcome)> end;
 
     // The activity log's record of this insert, under the mode's method.
     void log() const;

@@ -23,10 +23,11 @@ enum class Mode {
     Count   // how many modes there are: no mode, and the last value
 };
 
-enum class [[nodiscard]] Outcome;   // insertion.h
+enum class Outcome;   // insertion.h
 struct Run;           // insertion.h
-// A mode's own step of an insert: it is given the run and says how it ended.
-using Step = Outcome (*)(Run &run);
+// A mode's own step of an insert: it is given the run and says how it
+// ended (Run::end), at once or once the CAD program has answered.
+using Step = void (*)(Run &run);
 
 // A control's place within its container, in twips.
 struct Twips {
@@ -81,8 +82,8 @@ struct ModeRow {
 };
 
 // The modes' own steps, each in its mode's file.
-Outcome blockStep(Run &run);   // blockinsert.cpp
-Outcome queueStep(Run &run);   // queuestep.cpp
+void blockStep(Run &run);   // blockinsert.cpp
+void queueStep(Run &run);   // queuestep.cpp
 
 inline constexpr Takes kTakesAll{.autoScale = true, .explode = true, .scale = true};
 inline constexpr Takes kTakesNone{};

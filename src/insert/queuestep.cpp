@@ -33,13 +33,13 @@ bool queueDrawing(const QString &user, const QString &path, const QueueTexts &te
 
 // The queue mode's step: a drawing that is selected is checked first, then
 // queued as the request's wording says. Queued or Refused, told either way.
-Outcome queueStep(Run &run)
+void queueStep(Run &run)
 {
     const InsertRequest &r = run.request;
     // The step says itself when nothing is selected.
     if (r.drawing.size() > 1 && !drawingLoads(r))
-        return Outcome::Refused;
-    return queueDrawing(r.options.user, r.drawing, r.texts.queue) ? Outcome::Queued : Outcome::Refused;
+        return run.end(Outcome::Refused);
+    run.end(queueDrawing(r.options.user, r.drawing, r.texts.queue) ? Outcome::Queued : Outcome::Refused);
 }
 
 } // namespace insert

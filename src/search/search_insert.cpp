@@ -52,10 +52,7 @@ void Search::insertResult(bool doubleClick)
     // forward twice.
     request.cadSteps.filediaBeforeWindow = false;
     request.cadSteps.activations = doubleClick ? 2 : 1;
-    // Every other end was told as it happened, shows itself, or was the
-    // user's own (as the main window's inserts).
-    if (insert::insert(request) == insert::Outcome::Interrupted)
-        insert::tellInterrupted(path, hooks);
+    insert::insert(request);
 }
 
 // The dialogs take the result from here on; they give the screen back to

@@ -14,6 +14,7 @@
 #include "../support/plaininserts.h"
 #include "../support/controls.h"
 #include "../support/filebytes.h"
+#include "../support/insertended.h"
 #include "../support/steppedclock.h"
 #include "desktop.h"
 #include "realinput.h"
@@ -141,6 +142,8 @@ void TestGestures::save(Save how)
 
 QString TestGestures::actedOn(Mode mode)
 {
+    if (!insertEnded(q->insertOptions()))
+        return QStringLiteral("an insert that did not end");
     switch (mode) {
     case Block: {
         const QList<cadtest::Call> sent = m_host->calls(QStringLiteral("Document.SendCommand"));

@@ -10,6 +10,7 @@
 #include "../support/appenv.h"
 #include "../support/cad_host.h"
 #include "../support/controls.h"
+#include "../support/insertended.h"
 #include "desktop.h"
 #include "realinput.h"
 
@@ -164,8 +165,9 @@ private slots:
         QVERIFY(desktop::settle());
         QVERIFY(clickOn(child<QAbstractButton>(caller, fromSearch ? "Command3" : "Command11")));
         if (mode == 1) {
+            // The dialog opens once the CAD program has answered.
+            QVERIFY(QTest::qWaitFor([] { return platform::forms::find<Xattach>() != nullptr; }, 30000));
             auto *xref = platform::forms::find<Xattach>();
-            QVERIFY(xref);
             QVERIFY(desktop::settle());
             QVERIFY(clickOn(child<QAbstractButton>(xref, "Command3")));
         }
@@ -173,6 +175,7 @@ private slots:
         // window is back and pinned, and the window manager has done all
         // that both programs asked of it.
         QVERIFY(QTest::qWaitFor([this] { return !prompts().isEmpty(); }, 30000));
+        QVERIFY(insertEnded(main->insertOptions()));
         QVERIFY(desktop::settle());
         QVERIFY(caller->isVisible());
         QVERIFY(platform::isAlwaysOnTop(caller));

@@ -4,6 +4,7 @@
 // window has opened them; Add Queue's View opens the queue with the main
 // window disabled until it closes.
 #include "../support/controls.h"
+#include "../support/insertended.h"
 #include "../search/searchcontrols.h"
 #include "../search/searchwait.h"
 #include "mainwindowrun.h"
@@ -100,6 +101,7 @@ private:
         QVERIFY(ui.resultList->count() == 1);
         optionButton(s, mode)->click();
         ui.insertButton->click();
+        QVERIFY(insertEnded(q->insertOptions()));
         platform::Form *dialog = find<Xattach>() ? static_cast<platform::Form *>(find<Xattach>()) : find<cmode>();
         QVERIFY(dialog && dialog->isVisible() && !s->isVisible());
         QTest::mouseClick(button(dialog, "Command2"), Qt::LeftButton);
@@ -125,6 +127,7 @@ void TestDialogsMain::xrefHandOver()
     QTest::mouseClick(q->cellWidget(1), Qt::LeftButton);
     child<QRadioButton>(q, "Option2")->setChecked(true);
     child<GraphicButton>(q, "Command11")->click();
+    QVERIFY(insertEnded(q->insertOptions()));
     Xattach *x = find<Xattach>();
     QVERIFY(x && x->isVisible());
     QVERIFY(!q->isVisible());
@@ -152,6 +155,7 @@ void TestDialogsMain::openHandOver()
     QTest::mouseClick(q->cellWidget(1), Qt::LeftButton);
     child<QRadioButton>(q, "Option3")->setChecked(true);
     child<GraphicButton>(q, "Command11")->click();
+    QVERIFY(insertEnded(q->insertOptions()));
     cmode *c = find<cmode>();
     QVERIFY(c && c->isVisible());
     QVERIFY(!q->isVisible());
@@ -174,6 +178,7 @@ void TestDialogsMain::cellHandsOverItsOwnDrawing()
     QTest::mouseClick(q->cellWidget(1), Qt::LeftButton);
     child<QRadioButton>(q, "Option2")->setChecked(true);
     QVERIFY(QMetaObject::invokeMethod(q->cellWidget(2), "doubleClicked"));
+    QVERIFY(insertEnded(q->insertOptions()));
     Xattach *x = find<Xattach>();
     QVERIFY(x);
     QCOMPARE(textBox(x, "Text1")->text(), b);

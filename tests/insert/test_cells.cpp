@@ -7,6 +7,7 @@
 #include "../support/plaininserts.h"
 #include "../support/controls.h"
 #include "../support/filebytes.h"
+#include "../support/insertended.h"
 #include "app/quorvel.h"
 #include "dialogs/cmode.h"
 #include "dialogs/xattach.h"
@@ -143,6 +144,7 @@ void TestCells::loadLibrary(const QString &name, const QStringList &paths)
 
 void TestCells::checkInserted(Mode mode, int cell, const QString &own)
 {
+    QVERIFY(insertEnded(q->insertOptions()));
     const QString at = QStringLiteral("cell %1").arg(cell);
     switch (mode) {
     case Queue: {

@@ -5,6 +5,7 @@
 #include "../support/appenv.h"
 #include "../support/controls.h"
 #include "../support/cad_host.h"
+#include "../support/insertended.h"
 #include "app/quorvel.h"
 #include "dialogs/cmode.h"
 #include "dialogs/xattach.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -111,6 +113,8 @@ private slots:
     void dialogsNameTheVersionsNotFound();
     void cellDoubleClickIsWired();
     void loadingWindow();
+    void theWindowAnswersWhileTheCadProgramWorks();
+    void aSecondInsertMeanwhileIsToldBusy();
 
 private:
     // Options of the run; the drawing is made with its stored scale.
@@ -119,7 +123,17 @@ private:
     void loadLibrary(const QStringList &lines);
     // Selects `path` as a user does: its library loaded, its cell clicked.
     void select(const QString &path);
-    void doubleClick(int cell) { QTest::mouseDClick(q->cellWidget(cell), Qt::LeftButton); }
+    void doubleClick(int cell)
+    {
+        QTest::mouseDClick(q->cellWidget(cell), Qt::LeftButton);
+        awaitInsert();
+    }
+    void clickInsert()
+    {
+        child<GraphicButton>(q, "Command11")->click();
+        awaitInsert();
+    }
+    void awaitInsert() { QVERIFY(insertEnded(q->insertOptions())); }
     void setBlockOptions(bool explode, bool autoScale, const QString &scale = QStringLiteral("1.00"));
     QString makeDrawing(const QString &name, const QString &storedScale = {});
     bool startCad(Cad state, const QJsonObject &script = {});
@@ -132,6 +146,9 @@ private:
     int connectionsSince(int before) const { return int(m_host->events(QStringLiteral("connect")).size()) - before - 1; }
     QStringList queue() const { return AppEnv::lines(m_env->userDir() + QStringLiteral("/tester.crt")); }
     QStringList blockCalls(const QString &command, int filedia, bool explode, bool autoScale) const;
+    // Clicks Insert on a block insert whose command the CAD program answers
+    // only when released; true when the button came back before that.
+    bool clickInsertHeld();
 
     std::unique_ptr<AppEnv> m_env;
     std::unique_ptr<cadtest::CadHost> m_host;
@@ -323,7 +340,7 @@ void TestInsert::runs()
     ShowCounter loading(QStringLiteral("LoadAcad"));
     const int connections = int(m_host->events(QStringLiteral("connect")).size());
 
-    child<GraphicButton>(q, "Command11")->click();
+    clickInsert();
     const int insertConnections = connectionsSince(connections);
 
     for (QString &m : messages)
@@ -363,7 +380,7 @@ void TestInsert::versionsTriedNewestFirst()
     m_dialogs->answers << platform::vbYes;
     setBlockOptions(false, false);
     select(path);
-    child<GraphicButton>(q, "Command11")->click();
+    clickInsert();
     QCOMPARE(m_host->app().Version(), QStringLiteral("18.0"));
     QCOMPARE(m_host->events(QStringLiteral("start")).size(), 1);
     QCOMPARE(m_host->calls(QStringLiteral("Document.SendCommand")).size(), 1);
@@ -394,7 +411,7 @@ void TestInsert::activationByVersionAndAcadver()
     q->insertOptions().activateCad = acadver != 0;
     select(makeDrawing(QStringLiteral("Door.dwg")));
     setMode(Xref);
-    child<GraphicButton>(q, "Command11")->click();
+    clickInsert();
     QCOMPARE(m_activated, activated ? QStringList{QStringLiteral("Quorvel CAD - [Drawing1.dwg]")} : QStringList());
     QCOMPARE(m_host->calls(QStringLiteral("Application.Caption")).size(), activated ? 1 : 0);
     QCOMPARE(m_host->calls(QStringLiteral("Application.Activate")).size(), activated ? 1 : 0);
@@ -421,7 +438,7 @@ void TestInsert::nameClash()
     q->insertOptions().nameCheck = xbcheck != 0;
     select(makeDrawing(QStringLiteral("Door.DWG")));
     setBlockOptions(false, false);
-    child<GraphicButton>(q, "Command11")->click();
+    clickInsert();
 
     QCOMPARE(m_host->calls(QStringLiteral("Document.Blocks")).size(), xbcheck);
     QVERIFY(q->isVisible());
@@ -474,7 +491,7 @@ void TestInsert::scales()
     const QString path = makeDrawing(QStringLiteral("Door.dwg"), stored);
     select(path);
     setBlockOptions(false, autoScale, typed);
-    child<GraphicButton>(q, "Command11")->click();
+    clickInsert();
 
     QVERIFY(q->isVisible());
     if (!sentScale.isEmpty()) {
@@ -520,7 +537,7 @@ void TestInsert::awkwardPaths()
     const QString path = makeDrawing(name);
     select(path);
     setBlockOptions(explode, false);
-    child<GraphicButton>(q, "Command11")->click();
+    clickInsert();
 
     QVERIFY(q->isVisible());
     const auto cmds = commands();
@@ -561,14 +578,14 @@ void TestInsert::aBusyCadProgramGetsNothing()
     const QString first = makeDrawing(QStringLiteral("Door.dwg"));
     select(first);
     setBlockOptions(false, false);
-    child<GraphicButton>(q, "Command11")->click();
+    clickInsert();
     QCOMPARE(logRecords().size(), 1);
     const auto waiting = cad::testing::hostState(m_host->app());
     QVERIFY(waiting.value("prompt").toString().startsWith(QStringLiteral("Specify insertion point")));
 
     select(makeDrawing(QStringLiteral("Window.dwg")));
     setBlockOptions(explode, false);
-    child<GraphicButton>(q, "Command11")->click();
+    clickInsert();
     QCOMPARE(boxes(), QStringList{kBusy});
     QVERIFY(q->isVisible());
     QCOMPARE(m_host->calls(QStringLiteral("Document.SendCommand")).size(), 1);
@@ -613,7 +630,7 @@ void TestInsert::failuresEndCleanlyAndLogNothing()
     m_dialogs->answers = answers;
     select(makeDrawing(QStringLiteral("Door.dwg")));
     setBlockOptions(explode, false);
-    child<GraphicButton>(q, "Command11")->click();
+    clickInsert();
 
     QCOMPARE(boxes(), messages);
     QVERIFY(q->isVisible());
@@ -642,7 +659,7 @@ void TestInsert::cadClosingMidInsertIsSaid()
     const QString path = makeDrawing(QStringLiteral("Door.dwg"));
     select(path);
     setBlockOptions(explode, false);
-    child<GraphicButton>(q, "Command11")->click();
+    clickInsert();
 
     QCOMPARE(boxes(), QStringList{QStringLiteral("AutoCAD Not Loaded|AutoCAD closed before %1 could be inserted.\r\n"
                                                  "Start AutoCAD, then try again.|48")
@@ -678,7 +695,7 @@ void TestInsert::fdsDecidesFiledia()
     q->insertOptions().keepFiledia = fds == 1;
     select(makeDrawing(QStringLiteral("Door.dwg")));
     setBlockOptions(false, false);
-    child<GraphicButton>(q, "Command11")->click();
+    clickInsert();
     QStringList got;
     for (const auto &c : m_host->calls(QStringLiteral("Document.SetVariable")))
         got << call(c.member, c.args);
@@ -713,7 +730,7 @@ void TestInsert::logThatCannotBeWrittenIsToldOnce()
     select(drawing);
     setBlockOptions(false, false);
     for (int i = 0; i < 3; ++i)
-        child<GraphicButton>(q, "Command11")->click();
+        clickInsert();
     QCOMPARE(m_host->calls(QStringLiteral("Document.SendCommand")).size(), 3);
     QCOMPARE(m_dialogs->titles(), QStringList{QStringLiteral("Activity Log")});
     const QString told = m_dialogs->prompts().at(0);
@@ -722,8 +739,8 @@ void TestInsert::logThatCannotBeWrittenIsToldOnce()
         QVERIFY2(told.contains(part), qPrintable(told));
 
     q->insertOptions().logFile = m_env->tempDir() + QStringLiteral("/other/log.csv");
-    child<GraphicButton>(q, "Command11")->click();
-    child<GraphicButton>(q, "Command11")->click();
+    clickInsert();
+    clickInsert();
     QCOMPARE(m_dialogs->titles().size(), 2);
     QVERIFY(m_dialogs->prompts().at(1).contains(m_env->tempDir() + QStringLiteral("/other/log.csv")));
 }
@@ -740,7 +757,7 @@ void TestInsert::emptyPathRefusedBeforeContact()
 {
     QFETCH(int, mode);
     setMode(Mode(mode));
-    child<GraphicButton>(q, "Command11")->click();
+    clickInsert();
     QCOMPARE(boxes(), QStringList{QStringLiteral("No File Selected|Please Select a Drawing File|64")});
     QVERIFY(q->isVisible());
     QCOMPARE(logRecords(), QStringList());
@@ -768,7 +785,7 @@ void TestInsert::xrefAndOpenHandedToDialogs()
     const QString door = makeDrawing(QStringLiteral("Door.dwg"));
     select(door);
     setMode(Mode(mode));
-    child<GraphicButton>(q, "Command11")->click();
+    clickInsert();
     QCOMPARE(boxes(), messages);
     const bool handed = cad != Declined;
     QCOMPARE(q->isVisible(), !handed);
@@ -811,6 +828,7 @@ void TestInsert::cellUsesItsOwnDrawing()
     setBlockOptions(false, true);
     setMode(Mode(mode));
     QVERIFY(QMetaObject::invokeMethod(q->cellWidget(cell), "doubleClicked"));
+    awaitInsert();
 
     if (mode == Queue) {
         QCOMPARE(queue(), QStringList{own});
@@ -840,10 +858,12 @@ void TestInsert::listThenCellInsertsTheCellsDrawing()
     setBlockOptions(false, false);
     child<browse::DrawingListView>(q, "List1")->setCurrentRow(1);
     emit child<browse::DrawingListView>(q, "List1")->doubleClicked(child<browse::DrawingListView>(q, "List1")->model()->index(1, 0));
+    awaitInsert();
     if (clickFirst)
         doubleClick(1);
     else
         QVERIFY(QMetaObject::invokeMethod(q->cellWidget(1), "doubleClicked"));
+    awaitInsert();
 
     QStringList sent;
     for (const auto &c : m_host->calls(QStringLiteral("Document.SendCommand")))
@@ -891,7 +911,7 @@ void TestInsert::drawingThatCannotBeLoadedIsRefused()
         switch (way) {
         case 0:
             QTest::mouseClick(q->cellWidget(2), Qt::LeftButton);
-            child<GraphicButton>(q, "Command11")->click();
+            clickInsert();
             break;
         case 1:
             QTest::mouseClick(q->cellWidget(2), Qt::LeftButton);
@@ -905,6 +925,7 @@ void TestInsert::drawingThatCannotBeLoadedIsRefused()
             emit child<browse::DrawingListView>(q, "List1")->doubleClicked(child<browse::DrawingListView>(q, "List1")->currentIndex());
             break;
         }
+        awaitInsert();
         QCOMPARE(boxes(), QStringList{refusal});
         QVERIFY(q->isVisible());
     }
@@ -930,7 +951,7 @@ void TestInsert::dialogsNameTheVersionsNotFound()
     QVERIFY(startCad(Running));
     select(makeDrawing(QStringLiteral("Door.dwg")));
     setMode(Mode(mode));
-    child<GraphicButton>(q, "Command11")->click();
+    clickInsert();
     QWidget *dialog = mode == Xref ? static_cast<QWidget *>(platform::forms::find<Xattach>()) : platform::forms::find<cmode>();
     QVERIFY(dialog && dialog->isVisible());
     if (mode == Open)
@@ -982,6 +1003,80 @@ void TestInsert::everyModeHasAStepOrADialog()
 {
     for (const insert::ModeRow &row : insert::modes())
         QVERIFY2((row.step != nullptr) != row.handsOver(), qPrintable(QString::number(row.stored)));
+}
+
+bool TestInsert::clickInsertHeld()
+{
+    const QJsonObject hold{{"member", "Document.SendCommand"}, {"hold", true}};
+    if (!startCad(Running, {{"fail", QJsonArray{hold}}, {"input", QJsonArray{cadtest::point(0, 0, 0), cadtest::text({})}}}))
+        return false;
+    setBlockOptions(false, false);
+    select(makeDrawing(QStringLiteral("Door.dwg")));
+    // A window that waited in place would give the button back only with
+    // the answer: then the answer is let go from within that wait, so that
+    // the test ends either way.
+    bool returned = false;
+    QTimer fallback;
+    connect(&fallback, &QTimer::timeout, this, [&] {
+        if (!returned && !m_host->calls(QStringLiteral("Document.SendCommand")).isEmpty())
+            cad::testing::releaseHeld(m_host->app());
+    });
+    fallback.start(10);
+    child<GraphicButton>(q, "Command11")->click();
+    returned = true;
+    return q->insertOptions().inserts.underWay()
+        && QTest::qWaitFor([this] { return !m_host->calls(QStringLiteral("Document.SendCommand")).isEmpty(); }, 60000);
+}
+
+// The CAD program answers the insert command late, when the test lets it:
+// meanwhile the window's thread services a timer and takes a click, and
+// the insert is made once the answer comes.
+void TestInsert::theWindowAnswersWhileTheCadProgramWorks()
+{
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    timer.start(5);
+    QVERIFY2(clickInsertHeld(), "the Insert button came back only with the CAD program's answer");
+
+    const int before = ticks;
+    QVERIFY(QTest::qWaitFor([&] { return ticks >= before + 3; }, 60000));
+    QPushButton other(QStringLiteral("Other"));
+    other.show();
+    int clicks = 0;
+    connect(&other, &QPushButton::clicked, this, [&clicks] { ++clicks; });
+    QTest::mouseClick(&other, Qt::LeftButton);
+    QCOMPARE(clicks, 1);
+    QVERIFY(q->insertOptions().inserts.underWay());
+    QCOMPARE(logRecords(), QStringList());
+
+    cad::testing::releaseHeld(m_host->app());
+    QVERIFY(insertEnded(q->insertOptions()));
+    QCOMPARE(m_host->calls(QStringLiteral("Document.SendCommand")).size(), 1);
+    QCOMPARE(commands().value(0).value("result").toString(), QStringLiteral("done"));
+    QCOMPARE(logRecords().size(), 1);
+    QVERIFY(q->isVisible());
+    QCOMPARE(boxes(), QStringList());
+}
+
+// While the first insert waits for the CAD program, the main window's
+// Insert and a cell's double-click are told the program is busy; the
+// first goes on alone and is made once.
+void TestInsert::aSecondInsertMeanwhileIsToldBusy()
+{
+    QVERIFY2(clickInsertHeld(), "the Insert button came back only with the CAD program's answer");
+    const int connections = int(m_host->events(QStringLiteral("connect")).size());
+
+    child<GraphicButton>(q, "Command11")->click();
+    QVERIFY(QMetaObject::invokeMethod(q->cellWidget(1), "doubleClicked"));
+    QCOMPARE(boxes(), (QStringList{kBusy, kBusy}));
+    QCOMPARE(connectionsSince(connections), 0);
+
+    cad::testing::releaseHeld(m_host->app());
+    QVERIFY(insertEnded(q->insertOptions()));
+    QCOMPARE(m_host->calls(QStringLiteral("Document.SendCommand")).size(), 1);
+    QCOMPARE(logRecords().size(), 1);
+    QCOMPARE(boxes(), (QStringList{kBusy, kBusy}));
 }
 
 QTEST_MAIN(TestInsert)

@@ -9,6 +9,7 @@
 #include "support/appenv.h"
 #include "support/controls.h"
 #include "support/cad_host.h"
+#include "support/insertended.h"
 
 #include "dialogs/cmode.h"
 #include "dialogs/xattach.h"
@@ -86,6 +87,7 @@ class TestSearchInsert : public QObject {
             QTest::mouseClick(ui->resultList->viewport(), Qt::LeftButton, {}, r.center());
             QTest::mouseDClick(ui->resultList->viewport(), Qt::LeftButton, {}, r.center());
         }
+        QVERIFY(insertEnded(mainOptions));
     }
 
 private slots:

@@ -82,7 +82,8 @@ std::optional<Script> Script::load(const QString &file, QString *error)
                                r.value(QStringLiteral("message")).toString(QStringLiteral("Injected failure.")),
                                r.value(QStringLiteral("after")).toInt(0), r.value(QStringLiteral("times")).toInt(-1),
                                r.value(QStringLiteral("hang")).toBool(), r.value(QStringLiteral("exit")).toBool(),
-                               r.value(QStringLiteral("lateMs")).toInt(0)};
+                               r.value(QStringLiteral("lateMs")).toInt(0),
+                               r.value(QStringLiteral("hold")).toBool()};
     }
     s.idleSeconds = o.value(QStringLiteral("idleSeconds")).toInt(s.idleSeconds);
     return s;

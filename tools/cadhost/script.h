@@ -9,7 +9,7 @@
 //   "input": [{"point": [1, 2, 0]}, {"text": "2"}, {"cancel": true}, "typed text"],
 //   "fail": [{"member": "Document.GetVariable", "arg": "dimscale",
 //             "message": "...", "after": 0, "times": 1, "hang": false, "exit": false,
-//             "lateMs": 0}],
+//             "lateMs": 0, "hold": false}],
 //   "idleSeconds": 300                     // ends when no client came for this long
 // }
 //
@@ -22,7 +22,9 @@
 // "exit" the program ends at that call, as one that is closed or crashes;
 // with "lateMs" the call does not fail but is carried out and answered that
 // many milliseconds late, as by a program busy with something else, the
-// calls after it waiting their turn.
+// calls after it waiting their turn; with "hold" the call, and every one
+// after it, waits until a client sends Host.Release, then is answered as
+// usual: a program that answers late, at the moment a test chooses.
 #include "commandline.h"
 
 #include <QJsonArray>
@@ -43,6 +45,7 @@ struct FailRule {
     bool hang = false;
     bool exit = false;
     int lateMs = 0;
+    bool hold = false;
     int seen = 0;
 
     // Counts the call; true when this one is to fail.

@@ -49,6 +49,7 @@ const Server::Entry Server::kImmediate[] = {
     {"Host.Type", &Server::hostType},
     {"Host.Cancel", &Server::hostCancel},
     {"Host.Quit", &Server::hostQuit},
+    {"Host.Release", &Server::hostRelease},
 };
 
 Server::Server(Model *model, CommandLine *line, CallLog *log, QList<FailRule> failures, QObject *parent)
@@ -131,7 +132,7 @@ void Server::handle(const Request &r)
 
 void Server::processQueue()
 {
-    while (!m_prompting && !m_busy && !m_queue.isEmpty()) {
+    while (!m_prompting && !m_busy && !m_held && !m_queue.isEmpty()) {
         const Request r = m_queue.takeFirst();
         if (r.socket)
             dispatch(r);
@@ -151,6 +152,8 @@ void Server::dispatch(const Request &r)
             return carryOutLate(r, rule.lateMs);
         if (rule.exit)
             endProgram();   // the call is never answered: the program has gone
+        else if (rule.hold)
+            m_held = r;
         else if (!rule.hang)
             fail(r, rule.message);
         return; // a hanging call is never answered
@@ -393,6 +396,17 @@ void Server::hostQuit(const Request &r)
 {
     reply(r, QJsonValue());
     endProgram();
+}
+
+// The held call is answered now, and the calls queued behind it after it.
+void Server::hostRelease(const Request &r)
+{
+    reply(r, QJsonValue());
+    if (const std::optional<Request> held = std::exchange(m_held, std::nullopt)) {
+        if (held->socket)
+            carryOut(*held);
+        processQueue();
+    }
 }
 
 void Server::endProgram()

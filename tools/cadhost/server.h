@@ -88,6 +88,7 @@ private:
     void hostType(const Request &r);
     void hostCancel(const Request &r);
     void hostQuit(const Request &r);
+    void hostRelease(const Request &r);
 
     Model *m_model;
     CommandLine *m_line;
@@ -97,6 +98,7 @@ private:
     QList<Request> m_queue;
     std::optional<Request> m_prompting; // waits for the user's answer
     bool m_busy = false;                // a late call is being carried out
+    std::optional<Request> m_held;      // waits for Host.Release
     QTimer m_idle;
 };
 
