@@ -35,7 +35,7 @@ DwgThumbnail::DwgThumbnail(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-bool DwgThumbnail::setDwgFileName(const QString &path)
+void DwgThumbnail::clearShown()
 {
     m_fileName.clear();
     m_version.clear();
@@ -45,15 +45,41 @@ bool DwgThumbnail::setDwgFileName(const QString &path)
     m_error.clear();
     m_picture = {};
     update();
-    if (path.isEmpty())
-        return true;
+}
+
+QSize DwgThumbnail::pictureBoxNow() const
+{
     // A cell on the screen takes its picture now, at its size; one not
     // shown yet (laid out later) when it is first painted.
-    const QSize box = isVisible() ? pictureBox().size() : QSize();
-    const int mode = m_stretchMode;
-    const dwg::LoadedPreview loaded = dwg::PreviewCache::instance().picture(
-        path, box.isEmpty() ? QString() : pictureKey(box, mode),
-        [&](const QImage &whole) { return fitted(whole, box, mode); });
+    return isVisible() ? pictureBox().size() : QSize();
+}
+
+dwg::LoadedPreview DwgThumbnail::load(const QString &path, QSize box, int mode)
+{
+    return dwg::PreviewCache::instance().picture(path, box.isEmpty() ? QString() : pictureKey(box, mode),
+                                                 [&](const QImage &whole) { return fitted(whole, box, mode); });
+}
+
+std::optional<dwg::LoadedPreview> DwgThumbnail::kept(const QString &path, QSize box, int mode)
+{
+    if (box.isEmpty())
+        return std::nullopt;
+    return dwg::PreviewCache::instance().keptPicture(path, pictureKey(box, mode));
+}
+
+bool DwgThumbnail::setDwgFileName(const QString &path)
+{
+    if (path.isEmpty()) {
+        clearShown();
+        return true;
+    }
+    const QSize box = pictureBoxNow();
+    return showLoaded(path, load(path, box, m_stretchMode), box, m_stretchMode);
+}
+
+bool DwgThumbnail::showLoaded(const QString &path, const dwg::LoadedPreview &loaded, QSize box, int mode)
+{
+    clearShown();
     if (!loaded.error.isEmpty()) {
         m_error = loaded.error;
         return false;
@@ -66,7 +92,7 @@ bool DwgThumbnail::setDwgFileName(const QString &path)
     if (!loaded.picture.isNull()) {
         m_picture = loaded.picture;
         m_pictureSize = box;
-        m_pictureMode = m_stretchMode;
+        m_pictureMode = mode;
     }
     return true;
 }
