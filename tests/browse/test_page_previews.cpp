@@ -1,0 +1,227 @@
+// A page whose drawings a slow share has not given yet: its names show at
+// once, the window takes input meanwhile, each preview paints as its read
+// comes back, and a page turned away from never paints its previews into
+// the next page's cells. The browser is given a hook that holds its reads
+// until the test lets them go.
+#include "../support/appenv.h"
+#include "browse/drawinglist.h"
+#include "browse/librarybrowser.h"
+#include "dwg/dwgthumbnail.h"
+#include "dwg/dwgviewx.h"
+#include "dwg/previewcache.h"
+#include "platform/messagebox.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QMutex>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QDeadlineTimer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWaitCondition>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <set>
+
+namespace {
+
+// Holds every read of a drawing in `held` until release(), and knows which
+// reads are being held.
+class HeldReads {
+public:
+    void hold(const QStringList &paths)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_held = {paths.begin(), paths.end()};
+        m_changed.wakeAll();   // reads no longer held go on
+    }
+    void release() { hold({}); }
+    void operator()(const QString &path)
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_held.count(path) == 0)
+            return;
+        m_inside.insert(path);
+        m_changed.wakeAll();
+        while (m_held.count(path) > 0)
+            m_changed.wait(&m_mutex);
+        m_inside.erase(m_inside.find(path));
+        m_changed.wakeAll();
+    }
+    // Waits until `holding` says yes of the reads held; false after a minute.
+    bool waitUntil(const std::function<bool(const std::multiset<QString> &)> &holding)
+    {
+        QMutexLocker lock(&m_mutex);
+        QDeadlineTimer deadline(60000);
+        while (!holding(m_inside))
+            if (!m_changed.wait(&m_mutex, deadline))
+                return false;
+        return true;
+    }
+
+private:
+    QMutex m_mutex;
+    QWaitCondition m_changed;
+    std::set<QString> m_held;
+    std::multiset<QString> m_inside;
+};
+
+bool anyHeld(const std::multiset<QString> &inside) { return !inside.empty(); }
+
+// The browser's widgets in a window of their own, as the main window holds them.
+struct Window {
+    QWidget top;
+    browse::BrowserWidgets w;
+    Window()
+    {
+        top.resize(900, 700);
+        w.drawingList = new browse::DrawingListView(&top);
+        w.drawingList->setGeometry(0, 0, 200, 700);
+        w.grid = new QGroupBox(&top);
+        w.grid->setGeometry(200, 0, 700, 600);
+        for (auto &cell : w.cells)
+            cell = new DwgThumbnail(w.grid);
+        w.emptyHint = new QLabel(w.grid);
+        w.enlargeFrame = new QWidget(w.grid);
+        w.enlargeFrame->hide();
+        w.viewer = new DwgViewX(w.enlargeFrame);
+        w.viewerPlaceholder = new DwgThumbnail(w.enlargeFrame);
+        w.drawingInfo = new QPlainTextEdit(&top);
+        w.drawingInfo->setGeometry(200, 600, 400, 100);
+        w.previousButton = new QPushButton(QStringLiteral("Previous"), &top);
+        w.nextButton = new QPushButton(QStringLiteral("Next"), &top);
+        w.enlargeButton = new QPushButton(QStringLiteral("Enlarge"), &top);
+        w.previousButton->setGeometry(600, 600, 100, 30);
+        w.nextButton->setGeometry(700, 600, 100, 30);
+        w.enlargeButton->setGeometry(800, 600, 100, 30);
+    }
+};
+
+} // namespace
+
+class TestPagePreviews : public QObject {
+    Q_OBJECT
+    std::unique_ptr<AppEnv> env;
+    std::unique_ptr<platform::ScriptedDialogs> dialogs;
+    QStringList paths;   // paths[i]: list line i + 1's drawing
+    QString listFile;
+    HeldReads reads;
+    std::unique_ptr<Window> window;
+    browse::LibraryBrowser *browser = nullptr;
+
+    QStringList cellDrawings() const
+    {
+        QStringList out;
+        for (int n = 1; n <= 20; ++n)
+            out << browser->cellDrawing(n);
+        return out;
+    }
+    QStringList cellFiles() const
+    {
+        QStringList out;
+        for (DwgThumbnail *cell : window->w.cells)
+            out << cell->DwgFileName();
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        env = std::make_unique<AppEnv>();
+        dialogs = std::make_unique<platform::ScriptedDialogs>();
+        QStringList lines;
+        for (int i = 1; i <= 40; ++i) {
+            paths << env->drawing(QStringLiteral("d%1.dwg").arg(i));
+            lines << paths.last() + QStringLiteral(";Label %1").arg(i);
+        }
+        listFile = env->writeList(QStringLiteral("Doors"), lines);
+    }
+    void init()
+    {
+        dwg::PreviewCache::instance().clear();
+        window = std::make_unique<Window>();
+        browser = new browse::LibraryBrowser(window->w, browse::steadyClock(), &window->top, std::ref(reads));
+        window->top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window->top));
+        browser->layOutCells();
+    }
+    void cleanup()
+    {
+        reads.release();   // the browser's readers end before it does
+        window.reset();
+        QVERIFY(dialogs->boxes.isEmpty());
+    }
+
+    // The names, the caption and the buttons at once; the previews as the
+    // share gives them, the window answering meanwhile.
+    void aPageShowsAtOnceAndItsPreviewsWhenRead()
+    {
+        reads.hold(paths.mid(0, 20));
+        QSignalSpy shown(browser, &browse::LibraryBrowser::pagePreviewsShown);
+        browser->pick({QStringLiteral("Doors"), library::ListFile::atPath(listFile)});
+        QVERIFY(reads.waitUntil(anyHeld));
+        QCOMPARE(window->w.drawingList->count(), 40);
+        QCOMPARE(window->w.drawingList->text(0), QStringLiteral("Label 1"));
+        QVERIFY(window->w.grid->title().endsWith(QStringLiteral("Page 1 of 2")));
+        QVERIFY(window->w.nextButton->isEnabled());
+        QVERIFY(browser->previewsAwaited());
+        QCOMPARE(cellFiles(), QStringList(20, QString()));
+        // Input is taken while the reads wait: a click on the list selects.
+        window->w.drawingList->setCurrentRow(1);
+        QCOMPARE(browser->selectedDrawing(), paths[1]);
+        QCOMPARE(browser->cellDrawing(2), paths[1]);   // the cell chosen shows its own
+        QVERIFY(shown.isEmpty());
+
+        reads.release();
+        QVERIFY(shown.wait(60000));
+        QVERIFY(!browser->previewsAwaited());
+        QCOMPARE(cellDrawings(), paths.mid(0, 20));
+        QCOMPARE(cellFiles(), paths.mid(0, 20));
+    }
+
+    // Next before the first page's previews came: their reads are let go
+    // only once the turn is made, and none of them paints into page 2.
+    void aPageTurnedAwayFromNeverPaintsItsPreviews()
+    {
+        reads.hold(paths.mid(0, 40));
+        browser->pick({QStringLiteral("Doors"), library::ListFile::atPath(listFile)});
+        QVERIFY(reads.waitUntil(anyHeld));
+        browser->next();
+        QCOMPARE(browser->firstLineShown(), 21);
+        QVERIFY(window->w.grid->title().endsWith(QStringLiteral("Page 2 of 2")));
+        QCOMPARE(cellFiles(), QStringList(20, QString()));
+
+        // Page 1's reads held at the time go on first, then page 2's.
+        const QStringList firstPage = paths.mid(0, 20);
+        reads.hold(paths.mid(20, 20));
+        QVERIFY(reads.waitUntil([&](const std::multiset<QString> &inside) {
+            return std::none_of(inside.begin(), inside.end(), [&](const QString &p) { return firstPage.contains(p); });
+        }));
+        QSignalSpy shown(browser, &browse::LibraryBrowser::pagePreviewsShown);
+        reads.release();
+        QVERIFY(shown.wait(60000));
+        QCOMPARE(cellDrawings(), paths.mid(20, 20));
+        QCOMPARE(cellFiles(), paths.mid(20, 20));
+    }
+
+    // Back to a page read before: its pictures are shown with the turn,
+    // with no read waited for.
+    void aPageReadBeforeShowsAtOnce()
+    {
+        QSignalSpy shown(browser, &browse::LibraryBrowser::pagePreviewsShown);
+        browser->pick({QStringLiteral("Doors"), library::ListFile::atPath(listFile)});
+        QVERIFY(shown.count() == 1 || shown.wait(60000));
+        browser->next();
+        QVERIFY(shown.count() == 2 || shown.wait(60000));
+        reads.hold(paths);
+        browser->previous();
+        QVERIFY(!browser->previewsAwaited());
+        QCOMPARE(cellFiles(), paths.mid(0, 20));
+    }
+};
+
+QTEST_MAIN(TestPagePreviews)
+#include "test_page_previews.moc"
