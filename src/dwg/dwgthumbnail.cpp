@@ -22,6 +22,12 @@ QString pictureKey(QSize box, int mode)
     return QStringLiteral("cell|%1x%2|%3").arg(box.width()).arg(box.height()).arg(stretchKind(mode));
 }
 
+// What a cell's "no preview" picture of a drawing depends on.
+QString noPreviewKey(QSize box, quint32 background)
+{
+    return QStringLiteral("no preview|%1x%2|%3").arg(box.width()).arg(box.height()).arg(background);
+}
+
 // The whole preview fitted into `box`, its shape kept.
 QImage fitted(const QImage &whole, QSize box, int mode)
 {
@@ -150,7 +156,13 @@ const QImage &DwgThumbnail::picture()
     const QSize box = pictureBox().size();
     if (m_noPreview) {
         if (m_picture.isNull() || m_pictureSize != box || m_pictureBack != m_bitmapBackColor) {
-            m_picture = dwg::noPreviewPicture(box, m_fileName, dwg::fromOleColor(m_bitmapBackColor));
+            // Its name written once for each size and background, in the
+            // shared cache: a page turned back, or a cell highlighted
+            // again, writes no text.
+            const auto make = [&] { return dwg::noPreviewPicture(box, m_fileName, dwg::fromOleColor(m_bitmapBackColor)); };
+            m_picture = m_version.isEmpty() ? make()
+                                            : dwg::PreviewCache::instance().picture(
+                                                  m_version, noPreviewKey(box, m_bitmapBackColor), make);
             m_pictureSize = box;
             m_pictureBack = m_bitmapBackColor;
         }
