@@ -262,7 +262,7 @@ void LibraryBrowser::readListed(int cell)
     Cell &c = m_cells[std::size_t(cell - 1)];
     forgetReads(c);
     const PreviewRequest request{cell, c.ticket, c.listed.path, c.view->pictureBoxNow(), c.view->StretchBltMode()};
-    if (const auto kept = DwgThumbnail::kept(request.path, request.box, request.mode)) {
+    if (const auto kept = c.view->kept(request.path)) {
         showInCell(c, request.path, *kept, request.box, request.mode);
     } else {
         // Empty until its own preview comes: never a picture it showed before.

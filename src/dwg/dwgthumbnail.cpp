@@ -66,11 +66,12 @@ dwg::LoadedPreview DwgThumbnail::load(const QString &path, QSize box, int mode)
                                                  [&](const QImage &whole) { return fitted(whole, box, mode); });
 }
 
-std::optional<dwg::LoadedPreview> DwgThumbnail::kept(const QString &path, QSize box, int mode)
+std::optional<dwg::LoadedPreview> DwgThumbnail::kept(const QString &path) const
 {
+    const QSize box = pictureBoxNow();
     if (box.isEmpty())
         return std::nullopt;
-    return dwg::PreviewCache::instance().keptPicture(path, pictureKey(box, mode));
+    return dwg::PreviewCache::instance().keptPicture(path, pictureKey(box, m_stretchMode));
 }
 
 bool DwgThumbnail::setDwgFileName(const QString &path)

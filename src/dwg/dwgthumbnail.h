@@ -39,9 +39,10 @@ public:
     // result setDwgFileName() would give.
     static dwg::LoadedPreview load(const QString &path, QSize box, int mode);
     bool showLoaded(const QString &path, const dwg::LoadedPreview &loaded, QSize box, int mode);
-    // What `load` would give, when the shared cache holds it for the version
-    // of `path` read last: no file is looked at.
-    static std::optional<dwg::LoadedPreview> kept(const QString &path, QSize box, int mode);
+    // What `load` would give this cell as it is now (its box and stretch
+    // mode), when the shared cache holds it for the version of `path` read
+    // last: no file is looked at.
+    std::optional<dwg::LoadedPreview> kept(const QString &path) const;
     // The box a picture is made for now: empty while the cell is not shown.
     QSize pictureBoxNow() const;
     // The version of the drawing's file shown ("" when none).

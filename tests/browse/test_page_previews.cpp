@@ -13,17 +13,17 @@
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QMutex>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTest>
-#include <QWaitCondition>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
 
 namespace {
@@ -34,37 +34,33 @@ class HeldReads {
 public:
     void hold(const QStringList &paths)
     {
-        const QMutexLocker lock(&m_mutex);
+        const std::lock_guard lock(m_mutex);
         m_held = {paths.begin(), paths.end()};
-        m_changed.wakeAll();   // reads no longer held go on
+        m_changed.notify_all();   // reads no longer held go on
     }
     void release() { hold({}); }
     void operator()(const QString &path)
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock lock(m_mutex);
         if (m_held.count(path) == 0)
             return;
         m_inside.insert(path);
-        m_changed.wakeAll();
-        while (m_held.count(path) > 0)
-            m_changed.wait(&m_mutex);
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return m_held.count(path) == 0; });
         m_inside.erase(m_inside.find(path));
-        m_changed.wakeAll();
+        m_changed.notify_all();
     }
     // Waits until `holding` says yes of the reads held; false after a minute.
     bool waitUntil(const std::function<bool(const std::multiset<QString> &)> &holding)
     {
-        QMutexLocker lock(&m_mutex);
-        QDeadlineTimer deadline(60000);
-        while (!holding(m_inside))
-            if (!m_changed.wait(&m_mutex, deadline))
-                return false;
-        return true;
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::minutes(1), [&] { return holding(m_inside); });
     }
 
 private:
-    QMutex m_mutex;
-    QWaitCondition m_changed;
+    // The standard library's own (the thread sanitizer sees their waits).
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
     std::set<QString> m_held;
     std::multiset<QString> m_inside;
 };
@@ -112,6 +108,13 @@ class TestPagePreviews : public QObject {
     std::unique_ptr<Window> window;
     browse::LibraryBrowser *browser = nullptr;
 
+    browse::Library doors() const
+    {
+        browse::Library doors;
+        doors.name = QStringLiteral("Doors");
+        doors.file = library::ListFile::atPath(listFile);
+        return doors;
+    }
     QStringList cellDrawings() const
     {
         QStringList out;
@@ -161,7 +164,7 @@ private slots:
     {
         reads.hold(paths.mid(0, 20));
         QSignalSpy shown(browser, &browse::LibraryBrowser::pagePreviewsShown);
-        browser->pick({QStringLiteral("Doors"), library::ListFile::atPath(listFile)});
+        browser->pick(doors());
         QVERIFY(reads.waitUntil(anyHeld));
         QCOMPARE(window->w.drawingList->count(), 40);
         QCOMPARE(window->w.drawingList->text(0), QStringLiteral("Label 1"));
@@ -187,7 +190,7 @@ private slots:
     void aPageTurnedAwayFromNeverPaintsItsPreviews()
     {
         reads.hold(paths.mid(0, 40));
-        browser->pick({QStringLiteral("Doors"), library::ListFile::atPath(listFile)});
+        browser->pick(doors());
         QVERIFY(reads.waitUntil(anyHeld));
         browser->next();
         QCOMPARE(browser->firstLineShown(), 21);
@@ -212,7 +215,7 @@ private slots:
     void aPageReadBeforeShowsAtOnce()
     {
         QSignalSpy shown(browser, &browse::LibraryBrowser::pagePreviewsShown);
-        browser->pick({QStringLiteral("Doors"), library::ListFile::atPath(listFile)});
+        browser->pick(doors());
         QVERIFY(shown.count() == 1 || shown.wait(60000));
         browser->next();
         QVERIFY(shown.count() == 2 || shown.wait(60000));
