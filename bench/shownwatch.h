@@ -15,7 +15,10 @@
 class ShownWatch : public QObject {
 public:
     // `window` gives the watched window once it exists (nullptr before).
-    template <class Window> explicit ShownWatch(Window window) : m_window(window)
+    // `ready`, where given, is awaited after the first paint: the line is
+    // printed once it says yes and the window has painted what it waited for.
+    template <class Window>
+    explicit ShownWatch(Window window, std::function<bool()> ready = {}) : m_window(window), m_ready(std::move(ready))
     {
         QCoreApplication::instance()->installEventFilter(this);
     }
@@ -29,17 +32,26 @@ public:
             auto *handle = qobject_cast<QWindow *>(object);
             if (window && handle && handle == window->windowHandle() && handle->isExposed()) {
                 m_done = true;
-                QTimer::singleShot(0, [] {
-                    std::printf("0\n");
-                    std::fflush(stdout);
-                    ::_exit(0);
-                });
+                QTimer::singleShot(0, [this] { finishWhenReady(); });
             }
         }
         return false;
     }
 
 private:
+    void finishWhenReady()
+    {
+        if (m_ready && !m_ready()) {
+            QTimer::singleShot(1, [this] { finishWhenReady(); });
+            return;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        std::printf("0\n");
+        std::fflush(stdout);
+        ::_exit(0);
+    }
+
     std::function<const QWidget *()> m_window;
+    std::function<bool()> m_ready;
     bool m_done = false;
 };

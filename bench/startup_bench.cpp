@@ -1,5 +1,6 @@
 // Start-up as a user meets it: from starting the program to its main window
 // shown and painted with the demo library loaded (the library used last),
+// its twenty cells painted with their previews,
 // beside a bare Qt window (bench_bare_window) measured the same way. Each
 // repetition starts both, one after the other (which first alternates), as
 // fresh processes, each timed by this one from its start to the line the
@@ -97,13 +98,22 @@ void StartUpFloor(benchmark::State &state)
 }
 BENCHMARK(StartUpFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
-// The child: the program's own start, in the installation given.
+// The main window once its cells show their previews (nullptr before): the
+// window's first paint is not the end of a start the user can use.
+const QWidget *cellsShown()
+{
+    const Quorvel *q = platform::forms::find<Quorvel>();
+    return q && q->isVisible() && !q->browser()->previewsAwaited() ? q : nullptr;
+}
+
+// The child: the program's own start, in the installation given, to its
+// window painted with the cells' previews in it.
 int startProgram(int argc, char **argv)
 {
     QApplication app(argc, argv);
     freshprocess::Installation::fromArguments(app.arguments(), 2).use();
     program::prepare();
-    const ShownWatch watch([] { return static_cast<const QWidget *>(platform::forms::find<Quorvel>()); });
+    const ShownWatch watch([] { return platform::forms::find<Quorvel>(); }, [] { return cellsShown() != nullptr; });
     platform::forms::get<Quorvel>();
     return app.exec();
 }

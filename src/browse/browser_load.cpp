@@ -29,6 +29,7 @@ namespace browse {
 void LibraryBrowser::showLibrary(const library::ListLines &lines, LoadKind kind, bool previewsLater)
 {
     m_w.drawingList->setLines(lines);
+    m_previews->dropAll();
     const int count = lines.count();
     for (int n = 1; n <= std::min(count, kCells); ++n) {
         if (!previewsLater) {
@@ -40,6 +41,7 @@ void LibraryBrowser::showLibrary(const library::ListLines &lines, LoadKind kind,
         c.view->setDwgFileName(QString());
         c.listed = shownAt(lines, n - 1);
         c.placeholder = false;
+        forgetReads(c);
         c.awaited = true;
     }
     Buttons b;
@@ -47,6 +49,7 @@ void LibraryBrowser::showLibrary(const library::ListLines &lines, LoadKind kind,
     setPageButtons(b);
     hideCellsFrom(cellsShownAfterLoad(count, kind) + 1);
     setCaption();
+    tellWhenPreviewsShown();
 }
 
 // The library cannot be shown: say so, and leave an empty grid that nothing
@@ -146,6 +149,10 @@ void LibraryBrowser::showAfresh()
 // read what the refresh put under the pointer.
 void LibraryBrowser::showAfreshUnasked()
 {
+    // Found by a paint before a step of the user's showed the list afresh:
+    // nothing is left to show.
+    if (!m_w.drawingList->lines().isGone())
+        return;
     m_refreshedUnasked = m_now();
     pick(Library(m_library));
 }
@@ -253,25 +260,17 @@ bool LibraryBrowser::loadAtStartUp(const Library &library)
 }
 
 // The window shows at once with the list, the caption and empty cells; the
-// previews, read from the drawings, follow one cell at a time, each painted
+// previews, read from the drawings on reading threads, follow, each painted
 // as it comes, so the window is not held while twenty drawings are read.
+// A cell given another drawing meanwhile (a page turn, a pick, a click)
+// waits no more: only a cell still waiting is read its own drawing.
 void LibraryBrowser::awaitFirstPaint()
 {
-    afterFirstPaint(m_w.grid, [this] { showNextAwaited(); });
-}
-
-// A cell given another drawing meanwhile (a page turn, a pick) waits no
-// more: only a cell still waiting is shown its own drawing.
-void LibraryBrowser::showNextAwaited()
-{
-    for (int n = 1; n <= kCells; ++n) {
-        if (!m_cells[std::size_t(n - 1)].awaited)
-            continue;
-        showListed(n);
-        if (previewsAwaited())
-            QTimer::singleShot(0, this, &LibraryBrowser::showNextAwaited);
-        return;
-    }
+    afterFirstPaint(m_w.grid, [this] {
+        for (int n = 1; n <= kCells; ++n)
+            if (m_cells[std::size_t(n - 1)].awaited)
+                readListed(n);
+    });
 }
 
 void LibraryBrowser::warmUpWhenIdle()

@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace browse {
 
@@ -108,7 +109,8 @@ QString placeholderPath()
     return platform::joinPath(platform::appPath(), QStringLiteral("failed.dwg"));
 }
 
-LibraryBrowser::LibraryBrowser(QWidget *window, GestureClock now) : QObject(window), m_now(std::move(now))
+LibraryBrowser::LibraryBrowser(QWidget *window, GestureClock now, PagePreviews::BeforeRead beforeRead)
+    : QObject(window), m_now(std::move(now)), m_previews(new PagePreviews(std::move(beforeRead), this))
 {
     build(window);
     highlightCell(0);   // the grid's cells are black until one is selected
@@ -123,6 +125,7 @@ void LibraryBrowser::wire()
         connect(cell, &DwgThumbnail::doubleClicked, this, [this, n] { onCellActivated(n); });
         connect(cell, &DwgThumbnail::gotFocus, cell, [cell] { cell->setStretchBltMode(1); });
     }
+    connect(m_previews, &PagePreviews::previewRead, this, &LibraryBrowser::onPreviewRead);
     connect(m_w.drawingList, &DrawingListView::currentRowChanged, this, &LibraryBrowser::onListRowChanged);
     connect(m_w.drawingList, &DrawingListView::rowActivated, this, &LibraryBrowser::onListActivated);
     // Shown afresh once the paint that found it is over.
@@ -199,17 +202,24 @@ void LibraryBrowser::hideCellsFrom(int first)
 {
     for (int n = std::max(first, 1); n <= kCells; ++n) {
         m_cells[std::size_t(n - 1)].view->hide();
-        m_cells[std::size_t(n - 1)].awaited = false;
+        forgetReads(m_cells[std::size_t(n - 1)]);
     }
+}
+
+void LibraryBrowser::forgetReads(Cell &c)
+{
+    c.awaited = false;
+    ++c.ticket;
 }
 
 void LibraryBrowser::emptyCells()
 {
+    m_previews->dropAll();
     for (Cell &c : m_cells) {
         c.view->setDwgFileName(QString());
         c.listed = {};
         c.placeholder = false;
-        c.awaited = false;
+        forgetReads(c);
     }
 }
 
@@ -227,17 +237,63 @@ void LibraryBrowser::highlightCell(int selected)
 void LibraryBrowser::giveCell(int cell, const library::ListLines &lines, int entry)
 {
     m_cells[std::size_t(cell - 1)].listed = shownAt(lines, entry);
-    showListed(cell);
+    readListed(cell);
 }
 
 void LibraryBrowser::showListed(int cell)
 {
     Cell &c = m_cells[std::size_t(cell - 1)];
-    c.awaited = false;
-    c.placeholder = !c.view->setDwgFileName(c.listed.path);
+    forgetReads(c);
+    const QSize box = c.view->pictureBoxNow();
+    const int mode = c.view->StretchBltMode();
+    showInCell(c, c.listed.path, DwgThumbnail::load(c.listed.path, box, mode), box, mode);
+}
+
+void LibraryBrowser::showInCell(Cell &c, const QString &path, const dwg::LoadedPreview &loaded, QSize box, int mode)
+{
+    c.placeholder = !c.view->showLoaded(path, loaded, box, mode);
     // The placeholder itself may be gone: the cell then stays empty.
     if (c.placeholder)
         c.view->setDwgFileName(c.shown());
+}
+
+// A page of pictures read before shows whole at once, with no empty cells
+// between two pages; a drawing changed since shows its new picture once the
+// read that looks at it again is back.
+void LibraryBrowser::readListed(int cell)
+{
+    Cell &c = m_cells[std::size_t(cell - 1)];
+    forgetReads(c);
+    const PreviewRequest request{cell, c.ticket, c.listed.path, c.view->pictureBoxNow(), c.view->StretchBltMode()};
+    if (const auto kept = c.view->kept(request.path)) {
+        showInCell(c, request.path, *kept, request.box, request.mode);
+    } else {
+        // Empty until its own preview comes: never a picture it showed before.
+        c.view->setDwgFileName(QString());
+        c.placeholder = false;
+        c.awaited = true;
+    }
+    m_previews->read(request);
+}
+
+// Only the cell's latest read is shown: a read for a page turned away from,
+// or for a cell shown meanwhile by a click, is dropped.
+void LibraryBrowser::onPreviewRead(const PreviewRequest &request, const dwg::LoadedPreview &loaded)
+{
+    Cell &c = m_cells[std::size_t(request.cell - 1)];
+    if (c.ticket != request.ticket)
+        return;
+    const bool changed = !loaded.error.isEmpty() || loaded.version != c.view->shownVersion();
+    if (c.awaited || changed)
+        showInCell(c, request.path, loaded, request.box, request.mode);
+    if (std::exchange(c.awaited, false))
+        tellWhenPreviewsShown();
+}
+
+void LibraryBrowser::tellWhenPreviewsShown()
+{
+    if (!previewsAwaited())
+        emit pagePreviewsShown();
 }
 
 // Gives the cells the drawings from list line `first` on and returns how
@@ -251,9 +307,11 @@ int LibraryBrowser::fillPage(int first)
     const int given = std::clamp(lines.count() - from, 0, kCells);
     {
         const library::ListLines::Page page(lines);
+        m_previews->dropAll();
         for (int k = 1; k <= given; ++k)
             giveCell(k, lines, from + k - 1);
     }
+    tellWhenPreviewsShown();
     // Changed in place while the page was read: no cell keeps a drawing
     // read from the new content at the old places, and the step that read
     // it acts on nothing more.

@@ -4,6 +4,7 @@
 // controls at their design places in the window that holds it, drives
 // them and reports what the user chose by signals.
 #include "browse/gestureclock.h"
+#include "browse/pagepreviews.h"
 #include "browse/paging.h"
 #include "library/listfile.h"
 #include "library/masterfolder.h"
@@ -70,8 +71,9 @@ class LibraryBrowser : public QObject {
     Q_OBJECT
 public:
     // Its controls are made in `window`; `now` times the user's gestures
-    // against the refreshes they did not ask for.
-    LibraryBrowser(QWidget *window, GestureClock now);
+    // against the refreshes they did not ask for; `beforeRead` is called
+    // before each preview is read, on the reading thread.
+    LibraryBrowser(QWidget *window, GestureClock now, PagePreviews::BeforeRead beforeRead = {});
     // The window's page and Enlarge Mode buttons, which the browser enables
     // and a press on which begins a gesture; made after the browser's own
     // controls, which come before them in the keyboard's order.
@@ -130,8 +132,9 @@ public:
     // is still to come; the placeholder path when its drawing could not be
     // shown).
     QString cellDrawing(int cell) const;
-    // Whether cells of the page shown still wait for their previews (start-
-    // up's first page shows its previews once the window has been painted).
+    // Whether cells of the page shown still wait for their previews: a page
+    // shows its names at once and each preview as it is read (start-up's
+    // first page once the window has been painted).
     bool previewsAwaited() const;
     bool enlargeMode() const { return m_page.enlarged; }
     int pageCount() const { return int(m_page.pageCount); }
@@ -152,6 +155,8 @@ signals:
     // Previous, Next) and its list is about to be looked at again for a
     // change: the holder of the library box looks at the index now.
     void checkingForChanges();
+    // The last preview the page shown waited for is shown.
+    void pagePreviewsShown();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -169,7 +174,8 @@ private:
         DwgThumbnail *view = nullptr;
         Shown listed;             // the drawing its list line names
         bool placeholder = false; // its drawing could not be shown
-        bool awaited = false;     // empty until its preview is shown after the first paint
+        bool awaited = false;     // empty until its preview is read
+        quint64 ticket = 0;       // its latest preview read; an older one is not shown
         // What it shows: its drawing, or the placeholder in its place.
         QString shown() const;
     };
@@ -225,10 +231,20 @@ private:
     void giveCell(int cell, const library::ListLines &lines, int entry);
     // Cell `cell` shows the drawing its list line names (or the placeholder).
     void showListed(int cell);
-    // Start-up's first page: each cell shows its preview in turn, painted as
-    // it comes, once the window's first paint is done.
+    // The same, its preview read on a reading thread: the picture kept from
+    // an earlier read is shown at once (and the file looked at again there),
+    // any other once it is read, the cell empty meanwhile.
+    void readListed(int cell);
+    void onPreviewRead(const PreviewRequest &request, const dwg::LoadedPreview &loaded);
+    // pagePreviewsShown() once no cell waits.
+    void tellWhenPreviewsShown();
+    // Shows `loaded` in `c`, or the placeholder when it tells of no drawing.
+    static void showInCell(Cell &c, const QString &path, const dwg::LoadedPreview &loaded, QSize box, int mode);
+    // Nothing read before for a cell is shown in it any more.
+    void forgetReads(Cell &c);
+    // Start-up's first page: its previews are read once the window's first
+    // paint is done.
     void awaitFirstPaint();
-    void showNextAwaited();
     int fillPage(int first);
     void setCaption();
     Buttons pageButtons() const;
@@ -271,6 +287,7 @@ private:
     // When a paint last found the list changed and showed it afresh.
     std::optional<std::chrono::steady_clock::time_point> m_refreshedUnasked;
     FirstUseWarmup *m_warmup = nullptr;
+    PagePreviews *m_previews;
 };
 
 } // namespace browse

@@ -22,6 +22,12 @@ QString pictureKey(QSize box, int mode)
     return QStringLiteral("cell|%1x%2|%3").arg(box.width()).arg(box.height()).arg(stretchKind(mode));
 }
 
+// What a cell's "no preview" picture of a drawing depends on.
+QString noPreviewKey(QSize box, quint32 background)
+{
+    return QStringLiteral("no preview|%1x%2|%3").arg(box.width()).arg(box.height()).arg(background);
+}
+
 // The whole preview fitted into `box`, its shape kept.
 QImage fitted(const QImage &whole, QSize box, int mode)
 {
@@ -35,7 +41,7 @@ DwgThumbnail::DwgThumbnail(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-bool DwgThumbnail::setDwgFileName(const QString &path)
+void DwgThumbnail::clearShown()
 {
     m_fileName.clear();
     m_version.clear();
@@ -45,15 +51,42 @@ bool DwgThumbnail::setDwgFileName(const QString &path)
     m_error.clear();
     m_picture = {};
     update();
-    if (path.isEmpty())
-        return true;
+}
+
+QSize DwgThumbnail::pictureBoxNow() const
+{
     // A cell on the screen takes its picture now, at its size; one not
     // shown yet (laid out later) when it is first painted.
-    const QSize box = isVisible() ? pictureBox().size() : QSize();
-    const int mode = m_stretchMode;
-    const dwg::LoadedPreview loaded = dwg::PreviewCache::instance().picture(
-        path, box.isEmpty() ? QString() : pictureKey(box, mode),
-        [&](const QImage &whole) { return fitted(whole, box, mode); });
+    return isVisible() ? pictureBox().size() : QSize();
+}
+
+dwg::LoadedPreview DwgThumbnail::load(const QString &path, QSize box, int mode)
+{
+    return dwg::PreviewCache::instance().picture(path, box.isEmpty() ? QString() : pictureKey(box, mode),
+                                                 [&](const QImage &whole) { return fitted(whole, box, mode); });
+}
+
+std::optional<dwg::LoadedPreview> DwgThumbnail::kept(const QString &path) const
+{
+    const QSize box = pictureBoxNow();
+    if (box.isEmpty())
+        return std::nullopt;
+    return dwg::PreviewCache::instance().keptPicture(path, pictureKey(box, m_stretchMode));
+}
+
+bool DwgThumbnail::setDwgFileName(const QString &path)
+{
+    if (path.isEmpty()) {
+        clearShown();
+        return true;
+    }
+    const QSize box = pictureBoxNow();
+    return showLoaded(path, load(path, box, m_stretchMode), box, m_stretchMode);
+}
+
+bool DwgThumbnail::showLoaded(const QString &path, const dwg::LoadedPreview &loaded, QSize box, int mode)
+{
+    clearShown();
     if (!loaded.error.isEmpty()) {
         m_error = loaded.error;
         return false;
@@ -66,7 +99,7 @@ bool DwgThumbnail::setDwgFileName(const QString &path)
     if (!loaded.picture.isNull()) {
         m_picture = loaded.picture;
         m_pictureSize = box;
-        m_pictureMode = m_stretchMode;
+        m_pictureMode = mode;
     }
     return true;
 }
@@ -124,7 +157,13 @@ const QImage &DwgThumbnail::picture()
     const QSize box = pictureBox().size();
     if (m_noPreview) {
         if (m_picture.isNull() || m_pictureSize != box || m_pictureBack != m_bitmapBackColor) {
-            m_picture = dwg::noPreviewPicture(box, m_fileName, dwg::fromOleColor(m_bitmapBackColor));
+            // Its name written once for each size and background, in the
+            // shared cache: a page turned back, or a cell highlighted
+            // again, writes no text.
+            const auto make = [&] { return dwg::noPreviewPicture(box, m_fileName, dwg::fromOleColor(m_bitmapBackColor)); };
+            m_picture = m_version.isEmpty() ? make()
+                                            : dwg::PreviewCache::instance().picture(
+                                                  m_version, noPreviewKey(box, m_bitmapBackColor), make);
             m_pictureSize = box;
             m_pictureBack = m_bitmapBackColor;
         }

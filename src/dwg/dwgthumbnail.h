@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <optional>
+
 class DwgThumbnail : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString DwgFileName READ DwgFileName WRITE setDwgFileName)
@@ -28,6 +30,23 @@ public:
     // Slots call this, so it reports by its result and never throws.
     bool setDwgFileName(const QString &path);
     QString loadError() const { return m_error; }
+
+    // setDwgFileName() in two halves, so that a holder can read drawings
+    // away from the window's thread. `load` reads `path` as a cell whose
+    // picture box is `box` in stretch mode `mode` shows it (an empty box:
+    // the whole preview, fitted at the first paint); it touches no widget
+    // and may run on any thread. `showLoaded` shows what it gave, with the
+    // result setDwgFileName() would give.
+    static dwg::LoadedPreview load(const QString &path, QSize box, int mode);
+    bool showLoaded(const QString &path, const dwg::LoadedPreview &loaded, QSize box, int mode);
+    // What `load` would give this cell as it is now (its box and stretch
+    // mode), when the shared cache holds it for the version of `path` read
+    // last: no file is looked at.
+    std::optional<dwg::LoadedPreview> kept(const QString &path) const;
+    // The box a picture is made for now: empty while the cell is not shown.
+    QSize pictureBoxNow() const;
+    // The version of the drawing's file shown ("" when none).
+    QString shownVersion() const { return m_version; }
 
     // Colours are OLE colours (0x00BBGGRR), as the cells pass them.
     quint32 BitmapBackColor() const { return m_bitmapBackColor; }
@@ -62,6 +81,7 @@ protected:
 private:
     // Where the pictures go: the cell inside its focus margin.
     QRect pictureBox() const;
+    void clearShown();
     // The picture for the cell as it is now, made or fetched when its
     // size, stretch mode or (for "no preview") background changed.
     const QImage &picture();

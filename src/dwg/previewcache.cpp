@@ -9,6 +9,7 @@
 namespace dwg {
 namespace {
 constexpr qint64 kDefaultMaxBytes = 64ll << 20;
+constexpr int kVersionsKept = 20000;
 
 qint64 costOf(const QImage &image)
 {
@@ -38,6 +39,34 @@ PreviewCache &PreviewCache::instance()
 PreviewCache::PreviewCache()
 {
     setMaxBytes(kDefaultMaxBytes);
+    m_versionOf.setMaxCost(kVersionsKept);
+}
+
+void PreviewCache::noteVersion(const QString &path, const QString &version)
+{
+    QMutexLocker lock(&m_mutex);
+    if (const QString *known = m_versionOf.object(path); !known || *known != version)
+        m_versionOf.insert(path, new QString(version));
+}
+
+std::optional<LoadedPreview> PreviewCache::keptPicture(const QString &path, const QString &how)
+{
+    QMutexLocker lock(&m_mutex);
+    const QString *version = m_versionOf.object(path);
+    if (!version)
+        return std::nullopt;
+    LoadedPreview kept;
+    kept.version = *version;
+    if (const Entry *made = m_entries.object(kept.version + QLatin1Char('|') + how)) {
+        kept.picture = made->image;
+        kept.size = made->size;
+    } else if (const Entry *whole = m_entries.object(kept.version); whole && whole->noPreview) {
+        kept.noPreview = true;
+    } else {
+        return std::nullopt;
+    }
+    ++m_hits;
+    return kept;
 }
 
 bool PreviewCache::find(const QString &key, Entry &into)
@@ -130,6 +159,7 @@ LoadedPreview PreviewCache::picture(const QString &path, const QString &how,
     loaded.version = previewVersion(path);
     if (loaded.version.isEmpty())
         return load(path);
+    noteVersion(path, loaded.version);
     const QString key = loaded.version + QLatin1Char('|') + how;
     Entry entry;
     if (!how.isEmpty() && find(key, entry)) {
@@ -190,6 +220,7 @@ void PreviewCache::clear()
 {
     QMutexLocker lock(&m_mutex);
     m_entries.clear();
+    m_versionOf.clear();
     m_hits = m_misses = 0;
 }
 

@@ -14,6 +14,7 @@
 #include <QMutex>
 
 #include <functional>
+#include <optional>
 
 namespace dwg {
 
@@ -55,6 +56,10 @@ public:
     // no `how`, the whole preview is kept and returned, as load() gives it.
     // Never throws.
     LoadedPreview picture(const QString &path, const QString &how, const std::function<QImage(const QImage &)> &make);
+    // The picture `how` of `path` (or that it stores no preview), when kept
+    // for the version of `path` read last; the file is not looked at, so
+    // it may have changed since.
+    std::optional<LoadedPreview> keptPicture(const QString &path, const QString &how);
 
     // The picture `make` gives for `version` (previewVersion()) and `how`
     // (any text that tells one picture of that drawing from another), kept
@@ -88,8 +93,12 @@ private:
     void keep(const QString &key, const Entry &entry);
     Entry read(const QString &path);
 
+    // Notes `version` as the one of `path` read last.
+    void noteVersion(const QString &path, const QString &version);
+
     mutable QMutex m_mutex;
     QCache<QString, Entry> m_entries;   // cost in KiB
+    QCache<QString, QString> m_versionOf;   // a path's version read last
     int m_hits = 0, m_misses = 0;
 };
 

@@ -81,8 +81,11 @@ int visibleCells(const Quorvel *q)
     return n;
 }
 
+// The page's previews come after a turn or a pick: these wait for them.
 QStringList shown(const Quorvel *q)
 {
+    if (!AppEnv::previewsShown(q))
+        return {QStringLiteral("(the previews did not come)")};
     QStringList out;
     for (int c = 1; c <= 20; ++c)
         if (!q->cellWidget(c)->isHidden())
@@ -92,6 +95,8 @@ QStringList shown(const Quorvel *q)
 
 QStringList cellPaths(const Quorvel *q)
 {
+    if (!AppEnv::previewsShown(q))
+        return {QStringLiteral("(the previews did not come)")};
     QStringList out;
     for (int c = 1; c <= 20; ++c)
         out << q->browser()->cellDrawing(c);
@@ -446,6 +451,7 @@ private slots:
         QCOMPARE(child<browse::DrawingListView>(q, "List1")->text(4), QString());
         const QString failed = platform::joinPath(env->appDir(), "failed.dwg");
         QCOMPARE(cellPaths(q).mid(0, 5), (QStringList{door, paths[1], failed, paths[3], paths[4]}));
+        QVERIFY(AppEnv::previewsShown(q));
         QCOMPARE(child<DwgThumbnail>(q, cellName(1))->DwgFileName(), door);
         QCOMPARE(child<DwgThumbnail>(q, cellName(3))->DwgFileName(), failed);
         QVERIFY(!child<DwgThumbnail>(q, cellName(3))->preview().isNull());   // the placeholder's own picture
@@ -564,6 +570,7 @@ private slots:
         QTest::mouseClick(child<GraphicButton>(q, "Command3"), Qt::LeftButton);
         QCOMPARE(child<browse::DrawingListView>(q, "List1")->text(24), QStringLiteral("Replaced"));
         QTest::mouseClick(child<GraphicButton>(q, "Command3"), Qt::LeftButton);
+        QVERIFY(AppEnv::previewsShown(q));
         QCOMPARE(child<DwgThumbnail>(q, cellName(5))->DwgFileName(), paths[59]);
         QCOMPARE(q->browser()->cellDrawing(5), paths[59]);
     }
@@ -1435,6 +1442,7 @@ private slots:
         QCOMPARE(list->currentRow(), 40);
         QCOMPARE(q->browser()->pageShown(), 3);
         QCOMPARE(highlighted(q), QList<int>{1});
+        QVERIFY(AppEnv::previewsShown(q));
         QCOMPARE(q->browser()->cellDrawing(1), paths[4]);
 
         clock.pass(std::chrono::seconds(1));
@@ -1540,6 +1548,7 @@ private slots:
         auto *list = child<browse::DrawingListView>(q, "List1");
         auto *viewer = child<DwgViewX>(q, "DwgViewX1");
         auto *cell = child<DwgThumbnail>(q, cellName(2));
+        QVERIFY(AppEnv::previewsShown(q));
         QCOMPARE(q->browser()->cellDrawing(2), browse::placeholderPath());
         QVERIFY(!cell->preview().isNull());
         list->setCurrentRow(0);

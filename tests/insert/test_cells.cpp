@@ -244,6 +244,7 @@ void TestCells::listDoubleClickSpeaksAsCellOne()
     child<browse::DrawingListView>(q, "List1")->setCurrentRow(row);
     emit child<browse::DrawingListView>(q, "List1")->doubleClicked(child<browse::DrawingListView>(q, "List1")->currentIndex());
     checkInserted(Mode(mode), 1, paths[row]);
+    QVERIFY(AppEnv::previewsShown(q));
     QCOMPARE(q->browser()->cellDrawing(1), paths[row / 20 * 20]);
 }
 
@@ -259,6 +260,7 @@ void TestCells::demoLibraryPageThree()
     child<GraphicButton>(q, "Command3")->click();
     child<GraphicButton>(q, "Command3")->click();
     QCOMPARE(child<QGroupBox>(q, "Frame4")->title(), QStringLiteral("DEMO DETAILS   Page 3 of 3"));
+    QVERIFY(AppEnv::previewsShown(q));
     const QString own = child<DwgThumbnail>(q, cellName(4))->DwgFileName();
     QCOMPARE(own, child<browse::DrawingListView>(q, "List1")->path(43));
     setMode(Mode(mode));
@@ -325,6 +327,7 @@ void TestCells::aDoubleClickThatFindsTheListChangedActsOnNothing()
     };
     gesture();
     QTRY_COMPARE(rows->text(0), QStringLiteral("Door B"));
+    QVERIFY(AppEnv::previewsShown(q));
     QCOMPARE(q->browser()->cellDrawing(2), a);
     QCOMPARE(m_boxes->titles(), QStringList());
     QCOMPARE(m_host->calls().size(), 0);

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -164,6 +165,12 @@ Quorvel *AppEnv::startMain()
     if (!QTest::qWaitFor(shown, 60000) || !QTest::qWaitForWindowActive(q, 60000))
         QTest::qFail("The main window did not show within a minute", __FILE__, __LINE__);
     return q;
+}
+
+bool AppEnv::previewsShown(const Quorvel *q)
+{
+    QSignalSpy shown(q->browser(), &browse::LibraryBrowser::pagePreviewsShown);
+    return !q->browser()->previewsAwaited() || shown.wait(60000);
 }
 
 void AppEnv::settle(int ms)

@@ -66,6 +66,9 @@ public:
     // first page's previews with it (a window that never shows fails the
     // test). Returns the window.
     Quorvel *startMain();
+    // Waits until the page shown in `q` shows every preview (they are read
+    // after a turn or a pick); false when they did not come within a minute.
+    static bool previewsShown(const Quorvel *q);
     // Lets the event loop run until `ms` have passed, then delivers what is
     // still due: every timer of up to `ms` started before has fired, and
     // every deleteLater has run.
