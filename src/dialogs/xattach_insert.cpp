@@ -3,7 +3,7 @@
 // the attach command sent, and the screen handed back.
 #include "dialogs/cadrun.h"
 #include "dialogs/xattach.h"
-#include "insert/blockinsert.h"
+#include "insert/cadbusy.h"
 #include "platform/messagebox.h"
 #include "platform/services.h"
 

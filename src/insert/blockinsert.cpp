@@ -1,6 +1,7 @@
 #include "insert/blockinsert.h"
 
 #include "insert/blockcommand.h"
+#include "insert/cadbusy.h"
 #include "insert/connectacad.h"
 #include "insert/insertion.h"
 #include "platform/messagebox.h"
@@ -281,24 +282,6 @@ void BlockInsertion::done(BlockEnd end)
 }
 
 } // namespace
-
-// A command still waiting in the CAD program, for a point say, would read
-// the insert text as its answers: the insert would be lost yet logged. A
-// program that cannot tell is taken as free, as before the question existed.
-bool commandRunning(const cad::Document &doc)
-{
-    try {
-        return cad::commandActive(doc);
-    } catch (const cad::Error &) {
-        return false;
-    }
-}
-
-void tellBusy(const MessageHooks &hooks)
-{
-    hooks.show(QStringLiteral("AutoCAD is busy with another command.\r\nFinish or cancel it in AutoCAD, then try again."),
-               platform::vbOKOnly | platform::vbExclamation, QStringLiteral("AutoCAD Busy"));
-}
 
 // The block mode's step: the block insertion on the run's session, its
 // final stage, and the log's record when the command was sent.

@@ -47,10 +47,4 @@ enum class BlockEnd {
     Gone,          // the CAD program went away before the command was sent
 };
 
-// Whether a command still runs in the drawing, so that a text sent now
-// would be read as its answers (a program that cannot tell counts as free),
-// and the message that says so. Every command sender asks first.
-bool commandRunning(const cad::Document &doc);
-void tellBusy(const MessageHooks &hooks = {});
-
 } // namespace insert

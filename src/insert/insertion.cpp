@@ -1,7 +1,7 @@
 #include "insert/insertion.h"
 
 #include "dwg/previewcache.h"
-#include "insert/blockinsert.h"
+#include "insert/cadbusy.h"
 #include "platform/messagebox.h"
 #include "platform/openover.h"
 

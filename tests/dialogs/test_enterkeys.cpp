@@ -61,7 +61,11 @@ private:
         QTest::mouseClick(q->cellWidget(1), Qt::LeftButton);
         child<QRadioButton>(q, mode)->setChecked(true);
         child<GraphicButton>(q, "Command11")->click();
-        return find<Xattach>() ? static_cast<QWidget *>(find<Xattach>()) : find<cmode>();
+        // The dialog comes once the CAD program has answered the connection.
+        const auto dialog = [this]() -> QWidget * {
+            return find<Xattach>() ? static_cast<QWidget *>(find<Xattach>()) : find<cmode>();
+        };
+        return QTest::qWaitFor([&] { return dialog() && dialog()->isVisible(); }, 120000) ? dialog() : nullptr;
     }
 };
 

@@ -1478,6 +1478,7 @@ void TestNewlib::theSurveyLeavesTheWindowAnswering()
     QVERIFY(gate->held.try_acquire_for(std::chrono::minutes(1)));
     linesView(w, "List1")->setCurrentRow(1);
     toolButton(w, "Command2")->click();
+    fx->waitForWrites();
     QCOMPARE(textBox(w, "Text7")->text(), QString("29"));
     QCOMPARE(linesView(w, "List1")->currentRow(), 1);
     QCOMPARE(linesView(w, "List1")->path(1), QDir(fx->drawings).filePath("d2.dwg"));

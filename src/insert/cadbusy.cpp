@@ -1,0 +1,25 @@
+#include "insert/cadbusy.h"
+
+#include "platform/messagebox.h"
+
+namespace insert {
+
+// A command still waiting in the CAD program, for a point say, would read
+// the insert text as its answers: the insert would be lost yet logged. A
+// program that cannot tell is taken as free, as before the question existed.
+bool commandRunning(const cad::Document &doc)
+{
+    try {
+        return cad::commandActive(doc);
+    } catch (const cad::Error &) {
+        return false;
+    }
+}
+
+void tellBusy(const MessageHooks &hooks)
+{
+    hooks.show(QStringLiteral("AutoCAD is busy with another command.\r\nFinish or cancel it in AutoCAD, then try again."),
+               platform::vbOKOnly | platform::vbExclamation, QStringLiteral("AutoCAD Busy"));
+}
+
+} // namespace insert

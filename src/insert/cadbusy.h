@@ -1,0 +1,14 @@
+#pragma once
+// Whether the CAD program is busy with a command of its own, so that a text
+// sent now would be read as its answers (a program that cannot tell counts
+// as free), and the message that says so. Every command sender asks first,
+// and an insert asked while another is under way is told the same.
+#include "cad/cad.h"
+#include "insert/connectacad.h"
+
+namespace insert {
+
+bool commandRunning(const cad::Document &doc);
+void tellBusy(const MessageHooks &hooks = {});
+
+} // namespace insert
