@@ -70,6 +70,9 @@ struct Child {
     void tell() { process.write("go\n"); process.waitForBytesWritten(); }
     bool succeeds()
     {
-        return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        // It may have ended already, while the caller's event loop ran.
+        const bool ended = process.state() == QProcess::NotRunning || process.waitForFinished(120000);
+        return ended && process.error() == QProcess::UnknownError && process.exitStatus() == QProcess::NormalExit
+            && process.exitCode() == 0;
     }
 };
