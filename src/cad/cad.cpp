@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QProcess>
+#include <QPromise>
 #include <QTimer>
 
 #include <climits>
@@ -91,6 +92,14 @@ qint64 startProgram(const QString &progId, const ClassEntry &entry)
     return pid;
 }
 
+qint64 startRegistered(const QString &progId)
+{
+    const std::optional<ClassEntry> entry = findClass(progId);
+    if (!entry)
+        throw Error(QStringLiteral("Cannot create the object %1: that name is not registered.").arg(progId));
+    return startProgram(progId, *entry);
+}
+
 // How long one look at the socket may wait for the handshake's answer.
 int handshakeLimit(const QDeadlineTimer &deadline)
 {
@@ -101,27 +110,69 @@ int handshakeLimit(const QDeadlineTimer &deadline)
     return limit > 0 ? qMin(left, limit) : left;
 }
 
+// Throws when the started program can no longer answer: it has ended, or
+// the start limit has passed (then it is ended).
+void checkStarting(const QString &progId, qint64 pid, const QDeadlineTimer &deadline)
+{
+    if (!processRunning(pid))
+        throw Error(QStringLiteral("Cannot create the object %1: the program ended before it answered.").arg(progId));
+    if (deadline.hasExpired()) {
+        ::kill(pid_t(pid), SIGTERM);
+        throw Error(QStringLiteral("Cannot create the object %1: the program did not answer within %2 seconds.")
+                        .arg(progId)
+                        .arg(startTimeout() / 1000.0));
+    }
+}
+
+QDeadlineTimer startDeadline()
+{
+    const int limit = startTimeout();
+    return QDeadlineTimer(limit > 0 ? limit : QDeadlineTimer::Forever);
+}
+
+// How often a started program's socket is looked at.
+constexpr int kStartPollMs = 50;
+
 // Polls the socket until the started program answers, it ends, or the
 // start limit passes; a program that never answered is ended.
 std::shared_ptr<Connection> awaitStart(const QString &progId, qint64 pid)
 {
-    const int limit = startTimeout();
-    const QDeadlineTimer deadline(limit > 0 ? limit : QDeadlineTimer::Forever);
+    const QDeadlineTimer deadline = startDeadline();
     while (true) {
         try {
             return Connection::open(socketPath(), handshakeLimit(deadline));
         } catch (const Error &) {
         }
-        if (!processRunning(pid))
-            throw Error(QStringLiteral("Cannot create the object %1: the program ended before it answered.").arg(progId));
-        if (deadline.hasExpired()) {
-            ::kill(pid_t(pid), SIGTERM);
-            throw Error(QStringLiteral("Cannot create the object %1: the program did not answer within %2 seconds.")
-                            .arg(progId)
-                            .arg(limit / 1000.0));
-        }
-        pause(50);
+        checkStarting(progId, pid, deadline);
+        pause(kStartPollMs);
     }
+}
+
+// A start followed through the event loop: each look at the socket is made
+// by a timer, its handshake answered by the socket's signal.
+struct PendingStart {
+    QString progId;
+    qint64 pid = 0;
+    QDeadlineTimer deadline;
+    QPromise<Application> promise;
+};
+
+void lookForStarted(const std::shared_ptr<PendingStart> &start)
+{
+    Connection::connect(socketPath()).then([start](QFuture<std::shared_ptr<Connection>> done) {
+        try {
+            start->promise.addResult(Application(done.result()));
+            return start->promise.finish();
+        } catch (const Error &) {
+        }
+        try {
+            checkStarting(start->progId, start->pid, start->deadline);
+        } catch (const Error &) {
+            start->promise.setException(std::current_exception());
+            return start->promise.finish();
+        }
+        QTimer::singleShot(kStartPollMs, [start] { lookForStarted(start); });
+    });
 }
 
 } // namespace
@@ -319,11 +370,25 @@ QFuture<Application> runningInstanceAsync(const QString &progId)
 
 Application createInstance(const QString &progId)
 {
-    const std::optional<ClassEntry> entry = findClass(progId);
-    if (!entry)
-        throw Error(QStringLiteral("Cannot create the object %1: that name is not registered.").arg(progId));
-    const qint64 pid = startProgram(progId, *entry);
-    return Application(awaitStart(progId, pid));
+    return Application(awaitStart(progId, startRegistered(progId)));
+}
+
+QFuture<Application> createInstanceAsync(const QString &progId)
+{
+    auto start = std::make_shared<PendingStart>();
+    start->promise.start();
+    QFuture<Application> future = start->promise.future();
+    try {
+        start->progId = progId;
+        start->pid = startRegistered(progId);
+        start->deadline = startDeadline();
+    } catch (const Error &) {
+        start->promise.setException(std::current_exception());
+        start->promise.finish();
+        return future;
+    }
+    lookForStarted(start);
+    return future;
 }
 
 void setSocketPath(const QString &path) { g_socketPath = path; }

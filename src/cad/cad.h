@@ -156,6 +156,9 @@ QFuture<Application> runningInstanceAsync(const QString &progId);
 // program cannot be started, or it does not answer within the start limit.
 // A CAD program that already runs answers in its place.
 Application createInstance(const QString &progId);
+// The same through the event loop: a timer looks for the started program,
+// so the window goes on answering the user while it starts.
+QFuture<Application> createInstanceAsync(const QString &progId);
 
 // Where the CAD program listens. Empty restores the user's default, a socket
 // in the private runtime folder. The environment variable QUORVEL_CAD_SOCKET

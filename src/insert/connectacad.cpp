@@ -55,20 +55,48 @@ bool isVersion16(const cad::Application &app)
     }
 }
 
-// The first question and, on Yes, the versioned starts with the loading
-// window up. These still wait in place.
-Connection askAndStartFirst(const ConnectSpec &spec)
+// The first question and, on Yes, the loading window put up and taken down
+// before the starts. Gives whether the user said Yes.
+bool askFirst(const ConnectSpec &spec)
 {
     if (platform::MessageBox(notLoadedQuestion() + QStringLiteral("\r\n\r\n"), platform::vbYesNo, kNotLoadedTitle)
         != platform::vbYes)
-        return {Reached::Declined, std::nullopt};
+        return false;
     if (spec.window)
         spec.window->makeWay();
-    { LoadingWindow loading; } // put up and taken down before the starts
+    { LoadingWindow loading; }
+    return true;
+}
+
+// The first question and, on Yes, the versioned starts; these wait in place.
+Connection askAndStartFirst(const ConnectSpec &spec)
+{
+    if (!askFirst(spec))
+        return {Reached::Declined, std::nullopt};
     auto app = startFirst(spec.progIds);
     if (!app)
         return failed(spec.failureText, spec.window);
     return {Reached::Connected, app};
+}
+
+using SharedBusy = std::shared_ptr<std::optional<platform::BusyCursor>>;
+
+// The versioned starts through the event loop, from `next` on, the cursor
+// busy until one answers or none is left.
+void startFirst(const ConnectSpec &spec, qsizetype next, const SharedBusy &busy, QObject *context,
+                const std::function<void(Connection)> &done)
+{
+    if (next >= spec.progIds.size()) {
+        busy->reset();
+        return done(failed(spec.failureText, spec.window));
+    }
+    cad::onAnswer(
+        cad::createInstanceAsync(spec.progIds.at(next)), context,
+        [busy, done](const cad::Application &app) {
+            busy->reset();
+            done({Reached::Connected, app});
+        },
+        [spec, next, busy, context, done](const cad::Error &) { startFirst(spec, next + 1, busy, context, done); });
 }
 
 void bringForwardTimes(const cad::Application &app, int times, QObject *context, const std::function<void()> &done)
@@ -173,10 +201,16 @@ void ConnectAcad(const ConnectSpec &spec, QObject *context, std::function<void(C
     runningCad(context, [spec, context, done](std::optional<cad::Application> app) {
         if (app)
             return greet(spec, *app, context, done);
-        const Connection started = askAndStartFirst(spec);
-        if (started.outcome != Reached::Connected)
-            return done(started);
-        greet(spec, *started.app, context, done);
+        if (!askFirst(spec))
+            return done({Reached::Declined, std::nullopt});
+        auto busy = std::make_shared<std::optional<platform::BusyCursor>>();
+        busy->emplace();
+        startFirst(spec, 0, busy, context,
+                   [spec, context, done](Connection started) {
+                       if (started.outcome != Reached::Connected)
+                           return done(started);
+                       greet(spec, *started.app, context, done);
+                   });
     });
 }
 

@@ -53,8 +53,8 @@ struct Connection {
 // user and given the window back.
 Connection ConnectAcad(const ConnectSpec &spec);
 // The same through the event loop: `done` gets the connection once the CAD
-// program has answered, unless `context` is gone by then. Only a start of
-// the program, after the user's Yes, still waits in place.
+// program has answered, started after the user's Yes or already running,
+// unless `context` is gone by then.
 void ConnectAcad(const ConnectSpec &spec, QObject *context, std::function<void(Connection)> done);
 
 // The running CAD program, or nothing.

@@ -7,7 +7,6 @@
 #include "filecore/paths.h"
 #include "platform/services.h"
 
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -78,8 +77,6 @@ LoadingWindow::LoadingWindow()
     w->show();
     if (wasLoaded)
         w->startClip();
-    // Let it paint before the thread waits for the CAD program.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 LoadingWindow::~LoadingWindow()
