@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -115,6 +116,7 @@ private slots:
     void loadingWindow();
     void theWindowAnswersWhileTheCadProgramWorks();
     void aSecondInsertMeanwhileIsToldBusy();
+    void theWindowAnswersWhileTheCadProgramStarts();
 
 private:
     // Options of the run; the drawing is made with its stored scale.
@@ -1077,6 +1079,34 @@ void TestInsert::aSecondInsertMeanwhileIsToldBusy()
     QCOMPARE(m_host->calls(QStringLiteral("Document.SendCommand")).size(), 1);
     QCOMPARE(logRecords().size(), 1);
     QCOMPARE(boxes(), (QStringList{kBusy, kBusy}));
+}
+
+// After the user's Yes the CAD program is started and looked for by the
+// window's own event loop: a timer on the window's thread never fires
+// inside a nested wait, and the insert is made once the program answers.
+void TestInsert::theWindowAnswersWhileTheCadProgramStarts()
+{
+    QVERIFY(startCad(Started, {{"input", QJsonArray{cadtest::point(0, 0, 0), cadtest::text({})}}}));
+    setBlockOptions(false, false);
+    select(makeDrawing(QStringLiteral("Door.dwg")));
+    QThread *thread = QThread::currentThread();
+    const int ownLevel = thread->loopLevel();
+    int ticks = 0;
+    int nestedTicks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, this, [&] {
+        ++ticks;
+        nestedTicks += thread->loopLevel() > ownLevel;
+    });
+    timer.start(1);
+
+    clickInsert();
+    QCOMPARE(nestedTicks, 0);
+    QVERIFY(ticks > 0);
+    QCOMPARE(m_host->events(QStringLiteral("start")).size(), 1);
+    QCOMPARE(m_host->calls(QStringLiteral("Document.SendCommand")).size(), 1);
+    QCOMPARE(logRecords().size(), 1);
+    QCOMPARE(boxes(), QStringList{kQuestion1});
 }
 
 QTEST_MAIN(TestInsert)
