@@ -321,8 +321,8 @@ void MyLib::writePersonal(std::function<library::ListWrite(library::ListFile &, 
 // would act on a list about to change. The lists and the preview answer.
 void MyLib::holdEdits(bool held)
 {
-    for (QWidget *control : {static_cast<QWidget *>(m_frames[4]), static_cast<QWidget *>(m_frames[6]),
-                             static_cast<QWidget *>(relabelButton)})
+    // Add, Remove and Remove All; Browse; the label's OK.
+    for (QWidget *control : std::initializer_list<QWidget *>{m_frames[4], m_frames[6], relabelButton})
         control->setEnabled(!held);
 }
 
