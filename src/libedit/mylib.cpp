@@ -8,6 +8,7 @@
 #include "platform/displaytext.h"
 #include "platform/listbox.h"
 #include "platform/listfocus.h"
+#include "platform/lockedwrites.h"
 #include "platform/messagebox.h"
 #include "library/index.h"
 #include "filecore/paths.h"
@@ -50,10 +51,10 @@ library::ShownLine shownLine(const ListBox *list, int row)
 
 // `drawings` added after the last line of `list` as it was just read, while
 // the file still ends with it.
-library::ListWrite addAfterLast(library::ListFile &list, const QStringList &drawings)
+library::ListWrite addAfterLast(library::ListFile &list, const QStringList &drawings, const platform::LockWait &wait)
 {
-    const library::ListLines &lines = list.lines();
-    return list.add(lines, lines.shownLine(lines.count(library::View::All) - 1, library::View::All), drawings);
+    const library::ListLines lines = list.lines();
+    return list.add(lines, lines.shownLine(lines.count(library::View::All) - 1, library::View::All), drawings, wait);
 }
 } // namespace
 
@@ -121,6 +122,7 @@ void MyLib::build()
                                  QStringLiteral("Discard"), kButtons);
     helpButton = pictureButton(closeFrame, QStringLiteral("&Help"), QStyle::SP_DialogHelpButton,
                                QStringLiteral("Quorvel Help Menu"), kButtons);
+    m_writes = new LockedWrites(this, QStringLiteral("Your MyLib list"));
 
     (new QVBoxLayout(selectFrame))->addWidget(libraryBox);
     (new QVBoxLayout(userFrame))->addWidget(userNameBox);
@@ -156,6 +158,7 @@ void MyLib::build()
     grid->addWidget(infoFrame, 0, 3, 2, 1);
     grid->addWidget(externalFrame, 2, 0);
     grid->addWidget(closeFrame, 2, 2, 1, 2);
+    grid->addWidget(m_writes, 3, 0, 1, 4);
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(2, 3);
     grid->setColumnStretch(3, 2);
@@ -301,13 +304,41 @@ bool MyLib::personalWritten(const library::ListWrite &result)
     return false;
 }
 
+void MyLib::writePersonal(std::function<library::ListWrite(library::ListFile &, const LockWait &)> change,
+                          std::function<void()> shown)
+{
+    holdEdits(true);
+    m_writes->runOn(m_personal, std::move(change),
+                    [this, shown = std::move(shown)](const library::ListFile &list, const library::ListWrite &result) {
+                        holdEdits(false);
+                        m_personal = list;
+                        if (personalWritten(result))
+                            shown();
+                    });
+}
+
+// While a change waits for its lock or is written, no other is offered: it
+// would act on a list about to change. The lists and the preview answer.
+void MyLib::holdEdits(bool held)
+{
+    // Add, Remove and Remove All; Browse; the label's OK.
+    for (QWidget *control : std::initializer_list<QWidget *>{m_frames[4], m_frames[6], relabelButton})
+        control->setEnabled(!held);
+}
+
+bool MyLib::isWriting() const { return m_writes->isBusy(); }
+
 void MyLib::appendDrawings(const QStringList &drawings)
 {
-    // A list removed since the window opened starts again empty.
-    if (!drawings.isEmpty()
-        && (!makePersonalIfAbsent() || !readPersonal() || !personalWritten(addAfterLast(m_personal, drawings))))
+    if (drawings.isEmpty()) {
+        refillPersonal();
         return;
-    refillPersonal();
+    }
+    // A list removed since the window opened starts again empty.
+    if (!makePersonalIfAbsent() || !readPersonal())
+        return;
+    writePersonal([drawings](library::ListFile &list, const LockWait &wait) { return addAfterLast(list, drawings, wait); },
+                  [this] { refillPersonal(); });
 }
 
 void MyLib::chooseLibrary()
@@ -366,16 +397,24 @@ void MyLib::removeSelected()
         MessageBox(QStringLiteral("Please Select a File to Remove"), vbOKOnly | vbInformation, QStringLiteral("No File Selected!"));
         return;
     }
-    if (!personalWritten(
-            m_personal.change(m_personalLines, library::ListChange::remove(shownLine(personalDrawings, row)))))
-        return;
-    thumbnail->setDwgFileName(QString());
-    keywordsBox->clear();
-    commentsBox->clear();
-    refillPersonal();
-    // The entry that took the removed one's place, or the first after the last.
-    if (personalDrawings->count() > 0)
-        personalDrawings->setCurrentRow(row < personalDrawings->count() ? row : 0);
+    changePersonal(library::ListChange::remove(shownLine(personalDrawings, row)), [this, row] {
+        thumbnail->setDwgFileName(QString());
+        keywordsBox->clear();
+        commentsBox->clear();
+        refillPersonal();
+        // The entry that took the removed one's place, or the first after the last.
+        if (personalDrawings->count() > 0)
+            personalDrawings->setCurrentRow(row < personalDrawings->count() ? row : 0);
+    });
+}
+
+// Makes `change` to the personal list as it is shown.
+void MyLib::changePersonal(library::ListChange change, std::function<void()> shown)
+{
+    writePersonal([lines = m_personalLines, change = std::move(change)](library::ListFile &list, const LockWait &wait) {
+        return list.change(lines, change, wait);
+    },
+                  std::move(shown));
 }
 
 void MyLib::relabelSelected()
@@ -389,12 +428,11 @@ void MyLib::relabelSelected()
         MessageBox(problem, vbOKOnly | vbExclamation, QStringLiteral("Label Not Changed"));
         return;
     }
-    if (!personalWritten(
-            m_personal.change(m_personalLines, library::ListChange::relabel(shownLine(personalDrawings, row), label))))
-        return;
-    refillPersonal();
-    personalDrawings->setCurrentRow(row);
-    personalDrawings->setFocus();
+    changePersonal(library::ListChange::relabel(shownLine(personalDrawings, row), label), [this, row] {
+        refillPersonal();
+        personalDrawings->setCurrentRow(row);
+        personalDrawings->setFocus();
+    });
 }
 
 void MyLib::clearList()
@@ -405,12 +443,17 @@ void MyLib::clearList()
         answer = MessageBox(QStringLiteral("Are you sure you want to clear list?"), vbYesNo, QStringLiteral("Clear MyLib List"));
     }
     // The user asked for an empty list whatever it holds now.
-    if (answer != vbYes || !readPersonal() || !personalWritten(m_personal.change(m_personal.lines(), library::ListChange::removeAll())))
+    if (answer != vbYes || !readPersonal())
         return;
-    personalDrawings->clear();
-    keywordsBox->clear();
-    commentsBox->clear();
-    labelBox->clear();   // keeps its look: the thumbnail keeps its picture too
+    writePersonal([lines = m_personal.lines()](library::ListFile &list, const LockWait &wait) {
+        return list.change(lines, library::ListChange::removeAll(), wait);
+    },
+                  [this] {
+                      personalDrawings->clear();
+                      keywordsBox->clear();
+                      commentsBox->clear();
+                      labelBox->clear();   // keeps its look: the thumbnail keeps its picture too
+                  });
 }
 
 void MyLib::previewPersonal(int row)

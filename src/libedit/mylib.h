@@ -3,9 +3,13 @@
 // from the shared libraries (several drawings at once) or, when the
 // administrator allows it, from any drawing file; removes one entry or all;
 // relabels an entry; previews a drawing of either list. Every change is
-// written to the personal list at once, so Ok and Cancel only close.
+// written to the personal list at once, so Ok and Cancel only close. A
+// write waiting for another writer's lock waits off the window's thread.
 #include "libedit/mylib_window.h"
+#include "library/listchange.h"
 #include "library/listfile.h"
+
+#include <functional>
 
 class DwgThumbnail;
 class QComboBox;
@@ -17,6 +21,8 @@ class QPlainTextEdit;
 class QToolButton;
 namespace platform {
 class ListBox;
+class LockedWrites;
+struct LockWait;
 }
 namespace libedit {
 class ListPathsModel;
@@ -28,6 +34,8 @@ public:
     explicit MyLib(const libedit::LibraryContext &context);
 
     void Form_Load() override;
+    // Whether a change of the personal list is asked and not yet made or said.
+    bool isWriting() const;
 
 private:
     void chooseLibrary();
@@ -48,6 +56,13 @@ private:
     void refillPersonal();
     // Whether a change of the personal list was made; said when not.
     bool personalWritten(const library::ListWrite &result);
+    // Makes `change` to the personal list as read now, off the window's
+    // thread; `shown` follows once it is made. Meanwhile no other change is
+    // offered.
+    void writePersonal(std::function<library::ListWrite(library::ListFile &, const platform::LockWait &)> change,
+                       std::function<void()> shown);
+    void changePersonal(library::ListChange change, std::function<void()> shown);
+    void holdEdits(bool held);
     // Reads the personal list as it stands on disk; false (said) when unreadable.
     bool readPersonal();
     void appendDrawings(const QStringList &drawings);
@@ -80,4 +95,5 @@ private:
     library::ListFile m_personal;         // the user's own list
     library::ListLines m_personalLines;   // the version of it List1 shows
     QList<QGroupBox *> m_frames;
+    platform::LockedWrites *m_writes;     // the changes of the personal list
 };

@@ -178,28 +178,20 @@ bool Newlib::written(const ListWrite &result, const library::ListFile &list)
 void Newlib::writeList(std::function<ListWrite(library::ListFile &, const platform::LockWait &)> change,
                        std::function<void()> shown)
 {
-    struct Outcome {
-        library::ListFile list;
-        ListWrite result;
-    };
     holdEdits(true);
-    m_writes->run<Outcome>(
-        [list = m_list, change = std::move(change)](const platform::LockWait &wait) mutable {
-            const ListWrite result = change(list, wait);
-            return Outcome{std::move(list), result};
-        },
-        [this, shown = std::move(shown)](const Outcome &outcome) {
-            holdEdits(false);
-            // The list as the change left it, unless the list shown was
-            // found unreadable meanwhile and is shown no more.
-            const bool stillShown = m_list.isSameFile(outcome.list);
-            if (stillShown)
-                m_list = outcome.list;
-            const bool toldAlready = std::exchange(m_giveUpTold, false)
-                && outcome.result.why().kind == platform::FileFault::GivenUp;
-            if (!toldAlready && written(outcome.result, outcome.list) && stillShown)
-                shown();
-        });
+    m_writes->runOn(m_list, std::move(change),
+                    [this, shown = std::move(shown)](const library::ListFile &list, const ListWrite &result) {
+                        holdEdits(false);
+                        // The list as the change left it, unless the list shown was
+                        // found unreadable meanwhile and is shown no more.
+                        const bool stillShown = m_list.isSameFile(list);
+                        if (stillShown)
+                            m_list = list;
+                        const bool toldAlready = std::exchange(m_giveUpTold, false)
+                            && result.why().kind == platform::FileFault::GivenUp;
+                        if (!toldAlready && written(result, list) && stillShown)
+                            shown();
+                    });
 }
 
 // While a change of the list waits for its lock or is written, what writes

@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class QLabel;
@@ -42,6 +43,11 @@ public:
     // returned, on the window's thread.
     template <typename Result, typename Write, typename Done>
     void run(Write write, Done done);
+    // Runs `write(Subject &, const LockWait &)` on a copy of `subject` (what
+    // the window showed when the user acted); `done(subject, result)` is
+    // handed that copy as the write left it, with what the write returned.
+    template <typename Subject, typename Write, typename Done>
+    void runOn(Subject subject, Write write, Done done);
 
     // Whether a write is asked and its result not yet handed back.
     bool isBusy() const { return !m_jobs.empty(); }
@@ -104,6 +110,22 @@ void LockedWrites::run(Write write, Done done)
         promise.setProgressRange(0, INT_MAX);
         promise.addResult(write(job->wait(ms, promise)));
     }));
+}
+
+template <typename Subject, typename Write, typename Done>
+void LockedWrites::runOn(Subject subject, Write write, Done done)
+{
+    using Result = std::invoke_result_t<Write &, Subject &, const LockWait &>;
+    struct Outcome {
+        Subject subject;
+        Result result;
+    };
+    run<Outcome>(
+        [subject = std::move(subject), write = std::move(write)](const LockWait &wait) mutable {
+            Result result = write(subject, wait);
+            return Outcome{std::move(subject), std::move(result)};
+        },
+        [done = std::move(done)](const Outcome &outcome) { done(outcome.subject, outcome.result); });
 }
 
 } // namespace platform

@@ -13,7 +13,9 @@
 #include "libedit/mylib.h"
 #include "libedit/pathlist.h"
 #include "platform/forms.h"
+#include "filecore/filelock.h"
 #include "platform/listbox.h"
+#include "platform/lockedwrites.h"
 #include "platform/messagebox.h"
 #include "platform/profile.h"
 #include "platform/services.h"
@@ -24,7 +26,9 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QScrollBar>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -34,6 +38,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -56,6 +61,13 @@ int selected(const ListBox *list)
 }
 
 QToolButton *button(MyLib *w, const char *name) { return w->findChild<QToolButton *>(QLatin1String(name)); }
+// A click on a button that changes the personal list, and the wait until
+// the change, made off the window's thread, is made or said.
+void change(MyLib *w, const char *name)
+{
+    button(w, name)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!w->isWriting(), 30000);
+}
 ListBox *list(MyLib *w, const char *name) { return w->findChild<ListBox *>(QLatin1String(name)); }
 // The chosen library's drawings, a view over the library's list file.
 QListView *libraryList(MyLib *w) { return w->findChild<QListView *>(QStringLiteral("List2")); }
@@ -120,6 +132,8 @@ private slots:
     void aRewriteTheStampDoesNotShowIsRefusedAndTheRepeatMade_data();
     void aRewriteTheStampDoesNotShowIsRefusedAndTheRepeatMade();
     void anAddTakesTheDrawingsAsShown();
+    void aWriteWaitingForAnotherWriterLeavesTheWindowAnswering_data();
+    void aWriteWaitingForAnotherWriterLeavesTheWindowAnswering();
     void everyWayOfClosingBringsTheMainWindowBackOnce();
     void messagesReleaseThePinThatFollowsTheOption();
 };
@@ -138,14 +152,14 @@ void TestMyLib::changesReachTheListAtOnce()
     auto remove = [](int row) {
         return [row](MyLib *w, ScriptedDialogs &) {
             list(w, "List1")->setCurrentRow(row);
-            button(w, "Command2")->click();
+            change(w, "Command2");
         };
     };
     auto relabel = [](int row, QString label) {
         return [row, label](MyLib *w, ScriptedDialogs &) {
             list(w, "List1")->setCurrentRow(row);
             line(w, "Text4")->setText(label);
-            button(w, "Command5")->click();
+            change(w, "Command5");
         };
     };
     auto add = [](QList<int> rows, int times = 1) {
@@ -153,19 +167,19 @@ void TestMyLib::changesReachTheListAtOnce()
             chooseLibrary(w, QStringLiteral("Doors"));
             selectRows(libraryList(w), rows);
             for (int i = 0; i < times; ++i)
-                button(w, "Command1")->click();
+                change(w, "Command1");
         };
     };
     auto clearAll = [](int answer) {
         return [answer](MyLib *w, ScriptedDialogs &dlg) {
             dlg.answers << answer;
-            button(w, "Command3")->click();
+            change(w, "Command3");
         };
     };
     auto browse = [](QString file) {
         return [file](MyLib *w, ScriptedDialogs &dlg) {
             dlg.files << file;
-            button(w, "Command4")->click();
+            change(w, "Command4");
         };
     };
     struct Case {
@@ -189,7 +203,7 @@ void TestMyLib::changesReachTheListAtOnce()
         {"remove one of two equal lines", {x + ";A", x + ";A", y + ";Y"}, remove(1), {x + ";A", y + ";Y"}, 1, ""},
         {"remove keeps malformed lines", {"", x + ";X", "no separator", y + ";Y"}, remove(1),
          {"", "no separator", y + ";Y"}, 1, ""},
-        {"remove with nothing selected", xyz, [](MyLib *w, ScriptedDialogs &) { button(w, "Command2")->click(); }, xyz,
+        {"remove with nothing selected", xyz, [](MyLib *w, ScriptedDialogs &) { change(w, "Command2"); }, xyz,
          -1, "No File Selected!"},
         {"remove all, Yes", xyz, clearAll(vbYes), {}, -1, "Clear MyLib List"},
         {"remove all, No", xyz, clearAll(vbNo), xyz, -1, "Clear MyLib List"},
@@ -238,7 +252,7 @@ void TestMyLib::addedDrawingsAreLabelledFromTheirNames()
     WritePrivateProfileString("MyLib", "Userlib", "1", env.appIni());
     ScriptedDialogs dlg;
     dlg.files << path;
-    button(forms::getOrMake<MyLib>(env.context()), "Command4")->click();
+    change(forms::getOrMake<MyLib>(env.context()), "Command4");
     QCOMPARE(AppEnv::lines(env.userList()), QStringList{path + ";" + label});
 }
 
@@ -367,7 +381,7 @@ void TestMyLib::previewShowsTheEntryAndItsLabel()
 
     // Remove All empties the texts; the picture stays.
     dlg.answers << vbYes;
-    button(w, "Command3")->click();
+    change(w, "Command3");
     QCOMPARE(thumb->DwgFileName(), env.doors[2]);
     QVERIFY(comments->toPlainText().isEmpty());
     QVERIFY(dlg.boxes.last().buttons == vbYesNo && dlg.boxes.last().title == "Clear MyLib List");
@@ -478,7 +492,7 @@ void TestMyLib::aLongLibraryIsReadAsItIsShown()
     QCOMPARE(texts(view), paths);
 
     selectRows(view, {29999, 0});
-    button(w, "Command1")->click();
+    change(w, "Command1");
     QCOMPARE(texts(list(w, "List1")), (QStringList{paths[0], paths[29999]}));
 }
 
@@ -543,7 +557,7 @@ void TestMyLib::aListThatCannotBeReadIsNeverEmptied()
     chooseLibrary(w, "Doors");
     selectRows(libraryList(w), {0});
     dlg.clear();
-    button(w, "Command1")->click();
+    change(w, "Command1");
     QCOMPARE(dlg.titles(), QStringList{"MyLib Not Read"});
     QVERIFY(QFileInfo(env.userList() + "/held").isDir());
 }
@@ -569,7 +583,7 @@ void TestMyLib::aListThatCannotBeMadeIsToldSo()
     chooseLibrary(w, "Doors");
     selectRows(libraryList(w), {0});
     dlg.clear();
-    button(w, "Command1")->click();
+    change(w, "Command1");
     QCOMPARE(dlg.prompts(), told);
     QCOMPARE(list(w, "List1")->count(), 0);
 }
@@ -589,8 +603,8 @@ void TestMyLib::aFailedWriteLeavesTheListWhole()
     // The new list cannot be written in full: the old one must stand.
     {
         FileSizeLimit limit(100);
-        button(w, "Command5")->click();
-        button(w, "Command2")->click();
+        change(w, "Command5");
+        change(w, "Command2");
     }
 
     QCOMPARE(MyLibEnv::bytes(env.userList()), MyLibEnv::listBytes(mine));
@@ -609,7 +623,7 @@ void TestMyLib::aListChangedElsewhereIsReadAgainNotEdited()
     // Another Quorvel of the same user puts a drawing first.
     const QStringList changed = {env.doors[2] + ";C", before[0], before[1]};
     env.writeUserList(changed);
-    button(w, "Command2")->click();
+    change(w, "Command2");
     QCOMPARE(MyLibEnv::bytes(env.userList()), MyLibEnv::listBytes(changed));
     QCOMPARE(dlg.titles(), QStringList{"MyLib Changed"});
     QCOMPARE(texts(list(w, "List1")), (QStringList{env.doors[2], env.doors[0], env.doors[1]}));
@@ -650,7 +664,7 @@ void TestMyLib::aRewriteTheStampDoesNotShowIsRefusedAndTheRepeatMade()
     if (!colleague.rewrite(theirs))
         QSKIP("This file system stamps every write through a mapping: the rewrite shows in its times.");
 
-    button(w, action == "add" ? "Command1" : "Command2")->click();
+    change(w, action == "add" ? "Command1" : "Command2");
     QCOMPARE(dlg.titles(), QStringList{"MyLib Changed"});
     QCOMPARE(MyLibEnv::bytes(env.userList()), theirs);
     QCOMPARE(texts(list(w, "List1")).value(action == "add" ? 0 : 1), env.doors[0]);
@@ -658,7 +672,7 @@ void TestMyLib::aRewriteTheStampDoesNotShowIsRefusedAndTheRepeatMade()
     // The repeat, on the list as it is now.
     if (action == "remove")
         list(w, "List1")->setCurrentRow(1);
-    button(w, action == "add" ? "Command1" : "Command2")->click();
+    change(w, action == "add" ? "Command1" : "Command2");
     QCOMPARE(dlg.titles(), QStringList{"MyLib Changed"});
     QCOMPARE(MyLibEnv::bytes(env.userList()),
              action == "add" ? theirs + "\r\n" + MyLibEnv::listBytes({env.doors[0] + ";" + library::defaultLabel(env.doors[0])})
@@ -686,11 +700,65 @@ void TestMyLib::anAddTakesTheDrawingsAsShown()
     QVERIFY(rewriteInPlace(file, MyLibEnv::listBytes(theirs)));
 
     selectRows(view, {1});
-    button(w, "Command1")->click();
+    change(w, "Command1");
     const QStringList added = texts(list(w, "List1"));
     QVERIFY2(!added.contains(dir + "/aa.dwg"), qPrintable(added.join(", ")));
     QVERIFY2(added == QStringList{dir + "/bbbb.dwg"} || (added.isEmpty() && dlg.titles() == QStringList{"Library Changed"}),
              qPrintable(added.join(", ") + " / " + dlg.titles().join(", ")));
+}
+
+void TestMyLib::aWriteWaitingForAnotherWriterLeavesTheWindowAnswering_data()
+{
+    QTest::addColumn<bool>("givenUp");
+    QTest::newRow("the lock comes") << false;
+    QTest::newRow("the user gives up") << true;
+}
+
+// Another writer holds the personal list's lock while the user adds a
+// drawing: the window takes clicks all the while, says it waits, and offers
+// to give up. The Add is made when the lock comes; given up, nothing is
+// written, and the user is told so.
+void TestMyLib::aWriteWaitingForAnotherWriterLeavesTheWindowAnswering()
+{
+    QFETCH(bool, givenUp);
+    MyLibEnv env;
+    const QStringList mine = {env.doors[0] + ";A"};
+    env.writeUserList(mine);
+    ScriptedDialogs dlg;
+    MyLib *w = forms::getOrMake<MyLib>(env.context());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    chooseLibrary(w, "Doors");
+    selectRows(libraryList(w), {1});
+
+    auto other = std::make_unique<FileLock>(env.userList());   // another writer
+    QVERIFY(other->isLocked());
+    button(w, "Command1")->click();
+    QVERIFY(w->isWriting());
+    auto *waiting = w->findChild<LockedWrites *>();
+    QTRY_VERIFY(waiting->isVisible());
+    QVERIFY2(waiting->findChild<QLabel *>()->text().contains("in use by another user"),
+             qPrintable(waiting->findChild<QLabel *>()->text()));
+    // A pick in the personal list is answered while the lock is held.
+    list(w, "List1")->setCurrentRow(0);
+    QCOMPARE(line(w, "Text4")->text(), QString("A"));
+    QVERIFY(w->isWriting());
+    QVERIFY(!button(w, "Command2")->isEnabled());
+    QCOMPARE(MyLibEnv::bytes(env.userList()), MyLibEnv::listBytes(mine));
+
+    if (givenUp)
+        waiting->findChild<QPushButton *>()->click();
+    else
+        other.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(!w->isWriting(), 30000);
+    other.reset();
+    const QStringList added = {mine[0], env.doors[1] + ";" + library::defaultLabel(env.doors[1])};
+    QCOMPARE(MyLibEnv::bytes(env.userList()), MyLibEnv::listBytes(givenUp ? mine : added));
+    QCOMPARE(list(w, "List1")->count(), givenUp ? 1 : 2);
+    QCOMPARE(dlg.titles(), givenUp ? QStringList{"MyLib Not Saved"} : QStringList());
+    if (givenUp)
+        QVERIFY2(dlg.prompts().value(0).contains("nothing was written"), qPrintable(dlg.prompts().value(0)));
+    QVERIFY(button(w, "Command2")->isEnabled());
 }
 
 void TestMyLib::everyWayOfClosingBringsTheMainWindowBackOnce()
@@ -730,8 +798,8 @@ void TestMyLib::messagesReleaseThePinThatFollowsTheOption()
         });
         chooseLibrary(w, "Gone");
         QCOMPARE(isAlwaysOnTop(w), alwaysOnTop);
-        button(w, "Command2")->click();
-        button(w, "Command3")->click();
+        change(w, "Command2");
+        change(w, "Command3");
         setMessageBoxHandler({});
         QCOMPARE(pinnedDuringBox, (QList<bool>{false, false, false}));
         QCOMPARE(isAlwaysOnTop(w), alwaysOnTop);
