@@ -6,6 +6,7 @@
 #include <QPromise>
 #include <QThreadPool>
 
+#include <functional>
 #include <memory>
 
 namespace search {
@@ -40,15 +41,18 @@ void Scan::start()
     m_watcher.setFuture(promise->future());
     auto job = std::make_shared<ScanJob>(m_libraries, m_allLibraries, m_typed, m_everyLine, m_control, m_stored,
                                          m_threads.readers);
-    handOver();
-    m_threads.scans.start([job, promise]() mutable {
+    // The task is made whole before it is handed over: the pool moves it
+    // on without copying what it holds.
+    std::function<void()> task = [job, promise]() mutable {
         takeOver();
         promise->start();
         job->run(*promise);
         // What the job held goes before the window hears that it ended.
         job.reset();
         promise->finish();
-    });
+    };
+    handOver();
+    m_threads.scans.start(std::move(task));
 }
 
 void Scan::stop()

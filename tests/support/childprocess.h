@@ -72,7 +72,7 @@ struct Child {
     {
         // It may have ended already, while the caller's event loop ran.
         const bool ended = process.state() == QProcess::NotRunning || process.waitForFinished(120000);
-        return ended && process.error() == QProcess::UnknownError && process.exitStatus() == QProcess::NormalExit
+        return ended && process.error() != QProcess::FailedToStart && process.exitStatus() == QProcess::NormalExit
             && process.exitCode() == 0;
     }
 };
