@@ -45,6 +45,12 @@ qint64 documentId(const QJsonValue &result)
     return result.toObject().value(kDoc).toInteger();
 }
 
+// Turns an answer naming a drawing into that drawing, on `connection`.
+auto documentOn(std::shared_ptr<Connection> connection)
+{
+    return [c = std::move(connection)](const QJsonValue &result) { return Document(c, documentId(result)); };
+}
+
 QList<Block> blockTable(const QJsonValue &result)
 {
     QList<Block> blocks;
@@ -232,7 +238,7 @@ Document Application::ActiveDocument() const
 QFuture<Document> Application::ActiveDocumentAsync() const
 {
     return m_connection->request(QStringLiteral("Application.ActiveDocument"))
-        .then([c = m_connection](const QJsonValue &result) { return Document(c, documentId(result)); });
+        .then(documentOn(m_connection));
 }
 
 Documents Application::Documents() const
@@ -247,9 +253,21 @@ Document Documents::Open(const QString &path) const
     return Document(m_connection, documentId(m_connection->call(QStringLiteral("Documents.Open"), {path})));
 }
 
+QFuture<Document> Documents::OpenAsync(const QString &path) const
+{
+    return m_connection->request(QStringLiteral("Documents.Open"), {path})
+        .then(documentOn(m_connection));
+}
+
 Document Documents::Add() const
 {
     return Document(m_connection, documentId(m_connection->call(QStringLiteral("Documents.Add"))));
+}
+
+QFuture<Document> Documents::AddAsync() const
+{
+    return m_connection->request(QStringLiteral("Documents.Add"))
+        .then(documentOn(m_connection));
 }
 
 int Documents::Count() const
@@ -257,9 +275,22 @@ int Documents::Count() const
     return m_connection->call(QStringLiteral("Documents.Count")).toInt();
 }
 
+QFuture<int> Documents::CountAsync() const
+{
+    return m_connection->request(QStringLiteral("Documents.Count")).then([](const QJsonValue &result) {
+        return result.toInt();
+    });
+}
+
 Document Documents::Item(int index) const
 {
     return Document(m_connection, documentId(m_connection->call(QStringLiteral("Documents.Item"), {index})));
+}
+
+QFuture<Document> Documents::ItemAsync(int index) const
+{
+    return m_connection->request(QStringLiteral("Documents.Item"), {index})
+        .then(documentOn(m_connection));
 }
 
 Utility::Utility(std::shared_ptr<Connection> connection, qint64 document)
@@ -285,6 +316,13 @@ QString Utility::GetString(bool allowSpaces, const QString &prompt) const
     return m_connection
         ->call(QStringLiteral("Utility.GetString"), {allowSpaces, prompt}, m_document, Connection::Wait::ForUser)
         .toString();
+}
+
+QFuture<QString> Utility::GetStringAsync(bool allowSpaces, const QString &prompt) const
+{
+    return m_connection
+        ->request(QStringLiteral("Utility.GetString"), {allowSpaces, prompt}, m_document, Connection::Wait::ForUser)
+        .then(text);
 }
 
 Document::Document(std::shared_ptr<Connection> connection, qint64 id) : m_connection(std::move(connection)), m_id(id) {}
@@ -344,14 +382,29 @@ QString Document::FullName() const
     return m_connection->call(QStringLiteral("Document.FullName"), {}, m_id).toString();
 }
 
+QFuture<QString> Document::FullNameAsync() const
+{
+    return m_connection->request(QStringLiteral("Document.FullName"), {}, m_id).then(text);
+}
+
 void Document::Close(bool saveChanges, const QString &fileName) const
 {
     m_connection->call(QStringLiteral("Document.Close"), {saveChanges, fileName}, m_id);
 }
 
+QFuture<QJsonValue> Document::CloseAsync(bool saveChanges, const QString &fileName) const
+{
+    return m_connection->request(QStringLiteral("Document.Close"), {saveChanges, fileName}, m_id);
+}
+
 bool commandActive(const Document &doc)
 {
     return doc.GetVariable(QStringLiteral("CMDACTIVE")).toInt() != 0;
+}
+
+QFuture<bool> commandActiveAsync(const Document &doc)
+{
+    return doc.GetVariableAsync(QStringLiteral("CMDACTIVE")).then([](const QVariant &v) { return v.toInt() != 0; });
 }
 
 Application runningInstance(const QString &progId)

@@ -84,11 +84,15 @@ class Documents {
 public:
     // Opens the drawing at `path` and makes it the active one.
     cad::Document Open(const QString &path) const;
+    QFuture<cad::Document> OpenAsync(const QString &path) const;
     // A new empty drawing, made the active one.
     cad::Document Add() const;
+    QFuture<cad::Document> AddAsync() const;
     // The open drawings, 0 to Count() - 1, in the order they were opened.
     int Count() const;
+    QFuture<int> CountAsync() const;
     cad::Document Item(int index) const;
+    QFuture<cad::Document> ItemAsync(int index) const;
 
     explicit Documents(std::shared_ptr<Connection> connection);
 
@@ -105,6 +109,7 @@ public:
     // Waits for a text typed in the CAD program's command line; without
     // `allowSpaces` a blank ends the answer, as Enter does.
     QString GetString(bool allowSpaces, const QString &prompt) const;
+    QFuture<QString> GetStringAsync(bool allowSpaces, const QString &prompt) const;
 
     Utility(std::shared_ptr<Connection> connection, qint64 document);
 
@@ -133,9 +138,11 @@ public:
     cad::Application Application() const;
     // The drawing's file with its folder ("" for a new drawing never saved).
     QString FullName() const;
+    QFuture<QString> FullNameAsync() const;
     // Closes this drawing; `fileName` saves it under that name when
     // `saveChanges` is true.
     void Close(bool saveChanges = false, const QString &fileName = {}) const;
+    QFuture<QJsonValue> CloseAsync(bool saveChanges = false, const QString &fileName = {}) const;
 
     Document(std::shared_ptr<Connection> connection, qint64 id);
 
@@ -147,6 +154,7 @@ private:
 // Whether a command is still running in `doc` (`CMDACTIVE` not 0), such as
 // one waiting for a point: text sent now would be read as its answers.
 bool commandActive(const Document &doc);
+QFuture<bool> commandActiveAsync(const Document &doc);
 
 // The running CAD program. Fails when none runs.
 Application runningInstance(const QString &progId);
