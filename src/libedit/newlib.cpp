@@ -7,6 +7,7 @@
 #include "libedit/librarybox.h"
 #include "libedit/listsurvey.h"
 #include "libedit/pathlist.h"
+#include "libedit/propertiesedit.h"
 #include "platform/controltable.h"
 #include "platform/dialogframe.h"
 #include "platform/dialogkeys.h"
@@ -64,7 +65,13 @@ Newlib::Newlib(libedit::EditorLinks links) : m_links(std::move(links))
     nameControls();
 }
 
-Newlib::~Newlib() = default;
+Newlib::~Newlib()
+{
+    // An edit of a drawing's properties under way goes with the editor while
+    // it is still one: its later answers are dropped, and an editor that was
+    // unloaded is not shown again as the edit lets go of it.
+    delete m_propertiesEdit;
+}
 
 void Newlib::build()
 {

@@ -77,6 +77,8 @@ public:
     // Whether a change of the list is under way: waiting for another
     // writer's lock, or being written.
     bool isWriting() const;
+    // Whether a drawing's properties are being edited in the CAD program.
+    bool isEditingProperties() const { return m_propertiesEdit != nullptr; }
 
     void Form_Load() override;
     void Form_Unload(int &cancel) override;
