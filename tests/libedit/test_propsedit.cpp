@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 
@@ -28,6 +29,7 @@ private slots:
     void anEditCutShortIsSaid_data();
     void anEditCutShortIsSaid();
     void theEditorAnswersWhileTheCadProgramOpens();
+    void anEditorUnloadedMeanwhileHearsNoMore();
 
 private:
     // Opens a library holding the drawing and selects it.
@@ -286,6 +288,24 @@ void TestPropsEdit::theEditorAnswersWhileTheCadProgramOpens()
                                            "Document.SendCommand .qsave\r", "Document.Close false"}));
     QCOMPARE(textArea(w, "Text3")->toPlainText(), "Drawing Name: " + path + "\n\nnew comments");
     QVERIFY(w->isVisible());
+    QCOMPARE(fx->dialogs.titles(), QStringList());
+}
+
+// The program ends while the CAD program holds the drawing's opening: the
+// editor, out of the way, is unloaded and takes its edit with it; the
+// answer that comes later reaches nothing, and nothing is said.
+void TestPropsEdit::anEditorUnloadedMeanwhileHearsNoMore()
+{
+    host->script()["fail"] = QJsonArray{QJsonObject{{"member", "Documents.Open"}, {"hold", true}}};
+    QVERIFY(host->start());
+    QPointer<Newlib> w = editorOnDrawing();
+    toolButton(w, "Command12")->click();
+    QVERIFY(QTest::qWaitFor([this] { return !host->calls("Documents.Open").isEmpty(); }, 60000));
+
+    platform::forms::unloadAll();
+    QVERIFY(QTest::qWaitFor([&w] { return w.isNull(); }, 60000));
+    cad::testing::releaseHeld(host->app());
+    QCOMPARE(documentCalls(), QStringList{"Documents.Open " + path});
     QCOMPARE(fx->dialogs.titles(), QStringList());
 }
 
