@@ -56,7 +56,8 @@ signals:
 private:
     enum class Step { Properties, Save };
     void connectCad();
-    // Looks for the drawing among those open, from `index` on, then opens it.
+    // Looks for the drawing among those open, from `index` on; opens it
+    // when it is not there.
     void findOpen(int index, int count);
     void open();
     // The CAD program went away as the drawing was opened: offered a start.
