@@ -139,7 +139,8 @@ private slots:
         CadHost host;
         host.registerAs(QStringLiteral("AutoCAD.Application.16"), {"--cad-version", "16.2"});
         QVERIFY_THROWS_EXCEPTION(cad::Error, answer(cad::runningInstanceAsync(kProgId)));
-        cad::Application app = answer(cad::createInstanceAsync(QStringLiteral("autocad.application.16"))); // any letter case
+        // any letter case
+        cad::Application app = answer(cad::createInstanceAsync(QStringLiteral("autocad.application.16")));
         QCOMPARE(answer(app.VersionAsync()), QStringLiteral("16.2"));
         QVERIFY(!answer(app.VisibleAsync())); // a new instance stays hidden until told
         answer(app.setVisibleAsync(true));
@@ -204,7 +205,8 @@ private slots:
         }
         QVERIFY(!cad::findClass(QStringLiteral("AutoCAD.Application.19")));
         // The registered program (with a window, offscreen here) answers.
-        QCOMPARE(answer(answer(cad::createInstanceAsync(QStringLiteral("AutoCAD.Application.20"))).VersionAsync()), QStringLiteral("20.0"));
+        const cad::Application app = answer(cad::createInstanceAsync(QStringLiteral("AutoCAD.Application.20")));
+        QCOMPARE(answer(app.VersionAsync()), QStringLiteral("20.0"));
     }
 
     void theSocketIsPrivate()
@@ -335,8 +337,10 @@ private slots:
         QCOMPARE(p.x, 1.5);
         QCOMPARE(p.y, -2.0);
         QCOMPARE(p.z, 3.0);
-        QVERIFY_THROWS_EXCEPTION(cad::Error, answer(u.GetPointAsync(QStringLiteral("Specify insertion point: ")))); // cancelled
-        QCOMPARE(answer(u.GetStringAsync(false, QStringLiteral("Enter X Scale Factor <1>:"))), QStringLiteral("2")); // blank = Enter
+        // cancelled
+        QVERIFY_THROWS_EXCEPTION(cad::Error, answer(u.GetPointAsync(QStringLiteral("Specify insertion point: "))));
+        // blank = Enter
+        QCOMPARE(answer(u.GetStringAsync(false, QStringLiteral("Enter X Scale Factor <1>:"))), QStringLiteral("2"));
         QCOMPARE(answer(u.GetStringAsync(true, QStringLiteral("Name:"))), QStringLiteral("a b"));
         QVERIFY_THROWS_EXCEPTION(cad::Error, answer(u.GetPointAsync(QStringLiteral("nothing scripted: "))));
         const QList<cadtest::Call> calls = host.calls("Utility.GetPoint");
@@ -362,7 +366,8 @@ private slots:
         QVERIFY(host.start());
         cad::Application app = host.app();
         QVERIFY_THROWS_EXCEPTION(cad::Error, answer(app.Documents().OpenAsync(drawing.fileName() + ".missing")));
-        const cad::Document opened = answer(answer(app.ActiveDocumentAsync()).Application().Documents().OpenAsync(drawing.fileName()));
+        const cad::Application same = answer(app.ActiveDocumentAsync()).Application();
+        const cad::Document opened = answer(same.Documents().OpenAsync(drawing.fileName()));
         const QString name = QFileInfo(drawing.fileName()).fileName();
         QCOMPARE(cad::testing::hostState(app).value("active").toString(), name);
         answer(app.Documents().AddAsync());
@@ -468,7 +473,8 @@ private slots:
         host.script()["input"] = QJsonArray{cadtest::text("")};
         QVERIFY(host.start());
         const QString path = QStringLiteral("C:/My Lib/Door 1.dwg");
-        answer(answer(host.app().ActiveDocumentAsync()).SendCommandAsync("._xref\rAttach\r" + cad::macroPath(path) + "\r0,0,0\rXYZ\r1\r1\r1\r"));
+        const cad::Document doc = answer(host.app().ActiveDocumentAsync());
+        answer(doc.SendCommandAsync("._xref\rAttach\r" + cad::macroPath(path) + "\r0,0,0\rXYZ\r1\r1\r1\r"));
         const QList<QJsonObject> commands = host.events("command");
         QCOMPARE(commands.size(), 1);
         QCOMPARE(commands.at(0).value("input").toArray().at(1).toString(), path);
