@@ -40,6 +40,9 @@ void Newlib::writeLibraries(const QString &subject,
     m_writes->run<library::LibrariesChange>(
         std::move(change),
         [this, made = std::move(made)](const library::LibrariesChange &result) {
+            // An editor closed meanwhile gave its change up, or let it be made.
+            if (!isLoaded())
+                return;
             holdEdits(m_writes->isBusy());
             // A change the close gave up was said already.
             if (std::exchange(m_giveUpTold, false) && !result.ok())

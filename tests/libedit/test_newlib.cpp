@@ -40,6 +40,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <semaphore>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -58,17 +59,17 @@ platform::LockedWrites *waiting(const Newlib *w)
     return w->findChild<platform::LockedWrites *>();
 }
 
-// The window's thread while the editor writes: a 5 ms timer, how often it
-// was served while a write was under way, and the longest gap between two
-// of its services.
+// The window's thread while a window writes: a 5 ms timer, how often it
+// was served while `writing` held, and the longest gap between two of its
+// services.
 struct WindowServices {
-    explicit WindowServices(const Newlib *w)
+    explicit WindowServices(std::function<bool()> writing)
     {
         tick.setInterval(5);
-        QObject::connect(&tick, &QTimer::timeout, [this, w] {
+        QObject::connect(&tick, &QTimer::timeout, [this, writing = std::move(writing)] {
             longest = std::max(longest, clock.elapsed() - last);
             last = clock.elapsed();
-            served += w->isWriting();
+            served += writing();
         });
         clock.start();
         tick.start();
@@ -155,6 +156,7 @@ private slots:
     void aClickOnTheHighlightedFilePreviewsIt();
     void tabIntoAListChoosesNothing();
     void masterFolderDialog();
+    void theMasterFolderDialogWaitsForAnotherWriterOffTheWindowsThread();
     void libraryButtonRoundTrip();
     void yesNoBoxesWaitForAnAnswer_data();
     void yesNoBoxesWaitForAnAnswer();
@@ -862,7 +864,7 @@ void TestNewlib::setPathNamesTheFoldersOthersMayRenameIn()
     QVERIFY(d);
     child<QLineEdit>(d, "Text1")->setText(chosen);
     child<QToolButton>(d, "Command11")->click();
-    QVERIFY(!platform::forms::find<QVYpath>());
+    QTRY_VERIFY(!platform::forms::find<QVYpath>());
     QCOMPARE(platform::GetPrivateProfileString("Path", "QVLpath", "", fx->env->appIni()), chosen);
     QCOMPARE(fx->dialogs.boxes.size(), named.isEmpty() ? 0 : 1);
     if (!named.isEmpty()) {
@@ -1373,7 +1375,7 @@ void TestNewlib::aWriteWaitingForAnotherWriterLeavesTheWindowAnswering()
 
     auto other = std::make_unique<platform::FileLock>(file);   // another writer, on another thread
     QVERIFY(other->isLocked());
-    WindowServices window(w);
+    WindowServices window([w] { return w->isWriting(); });
     toolButton(w, "Command1")->click();
     QVERIFY(w->isWriting());
     if (ending != "bound") {
@@ -1462,7 +1464,7 @@ void TestNewlib::aLibraryChangeWaitingForAnotherWriterLeavesTheWindowAnswering()
 
     auto other = std::make_unique<platform::FileLock>(held == "index" ? fx->env->sharedIni() : list);
     QVERIFY(other->isLocked());
-    WindowServices window(w);
+    WindowServices window([w] { return w->isWriting(); });
     if (gesture == "save") {
         textBox(w, "Text1")->setText("New");
         toolButton(w, "Command9")->click();
@@ -1826,6 +1828,7 @@ void TestNewlib::masterFolderDialog()
     platform::writeLines(shared + "/Alpha.lst", {"theirs;T"});
     child<QLineEdit>(d, "Text1")->setText(shared);
     child<QToolButton>(d, "Command11")->click();
+    QTRY_VERIFY(!platform::forms::find<QVYpath>());
     QCOMPARE(master, shared);
     QVERIFY(!platform::forms::find<QVYpath>());
     QVERIFY(w->isEnabled());
@@ -1843,6 +1846,7 @@ void TestNewlib::masterFolderDialog()
     d = platform::forms::find<QVYpath>();
     child<QLineEdit>(d, "Text1")->setText(other);
     child<QToolButton>(d, "Command11")->click();
+    QTRY_VERIFY(!platform::forms::find<QVYpath>());
     QCOMPARE(master, other);
     QVERIFY(!QFile::exists(other + "/Alpha.lst"));
     QCOMPARE(libraryBox(w, "Combo2")->names(), QStringList({"Theirs"}));
@@ -1866,6 +1870,43 @@ void TestNewlib::masterFolderDialog()
 
 // The main window's Library button unloads the main window; the editor's
 // Done loads it again, and its start-up then shows no library.
+// Another writer holds the settings file of the folder chosen in the master
+// folder dialog: while Ok waits for it the dialog answers and says whom it
+// waits for; the folder is in force at once, and the dialog closes once its
+// file names it.
+void TestNewlib::theMasterFolderDialogWaitsForAnotherWriterOffTheWindowsThread()
+{
+    const QString other = fx->env->tempDir() + "/other";
+    QDir().mkpath(other);
+    platform::writeLines(other + "/Quorvel.ini", {"[Library]", "libnum=1", "lib1=Theirs"});
+    Newlib *w = fx->open();
+    w->show();
+    toolButton(w, "Command14")->click();
+    auto *d = platform::forms::find<QVYpath>();
+    QVERIFY(d);
+    auto held = std::make_unique<platform::FileLock>(other + "/Quorvel.ini");
+    QVERIFY(held->isLocked());
+    WindowServices window([d] { return platform::forms::find<QVYpath>() == d; });
+    child<QLineEdit>(d, "Text1")->setText(other);
+    child<QToolButton>(d, "Command11")->click();
+    auto *bar = d->findChild<platform::LockedWrites *>();
+    QVERIFY(bar);
+    QTRY_VERIFY(bar->isVisible());
+    const QString says = bar->findChild<QLabel *>()->text();
+    QVERIFY2(says.startsWith("The folder's settings file is in use by another user"), qPrintable(says));
+    QTRY_VERIFY(window.served >= 20);
+    QCOMPARE(platform::forms::find<QVYpath>(), d);
+    QCOMPARE(libraryBox(w, "Combo2")->names(), QStringList({"Theirs"}));
+    QCOMPARE(platform::GetPrivateProfileString("Path", "QVLpath", "", other + "/Quorvel.ini"), QString());
+
+    held.reset();
+    QTRY_VERIFY(!platform::forms::find<QVYpath>());
+    qInfo("the window's longest stall while Ok waited: %lld ms", window.longest);
+    QCOMPARE(platform::GetPrivateProfileString("Path", "QVLpath", "", other + "/Quorvel.ini"), other);
+    QCOMPARE(fx->dialogs.titles(), QStringList());
+    QVERIFY(w->isEnabled());
+}
+
 void TestNewlib::libraryButtonRoundTrip()
 {
     fx->env->writeIndex({"Alpha"});
