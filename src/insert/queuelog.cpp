@@ -92,10 +92,12 @@ bool appendToLog(const QString &logFile, const QString &record, platform::FileFa
 }
 
 struct ActivityLog::State {
-    std::mutex mutex;           // the copies write from the threads of the windows that insert
+    // The copies write from the threads of the windows that insert; held
+    // for the state alone, never while a record waits for its lock.
+    std::mutex mutex;
     int waitMs = platform::FileLock::kWaitMs;
     QString file;               // the log file whose folder is open
-    platform::Folder folder;    // that folder, opened when its first record was written
+    std::shared_ptr<const platform::Folder> folder;   // that folder, opened when its first record was written
     bool lockHeld = false;      // its lock was held by another at the last try
     int lockWaits = 0;
     QStringList told;
@@ -112,19 +114,26 @@ bool ActivityLog::append(const QString &logFile, const QString &record, platform
     if (!logPathProblem(logFile).isEmpty())
         return false;
     State &log = *m_state;
-    const std::lock_guard hold(log.mutex);
     const QFileInfo file(logFile);
-    if (log.file != logFile || !log.folder.isOpen()) {
-        log.file = logFile;
-        log.folder = platform::Folder(file.absolutePath());
-        log.lockHeld = false;
-    }
+    std::shared_ptr<const platform::Folder> folder;
     platform::LockWait waiting = wait;
-    waiting.ms = log.lockHeld ? 0 : std::min(wait.ms, log.waitMs);
-    const platform::FileFault fault = platform::appendLines(log.folder, file.fileName(), {record}, logHeader(), waiting);
-    log.lockHeld = fault.kind == platform::FileFault::InUse;
-    if (log.lockHeld && waiting.ms > 0)
-        ++log.lockWaits;
+    {
+        const std::lock_guard hold(log.mutex);
+        if (log.file != logFile || !log.folder || !log.folder->isOpen()) {
+            log.file = logFile;
+            log.folder = std::make_shared<const platform::Folder>(file.absolutePath());
+            log.lockHeld = false;
+        }
+        folder = log.folder;
+        waiting.ms = log.lockHeld ? 0 : std::min(wait.ms, log.waitMs);
+    }
+    const platform::FileFault fault = platform::appendLines(*folder, file.fileName(), {record}, logHeader(), waiting);
+    {
+        const std::lock_guard hold(log.mutex);
+        log.lockHeld = fault.kind == platform::FileFault::InUse;
+        if (log.lockHeld && waiting.ms > 0)
+            ++log.lockWaits;
+    }
     return appended(fault, why);
 }
 
