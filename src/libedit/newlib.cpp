@@ -312,11 +312,14 @@ void Newlib::closeEvent(QCloseEvent *event)
         return;
     }
     // Done unloads the editor when the user's answers allow it; the event
-    // itself closes nothing. A change of the list still waiting for another
-    // writer's lock is given up first, and said; one being written is made,
-    // and nothing waits for it.
+    // itself closes nothing. A change still waiting for another writer's
+    // lock is given up first, and said. One being written has its lock and
+    // ends in a moment: the editor stays until it has, so that a library
+    // being saved keeps the list made for it.
     event->ignore();
-    if (m_writes->isBusy() && m_writes->giveUp()) {
+    if (m_writes->isBusy()) {
+        if (!m_writes->giveUp())
+            return;
         m_giveUpTold = true;
         platform::MessageBox(QStringLiteral("Your change of the library list was still waiting for another user, "
                                             "and has been given up: nothing was written."),
