@@ -5,6 +5,7 @@
 #include "../support/colleague.h"
 #include "../support/controls.h"
 #include "../support/filebytes.h"
+#include "../support/insertended.h"
 #include "../support/steppedclock.h"
 
 #include "app/quorvel.h"
@@ -652,6 +653,7 @@ private slots:
         QTRY_COMPARE(list->text(0), QStringLiteral("Label 2"));
         QVERIFY2(q->browser()->selectedDrawing() != paths[0], "drawing 1 selected under drawing 2's label");
         child<QAbstractButton>(q, "Command11")->click();   // Insert
+        QVERIFY(insertEnded(q->insertOptions()));
         const QStringList queued = AppEnv::lines(platform::joinPath(env->userDir(), "tester.crt"));
         QVERIFY2(!queued.contains(paths[0]), qPrintable(queued.join(", ")));
         QCOMPARE(cellPaths(q).mid(0, 2), (QStringList{paths[1], paths[0]}));
@@ -840,6 +842,7 @@ private slots:
         child<browse::DrawingListView>(q, "List1")->setCurrentRow(29);
         emit child<browse::DrawingListView>(q, "List1")->doubleClicked(child<browse::DrawingListView>(q, "List1")->currentIndex());
         QCOMPARE(q->browser()->cellDrawing(1), paths[20]);
+        QVERIFY(insertEnded(q->insertOptions()));
         QCOMPARE(AppEnv::lines(platform::joinPath(env->userDir(), "tester.crt")), QStringList{paths[29]});
     }
 
@@ -1308,12 +1311,14 @@ private slots:
         QTest::mouseClick(child<DwgThumbnail>(q, cellName(2)), Qt::LeftButton);
         QCOMPARE(cellPaths(q).mid(0, 2), (QStringList{paths[1], paths[0]}));
         QTest::keyClick(q, Qt::Key_Return);
+        QVERIFY(insertEnded(q->insertOptions()));
         QCOMPARE(AppEnv::lines(queue), QStringList());
         QCOMPARE(dialogs->titles(), QStringList());
 
         QCOMPARE(q->browser()->selectedDrawing(), paths[4]);
         QCOMPARE(highlighted(q), QList<int>{5});
         QTest::keyClick(q, Qt::Key_Return);
+        QVERIFY(insertEnded(q->insertOptions()));
         QCOMPARE(AppEnv::lines(queue), QStringList{paths[4]});
     }
 
@@ -1366,6 +1371,7 @@ private slots:
                 QTest::mouseClick(child<GraphicButton>(q, qPrintable(button)), Qt::LeftButton);
             }
             AppEnv::settle(0);
+            QVERIFY(insertEnded(q->insertOptions()));
         };
         press();
         QCOMPARE(cellPaths(q).mid(0, 2), (QStringList{paths[1], paths[0]}));
@@ -1432,6 +1438,7 @@ private slots:
             }
             else
                 QTest::mouseClick(child<GraphicButton>(q, "Command11"), Qt::LeftButton);
+            QVERIFY(insertEnded(q->insertOptions()));
         };
         act();
         QCOMPARE(AppEnv::lines(queue), QStringList());

@@ -16,8 +16,8 @@
 #include "cad/cad.h"
 #include "cad/classregistry.h"
 #include "cad/endpoint.h"
-#include "support/cad_answer.h"
-#include "support/cad_testing.h"
+#include "cad_answer.h"
+#include "cad_testing.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

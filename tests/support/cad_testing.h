@@ -4,7 +4,7 @@
 // for the stand-in's answer in place.
 #include "cad/cad.h"
 #include "cad/connection.h"
-#include "support/cad_answer.h"
+#include "cad_answer.h"
 
 #include <QJsonObject>
 
