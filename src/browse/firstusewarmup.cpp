@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QBackingStore>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -59,25 +60,41 @@ FirstUseWarmup::~FirstUseWarmup() = default;
 
 int FirstUseWarmup::stepCount() { return kHeapSlices + 3; }
 
+// While the window has start-up's own work to do, the steps wait for its
+// next paint (the window shows what that work gave), not spinning the event
+// loop beside the threads doing it; once it is done, the first step comes
+// after the paint that shows it.
 void FirstUseWarmup::runStep()
 {
     if (done())
         return;
-    if (!m_busy()) {
-        const int step = m_step++;
-        if (step < kHeapSlices)
-            warmAllocator();
-        else if (step == kHeapSlices)
-            warmType();
-        else if (step == kHeapSlices + 1)
-            warmPreviewReader();
-        else
-            prepareCells();
+    if (m_busy()) {
+        m_window->installEventFilter(this);
+        return;
     }
+    const int step = m_step++;
+    if (step < kHeapSlices)
+        warmAllocator();
+    else if (step == kHeapSlices)
+        warmType();
+    else if (step == kHeapSlices + 1)
+        warmPreviewReader();
+    else
+        prepareCells();
     if (done())
         emit finished();
     else
         QTimer::singleShot(0, this, &FirstUseWarmup::runStep);
+}
+
+bool FirstUseWarmup::eventFilter(QObject *watched, QEvent *event)
+{
+    // Posted now, the next step runs once this paint is over.
+    if (watched == m_window && event->type() == QEvent::UpdateRequest) {
+        m_window->removeEventFilter(this);
+        QTimer::singleShot(0, this, &FirstUseWarmup::runStep);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 // The heap grows as a process first uses it, and each new page costs a

@@ -27,7 +27,8 @@ public:
     // type a library's lines and caption are drawn in; `cells`: the grid's
     // cells; `placeholder`: the drawing a cell shows for one it cannot;
     // `busy`: whether the window still has start-up's own work to do (the
-    // first page's previews), which each step lets go first.
+    // first page's previews), which each step lets go first: the steps then
+    // wait for the window's next paint.
     FirstUseWarmup(QWidget *painted, std::vector<QWidget *> typeFrom, std::vector<QWidget *> cells,
                    QString placeholder, std::function<bool()> busy, QObject *parent);
     ~FirstUseWarmup() override;
@@ -36,6 +37,9 @@ public:
 
 signals:
     void finished();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     static int stepCount();
