@@ -1,6 +1,5 @@
 #include "browse/firstusewarmup.h"
 
-#include "browse/firstpaint.h"
 #include "dwg/dwg.h"
 #include "dwg/render.h"
 #include "platform/textwidth.h"
@@ -50,26 +49,48 @@ void writeBySystem(char *into, std::size_t size)
 
 FirstUseWarmup::FirstUseWarmup(QWidget *painted, std::vector<QWidget *> typeFrom, std::vector<QWidget *> cells,
                                QString placeholder, std::function<bool()> busy, QObject *parent)
-    : QObject(parent), m_window(painted->window()), m_typeFrom(std::move(typeFrom)), m_cells(std::move(cells)),
-      m_placeholder(std::move(placeholder)), m_busy(std::move(busy))
+    : QObject(parent), m_painted(painted), m_window(painted->window()), m_typeFrom(std::move(typeFrom)),
+      m_cells(std::move(cells)), m_placeholder(std::move(placeholder)), m_busy(std::move(busy))
 {
-    afterFirstPaint(painted, [this] { runStep(); });
+    awaitPaint();
 }
 
 FirstUseWarmup::~FirstUseWarmup() = default;
 
 int FirstUseWarmup::stepCount() { return kHeapSlices + 3; }
 
-// While the window has start-up's own work to do, the steps wait for its
-// next paint (the window shows what that work gave), not spinning the event
-// loop beside the threads doing it; once it is done, the first step comes
-// after the paint that shows it.
+// The steps begin at a paint of the window that shows everything start-up
+// had to show (the first page's previews): a paint while the window still
+// waits for some of them waits for the next. Decided at the paint, as the
+// step begins after it: a preview that came since would be unpainted yet.
+void FirstUseWarmup::awaitPaint()
+{
+    m_painted->installEventFilter(this);
+    m_window->installEventFilter(this);
+}
+
+bool FirstUseWarmup::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window's first paint comes as the painted widget's paint, later
+    // ones as the window's update requests.
+    const bool paint = (watched == m_painted && event->type() == QEvent::Paint)
+                       || (watched == m_window && event->type() == QEvent::UpdateRequest);
+    if (paint && !m_busy()) {
+        m_painted->removeEventFilter(this);
+        m_window->removeEventFilter(this);
+        QTimer::singleShot(0, this, &FirstUseWarmup::runStep);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// One step a turn of the event loop; a step due while the window has its
+// own work to do again (a page turned meanwhile) waits for its paint.
 void FirstUseWarmup::runStep()
 {
     if (done())
         return;
     if (m_busy()) {
-        m_window->installEventFilter(this);
+        awaitPaint();
         return;
     }
     const int step = m_step++;
@@ -85,16 +106,6 @@ void FirstUseWarmup::runStep()
         emit finished();
     else
         QTimer::singleShot(0, this, &FirstUseWarmup::runStep);
-}
-
-bool FirstUseWarmup::eventFilter(QObject *watched, QEvent *event)
-{
-    // Posted now, the next step runs once this paint is over.
-    if (watched == m_window && event->type() == QEvent::UpdateRequest) {
-        m_window->removeEventFilter(this);
-        QTimer::singleShot(0, this, &FirstUseWarmup::runStep);
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 // The heap grows as a process first uses it, and each new page costs a

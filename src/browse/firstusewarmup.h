@@ -23,12 +23,12 @@ namespace browse {
 class FirstUseWarmup : public QObject {
     Q_OBJECT
 public:
-    // Begins after `painted`'s first paint. `typeFrom`: the controls whose
-    // type a library's lines and caption are drawn in; `cells`: the grid's
+    // Begins after the first paint of `painted`, or of the window, that
+    // shows all start-up had to show. `typeFrom`: the controls whose type a
+    // library's lines and caption are drawn in; `cells`: the grid's
     // cells; `placeholder`: the drawing a cell shows for one it cannot;
     // `busy`: whether the window still has start-up's own work to do (the
-    // first page's previews), which each step lets go first: the steps then
-    // wait for the window's next paint.
+    // first page's previews), which each step lets go first.
     FirstUseWarmup(QWidget *painted, std::vector<QWidget *> typeFrom, std::vector<QWidget *> cells,
                    QString placeholder, std::function<bool()> busy, QObject *parent);
     ~FirstUseWarmup() override;
@@ -43,12 +43,14 @@ protected:
 
 private:
     static int stepCount();
+    void awaitPaint();
     void runStep();
     void warmAllocator();
     void warmType();
     void warmPreviewReader();
     void prepareCells();
 
+    QWidget *m_painted;
     QWidget *m_window;
     std::vector<QWidget *> m_typeFrom;
     std::vector<QWidget *> m_cells;
