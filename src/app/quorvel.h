@@ -145,7 +145,8 @@ private:
     std::optional<insert::Mode> showStoredChoices(const platform::UserValues &stored);
     void loadLastLibrary(const platform::UserValues &stored);
     void showRestoredMode(std::optional<insert::Mode> mode);
-    void showPlaced();
+    bool placeStored();
+    void layOutAtPlacedSize();
 
     // ---- the window's parts, each doing one job ----
     MainState &m_state;
