@@ -145,8 +145,7 @@ private:
     std::optional<insert::Mode> showStoredChoices(const platform::UserValues &stored);
     void loadLastLibrary(const platform::UserValues &stored);
     void showRestoredMode(std::optional<insert::Mode> mode);
-    bool placeStored();
-    void layOutAtPlacedSize();
+    void showPlaced();
 
     // ---- the window's parts, each doing one job ----
     MainState &m_state;

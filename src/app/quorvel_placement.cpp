@@ -11,7 +11,6 @@
 #include "platform/services.h"
 
 #include <QGuiApplication>
-#include <QResizeEvent>
 #include <QScreen>
 
 namespace {
@@ -69,8 +68,7 @@ QRect Quorvel::placementFromStore()
 // of a run none is known: the window is placed once more when framed). A
 // window that closed maximised in this run, the store still holding its
 // maximised bounds, comes back maximised over the inside it had before.
-// Returns whether the window shows maximised.
-bool Quorvel::placeStored()
+void Quorvel::showPlaced()
 {
     const MainPlace &last = m_state.place;
     const QRect stored = placementFromStore();
@@ -79,20 +77,10 @@ bool Quorvel::placeStored()
         platform::placeInside(this, last.normalInside, last.normalFrame);
     else
         platform::placeFrame(this, stored, last.normalFrame);
-    layOutAtPlacedSize();
-    return maximised;
-}
-
-// The controls laid out at the size the window was placed at, as showing it
-// would lay them out, but before it shows: what is read for them meanwhile
-// (the first page's previews) is read at the size they show at.
-void Quorvel::layOutAtPlacedSize()
-{
-    if (!testAttribute(Qt::WA_PendingResizeEvent))
-        return;
-    QResizeEvent placed(size(), QSize());
-    QCoreApplication::sendEvent(this, &placed);
-    setAttribute(Qt::WA_PendingResizeEvent, false);
+    if (maximised)
+        showMaximized();
+    else
+        show();
 }
 
 void Quorvel::Form_Unload(int &cancel)

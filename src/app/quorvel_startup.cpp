@@ -63,14 +63,9 @@ void Quorvel::Form_Load()
     if (!writable)
         enableSettingsButtons(false);
     showRestoredMode(mode);
-    // Ready: placed and shown now, the first page's previews read meanwhile
-    // at the size the cells show at, each painted as it comes.
-    const bool maximised = placeStored();
-    m_browser->readFirstPage();
-    if (maximised)
-        showMaximized();
-    else
-        show();
+    // Ready: placed and shown now. The first page's previews follow the
+    // first paint (the browser's).
+    showPlaced();
     // What the first library shown would pay once, paid while the user looks.
     m_browser->warmUpWhenIdle();
 }

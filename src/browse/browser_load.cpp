@@ -3,6 +3,7 @@
 #include "browse/librarybrowser.h"
 
 #include "browse/drawinglist.h"
+#include "browse/firstpaint.h"
 #include "browse/firstusewarmup.h"
 #include "dwg/dwgthumbnail.h"
 #include "platform/displaytext.h"
@@ -252,20 +253,24 @@ bool LibraryBrowser::loadAtStartUp(const Library &library)
     m_library = next;
     m_w.emptyHint->hide();
     showLibrary(m_library.file.lines(), LoadKind::StartUp, true);
+    if (previewsAwaited())
+        awaitFirstPaint();
     emit totalChanged(m_w.drawingList->count());
     return true;
 }
 
 // The window shows at once with the list, the caption and empty cells; the
-// previews follow from the reading threads, which read them while the window
-// is shown and painted the first time. A cell given another drawing
-// meanwhile (a page turn, a pick, a click) waits no more: only a cell still
-// waiting is read its own drawing.
-void LibraryBrowser::readFirstPage()
+// previews, read from the drawings on reading threads, follow, each painted
+// as it comes, so the window is not held while twenty drawings are read.
+// A cell given another drawing meanwhile (a page turn, a pick, a click)
+// waits no more: only a cell still waiting is read its own drawing.
+void LibraryBrowser::awaitFirstPaint()
 {
-    for (int n = 1; n <= kCells; ++n)
-        if (m_cells[std::size_t(n - 1)].awaited)
-            readListed(n);
+    afterFirstPaint(m_w.grid, [this] {
+        for (int n = 1; n <= kCells; ++n)
+            if (m_cells[std::size_t(n - 1)].awaited)
+                readListed(n);
+    });
 }
 
 void LibraryBrowser::warmUpWhenIdle()

@@ -99,13 +99,8 @@ public:
     // a message and an empty grid when its list is missing or empty.
     void pick(const Library &library);
     // Start-up's load of the library used last; false when its list cannot
-    // be read (nothing changed then). Its first page's cells are empty until
-    // readFirstPage().
+    // be read (nothing changed then).
     bool loadAtStartUp(const Library &library);
-    // Start-up's first page: its previews read on the reading threads, each
-    // painted as it comes, at the size the cells are laid out at (the window
-    // placed, shown or about to show). The window is not held meanwhile.
-    void readFirstPage();
     // No library: no cells, the hint in the grid.
     void showNoLibrary();
     // Pays ahead, while the window waits for the user after start-up, what
@@ -247,6 +242,9 @@ private:
     static void showInCell(Cell &c, const QString &path, const dwg::LoadedPreview &loaded, QSize box, int mode);
     // Nothing read before for a cell is shown in it any more.
     void forgetReads(Cell &c);
+    // Start-up's first page: its previews are read once the window's first
+    // paint is done.
+    void awaitFirstPaint();
     int fillPage(int first);
     void setCaption();
     Buttons pageButtons() const;
@@ -258,7 +256,7 @@ private:
 
     // Loading
     // The list, the page state and the caption; the cells' previews now, or
-    // at readFirstPage() (`previewsLater`).
+    // after the window's first paint (`previewsLater`).
     void showLibrary(const library::ListLines &lines, LoadKind kind, bool previewsLater = false);
     void cannotShowLibrary();
     bool readListAgain();

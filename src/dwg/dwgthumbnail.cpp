@@ -55,11 +55,9 @@ void DwgThumbnail::clearShown()
 
 QSize DwgThumbnail::pictureBoxNow() const
 {
-    // A cell on the screen, or laid out in a window about to show it, takes
-    // its picture now, at its size; one not laid out yet (hidden, or in a
-    // window whose layout waits for its show) when it is first painted.
-    const QWidget *shownIn = window();
-    return isVisibleTo(shownIn) && !shownIn->testAttribute(Qt::WA_PendingResizeEvent) ? pictureBox().size() : QSize();
+    // A cell on the screen takes its picture now, at its size; one not
+    // shown yet (laid out later) when it is first painted.
+    return isVisible() ? pictureBox().size() : QSize();
 }
 
 dwg::LoadedPreview DwgThumbnail::load(const QString &path, QSize box, int mode)

@@ -43,8 +43,7 @@ public:
     // mode), when the shared cache holds it for the version of `path` read
     // last: no file is looked at.
     std::optional<dwg::LoadedPreview> kept(const QString &path) const;
-    // The box a picture is made for now: empty while the cell is hidden or
-    // not laid out yet.
+    // The box a picture is made for now: empty while the cell is not shown.
     QSize pictureBoxNow() const;
     // The version of the drawing's file shown ("" when none).
     QString shownVersion() const { return m_version; }

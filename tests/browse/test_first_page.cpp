@@ -1,5 +1,5 @@
 // Start-up's first page: the window shows before the cells' previews are
-// shown, and each cell shows nothing until its own drawing's preview comes;
+// read, and each cell shows nothing until its own drawing's preview comes;
 // a page turned before they all came shows only its own drawings.
 #include "../support/appenv.h"
 #include "../support/controls.h"
@@ -114,13 +114,11 @@ private slots:
         delete env;
     }
 
-    // The window does not wait for the previews: they are read while it
-    // shows and paints itself, its first paint showing those read by then.
-    void windowShowsBeforeThePreviews()
+    void previewsFollowTheFirstPaint()
     {
         Quorvel *q = loadWithLastLibrary();
         const PaintLog log(q);
-        // Shown with its list and caption, before any preview is shown.
+        // Shown with its list and caption, before any preview is read.
         QVERIFY(q->isVisible());
         QVERIFY(q->browser()->previewsAwaited());
         for (int n = 1; n <= 20; ++n)
@@ -131,6 +129,8 @@ private slots:
             QCOMPARE(q->browser()->cellDrawing(n), paths[n - 1]);
         }
         checkPaints(log, 0, [&](int cell) { return paths[cell - 1]; });
+        // The window was painted with its cells still empty.
+        QVERIFY(std::any_of(log.paints.begin(), log.paints.end(), [](const PaintLog::Paint &p) { return p.drawing.isEmpty(); }));
         QVERIFY(dialogs->boxes.isEmpty());
     }
 

@@ -12,7 +12,6 @@
 #include "dwg/render.h"
 
 #include <QLabel>
-#include <QResizeEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -38,7 +37,6 @@ private slots:
     void noPreviewTextFits();
     void thumbnailFailsForUnreadable();
     void thumbnailCache();
-    void pictureBoxBeforeShow();
     void stretchModesKeepLines();
     void thumbnailSignals();
     void viewerZoom();
@@ -206,30 +204,6 @@ void TestDwgWidgets::thumbnailCache()
     QVERIFY(!b.setDwgFileName(copy));
     QVERIFY(!b.setDwgFileName(copy));
     QCOMPARE(cache.misses(), 4);
-}
-
-// A cell takes its picture at its size once it is laid out where it shows:
-// in a window placed but not shown yet too (start-up reads the first page
-// then), never while that window still waits for its layout or the cell is
-// hidden.
-void TestDwgWidgets::pictureBoxBeforeShow()
-{
-    QWidget window;
-    window.resize(200, 200);
-    auto *cell = new DwgThumbnail(&window);
-    cell->setGeometry(10, 10, 84, 64);
-    QVERIFY(window.testAttribute(Qt::WA_PendingResizeEvent));
-    QCOMPARE(cell->pictureBoxNow(), QSize());   // laid out as the window shows
-    QResizeEvent laidOut(window.size(), QSize());
-    QCoreApplication::sendEvent(&window, &laidOut);
-    window.setAttribute(Qt::WA_PendingResizeEvent, false);
-    QCOMPARE(cell->pictureBoxNow(), QSize(80, 60));
-    cell->hide();
-    QCOMPARE(cell->pictureBoxNow(), QSize());
-    cell->show();
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(cell->pictureBoxNow(), QSize(80, 60));
 }
 
 // A one-pixel line shrunk four times survives whole in the line-keeping modes
