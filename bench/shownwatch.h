@@ -27,13 +27,20 @@ public:
     {
         // The first expose paints the window at once; the zero timer runs
         // after that paint.
-        if (event->type() == QEvent::Expose && !m_done) {
+        if (event->type() == QEvent::Expose && !m_exposed) {
             const QWidget *window = m_window();
             auto *handle = qobject_cast<QWindow *>(object);
             if (window && handle && handle == window->windowHandle() && handle->isExposed()) {
-                m_done = true;
+                m_exposed = true;
                 QTimer::singleShot(0, [this] { finishWhenReady(); });
             }
+        }
+        // The window's paint once it is ready ends the watch as it is done,
+        // before whatever else the program has queued after it.
+        if (event->type() == QEvent::UpdateRequest && m_awaiting && object == m_window() && m_ready()) {
+            m_awaiting = false;
+            QCoreApplication::sendEvent(object, event);
+            finish();
         }
         return false;
     }
@@ -42,9 +49,16 @@ private:
     void finishWhenReady()
     {
         if (m_ready && !m_ready()) {
+            m_awaiting = true;
             QTimer::singleShot(1, [this] { finishWhenReady(); });
             return;
         }
+        finish();
+    }
+
+    // Paints what is still to be painted, then says so and ends.
+    static void finish()
+    {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         std::printf("0\n");
         std::fflush(stdout);
@@ -53,5 +67,6 @@ private:
 
     std::function<const QWidget *()> m_window;
     std::function<bool()> m_ready;
-    bool m_done = false;
+    bool m_exposed = false;
+    bool m_awaiting = false;   // the first paint is done, `ready` still says no
 };

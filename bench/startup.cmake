@@ -1,5 +1,7 @@
 # Start-up speed: the program's start to its main window shown with the demo
-# library, beside a bare Qt window, each a fresh process.
+# library (its twenty cells painted), beside a bare Qt window and beside the
+# same window with type, each a fresh process. The demo library is built
+# first: without it the start measured would be one with no library.
 if(TARGET quorvel_ui AND TARGET quorvel_mkdwg)
   add_executable(bench_bare_window ${CMAKE_CURRENT_LIST_DIR}/bare_window.cpp)
   target_link_libraries(bench_bare_window PRIVATE Qt6::Widgets)
@@ -10,5 +12,5 @@ if(TARGET quorvel_ui AND TARGET quorvel_mkdwg)
     ${CMAKE_SOURCE_DIR}/tests/support/appenv.cpp)
   target_link_libraries(bench_startup PRIVATE quorvel_ui quorvel_mkdwg benchmark::benchmark Qt6::Test)
   target_compile_definitions(bench_startup PRIVATE QUORVEL_APP_DIR="${QUORVEL_APP_DIR}")
-  add_dependencies(bench_startup bench_bare_window bench_text_window)
+  add_dependencies(bench_startup bench_bare_window bench_text_window quorvel_dwg_assets)
 endif()

@@ -1,15 +1,14 @@
 // Start-up as a user meets it: from starting the program to its main window
 // shown and painted with the demo library loaded (the library used last),
-// its twenty cells painted with their previews,
-// beside a bare Qt window (bench_bare_window) measured the same way. Each
-// repetition starts both, one after the other (which first alternates), as
-// fresh processes, each timed by this one from its start to the line the
-// child prints once its window is shown; the ratio is the program's time
-// over the bare window's in the same repetition.
+// its twenty cells painted with their previews. Each repetition starts the
+// program and a reference window, one after the other (which first
+// alternates), as fresh processes, each timed by this one from its start to
+// the line the child prints once its window is shown and painted; the ratio
+// is the program's time over the reference's in the same repetition.
 //
-// Its floor, measured the same way: bench_text_window (the bare window with
-// type and one framed group, what any window in the program's look pays)
-// beside the bare window.
+// StartUp's reference is a bare Qt window (bench_bare_window); StartUpFloor's
+// is the floor, bench_text_window (the bare window with type and one framed
+// group, what any window in the program's look pays).
 //
 // Printed last, for scripts (medians; the ratios' range in brackets):
 //   text_window_ms=... floor_ratio=... (min..max)
@@ -35,7 +34,7 @@
 namespace {
 
 freshprocess::SideBySide g_startUp;   // the program beside the bare window
-freshprocess::SideBySide g_floor;     // the text window beside the bare window
+freshprocess::SideBySide g_floor;     // the program beside the text window
 
 std::unique_ptr<AppEnv> g_env;
 AppEnv &env()
@@ -61,41 +60,40 @@ QString sibling(const QString &program)
     return QDir(QCoreApplication::applicationDirPath()).filePath(program);
 }
 
-// Each repetition starts `measured` and the bare window, one after the
-// other (which first alternates), into `pairs`.
-template <class Start> void sideBySide(benchmark::State &state, Start measured, freshprocess::SideBySide &pairs)
+// The program's start, a fresh process: milliseconds to its window painted.
+double startProgramChild()
 {
-    const auto bare = [] { return freshprocess::run(sibling(QStringLiteral("bench_bare_window")), {}, true); };
+    const QStringList arguments = QStringList{QStringLiteral("--child")} + installation().arguments();
+    return freshprocess::run(QCoreApplication::applicationFilePath(), arguments, true);
+}
+
+// Each repetition starts the program and `reference`, a sibling window
+// program, one after the other (which first alternates), into `pairs`.
+void sideBySide(benchmark::State &state, const QString &reference, freshprocess::SideBySide &pairs)
+{
+    const auto measured = [] { return startProgramChild(); };
+    const auto other = [&] { return freshprocess::run(sibling(reference), {}, true); };
     pairs = {};
     for (auto _ : state) {
         const bool measuredFirst = pairs.measured.size() % 2 == 0;
-        const double first = measuredFirst ? measured() : bare();
-        const double second = measuredFirst ? bare() : measured();
-        const double measuredMs = measuredFirst ? first : second, bareMs = measuredFirst ? second : first;
-        if (measuredMs < 0 || bareMs < 0) {
+        const double first = measuredFirst ? measured() : other();
+        const double second = measuredFirst ? other() : measured();
+        const double measuredMs = measuredFirst ? first : second, referenceMs = measuredFirst ? second : first;
+        if (measuredMs < 0 || referenceMs < 0) {
             state.SkipWithError("a child process gave no time");
             return;
         }
-        pairs.add(measuredMs, bareMs);
+        pairs.add(measuredMs, referenceMs);
         state.SetIterationTime(measuredMs / 1000);
     }
-    state.counters["bare_window_ms"] = pairs.referenceMs();
+    state.counters["reference_ms"] = pairs.referenceMs();
     state.counters["ratio"] = pairs.ratio();
 }
 
-void StartUp(benchmark::State &state)
-{
-    const QStringList arguments = QStringList{QStringLiteral("--child")} + installation().arguments();
-    sideBySide(state, [&] { return freshprocess::run(QCoreApplication::applicationFilePath(), arguments, true); },
-               g_startUp);
-}
+void StartUp(benchmark::State &state) { sideBySide(state, QStringLiteral("bench_bare_window"), g_startUp); }
 BENCHMARK(StartUp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
-void StartUpFloor(benchmark::State &state)
-{
-    sideBySide(state, [] { return freshprocess::run(sibling(QStringLiteral("bench_text_window")), {}, true); },
-               g_floor);
-}
+void StartUpFloor(benchmark::State &state) { sideBySide(state, QStringLiteral("bench_text_window"), g_floor); }
 BENCHMARK(StartUpFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 // The main window once its cells show their previews (nullptr before): the
@@ -114,7 +112,13 @@ int startProgram(int argc, char **argv)
     freshprocess::Installation::fromArguments(app.arguments(), 2).use();
     program::prepare();
     const ShownWatch watch([] { return platform::forms::find<Quorvel>(); }, [] { return cellsShown() != nullptr; });
-    platform::forms::get<Quorvel>();
+    const Quorvel *q = platform::forms::get<Quorvel>();
+    // The library loaded sends its first page's previews to be read: none
+    // awaited means the start measured would be one with no library.
+    if (!q->browser()->previewsAwaited()) {
+        std::fprintf(stderr, "the demo library was not loaded\n");
+        return 1;
+    }
     return app.exec();
 }
 
@@ -127,7 +131,7 @@ int main(int argc, char **argv)
     return runWindowBenchmarks(argc, argv, [] {
         g_env.reset();
         if (!g_floor.measured.isEmpty())
-            std::printf("text_window_ms=%.1f floor_ratio=%.2f (%.2f..%.2f)\n", g_floor.measuredMs(), g_floor.ratio(),
+            std::printf("text_window_ms=%.1f floor_ratio=%.2f (%.2f..%.2f)\n", g_floor.referenceMs(), g_floor.ratio(),
                         g_floor.minRatio(), g_floor.maxRatio());
         std::printf("startup_ms=%.1f bare_window_ms=%.1f ratio=%.2f (%.2f..%.2f)\n", g_startUp.measuredMs(),
                     g_startUp.referenceMs(), g_startUp.ratio(), g_startUp.minRatio(), g_startUp.maxRatio());

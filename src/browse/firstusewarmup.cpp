@@ -1,12 +1,12 @@
 #include "browse/firstusewarmup.h"
 
-#include "browse/firstpaint.h"
 #include "dwg/dwg.h"
 #include "dwg/render.h"
 #include "platform/textwidth.h"
 
 #include <QAccessible>
 #include <QBackingStore>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -49,31 +49,59 @@ void writeBySystem(char *into, std::size_t size)
 
 FirstUseWarmup::FirstUseWarmup(QWidget *painted, std::vector<QWidget *> typeFrom, std::vector<QWidget *> cells,
                                QString placeholder, std::function<bool()> busy, QObject *parent)
-    : QObject(parent), m_window(painted->window()), m_typeFrom(std::move(typeFrom)), m_cells(std::move(cells)),
-      m_placeholder(std::move(placeholder)), m_busy(std::move(busy))
+    : QObject(parent), m_painted(painted), m_window(painted->window()), m_typeFrom(std::move(typeFrom)),
+      m_cells(std::move(cells)), m_placeholder(std::move(placeholder)), m_busy(std::move(busy))
 {
-    afterFirstPaint(painted, [this] { runStep(); });
+    awaitPaint();
 }
 
 FirstUseWarmup::~FirstUseWarmup() = default;
 
 int FirstUseWarmup::stepCount() { return kHeapSlices + 3; }
 
+// The steps begin at a paint of the window that shows everything start-up
+// had to show (the first page's previews): a paint while the window still
+// waits for some of them waits for the next. Decided at the paint, as the
+// step begins after it: a preview that came since would be unpainted yet.
+void FirstUseWarmup::awaitPaint()
+{
+    m_painted->installEventFilter(this);
+    m_window->installEventFilter(this);
+}
+
+bool FirstUseWarmup::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window's first paint comes as the painted widget's paint, later
+    // ones as the window's update requests.
+    const bool paint = (watched == m_painted && event->type() == QEvent::Paint)
+                       || (watched == m_window && event->type() == QEvent::UpdateRequest);
+    if (paint && !m_busy()) {
+        m_painted->removeEventFilter(this);
+        m_window->removeEventFilter(this);
+        QTimer::singleShot(0, this, &FirstUseWarmup::runStep);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// One step a turn of the event loop; a step due while the window has its
+// own work to do again (a page turned meanwhile) waits for its paint.
 void FirstUseWarmup::runStep()
 {
     if (done())
         return;
-    if (!m_busy()) {
-        const int step = m_step++;
-        if (step < kHeapSlices)
-            warmAllocator();
-        else if (step == kHeapSlices)
-            warmType();
-        else if (step == kHeapSlices + 1)
-            warmPreviewReader();
-        else
-            prepareCells();
+    if (m_busy()) {
+        awaitPaint();
+        return;
     }
+    const int step = m_step++;
+    if (step < kHeapSlices)
+        warmAllocator();
+    else if (step == kHeapSlices)
+        warmType();
+    else if (step == kHeapSlices + 1)
+        warmPreviewReader();
+    else
+        prepareCells();
     if (done())
         emit finished();
     else

@@ -23,8 +23,9 @@ namespace browse {
 class FirstUseWarmup : public QObject {
     Q_OBJECT
 public:
-    // Begins after `painted`'s first paint. `typeFrom`: the controls whose
-    // type a library's lines and caption are drawn in; `cells`: the grid's
+    // Begins after the first paint of `painted`, or of the window, that
+    // shows all start-up had to show. `typeFrom`: the controls whose type a
+    // library's lines and caption are drawn in; `cells`: the grid's
     // cells; `placeholder`: the drawing a cell shows for one it cannot;
     // `busy`: whether the window still has start-up's own work to do (the
     // first page's previews), which each step lets go first.
@@ -37,14 +38,19 @@ public:
 signals:
     void finished();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     static int stepCount();
+    void awaitPaint();
     void runStep();
     void warmAllocator();
     void warmType();
     void warmPreviewReader();
     void prepareCells();
 
+    QWidget *m_painted;
     QWidget *m_window;
     std::vector<QWidget *> m_typeFrom;
     std::vector<QWidget *> m_cells;
