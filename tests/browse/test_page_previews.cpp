@@ -159,7 +159,7 @@ private slots:
         // Input is taken while the reads wait: a click on the list selects.
         drawingList()->setCurrentRow(1);
         QCOMPARE(browser->selectedDrawing(), paths[1]);
-        QCOMPARE(browser->cellDrawing(2), paths[1]);   // the cell chosen shows its own
+        QVERIFY(browser->selectionAwaited());   // its text and picture come with its read
         QVERIFY(shown.isEmpty());
 
         reads.release();
