@@ -59,6 +59,8 @@ public:
     void read(const DetailsRequest &request);
     // The read asked for last is not told.
     void drop();
+    // Called before each read from now on.
+    void setBeforeRead(BeforeRead beforeRead) { m_beforeRead = std::move(beforeRead); }
     // The read asked for last, while it is not told yet.
     std::optional<DetailsRequest> pending() const { return m_pending; }
 

@@ -621,6 +621,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(s));
         search(s, "oak");
         ui.resultList->setCurrentRow(0);
+        QVERIFY(waitForPreview(s));
         QCOMPARE(ui.thumbnail->DwgFileName(), door);
 
         QList<int> inkAfterAdding;   // dark pixels painted right after rows 1, 2, 3
@@ -779,12 +780,14 @@ private slots:
         QCOMPARE(goneRow, 0);
         const QRect first = ui.resultList->visualItemRect(ui.resultList->item(0));
         QTest::mouseClick(ui.resultList->viewport(), Qt::LeftButton, {}, first.center());
+        QVERIFY(waitForPreview(s));
         QCOMPARE(ui.description->toPlainText(), "Error Loading: " + gone);
         QCOMPARE(ui.thumbnail->DwgFileName(), platform::joinPath(env->appDir(), "failed.dwg"));
         QCOMPARE(ui.sizeText->text(), QString("NA"));
         QVERIFY(ui.storedKeywordsText->text().isEmpty());
 
         ui.resultList->setCurrentRow(doorRow);
+        QVERIFY(waitForPreview(s));
         QCOMPARE(ui.thumbnail->DwgFileName(), door);
         QVERIFY(ui.thumbnail->isVisibleTo(s) && !ui.viewer->isVisibleTo(s));
         QCOMPARE(ui.sizeText->text(), Search::kilobytes(QFileInfo(door).size()));
@@ -796,14 +799,17 @@ private slots:
         // Enlarging what cannot be loaded leaves the viewer hidden, the mode
         // enlarged; the next pick shows in the viewer.
         ui.enlargeButton->click();
+        QVERIFY(waitForPreview(s));
         QVERIFY(s->enlarged() && !ui.viewer->isVisibleTo(s));
         QCOMPARE(ui.previewFrame->title(), QString("Drawing Preview  Thumbnail Mode"));
         ui.resultList->setCurrentRow(doorRow);
+        QVERIFY(waitForPreview(s));
         QCOMPARE(ui.viewer->DrawingFile(), door);
         QVERIFY(ui.viewer->isVisibleTo(s) && !ui.thumbnail->isVisibleTo(s));
         QCOMPARE(ui.previewFrame->title(), QString("Drawing Preview   Enlarged Mode"));
 
         ui.previewButton->click();
+        QVERIFY(waitForPreview(s));
         QVERIFY(!s->enlarged() && ui.thumbnail->isVisibleTo(s) && !ui.viewer->isVisibleTo(s));
         QCOMPARE(ui.previewFrame->title(), QString("Drawing Preview   Thumbnail Mode"));
         QCOMPARE(ui.thumbnail->DwgFileName(), door);
