@@ -6,6 +6,7 @@
 // those of a drawing picked before it. The browser is given a hook that
 // holds its reads until the test lets them go.
 #include "../support/appenv.h"
+#include "../support/heldreads.h"
 #include "browse/drawinglist.h"
 #include "browse/librarybrowser.h"
 #include "dwg/dwgthumbnail.h"
@@ -23,53 +24,12 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <set>
 
 namespace {
 
-// Holds every read of a drawing in `held` until release(), and knows which
-// reads are being held.
-class HeldReads {
-public:
-    void hold(const QStringList &paths)
-    {
-        const std::lock_guard lock(m_mutex);
-        m_held = {paths.begin(), paths.end()};
-        m_changed.notify_all();   // reads no longer held go on
-    }
-    void release() { hold({}); }
-    void operator()(const QString &path)
-    {
-        std::unique_lock lock(m_mutex);
-        if (m_held.count(path) == 0)
-            return;
-        m_inside.insert(path);
-        m_changed.notify_all();
-        m_changed.wait(lock, [&] { return m_held.count(path) == 0; });
-        m_inside.erase(m_inside.find(path));
-        m_changed.notify_all();
-    }
-    // Waits until `holding` says yes of the reads held; false after a minute.
-    bool waitUntil(const std::function<bool(const std::multiset<QString> &)> &holding)
-    {
-        std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::minutes(1), [&] { return holding(m_inside); });
-    }
-
-private:
-    // The standard library's own (the thread sanitizer sees their waits).
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::set<QString> m_held;
-    std::multiset<QString> m_inside;
-};
-
-bool anyHeld(const std::multiset<QString> &inside) { return !inside.empty(); }
 
 // A window for the browser to build its controls in, with the page
 // buttons the main window gives it.
