@@ -18,6 +18,9 @@
 //   SlowPage    Next on a library whose drawings the share opens 2 ms late;
 //               the twenty cells show the second page's drawings and their
 //               previews
+//   SlowPick    a click on cell 3 of a library whose drawings the share
+//               opens 2 ms late; the drawing is selected and its name and
+//               comments shown
 //   LateInsert  a Block insert (a cell's double-click) that the CAD program
 //               (the stand-in, its SendCommand 3 s late) answers after
 //               3 s; the stand-in ran the insert and the activity log has it
@@ -32,9 +35,9 @@
 // from the event loop the action was begun from (a nested loop serves the
 // timer but leaves the user's input out, or runs it inside the action).
 // Printed last, for scripts:
-//   lock_wait_ms=... survey_ms=... search_ms=... page_turn_ms=... insert_ms=... idle_ms=...
+//   lock_wait_ms=... survey_ms=... search_ms=... page_turn_ms=... pick_ms=... insert_ms=... idle_ms=...
 //   lock_wait_outside_ms=... survey_outside_ms=... search_outside_ms=...
-//   page_turn_outside_ms=... insert_outside_ms=... idle_outside_ms=...
+//   page_turn_outside_ms=... pick_outside_ms=... insert_outside_ms=... idle_outside_ms=...
 #include "../tests/libedit/newlib_fixture.h"
 #include "../tests/support/appenv.h"
 #include "../tests/support/cad_host.h"
@@ -43,6 +46,7 @@
 #include "../tests/support/plaininserts.h"
 
 #include "app/quorvel.h"
+#include "browse/librarybrowser.h"
 #include "dwg/dwgthumbnail.h"
 #include "dwg/previewcache.h"
 #include "filecore/filelock.h"
@@ -62,9 +66,11 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QThread>
 
 #include <cstdio>
@@ -285,6 +291,37 @@ void SlowPage(benchmark::State &state)
 }
 BENCHMARK(SlowPage)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+void SlowPick(benchmark::State &state)
+{
+    once(state, [&] {
+        AppEnv env;
+        platform::ScriptedDialogs dialogs;
+        LateShare share(env, {0, 2000});
+        if (!share.ready(state))
+            return;
+        const WindowsUnloaded unloaded;
+        QStringList names;
+        for (const QString &path : writeDetailDrawings(share.folder, 20))
+            names << QFileInfo(path).fileName();
+        const QString picked = QDir(share.mount.path()).filePath(names[2]);
+        env.writeIndex({QStringLiteral("Slow")});
+        env.writeList(QStringLiteral("Slow"), listLines(share.mount.path(), names));
+        Quorvel *q = env.startMain();
+        pick(q, QStringLiteral("Slow"));
+        if (!AppEnv::previewsShown(q)) {
+            report(state, "pick", {}, QStringLiteral("the page was not shown"));
+            return;
+        }
+        dwg::PreviewCache::instance().clear();
+        const auto *text = child<QPlainTextEdit>(q, "Text1");
+        const QString told = QStringLiteral("Drawing Name: ") + picked + QStringLiteral("\n\nDetail 2");
+        const Stall stall = watchStall([&] { QTest::mouseClick(child<DwgThumbnail>(q, cellName(3)), Qt::LeftButton); },
+                                       [&] { return q->browser()->selectedDrawing() == picked && text->toPlainText() == told; });
+        report(state, "pick", stall);
+    });
+}
+BENCHMARK(SlowPick)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Whether the stand-in's record at `log` shows an insert command carried out.
 bool insertCarriedOut(const QString &log)
 {
@@ -367,7 +404,7 @@ int main(int argc, char **argv)
     if (argc == 4 && qstrcmp(argv[1], "--hold-lock") == 0)
         return holdLock(QFile::decodeName(argv[2]), std::atoi(argv[3]));
     runWindowBenchmarks(argc, argv, [] {
-        const char *rows[] = {"lock_wait", "survey", "search", "page_turn", "insert", "idle"};
+        const char *rows[] = {"lock_wait", "survey", "search", "page_turn", "pick", "insert", "idle"};
         for (const char *suffix : {"_ms", "_outside_ms"}) {
             for (const char *row : rows) {
                 if (const auto stall = g_stalls.find(row); stall != g_stalls.end())

@@ -11,11 +11,9 @@
 
 namespace browse {
 
-bool LibraryBrowser::showInViewer(const QString &path)
+bool LibraryBrowser::showInViewer(const QString &path, const dwg::LoadedPreview &loaded)
 {
-    // Hidden while it loads: the previous drawing does not flash first.
-    m_w.viewer->hide();
-    const bool shown = m_w.viewer->setDrawingFile(path);
+    const bool shown = m_w.viewer->showLoaded(path, loaded);
     // A drawing it cannot show stays hidden, and the placeholder stands in
     // its place, as in the drawing's cell: one picture everywhere for a
     // drawing that cannot be shown, not an empty area.
@@ -26,9 +24,11 @@ bool LibraryBrowser::showInViewer(const QString &path)
     return shown;
 }
 
-// Nothing is selected (another library was picked, or the list is gone):
-// the viewer shows nothing rather than a drawing of the list left.
-void LibraryBrowser::clearViewer()
+// Empty, not hidden: it keeps the keyboard, and the previous drawing does
+// not show meanwhile; with nothing selected (another library was picked,
+// or the list is gone) it shows nothing rather than a drawing of the list
+// left.
+void LibraryBrowser::emptyViewer()
 {
     m_w.viewer->setDrawingFile(QString());
     m_w.viewerPlaceholder->hide();
@@ -68,17 +68,31 @@ void LibraryBrowser::toggleEnlargeMode()
         platform::setBusy(false);
         return;
     }
-    platform::BusyCursor busy;
+    // On at once, its drawing shown once read; the read the selection
+    // still waits for reads the viewer's picture with it.
     m_page.enlarged = true;
     m_w.enlargeFrame->show();
-    if (!showInViewer(*drawing)) {
-        enlargeFailed();
-        return;
-    }
-    emit enlargeModeChanged(true);
+    emptyViewer();
+    dwg::DetailsRequest request;
+    request.path = *drawing;
+    if (const auto pending = m_details->pending(); pending && pending->path == *drawing)
+        request = *pending;
+    else
+        m_detailsAsked = {};
+    request.viewer = true;
+    m_detailsAsked.enlarging = true;
+    m_details->read(request);
     Buttons b = pageButtons();
     enlargeButtons(m_page, b);
     setPageButtons(b);
+}
+
+void LibraryBrowser::finishEnlarging(bool shown)
+{
+    if (shown)
+        emit enlargeModeChanged(true);
+    else
+        enlargeFailed();
 }
 
 } // namespace browse

@@ -212,8 +212,10 @@ void LibraryBrowser::clearSelection()
     m_page.selectedCell = 0;
     highlightCell(0);
     m_w.drawingInfo->clear();
+    m_details->drop();
+    m_detailsAsked = {};
     setSelected({});
-    clearViewer();
+    emptyViewer();
 }
 
 // After a reload the selected drawing keeps its list line, and its cell's

@@ -42,9 +42,6 @@ void LibraryBrowser::selectCell(int n)
 
 void LibraryBrowser::chooseCell(int n)
 {
-    // Chosen before its preview came: shown now, so what is said of it is known.
-    if (m_cells[std::size_t(n - 1)].awaited)
-        showListed(n);
     m_page.selectedCell = n;
     highlightCell(n);
     if (!m_page.enlarged)
@@ -74,25 +71,73 @@ void LibraryBrowser::chooseCell(int n)
         return;
     }
     setSelected(drawing);
-    const QString &path = drawing.path;
-    // In Enlarge Mode the viewer shows this drawing, or stays hidden when it
-    // cannot: never the drawing selected before. Whether its properties can
-    // be read does not decide that; its picture does.
-    const bool shown = !m_page.enlarged || showInViewer(path);
-    try {
-        if (!shown)
-            throw dwg::Error(m_w.viewer->loadError());
-        DwgPropsX props;
-        props.LoadDwg(path);
-        m_w.drawingInfo->setPlainText(QStringLiteral("Drawing Name: ") + path + QStringLiteral("\r\n\r\n") + props.Comments());
-    } catch (const dwg::Error &e) {
-        // The grid, the list and the selected path stay as they are; the
-        // text names the drawing, and says why a placeholder stands in for it.
-        QString text = QStringLiteral("Drawing Name: ") + path;
-        if (m_cells[std::size_t(n - 1)].placeholder)
-            text += QStringLiteral("\r\n\r\nThis drawing could not be loaded: ") + e.message();
-        m_w.drawingInfo->setPlainText(text);
-    }
+    readSelected(n);
+}
+
+// The text is empty, and the viewer too, until the drawing is read. Read
+// before its cell's preview came, it gives the cell its preview, so that
+// what is said of it is known.
+void LibraryBrowser::readSelected(int n)
+{
+    const DwgThumbnail *cell = m_cells[std::size_t(n - 1)].view;
+    m_w.drawingInfo->clear();
+    if (m_page.enlarged)
+        emptyViewer();
+    m_detailsAsked = {n, false};
+    m_details->read({.path = m_selected.path, .properties = true, .viewer = m_page.enlarged, .thumbnail = true,
+                     .box = cell->pictureBoxNow(), .mode = cell->StretchBltMode()});
+}
+
+// Shown only while its drawing is still the one selected. In Enlarge Mode
+// the viewer shows this drawing, or stays hidden when it cannot: never the
+// drawing selected before. Whether its properties can be read does not
+// decide that; its picture does. The grid, the list and the selected path
+// stay as they are whatever the read gave; the text names the drawing, and
+// says why a placeholder stands in for it.
+void LibraryBrowser::onDetailsRead(const dwg::Details &details)
+{
+    const QString &path = details.request.path;
+    if (path != m_selected.path)
+        return;
+    const DetailsAsked asked = std::exchange(m_detailsAsked, {});
+    if (details.request.thumbnail)
+        showAwaited(asked.cell, details);
+    bool shown = true;
+    if (details.request.viewer && !asked.enlarging)
+        shown = showInViewer(path, details.viewer);
+    else if (details.request.viewer && m_page.enlarged)
+        finishEnlarging(showInViewer(path, details.viewer));
+    if (details.request.properties)
+        tellDetails(details, shown);
+    emit selectionShown();
+}
+
+void LibraryBrowser::tellDetails(const dwg::Details &details, bool shown)
+{
+    const QString &path = details.request.path;
+    QString text = QStringLiteral("Drawing Name: ") + path;
+    if (shown && details.propertiesError.isEmpty())
+        text += QStringLiteral("\r\n\r\n") + details.properties.comments;
+    else if (!details.thumbnail.error.isEmpty())
+        text += QStringLiteral("\r\n\r\nThis drawing could not be loaded: ")
+                + (shown ? details.propertiesError : details.viewer.error);
+    // A notice that nothing was done stays in front of it.
+    const bool told = m_w.drawingInfo->toPlainText().startsWith(shownAfreshNotice());
+    m_w.drawingInfo->setPlainText(text);
+    if (told)
+        tellShownAfresh();
+}
+
+void LibraryBrowser::showAwaited(int n, const dwg::Details &details)
+{
+    if (n < 1)
+        return;
+    Cell &c = m_cells[std::size_t(n - 1)];
+    if (!c.awaited || c.listed.path != details.request.path)
+        return;
+    forgetReads(c);
+    showInCell(c, details.request.path, details.thumbnail, details.request.box, details.request.mode);
+    tellWhenPreviewsShown();
 }
 
 void LibraryBrowser::onListRowChanged(int row)
@@ -104,7 +149,6 @@ void LibraryBrowser::onListRowChanged(int row)
         QTimer::singleShot(0, this, &LibraryBrowser::showAfresh);
         return;
     }
-    platform::setBusy(m_page.enlarged);
     showCells();
     m_w.drawingInfo->clear();
     const Location at = selectRow(m_page, row);
@@ -113,21 +157,13 @@ void LibraryBrowser::onListRowChanged(int row)
         chooseCell(at.cell);
         m_w.drawingList->setFocus();
         // The cell found the list unreadable and said so: once is enough.
-        if (!m_library.file.fault().ok()) {
-            platform::setBusy(false);
+        if (!m_library.file.fault().ok())
             return;
-        }
     }
 
-    if (!showPageOf(row)) {
-        // The list went away after the selection (and the user was told).
-        platform::setBusy(false);
-        return;
-    }
-    if (m_page.enlarged) {
+    // A false: the list went away after the selection (and the user was told).
+    if (showPageOf(row) && m_page.enlarged)
         m_w.viewer->setFocus();
-        platform::setBusy(false);
-    }
 }
 
 bool LibraryBrowser::showPageOf(int row)
@@ -209,10 +245,15 @@ bool LibraryBrowser::refreshedJustNow() const
     return m_refreshedUnasked && m_now() - *m_refreshedUnasked < std::chrono::seconds(1);
 }
 
+QString LibraryBrowser::shownAfreshNotice()
+{
+    return QStringLiteral("The library was changed by someone else and is shown as it is now. "
+                          "Nothing was done: please choose again.");
+}
+
 void LibraryBrowser::tellShownAfresh()
 {
-    const QString notice = QStringLiteral("The library was changed by someone else and is shown as it is now. "
-                                          "Nothing was done: please choose again.");
+    const QString notice = shownAfreshNotice();
     const QString text = m_w.drawingInfo->toPlainText();
     if (text.startsWith(notice))
         return;

@@ -104,14 +104,22 @@ private:
 };
 } // namespace
 
+namespace {
+// A read still waiting on the share when the user picks the next drawing
+// keeps its thread; the next read takes another.
+constexpr int kDetailReaders = 4;
+} // namespace
+
 QString placeholderPath()
 {
     return platform::joinPath(platform::appPath(), QStringLiteral("failed.dwg"));
 }
 
 LibraryBrowser::LibraryBrowser(QWidget *window, GestureClock now, PagePreviews::BeforeRead beforeRead)
-    : QObject(window), m_now(std::move(now)), m_previews(new PagePreviews(std::move(beforeRead), this))
+    : QObject(window), m_now(std::move(now)), m_previews(new PagePreviews(beforeRead, this)),
+      m_details(new dwg::DetailsReader(m_detailsPool, std::move(beforeRead), this))
 {
+    m_detailsPool.setMaxThreadCount(kDetailReaders);
     build(window);
     highlightCell(0);   // the grid's cells are black until one is selected
     wire();
@@ -126,6 +134,7 @@ void LibraryBrowser::wire()
         connect(cell, &DwgThumbnail::gotFocus, cell, [cell] { cell->setStretchBltMode(1); });
     }
     connect(m_previews, &PagePreviews::previewRead, this, &LibraryBrowser::onPreviewRead);
+    connect(m_details, &dwg::DetailsReader::detailsRead, this, &LibraryBrowser::onDetailsRead);
     connect(m_w.drawingList, &DrawingListView::currentRowChanged, this, &LibraryBrowser::onListRowChanged);
     connect(m_w.drawingList, &DrawingListView::rowActivated, this, &LibraryBrowser::onListActivated);
     // Shown afresh once the paint that found it is over.
@@ -238,15 +247,6 @@ void LibraryBrowser::giveCell(int cell, const library::ListLines &lines, int ent
 {
     m_cells[std::size_t(cell - 1)].listed = shownAt(lines, entry);
     readListed(cell);
-}
-
-void LibraryBrowser::showListed(int cell)
-{
-    Cell &c = m_cells[std::size_t(cell - 1)];
-    forgetReads(c);
-    const QSize box = c.view->pictureBoxNow();
-    const int mode = c.view->StretchBltMode();
-    showInCell(c, c.listed.path, DwgThumbnail::load(c.listed.path, box, mode), box, mode);
 }
 
 void LibraryBrowser::showInCell(Cell &c, const QString &path, const dwg::LoadedPreview &loaded, QSize box, int mode)

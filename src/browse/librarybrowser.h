@@ -6,11 +6,13 @@
 #include "browse/gestureclock.h"
 #include "browse/pagepreviews.h"
 #include "browse/paging.h"
+#include "dwg/detailsreader.h"
 #include "library/listfile.h"
 #include "library/masterfolder.h"
 
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 
 #include <array>
 #include <optional>
@@ -72,7 +74,8 @@ class LibraryBrowser : public QObject {
 public:
     // Its controls are made in `window`; `now` times the user's gestures
     // against the refreshes they did not ask for; `beforeRead` is called
-    // before each preview is read, on the reading thread.
+    // before each drawing is read (a page's previews, the selected
+    // drawing's details), on the reading thread.
     LibraryBrowser(QWidget *window, GestureClock now, PagePreviews::BeforeRead beforeRead = {});
     // The window's page and Enlarge Mode buttons, which the browser enables
     // and a press on which begins a gesture; made after the browser's own
@@ -136,6 +139,10 @@ public:
     // shows its names at once and each preview as it is read (start-up's
     // first page once the window has been painted).
     bool previewsAwaited() const;
+    // Whether what is shown of the selected drawing (its text, its picture
+    // in Enlarge Mode) waits for its read: a selection shows at once, and
+    // its drawing once read.
+    bool selectionAwaited() const { return m_details->pending().has_value(); }
     bool enlargeMode() const { return m_page.enlarged; }
     int pageCount() const { return int(m_page.pageCount); }
     int pageShown() const { return int(m_page.page); }
@@ -157,6 +164,8 @@ signals:
     void checkingForChanges();
     // The last preview the page shown waited for is shown.
     void pagePreviewsShown();
+    // What the selection waited for (selectionAwaited()) is shown.
+    void selectionShown();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -215,6 +224,7 @@ private:
     bool refreshedJustNow() const;
     // The drawing text says that nothing was done, and why.
     void tellShownAfresh();
+    static QString shownAfreshNotice();
     // Entry `entry` of `lines` as the window shows it.
     static Shown shownAt(const library::ListLines &lines, int entry);
     // Whether the list still holds `drawing` where it was shown: the file is
@@ -229,13 +239,25 @@ private:
     void emptyCells();
     void highlightCell(int selected);   // 0: none
     void giveCell(int cell, const library::ListLines &lines, int entry);
-    // Cell `cell` shows the drawing its list line names (or the placeholder).
-    void showListed(int cell);
-    // The same, its preview read on a reading thread: the picture kept from
+    // Cell `cell` shows the drawing its list line names (or the placeholder),
+    // its preview read on a reading thread: the picture kept from
     // an earlier read is shown at once (and the file looked at again there),
     // any other once it is read, the cell empty meanwhile.
     void readListed(int cell);
     void onPreviewRead(const PreviewRequest &request, const dwg::LoadedPreview &loaded);
+    // The selected drawing (shown in cell `cell`), read on a reading thread:
+    // its text, its cell's preview if still to come and, in Enlarge Mode,
+    // its picture in the viewer show once read.
+    void readSelected(int cell);
+    void onDetailsRead(const dwg::Details &details);
+    // The text names the drawing read and gives its comments, or says why a
+    // placeholder stands in for it (`shown`: the viewer could show it).
+    void tellDetails(const dwg::Details &details, bool shown);
+    // Cell `cell`, still waiting for its preview, shows the one read with
+    // the selection.
+    void showAwaited(int cell, const dwg::Details &details);
+    // Enlarge Mode, turned on, shows its drawing or says that it cannot.
+    void finishEnlarging(bool shown);
     // pagePreviewsShown() once no cell waits.
     void tellWhenPreviewsShown();
     // Shows `loaded` in `c`, or the placeholder when it tells of no drawing.
@@ -250,8 +272,10 @@ private:
     Buttons pageButtons() const;
     void setPageButtons(Buttons b);
     void stepOneDrawing(bool forward);
-    bool showInViewer(const QString &path);
-    void clearViewer();
+    // The viewer shows `loaded`, or the placeholder when it tells of no drawing.
+    bool showInViewer(const QString &path, const dwg::LoadedPreview &loaded);
+    // The viewer shows nothing while the drawing it is to show is read.
+    void emptyViewer();
     void enlargeFailed();
 
     // Loading
@@ -288,6 +312,17 @@ private:
     std::optional<std::chrono::steady_clock::time_point> m_refreshedUnasked;
     FirstUseWarmup *m_warmup = nullptr;
     PagePreviews *m_previews;
+    // The selected drawing's read: the cell it was picked in, and whether
+    // Enlarge Mode waits for it to come on.
+    struct DetailsAsked {
+        int cell = 0;
+        bool enlarging = false;
+    };
+    DetailsAsked m_detailsAsked;
+    // Its threads wait on the share; a read made stale by the next pick
+    // (a quick walk through the list) is dropped if not begun.
+    QThreadPool m_detailsPool;
+    dwg::DetailsReader *m_details;
 };
 
 } // namespace browse

@@ -31,18 +31,31 @@ DwgViewX::DwgViewX(QWidget *parent) : QWidget(parent), m_band(new QRubberBand(QR
 
 bool DwgViewX::setDrawingFile(const QString &path)
 {
+    return showLoaded(path, path.isEmpty() ? dwg::LoadedPreview() : load(path));
+}
+
+dwg::LoadedPreview DwgViewX::load(const QString &path)
+{
+    dwg::LoadedPreview loaded = dwg::loadPreview(path);
+    // Palette previews are converted once here, not by every paint of a
+    // zoom or pan.
+    if (loaded.image.format() == QImage::Format_Indexed8)
+        loaded.image.convertTo(loaded.image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                              : QImage::Format_RGB32);
+    return loaded;
+}
+
+bool DwgViewX::showLoaded(const QString &path, const dwg::LoadedPreview &loaded)
+{
     m_fileName.clear();
     m_preview = {};
     update();
     if (!path.isEmpty()) {
-        m_preview = dwg::loadPreview(path);
-        if (!m_preview.error.isEmpty())
+        if (!loaded.error.isEmpty()) {
+            m_preview.error = loaded.error;
             return false;
-        // Palette previews are converted once here, not by every paint of a
-        // zoom or pan.
-        if (m_preview.image.format() == QImage::Format_Indexed8)
-            m_preview.image.convertTo(m_preview.image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                                        : QImage::Format_RGB32);
+        }
+        m_preview = loaded;
         m_fileName = path;
     }
     ZoomExtents();

@@ -35,6 +35,12 @@ public:
     // reason in loadError(); one without a stored image shows "no preview".
     // Slots call this, so it reports by its result and never throws.
     bool setDrawingFile(const QString &path);
+    // setDrawingFile() in two halves, so that a holder can read a drawing
+    // away from the window's thread: `load` reads `path` (a non-empty one),
+    // touches no widget and may run on any thread; `showLoaded` shows what
+    // it gave, with the result setDrawingFile() would give.
+    static dwg::LoadedPreview load(const QString &path);
+    bool showLoaded(const QString &path, const dwg::LoadedPreview &loaded);
     QString loadError() const { return m_preview.error; }
     // Where the fonts for drawing text live; kept for the callers.
     QString FontPath() const { return m_fontPath; }

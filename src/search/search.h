@@ -8,7 +8,7 @@
 //
 // Each control's objectName is its design name (Command11, List1, ...),
 // set from the one table in search_names.cpp.
-#include "dwg/dwgpropsx.h"
+#include "dwg/detailsreader.h"
 #include "insert/insertpanel.h"
 #include "filecore/filefault.h"
 #include "platform/forms.h"
@@ -49,7 +49,8 @@ class LibraryBox;
 // was told last until Quorvel ends (key -> value); and the threads of the
 // searches: each search's own, and those that read drawings ahead of it,
 // one a processor (a window closed while one waits on a share that does
-// not answer is not held up by it).
+// not answer is not held up by it); and the thread that reads the result
+// picked, which a window closed meanwhile does not wait for either.
 struct KeptState {
     std::shared_ptr<KeywordShelf> storedKeywords = std::make_shared<KeywordShelf>();
     QHash<QString, QString> unsavedSettings;
@@ -57,6 +58,7 @@ struct KeptState {
     // the readers they use.
     QThreadPool readers;
     QThreadPool scans;
+    QThreadPool previews;
     ScanThreads threads() { return {scans, readers}; }
 };
 } // namespace search
@@ -99,6 +101,12 @@ public:
         m_reportEveryLine = everyLine;
     }
 
+    // Tests: called on the reading thread before the result picked is read
+    // for its preview (a share that has not answered yet).
+    void setBeforePreviewRead(dwg::DetailsReader::BeforeRead hook) { m_details->setBeforeRead(std::move(hook)); }
+    // Whether the preview of the result picked waits for its read.
+    bool previewAwaited() const { return m_details->pending().has_value(); }
+
     // The size text of a file of `bytes`: kilobytes, halves to the even one.
     static QString kilobytes(qint64 bytes);
 
@@ -106,6 +114,8 @@ signals:
     // A search has ended: it finished, or Stop, Clear or the window's
     // unloading ended it.
     void searchEnded();
+    // The preview waited for (previewAwaited()) is shown.
+    void previewShown();
     // Close: the insert mode the user keeps (the queue mode too, which is
     // never stored here) and the stored AutoScale.
     void optionsKept(insert::Mode mode, bool autoScale);
@@ -157,10 +167,19 @@ private:
     void closeWithOptions();
     void showHelp();
     void allLibrariesToggled();
-    // Preview of the selected result; Enlarge and Preview.
+    // Preview of the selected result; Enlarge and Preview. Each shows at
+    // once what it can, and the drawing once read on the preview's thread.
     void showSelectedResult();
     void enlargePreview();
     void thumbnailPreview();
+    // Reads the selected result's picture for the viewer (`enlarged`) or the
+    // thumbnail, with what the result's own read still waits for.
+    void readPreview(bool enlarged);
+    void onPreviewRead(const dwg::Details &details);
+    // The picture read, in the viewer or the thumbnail as it was asked for;
+    // false when it cannot be shown.
+    bool showPicture(const dwg::Details &details);
+    void showDetails(const dwg::Details &details);
     // The Insert button follows the mode chosen.
     void showInsertButton(insert::Mode mode);
     // Insert button and double-click on a result.
@@ -205,7 +224,7 @@ private:
     int m_found = 0;   // drawings it has listed
     std::function<void(int)> m_reportHook;
     bool m_reportEveryLine = false;
-    DwgPropsX m_properties;
+    dwg::DetailsReader *m_details;
     bool m_searchAll = false;
     bool m_enlarged = false;
 };

@@ -7,9 +7,7 @@
 #include "platform/displaytext.h"
 #include "platform/listbox.h"
 #include "filecore/paths.h"
-#include "platform/services.h"
 
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -37,38 +35,87 @@ QString Search::selectedResult() const
     return item && item->isSelected() ? item->text() : QString();
 }
 
+// The result picked shows at once with its texts empty; its picture, size,
+// text and keywords once read, if it is still the one picked then.
 void Search::showSelectedResult()
 {
     const QString path = selectedResult();
     if (path.isEmpty())
         return;
-    try {
-        const QFileInfo file(path);
-        if (!file.isFile())
-            throw dwg::Error(QStringLiteral("%1 does not exist").arg(path));
-        if (m_enlarged) {
-            thumbnail->hide();
-            platform::BusyCursor busy;
-            viewer->hide();
-            if (!viewer->setDrawingFile(path))
-                throw dwg::Error(viewer->loadError());
-            viewer->show();
-            previewFrame->setTitle(kEnlargedCaption);
-        } else {
-            thumbnail->show();
-            viewer->hide();
-            if (!thumbnail->setDwgFileName(path))
-                throw dwg::Error(thumbnail->loadError());
-        }
-        sizeText->setText(kilobytes(file.size()));
-        m_properties.LoadDwg(path);
-        description->setPlainText(QStringLiteral("Drawing Name: ") + path + QStringLiteral("\n\n")
-                                  + m_properties.Comments());
-        platform::showFromStart(storedKeywordsText, m_properties.Keywords());
-        resultList->setFocus();
-    } catch (const dwg::Error &) {
-        showPreviewError(path);
+    description->clear();
+    sizeText->clear();
+    storedKeywordsText->clear();
+    viewer->hide();
+    if (m_enlarged) {
+        thumbnail->hide();
+    } else {
+        thumbnail->setDwgFileName(QString());
+        thumbnail->show();
     }
+    m_details->read({.path = path, .properties = true, .viewer = m_enlarged, .thumbnail = !m_enlarged,
+                     .box = thumbnail->pictureBoxNow(), .mode = thumbnail->StretchBltMode()});
+}
+
+void Search::readPreview(bool enlarged)
+{
+    dwg::DetailsRequest request;
+    request.path = selectedResult();
+    if (const auto pending = m_details->pending(); pending && pending->path == request.path)
+        request = *pending;
+    request.viewer = enlarged;
+    request.thumbnail = !enlarged;
+    request.box = thumbnail->pictureBoxNow();
+    request.mode = thumbnail->StretchBltMode();
+    if (!request.path.isEmpty()) {
+        m_details->read(request);
+        return;
+    }
+    // No result picked: nothing to read, an empty picture.
+    m_details->drop();
+    dwg::Details nothing;
+    nothing.request = request;
+    onPreviewRead(nothing);
+}
+
+void Search::onPreviewRead(const dwg::Details &details)
+{
+    if (details.request.path != selectedResult())
+        return;
+    if (details.request.properties)
+        showDetails(details);
+    else if (!showPicture(details) && details.request.thumbnail)
+        thumbnail->setDwgFileName(placeholder());
+    // An Enlarge whose drawing cannot be shown leaves the viewer hidden and
+    // the caption as it was.
+    emit previewShown();
+}
+
+bool Search::showPicture(const dwg::Details &details)
+{
+    const QString &path = details.request.path;
+    if (details.request.thumbnail)
+        return thumbnail->showLoaded(path, details.thumbnail, details.request.box, details.request.mode);
+    viewer->hide();
+    if (!viewer->showLoaded(path, details.viewer))
+        return false;
+    viewer->show();
+    viewer->raise();
+    previewFrame->setTitle(kEnlargedCaption);
+    return true;
+}
+
+void Search::showDetails(const dwg::Details &details)
+{
+    const QString &path = details.request.path;
+    if (!details.isFile || !showPicture(details) || !details.propertiesError.isEmpty()) {
+        showPreviewError(path);
+        return;
+    }
+    sizeText->setText(kilobytes(details.size));
+    description->setPlainText(QStringLiteral("Drawing Name: ") + path + QStringLiteral("\n\n")
+                              + details.properties.comments);
+    platform::showFromStart(storedKeywordsText, details.properties.keywords);
+    resultList->setFocus();
 }
 
 void Search::showPreviewError(const QString &path)
@@ -82,22 +129,17 @@ void Search::showPreviewError(const QString &path)
 
 void Search::enlargePreview()
 {
-    platform::BusyCursor busy;
     m_enlarged = true;
     viewer->hide();
-    if (!viewer->setDrawingFile(selectedResult()))
-        return;   // the viewer stays hidden, the caption as it was
-    viewer->show();
-    viewer->raise();
-    previewFrame->setTitle(kEnlargedCaption);
+    readPreview(true);
 }
 
 void Search::thumbnailPreview()
 {
     previewFrame->setTitle(kThumbnailCaption);
     viewer->hide();
+    thumbnail->setDwgFileName(QString());
     thumbnail->show();
-    if (!thumbnail->setDwgFileName(selectedResult()))
-        thumbnail->setDwgFileName(placeholder());
     m_enlarged = false;
+    readPreview(false);
 }

@@ -185,6 +185,7 @@ void Search::tellNotSearched(QString prompt, const QString &title)
 
 void Search::emptyPreview()
 {
+    m_details->drop();
     description->clear();
     foundCount->clear();
     storedKeywordsText->clear();

@@ -58,7 +58,8 @@ protected:
 
 } // namespace
 
-Search::Search(search::Host host) : m_host(std::move(host))
+Search::Search(search::Host host)
+    : m_host(std::move(host)), m_details(new dwg::DetailsReader(platform::kept<Search>().previews, {}, this))
 {
     setWindowTitle(QStringLiteral("Search Detail/Symbol"));
     setFont(platform::verdana(8.25));
@@ -223,6 +224,7 @@ void Search::wire()
     // Enter presses the focused button, else Search (the default button).
     new platform::DialogKeys(this, searchButton, closeButton);
     connect(resultList, &QListWidget::itemDoubleClicked, this, &Search::insertDoubleClicked);
+    connect(m_details, &dwg::DetailsReader::detailsRead, this, &Search::onPreviewRead);
     connect(optionsPanel, &insert::InsertPanel::modeChosen, this, &Search::showInsertButton);
 }
 

@@ -104,6 +104,14 @@ QStringList cellPaths(const Quorvel *q)
     return out;
 }
 
+// The drawing the enlarged viewer shows once the selection's read is shown.
+QString viewerFile(const Quorvel *q)
+{
+    if (!AppEnv::selectionShown(q))
+        return QStringLiteral("(the selection's read did not come)");
+    return child<DwgViewX>(q, "DwgViewX1")->DrawingFile();
+}
+
 QList<int> highlighted(const Quorvel *q)
 {
     QList<int> out;
@@ -458,6 +466,7 @@ private slots:
         QVERIFY(!child<DwgThumbnail>(q, cellName(3))->preview().isNull());   // the placeholder's own picture
         // Its text names the drawing the placeholder stands for.
         QTest::mouseClick(child<DwgThumbnail>(q, cellName(3)), Qt::LeftButton);
+        QVERIFY(AppEnv::selectionShown(q));
         QVERIFY2(child<QPlainTextEdit>(q, "Text1")->toPlainText().startsWith("Drawing Name: " + gone + "\n\nThis drawing could not be loaded: "),
                  qPrintable(child<QPlainTextEdit>(q, "Text1")->toPlainText()));
     }
@@ -487,6 +496,7 @@ private slots:
         env->writeIndex({"Doors", "Windows", "Gone"});
         Quorvel *q = loaded(45);
         child<browse::DrawingListView>(q, "List1")->setCurrentRow(selectedLine - 1);
+        QVERIFY(AppEnv::selectionShown(q));
         const QString text = child<QPlainTextEdit>(q, "Text1")->toPlainText();
         QVERIFY(text.contains(paths[selectedLine - 1]));
         int listSelections = 0;
@@ -764,6 +774,7 @@ private slots:
         Quorvel *q = env->startMain();
         pick(q, "Long");
         q->browser()->selectCell(2);
+        QVERIFY(AppEnv::selectionShown(q));
         QCOMPARE(visibleCells(q), 3);
         QCOMPARE(shown(q), pathsOf(1, 3));
         QCOMPARE(q->browser()->selectedDrawing(), paths[1]);
@@ -796,6 +807,7 @@ private slots:
         QVERIFY(child<GraphicButton>(q, "Command2")->isEnabled());
         QVERIFY(!child<GraphicButton>(q, "Command3")->isEnabled());
         QCOMPARE(q->browser()->selectedDrawing(), paths[44]);
+        QVERIFY(AppEnv::selectionShown(q));
         QCOMPARE(child<QPlainTextEdit>(q, "Text1")->toPlainText(), "Drawing Name: " + paths[44] + "\n\nComment 45");
         QVERIFY(child<GraphicButton>(q, "Command12")->isEnabled());
 
@@ -820,6 +832,7 @@ private slots:
         QCOMPARE(q->browser()->selectedCell(), 7);
         QCOMPARE(highlighted(q), QList<int>{7});
         QCOMPARE(q->browser()->selectedDrawing(), paths[26]);
+        QVERIFY(AppEnv::selectionShown(q));
         QCOMPARE(child<QPlainTextEdit>(q, "Text1")->toPlainText(), "Drawing Name: " + paths[26] + "\n\nComment 27");
         QCOMPARE(child<DwgThumbnail>(q, cellName(7))->StretchBltMode(), 1);
         // The cell whose line is already selected selects nothing new.
@@ -930,6 +943,7 @@ private slots:
         QTest::mouseClick(child<DwgThumbnail>(q, cellName(2)), Qt::LeftButton);
         QCOMPARE(q->browser()->selectedDrawing(), broken);
         QTest::mouseClick(child<GraphicButton>(q, "Command12"), Qt::LeftButton);
+        QVERIFY(AppEnv::selectionShown(q));
         QCOMPARE(dialogs->prompts(),
                  QStringList{"Drawing Failed to Load: " + broken + "\r\nVerify the drawing exists or Run Recover."});
         QCOMPARE(dialogs->titles(), QStringList{"Error Loading Drawing File"});
@@ -968,24 +982,27 @@ private slots:
         };
         pickRow(1);
         QTest::mouseClick(child<GraphicButton>(q, "Command12"), Qt::LeftButton);
+        QVERIFY(AppEnv::selectionShown(q));
         QVERIFY(viewer->isVisible() && viewer->showsNoPreview());
-        QCOMPARE(viewer->DrawingFile(), noPreview);
+        QCOMPARE(viewerFile(q), noPreview);
 
         pickRow(2);
         QCOMPARE(list->currentRow(), 2);
         QCOMPARE(q->browser()->selectedDrawing(), unreadable);
+        QVERIFY(AppEnv::selectionShown(q));
         QVERIFY2(child<QPlainTextEdit>(q, "Text1")->toPlainText().startsWith("Drawing Name: " + unreadable + "\n\nThis drawing could not be loaded: "),
                  qPrintable(child<QPlainTextEdit>(q, "Text1")->toPlainText()));
         QVERIFY(viewer->isHidden());
-        QCOMPARE(viewer->DrawingFile(), QString());
+        QCOMPARE(viewerFile(q), QString());
         QVERIFY(dialogs->boxes.isEmpty());
         QCOMPARE(int(q->browser()->enlargeMode()), 1);
         QVERIFY(child<QGroupBox>(q, "Frame8")->isVisible());
 
         // A drawing it can show brings it back.
         pickRow(0);
+        QVERIFY(AppEnv::selectionShown(q));
         QVERIFY(viewer->isVisible());
-        QCOMPARE(viewer->DrawingFile(), paths[0]);
+        QCOMPARE(viewerFile(q), paths[0]);
     }
 
     void enlargeModeStepsAndTools()
@@ -994,26 +1011,27 @@ private slots:
         Quorvel *q = loaded(45);
         child<browse::DrawingListView>(q, "List1")->setCurrentRow(4);   // line 5
         QTest::mouseClick(child<GraphicButton>(q, "Command12"), Qt::LeftButton);
+        QVERIFY(AppEnv::selectionShown(q));
         QCOMPARE(int(q->browser()->enlargeMode()), 1);
         QVERIFY(!child<QGroupBox>(q, "Frame8")->isHidden());
-        QCOMPARE(child<DwgViewX>(q, "DwgViewX1")->DrawingFile(), paths[4]);
+        QCOMPARE(viewerFile(q), paths[4]);
         QCOMPARE(child<GraphicButton>(q, "Command12")->toolTip(), QStringLiteral("Return to Thumbnail View"));
 
         QTest::mouseClick(child<GraphicButton>(q, "Command3"), Qt::LeftButton);
         QCOMPARE(child<browse::DrawingListView>(q, "List1")->currentRow(), 5);
-        QCOMPARE(child<DwgViewX>(q, "DwgViewX1")->DrawingFile(), paths[5]);
+        QCOMPARE(viewerFile(q), paths[5]);
         QCOMPARE(q->browser()->selectedCell(), 6);
         const QString captionAfterNext = child<QGroupBox>(q, "Frame4")->title();
         QTest::mouseClick(child<GraphicButton>(q, "Command2"), Qt::LeftButton);
         QTest::mouseClick(child<GraphicButton>(q, "Command2"), Qt::LeftButton);
         QCOMPARE(child<browse::DrawingListView>(q, "List1")->currentRow(), 3);
-        QCOMPARE(child<DwgViewX>(q, "DwgViewX1")->DrawingFile(), paths[3]);
+        QCOMPARE(viewerFile(q), paths[3]);
         QCOMPARE(captionAfterNext, caption("Doors", 1, 3));
 
         // Stepping past the page shows the next page's drawing.
         child<browse::DrawingListView>(q, "List1")->setCurrentRow(19);
         QTest::mouseClick(child<GraphicButton>(q, "Command3"), Qt::LeftButton);
-        QCOMPARE(child<DwgViewX>(q, "DwgViewX1")->DrawingFile(), paths[20]);
+        QCOMPARE(viewerFile(q), paths[20]);
         QCOMPARE(q->browser()->firstLineShown(), 21);
 
         // The tools act on the viewer.
@@ -1039,7 +1057,7 @@ private slots:
         QTest::mouseClick(child<GraphicButton>(q, "Command12"), Qt::LeftButton);
         QCOMPARE(int(q->browser()->enlargeMode()), 0);
         QVERIFY(child<QGroupBox>(q, "Frame8")->isHidden());
-        QCOMPARE(child<DwgViewX>(q, "DwgViewX1")->DrawingFile(), paths[20]);
+        QCOMPARE(viewerFile(q), paths[20]);
     }
 
     // A pick of another library drops the selection while Enlarge Mode is
@@ -1089,18 +1107,18 @@ private slots:
         QFETCH(int, count);
         Quorvel *q = loaded(count);
         auto *list = child<browse::DrawingListView>(q, "List1");
-        auto *viewer = child<DwgViewX>(q, "DwgViewX1");
         auto *previous = child<GraphicButton>(q, "Command2");
         auto *next = child<GraphicButton>(q, "Command3");
         list->setCurrentRow(count - 1);
         QTest::mouseClick(child<GraphicButton>(q, "Command12"), Qt::LeftButton);
-        QCOMPARE(viewer->DrawingFile(), paths[count - 1]);
+        QVERIFY(AppEnv::selectionShown(q));
+        QCOMPARE(viewerFile(q), paths[count - 1]);
         QVERIFY(next->isEnabled());
 
         for (int press = 0; press < 2; ++press)
             QTest::mouseClick(next, Qt::LeftButton);
         QCOMPARE(list->currentRow(), count - 1);
-        QCOMPARE(viewer->DrawingFile(), paths[count - 1]);
+        QCOMPARE(viewerFile(q), paths[count - 1]);
         const int cell = (count - 1) % 20 + 1;
         QCOMPARE(q->browser()->selectedCell(), cell);
         QCOMPARE(highlighted(q), QList<int>{cell});
@@ -1108,13 +1126,13 @@ private slots:
         QVERIFY(previous->isEnabled());
         QTest::mouseClick(previous, Qt::LeftButton);
         QCOMPARE(list->currentRow(), count - 2);
-        QCOMPARE(viewer->DrawingFile(), paths[count - 2]);
+        QCOMPARE(viewerFile(q), paths[count - 2]);
         QCOMPARE(visibleCells(q), cell);
         QTest::mouseClick(previous, Qt::LeftButton);
         QCOMPARE(list->currentRow(), count - 3);
         QTest::mouseClick(next, Qt::LeftButton);
         QCOMPARE(list->currentRow(), count - 2);
-        QCOMPARE(viewer->DrawingFile(), paths[count - 2]);
+        QCOMPARE(viewerFile(q), paths[count - 2]);
     }
 
     void printOffersTheDrawingsNameAsPdf_data()
@@ -1138,6 +1156,7 @@ private slots:
         Quorvel *q = loaded(5);
         child<browse::DrawingListView>(q, "List1")->setCurrentRow(2);
         QTest::mouseClick(child<GraphicButton>(q, "Command12"), Qt::LeftButton);
+        QVERIFY(AppEnv::selectionShown(q));
 
         QString offered;
         QTimer::singleShot(0, [&offered] {
@@ -1388,7 +1407,7 @@ private slots:
         if (button == "Command11" || button == "List1")
             QCOMPARE(AppEnv::lines(queue), QStringList{paths[1]});
         else if (button == "Command12")
-            QCOMPARE(child<DwgViewX>(q, "DwgViewX1")->DrawingFile(), paths[1]);
+            QCOMPARE(viewerFile(q), paths[1]);
         else
             QCOMPARE(printDialogs, 1);
     }
@@ -1515,21 +1534,21 @@ private slots:
         auto *viewer = child<DwgViewX>(q, "DwgViewX1");
         list->setCurrentRow(6);
         QTest::mouseClick(child<GraphicButton>(q, "Command12"), Qt::LeftButton);
-        QCOMPARE(viewer->DrawingFile(), paths[6]);
+        QCOMPARE(viewerFile(q), paths[6]);
 
         pick(q, next);
         QCOMPARE(int(q->browser()->enlargeMode()), 1);
         if (next == "Doors") {
             QCOMPARE(q->browser()->selectedDrawing(), paths[6]);
-            QCOMPARE(viewer->DrawingFile(), paths[6]);
+            QCOMPARE(viewerFile(q), paths[6]);
             return;
         }
         QCOMPARE(q->browser()->selectedDrawing(), QString());
-        QCOMPARE(viewer->DrawingFile(), QString());
+        QCOMPARE(viewerFile(q), QString());
         QVERIFY(viewer->imageRect().isEmpty());
         if (next == "Windows") {
             list->setCurrentRow(2);
-            QCOMPARE(viewer->DrawingFile(), paths[51]);
+            QCOMPARE(viewerFile(q), paths[51]);
             QVERIFY(viewer->isVisible());
         }
     }
@@ -1560,12 +1579,14 @@ private slots:
         QVERIFY(!cell->preview().isNull());
         list->setCurrentRow(0);
         QTest::mouseClick(child<GraphicButton>(q, "Command12"), Qt::LeftButton);
+        QVERIFY(AppEnv::selectionShown(q));
         QVERIFY(viewer->isVisible());
 
         list->setCurrentRow(1);
         QCOMPARE(q->browser()->selectedDrawing(), failing);
+        QVERIFY(AppEnv::selectionShown(q));
         QVERIFY(viewer->isHidden());
-        QCOMPARE(viewer->DrawingFile(), QString());
+        QCOMPARE(viewerFile(q), QString());
         QVERIFY(dialogs->boxes.isEmpty());
         // Where the viewer would be, a picture: not the black box behind
         // it, nor the empty viewer that a resize shows again.
@@ -1592,7 +1613,7 @@ private slots:
 
         list->setCurrentRow(0);
         QVERIFY(viewer->isVisible() && placeholder->isHidden());
-        QCOMPARE(viewer->DrawingFile(), paths[0]);
+        QCOMPARE(viewerFile(q), paths[0]);
     }
 };
 

@@ -1,9 +1,12 @@
 // A page whose drawings a slow share has not given yet: its names show at
 // once, the window takes input meanwhile, each preview paints as its read
 // comes back, and a page turned away from never paints its previews into
-// the next page's cells. The browser is given a hook that holds its reads
-// until the test lets them go.
+// the next page's cells. A drawing picked (a cell, a list line, Enlarge
+// Mode) is selected at once and its text and picture show once read, never
+// those of a drawing picked before it. The browser is given a hook that
+// holds its reads until the test lets them go.
 #include "../support/appenv.h"
+#include "../support/heldreads.h"
 #include "browse/drawinglist.h"
 #include "browse/librarybrowser.h"
 #include "dwg/dwgthumbnail.h"
@@ -13,59 +16,20 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <set>
 
 namespace {
 
-// Holds every read of a drawing in `held` until release(), and knows which
-// reads are being held.
-class HeldReads {
-public:
-    void hold(const QStringList &paths)
-    {
-        const std::lock_guard lock(m_mutex);
-        m_held = {paths.begin(), paths.end()};
-        m_changed.notify_all();   // reads no longer held go on
-    }
-    void release() { hold({}); }
-    void operator()(const QString &path)
-    {
-        std::unique_lock lock(m_mutex);
-        if (m_held.count(path) == 0)
-            return;
-        m_inside.insert(path);
-        m_changed.notify_all();
-        m_changed.wait(lock, [&] { return m_held.count(path) == 0; });
-        m_inside.erase(m_inside.find(path));
-        m_changed.notify_all();
-    }
-    // Waits until `holding` says yes of the reads held; false after a minute.
-    bool waitUntil(const std::function<bool(const std::multiset<QString> &)> &holding)
-    {
-        std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::minutes(1), [&] { return holding(m_inside); });
-    }
-
-private:
-    // The standard library's own (the thread sanitizer sees their waits).
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::set<QString> m_held;
-    std::multiset<QString> m_inside;
-};
-
-bool anyHeld(const std::multiset<QString> &inside) { return !inside.empty(); }
 
 // A window for the browser to build its controls in, with the page
 // buttons the main window gives it.
@@ -74,6 +38,7 @@ struct Window {
     QPushButton *previousButton = new QPushButton(QStringLiteral("Previous"), &top);
     QPushButton *nextButton = new QPushButton(QStringLiteral("Next"), &top);
     QPushButton *enlargeButton = new QPushButton(QStringLiteral("Enlarge"), &top);
+    QLineEdit *typing = new QLineEdit(&top);   // takes keys while a read waits
     Window() { top.resize(1100, 800); }
 };
 
@@ -105,6 +70,49 @@ class TestPagePreviews : public QObject {
     }
     browse::DrawingListView *drawingList() const { return window->top.findChild<browse::DrawingListView *>("List1"); }
     QGroupBox *grid() const { return qobject_cast<QGroupBox *>(browser->gridFrame()); }
+    QString drawingText() const { return window->top.findChild<QPlainTextEdit *>("Text1")->toPlainText(); }
+    DwgViewX *viewer() const { return browser->viewer(); }
+    bool selectionShown() const
+    {
+        QSignalSpy shown(browser, &browse::LibraryBrowser::selectionShown);
+        return !browser->selectionAwaited() || shown.wait(60000);
+    }
+    // The library shown with its first page's previews, cell `line`'s
+    // drawing selected (0: none) and, with `enlarged`, in Enlarge Mode.
+    void showDoors(int line, bool enlarged)
+    {
+        QSignalSpy previews(browser, &browse::LibraryBrowser::pagePreviewsShown);
+        browser->pick(doors());
+        QVERIFY(previews.count() == 1 || previews.wait(60000));
+        if (line > 0)
+            QTest::mouseClick(browser->cell(line), Qt::LeftButton);
+        if (enlarged)
+            QTest::mouseClick(window->enlargeButton, Qt::LeftButton);
+        QVERIFY(selectionShown());
+    }
+    // Picks list line `line` (on the first page) as `gesture` does.
+    void pickLine(const QString &gesture, int line)
+    {
+        if (gesture == QLatin1String("enlarge")) {
+            QTest::mouseClick(window->enlargeButton, Qt::LeftButton);
+        } else if (gesture == QLatin1String("cell")) {
+            QTest::mouseClick(browser->cell(line), Qt::LeftButton);
+        } else {
+            browse::DrawingListView *list = drawingList();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualRect(list->model()->index(line - 1, 0)).center());
+        }
+    }
+    // The window takes a key and runs a timer while a read waits.
+    void windowAnswers()
+    {
+        bool fired = false;
+        QTimer::singleShot(0, browser, [&fired] { fired = true; });
+        window->typing->clear();
+        QTest::keyClicks(window->typing, QStringLiteral("ok"));
+        QCOMPARE(window->typing->text(), QStringLiteral("ok"));
+        QVERIFY(QTest::qWaitFor([&fired] { return fired; }));
+    }
     QStringList cellFiles() const
     {
         QStringList out;
@@ -131,6 +139,8 @@ private slots:
         window = std::make_unique<Window>();
         browser = new browse::LibraryBrowser(&window->top, browse::steadyClock(), std::ref(reads));
         browser->drivePageButtons({window->previousButton, window->nextButton, window->enlargeButton});
+        // As the main window wires it.
+        connect(window->enlargeButton, &QPushButton::clicked, browser, &browse::LibraryBrowser::toggleEnlargeMode);
         window->top.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window->top));
         browser->layOutCells();
@@ -159,7 +169,7 @@ private slots:
         // Input is taken while the reads wait: a click on the list selects.
         drawingList()->setCurrentRow(1);
         QCOMPARE(browser->selectedDrawing(), paths[1]);
-        QCOMPARE(browser->cellDrawing(2), paths[1]);   // the cell chosen shows its own
+        QVERIFY(browser->selectionAwaited());   // its text and picture come with its read
         QVERIFY(shown.isEmpty());
 
         reads.release();
@@ -192,6 +202,88 @@ private slots:
         QVERIFY(shown.wait(60000));
         QCOMPARE(cellDrawings(), paths.mid(20, 20));
         QCOMPARE(cellFiles(), paths.mid(20, 20));
+    }
+
+    // Each gesture that picks a drawing, on a share that has not given it
+    // yet: the selection at once and the text empty, the window answering;
+    // the drawing's text (and the viewer's picture) once read.
+    void aPickedDrawingShowsOnceRead_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<int>("selectedFirst");   // the line selected before (0: none)
+        QTest::addColumn<bool>("enlarged");       // in Enlarge Mode before
+        QTest::newRow("cell click") << "cell" << 0 << false;
+        QTest::newRow("list selection") << "list" << 0 << false;
+        QTest::newRow("Enlarge Mode turned on") << "enlarge" << 5 << false;
+        QTest::newRow("list selection in Enlarge Mode") << "list" << 1 << true;
+    }
+    void aPickedDrawingShowsOnceRead()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(int, selectedFirst);
+        QFETCH(bool, enlarged);
+        showDoors(selectedFirst, enlarged);
+        const int line = gesture == QLatin1String("enlarge") ? selectedFirst : 5;
+        const QString picked = paths[line - 1];
+        const bool viewed = enlarged || gesture == QLatin1String("enlarge");
+        reads.hold({picked});
+        QSignalSpy shown(browser, &browse::LibraryBrowser::selectionShown);
+        pickLine(gesture, line);
+        QVERIFY(reads.waitUntil(anyHeld));
+        QCOMPARE(browser->selectedDrawing(), picked);
+        QCOMPARE(browser->enlargeMode(), viewed);
+        if (gesture != QLatin1String("enlarge"))
+            QCOMPARE(drawingText(), QString());
+        if (viewed)
+            QCOMPARE(viewer()->DrawingFile(), QString());   // nothing, not the drawing before
+        windowAnswers();
+        QVERIFY(shown.isEmpty());
+
+        reads.release();
+        QVERIFY(shown.wait(60000));
+        QVERIFY2(drawingText().startsWith(QStringLiteral("Drawing Name: ") + picked + QStringLiteral("\n\n")),
+                 qPrintable(drawingText()));
+        QCOMPARE(viewer()->DrawingFile(), viewed ? picked : QString());
+        QCOMPARE(browser->enlargeMode(), viewed);
+        QVERIFY(dialogs->boxes.isEmpty());
+    }
+
+    // A drawing picked while the one before is still read: the one before
+    // is never shown, even when its read ends after the next one's; a walk
+    // through the list shows the drawing it stops on.
+    void aDrawingPickedAwayFromIsNeverShown_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<bool>("enlarged");
+        QTest::newRow("cell click") << "cell" << false;
+        QTest::newRow("list selection") << "list" << false;
+        QTest::newRow("list selection in Enlarge Mode") << "list" << true;
+    }
+    void aDrawingPickedAwayFromIsNeverShown()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(bool, enlarged);
+        showDoors(enlarged ? 1 : 0, enlarged);
+        reads.hold({paths[1]});
+        QSignalSpy shown(browser, &browse::LibraryBrowser::selectionShown);
+        pickLine(gesture, 2);
+        QVERIFY(reads.waitUntil(anyHeld));
+        for (int line = 3; line <= 11; ++line)
+            pickLine(gesture, line);
+        QVERIFY(shown.count() == 1 || shown.wait(60000));
+        QCOMPARE(browser->selectedDrawing(), paths[10]);
+        const QString text = drawingText();
+        QVERIFY2(text.startsWith(QStringLiteral("Drawing Name: ") + paths[10] + QStringLiteral("\n\n")), qPrintable(text));
+        QCOMPARE(viewer()->DrawingFile(), enlarged ? paths[10] : QString());
+
+        // The held read ends; the next pick's read is told after it.
+        reads.release();
+        QVERIFY(reads.waitUntil([](const std::multiset<QString> &inside) { return inside.empty(); }));
+        pickLine(gesture, 12);
+        QVERIFY(shown.wait(60000));
+        QCOMPARE(shown.count(), 2);
+        QVERIFY2(drawingText().startsWith(QStringLiteral("Drawing Name: ") + paths[11] + QStringLiteral("\n\n")),
+                 qPrintable(drawingText()));
     }
 
     // Back to a page read before: its pictures are shown with the turn,

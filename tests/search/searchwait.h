@@ -5,6 +5,7 @@
 
 #include <QEventLoop>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTimer>
 
 // Waits until the search under way in `window` has ended, or the window
@@ -21,4 +22,12 @@ inline bool waitForSearch(Search *window, int timeoutMs = 300000)
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     loop.exec();
     return !watched || !watched->searching();
+}
+
+// Waits until the preview of the result picked in `window` is shown (it is
+// read on a thread of its own); false when it did not come within a minute.
+inline bool waitForPreview(Search *window)
+{
+    QSignalSpy shown(window, &Search::previewShown);
+    return !window->previewAwaited() || shown.wait(60000);
 }

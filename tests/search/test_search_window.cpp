@@ -5,6 +5,7 @@
 #include "search/searchwait.h"
 #include "support/appenv.h"
 #include "support/colleague.h"
+#include "support/heldreads.h"
 #include "support/nohang.h"
 
 #include "dwg/dwgthumbnail.h"
@@ -32,6 +33,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cstdio>
@@ -81,6 +83,7 @@ class TestSearchWindow : public QObject {
     std::unique_ptr<AppEnv> env;
     MainWindowDouble main;
     insert::Options mainOptions;
+    HeldReads reads;   // the preview's reads, held by a test
 
     search::Host host(int alwaysOnTop = 0, const QString &library = {})
     {
@@ -114,6 +117,13 @@ class TestSearchWindow : public QObject {
     {
         return searchtest::writeDrawing(env->tempDir() + "/lib/" + name, keywords, comments);
     }
+    // A click on the result that names `path`.
+    static void pickResult(const SearchControls &ui, const QString &path)
+    {
+        const QListWidgetItem *item = ui.resultList->findItems(path, Qt::MatchExactly).value(0);
+        QVERIFY(item);
+        QTest::mouseClick(ui.resultList->viewport(), Qt::LeftButton, {}, ui.resultList->visualItemRect(item).center());
+    }
     static void search(Search *s, const QString &keyword)
     {
         const SearchControls ui(s);
@@ -128,7 +138,11 @@ private slots:
         env = std::make_unique<AppEnv>();
         main.reset();
     }
-    void cleanup() { env.reset(); }
+    void cleanup()
+    {
+        reads.release();
+        env.reset();
+    }
 
     // Opening restores the stored options and writes nothing; Close hands
     // the mode the user keeps and AutoScale to the main window.
@@ -621,6 +635,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(s));
         search(s, "oak");
         ui.resultList->setCurrentRow(0);
+        QVERIFY(waitForPreview(s));
         QCOMPARE(ui.thumbnail->DwgFileName(), door);
 
         QList<int> inkAfterAdding;   // dark pixels painted right after rows 1, 2, 3
@@ -779,12 +794,14 @@ private slots:
         QCOMPARE(goneRow, 0);
         const QRect first = ui.resultList->visualItemRect(ui.resultList->item(0));
         QTest::mouseClick(ui.resultList->viewport(), Qt::LeftButton, {}, first.center());
+        QVERIFY(waitForPreview(s));
         QCOMPARE(ui.description->toPlainText(), "Error Loading: " + gone);
         QCOMPARE(ui.thumbnail->DwgFileName(), platform::joinPath(env->appDir(), "failed.dwg"));
         QCOMPARE(ui.sizeText->text(), QString("NA"));
         QVERIFY(ui.storedKeywordsText->text().isEmpty());
 
         ui.resultList->setCurrentRow(doorRow);
+        QVERIFY(waitForPreview(s));
         QCOMPARE(ui.thumbnail->DwgFileName(), door);
         QVERIFY(ui.thumbnail->isVisibleTo(s) && !ui.viewer->isVisibleTo(s));
         QCOMPARE(ui.sizeText->text(), Search::kilobytes(QFileInfo(door).size()));
@@ -796,14 +813,17 @@ private slots:
         // Enlarging what cannot be loaded leaves the viewer hidden, the mode
         // enlarged; the next pick shows in the viewer.
         ui.enlargeButton->click();
+        QVERIFY(waitForPreview(s));
         QVERIFY(s->enlarged() && !ui.viewer->isVisibleTo(s));
         QCOMPARE(ui.previewFrame->title(), QString("Drawing Preview  Thumbnail Mode"));
         ui.resultList->setCurrentRow(doorRow);
+        QVERIFY(waitForPreview(s));
         QCOMPARE(ui.viewer->DrawingFile(), door);
         QVERIFY(ui.viewer->isVisibleTo(s) && !ui.thumbnail->isVisibleTo(s));
         QCOMPARE(ui.previewFrame->title(), QString("Drawing Preview   Enlarged Mode"));
 
         ui.previewButton->click();
+        QVERIFY(waitForPreview(s));
         QVERIFY(!s->enlarged() && ui.thumbnail->isVisibleTo(s) && !ui.viewer->isVisibleTo(s));
         QCOMPARE(ui.previewFrame->title(), QString("Drawing Preview   Thumbnail Mode"));
         QCOMPARE(ui.thumbnail->DwgFileName(), door);
@@ -811,6 +831,96 @@ private slots:
         // A new search empties the preview.
         search(s, "door");
         QVERIFY(ui.description->toPlainText().isEmpty() && ui.thumbnail->DwgFileName().isEmpty());
+    }
+
+    // Each gesture of the preview on a share that has not given the drawing
+    // yet: the window answers while the read waits (a key, a timer), and
+    // the drawing picked shows once read.
+    void previewReadOffTheWindow_data()
+    {
+        QTest::addColumn<QString>("before");   // the gestures made before, each read
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("result picked") << "" << "pick";
+        QTest::newRow("result picked, enlarged") << "gate enlarge" << "pick";
+        QTest::newRow("Enlarge") << "pick" << "enlarge";
+        QTest::newRow("Preview") << "pick enlarge" << "preview";
+    }
+    void previewReadOffTheWindow()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, gesture);
+        const QString door = drawing("Door.dwg", "oak, hinge", "Front door");
+        const QString gate = drawing("Gate.dwg", "oak", "Garden gate");
+        env->writeList("Doors", {door + ";D", gate + ";G"});
+        Search *s = open(0, "Doors");
+        const SearchControls ui(s);
+        search(s, "oak");
+        s->setBeforePreviewRead(std::ref(reads));
+        const auto make = [&](const QString &step) {
+            if (step == "enlarge")
+                ui.enlargeButton->click();
+            else if (step == "preview")
+                ui.previewButton->click();
+            else
+                pickResult(ui, step == "gate" ? gate : door);
+        };
+        for (const QString &step : before.split(' ', Qt::SkipEmptyParts)) {
+            make(step);
+            QVERIFY(waitForPreview(s));
+        }
+        reads.hold({door});
+        QSignalSpy shown(s, &Search::previewShown);
+        make(gesture);
+        QVERIFY(reads.waitUntil(anyHeld));
+        if (gesture == "pick")
+            QVERIFY(ui.description->toPlainText().isEmpty() && ui.sizeText->text().isEmpty());
+        bool fired = false;
+        QTimer::singleShot(0, s, [&fired] { fired = true; });
+        QTest::keyClicks(ui.keywordBoxes[1], "x");
+        QCOMPARE(ui.keywordBoxes[1]->text(), QString("x"));
+        QVERIFY(QTest::qWaitFor([&fired] { return fired; }));
+        QVERIFY(shown.isEmpty());
+
+        reads.release();
+        QVERIFY(shown.wait(60000));
+        const bool enlarged = s->enlarged();
+        QCOMPARE(enlarged, gesture == "enlarge" || (before.contains("enlarge") && gesture != "preview"));
+        QCOMPARE(enlarged ? ui.viewer->DrawingFile() : ui.thumbnail->DwgFileName(), door);
+        QCOMPARE(ui.viewer->isVisibleTo(s), enlarged);   // over the thumbnail
+        if (!enlarged)
+            QVERIFY(ui.thumbnail->isVisibleTo(s));
+        QCOMPARE(ui.description->toPlainText(), "Drawing Name: " + door + "\n\nFront door");
+        QCOMPARE(ui.sizeText->text(), Search::kilobytes(QFileInfo(door).size()));
+        QCOMPARE(ui.storedKeywordsText->text(), QString("oak, hinge"));
+    }
+
+    // A result picked while the one before is still read: the one before
+    // is never shown, even when its read ends after the next one's.
+    void aResultPickedAwayFromIsNeverShown()
+    {
+        const QString door = drawing("Door.dwg", "oak", "Front door");
+        const QString gate = drawing("Gate.dwg", "oak", "Garden gate");
+        env->writeList("Doors", {door + ";D", gate + ";G"});
+        Search *s = open(0, "Doors");
+        const SearchControls ui(s);
+        search(s, "oak");
+        s->setBeforePreviewRead(std::ref(reads));
+        reads.hold({door});
+        QSignalSpy shown(s, &Search::previewShown);
+        pickResult(ui, door);
+        QVERIFY(reads.waitUntil(anyHeld));
+        pickResult(ui, gate);
+        QVERIFY(shown.wait(60000));
+        QCOMPARE(ui.description->toPlainText(), "Drawing Name: " + gate + "\n\nGarden gate");
+
+        // The held read ends; the next pick's read is told after it.
+        reads.release();
+        QVERIFY(reads.waitUntil([](const std::multiset<QString> &inside) { return inside.empty(); }));
+        ui.enlargeButton->click();
+        QVERIFY(shown.wait(60000));
+        QCOMPARE(shown.count(), 2);
+        QCOMPARE(ui.viewer->DrawingFile(), gate);
+        QCOMPARE(ui.description->toPlainText(), "Drawing Name: " + gate + "\n\nGarden gate");
     }
 };
 

@@ -173,6 +173,12 @@ bool AppEnv::previewsShown(const Quorvel *q)
     return !q->browser()->previewsAwaited() || shown.wait(60000);
 }
 
+bool AppEnv::selectionShown(const Quorvel *q)
+{
+    QSignalSpy shown(q->browser(), &browse::LibraryBrowser::selectionShown);
+    return !q->browser()->selectionAwaited() || shown.wait(60000);
+}
+
 void AppEnv::settle(int ms)
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -69,6 +69,9 @@ public:
     // Waits until the page shown in `q` shows every preview (they are read
     // after a turn or a pick); false when they did not come within a minute.
     static bool previewsShown(const Quorvel *q);
+    // Waits until what the browser shows of the selected drawing (its text,
+    // its picture in Enlarge Mode) has been read and shown.
+    static bool selectionShown(const Quorvel *q);
     // Lets the event loop run until `ms` have passed, then delivers what is
     // still due: every timer of up to `ms` started before has fired, and
     // every deleteLater has run.

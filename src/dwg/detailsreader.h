@@ -1,0 +1,80 @@
+#pragma once
+// What a window shows of the drawing the user picked besides its name (its
+// properties, its file's size, its preview for a cell or for the enlarged
+// viewer), read on a thread of the pool the window gives, so that the window
+// answers while a share is slow to give it. Only the latest read is told:
+// the user who picked another drawing meanwhile has moved on.
+#include "dwg/dwg.h"
+#include "dwg/previewcache.h"
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QThreadPool;
+
+namespace dwg {
+
+// What to read of a drawing.
+struct DetailsRequest {
+    QString path;
+    bool properties = false;   // its comments, keywords and the like
+    bool viewer = false;       // its preview as the enlarged viewer shows it
+    bool thumbnail = false;    // its preview as a thumbnail of `box` in `mode` shows it
+    QSize box;
+    int mode = 0;
+};
+
+// What was read, as asked by `request`.
+struct Details {
+    DetailsRequest request;
+    bool isFile = false;       // a plain file (the size is its own)
+    qint64 size = 0;
+    Properties properties;
+    QString propertiesError;   // why they could not be read; "" when they were
+    LoadedPreview viewer;
+    LoadedPreview thumbnail;
+};
+
+// Reads `request` where it is called: a file read, on any thread.
+Details readDetails(const DetailsRequest &request);
+
+class DetailsReader : public QObject {
+    Q_OBJECT
+public:
+    // Called on the reading thread just before a drawing is read: lets a
+    // test hold the read (a share that has not answered yet).
+    using BeforeRead = std::function<void(const QString &path)>;
+
+    // Reads on `pool`, which outlives this.
+    DetailsReader(QThreadPool &pool, BeforeRead beforeRead, QObject *parent);
+    ~DetailsReader() override;
+
+    // Reads `request`; detailsRead() tells what it gave, unless another
+    // read() or a drop() comes first.
+    void read(const DetailsRequest &request);
+    // The read asked for last is not told.
+    void drop();
+    // Called before each read from now on.
+    void setBeforeRead(BeforeRead beforeRead) { m_beforeRead = std::move(beforeRead); }
+    // The read asked for last, while it is not told yet.
+    std::optional<DetailsRequest> pending() const { return m_pending; }
+
+signals:
+    void detailsRead(const dwg::Details &details);
+
+private:
+    QThreadPool &m_pool;
+    BeforeRead m_beforeRead;
+    void onReadEnded();
+
+    // Watches the read asked for last: one asked for before it is not told.
+    QFutureWatcher<Details> m_read;
+    std::optional<DetailsRequest> m_pending;
+};
+
+} // namespace dwg
