@@ -10,6 +10,7 @@
 #include "platform/controltable.h"
 #include "platform/dialogkeys.h"
 #include "platform/fonts.h"
+#include "platform/lockedwrites.h"
 #include "platform/messagebox.h"
 #include "platform/openover.h"
 #include "filecore/paths.h"
@@ -146,6 +147,8 @@ void Options::layOut()
     auto *window = new QVBoxLayout(this);
     window->addWidget(optionsFrame);
     window->addWidget(buttonFrame);
+    m_writes = new platform::LockedWrites(this, QStringLiteral("The settings file"));
+    window->addWidget(m_writes);
     for (QGroupBox *box : {optionsFrame, fontFrame, logFrame})
         platform::boldCaption(box);
     QFont sans(QStringLiteral("MS Sans Serif"));
@@ -271,7 +274,24 @@ void Options::saveAndClose()
     if (!logPathAccepted())
         return;
     const platform::OptionValues values = chosen();
-    const platform::OptionsStored stored = platform::storeOptions(m_inputs.files, values, m_shown, m_inputs.stored);
+    holdChoices(true);
+    m_writes->run<platform::OptionsStored>(
+        [files = m_inputs.files, values, shown = m_shown, held = m_inputs.stored](const platform::LockWait &wait) {
+            return platform::storeOptions(files, values, shown, held, wait);
+        },
+        [this, values](const platform::OptionsStored &stored) { optionsStored(values, stored); });
+}
+
+void Options::Form_Unload(int &cancel)
+{
+    Q_UNUSED(cancel);
+    m_writes->giveUp();
+}
+
+// Not for a dialog closed meanwhile: its write was given up, or made.
+void Options::optionsStored(const platform::OptionValues &values, const platform::OptionsStored &stored)
+{
+    holdChoices(false);
     libedit::tellLockNotice(m_inputs.master);
     if (!stored.ok()) {
         // Not stored, not applied: the dialog stays with the user's choices,
@@ -285,6 +305,12 @@ void Options::saveAndClose()
     m_answered = true;
     emit applied(values);
     forms::unload(this);
+}
+
+void Options::holdChoices(bool held)
+{
+    optionsFrame->setEnabled(!held);
+    okButton->setEnabled(!held);
 }
 
 void Options::cancel()

@@ -11,7 +11,11 @@
 // for one user alone lives in the per-user file. The opener hands the
 // dialog the files and their values as it opens it; Ok stores them in one
 // change of each file and hands the values to the opener, which applies
-// them as its start-up does.
+// them as its start-up does. The files are changed off the window's
+// thread, from the values the boxes showed at the press: while another
+// writer holds a file's lock the dialog answers, its choices held as they
+// were, and offers to give up; it closes once they are stored. Given up, or
+// closed meanwhile, nothing is written or applied.
 //
 // Its controls' designer names and handlers: one table, nameControls().
 #include "library/masterfolder.h"
@@ -27,6 +31,10 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QToolButton;
+
+namespace platform {
+class LockedWrites;
+} // namespace platform
 
 class Options : public platform::Form {
     Q_OBJECT
@@ -48,6 +56,9 @@ public:
     bool answered() const { return m_answered; }
 
     void Form_Load() override;
+    // However it closes, a write of its options still waiting for another
+    // writer's lock is given up: nothing is written.
+    void Form_Unload(int &cancel) override;
 
 signals:
     // Ok, after the settings were written, with the values it stored them
@@ -68,6 +79,10 @@ private:
     void browseLogFile();
     bool logPathAccepted();
     void saveAndClose();
+    // Tells why the options were not stored, or hands them on and closes.
+    void optionsStored(const platform::OptionValues &values, const platform::OptionsStored &stored);
+    // The choices and Ok, held while their write waits.
+    void holdChoices(bool held);
     void cancel();
     void showHelp();
 
@@ -99,6 +114,7 @@ private:
     QToolButton *okButton = nullptr;         // Enter
     QToolButton *cancelButton = nullptr;     // Esc
     QToolButton *helpButton = nullptr;
+    platform::LockedWrites *m_writes = nullptr;   // the settings files, written off the window's thread
 
     Inputs m_inputs;
     platform::OptionValues m_shown;   // what the boxes showed when the dialog opened

@@ -164,7 +164,7 @@ OptionValues readOptions(const OptionFiles &files)
 }
 
 OptionsStored storeOptions(const OptionFiles &files, const OptionValues &values, const OptionValues &shown,
-                           const OptionValues &held)
+                           const OptionValues &held, const LockWait &wait)
 {
     const SharedValues &shared = values.shared, &was = shown.shared, &had = held.shared;
     const Edit sharedKeys = [&](ProfileText &text) {
@@ -185,12 +185,12 @@ OptionsStored storeOptions(const OptionFiles &files, const OptionValues &values,
     const auto changeShared = [&](std::initializer_list<Edit> edits) -> OptionsStored {
         if (!files.shared.folder())
             return {};
-        return {files.shared.file(), changeProfile(*files.shared.folder(), files.shared.name(), making(edits))};
+        return {files.shared.file(), changeProfile(*files.shared.folder(), files.shared.name(), making(edits), wait)};
     };
     if (isSharedFile(files.app.file(), files.shared))
         return changeShared({sharedKeys, appKeys});
     if (const QString app = files.app.file(); !app.isEmpty()) {
-        if (const FileFault fault = changeProfile(app, making({appKeys})); !fault.ok())
+        if (const FileFault fault = changeProfile(app, making({appKeys}), wait); !fault.ok())
             return {QFileInfo(resolveCaseInsensitive(app)).absoluteFilePath(), fault};
     }
     return changeShared({sharedKeys});

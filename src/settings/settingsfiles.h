@@ -11,6 +11,7 @@
 //
 // A switch keeps the number stored: 0 is off and 1 on, and a file edited
 // by hand may hold another, which each reader takes as it always has.
+#include "filecore/filelock.h"
 #include "filecore/folder.h"
 #include "settings/usersettings.h"
 
@@ -113,8 +114,9 @@ struct [[nodiscard]] OptionsStored {
 // only when everything was. Nothing is told here; the caller tells a failure.
 // A setting the user left as the dialog showed it (`shown`) whose file no
 // longer holds what it `held` when the dialog opened was changed by a
-// colleague meanwhile: it keeps the colleague's value.
+// colleague meanwhile: it keeps the colleague's value. Each file's lock is
+// waited for as `wait` says.
 [[nodiscard]] OptionsStored storeOptions(const OptionFiles &files, const OptionValues &values, const OptionValues &shown,
-                                         const OptionValues &held);
+                                         const OptionValues &held, const LockWait &wait = {});
 
 } // namespace platform

@@ -30,7 +30,7 @@ void optionsOk(Quorvel *q, bool queueOnly)
     QVERIFY(o);
     child<QCheckBox>(o, "Check6")->setChecked(queueOnly);
     child<QAbstractButton>(o, "Command11")->click();
-    QVERIFY(!forms::find<Options>());
+    QTRY_VERIFY(!forms::find<Options>());   // once its write is made
 }
 } // namespace
 

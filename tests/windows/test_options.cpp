@@ -15,6 +15,7 @@
 #include "platform/filelists.h"
 #include "filecore/filelock.h"
 #include "platform/forms.h"
+#include "platform/lockedwrites.h"
 #include "platform/messagebox.h"
 #include "platform/profile.h"
 #include "platform/services.h"
@@ -24,10 +25,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <future>
 #include <thread>
@@ -151,6 +156,21 @@ bool lockWaitedFor(int lockFd)
     turn.l_len = 0;
     return ::fcntl(lockFd, F_OFD_GETLK, &turn) == 0 && turn.l_type != F_UNLCK;
 }
+
+// Waits until the options' write is over: the dialog closed with it, or
+// the write handed back.
+bool writeOver(const QPointer<LockedWrites> &writes)
+{
+    return QTest::qWaitFor([&] { return !writes || !writes->isBusy(); });
+}
+
+// Presses the dialog's Ok and waits for the write it starts.
+bool pressOk(Options *o)
+{
+    const QPointer<LockedWrites> writes = o->findChild<LockedWrites *>();
+    command(o, 11)->click();
+    return writeOver(writes);
+}
 } // namespace
 
 class TestOptions : public QObject {
@@ -246,7 +266,9 @@ private slots:
         check(o, 5)->setChecked(true);
         const QString log = env.tempDir() + "/Quorvel_Log.csv";
         text(o, 2)->setText(log);
+        const QPointer<LockedWrites> writes = o->findChild<LockedWrites *>();
         QTest::keyClick(o, Qt::Key_Return);   // Ok is the default button
+        QVERIFY(writeOver(writes));
 
         QVERIFY(!forms::find<Options>());
         QVERIFY(q->isVisible());
@@ -317,7 +339,7 @@ private slots:
             text(o, 1)->setText(fonts);
         check(o, 5)->setChecked(!log.isEmpty());
         text(o, 2)->setText(log);
-        command(o, 11)->click();
+        QVERIFY(pressOk(o));
         QVERIFY(!forms::find<Options>());
         const QVariantList byOk = applied(q);
         QCOMPARE(byOk.at(0).toBool(), filedia);
@@ -357,7 +379,7 @@ private slots:
         path.replace("%1", env.tempDir());
         reason.replace("%1", env.tempDir());
         text(o, 2)->setText(path);
-        command(o, 11)->click();
+        QVERIFY(pressOk(o));
         if (reason.isEmpty()) {
             QVERIFY(dialogs.boxes.isEmpty());
             QVERIFY(!forms::find<Options>());
@@ -370,7 +392,7 @@ private slots:
         QVERIFY(o->isVisible() && !q->isVisible());
         QCOMPARE(bytes(env.appIni()), file);
         check(o, 5)->setChecked(false);
-        command(o, 11)->click();
+        QVERIFY(pressOk(o));
         QVERIFY(!forms::find<Options>());
         QVERIFY(!q->insertOptions().writeLog);
         QCOMPARE(dialogs.boxes.size(), 1);
@@ -386,7 +408,7 @@ private slots:
         child<QRadioButton>(q, "Option1")->setEnabled(false);
         Options *o = open(q);
         check(o, 6)->setChecked(false);
-        command(o, 11)->click();
+        QVERIFY(pressOk(o));
         QVERIFY(child<QRadioButton>(q, "Option1")->isEnabled() && child<QRadioButton>(q, "Option2")->isEnabled() && child<QRadioButton>(q, "Option3")->isEnabled());
         QVERIFY(child<QRadioButton>(q, "Option4")->isChecked());
         const Entries after = entries(env.appIni());
@@ -411,7 +433,7 @@ private slots:
         check(o, 1)->setChecked(true);
         check(o, 6)->setChecked(true);
         check(o, 4)->setChecked(false);
-        command(o, 11)->click();
+        QVERIFY(pressOk(o));
         const Entries shared = entries(env.sharedIni());
         const Entries app = entries(env.appIni());
         QCOMPARE(shared.value("shopcart/cartonly"), QStringLiteral("1"));
@@ -464,8 +486,10 @@ private slots:
         });
         QVERIFY(held.get_future().get() >= 0);
         LockOpens opens({env.masterDir(), env.appDir()});
+        const QPointer<LockedWrites> writes = o->findChild<LockedWrites *>();
         command(o, 11)->click();
         colleague.join();
+        QVERIFY(writeOver(writes));
 
         QVERIFY(waited);
         QVERIFY(!forms::find<Options>());
@@ -491,7 +515,7 @@ private slots:
         QVERIFY(writeProfileString("printing", "fontpath", "/colleague/fonts", env.sharedIni()).ok());
         QVERIFY(writeProfileString("Mylib", "userlib", "1", env.sharedIni()).ok());
         check(o, 6)->setChecked(true);
-        command(o, 11)->click();
+        QVERIFY(pressOk(o));
         QVERIFY(!forms::find<Options>());
         const Entries shared = entries(env.sharedIni());
         QCOMPARE(shared.value("shopcart/cartonly"), QStringLiteral("1"));
@@ -526,7 +550,7 @@ private slots:
                 && ::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(master).constData()) == 0;
         };
         QVERIFY(::geteuid() == 0 ? runAsUser(kColleague, kColleague, {}, swap) : swap());
-        command(o, 11)->click();
+        QVERIFY(pressOk(o));
 
         QCOMPARE(dialogs.boxes.size(), 1);
         QVERIFY2(dialogs.prompts().value(0).contains("The folder " + master + " was moved or replaced while Quorvel was running"),
@@ -566,7 +590,7 @@ private slots:
         QVERIFY(q->isVisible());
         Options *o = open(q);
         check(o, 6)->setChecked(true);
-        command(o, 11)->click();
+        QVERIFY(pressOk(o));
 
         QCOMPARE(dialogs.boxes.size(), 1);
         QVERIFY2(dialogs.prompts().at(0).contains(ini) && dialogs.prompts().at(0).contains(said),
@@ -591,7 +615,7 @@ private slots:
         text(o, 1)->setText("/opt/cad fonts");
         {
             const FileSizeLimit full(1);
-            command(o, 11)->click();
+            QVERIFY(pressOk(o));
         }
         QCOMPARE(dialogs.titles(), QStringList{"Options Not Saved"});
         QVERIFY2(dialogs.prompts().at(0).startsWith("Your options could not be saved to\r\n" + env.appIni() + "\r\n"),
@@ -601,12 +625,85 @@ private slots:
         QCOMPARE(forms::find<Options>(), o);
         QVERIFY(!check(o, 4)->isChecked() && check(o, 6)->isChecked());
 
-        command(o, 11)->click();
+        QVERIFY(pressOk(o));
         QCOMPARE(dialogs.boxes.size(), 1);
         QVERIFY(!forms::find<Options>());
         QCOMPARE(entries(env.appIni()).value("shopcart/cartonly"), QStringLiteral("1"));
         QVERIFY(!q->insertOptions().keepFiledia);
         QCOMPARE(q->state().fontFolder, QStringLiteral("/opt/cad fonts"));
+    }
+
+    void okWaitsForAnotherWriterOffTheWindowsThread_data()
+    {
+        QTest::addColumn<QString>("end");   // how the wait ends: "let go", "give up", "close"
+        QTest::newRow("the lock let go") << "let go";
+        QTest::newRow("given up") << "give up";
+        QTest::newRow("closed while it waits") << "close";
+    }
+    // Another writer holds the settings file's lock: while Ok waits for it
+    // the dialog answers, holds the choices it stores and says whom it waits
+    // for. Once the lock is let go the options are stored and in force;
+    // given up, or the dialog closed, nothing is written nor applied, and
+    // the user who gave up is told so.
+    void okWaitsForAnotherWriterOffTheWindowsThread()
+    {
+        QFETCH(QString, end);
+        AppEnv env;
+        ScriptedDialogs dialogs;
+        Quorvel *q = env.startMain();
+        const MainSnapshot main = snapshot(q);
+        const QByteArray file = bytes(env.appIni());
+        Options *o = open(q);
+        check(o, 6)->setChecked(true);
+        auto held = std::make_unique<FileLock>(env.sharedIni());
+        QVERIFY(held->isLocked());
+        const int lockFd = ::open(QFile::encodeName(FileLock::lockPath(env.sharedIni())).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(lockFd >= 0);
+        QTimer tick;
+        int served = 0;
+        connect(&tick, &QTimer::timeout, [&served] { ++served; });
+        tick.start(5);
+
+        command(o, 11)->click();
+        auto *bar = o->findChild<LockedWrites *>();
+        QVERIFY(bar);
+        QTRY_VERIFY(bar->isVisible());
+        const QString says = bar->findChild<QLabel *>()->text();
+        QVERIFY2(says.startsWith("The settings file is in use by another user"), qPrintable(says));
+        QTRY_VERIFY(lockWaitedFor(lockFd));
+        const int before = served;
+        QTRY_VERIFY(served >= before + 20);
+        QCOMPARE(forms::find<Options>(), o);
+        QVERIFY(!check(o, 6)->isEnabled() && !command(o, 11)->isEnabled());
+        QCOMPARE(bytes(env.appIni()), file);
+
+        if (end == "let go") {
+            held.reset();
+            QTRY_VERIFY(!forms::find<Options>());
+            QCOMPARE(entries(env.appIni()).value("shopcart/cartonly"), QStringLiteral("1"));
+            QVERIFY(child<QRadioButton>(q, "Option4")->isChecked());   // queue only, in force
+            QVERIFY(dialogs.boxes.isEmpty());
+            ::close(lockFd);
+            return;
+        }
+        if (end == "give up") {
+            bar->findChild<QPushButton *>()->click();
+            QTRY_COMPARE(dialogs.titles(), QStringList{"Options Not Saved"});
+            QVERIFY2(dialogs.prompts().at(0).contains("You gave up waiting"), qPrintable(dialogs.prompts().at(0)));
+            QCOMPARE(forms::find<Options>(), o);
+            QVERIFY(check(o, 6)->isEnabled() && check(o, 6)->isChecked() && command(o, 11)->isEnabled());
+        } else {
+            o->close();
+            AppEnv::settle();
+            QVERIFY(!forms::find<Options>());
+            QVERIFY(dialogs.boxes.isEmpty());
+        }
+        // Nobody waits for the lock any more when it is let go: nothing is written after.
+        QTRY_VERIFY(!lockWaitedFor(lockFd));
+        held.reset();
+        ::close(lockFd);
+        QCOMPARE(bytes(env.appIni()), file);
+        QVERIFY(snapshot(q) == main);
     }
 
     void cancelAndCloseBoxChangeNothing_data()
@@ -731,7 +828,7 @@ private slots:
         command(picker, 11)->click();
         QCOMPARE(text(o, 1)->text(), QStringLiteral("/not/yet/there"));
         QCOMPARE(GetPrivateProfileString("printing", "fontpath", "", env.appIni()), QStringLiteral("/typed/by/admin"));
-        command(o, 11)->click();
+        QVERIFY(pressOk(o));
         QCOMPARE(GetPrivateProfileString("printing", "fontpath", "", env.appIni()), QStringLiteral("/not/yet/there"));
     }
 
