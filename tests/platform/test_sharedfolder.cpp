@@ -831,6 +831,38 @@ private slots:
         ::close(tempFd);
     }
 
+    // A writer that takes lock after lock (a window's writes) keeps one
+    // thread renewing them: each lock's holder file is renewed while it is
+    // held, however long the write, and removed as it is let go; no thread
+    // is started for the next lock, and the thread ends by itself once the
+    // writer lets its renewals go.
+    void renewalsKeptAcrossLocks()
+    {
+        const QString shared = sharedFolder(), list = shared + "/Doors.lst";
+        const QString held = shared + "/" + FileLock::holderName("Doors.lst");
+        QVERIFY(putBytes(list, ""));
+        const auto age = [](const QString &path) { return ::time(nullptr) - statOf(path).st_mtim.tv_sec; };
+        const auto threads = [] { return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
+        const qsizetype before = threads();
+        LockWait wait;
+        wait.renewals = std::make_shared<HolderRenewals>(1);
+        for (int write = 0; write < 3; ++write) {
+            {
+                const FileLock lock(Folder(shared), QStringLiteral("Doors.lst"), wait);
+                QVERIFY(lock.isLocked());
+                // Written ten seconds ago, as a long write leaves it: renewed
+                // since, and not taken for a lapse.
+                QVERIFY(setAge(held, 10));
+                QTRY_VERIFY_WITH_TIMEOUT(age(held) < 5, 60000);
+                QVERIFY(lock.takenOver().ok());
+                QCOMPARE(threads(), before + 1);
+            }
+            QVERIFY(!QFile::exists(held));
+        }
+        wait.renewals.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(threads(), before, 60000);
+    }
+
     // Two writers that this machine cannot tell apart by what they share
     // (clones of one image: one machine id and another boot; machines with
     // no machine id and one host name), or whose clocks are a day apart:
