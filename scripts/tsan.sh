@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the tests of the list library, of the library editor and My Library
 # (their list writes wait for a lock on a thread of their own), of the
+# insertion (its queue and log lines wait for theirs likewise), of the
 # browser's page previews (read on threads of its own), of the
 # shared folder's writers (a lock's holder file renewed from a thread of its
 # own) and of the search (its own thread, its keywords read ahead on
@@ -14,7 +15,7 @@ scripts/deps.sh --tests
 # The editor's properties edit (test_propsedit) is left out: it starts the
 # stand-in CAD program detached, by a fork of the threaded test that forks
 # again, which the sanitizer does not follow. The AddressSanitizer run has it.
-tests=(test_linetable test_libfiles test_listsurvey test_newlib test_mylib test_search_scan test_search_keywords test_search_window test_sharedfolder test_page_previews)
+tests=(test_linetable test_libfiles test_listsurvey test_newlib test_mylib test_insert test_search_scan test_search_keywords test_search_window test_sharedfolder test_page_previews)
 # What runs: the shared folder's program for its lock cases alone
 # (test_sharedfolder_locks); its others start writers as another user, who
 # cannot write the sanitizer's report.

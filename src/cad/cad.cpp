@@ -210,6 +210,13 @@ bool Application::Visible() const
     return m_connection->call(QStringLiteral("Application.Visible")).toBool();
 }
 
+QFuture<bool> Application::VisibleAsync() const
+{
+    return m_connection->request(QStringLiteral("Application.Visible")).then([](const QJsonValue &v) {
+        return v.toBool();
+    });
+}
+
 void Application::setVisible(bool visible)
 {
     awaitInPlace(setVisibleAsync(visible));

@@ -58,6 +58,7 @@ public:
     QString Version() const;
     QString Caption() const;
     bool Visible() const;
+    QFuture<bool> VisibleAsync() const;
     void setVisible(bool visible);
     QFuture<QJsonValue> setVisibleAsync(bool visible);
     // Asks the CAD program to bring its own main window to the front, restored

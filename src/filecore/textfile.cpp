@@ -105,10 +105,10 @@ FileFault appendLines(const Folder &folder, const QString &name, const QStringLi
     return FileFault::fromErrno(error);
 }
 
-FileFault appendLines(const QString &path, const QStringList &lines, const QStringList &header)
+FileFault appendLines(const QString &path, const QStringList &lines, const QStringList &header, const LockWait &wait)
 {
     const QFileInfo file(path);
-    return appendLines(Folder(file.absolutePath()), file.fileName(), lines, header, FileLock::kWaitMs);
+    return appendLines(Folder(file.absolutePath()), file.fileName(), lines, header, wait);
 }
 
 FileFault updateLines(const QString &path, const std::function<QStringList(const QStringList &now)> &change)

@@ -29,8 +29,10 @@ bool writeLines(const QString &path, const QStringList &lines);
 // the file's own lock, flushed and checked: on failure the file is cut back
 // to its previous size, so a later append never joins onto half a line.
 // A link, a pipe, a device or a folder at `path` is refused (NotAFile),
-// never written through and never waited on.
-FileFault appendLines(const QString &path, const QStringList &lines, const QStringList &header = {});
+// never written through and never waited on. `wait` says how it waits
+// while another process holds the file's lock.
+FileFault appendLines(const QString &path, const QStringList &lines, const QStringList &header = {},
+                      const LockWait &wait = {});
 // The same for the file `name` in `folder`, reached beneath its handle, so
 // a folder swapped for a link after it was opened takes no line; `wait` says
 // how long it waits while another process holds the file's lock.

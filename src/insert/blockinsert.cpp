@@ -274,10 +274,13 @@ void BlockInsertion::done(BlockEnd end)
     m_filedia.finish(
         r.options.keepFiledia, r.cadSteps.filediaBeforeWindow, [this] { m_run.window.giveBack(); }, this,
         [this, end] {
-            // Only an insertion that happened is recorded.
+            // Only an insertion that happened is recorded; the insert ends
+            // once its record is written (or the user told why not).
+            Run &run = m_run;
             if (end == BlockEnd::Sent)
-                m_run.log();
-            m_run.end(outcomeOf(end));
+                run.log([&run, outcome = outcomeOf(end)] { run.end(outcome); });
+            else
+                run.end(outcomeOf(end));
         });
 }
 

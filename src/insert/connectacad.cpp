@@ -242,19 +242,25 @@ int MessageHooks::show(const QString &prompt, int buttons, const QString &title)
     return answer;
 }
 
-Connection askAndStart(platform::MakingWay &window, const MessageHooks &hooks, const QString &question)
+void askAndStart(platform::MakingWay &window, const MessageHooks &hooks, const QString &question, QObject *context,
+                 std::function<void(Connection)> done)
 {
     if (hooks.show(question, platform::vbYesNo, kNotLoadedTitle) != platform::vbYes)
-        return {Reached::Declined, std::nullopt};
+        return done({Reached::Declined, std::nullopt});
     window.makeWay();
-    std::optional<cad::Application> app;
-    {
-        LoadingWindow loading; // stays up while the program starts
-        app = startFirst({kRunningProgId});
-    }
-    if (!app)
-        return failed(launchFailedText(), &window);
-    return {Reached::Connected, app};
+    // The loading window is up, and the cursor busy, until the program answers.
+    struct Starting {
+        LoadingWindow loading;
+        platform::BusyCursor busy;
+    };
+    auto starting = std::make_shared<std::optional<Starting>>(std::in_place);
+    const auto started = [starting, way = &window, done](std::optional<cad::Application> app) {
+        starting->reset();
+        done(app ? Connection{Reached::Connected, app} : failed(launchFailedText(), way));
+    };
+    cad::onAnswer(
+        cad::createInstanceAsync(kRunningProgId), context, [started](const cad::Application &app) { started(app); },
+        [started](const cad::Error &) { started(std::nullopt); });
 }
 
 } // namespace insert

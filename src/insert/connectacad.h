@@ -68,10 +68,12 @@ QString notLoadedQuestion();
 
 // The second question (`question`; the properties edit has its own words);
 // on Yes `window` makes way and the program is started without a version
-// while the loading window is up. A start that fails then is told to the
+// while the loading window is up, through the event loop: `done` gets the
+// connection once the program answers, unless `context` is gone by then
+// (`window` lives as long as `context`). A start that fails is told to the
 // user and gives Failed, with the window given back.
-Connection askAndStart(platform::MakingWay &window, const MessageHooks &hooks = {},
-                       const QString &question = notLoadedQuestion());
+void askAndStart(platform::MakingWay &window, const MessageHooks &hooks, const QString &question, QObject *context,
+                 std::function<void(Connection)> done);
 
 // Brings the CAD program's main window, known by its title, to the front:
 // the CAD program is asked to raise its own window. An activator installed

@@ -2,10 +2,12 @@
 
 #include "dwg/previewcache.h"
 #include "insert/cadbusy.h"
+#include "platform/lockedwrites.h"
 #include "platform/messagebox.h"
 #include "platform/openover.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
 
 namespace insert {
@@ -19,18 +21,15 @@ bool usesStoredScale(const ModeRow &row, const Options &options)
         || (row.storedScale == StoredScaleUse::WithAutoScale && options.autoScale);
 }
 
-Outcome handOver(Run &run)
+// A mode that hands over is recorded when its dialog opens.
+void handOver(Run &run)
 {
     const InsertRequest &r = run.request;
-    if (!r.handOver)
-        return Outcome::Refused;
-    if (!r.handOver(Handover{run.row.mode, r.drawing, run.storedScale, *run.app, r.caller.window}))
-        return Outcome::Refused;
+    if (!r.handOver || !r.handOver(Handover{run.row.mode, r.drawing, run.storedScale, *run.app, r.caller.window}))
+        return run.end(Outcome::Refused);
     // The dialog opened over the window gives it back as it closes.
     run.window.handedOn();
-    // A mode that hands over is recorded when its dialog opens.
-    run.log();
-    return Outcome::HandedOver;
+    run.log([&run] { run.end(Outcome::HandedOver); });
 }
 
 // One insert under way: its own copy of the request, its turn, and the
@@ -40,15 +39,19 @@ class Insertion : public QObject {
 public:
     Insertion(const InsertRequest &request, InsertGate::Turn turn)
         : QObject(request.caller.window), m_options(request.options), m_request(copy(request, m_options)),
-          m_turn(std::move(turn)), m_window(std::in_place, request.caller.window),
-          m_run{m_request, modeRow(m_options.mode), *m_window, {}, {}, this, [this](Outcome o) { end(o); }}
+          m_turn(std::move(turn)), m_window(std::in_place, request.caller.window), m_writes(writesOver(request.caller.window)),
+          m_run{m_request, modeRow(m_options.mode), *m_window, {}, {}, this, [this](Outcome o) { end(o); }, *m_writes}
     {
     }
+    // Its writes go with it: a write under way is given up where it still
+    // waits, and nothing it began calls back.
+    ~Insertion() override { delete m_writes.data(); }
 
     void start();
 
 private:
     static InsertRequest copy(const InsertRequest &from, const Options &options);
+    static platform::LockedWrites *writesOver(QWidget *window);
     void reached(Connection c);
     void end(Outcome outcome);
 
@@ -56,8 +59,19 @@ private:
     const InsertRequest m_request;
     InsertGate::Turn m_turn;
     std::optional<platform::MakingWay> m_window;
+    // Its own small window over the caller's, shown while a write waits;
+    // the caller's own window may be gone first.
+    QPointer<platform::LockedWrites> m_writes;
     Run m_run;
 };
+
+platform::LockedWrites *Insertion::writesOver(QWidget *window)
+{
+    auto *writes = new platform::LockedWrites(window, QStringLiteral("The file"));
+    writes->setWindowFlag(Qt::Tool);
+    writes->setWindowTitle(QStringLiteral("Quorvel"));
+    return writes;
+}
 
 InsertRequest Insertion::copy(const InsertRequest &from, const Options &options)
 {
@@ -102,7 +116,7 @@ void Insertion::reached(Connection c)
         return end(Outcome::Declined);
     m_run.app = std::move(c.app);
     if (m_run.row.handsOver())
-        return end(handOver(m_run));
+        return handOver(m_run);
     m_run.row.step(m_run);
 }
 
@@ -129,11 +143,11 @@ InsertGate::Turn InsertGate::take() const
     return turn;
 }
 
-void Run::log() const
+void Run::log(std::function<void()> then) const
 {
     const Options &o = request.options;
-    logInsertion(o.writeLog ? 1 : 0, o.logFile, o.user, request.drawing,
-                 request.texts.methodPrefix + QString::fromUtf8(row.method), o.activityLog);
+    logInsertionLater(writes, o.writeLog ? 1 : 0, o.logFile, o.user, request.drawing,
+                      request.texts.methodPrefix + QString::fromUtf8(row.method), o.activityLog, std::move(then));
 }
 
 // The one test every way of inserting passes: the drawing must be one the

@@ -39,6 +39,7 @@
 class QObject;
 class QWidget;
 namespace platform {
+class LockedWrites;
 class MakingWay;
 }
 
@@ -160,6 +161,8 @@ void tellInterrupted(const QString &drawing, const MessageHooks &hooks = {});
 // drawing's stored scale where the mode uses it, and the session once the
 // CAD program is reached. The step's answers from the CAD program are
 // bound to `context`, which goes when the insert ends or its window goes.
+// The insert's writes to the queue and the log wait for another writer's
+// lock off the window's thread, on `writes`, which goes with `context`.
 struct Run {
     const InsertRequest &request;
     const ModeRow &row;
@@ -169,9 +172,11 @@ struct Run {
     QObject *context = nullptr;
     // Says how the insert ended; the step calls it once, last.
     std::function<void(Outcome)> end;
+    platform::LockedWrites &writes;
 
-    // The activity log's record of this insert, under the mode's method.
-    void log() const;
+    // The activity log's record of this insert, under the mode's method;
+    // `then` runs once it is written or the user told why not.
+    void log(std::function<void()> then) const;
 };
 
 // The check every insert makes of its drawing before anything else: one

@@ -1,5 +1,6 @@
 #include "insert/queuelog.h"
 
+#include "platform/lockedwrites.h"
 #include "platform/messagebox.h"
 #include "filecore/paths.h"
 #include "filecore/textfile.h"
@@ -7,6 +8,9 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <mutex>
 
 namespace insert {
 
@@ -24,9 +28,9 @@ bool appended(const platform::FileFault &fault, platform::FileFault *why)
 }
 } // namespace
 
-bool appendToQueue(const QString &user, const QString &path, platform::FileFault *why)
+bool appendToQueue(const QString &user, const QString &path, platform::FileFault *why, const platform::LockWait &wait)
 {
-    return appended(platform::appendLines(queueFilePath(user), {path}), why);
+    return appended(platform::appendLines(queueFilePath(user), {path}, {}, wait), why);
 }
 
 QString csvField(const QString &text)
@@ -88,9 +92,12 @@ bool appendToLog(const QString &logFile, const QString &record, platform::FileFa
 }
 
 struct ActivityLog::State {
+    // The copies write from the threads of the windows that insert; held
+    // for the state alone, never while a record waits for its lock.
+    std::mutex mutex;
     int waitMs = platform::FileLock::kWaitMs;
     QString file;               // the log file whose folder is open
-    platform::Folder folder;    // that folder, opened when its first record was written
+    std::shared_ptr<const platform::Folder> folder;   // that folder, opened when its first record was written
     bool lockHeld = false;      // its lock was held by another at the last try
     int lockWaits = 0;
     QStringList told;
@@ -101,27 +108,38 @@ ActivityLog::ActivityLog(int waitMs) : m_state(std::make_shared<State>())
     m_state->waitMs = waitMs;
 }
 
-bool ActivityLog::append(const QString &logFile, const QString &record, platform::FileFault *why) const
+bool ActivityLog::append(const QString &logFile, const QString &record, platform::FileFault *why,
+                         const platform::LockWait &wait) const
 {
     if (!logPathProblem(logFile).isEmpty())
         return false;
     State &log = *m_state;
     const QFileInfo file(logFile);
-    if (log.file != logFile || !log.folder.isOpen()) {
-        log.file = logFile;
-        log.folder = platform::Folder(file.absolutePath());
-        log.lockHeld = false;
+    std::shared_ptr<const platform::Folder> folder;
+    platform::LockWait waiting = wait;
+    {
+        const std::lock_guard hold(log.mutex);
+        if (log.file != logFile || !log.folder || !log.folder->isOpen()) {
+            log.file = logFile;
+            log.folder = std::make_shared<const platform::Folder>(file.absolutePath());
+            log.lockHeld = false;
+        }
+        folder = log.folder;
+        waiting.ms = log.lockHeld ? 0 : std::min(wait.ms, log.waitMs);
     }
-    const int waitMs = log.lockHeld ? 0 : log.waitMs;
-    const platform::FileFault fault = platform::appendLines(log.folder, file.fileName(), {record}, logHeader(), waitMs);
-    log.lockHeld = fault.kind == platform::FileFault::InUse;
-    if (log.lockHeld && waitMs > 0)
-        ++log.lockWaits;
+    const platform::FileFault fault = platform::appendLines(*folder, file.fileName(), {record}, logHeader(), waiting);
+    {
+        const std::lock_guard hold(log.mutex);
+        log.lockHeld = fault.kind == platform::FileFault::InUse;
+        if (log.lockHeld && waiting.ms > 0)
+            ++log.lockWaits;
+    }
     return appended(fault, why);
 }
 
 bool ActivityLog::firstTime(const QString &logFile) const
 {
+    const std::lock_guard hold(m_state->mutex);
     if (m_state->told.contains(logFile))
         return false;
     m_state->told.append(logFile);
@@ -130,6 +148,7 @@ bool ActivityLog::firstTime(const QString &logFile) const
 
 int ActivityLog::lockWaits() const
 {
+    const std::lock_guard hold(m_state->mutex);
     return m_state->lockWaits;
 }
 
@@ -144,6 +163,12 @@ void tell(const QString &logFile, const QString &problem, const QString &drawing
     platform::MessageBox(lines.join(QStringLiteral("\r\n")), platform::vbOKOnly | platform::vbExclamation,
                          QStringLiteral("Activity Log"));
 }
+
+void tellOnce(const ActivityLog &log, const QString &logFile, const QString &problem, const QString &drawing)
+{
+    if (!problem.isEmpty() && log.firstTime(logFile))
+        tell(logFile, problem, drawing);
+}
 } // namespace
 
 void logInsertion(int writeLog, const QString &logFile, const QString &user, const QString &drawing,
@@ -155,8 +180,30 @@ void logInsertion(int writeLog, const QString &logFile, const QString &user, con
     platform::FileFault why;
     if (problem.isEmpty() && !log.append(logFile, logRecord(QDateTime::currentDateTime(), user, drawing, method), &why))
         problem = why.reason();
-    if (!problem.isEmpty() && log.firstTime(logFile))
-        tell(logFile, problem, drawing);
+    tellOnce(log, logFile, problem, drawing);
+}
+
+void logInsertionLater(platform::LockedWrites &writes, int writeLog, const QString &logFile, const QString &user,
+                       const QString &drawing, const QString &method, const ActivityLog &log,
+                       std::function<void()> done)
+{
+    if (writeLog != 1)
+        return done();
+    if (const QString problem = logPathProblem(logFile); !problem.isEmpty()) {
+        tellOnce(log, logFile, problem, drawing);
+        return done();
+    }
+    writes.run<platform::FileFault>(
+        [log, logFile, record = logRecord(QDateTime::currentDateTime(), user, drawing, method)](const platform::LockWait &wait) {
+            platform::FileFault why;
+            log.append(logFile, record, &why, wait);
+            return why;
+        },
+        [log, logFile, drawing, done = std::move(done)](const platform::FileFault &why) {
+            tellOnce(log, logFile, why.ok() ? QString() : why.reason(), drawing);
+            done();
+        },
+        QStringLiteral("The activity log"));
 }
 
 } // namespace insert

@@ -9,7 +9,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+
+namespace platform {
+class LockedWrites;
+}
 
 namespace insert {
 
@@ -18,8 +23,10 @@ QString queueFilePath(const QString &user);
 
 // Adds `path` as one line at the end of the user's queue, creating the file
 // when it is absent; never rewrites what is there. False on failure, with
-// the queue as it was and `why` saying what happened.
-bool appendToQueue(const QString &user, const QString &path, platform::FileFault *why = nullptr);
+// the queue as it was and `why` saying what happened. `wait` says how it
+// waits while another process holds the queue's lock.
+bool appendToQueue(const QString &user, const QString &path, platform::FileFault *why = nullptr,
+                   const platform::LockWait &wait = {});
 
 // A CSV field: as it is, or in double quotes (inner quotes doubled) when it
 // holds a comma, a double quote or a line break.
@@ -55,14 +62,17 @@ bool appendToLog(const QString &logFile, const QString &record, platform::FileFa
 //   stays held, later records are tried without waiting, so an insert is
 //   not held up again and again by a log it cannot write.
 // - The user is told once for each log file that cannot be written.
+// Its copies may write from any thread, one record at a time.
 class ActivityLog {
 public:
     ActivityLog() : ActivityLog(platform::FileLock::kWaitMs) {}
     // `waitMs`: how long a record waits for a lock another process holds.
     explicit ActivityLog(int waitMs);
 
-    // appendToLog() to `logFile`, as above.
-    bool append(const QString &logFile, const QString &record, platform::FileFault *why = nullptr) const;
+    // appendToLog() to `logFile`, as above; `wait` is told whom a record
+    // waits for, and may give it up.
+    bool append(const QString &logFile, const QString &record, platform::FileFault *why = nullptr,
+                const platform::LockWait &wait = {}) const;
     // True the first time `logFile` is asked about.
     bool firstTime(const QString &logFile) const;
     // How many records have waited the whole wait for a log's lock that
@@ -80,5 +90,12 @@ private:
 // once for each log file `log` has not yet told of.
 void logInsertion(int writeLog, const QString &logFile, const QString &user, const QString &drawing,
                   const QString &method, const ActivityLog &log);
+// The same, the record taken now and written as a write of `writes`, after
+// the writes asked of it before, off the window's thread; the user is told
+// of a record that could not be written, and then `done` runs, on the
+// window's thread; neither when `writes` is gone by then.
+void logInsertionLater(platform::LockedWrites &writes, int writeLog, const QString &logFile, const QString &user,
+                       const QString &drawing, const QString &method, const ActivityLog &log,
+                       std::function<void()> done);
 
 } // namespace insert

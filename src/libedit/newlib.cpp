@@ -8,6 +8,7 @@
 #include "libedit/librarybox.h"
 #include "libedit/listsurvey.h"
 #include "libedit/pathlist.h"
+#include "libedit/propertiesedit.h"
 #include "platform/controltable.h"
 #include "platform/dialogframe.h"
 #include "platform/dialogkeys.h"
@@ -67,7 +68,13 @@ Newlib::Newlib(libedit::EditorLinks links) : m_links(std::move(links))
     nameControls();
 }
 
-Newlib::~Newlib() = default;
+Newlib::~Newlib()
+{
+    // An edit of a drawing's properties under way goes with the editor while
+    // it is still one: its later answers are dropped, and an editor that was
+    // unloaded is not shown again as the edit lets go of it.
+    delete m_propertiesEdit;
+}
 
 void Newlib::build()
 {
@@ -308,11 +315,14 @@ void Newlib::closeEvent(QCloseEvent *event)
         return;
     }
     // Done unloads the editor when the user's answers allow it; the event
-    // itself closes nothing. A change of the list still waiting for another
-    // writer's lock is given up first, and said; one being written is made,
-    // and nothing waits for it.
+    // itself closes nothing. A change still waiting for another writer's
+    // lock is given up first, and said. One being written has its lock and
+    // ends in a moment: the editor stays until it has, so that a library
+    // being saved keeps the list made for it.
     event->ignore();
-    if (m_writes->isBusy() && m_writes->giveUp()) {
+    if (m_writes->isBusy()) {
+        if (!m_writes->giveUp())
+            return;
         m_giveUpTold = true;
         platform::MessageBox(QStringLiteral("Your change of the library list was still waiting for another user, "
                                             "and has been given up: nothing was written."),

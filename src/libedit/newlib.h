@@ -78,6 +78,8 @@ public:
     // Whether a change of the list is under way: waiting for another
     // writer's lock, or being written.
     bool isWriting() const;
+    // Whether a drawing's properties are being edited in the CAD program.
+    bool isEditingProperties() const { return m_propertiesEdit != nullptr; }
 
     void Form_Load() override;
     void Form_Unload(int &cancel) override;
@@ -204,8 +206,18 @@ private:
     void selectRow(int row, bool keepLabel);
     void moveSelected(int step);
     // Index changes
-    bool runSaveSteps();
-    bool changeIndex(const std::function<bool(QStringList &, QString *)> &change);
+    // Save's steps; `saved` runs once the index names the library (at once
+    // with no library chosen), not at all when the user was told why not.
+    void runSaveSteps(std::function<void()> saved);
+    // A change of the libraries (the index, and a list file with it), made
+    // off the window's thread, after the list changes asked before it, with
+    // what the window showed when the user acted; `made(change)` then runs
+    // on the window's thread once the boxes show the index written. The
+    // controls that write are held meanwhile, as for a list change; the bar
+    // names `subject` while the change waits for another writer's lock.
+    void writeLibraries(const QString &subject,
+                        std::function<library::LibrariesChange(const platform::LockWait &)> change,
+                        std::function<void(const library::LibrariesChange &)> made);
     bool librariesChanged(const library::LibrariesChange &change);
     void libraryGone(const QString &listFile);
     void markIndexChanged();

@@ -12,6 +12,7 @@
 #include "library/libraries.h"
 #include "library/listfile.h"
 #include "platform/folderchooser.h"
+#include "platform/lockedwrites.h"
 #include "platform/listbox.h"
 #include "libedit/pathlist.h"
 #include "platform/messagebox.h"
@@ -23,6 +24,7 @@
 #include <QPlainTextEdit>
 
 #include <cerrno>
+#include <utility>
 
 using platform::MessageBox;
 
@@ -30,9 +32,25 @@ namespace {
 const QString kNoLibrary = QStringLiteral("No Library Selected");
 } // namespace
 
-bool Newlib::changeIndex(const std::function<bool(QStringList &, QString *)> &change)
+void Newlib::writeLibraries(const QString &subject,
+                            std::function<library::LibrariesChange(const platform::LockWait &)> change,
+                            std::function<void(const library::LibrariesChange &)> made)
 {
-    return librariesChanged(library::changeLibraryNames(master(), change));
+    holdEdits(true);
+    m_writes->run<library::LibrariesChange>(
+        std::move(change),
+        [this, made = std::move(made)](const library::LibrariesChange &result) {
+            // An editor closed meanwhile gave its change up, or let it be made.
+            if (!isLoaded())
+                return;
+            holdEdits(m_writes->isBusy());
+            // A change the close gave up was said already.
+            if (std::exchange(m_giveUpTold, false) && !result.ok())
+                return;
+            if (librariesChanged(result))
+                made(result);
+        },
+        subject);
 }
 
 // The boxes show the index as it stands; one that is there but cannot be
@@ -69,43 +87,53 @@ void Newlib::markIndexChanged()
     settings.setLibraryMarker(1);
 }
 
-bool Newlib::runSaveSteps()
+void Newlib::runSaveSteps(std::function<void()> saved)
 {
     if (m_mode == Mode::NoLibrary)
-        return true;
+        return saved();
     const QString name = newNameBox->text();
     const bool adding = (m_mode == Mode::NewName || m_mode == Mode::NewWithList) && !name.isEmpty();
-    const QString file = library::listFilePath(master(), name);
+    const library::MasterFolder folder = master();
+    const QString file = library::listFilePath(folder, name);
     if (adding) {
         if (m_mode == Mode::NewName && !dropAbandonedList(name))
-            return false;
+            return;
         const bool ours = createdListOf(name, Qt::CaseSensitive) >= 0;
         if (!ours && refuseName(name, QStringLiteral("Library Save")))
-            return false;
+            return;
         // A new library that received no drawing gets its empty list file.
-        if (const library::ListWrite made = ours ? library::ListWrite() : library::ListFile::ofNewLibrary(master(), name).create();
+        if (const library::ListWrite made = ours ? library::ListWrite() : library::ListFile::ofNewLibrary(folder, name).create();
             !made.ok()) {
             MessageBox(library::listCreateMessage(name, file, made.why()), platform::vbExclamation, QStringLiteral("Library Save"));
-            return false;
+            return;
         }
         if (!ours)
-            m_createdLists.push_back({master(), name});
+            m_createdLists.push_back({folder, name});
     }
-    const bool saved = changeIndex([&](QStringList &names, QString *error) {
-        if (adding && library::holdsName(names, name)) {
-            *error = QStringLiteral("A library named \"%1\" already exists. Please type another name.").arg(name);
-            return false;
-        }
-        if (adding)
-            names.append(name);
-        return true;
-    });
-    if (!saved)
-        return false;
-    if (const int made = createdListOf(name, Qt::CaseSensitive); made >= 0)
-        m_createdLists.erase(m_createdLists.begin() + made);
-    clearAfterSave();
-    return true;
+    // The name as typed at the press goes into the index whenever its lock
+    // comes; the list made for it is kept from then on.
+    writeLibraries(
+        QStringLiteral("The library index"),
+        [folder, name, adding](const platform::LockWait &wait) {
+            return library::changeLibraryNames(
+                folder,
+                [&](QStringList &names, QString *error) {
+                    if (adding && library::holdsName(names, name)) {
+                        *error = QStringLiteral("A library named \"%1\" already exists. Please type another name.").arg(name);
+                        return false;
+                    }
+                    if (adding)
+                        names.append(name);
+                    return true;
+                },
+                wait);
+        },
+        [this, name, saved = std::move(saved)](const library::LibrariesChange &) {
+            if (const int made = createdListOf(name, Qt::CaseSensitive); made >= 0)
+                m_createdLists.erase(m_createdLists.begin() + made);
+            clearAfterSave();
+            saved();
+        });
 }
 
 // The list shown is cleared, and with it the version it showed: a later Add
@@ -123,7 +151,7 @@ void Newlib::clearAfterSave()
 
 void Newlib::save()
 {
-    runSaveSteps();
+    runSaveSteps([] {});
 }
 
 void Newlib::done()
@@ -136,10 +164,12 @@ void Newlib::done()
     if (!keep && !name.isEmpty() && m_mode == Mode::NewName)
         keep = MessageBox(QStringLiteral("Save Changes to New Library?"), platform::vbYesNo,
                           QStringLiteral("New Library Save Confirmation")) == platform::vbYes;
-    if (keep && !runSaveSteps())
-        return;   // the editor stays, with the library as it was
-    // Closing discards what was not saved (discardNewLists).
-    platform::forms::unload(this);
+    // Closing discards what was not saved (discardNewLists). A save that
+    // fails keeps the editor, with the library as it was.
+    if (keep)
+        runSaveSteps([this] { platform::forms::unload(this); });
+    else
+        platform::forms::unload(this);
 }
 
 // Only list files this editor made for libraries it did not save go: the
@@ -218,12 +248,14 @@ void Newlib::renameLibrary()
         MessageBox(problem, platform::vbExclamation, QStringLiteral("Rename Library"));
         return;
     }
-    const library::LibrariesChange renamed = library::renameLibrary(master(), from, to);
-    if (!librariesChanged(renamed))
-        return;
-    renameBox->setEditText(to);
-    renameToBox->clear();
-    m_mode = Mode::Existing;
+    writeLibraries(
+        QStringLiteral("The library"),
+        [folder = master(), from, to](const platform::LockWait &wait) { return library::renameLibrary(folder, from, to, wait); },
+        [this, to](const library::LibrariesChange &) {
+            renameBox->setEditText(to);
+            renameToBox->clear();
+            m_mode = Mode::Existing;
+        });
 }
 
 void Newlib::deleteLibrary()
@@ -245,16 +277,20 @@ void Newlib::deleteLibrary()
         refuseLibrary(name);
         return;
     }
-    const library::LibrariesChange deleted = library::deleteLibrary(master(), name);
-    if (!librariesChanged(deleted))
-        return;
-    deleteBox->setEditText({});
-    // The name leaves the index all the same, but a list file left somewhere
-    // under another name is the user's to find: say that none was deleted.
-    if (deleted.listWasMissing())
-        MessageBox(QStringLiteral("The library was removed from the index, but its list file was not found, "
-                                  "so no file was deleted:\r\n%1").arg(library::listFilePath(master(), name)),
-                   platform::vbExclamation, QStringLiteral("Delete Library"));
+    const library::MasterFolder folder = master();
+    writeLibraries(
+        QStringLiteral("The library"),
+        [folder, name](const platform::LockWait &wait) { return library::deleteLibrary(folder, name, wait); },
+        [this, folder, name](const library::LibrariesChange &deleted) {
+            deleteBox->setEditText({});
+            // The name leaves the index all the same, but a list file left
+            // somewhere under another name is the user's to find: say that
+            // none was deleted.
+            if (deleted.listWasMissing())
+                MessageBox(QStringLiteral("The library was removed from the index, but its list file was not found, "
+                                          "so no file was deleted:\r\n%1").arg(library::listFilePath(folder, name)),
+                           platform::vbExclamation, QStringLiteral("Delete Library"));
+        });
 }
 
 void Newlib::setMasterFolder()

@@ -182,7 +182,7 @@ void Newlib::writeList(std::function<ListWrite(library::ListFile &, const platfo
     holdEdits(true);
     m_writes->runOn(m_list, std::move(change),
                     [this, shown = std::move(shown)](const library::ListFile &list, const ListWrite &result) {
-                        holdEdits(false);
+                        holdEdits(m_writes->isBusy());
                         // The list as the change left it, unless the list shown was
                         // found unreadable meanwhile and is shown no more.
                         const bool stillShown = m_list.isSameFile(list);

@@ -25,59 +25,17 @@ bool samePath(const QString &a, const QString &b)
     return ca.isEmpty() || cb.isEmpty() ? a == b : ca == cb;
 }
 
-// The drawing when the CAD program has it open already.
-std::optional<cad::Document> findOpen(const cad::Application &app, const QString &path)
+void sayNotOpened(const QString &drawing, const QString &why)
 {
-    try {
-        const cad::Documents docs = app.Documents();
-        for (int i = 0, n = docs.Count(); i < n; ++i) {
-            const cad::Document d = docs.Item(i);
-            if (samePath(d.FullName(), path))
-                return d;
-        }
-    } catch (const cad::Error &) {
-    }
-    return std::nullopt;
-}
-
-void sayNotOpened(const QString &drawing, const cad::Error &e)
-{
-    platform::MessageBox(QStringLiteral("The drawing could not be opened in AutoCAD:\r\n%1\r\n%2").arg(drawing, e.message()),
+    platform::MessageBox(QStringLiteral("The drawing could not be opened in AutoCAD:\r\n%1\r\n%2").arg(drawing, why),
                          platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Drawing Not Opened"));
 }
 
-bool busy(const cad::Document &doc)
+void sayBusy()
 {
-    try {
-        if (!cad::commandActive(doc))
-            return false;
-    } catch (const cad::Error &) {
-        return false;
-    }
     platform::MessageBox(QStringLiteral("AutoCAD is busy with another command.\r\n"
                                         "Finish or cancel it in AutoCAD, then press Edit again."),
                          platform::vbOKOnly | platform::vbExclamation, QStringLiteral("AutoCAD Busy"));
-    return true;
-}
-
-// A CAD program that keeps several drawings gets this one closed, without
-// saving (the save command has saved it); one that was started here keeps a
-// new empty drawing so it is not left with none.
-void closeAfterEdit(const cad::Application &app, const cad::Document &doc, const QString &drawing, bool startedHere)
-{
-    int sdi = 0;
-    try {
-        sdi = doc.GetVariable(QStringLiteral("SDI")).toInt();
-    } catch (const cad::Error &) {
-    }
-    if (sdi != 0)
-        return;
-    try {
-        if (startedHere)
-            app.Documents().Add();
-        doc.Close(false, drawing);
-    } catch (const cad::Error &) {
-    }
 }
 
 } // namespace
@@ -97,90 +55,185 @@ void PropertiesEditRun::start()
     // Out of the way while the CAD program has the drawing, and back however
     // the edit ends.
     m_way = std::make_unique<platform::MakingWay>(m_window);
-    m_startedHere = !insert::runningCad().has_value();
+    insert::runningCad(this, [this](const std::optional<cad::Application> &app) {
+        m_startedHere = !app;
+        connectCad();
+    });
+}
+
+void PropertiesEditRun::connectCad()
+{
     insert::ConnectSpec spec;
     spec.window = m_way.get();
     spec.activate = false;
-    insert::Connection c = insert::ConnectAcad(spec);
-    if (c.outcome != insert::Reached::Connected)
-        return finish(PropertiesEdit::NotStarted);
-    m_app = *c.app;
-    m_way->makeWay();
+    insert::ConnectAcad(spec, this, [this](const insert::Connection &c) {
+        if (c.outcome != insert::Reached::Connected)
+            return finish(PropertiesEdit::NotStarted);
+        m_app = *c.app;
+        m_way->makeWay();
+        cad::onAnswer(
+            m_app->Documents().CountAsync(), this, [this](int count) { findOpen(0, count); },
+            [this](const cad::Error &) { open(); });
+    });
+}
 
-    m_doc = findOpen(*m_app, m_drawing);
-    m_wasOpen = m_doc.has_value();
-    if (!m_doc) {
-        try {
-            m_doc = m_app->Documents().Open(m_drawing);
-        } catch (const cad::Error &e) {
+// A drawing the CAD program has open already is edited there and left open.
+void PropertiesEditRun::findOpen(int index, int count)
+{
+    if (index >= count)
+        return open();
+    const auto notFound = [this](const cad::Error &) { open(); };
+    cad::onAnswer(
+        m_app->Documents().ItemAsync(index), this,
+        [this, index, count, notFound](const cad::Document &doc) {
+            cad::onAnswer(
+                doc.FullNameAsync(), this,
+                [this, index, count, doc](const QString &name) {
+                    if (!samePath(name, m_drawing))
+                        return findOpen(index + 1, count);
+                    m_wasOpen = true;
+                    opened(doc);
+                },
+                notFound);
+        },
+        notFound);
+}
+
+void PropertiesEditRun::open()
+{
+    cad::onAnswer(
+        m_app->Documents().OpenAsync(m_drawing), this, [this](const cad::Document &doc) { opened(doc); },
+        [this](const cad::Error &e) {
             // Only a CAD program that has gone is offered a start; any other
             // failure is the drawing's and is told as such.
-            if (insert::runningCad()) {
-                sayNotOpened(m_drawing, e);
-                return finish(PropertiesEdit::Refused);
-            }
-            QWidget *window = m_window;
-            c = insert::askAndStart(*m_way, {[window] { platform::SetAlwaysOnTop(window, false); }, {}},
-                                    kNotLoadedAgain);
-            if (c.outcome != insert::Reached::Connected)
-                return finish(PropertiesEdit::NotStarted);
-            m_app = *c.app;
-            m_startedHere = true;
-            try {
-                m_doc = m_app->Documents().Open(m_drawing);
-            } catch (const cad::Error &again) {
-                sayNotOpened(m_drawing, again);
-                return finish(PropertiesEdit::Refused);
-            }
-        }
-    }
-    try {
-        if (m_startedHere)
-            m_app->setVisible(true);
-        else
-            insert::activateCadWindow(*m_app, m_app->Caption());
-    } catch (const cad::Error &) {
-    }
-    if (busy(*m_doc))
-        return finish(PropertiesEdit::Refused);
-    try {
-        m_doc->SendCommand(QStringLiteral(".DWGPROPS\r"));
-    } catch (const cad::Error &e) {
-        return finish(commandFailed(e));
-    }
-    m_step = Step::Properties;
-    advance();
+            insert::runningCad(this, [this, why = e.message()](const std::optional<cad::Application> &app) {
+                if (!app)
+                    return openAgain();
+                sayNotOpened(m_drawing, why);
+                finish(PropertiesEdit::Refused);
+            });
+        });
+}
+
+void PropertiesEditRun::openAgain()
+{
+    QWidget *window = m_window;
+    const insert::MessageHooks hooks{[window] { platform::SetAlwaysOnTop(window, false); }, {}};
+    insert::askAndStart(*m_way, hooks, kNotLoadedAgain, this, [this](const insert::Connection &c) {
+        if (c.outcome != insert::Reached::Connected)
+            return finish(PropertiesEdit::NotStarted);
+        m_app = *c.app;
+        m_startedHere = true;
+        cad::onAnswer(
+            m_app->Documents().OpenAsync(m_drawing), this, [this](const cad::Document &doc) { opened(doc); },
+            [this](const cad::Error &e) {
+                sayNotOpened(m_drawing, e.message());
+                finish(PropertiesEdit::Refused);
+            });
+    });
+}
+
+void PropertiesEditRun::opened(const cad::Document &doc)
+{
+    m_doc = doc;
+    showCad();
+}
+
+// A CAD program started here is shown; one the user runs is brought forward.
+void PropertiesEditRun::showCad()
+{
+    if (!m_startedHere)
+        return insert::bringCadForward(*m_app, this, [this] { checkFree(); });
+    cad::onAnswer(
+        m_app->setVisibleAsync(true), this, [this](const QJsonValue &) { checkFree(); },
+        [this](const cad::Error &) { checkFree(); });
+}
+
+// A command still running in the CAD program would read ours as its answers.
+void PropertiesEditRun::checkFree()
+{
+    const auto sendProperties = [this] { send(QStringLiteral(".DWGPROPS\r"), Step::Properties); };
+    cad::onAnswer(
+        cad::commandActiveAsync(*m_doc), this,
+        [this, sendProperties](bool active) {
+            if (!active)
+                return sendProperties();
+            sayBusy();
+            finish(PropertiesEdit::Refused);
+        },
+        [sendProperties](const cad::Error &) { sendProperties(); });
+}
+
+void PropertiesEditRun::send(const QString &command, Step step)
+{
+    cad::onAnswer(
+        m_doc->SendCommandAsync(command), this,
+        [this, step](const QJsonValue &) {
+            m_step = step;
+            advance();
+        },
+        [this](const cad::Error &e) { commandFailed(e); });
 }
 
 // Both commands, each after the one before has finished; with no time
 // limit, as the user takes their time in the properties dialog.
 void PropertiesEditRun::advance()
 {
-    try {
-        while (!cad::commandActive(*m_doc)) {
-            if (m_step == Step::Save) {
-                if (!m_wasOpen)
-                    closeAfterEdit(*m_app, *m_doc, m_drawing, m_startedHere);
+    cad::onAnswer(
+        cad::commandActiveAsync(*m_doc), this,
+        [this](bool active) {
+            if (active)
+                return m_idleCheck.start();
+            if (m_step == Step::Properties)
+                return send(QStringLiteral(".qsave\r"), Step::Save);
+            closeAfterEdit();
+        },
+        [this](const cad::Error &e) { commandFailed(e); });
+}
+
+// Closed without saving (the save command has saved it), unless the CAD
+// program keeps one drawing only; one started here keeps a new empty
+// drawing so it is not left with none.
+void PropertiesEditRun::closeAfterEdit()
+{
+    if (m_wasOpen)
+        return finish(PropertiesEdit::Done);
+    cad::onAnswer(
+        m_doc->GetVariableAsync(QStringLiteral("SDI")), this,
+        [this](const QVariant &sdi) {
+            if (sdi.toInt() != 0)
                 return finish(PropertiesEdit::Done);
-            }
-            m_doc->SendCommand(QStringLiteral(".qsave\r"));
-            m_step = Step::Save;
-        }
-    } catch (const cad::Error &e) {
-        return finish(commandFailed(e));
-    }
-    m_idleCheck.start();
+            closeDrawing();
+        },
+        [this](const cad::Error &) { closeDrawing(); });
+}
+
+void PropertiesEditRun::closeDrawing()
+{
+    const auto done = [this] { finish(PropertiesEdit::Done); };
+    const auto close = [this, done] {
+        cad::onAnswer(
+            m_doc->CloseAsync(false, m_drawing), this, [done](const QJsonValue &) { done(); },
+            [done](const cad::Error &) { done(); });
+    };
+    if (!m_startedHere)
+        return close();
+    cad::onAnswer(
+        m_app->Documents().AddAsync(), this, [close](const cad::Document &) { close(); },
+        [done](const cad::Error &) { done(); });
 }
 
 // A call that fails is the CAD program's going away (Interrupted), or its
 // refusing the call, which is told.
-PropertiesEdit PropertiesEditRun::commandFailed(const cad::Error &e) const
+void PropertiesEditRun::commandFailed(const cad::Error &e)
 {
-    if (!insert::runningCad())
-        return PropertiesEdit::Interrupted;
-    platform::MessageBox(QStringLiteral("AutoCAD did not edit the properties of %1:\r\n%2").arg(m_drawing, e.message()),
-                         platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Properties Not Edited"));
-    return PropertiesEdit::Refused;
+    insert::runningCad(this, [this, why = e.message()](const std::optional<cad::Application> &app) {
+        if (!app)
+            return finish(PropertiesEdit::Interrupted);
+        platform::MessageBox(QStringLiteral("AutoCAD did not edit the properties of %1:\r\n%2").arg(m_drawing, why),
+                             platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Properties Not Edited"));
+        finish(PropertiesEdit::Refused);
+    });
 }
 
 void PropertiesEditRun::finish(PropertiesEdit edit)

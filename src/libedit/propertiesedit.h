@@ -7,9 +7,12 @@
 // way while the CAD program has the drawing, and is back on screen when
 // the edit ends, however it ends.
 //
-// The user takes their time in the properties dialog: the edit waits for
-// the CAD program to be idle by a timer that asks it again, the window's
-// event loop going on meanwhile, and tells its end by a signal.
+// Every call to the CAD program is answered through the window's event
+// loop, one after the other, so the window goes on answering the user
+// while the CAD program works. The user takes their time in the properties
+// dialog: the edit waits for the CAD program to be idle by a timer that
+// asks it again, and tells its end by a signal. Answers that come after
+// the run has gone are dropped.
 #include "cad/cad.h"
 
 #include <QObject>
@@ -42,7 +45,8 @@ public:
     ~PropertiesEditRun() override;
 
     // Reaches the CAD program, opens the drawing there and sends the
-    // properties command. ended() tells the end, perhaps before this returns.
+    // properties command, each step once the one before is answered.
+    // ended() tells the end, mostly after this has returned.
     void start();
 
 signals:
@@ -51,11 +55,27 @@ signals:
 
 private:
     enum class Step { Properties, Save };
+    void connectCad();
+    // Looks for the drawing among those open, from `index` on; opens it
+    // when it is not there.
+    void findOpen(int index, int count);
+    void open();
+    // The CAD program went away as the drawing was opened: offered a start.
+    void openAgain();
+    void opened(const cad::Document &doc);
+    void showCad();
+    void checkFree();
+    // Sends `command`, the start of `step`, then waits for it to end.
+    void send(const QString &command, Step step);
     // Sends the next command once the CAD program is idle; asks again a
     // little later while it is not.
     void advance();
+    // A CAD program that keeps several drawings gets this one closed, when
+    // this edit opened it.
+    void closeAfterEdit();
+    void closeDrawing();
     // A command the CAD program failed: its going away, or a refusal, told.
-    PropertiesEdit commandFailed(const cad::Error &e) const;
+    void commandFailed(const cad::Error &e);
     void finish(PropertiesEdit edit);
 
     QString m_drawing;

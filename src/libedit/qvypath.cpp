@@ -8,6 +8,7 @@
 #include "platform/filelists.h"
 #include "platform/folderchooser.h"
 #include "platform/fonts.h"
+#include "platform/lockedwrites.h"
 #include "platform/messagebox.h"
 #include "filecore/paths.h"
 #include "platform/picturebutton.h"
@@ -72,6 +73,8 @@ void QVYpath::build()
     grid->addWidget(okFrame, 0, 1);
     grid->addWidget(buttonsFrame, 1, 1);
     grid->addWidget(pathFrame, 2, 0, 1, 2);
+    m_writes = new platform::LockedWrites(this, QStringLiteral("The folder's settings file"), m_links.lockWaitMs);
+    grid->addWidget(m_writes, 3, 0, 1, 2);
     resize(platform::twips(5295), platform::twips(3375));
 }
 
@@ -96,6 +99,8 @@ void QVYpath::nameControls()
 
 void QVYpath::Form_Load()
 {
+    okFrame->setEnabled(true);
+    defaultButton->setEnabled(true);
     const QString master = m_links.master.path();
     folderBox->setText(master);
     if (!folderChooser->setFolder(master))
@@ -164,12 +169,34 @@ QString QVYpath::seed(const library::MasterFolder &folder, const library::Master
 }
 
 // The folder's own settings file names it, as the application's does.
-platform::FileFault QVYpath::storeFolder(const library::MasterFolder &folder)
+platform::FileFault QVYpath::storeFolder(const library::MasterFolder &folder, const platform::LockWait &wait)
 {
-    return library::changeSharedFile(folder, [&](platform::ProfileText &text) {
-        platform::putMasterFolder(text, folder.path());
-        return platform::FileFault{};
-    });
+    return library::changeSharedFile(
+        folder,
+        [&](platform::ProfileText &text) {
+            platform::putMasterFolder(text, folder.path());
+            return platform::FileFault{};
+        },
+        wait);
+}
+
+void QVYpath::Form_Unload(int &cancel)
+{
+    Q_UNUSED(cancel);
+    m_writes->giveUp();
+}
+
+// Not for a dialog closed meanwhile: its write was given up, or made.
+void QVYpath::folderStored(const library::MasterFolder &folder, const platform::FileFault &stored)
+{
+    if (!isLoaded())
+        return;
+    libedit::tellLockNotice(folder);
+    if (!stored.ok())
+        platform::MessageBox(QStringLiteral("The folder's own settings file could not be written:\r\n%1\r\n%2")
+                                 .arg(library::Index(folder).path(), stored.reason()),
+                             platform::vbExclamation, QStringLiteral("Master Libraries Folder"));
+    platform::forms::unload(this);
 }
 
 void QVYpath::keepFolder()
@@ -188,13 +215,11 @@ void QVYpath::keepFolder()
         platform::MessageBox(openParentsWarning(open), platform::vbExclamation,
                              QStringLiteral("Master Libraries Folder"));
     choose(folder);
-    const platform::FileFault stored = storeFolder(folder);
-    libedit::tellLockNotice(folder);
-    if (!stored.ok())
-        platform::MessageBox(QStringLiteral("The folder's own settings file could not be written:\r\n%1\r\n%2")
-                                 .arg(library::Index(folder).path(), stored.reason()),
-                             platform::vbExclamation, QStringLiteral("Master Libraries Folder"));
-    platform::forms::unload(this);
+    // The folder is in force already; Ok and Default wait for its file.
+    okFrame->setEnabled(false);
+    defaultButton->setEnabled(false);
+    m_writes->run<platform::FileFault>([folder](const platform::LockWait &wait) { return storeFolder(folder, wait); },
+                                       [this, folder](const platform::FileFault &stored) { folderStored(folder, stored); });
 }
 
 void QVYpath::useAppFolder()

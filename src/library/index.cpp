@@ -322,12 +322,13 @@ QString unlistedLibrary(const QString &name)
 }
 
 platform::FileFault changeSharedFile(const MasterFolder &master, const std::function<platform::FileFault(platform::ProfileText &)> &edit,
-                                     int waitMs)
+                                     const platform::LockWait &wait)
 {
-    return platform::changeProfile(master.folder(), indexFileName(master.folder()), edit, waitMs);
+    return platform::changeProfile(master.folder(), indexFileName(master.folder()), edit, wait);
 }
 
-std::optional<QStringList> changeIndex(const MasterFolder &master, const IndexChange &change, QString *error, int waitMs)
+std::optional<QStringList> changeIndex(const MasterFolder &master, const IndexChange &change, QString *error,
+                                       const platform::LockWait &wait)
 {
     const QString indexFile = master.folder().filePath(indexFileName(master.folder()));
     QString message;
@@ -346,7 +347,7 @@ std::optional<QStringList> changeIndex(const MasterFolder &master, const IndexCh
             written = names;
             return {};
         },
-        waitMs);
+        wait);
     // A refused change says why itself (a missing index is then left missing).
     if (!fault.ok()) {
         if (written || message.isEmpty())

@@ -147,10 +147,10 @@ using IndexChange = std::function<bool(QStringList &names, QString *error)>;
 // nullopt with `error` set when the lock, the change or the write failed:
 // the message says what happened and names the file. An index that is
 // there but cannot be read, or holds more entries than kMaxLibraries, is not
-// changed. `waitMs` is how long it waits while another process changes the
-// file.
+// changed. `wait` says how it waits while another process changes the file
+// (a change given up writes nothing and says so).
 std::optional<QStringList> changeIndex(const MasterFolder &master, const IndexChange &change,
-                                       QString *error = nullptr, int waitMs = platform::FileLock::kWaitMs);
+                                       QString *error = nullptr, const platform::LockWait &wait = {});
 
 // One read-modify-write of the master folder's "Quorvel.ini", the index and
 // the shared settings alike, under the file's one lock: `edit` is given the
@@ -158,7 +158,7 @@ std::optional<QStringList> changeIndex(const MasterFolder &master, const IndexCh
 // nothing is written; a file left as it was is not rewritten.
 platform::FileFault changeSharedFile(const MasterFolder &master,
                                      const std::function<platform::FileFault(platform::ProfileText &)> &edit,
-                                     int waitMs = platform::FileLock::kWaitMs);
+                                     const platform::LockWait &wait = {});
 
 // Copies the file `name` of `from` into `to` under the same name, only when
 // `to` holds none (the fault's error is EEXIST otherwise): a new master

@@ -85,10 +85,10 @@ QString lockedFile(const MasterFolder &master, const QString &name)
 
 } // namespace
 
-LibrariesChange changeLibraryNames(const MasterFolder &master, const IndexChange &change)
+LibrariesChange changeLibraryNames(const MasterFolder &master, const IndexChange &change, const platform::LockWait &wait)
 {
     QString error;
-    if (const auto written = changeIndex(master, change, &error))
+    if (const auto written = changeIndex(master, change, &error, wait))
         return LibrariesChange(*written);
     return {error, QStringLiteral("Library Index")};
 }
@@ -115,7 +115,8 @@ platform::FileFault removeListFile(const MasterFolder &master, const QString &na
     return {};
 }
 
-LibrariesChange renameLibrary(const MasterFolder &master, const QString &from, const QString &to)
+LibrariesChange renameLibrary(const MasterFolder &master, const QString &from, const QString &to,
+                              const platform::LockWait &wait)
 {
     const QString oldFile = listFilePath(master, from), newFile = listFilePath(master, to);
     const QString title = QStringLiteral("Rename Library");
@@ -123,7 +124,7 @@ LibrariesChange renameLibrary(const MasterFolder &master, const QString &from, c
     // waits finds the list gone rather than making it again. Released as
     // this returns, before any message, which would keep other writers
     // waiting.
-    const platform::FileLock lock(master.folder(), lockedFile(master, from));
+    const platform::FileLock lock(master.folder(), lockedFile(master, from), wait);
     if (!lock.isLocked())
         return {ListWrite(ListWrite::Failed, lock.fault()).message(oldFile), title};
     const ListRenamed moved = renameListFile(master, from, to);
@@ -147,7 +148,7 @@ LibrariesChange renameLibrary(const MasterFolder &master, const QString &from, c
         else
             names.append(to);
         return true;
-    });
+    }, wait);
     if (renamed.ok())
         return renamed;
     // The index still names the old list: the file takes its old name back,
@@ -167,12 +168,12 @@ LibrariesChange renameLibrary(const MasterFolder &master, const QString &from, c
     return {renamed.message() + QStringLiteral("\r\n\r\n") + where, title};
 }
 
-LibrariesChange deleteLibrary(const MasterFolder &master, const QString &name)
+LibrariesChange deleteLibrary(const MasterFolder &master, const QString &name, const platform::LockWait &wait)
 {
     const QString file = listFilePath(master, name);
     // Under the list's lock, as a rename: no change under way makes the list
     // again after it has gone.
-    const platform::FileLock lock(master.folder(), lockedFile(master, name));
+    const platform::FileLock lock(master.folder(), lockedFile(master, name), wait);
     const platform::FileFault removed = lock.isLocked() ? removeListFile(master, name) : lock.fault();
     const bool found = removed.kind != platform::FileFault::Missing;
     if (!lock.isLocked() || (!removed.ok() && found))
@@ -181,7 +182,7 @@ LibrariesChange deleteLibrary(const MasterFolder &master, const QString &name)
     LibrariesChange change = changeLibraryNames(master, [&](QStringList &names, QString *) {
         names.removeAll(name);
         return true;
-    });
+    }, wait);
     if (change.ok() && !found)
         change.setListWasMissing();
     return change;

@@ -2,6 +2,10 @@
 // A library as a whole: its list file and its entry in the library index,
 // changed together beneath the master folder's handle.
 //
+// Each change may be made on any thread: while another writer holds a lock
+// it needs, it waits as its `wait` says; one given up before it had its
+// first lock changes nothing, one that had it is made whole.
+//
 // A rename or a deletion holds the list's lock (the one every change of the
 // list takes: listfile.h) while it moves or removes the file and changes the
 // index, so no change of the list under way makes it again behind them, and
@@ -11,6 +15,7 @@
 #include "library/index.h"
 #include "library/masterfolder.h"
 #include "filecore/filefault.h"
+#include "filecore/filelock.h"
 
 #include <QString>
 #include <QStringList>
@@ -49,17 +54,19 @@ private:
 
 // Changes the names of the index (changeIndex()): the names written, or
 // what the user is told of why none were, under "Library Index".
-LibrariesChange changeLibraryNames(const MasterFolder &master, const IndexChange &change);
+LibrariesChange changeLibraryNames(const MasterFolder &master, const IndexChange &change,
+                                   const platform::LockWait &wait = {});
 
 // Renames library `from` to `to`: its list file first (never over an
 // existing file), then its index entry; the file is renamed back when the
 // index cannot be changed. Where the file cannot be renamed whole (its old
 // name stays beside the new one), or cannot be given its old name back, the
 // message names both files and says which one the index names.
-LibrariesChange renameLibrary(const MasterFolder &master, const QString &from, const QString &to);
+LibrariesChange renameLibrary(const MasterFolder &master, const QString &from, const QString &to,
+                              const platform::LockWait &wait = {});
 // Deletes library `name`: its list file first, then its index entry. A list
 // file that is not there leaves the index all the same.
-LibrariesChange deleteLibrary(const MasterFolder &master, const QString &name);
+LibrariesChange deleteLibrary(const MasterFolder &master, const QString &name, const platform::LockWait &wait = {});
 
 // Removes `name`'s list file and no index entry: for a list made for a new
 // library that was never saved. It is taken back from the folder it was made

@@ -60,10 +60,11 @@ bool LockedWrites::giveUp()
     return none;
 }
 
-void LockedWrites::watch(const std::shared_ptr<Job> &job, QFutureWatcherBase *watcher)
+void LockedWrites::watch(const std::shared_ptr<Job> &job, QFutureWatcherBase *watcher, const QString &subject)
 {
     m_jobs.push_back(job);
-    connect(watcher, &QFutureWatcherBase::progressTextChanged, this, &LockedWrites::showWaiting);
+    connect(watcher, &QFutureWatcherBase::progressTextChanged, this,
+            [this, subject](const QString &holder) { showWaiting(subject, holder); });
 }
 
 void LockedWrites::handedBack(const std::shared_ptr<Job> &job, QFutureWatcherBase *watcher)
@@ -75,10 +76,10 @@ void LockedWrites::handedBack(const std::shared_ptr<Job> &job, QFutureWatcherBas
 }
 
 // The holder as the "in use" message names them, with what the user may do.
-void LockedWrites::showWaiting(const QString &holder)
+void LockedWrites::showWaiting(const QString &subject, const QString &holder)
 {
     const QString waiting =
-        QStringLiteral("%1 is in use by another user; your change is made as soon as they finish.").arg(m_subject);
+        QStringLiteral("%1 is in use by another user; your change is made as soon as they finish.").arg(subject);
     m_text->setText(holder.isEmpty() ? waiting : waiting + QLatin1Char(' ') + holder);
     show();
 }

@@ -40,9 +40,10 @@ public:
 
     // Runs `write(const LockWait &)`, which returns a Result, after the
     // writes asked before it; `done(Result)` is called with what it
-    // returned, on the window's thread.
+    // returned, on the window's thread. `subject`, when given, is what the
+    // bar names while this write waits, in place of the component's.
     template <typename Result, typename Write, typename Done>
-    void run(Write write, Done done);
+    void run(Write write, Done done, const QString &subject = {});
     // Runs `write(Subject &, const LockWait &)` on a copy of `subject` (what
     // the window showed when the user acted); `done(subject, result)` is
     // handed that copy as the write left it, with what the write returned.
@@ -65,9 +66,9 @@ private:
         template <typename Result>
         LockWait wait(int ms, QPromise<Result> &promise);
     };
-    void watch(const std::shared_ptr<Job> &job, QFutureWatcherBase *watcher);
+    void watch(const std::shared_ptr<Job> &job, QFutureWatcherBase *watcher, const QString &subject);
     void handedBack(const std::shared_ptr<Job> &job, QFutureWatcherBase *watcher);
-    void showWaiting(const QString &holder);
+    void showWaiting(const QString &subject, const QString &holder);
 
     QThreadPool *m_pool;   // one thread; outlives this while writes end (see the destructor)
     const QString m_subject;
@@ -99,7 +100,7 @@ LockWait LockedWrites::Job::wait(int ms, QPromise<Result> &promise)
 }
 
 template <typename Result, typename Write, typename Done>
-void LockedWrites::run(Write write, Done done)
+void LockedWrites::run(Write write, Done done, const QString &subject)
 {
     auto job = std::make_shared<Job>();
     auto *watcher = new QFutureWatcher<Result>(this);
@@ -108,7 +109,7 @@ void LockedWrites::run(Write write, Done done)
         handedBack(job, watcher);
         done(result);
     });
-    watch(job, watcher);
+    watch(job, watcher, subject.isEmpty() ? m_subject : subject);
     watcher->setFuture(QtConcurrent::run(m_pool, [job, write = std::move(write), ms = m_waitMs,
                                                   renewals = m_renewals](QPromise<Result> &promise) mutable {
         promise.setProgressRange(0, INT_MAX);

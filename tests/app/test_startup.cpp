@@ -394,8 +394,11 @@ private slots:
         QVERIFY(setPath);
         child<QLineEdit>(setPath, "Text1")->setText(master);
         child<QToolButton>(setPath, "Command11")->click();   // Ok
+        // Both write the folder's settings file off the window's thread.
+        QTRY_VERIFY(!platform::forms::find<QVYpath>());
         child<QLineEdit>(editor, "Text1")->setText("Windows");
         child<QToolButton>(editor, "Command9")->click();   // Save
+        QTRY_VERIFY(!editor->isWriting());
         QCOMPARE(dialogs->prompts(), QStringList());
         QVERIFY(QFile::exists(master + "/Windows.lst"));
         QVERIFY(!QFile::exists(aside + "/Windows.lst"));

@@ -6,6 +6,7 @@
 #include <QTemporaryFile>
 #include <QtTest>
 
+using cadtest::answer;
 using cadtest::CadHost;
 
 namespace {
@@ -22,7 +23,7 @@ QString lispInsert(const QString &path)
 
 bool hasBlock(const cad::Document &doc, const QString &name, bool xref)
 {
-    for (const cad::Block &b : doc.Blocks()) {
+    for (const cad::Block &b : answer(doc.BlocksAsync())) {
         if (b.Name.compare(name, Qt::CaseInsensitive) == 0 && b.IsXRef == xref && !b.IsLayout)
             return true;
     }
@@ -120,29 +121,30 @@ private slots:
     void runningInstanceFailsWhenNoneRuns()
     {
         CadHost host;
-        QVERIFY_THROWS_EXCEPTION(cad::Error, cad::runningInstance(kProgId));
+        QVERIFY_THROWS_EXCEPTION(cad::Error, answer(cad::runningInstanceAsync(kProgId)));
     }
 
     void runningInstanceReachesTheProgram()
     {
         CadHost host;
         QVERIFY(host.start({"--cad-version", "16.0s (LMS Tech)"}));
-        cad::Application app = cad::runningInstance(kProgId);
-        QCOMPARE(app.Version(), QStringLiteral("16.0s (LMS Tech)"));
-        QCOMPARE(app.Caption(), QStringLiteral("Quorvel CAD - [Drawing1.dwg]"));
-        QVERIFY(app.Visible()); // started by the user, not for a client
+        cad::Application app = answer(cad::runningInstanceAsync(kProgId));
+        QCOMPARE(answer(app.VersionAsync()), QStringLiteral("16.0s (LMS Tech)"));
+        QCOMPARE(answer(app.CaptionAsync()), QStringLiteral("Quorvel CAD - [Drawing1.dwg]"));
+        QVERIFY(answer(app.VisibleAsync())); // started by the user, not for a client
     }
 
     void createInstanceByRegisteredName()
     {
         CadHost host;
         host.registerAs(QStringLiteral("AutoCAD.Application.16"), {"--cad-version", "16.2"});
-        QVERIFY_THROWS_EXCEPTION(cad::Error, cad::runningInstance(kProgId));
-        cad::Application app = cad::createInstance(QStringLiteral("autocad.application.16")); // any letter case
-        QCOMPARE(app.Version(), QStringLiteral("16.2"));
-        QVERIFY(!app.Visible()); // a new instance stays hidden until told
-        app.setVisible(true);
-        QVERIFY(cad::runningInstance(kProgId).Visible());
+        QVERIFY_THROWS_EXCEPTION(cad::Error, answer(cad::runningInstanceAsync(kProgId)));
+        // any letter case
+        cad::Application app = answer(cad::createInstanceAsync(QStringLiteral("autocad.application.16")));
+        QCOMPARE(answer(app.VersionAsync()), QStringLiteral("16.2"));
+        QVERIFY(!answer(app.VisibleAsync())); // a new instance stays hidden until told
+        answer(app.setVisibleAsync(true));
+        QVERIFY(answer(answer(cad::runningInstanceAsync(kProgId)).VisibleAsync()));
     }
 
     void createInstanceByUnregisteredNameFails()
@@ -150,7 +152,7 @@ private slots:
         CadHost host;
         host.registerAs(QStringLiteral("AutoCAD.Application.16"));
         try {
-            cad::createInstance(QStringLiteral("AutoCAD.Application.19"));
+            answer(cad::createInstanceAsync(QStringLiteral("AutoCAD.Application.19")));
             QFAIL("created an unregistered name");
         } catch (const cad::Error &e) {
             QVERIFY2(e.message().contains(QStringLiteral("AutoCAD.Application.19")), qPrintable(e.message()));
@@ -178,7 +180,7 @@ private slots:
         host.registerAs(kProgId);
         cad::setStartTimeout(limit);
         try {
-            cad::createInstance(kProgId);
+            answer(cad::createInstanceAsync(kProgId));
             QFAIL("created an instance of a program that never answered");
         } catch (const cad::Error &e) {
             QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
@@ -203,7 +205,8 @@ private slots:
         }
         QVERIFY(!cad::findClass(QStringLiteral("AutoCAD.Application.19")));
         // The registered program (with a window, offscreen here) answers.
-        QCOMPARE(cad::createInstance(QStringLiteral("AutoCAD.Application.20")).Version(), QStringLiteral("20.0"));
+        const cad::Application app = answer(cad::createInstanceAsync(QStringLiteral("AutoCAD.Application.20")));
+        QCOMPARE(answer(app.VersionAsync()), QStringLiteral("20.0"));
     }
 
     void theSocketIsPrivate()
@@ -237,9 +240,9 @@ private slots:
         QFETCH(QVariant, value);
         CadHost host;
         QVERIFY(host.start());
-        const cad::Document doc = host.app().ActiveDocument();
-        doc.SetVariable(setName, value);
-        const QVariant got = doc.GetVariable(getName);
+        const cad::Document doc = answer(host.app().ActiveDocumentAsync());
+        answer(doc.SetVariableAsync(setName, value));
+        const QVariant got = answer(doc.GetVariableAsync(getName));
         QCOMPARE(got, value);
         QCOMPARE(got.typeId(), value.typeId());
     }
@@ -248,21 +251,21 @@ private slots:
     {
         CadHost host;
         QVERIFY(host.start());
-        const cad::Document doc = host.app().ActiveDocument();
-        QCOMPARE(doc.GetVariable("filedia"), QVariant(1));
-        QCOMPARE(doc.GetVariable("dimscale").toDouble(), 1.0);
-        QCOMPARE(doc.GetVariable("SDI"), QVariant(0));
-        QVERIFY_THROWS_EXCEPTION(cad::Error, doc.GetVariable("NOSUCHVARIABLE"));
-        QVERIFY_THROWS_EXCEPTION(cad::Error, doc.SetVariable("FILEDIA", 5));
-        QVERIFY_THROWS_EXCEPTION(cad::Error, doc.SetVariable("FILEDIA", QStringLiteral("0")));
-        QCOMPARE(doc.GetVariable("filedia"), QVariant(1));
+        const cad::Document doc = answer(host.app().ActiveDocumentAsync());
+        QCOMPARE(answer(doc.GetVariableAsync("filedia")), QVariant(1));
+        QCOMPARE(answer(doc.GetVariableAsync("dimscale")).toDouble(), 1.0);
+        QCOMPARE(answer(doc.GetVariableAsync("SDI")), QVariant(0));
+        QVERIFY_THROWS_EXCEPTION(cad::Error, answer(doc.GetVariableAsync("NOSUCHVARIABLE")));
+        QVERIFY_THROWS_EXCEPTION(cad::Error, answer(doc.SetVariableAsync("FILEDIA", 5)));
+        QVERIFY_THROWS_EXCEPTION(cad::Error, answer(doc.SetVariableAsync("FILEDIA", QStringLiteral("0"))));
+        QCOMPARE(answer(doc.GetVariableAsync("filedia")), QVariant(1));
     }
 
     void blocksOfANewDrawingAreTheLayouts()
     {
         CadHost host;
         QVERIFY(host.start());
-        const QList<cad::Block> blocks = host.app().ActiveDocument().Blocks();
+        const QList<cad::Block> blocks = answer(answer(host.app().ActiveDocumentAsync()).BlocksAsync());
         QCOMPARE(blocks.size(), 2);
         QCOMPARE(blocks.at(0).Name, QStringLiteral("*Model_Space"));
         QCOMPARE(blocks.at(1).Name, QStringLiteral("*Paper_Space"));
@@ -275,8 +278,8 @@ private slots:
         CadHost host;
         host.script()["input"] = QJsonArray{cadtest::point(1, 2, 0), cadtest::text("")}; // point, rotation
         QVERIFY(host.start());
-        const cad::Document doc = host.app().ActiveDocument();
-        doc.SendCommand(lispInsert("C:/Lib/Door.dwg"));
+        const cad::Document doc = answer(host.app().ActiveDocumentAsync());
+        answer(doc.SendCommandAsync(lispInsert("C:/Lib/Door.dwg")));
         QVERIFY(hasBlock(doc, "Door", false));
         const QJsonObject e = host.events("command").value(0);
         QCOMPARE(e.value("result").toString(), QStringLiteral("done"));
@@ -288,10 +291,10 @@ private slots:
         CadHost host;
         host.script()["input"] = QJsonArray{cadtest::text("")}; // rotation
         QVERIFY(host.start());
-        const cad::Document doc = host.app().ActiveDocument();
-        doc.SendCommand(QStringLiteral("_.-insert\r") + cad::macroPath("*C:/My Lib/Door.dwg")
-                        + QStringLiteral("\r1,2,0\r1\r"));
-        QCOMPARE(doc.Blocks().size(), 2);
+        const cad::Document doc = answer(host.app().ActiveDocumentAsync());
+        answer(doc.SendCommandAsync(QStringLiteral("_.-insert\r") + cad::macroPath("*C:/My Lib/Door.dwg")
+                        + QStringLiteral("\r1,2,0\r1\r")));
+        QCOMPARE(answer(doc.BlocksAsync()).size(), 2);
         const QJsonObject e = host.events("command").value(0);
         QCOMPARE(e.value("result").toString(), QStringLiteral("done"));
         QCOMPARE(e.value("input").toArray(), (QJsonArray{"*C:/My Lib/Door.dwg", "1,2,0", "1", ""}));
@@ -317,8 +320,8 @@ private slots:
         CadHost host;
         host.script()["input"] = input;
         QVERIFY(host.start());
-        const cad::Document doc = host.app().ActiveDocument();
-        doc.SendCommand(command);
+        const cad::Document doc = answer(host.app().ActiveDocumentAsync());
+        answer(doc.SendCommandAsync(command));
         QVERIFY(hasBlock(doc, "Grid", true));
         QCOMPARE(host.events("command").value(0).value("result").toString(), QStringLiteral("done"));
     }
@@ -329,15 +332,17 @@ private slots:
         host.script()["input"] = QJsonArray{cadtest::point(1.5, -2, 3), cadtest::cancel(), cadtest::text("2 3"),
                                             cadtest::text("a b")};
         QVERIFY(host.start());
-        const cad::Utility u = host.app().ActiveDocument().Utility();
-        const cad::Point p = u.GetPoint(QStringLiteral("Specify insertion point: "));
+        const cad::Utility u = answer(host.app().ActiveDocumentAsync()).Utility();
+        const cad::Point p = answer(u.GetPointAsync(QStringLiteral("Specify insertion point: ")));
         QCOMPARE(p.x, 1.5);
         QCOMPARE(p.y, -2.0);
         QCOMPARE(p.z, 3.0);
-        QVERIFY_THROWS_EXCEPTION(cad::Error, u.GetPoint(QStringLiteral("Specify insertion point: "))); // cancelled
-        QCOMPARE(u.GetString(false, QStringLiteral("Enter X Scale Factor <1>:")), QStringLiteral("2")); // blank = Enter
-        QCOMPARE(u.GetString(true, QStringLiteral("Name:")), QStringLiteral("a b"));
-        QVERIFY_THROWS_EXCEPTION(cad::Error, u.GetPoint(QStringLiteral("nothing scripted: ")));
+        // cancelled
+        QVERIFY_THROWS_EXCEPTION(cad::Error, answer(u.GetPointAsync(QStringLiteral("Specify insertion point: "))));
+        // blank = Enter
+        QCOMPARE(answer(u.GetStringAsync(false, QStringLiteral("Enter X Scale Factor <1>:"))), QStringLiteral("2"));
+        QCOMPARE(answer(u.GetStringAsync(true, QStringLiteral("Name:"))), QStringLiteral("a b"));
+        QVERIFY_THROWS_EXCEPTION(cad::Error, answer(u.GetPointAsync(QStringLiteral("nothing scripted: "))));
         const QList<cadtest::Call> calls = host.calls("Utility.GetPoint");
         QCOMPARE(calls.at(0).args, (QJsonArray{QJsonValue(), "Specify insertion point: "}));
     }
@@ -348,9 +353,9 @@ private slots:
         host.script()["drawings"] = QJsonArray{};
         QVERIFY(host.start());
         cad::Application app = host.app();
-        QVERIFY_THROWS_EXCEPTION(cad::Error, app.ActiveDocument());
-        app.Documents().Add();
-        QCOMPARE(app.ActiveDocument().GetVariable("filedia"), QVariant(1));
+        QVERIFY_THROWS_EXCEPTION(cad::Error, answer(app.ActiveDocumentAsync()));
+        answer(app.Documents().AddAsync());
+        QCOMPARE(answer(answer(app.ActiveDocumentAsync()).GetVariableAsync("filedia")), QVariant(1));
     }
 
     void documentsOpenAddAndClose()
@@ -360,17 +365,18 @@ private slots:
         CadHost host;
         QVERIFY(host.start());
         cad::Application app = host.app();
-        QVERIFY_THROWS_EXCEPTION(cad::Error, app.Documents().Open(drawing.fileName() + ".missing"));
-        const cad::Document opened = app.ActiveDocument().Application().Documents().Open(drawing.fileName());
+        QVERIFY_THROWS_EXCEPTION(cad::Error, answer(app.Documents().OpenAsync(drawing.fileName() + ".missing")));
+        const cad::Application same = answer(app.ActiveDocumentAsync()).Application();
+        const cad::Document opened = answer(same.Documents().OpenAsync(drawing.fileName()));
         const QString name = QFileInfo(drawing.fileName()).fileName();
         QCOMPARE(cad::testing::hostState(app).value("active").toString(), name);
-        app.Documents().Add();
-        opened.Close(false, drawing.fileName());
-        QVERIFY_THROWS_EXCEPTION(cad::Error, opened.GetVariable("filedia")); // closed
+        answer(app.Documents().AddAsync());
+        answer(opened.CloseAsync(false, drawing.fileName()));
+        QVERIFY_THROWS_EXCEPTION(cad::Error, answer(opened.GetVariableAsync("filedia"))); // closed
         QCOMPARE(cad::testing::hostState(app).value("documents").toArray(), (QJsonArray{"Drawing1.dwg", "Drawing2.dwg"}));
         // A single-drawing program replaces its drawing.
-        app.ActiveDocument().SetVariable("SDI", 1);
-        app.Documents().Open(drawing.fileName());
+        answer(answer(app.ActiveDocumentAsync()).SetVariableAsync("SDI", 1));
+        answer(app.Documents().OpenAsync(drawing.fileName()));
         QCOMPARE(cad::testing::hostState(app).value("documents").toArray(), (QJsonArray{"Drawing1.dwg", name}));
     }
 
@@ -379,13 +385,13 @@ private slots:
         CadHost host; // nothing scripted: the command waits for the user
         QVERIFY(host.start());
         cad::Application app = host.app();
-        const cad::Document doc = app.ActiveDocument();
-        doc.SendCommand(lispInsert("C:/Lib/Door.dwg"));
+        const cad::Document doc = answer(app.ActiveDocumentAsync());
+        answer(doc.SendCommandAsync(lispInsert("C:/Lib/Door.dwg")));
         QJsonObject state = cad::testing::hostState(app);
         QCOMPARE(state.value("command").toString(), QStringLiteral("_.-insert"));
         QVERIFY(state.value("prompt").toString().startsWith(QStringLiteral("Specify insertion point")));
         QVERIFY(!hasBlock(doc, "Door", false));
-        doc.SetVariable("Filedia", 1); // other calls go on meanwhile
+        answer(doc.SetVariableAsync("Filedia", 1)); // other calls go on meanwhile
 
         cad::testing::typeInput(app, "0,0,0");
         cad::testing::typeInput(app, ""); // rotation <0>
@@ -402,23 +408,23 @@ private slots:
         CadHost host;
         QVERIFY(host.start());
         cad::Application app = host.app();
-        const cad::Document doc = app.ActiveDocument();
-        QVERIFY(!cad::commandActive(doc));
-        doc.SendCommand(lispInsert("C:/Lib/Door.dwg"));
-        QVERIFY(cad::commandActive(doc)); // waits for the insertion point
+        const cad::Document doc = answer(app.ActiveDocumentAsync());
+        QVERIFY(!answer(cad::commandActiveAsync(doc)));
+        answer(doc.SendCommandAsync(lispInsert("C:/Lib/Door.dwg")));
+        QVERIFY(answer(cad::commandActiveAsync(doc))); // waits for the insertion point
         cad::testing::typeInput(app, "0,0,0");
-        QVERIFY(cad::commandActive(doc)); // waits for the rotation
+        QVERIFY(answer(cad::commandActiveAsync(doc))); // waits for the rotation
         cad::testing::cancelInput(app);
-        QVERIFY(!cad::commandActive(doc));
-        QCOMPARE(doc.GetVariable("cmdactive"), QVariant(0));
-        QVERIFY_THROWS_EXCEPTION(cad::Error, doc.SetVariable("CMDACTIVE", 0));
+        QVERIFY(!answer(cad::commandActiveAsync(doc)));
+        QCOMPARE(answer(doc.GetVariableAsync("cmdactive")), QVariant(0));
+        QVERIFY_THROWS_EXCEPTION(cad::Error, answer(doc.SetVariableAsync("CMDACTIVE", 0)));
     }
 
     void activateIsARequestOfTheApplication()
     {
         CadHost host;
         QVERIFY(host.start());
-        host.app().Activate();
+        answer(host.app().ActivateAsync());
         const QList<cadtest::Call> calls = host.calls("Application.Activate");
         QCOMPARE(calls.size(), 1);
         QCOMPARE(calls.at(0).target, 0);
@@ -429,9 +435,9 @@ private slots:
         CadHost host;
         QVERIFY(host.start());
         cad::Application app = host.app();
-        const cad::Document doc = app.ActiveDocument();
-        doc.SendCommand(lispInsert("C:/Lib/Door.dwg"));
-        QVERIFY_THROWS_EXCEPTION(cad::Error, doc.Utility().GetPoint("Specify insertion point: "));
+        const cad::Document doc = answer(app.ActiveDocumentAsync());
+        answer(doc.SendCommandAsync(lispInsert("C:/Lib/Door.dwg")));
+        QVERIFY_THROWS_EXCEPTION(cad::Error, answer(doc.Utility().GetPointAsync("Specify insertion point: ")));
         cad::testing::cancelInput(app); // Esc ends the waiting command
         QCOMPARE(host.events("command").value(0).value("result").toString(), QStringLiteral("cancelled"));
         QVERIFY(!hasBlock(doc, "Door", false));
@@ -454,7 +460,7 @@ private slots:
         CadHost host;
         host.script()["input"] = QJsonArray{cadtest::point(0, 0, 0), cadtest::text("")};
         QVERIFY(host.start());
-        host.app().ActiveDocument().SendCommand(lispInsert(path));
+        answer(answer(host.app().ActiveDocumentAsync()).SendCommandAsync(lispInsert(path)));
         const QList<QJsonObject> commands = host.events("command");
         QCOMPARE(commands.size(), 1);
         QCOMPARE(commands.at(0).value("result").toString(), QStringLiteral("done"));
@@ -467,7 +473,8 @@ private slots:
         host.script()["input"] = QJsonArray{cadtest::text("")};
         QVERIFY(host.start());
         const QString path = QStringLiteral("C:/My Lib/Door 1.dwg");
-        host.app().ActiveDocument().SendCommand("._xref\rAttach\r" + cad::macroPath(path) + "\r0,0,0\rXYZ\r1\r1\r1\r");
+        const cad::Document doc = answer(host.app().ActiveDocumentAsync());
+        answer(doc.SendCommandAsync("._xref\rAttach\r" + cad::macroPath(path) + "\r0,0,0\rXYZ\r1\r1\r1\r"));
         const QList<QJsonObject> commands = host.events("command");
         QCOMPARE(commands.size(), 1);
         QCOMPARE(commands.at(0).value("input").toArray().at(1).toString(), path);
@@ -479,8 +486,8 @@ private slots:
     {
         CadHost host;
         QVERIFY(host.start());
-        host.app().ActiveDocument().SendCommand(
-            "(command \"_.-insert\" \"C:/x\" \"_.qsave\" \"y.dwg\" \"0,0\" \"1\" \"1\" \"0\")\r");
+        answer(answer(host.app().ActiveDocumentAsync()).SendCommandAsync(
+            "(command \"_.-insert\" \"C:/x\" \"_.qsave\" \"y.dwg\" \"0,0\" \"1\" \"1\" \"0\")\r"));
         const QList<QJsonObject> commands = host.events("command");
         QVERIFY(commands.size() >= 1);
         QCOMPARE(commands.at(0).value("input").toArray().at(0).toString(), QStringLiteral("C:/x"));
@@ -490,13 +497,13 @@ private slots:
     {
         CadHost host;
         QVERIFY(host.start());
-        const cad::Document doc = host.app().ActiveDocument();
+        const cad::Document doc = answer(host.app().ActiveDocumentAsync());
         const QString text = lispInsert("C:/Lib/Door.dwg");
-        doc.SetVariable("filedia", 1);
-        const QVariant saved = doc.GetVariable("filedia");
-        doc.SetVariable("Filedia", 0);
-        doc.SendCommand(text);
-        doc.SetVariable("Filedia", saved);
+        answer(doc.SetVariableAsync("filedia", 1));
+        const QVariant saved = answer(doc.GetVariableAsync("filedia"));
+        answer(doc.SetVariableAsync("Filedia", 0));
+        answer(doc.SendCommandAsync(text));
+        answer(doc.SetVariableAsync("Filedia", saved));
 
         QStringList seen;
         for (const cadtest::Call &c : host.calls()) {
@@ -516,15 +523,15 @@ private slots:
         host.script()["fail"] = QJsonArray{QJsonObject{
             {"member", "Document.GetVariable"}, {"arg", "dimscale"}, {"message", "DIMSCALE unreadable"}, {"times", 1}}};
         QVERIFY(host.start());
-        const cad::Document doc = host.app().ActiveDocument();
+        const cad::Document doc = answer(host.app().ActiveDocumentAsync());
         try {
-            doc.GetVariable("DimScale");
+            answer(doc.GetVariableAsync("DimScale"));
             QFAIL("no failure");
         } catch (const cad::Error &e) {
             QCOMPARE(e.message(), QStringLiteral("DIMSCALE unreadable"));
         }
-        QCOMPARE(doc.GetVariable("filedia"), QVariant(1));
-        QCOMPARE(doc.GetVariable("dimscale").toDouble(), 1.0); // only once
+        QCOMPARE(answer(doc.GetVariableAsync("filedia")), QVariant(1));
+        QCOMPARE(answer(doc.GetVariableAsync("dimscale")).toDouble(), 1.0); // only once
     }
 
     // A program busy with something else: the call is carried out, late.
@@ -533,12 +540,12 @@ private slots:
         CadHost host;
         host.script()["fail"] = QJsonArray{QJsonObject{{"member", "Document.SetVariable"}, {"lateMs", 300}, {"times", 1}}};
         QVERIFY(host.start());
-        const cad::Document doc = host.app().ActiveDocument();
+        const cad::Document doc = answer(host.app().ActiveDocumentAsync());
         QElapsedTimer clock;
         clock.start();
-        doc.SetVariable("FILEDIA", 0);
+        answer(doc.SetVariableAsync("FILEDIA", 0));
         QVERIFY(clock.elapsed() >= 300);
-        QCOMPARE(doc.GetVariable("filedia"), QVariant(0));
+        QCOMPARE(answer(doc.GetVariableAsync("filedia")), QVariant(0));
     }
 
     void aCallWithoutAnswerFailsAfterTheCallLimit()
@@ -546,14 +553,14 @@ private slots:
         CadHost host;
         host.script()["fail"] = QJsonArray{QJsonObject{{"member", "Document.Blocks"}, {"hang", true}, {"times", 1}}};
         QVERIFY(host.start());
-        const cad::Document doc = host.app().ActiveDocument();
+        const cad::Document doc = answer(host.app().ActiveDocumentAsync());
         cad::setCallTimeout(500);
         QElapsedTimer clock;
         clock.start();
-        QVERIFY_THROWS_EXCEPTION(cad::Error, doc.Blocks());
+        QVERIFY_THROWS_EXCEPTION(cad::Error, answer(doc.BlocksAsync()));
         QVERIFY(clock.elapsed() >= 500);
         cad::setCallTimeout(60000);
-        QCOMPARE(doc.Blocks().size(), 2); // the connection still serves
+        QCOMPARE(answer(doc.BlocksAsync()).size(), 2); // the connection still serves
     }
 
     void dwgpropsAndQsaveAreCarriedOut()
@@ -562,9 +569,9 @@ private slots:
         // The properties command asks for the comments and the keywords; Enter keeps each.
         host.script()["input"] = QJsonArray{cadtest::text(""), cadtest::text("")};
         QVERIFY(host.start());
-        const cad::Document doc = host.app().ActiveDocument();
-        doc.SendCommand(".DWGPROPS\r");
-        doc.SendCommand(".qsave\r");
+        const cad::Document doc = answer(host.app().ActiveDocumentAsync());
+        answer(doc.SendCommandAsync(".DWGPROPS\r"));
+        answer(doc.SendCommandAsync(".qsave\r"));
         const QList<QJsonObject> commands = host.events("command");
         QCOMPARE(commands.size(), 2);
         QCOMPARE(commands.at(0).value("name").toString(), QStringLiteral(".DWGPROPS"));
@@ -579,8 +586,8 @@ private slots:
         QVERIFY(host.start());
         cad::Application app = host.app();
         cad::testing::quitHost(app);
-        QVERIFY_THROWS_EXCEPTION(cad::Error, app.Version());
-        QVERIFY_THROWS_EXCEPTION(cad::Error, cad::runningInstance(kProgId));
+        QVERIFY_THROWS_EXCEPTION(cad::Error, answer(app.VersionAsync()));
+        QVERIFY_THROWS_EXCEPTION(cad::Error, answer(cad::runningInstanceAsync(kProgId)));
     }
 };
 

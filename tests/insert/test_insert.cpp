@@ -16,7 +16,9 @@
 #include "platform/animation.h"
 #include "platform/forms.h"
 #include "platform/messagebox.h"
+#include "filecore/filelock.h"
 #include "filecore/paths.h"
+#include "platform/lockedwrites.h"
 #include "platform/services.h"
 
 #include <QCheckBox>
@@ -29,6 +31,9 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using platform::ScriptedDialogs;
 
@@ -117,6 +122,8 @@ private slots:
     void theWindowAnswersWhileTheCadProgramWorks();
     void aSecondInsertMeanwhileIsToldBusy();
     void theWindowAnswersWhileTheCadProgramStarts();
+    void aWriteWaitingForAnotherWriterLeavesTheWindowAnswering_data();
+    void aWriteWaitingForAnotherWriterLeavesTheWindowAnswering();
 
 private:
     // Options of the run; the drawing is made with its stored scale.
@@ -1107,6 +1114,73 @@ void TestInsert::theWindowAnswersWhileTheCadProgramStarts()
     QCOMPARE(m_host->calls(QStringLiteral("Document.SendCommand")).size(), 1);
     QCOMPARE(logRecords().size(), 1);
     QCOMPARE(boxes(), QStringList{kQuestion1});
+}
+
+
+void TestInsert::aWriteWaitingForAnotherWriterLeavesTheWindowAnswering_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("givenUp");   // the user gives up, rather than the lock coming
+    QTest::addColumn<QString>("subject");   // what the bar says waits
+    QTest::addColumn<QStringList>("told");  // the boxes' titles afterwards
+    QTest::newRow("the queue") << int(Queue) << false << "The drawing queue" << QStringList{"File Added to Queue"};
+    QTest::newRow("the queue, given up") << int(Queue) << true << "The drawing queue" << QStringList{"Drawing Queue"};
+    QTest::newRow("the log") << int(Block) << false << "The activity log" << QStringList{};
+    QTest::newRow("the log, given up") << int(Block) << true << "The activity log" << QStringList{"Activity Log"};
+}
+
+// Another process holds the lock of the drawing queue or the activity log
+// as an insert writes to it: the window's thread services a timer all the
+// while, a bar over the window says whom the write waits for and offers to
+// give up; the line is added once the lock comes, or not at all and the
+// user told so.
+void TestInsert::aWriteWaitingForAnotherWriterLeavesTheWindowAnswering()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, givenUp);
+    QFETCH(QString, subject);
+    QFETCH(QStringList, told);
+    const QString path = makeDrawing(QStringLiteral("Door.dwg"));
+    QVERIFY(startCad(Running));
+    m_dialogs->answers.clear();
+    setBlockOptions(false, false);
+    setMode(Mode(mode));
+    select(path);
+    const QString file = mode == Queue ? m_env->userDir() + QStringLiteral("/tester.crt") : q->insertOptions().logFile;
+    int held = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    QVERIFY(held >= 0 && platform::lockOpenFile(held, 0).ok());
+
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    timer.start(5);
+    child<GraphicButton>(q, "Command11")->click();
+    QVERIFY(q->insertOptions().inserts.underWay());
+    platform::LockedWrites *bar = nullptr;
+    QVERIFY(QTest::qWaitFor([&] { return (bar = q->findChild<platform::LockedWrites *>()) && bar->isVisible(); }, 60000));
+    const QString says = bar->findChild<QLabel *>()->text();
+    QVERIFY2(says.startsWith(subject + QStringLiteral(" is in use by another user")), qPrintable(says));
+    const int before = ticks;
+    QVERIFY(QTest::qWaitFor([&] { return ticks >= before + 20; }, 60000));
+    QVERIFY(q->insertOptions().inserts.underWay());
+    QCOMPARE(AppEnv::lines(file), QStringList());
+
+    if (givenUp)
+        bar->findChild<QPushButton *>()->click();
+    else
+        ::close(std::exchange(held, -1));
+    awaitInsert();
+    if (held >= 0)
+        ::close(held);
+    QCOMPARE(m_dialogs->titles(), told);
+    if (givenUp)
+        QVERIFY2(m_dialogs->prompts().value(0).contains(QStringLiteral("nothing was written")),
+                 qPrintable(m_dialogs->prompts().value(0)));
+    if (mode == Queue)
+        QCOMPARE(queue(), givenUp ? QStringList() : QStringList{path});
+    else
+        QCOMPARE(logRecords().size(), givenUp ? 0 : 1);
+    QVERIFY(!q->findChild<platform::LockedWrites *>());
 }
 
 QTEST_MAIN(TestInsert)

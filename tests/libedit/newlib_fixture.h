@@ -150,6 +150,8 @@ struct EditorFixture {
             choose(libraryBox(w, "Combo2"), step.value(1));
         else
             return false;
+        // Save and Done write the index off the window's thread.
+        waitForWrites();
         return true;
     }
 

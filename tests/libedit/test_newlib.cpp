@@ -40,6 +40,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <semaphore>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -57,6 +58,27 @@ platform::LockedWrites *waiting(const Newlib *w)
 {
     return w->findChild<platform::LockedWrites *>();
 }
+
+// The window's thread while a window writes: a 5 ms timer, how often it
+// was served while `writing` held, and the longest gap between two of its
+// services.
+struct WindowServices {
+    explicit WindowServices(std::function<bool()> writing)
+    {
+        tick.setInterval(5);
+        QObject::connect(&tick, &QTimer::timeout, [this, writing = std::move(writing)] {
+            longest = std::max(longest, clock.elapsed() - last);
+            last = clock.elapsed();
+            served += writing();
+        });
+        clock.start();
+        tick.start();
+    }
+    QElapsedTimer clock;
+    QTimer tick;
+    qint64 last = 0, longest = 0;
+    int served = 0;
+};
 
 QStringList indexNames(const QString &ini)
 {
@@ -125,6 +147,8 @@ private slots:
     void aWriteWaitingForAnotherWriterLeavesTheWindowAnswering_data();
     void aWriteWaitingForAnotherWriterLeavesTheWindowAnswering();
     void controlsHeldOnlyWhileAWriteWaits();
+    void aLibraryChangeWaitingForAnotherWriterLeavesTheWindowAnswering_data();
+    void aLibraryChangeWaitingForAnotherWriterLeavesTheWindowAnswering();
     void totals();
     void theSurveyLeavesTheWindowAnswering();
     void anAddShowsTheListAsARepaintWould_data();
@@ -133,6 +157,7 @@ private slots:
     void aClickOnTheHighlightedFilePreviewsIt();
     void tabIntoAListChoosesNothing();
     void masterFolderDialog();
+    void theMasterFolderDialogWaitsForAnotherWriterOffTheWindowsThread();
     void libraryButtonRoundTrip();
     void yesNoBoxesWaitForAnAnswer_data();
     void yesNoBoxesWaitForAnAnswer();
@@ -417,6 +442,7 @@ void TestNewlib::afterSaveOnlyWhatIsShownIsOffered()
     linesView(w, "List1")->setCurrentRow(1);
     QCOMPARE(offered(), QStringList({"Command2", "Command3", "Command7", "Command5"}));
     toolButton(w, "Command9")->click();
+    fx->waitForWrites();
     QCOMPARE(fx->shown(), QStringList());
     QCOMPARE(offered(), QStringList());
     // A picked file offers Add, and Remove All only of a list that shows drawings.
@@ -462,6 +488,7 @@ void TestNewlib::aListThatCannotBeReadIsSaidNotShownEmpty()
     Newlib *w = fx->open();
     EditorFixture::choose(libraryBox(w, "Combo2"), "Lib");
     toolButton(w, "Command9")->click();
+    fx->waitForWrites();
     QVERIFY(QFile::remove(file));
     QVERIFY(planted == "folder" ? QDir().mkdir(file) : ::mkfifo(QFile::encodeName(file).constData(), 0666) == 0);
     fx->add({"b.dwg"});
@@ -530,6 +557,7 @@ void TestNewlib::aListThatCannotBeRemovedIsSaidAndKept()
         EditorFixture::choose(libraryBox(w, "Combo3"), name);
         fx->dialogs.answers = {vbYes};
         toolButton(w, "Command6")->click();
+        fx->waitForWrites();
         QCOMPARE(fx->dialogs.titles(), QStringList({"Library Delete Confirmation", "Delete Library"}));
         QVERIFY2(fx->dialogs.prompts().at(1).startsWith("The library list could not be deleted:\r\n" + file + "\r\n"),
                  qPrintable(fx->dialogs.prompts().at(1)));
@@ -722,14 +750,17 @@ void TestNewlib::aFolderMovedAsideGetsNoWrite()
     } else if (change == "save") {
         textBox(w, "Text1")->setText("Windows");
         toolButton(w, "Command9")->click();
+        fx->waitForWrites();
     } else if (change == "rename") {
         EditorFixture::choose(libraryBox(w, "Combo1"), "Doors");
         textBox(w, "Text2")->setText("Portals");
         button(w, "Command4")->click();
+        fx->waitForWrites();
     } else {
         fx->dialogs.answers = {vbYes};
         EditorFixture::choose(libraryBox(w, "Combo3"), "Doors");
         toolButton(w, "Command6")->click();
+        fx->waitForWrites();
     }
     const QString told = fx->dialogs.prompts().join("\n");
     QVERIFY2(told.contains("The folder " + master + " was moved or replaced while Quorvel was running"), qPrintable(told));
@@ -834,7 +865,7 @@ void TestNewlib::setPathNamesTheFoldersOthersMayRenameIn()
     QVERIFY(d);
     child<QLineEdit>(d, "Text1")->setText(chosen);
     child<QToolButton>(d, "Command11")->click();
-    QVERIFY(!platform::forms::find<QVYpath>());
+    QTRY_VERIFY(!platform::forms::find<QVYpath>());
     QCOMPARE(platform::GetPrivateProfileString("Path", "QVLpath", "", fx->env->appIni()), chosen);
     QCOMPARE(fx->dialogs.boxes.size(), named.isEmpty() ? 0 : 1);
     if (!named.isEmpty()) {
@@ -1035,6 +1066,7 @@ void TestNewlib::indexDecisions()
             EditorFixture::choose(libraryBox(w, "Combo1"), p[1]);
             textBox(w, "Text2")->setText(p[2]);
             button(w, "Command4")->click();
+            fx->waitForWrites();
         } else if (p[0] == "delete") {
             libedit::LibraryBox *box = libraryBox(w, "Combo3");
             EditorFixture::choose(box, p[1]);
@@ -1044,6 +1076,7 @@ void TestNewlib::indexDecisions()
                 box->setEditText(p[3]);
             }
             toolButton(w, "Command6")->click();
+            fx->waitForWrites();
         }
     }
     const bool wasFull = fullDisk.has_value();
@@ -1113,12 +1146,15 @@ void TestNewlib::namesTheIndexCannotKeepAreRefused()
         EditorFixture::choose(libraryBox(w, "Combo1"), "Alpha");
         textBox(w, "Text2")->setText(name);
         button(w, "Command4")->click();
+        fx->waitForWrites();
     } else {
         textBox(w, "Text1")->setText(name);
         if (way == "add")
             fx->add({"a.dwg"});
-        else
+        else {
             toolButton(w, "Command9")->click();
+            fx->waitForWrites();
+        }
     }
     QCOMPARE(fx->dialogs.boxes.size(), 1);
     QVERIFY2(fx->dialogs.prompts().first().contains(reason), qPrintable(fx->dialogs.prompts().first()));
@@ -1170,6 +1206,7 @@ void TestNewlib::aPipeIndexIsToldAtLoad()
     QCOMPARE(libraryBox(w, "Combo2")->count(), 0);
     textBox(w, "Text1")->setText("Beta");
     toolButton(w, "Command9")->click();
+    fx->waitForWrites();
     QCOMPARE(fx->dialogs.titles().size(), 2);
     QVERIFY2(fx->dialogs.prompts().last().contains(ini), qPrintable(fx->dialogs.prompts().last()));
     QVERIFY(QFileInfo(ini).isFile() == false);
@@ -1201,6 +1238,7 @@ void TestNewlib::aListLeftUnsavedGoesFromTheFolderItWasMadeIn()
 
     toolButton(w, "Command8")->click();   // Reset: the new library is left
     toolButton(w, "Command11")->click();  // Done
+    fx->waitForWrites();
     const bool victimKept = EditorFixture::bytes(victim.filePath("Beta.lst")) == "the victim's notes\n";
     const bool madeGone = !QFileInfo::exists(moved + "/Beta.lst");
     QVERIFY(QFile::remove(master) && QDir().rename(moved, master));
@@ -1224,6 +1262,7 @@ void TestNewlib::aNulEntryIsRefusedAndKeptWhole()
 
     textBox(w, "Text1")->setText("Beta");
     toolButton(w, "Command9")->click();
+    fx->waitForWrites();
     QCOMPARE(fx->dialogs.titles(), QStringList({"Library Name"}));
     const QByteArray bytes = EditorFixture::bytes(ini);
     QVERIFY2(bytes.contains(QByteArray("\r\nlib3=Do\0ors\r\n", 15)), bytes.constData());
@@ -1335,23 +1374,9 @@ void TestNewlib::aWriteWaitingForAnotherWriterLeavesTheWindowAnswering()
     EditorFixture::choose(libraryBox(w, "Combo2"), "Lib");
     fx->pick({"b.dwg"});
 
-    // The window's thread: a 5 ms timer, and the longest gap between two of
-    // its services while the Add waits.
-    QElapsedTimer clock;
-    qint64 last = 0, longest = 0;
-    int served = 0;
-    QTimer tick;
-    tick.setInterval(5);
-    connect(&tick, &QTimer::timeout, [&] {
-        longest = std::max(longest, clock.elapsed() - last);
-        last = clock.elapsed();
-        served += w->isWriting();
-    });
-
     auto other = std::make_unique<platform::FileLock>(file);   // another writer, on another thread
     QVERIFY(other->isLocked());
-    clock.start();
-    tick.start();
+    WindowServices window([w] { return w->isWriting(); });
     toolButton(w, "Command1")->click();
     QVERIFY(w->isWriting());
     if (ending != "bound") {
@@ -1365,7 +1390,7 @@ void TestNewlib::aWriteWaitingForAnotherWriterLeavesTheWindowAnswering()
         QTest::mouseClick(fileListBox(w, "File1")->viewport(), Qt::LeftButton, {},
                           fileListBox(w, "File1")->visualItemRect(fileListBox(w, "File1")->item(row)).center());
         QCOMPARE(textArea(w, "Text3")->toPlainText(), "Error Loading: " + QDir(fx->drawings).filePath("a.dwg"));
-        QTRY_VERIFY(served >= 20);
+        QTRY_VERIFY(window.served >= 20);
         QVERIFY(w->isWriting());
         QCOMPARE(fx->dialogs.titles(), QStringList());
     }
@@ -1376,8 +1401,8 @@ void TestNewlib::aWriteWaitingForAnotherWriterLeavesTheWindowAnswering()
     else if (ending == "close")
         w->close();
     fx->waitForWrites();
-    qInfo("the window's longest stall while the Add waited: %lld ms", longest);
-    QVERIFY(served > 0);
+    qInfo("the window's longest stall while the Add waited: %lld ms", window.longest);
+    QVERIFY(window.served > 0);
     other.reset();
     if (told.isEmpty()) {
         QCOMPARE(fx->dialogs.titles(), QStringList());
@@ -1423,6 +1448,97 @@ void TestNewlib::controlsHeldOnlyWhileAWriteWaits()
     QTRY_VERIFY(buttons->isEnabled());
     QCOMPARE(AppEnv::lines(file), QStringList({fx->line("a.dwg", "A"), fx->line("b.dwg", "B")}));
     QCOMPARE(fx->dialogs.titles(), QStringList());
+}
+
+void TestNewlib::aLibraryChangeWaitingForAnotherWriterLeavesTheWindowAnswering_data()
+{
+    QTest::addColumn<QString>("gesture");       // save (of a new library), rename, delete
+    QTest::addColumn<QString>("held");          // the file another writer holds: index, list
+    QTest::addColumn<bool>("givenUp");          // the user gives up, rather than the lock coming
+    QTest::addColumn<QString>("subject");       // what the bar says waits
+    QTest::addColumn<QStringList>("index");     // afterwards
+    QTest::addColumn<QStringList>("lists");
+    const QStringList kept{"Lib"}, keptLists{"Lib.lst"};
+    QTest::newRow("save, the index held") << "save" << "index" << false << "The library index" << QStringList{"Lib", "New"}
+                                          << QStringList{"Lib.lst", "New.lst"};
+    QTest::newRow("save given up") << "save" << "index" << true << "The library index" << kept
+                                   << QStringList{"Lib.lst", "New.lst"};
+    QTest::newRow("rename, the list held") << "rename" << "list" << false << "The library" << QStringList{"Moved"}
+                                           << QStringList{"Moved.lst"};
+    QTest::newRow("rename, the index held") << "rename" << "index" << false << "The library" << QStringList{"Moved"}
+                                            << QStringList{"Moved.lst"};
+    QTest::newRow("rename given up") << "rename" << "list" << true << "The library" << kept << keptLists;
+    QTest::newRow("delete, the list held") << "delete" << "list" << false << "The library" << QStringList{} << QStringList{};
+    QTest::newRow("delete, the index held") << "delete" << "index" << false << "The library" << QStringList{}
+                                            << QStringList{};
+    QTest::newRow("delete given up") << "delete" << "list" << true << "The library" << kept << keptLists;
+}
+
+// Another writer holds the index's or the library list's lock while the
+// user saves a new library, renames or deletes one: the window answers all
+// the while and names whom it waits for; the change is made whole once the
+// lock comes, and the boxes show the index written. Given up, nothing is
+// changed and the user is told so.
+void TestNewlib::aLibraryChangeWaitingForAnotherWriterLeavesTheWindowAnswering()
+{
+    QFETCH(QString, gesture);
+    QFETCH(QString, held);
+    QFETCH(bool, givenUp);
+    QFETCH(QString, subject);
+    QFETCH(QStringList, index);
+    QFETCH(QStringList, lists);
+    fx->file("a.dwg");
+    fx->env->writeIndex({"Lib"});
+    const QString list = fx->env->writeList("Lib", {fx->line("a.dwg", "A")});
+    const QByteArray indexBefore = EditorFixture::bytes(fx->env->sharedIni());
+    Newlib *w = fx->open();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+
+    auto other = std::make_unique<platform::FileLock>(held == "index" ? fx->env->sharedIni() : list);
+    QVERIFY(other->isLocked());
+    WindowServices window([w] { return w->isWriting(); });
+    if (gesture == "save") {
+        textBox(w, "Text1")->setText("New");
+        toolButton(w, "Command9")->click();
+    } else if (gesture == "rename") {
+        EditorFixture::choose(libraryBox(w, "Combo1"), "Lib");
+        textBox(w, "Text2")->setText("Moved");
+        button(w, "Command4")->click();
+    } else {
+        fx->dialogs.answers = {vbYes};
+        EditorFixture::choose(libraryBox(w, "Combo3"), "Lib");
+        toolButton(w, "Command6")->click();
+    }
+    QVERIFY(w->isWriting());
+    QTRY_VERIFY(waiting(w)->isVisible());
+    const QString says = waiting(w)->findChild<QLabel *>()->text();
+    QVERIFY2(says.startsWith(subject + " is in use by another user")
+                 && says.contains(QString("Process %1 on this computer holds its lock").arg(QCoreApplication::applicationPid())),
+             qPrintable(says));
+    QTRY_VERIFY(window.served >= 20);
+    QVERIFY(w->isWriting());
+    QCOMPARE(EditorFixture::bytes(fx->env->sharedIni()), indexBefore);
+    const QStringList asked = gesture == "delete" ? QStringList{"Library Delete Confirmation"} : QStringList{};
+    QCOMPARE(fx->dialogs.titles(), asked);
+
+    if (givenUp)
+        waiting(w)->findChild<QPushButton *>()->click();
+    else
+        other.reset();
+    fx->waitForWrites();
+    qInfo("the window's longest stall while the change waited: %lld ms", window.longest);
+    other.reset();
+    QCOMPARE(indexNames(fx->env->sharedIni()), index);
+    QCOMPARE(fx->listFiles(), lists);
+    QCOMPARE(libraryBox(w, "Combo2")->names(), index);
+    if (givenUp) {
+        QCOMPARE(EditorFixture::bytes(fx->env->sharedIni()), indexBefore);
+        QCOMPARE(fx->dialogs.titles().size(), asked.size() + 1);
+        QVERIFY2(fx->dialogs.prompts().last().contains("nothing was written"), qPrintable(fx->dialogs.prompts().last()));
+    } else {
+        QCOMPARE(fx->dialogs.titles(), asked);
+    }
 }
 
 void TestNewlib::totals()
@@ -1745,6 +1861,7 @@ void TestNewlib::masterFolderDialog()
     platform::writeLines(shared + "/Alpha.lst", {"theirs;T"});
     child<QLineEdit>(d, "Text1")->setText(shared);
     child<QToolButton>(d, "Command11")->click();
+    QTRY_VERIFY(!platform::forms::find<QVYpath>());
     QCOMPARE(master, shared);
     QVERIFY(!platform::forms::find<QVYpath>());
     QVERIFY(w->isEnabled());
@@ -1762,6 +1879,7 @@ void TestNewlib::masterFolderDialog()
     d = platform::forms::find<QVYpath>();
     child<QLineEdit>(d, "Text1")->setText(other);
     child<QToolButton>(d, "Command11")->click();
+    QTRY_VERIFY(!platform::forms::find<QVYpath>());
     QCOMPARE(master, other);
     QVERIFY(!QFile::exists(other + "/Alpha.lst"));
     QCOMPARE(libraryBox(w, "Combo2")->names(), QStringList({"Theirs"}));
@@ -1785,6 +1903,43 @@ void TestNewlib::masterFolderDialog()
 
 // The main window's Library button unloads the main window; the editor's
 // Done loads it again, and its start-up then shows no library.
+// Another writer holds the settings file of the folder chosen in the master
+// folder dialog: while Ok waits for it the dialog answers and says whom it
+// waits for; the folder is in force at once, and the dialog closes once its
+// file names it.
+void TestNewlib::theMasterFolderDialogWaitsForAnotherWriterOffTheWindowsThread()
+{
+    const QString other = fx->env->tempDir() + "/other";
+    QDir().mkpath(other);
+    platform::writeLines(other + "/Quorvel.ini", {"[Library]", "libnum=1", "lib1=Theirs"});
+    Newlib *w = fx->open();
+    w->show();
+    toolButton(w, "Command14")->click();
+    auto *d = platform::forms::find<QVYpath>();
+    QVERIFY(d);
+    auto held = std::make_unique<platform::FileLock>(other + "/Quorvel.ini");
+    QVERIFY(held->isLocked());
+    WindowServices window([d] { return platform::forms::find<QVYpath>() == d; });
+    child<QLineEdit>(d, "Text1")->setText(other);
+    child<QToolButton>(d, "Command11")->click();
+    auto *bar = d->findChild<platform::LockedWrites *>();
+    QVERIFY(bar);
+    QTRY_VERIFY(bar->isVisible());
+    const QString says = bar->findChild<QLabel *>()->text();
+    QVERIFY2(says.startsWith("The folder's settings file is in use by another user"), qPrintable(says));
+    QTRY_VERIFY(window.served >= 20);
+    QCOMPARE(platform::forms::find<QVYpath>(), d);
+    QCOMPARE(libraryBox(w, "Combo2")->names(), QStringList({"Theirs"}));
+    QCOMPARE(platform::GetPrivateProfileString("Path", "QVLpath", "", other + "/Quorvel.ini"), QString());
+
+    held.reset();
+    QTRY_VERIFY(!platform::forms::find<QVYpath>());
+    qInfo("the window's longest stall while Ok waited: %lld ms", window.longest);
+    QCOMPARE(platform::GetPrivateProfileString("Path", "QVLpath", "", other + "/Quorvel.ini"), other);
+    QCOMPARE(fx->dialogs.titles(), QStringList());
+    QVERIFY(w->isEnabled());
+}
+
 void TestNewlib::libraryButtonRoundTrip()
 {
     fx->env->writeIndex({"Alpha"});
@@ -1803,6 +1958,7 @@ void TestNewlib::libraryButtonRoundTrip()
     textBox(w, "Text1")->setText("Beta");
     fx->dialogs.answers = {vbYes};
     toolButton(w, "Command11")->click();
+    fx->waitForWrites();
     AppEnv::settle(100);
     QVERIFY(!fx->editor());
     q = platform::forms::find<Quorvel>();
@@ -1892,6 +2048,7 @@ void TestNewlib::yesNoBoxesWaitForAnAnswer()
         } else if (p[0] == "delete") {
             EditorFixture::choose(libraryBox(w, "Combo3"), p[1]);
             toolButton(w, "Command6")->click();
+            fx->waitForWrites();
         }
     }
     QCOMPARE(real.titles(), titles);

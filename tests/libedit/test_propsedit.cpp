@@ -7,7 +7,10 @@
 #include "support/cad_host.h"
 
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 
 using cadtest::CadHost;
@@ -25,10 +28,14 @@ private slots:
     void cadGoneBeforeOpeningAsksInTheEditorsWords();
     void anEditCutShortIsSaid_data();
     void anEditCutShortIsSaid();
+    void theEditorAnswersWhileTheCadProgramOpens();
+    void anEditorUnloadedMeanwhileHearsNoMore();
 
 private:
     // Opens a library holding the drawing and selects it.
     Newlib *editorOnDrawing();
+    // The edit under way has ended, the editor back.
+    static bool editEnded(const Newlib *w);
     // The members that change what the CAD program holds, with their first argument.
     QStringList documentCalls() const;
 
@@ -66,6 +73,12 @@ Newlib *TestPropsEdit::editorOnDrawing()
     EditorFixture::choose(libraryBox(w, "Combo2"), "Plans");
     linesView(w, "List1")->setCurrentRow(0);
     return w;
+}
+
+bool TestPropsEdit::editEnded(const Newlib *w)
+{
+    // The limit only catches an edit that never ends.
+    return QTest::qWaitFor([w] { return !w->isEditingProperties(); }, 120000);
 }
 
 QStringList TestPropsEdit::documentCalls() const
@@ -111,6 +124,7 @@ void TestPropsEdit::editsThenClosesWhatItOpened()
     }
     Newlib *w = editorOnDrawing();
     toolButton(w, "Command12")->click();
+    QVERIFY(editEnded(w));
 
     QCOMPARE(documentCalls(), calls);
     // Both commands had finished before anything was closed.
@@ -137,6 +151,7 @@ void TestPropsEdit::nothingSelectedOrDeclined()
     QCOMPARE(w->findChild<QWidget *>("Command12")->toolTip(), QString("Edit AutoCAD DWGPROPS"));
     textArea(w, "Text3")->clear();
     toolButton(w, "Command12")->click();
+    QVERIFY(editEnded(w));
     QCOMPARE(fx->dialogs.titles(), QStringList({"AutoCAD Not Loaded"}));
     QCOMPARE(textArea(w, "Text3")->toPlainText(), "Drawing Name: " + path + "\n\nold comments");
     QVERIFY(w->isVisible());
@@ -155,6 +170,7 @@ void TestPropsEdit::aDrawingThatCannotBeOpenedStartsNothing()
     QVERIFY(host->start());
     Newlib *w = editorOnDrawing();
     toolButton(w, "Command12")->click();
+    QVERIFY(editEnded(w));
     QCOMPARE(fx->dialogs.titles(), QStringList({"Drawing Not Opened"}));
     QVERIFY(fx->dialogs.prompts().first().contains("The file is locked."));
     QCOMPARE(host->events("start").size(), 1);
@@ -191,6 +207,7 @@ void TestPropsEdit::cadGoneBeforeOpeningAsksInTheEditorsWords()
     fx->dialogs.answers = {answer};
     Newlib *w = editorOnDrawing();
     toolButton(w, "Command12")->click();
+    QVERIFY(editEnded(w));
 
     QCOMPARE(fx->dialogs.titles(), QStringList({"AutoCAD Not Loaded"}));
     QCOMPARE(fx->dialogs.prompts(), QStringList({"AutoCAD is Not Loaded\r\nWould you like to Load AutoCAD?"}));
@@ -224,11 +241,72 @@ void TestPropsEdit::anEditCutShortIsSaid()
     Newlib *w = editorOnDrawing();
     textArea(w, "Text3")->clear();
     toolButton(w, "Command12")->click();
+    QVERIFY(editEnded(w));
 
     QCOMPARE(fx->dialogs.titles(), QStringList{title});
     QCOMPARE(fx->dialogs.prompts(), QStringList{prompt.arg(path)});
     QCOMPARE(textArea(w, "Text3")->toPlainText(), "Drawing Name: " + path + "\n\nold comments");
     QVERIFY(w->isVisible());
+}
+
+// The CAD program answers the opening of the drawing late, when the test
+// lets it: meanwhile the window's thread takes the user's keys, the editor
+// stays out of the way, a second press starts nothing, and the edit is
+// made once, when the answer comes.
+void TestPropsEdit::theEditorAnswersWhileTheCadProgramOpens()
+{
+    host->script()["fail"] = QJsonArray{QJsonObject{{"member", "Documents.Open"}, {"hold", true}}};
+    host->script()["input"] = QJsonArray{cadtest::text("new comments"), cadtest::text("kw1, kw2")};
+    QVERIFY(host->start());
+    Newlib *w = editorOnDrawing();
+    // A press that waited in place would return only with the answer: the
+    // answer is then let go from within that wait, so the test ends either way.
+    bool returned = false;
+    QTimer fallback;
+    connect(&fallback, &QTimer::timeout, this, [&] {
+        if (!returned && !host->calls("Documents.Open").isEmpty())
+            cad::testing::releaseHeld(host->app());
+    });
+    fallback.start(10);
+    toolButton(w, "Command12")->click();
+    returned = true;
+    QVERIFY2(w->isEditingProperties(), "the Edit button came back only with the CAD program's answer");
+    QVERIFY(QTest::qWaitFor([this] { return !host->calls("Documents.Open").isEmpty(); }, 60000));
+    QVERIFY(!w->isVisible());
+
+    QLineEdit other;
+    other.show();
+    QTest::keyClicks(&other, "typed");
+    QCOMPARE(other.text(), QString("typed"));
+    toolButton(w, "Command12")->click();
+    QVERIFY(w->isEditingProperties());
+    QCOMPARE(fx->dialogs.titles(), QStringList());
+
+    cad::testing::releaseHeld(host->app());
+    QVERIFY(editEnded(w));
+    QCOMPARE(documentCalls(), QStringList({"Documents.Open " + path, "Document.SendCommand .DWGPROPS\r",
+                                           "Document.SendCommand .qsave\r", "Document.Close false"}));
+    QCOMPARE(textArea(w, "Text3")->toPlainText(), "Drawing Name: " + path + "\n\nnew comments");
+    QVERIFY(w->isVisible());
+    QCOMPARE(fx->dialogs.titles(), QStringList());
+}
+
+// The program ends while the CAD program holds the drawing's opening: the
+// editor, out of the way, is unloaded and takes its edit with it; the
+// answer that comes later reaches nothing, and nothing is said.
+void TestPropsEdit::anEditorUnloadedMeanwhileHearsNoMore()
+{
+    host->script()["fail"] = QJsonArray{QJsonObject{{"member", "Documents.Open"}, {"hold", true}}};
+    QVERIFY(host->start());
+    QPointer<Newlib> w = editorOnDrawing();
+    toolButton(w, "Command12")->click();
+    QVERIFY(QTest::qWaitFor([this] { return !host->calls("Documents.Open").isEmpty(); }, 60000));
+
+    platform::forms::unloadAll();
+    QVERIFY(QTest::qWaitFor([&w] { return w.isNull(); }, 60000));
+    cad::testing::releaseHeld(host->app());
+    QCOMPARE(documentCalls(), QStringList{"Documents.Open " + path});
+    QCOMPARE(fx->dialogs.titles(), QStringList());
 }
 
 QTEST_MAIN(TestPropsEdit)

@@ -7,7 +7,7 @@
 //   host.script()["variables"] = QJsonObject{{"FILEDIA", 0}};
 //   host.script()["input"] = QJsonArray{cadtest::point(1, 2, 0)};
 //   QVERIFY(host.start());                 // running, as if the user had started it
-//   // or: host.registerAs("AutoCAD.Application.20");  createInstance starts it
+//   // or: host.registerAs("AutoCAD.Application.20");  createInstanceAsync starts it
 //   ... run the code under test ...
 //   QCOMPARE(host.calls("Document.SendCommand").at(0).args.at(0).toString(), expected);
 //
@@ -16,7 +16,8 @@
 #include "cad/cad.h"
 #include "cad/classregistry.h"
 #include "cad/endpoint.h"
-#include "cad/testing.h"
+#include "support/cad_answer.h"
+#include "support/cad_testing.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -94,7 +95,7 @@ public:
         const QDeadlineTimer deadline(60000);
         while (!deadline.hasExpired()) {
             try {
-                cad::runningInstance("AutoCAD.Application");
+                answer(cad::runningInstanceAsync("AutoCAD.Application"));
                 return true;
             } catch (const cad::Error &) {
             }
@@ -108,14 +109,14 @@ public:
     }
 
     // Registers the stand-in with this script under `progId`, so that
-    // cad::createInstance(progId) starts it.
+    // cad::createInstanceAsync(progId) starts it.
     void registerAs(const QString &progId, const QStringList &extra = {})
     {
         writeScript();
         cad::registerClass(progId, cad::ClassEntry{program(), arguments(extra)});
     }
 
-    cad::Application app() const { return cad::runningInstance("AutoCAD.Application"); }
+    cad::Application app() const { return answer(cad::runningInstanceAsync("AutoCAD.Application")); }
 
     // The automation calls received, in order; only those of `member` when given.
     QList<Call> calls(const QString &member = {}) const

@@ -68,6 +68,8 @@ inline int colleague(const QStringList &args)
                    return true;
                }).has_value();
     }
+    // The editor's rename or delete is made off its window's thread.
+    done = QTest::qWaitFor([editor] { return !editor->isWriting(); }, 60000) && done;
     say("done");
     const QStringList expected = op == "delete" ? QStringList{"Library Delete Confirmation"} : QStringList{};
     const bool told = dialogs.titles() == expected;
