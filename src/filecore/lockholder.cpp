@@ -417,6 +417,7 @@ void HolderRenewals::Shared::start(const std::shared_ptr<Shared> &self)
     ::pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
     const auto run = [](void *shared) -> void * {
         const std::unique_ptr<std::shared_ptr<Shared>> own(static_cast<std::shared_ptr<Shared> *>(shared));
+        ::pthread_setname_np(::pthread_self(), "lock renewal");
         (*own)->run();
         return nullptr;
     };

@@ -842,8 +842,15 @@ private slots:
         const QString held = shared + "/" + FileLock::holderName("Doors.lst");
         QVERIFY(putBytes(list, ""));
         const auto age = [](const QString &path) { return ::time(nullptr) - statOf(path).st_mtim.tv_sec; };
-        const auto threads = [] { return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
-        const qsizetype before = threads();
+        // The renewing threads of this process, by the name they give themselves.
+        const auto threads = [] {
+            const QDir tasks(QStringLiteral("/proc/self/task"));
+            const QStringList all = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            return std::count_if(all.begin(), all.end(),
+                                 [&](const QString &task) { return fileBytes(tasks.filePath(task + "/comm")) == "lock renewal\n"; });
+        };
+        // Those of the locks of the cases before this one end by themselves.
+        QTRY_COMPARE_WITH_TIMEOUT(threads(), 0, 60000);
         LockWait wait;
         wait.renewals = std::make_shared<HolderRenewals>(1);
         for (int write = 0; write < 3; ++write) {
@@ -855,12 +862,12 @@ private slots:
                 QVERIFY(setAge(held, 10));
                 QTRY_VERIFY_WITH_TIMEOUT(age(held) < 5, 60000);
                 QVERIFY(lock.takenOver().ok());
-                QCOMPARE(threads(), before + 1);
+                QCOMPARE(threads(), 1);
             }
             QVERIFY(!QFile::exists(held));
         }
         wait.renewals.reset();
-        QTRY_COMPARE_WITH_TIMEOUT(threads(), before, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(threads(), 0, 60000);
     }
 
     // Two writers that this machine cannot tell apart by what they share
