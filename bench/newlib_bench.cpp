@@ -31,6 +31,11 @@
 //                              paint_median_ms and paint_p95_ms, the paint
 //                              alone, after the list is laid out (the pick
 //                              of the file is painted before each press)
+//   AddFloor/lines:N           the floor of an Add: the line it adds
+//                              appended to the same list file thirty times,
+//                              each opened, written, synced (fsync) and
+//                              closed, and nothing else (10,000,000 lines):
+//                              p95_ms and median_ms
 //   PeakMemory/shown:S         a program just started shows the
 //                              10,000,000-line library in its main window
 //                              (S 0, the reference), and the library editor
@@ -51,6 +56,7 @@
 //   add_10m_p95_ms=... add_1k_p95_ms=... add_p95_ratio=...
 //   editor_peak_mb=... main_peak_mb=... editor_peak_ratio=... library_button_peak_mb=...
 //   add_10m_paint_p95_ms=... add_1k_paint_p95_ms=...
+//   add_10m_floor_p95_ms=... add_10m_floor_ratio=... (AddToRepaint's p95 over the floor's)
 #include "../tests/support/appenv.h"
 #include "../tests/support/controls.h"
 
@@ -74,13 +80,13 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -89,7 +95,9 @@
 #include <map>
 #include <memory>
 #include <ctime>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -360,12 +368,17 @@ struct Adding {
     }
 
     // Whether the list shows `rows` rows, once the events that say so have
-    // come (at once where the press itself lists the drawing).
+    // come (at once where the press itself lists the drawing). The window's
+    // thread sleeps until an event comes, as the program's own loop does
+    // (processEvents() given a time does not wait for events: it would spin,
+    // and take a processor from the write it waits for).
     bool listed(int rows) const
     {
-        QDeadlineTimer limit(60000);
-        while (drawingList->count() < rows && !limit.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        QTimer limit;
+        limit.setSingleShot(true);
+        limit.start(60000);
+        while (drawingList->count() < rows && limit.isActive())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         return drawingList->count() == rows;
     }
 
@@ -431,13 +444,44 @@ void pressesToPaint(benchmark::State &state, Repaint repaint, std::map<int, doub
     state.counters["paint_p95_ms"] = percentile(paint, 0.95);
 }
 
-std::map<int, double> g_paintP95;
+std::map<int, double> g_paintP95, g_floorP95;
+
+// The durable append alone, the floor of an Add: thirty times the line an
+// Add writes appended to the same list file on the same disk, each opened,
+// written, synced and closed, as the Add does it, with no lock, no check
+// and no window.
+void AddFloor(benchmark::State &state)
+{
+    const int lines = int(state.range(0));
+    Fixture &f = fixture();
+    f.writeList(lines);
+    const QByteArray path = QFile::encodeName(f.listFile(lines));
+    const QByteArray line = QFile::encodeName(QDir(f.drawings).filePath(QStringLiteral("New_Door.dwg"))) + ";NEW_DOOR\r\n";
+    std::vector<double> ms;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        const bool written = fd >= 0 && ::write(fd, line.constData(), size_t(line.size())) == line.size() && ::fsync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        ms.push_back(clock.nsecsElapsed() / 1e6);
+        state.SetIterationTime(ms.back() / 1000);
+        if (!written) {
+            state.SkipWithError("the line was not appended");
+            break;
+        }
+    }
+    state.counters["p95_ms"] = g_floorP95[lines] = percentile(ms, 0.95);
+    state.counters["median_ms"] = median(ms);
+}
 
 void AddToRepaint(benchmark::State &state) { pressesToPaint(state, Repaint::WholeList, g_repaintP95); }
 BENCHMARK(AddToRepaint)->ArgName("lines")->Arg(kManyLines)->Arg(kFewLines)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 
 void AddToPaint(benchmark::State &state) { pressesToPaint(state, Repaint::Marked, g_paintP95); }
 BENCHMARK(AddToPaint)->ArgName("lines")->Arg(kManyLines)->Arg(kFewLines)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
+BENCHMARK(AddFloor)->ArgName("lines")->Arg(kManyLines)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 
 // Where the 10,000,000-line library is shown in a program just started.
 enum class Shown { MainWindow = 0, BesideTheEditor = 1, AfterTheLibraryButton = 2 };
@@ -546,5 +590,7 @@ int main(int argc, char **argv)
                     g_repaintP95[kManyLines], g_repaintP95[kFewLines], ratio(g_repaintP95[kManyLines], g_repaintP95[kFewLines]),
                     beside, alone, ratio(beside, alone), g_peakMb[int(Shown::AfterTheLibraryButton)]);
         std::printf("add_10m_paint_p95_ms=%.2f add_1k_paint_p95_ms=%.2f\n", g_paintP95[kManyLines], g_paintP95[kFewLines]);
+        std::printf("add_10m_floor_p95_ms=%.2f add_10m_floor_ratio=%.2f\n", g_floorP95[kManyLines],
+                    ratio(g_repaintP95[kManyLines], g_floorP95[kManyLines]));
     });
 }

@@ -194,21 +194,26 @@ bool isLockFileFault(int error)
 int openLockFile(const Folder &folder, const QString &name, FileFault &fault)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        // Every user of a shared folder must be able to take the lock: it
-        // appears at its name with the rights for that, never first with
-        // what the umask leaves and opened up after.
-        int fd = makeWholeFile(folder, name, QByteArray(), 0666, fault);
-        if (fd >= 0)
-            return fd;
-        if (fault.error != EEXIST)
+        // The lock file is there, but for the first change of the file:
+        // opened as it is, and made only where it is missing.
+        int fd = folder.openBeneath(name, O_RDWR | O_NOFOLLOW, 0, fault);
+        if (fd < 0 && fault.error == ENOENT) {
+            // Every user of a shared folder must be able to take the lock:
+            // it appears at its name with the rights for that, never first
+            // with what the umask leaves and opened up after.
+            fd = makeWholeFile(folder, name, QByteArray(), 0666, fault);
+            if (fd >= 0)
+                return fd;
+            if (fault.error == EEXIST)
+                continue;   // made by another meanwhile
             return -1;
-        fd = folder.openBeneath(name, O_RDWR | O_NOFOLLOW, 0, fault);
-        if (fd < 0 && fault.error == ENOENT)
-            continue;   // removed between the two opens
+        }
         if (fd >= 0 && (fault = plainFileCheck(fd)).ok())
             return fd;
         if (fd >= 0)
             ::close(fd);
+        if (fault.kind == FileFault::FolderMoved)
+            return -1;
         // The lock file is named only where it is the trouble; a folder
         // moved away, a read-only file system or a failing disk is said as
         // itself.
@@ -347,7 +352,8 @@ FileLock::FileLock(const Folder &folder, const QString &name, const LockWait &wa
     if (m_fault.ok())
         m_fault = takeHolder(m_folder, m_holderName, waiter, m_holder, holderFd);
     if (holderFd >= 0)
-        m_renewal = std::make_shared<HolderRenewal>(holderFd, m_holder.text().size());
+        m_renewal = wait.renewals ? std::make_shared<HolderRenewal>(holderFd, m_holder.text().size(), wait.renewals)
+                                  : std::make_shared<HolderRenewal>(holderFd, m_holder.text().size());
     if (m_fault.ok() && wait.locked && !wait.locked()) {
         m_renewal.reset();
         if (m_holder.file.isSet())

@@ -62,6 +62,10 @@ struct LockWait {
     // decides, in one step with the writer, so that a change given up is
     // surely not made and one begun is surely made whole.
     std::function<bool()> locked = {};
+    // The thread that renews the holder file while the lock is held, kept
+    // across changes by one who makes many (a window's writes); without
+    // one, each lock starts a thread of its own.
+    std::shared_ptr<HolderRenewals> renewals = {};
 };
 
 class FileLock {

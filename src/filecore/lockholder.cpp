@@ -9,9 +9,12 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -372,8 +375,37 @@ bool removeDeadHolder(const Folder &folder, const QString &name, const FileIdent
     return false;
 }
 
-HolderRenewal::HolderRenewal(int fd, qint64 length, int everyMs) : m_fd(fd), m_length(length), m_everyMs(everyMs)
+struct HolderRenewals::Shared {
+    explicit Shared(int every) : everyMs(every) {}
+    // Starts the thread, unless one of this process renews already (a
+    // process forked from this one has none). With `mutex` held.
+    void start(const std::shared_ptr<Shared> &self);
+    void run();
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    const int everyMs;
+    std::vector<HolderRenewal::Held *> held;   // renewed at every round
+    bool stop = false;
+    bool running = false;
+    pid_t runningIn = 0;
+};
+
+HolderRenewals::HolderRenewals(int everyMs) : m_shared(std::make_shared<Shared>(everyMs)) {}
+
+HolderRenewals::~HolderRenewals()
 {
+    {
+        const std::lock_guard lock(m_shared->mutex);
+        m_shared->stop = true;
+    }
+    m_shared->wake.notify_one();
+}
+
+void HolderRenewals::Shared::start(const std::shared_ptr<Shared> &self)
+{
+    if (running && runningIn == ::getpid())
+        return;
     // A small stack: the thread does little. It is also a stack of its own,
     // not one cached from an ended thread, whose identity a process forked
     // from a threaded one may share with a thread still running in its
@@ -381,63 +413,97 @@ HolderRenewal::HolderRenewal(int fd, qint64 length, int everyMs) : m_fd(fd), m_l
     pthread_attr_t attributes;
     ::pthread_attr_init(&attributes);
     ::pthread_attr_setstacksize(&attributes, 256 * 1024);
-    const auto run = [](void *renewal) -> void * {
-        static_cast<HolderRenewal *>(renewal)->run();
+    // Nobody waits for it: it ends by itself, and takes its share with it.
+    ::pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    const auto run = [](void *shared) -> void * {
+        const std::unique_ptr<std::shared_ptr<Shared>> own(static_cast<std::shared_ptr<Shared> *>(shared));
+        ::pthread_setname_np(::pthread_self(), "lock renewal");
+        (*own)->run();
         return nullptr;
     };
-    m_running = ::pthread_create(&m_thread, &attributes, run, this) == 0;
+    auto *shared = new std::shared_ptr<Shared>(self);
+    pthread_t thread {};
+    running = ::pthread_create(&thread, &attributes, run, shared) == 0;
+    if (running)
+        runningIn = ::getpid();
+    else
+        delete shared;
     ::pthread_attr_destroy(&attributes);
+}
+
+void HolderRenewals::Shared::run()
+{
+    // Ten seconds with nothing to renew, and the thread ends: a writer that
+    // writes seldom keeps none, and its next lock starts another.
+    constexpr auto kIdle = std::chrono::seconds(10);
+    std::unique_lock lock(mutex);
+    auto lastHeld = std::chrono::steady_clock::now();
+    while (!wake.wait_for(lock, std::chrono::milliseconds(everyMs), [this] { return stop; })) {
+        for (HolderRenewal::Held *one : held)
+            one->renew();
+        const auto now = std::chrono::steady_clock::now();
+        if (!held.empty())
+            lastHeld = now;
+        else if (now - lastHeld >= kIdle)
+            break;
+    }
+    running = false;
+}
+
+HolderRenewal::HolderRenewal(int fd, qint64 length, int everyMs)
+    : HolderRenewal(fd, length, std::make_shared<HolderRenewals>(everyMs))
+{
+}
+
+HolderRenewal::HolderRenewal(int fd, qint64 length, const std::shared_ptr<HolderRenewals> &renewals)
+    : m_renewals(renewals), m_held{fd, length, false, {}}
+{
+    const std::shared_ptr<HolderRenewals::Shared> &shared = m_renewals->m_shared;
+    const std::lock_guard lock(shared->mutex);
+    shared->held.push_back(&m_held);
+    shared->start(shared);
 }
 
 HolderRenewal::~HolderRenewal()
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_stop = true;
-    }
-    m_wake.notify_one();
-    if (m_running)
-        ::pthread_join(m_thread, nullptr);
-    ::close(m_fd);
+    // Out of the thread's rounds, and closed, before the holder file is let
+    // go: the thread never writes to it again.
+    HolderRenewals::Shared &shared = *m_renewals->m_shared;
+    const std::lock_guard lock(shared.mutex);
+    std::erase(shared.held, &m_held);
+    ::close(m_held.fd);
 }
 
 void HolderRenewal::keepFresh(int fd)
 {
-    const std::lock_guard lock(m_mutex);
-    m_fresh.push_back(fd);
+    const std::lock_guard lock(m_renewals->m_shared->mutex);
+    m_held.fresh.push_back(fd);
 }
 
 void HolderRenewal::stopKeepingFresh(int fd)
 {
-    const std::lock_guard lock(m_mutex);
-    std::erase(m_fresh, fd);
+    const std::lock_guard lock(m_renewals->m_shared->mutex);
+    std::erase(m_held.fresh, fd);
 }
 
 bool HolderRenewal::lapsed()
 {
-    const std::lock_guard lock(m_mutex);
-    renew();
-    return m_lapsed;
+    const std::lock_guard lock(m_renewals->m_shared->mutex);
+    m_held.renew();
+    return m_held.lapsed;
 }
 
-void HolderRenewal::run()
-{
-    std::unique_lock lock(m_mutex);
-    while (!m_wake.wait_for(lock, std::chrono::milliseconds(m_everyMs), [this] { return m_stop; }))
-        renew();
-}
-
-void HolderRenewal::renew()
+void HolderRenewal::Held::renew()
 {
     // Its last byte written again as it is: the text stays, the share gives
     // it the time of now. The time it had tells how long it went without.
-    const qint64 before = modifiedAt(m_fd), after = writtenNow(m_fd, off_t(m_length - 1), '\n');
+    const qint64 before = modifiedAt(fd), after = writtenNow(fd, off_t(length - 1), '\n');
     if (before > 0 && after > 0 && after - before > kLapseSeconds)
-        m_lapsed = true;
+        lapsed = true;
     // A temporary file is written as a whole, not byte by byte: only its
     // time is set.
-    for (const int fd : m_fresh)
-        ::futimens(fd, nullptr);
+    for (const int one : fresh)
+        ::futimens(one, nullptr);
 }
 
 } // namespace platform

@@ -20,11 +20,9 @@
 #include <QByteArray>
 #include <QString>
 
-#include <condition_variable>
-#include <mutex>
+#include <memory>
 #include <vector>
 
-#include <pthread.h>
 #include <sys/types.h>
 
 namespace platform {
@@ -103,17 +101,41 @@ void releaseHolderFile(const Folder &folder, const QString &name, const FileIden
 // is put back rather than lost. False when it was not removed.
 bool removeDeadHolder(const Folder &folder, const QString &name, const FileIdentity &file);
 
+// The thread that keeps the holder files of held locks fresh (HolderRenewal).
+// A writer that takes lock after lock (a window's writes, one a press) keeps
+// one across them, so that no thread is started, and none waited for, at
+// every lock; made without one, a renewal has a thread of its own. The
+// thread is started with the first renewal, and ends on its own once it has
+// had nothing to renew for a while, or once this is let go: nothing ever
+// waits for it to end.
+class HolderRenewals {
+public:
+    explicit HolderRenewals(int everyMs = kRenewMs);
+    ~HolderRenewals();
+    HolderRenewals(const HolderRenewals &) = delete;
+    HolderRenewals &operator=(const HolderRenewals &) = delete;
+
+private:
+    friend class HolderRenewal;
+    struct Shared;   // what the thread shares with the renewals
+    std::shared_ptr<Shared> m_shared;
+};
+
 // Keeps a held lock's holder file fresh while the lock is held, from a
-// thread of its own (the writer itself may be busy for longer than the
-// lapse, copying a long list), and with it the temporary files the writer
-// makes while it writes them. Started as the lock is taken, stopped as it
-// is let go.
+// thread other than the writer's (the writer itself may be busy for longer
+// than the lapse, copying a long list), and with it the temporary files the
+// writer makes while it writes them. Made as the lock is taken, let go as
+// it is let go.
 class HolderRenewal {
 public:
     // Renews the holder file open at `fd`, whose text is `length` bytes,
-    // every `everyMs`; the descriptor is the renewal's, closed with it.
+    // every `everyMs`, from a thread of its own; the descriptor is the
+    // renewal's, closed with it.
     HolderRenewal(int fd, qint64 length, int everyMs = kRenewMs);
-    // Stops renewing, at once: the thread is woken, not waited out.
+    // The same from the thread of `renewals`.
+    HolderRenewal(int fd, qint64 length, const std::shared_ptr<HolderRenewals> &renewals);
+    // Stops renewing, at once: the descriptor is closed before this returns,
+    // and the thread is not waited for.
     ~HolderRenewal();
     HolderRenewal(const HolderRenewal &) = delete;
     HolderRenewal &operator=(const HolderRenewal &) = delete;
@@ -129,20 +151,18 @@ public:
     // it for dead and the lock over.
     bool lapsed();
 
-private:
-    void run();
-    void renew(); // with m_mutex held
+    // One holder file as its thread renews it.
+    struct Held {
+        int fd;
+        qint64 length;
+        bool lapsed = false;
+        std::vector<int> fresh;   // the temporary files kept fresh with it
+        void renew();
+    };
 
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    const int m_fd;
-    const qint64 m_length;
-    const int m_everyMs;
-    bool m_stop = false;
-    bool m_lapsed = false;
-    std::vector<int> m_fresh;   // the temporary files kept fresh with it
-    pthread_t m_thread {};
-    bool m_running = false;
+private:
+    std::shared_ptr<HolderRenewals> m_renewals;
+    Held m_held;
 };
 
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include "dwg/dwgthumbnail.h"
 #include "libedit/drawingpreview.h"
+#include "libedit/heldcontrols.h"
 #include "libedit/librarybox.h"
 #include "libedit/listsurvey.h"
 #include "libedit/pathlist.h"
@@ -62,6 +63,8 @@ Newlib::Newlib(libedit::EditorLinks links) : m_links(std::move(links))
     build();
     m_preview = std::make_unique<libedit::DrawingPreview>(thumbnail, fileSizeBox, commentsBox, keywordsBox);
     m_survey = new libedit::ListSurvey(this, m_links.beforeSurveyLine);
+    m_held = new libedit::HeldControls(this, {newLibraryFrame, renameFrame, deleteFrame, pathFrame, listButtonsFrame,
+                                              moveFrame, closingFrame});
     nameControls();
 }
 

@@ -49,6 +49,7 @@ class ListChange;
 
 namespace libedit {
 class DrawingPreview;
+class HeldControls;
 class LibraryBox;
 class ListLinesView;
 class ListSurvey;
@@ -235,6 +236,7 @@ private:
     libedit::ListSurvey *m_survey;    // adds up fsize for the list shown
     libedit::PropertiesEditRun *m_propertiesEdit = nullptr;   // the properties edit under way, none when none
     platform::LockedWrites *m_writes; // the changes of the list, off the window's thread
+    libedit::HeldControls *m_held;    // what a change of the list under way holds
     bool m_giveUpTold = false;        // the close gave up a change and said so
     library::ListFile m_list;         // the list file List1 shows (none when none)
     bool m_keepLabel = false;         // a move keeps the label shown

@@ -5,6 +5,7 @@
 
 #include "dwg/dwgthumbnail.h"
 #include "libedit/drawingpreview.h"
+#include "libedit/heldcontrols.h"
 #include "libedit/librarybox.h"
 #include "libedit/locknotice.h"
 #include "filecore/filefault.h"
@@ -199,8 +200,7 @@ void Newlib::writeList(std::function<ListWrite(library::ListFile &, const platfo
 // about to change. The drawing list, the file lists and the preview answer.
 void Newlib::holdEdits(bool held)
 {
-    for (QWidget *frame : {newLibraryFrame, renameFrame, deleteFrame, pathFrame, listButtonsFrame, moveFrame, closingFrame})
-        frame->setEnabled(!held);
+    m_held->hold(held);
 }
 
 bool Newlib::refuseWhileWriting()

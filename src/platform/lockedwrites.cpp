@@ -13,7 +13,7 @@ namespace platform {
 LockedWrites::LockedWrites(QWidget *parent, QString subject, int waitMs)
     // The program keeps the pool once this is gone, until its writes are over.
     : QFrame(parent), m_pool(new QThreadPool(QCoreApplication::instance())), m_subject(std::move(subject)),
-      m_waitMs(waitMs),
+      m_waitMs(waitMs), m_renewals(std::make_shared<HolderRenewals>()),
       m_text(new QLabel(this)), m_giveUpButton(new QPushButton(QStringLiteral("Give Up"), this))
 {
     m_pool->setMaxThreadCount(1);

@@ -73,6 +73,9 @@ private:
     QThreadPool *m_pool;   // one thread; outlives this while writes end (see the destructor)
     const QString m_subject;
     const int m_waitMs;
+    // Renews the lock of each write in turn: no thread started and ended at
+    // every write. Shared with the writes, which may outlive this.
+    const std::shared_ptr<HolderRenewals> m_renewals;
     std::vector<std::shared_ptr<Job>> m_jobs;
     QLabel *m_text;
     QPushButton *m_giveUpButton;
@@ -107,9 +110,12 @@ void LockedWrites::run(Write write, Done done, const QString &subject)
         done(result);
     });
     watch(job, watcher, subject.isEmpty() ? m_subject : subject);
-    watcher->setFuture(QtConcurrent::run(m_pool, [job, write = std::move(write), ms = m_waitMs](QPromise<Result> &promise) mutable {
+    watcher->setFuture(QtConcurrent::run(m_pool, [job, write = std::move(write), ms = m_waitMs,
+                                                  renewals = m_renewals](QPromise<Result> &promise) mutable {
         promise.setProgressRange(0, INT_MAX);
-        promise.addResult(write(job->wait(ms, promise)));
+        LockWait wait = job->wait(ms, promise);
+        wait.renewals = renewals;
+        promise.addResult(write(wait));
     }));
 }
 

@@ -146,6 +146,7 @@ private slots:
     void renameOrDeleteElsewhereWaitsForTheListAndIsTold();
     void aWriteWaitingForAnotherWriterLeavesTheWindowAnswering_data();
     void aWriteWaitingForAnotherWriterLeavesTheWindowAnswering();
+    void controlsHeldOnlyWhileAWriteWaits();
     void aLibraryChangeWaitingForAnotherWriterLeavesTheWindowAnswering_data();
     void aLibraryChangeWaitingForAnotherWriterLeavesTheWindowAnswering();
     void totals();
@@ -1415,6 +1416,38 @@ void TestNewlib::aWriteWaitingForAnotherWriterLeavesTheWindowAnswering()
         QVERIFY(!fx->editor());
     else
         QCOMPARE(fx->shown().size(), added ? 2 : 1);
+}
+
+// A press that writes leaves the controls that would change the list as
+// they look (a write made at once paints none of them twice), but takes no
+// press of them until the write is made; one that waits for another
+// writer's lock shows them held, and the Add pressed again meanwhile adds
+// nothing more.
+void TestNewlib::controlsHeldOnlyWhileAWriteWaits()
+{
+    fx->file("a.dwg");
+    fx->file("b.dwg");
+    fx->env->writeIndex({"Lib"});
+    const QString file = fx->env->writeList("Lib", {fx->line("a.dwg", "A")});
+    Newlib *w = fx->open();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    EditorFixture::choose(libraryBox(w, "Combo2"), "Lib");
+    fx->pick({"b.dwg"});
+    auto other = std::make_unique<platform::FileLock>(file);
+    QVERIFY(other->isLocked());
+    auto *buttons = w->findChild<QGroupBox *>("Frame6");
+    QToolButton *add = toolButton(w, "Command1");
+    add->click();
+    QVERIFY(w->isWriting());
+    QVERIFY(buttons->isEnabled() && add->isEnabled());
+    QTest::mouseClick(add, Qt::LeftButton);
+    QTRY_VERIFY(!buttons->isEnabled());
+    other.reset();
+    fx->waitForWrites();
+    QTRY_VERIFY(buttons->isEnabled());
+    QCOMPARE(AppEnv::lines(file), QStringList({fx->line("a.dwg", "A"), fx->line("b.dwg", "B")}));
+    QCOMPARE(fx->dialogs.titles(), QStringList());
 }
 
 void TestNewlib::aLibraryChangeWaitingForAnotherWriterLeavesTheWindowAnswering_data()

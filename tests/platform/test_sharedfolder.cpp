@@ -831,6 +831,45 @@ private slots:
         ::close(tempFd);
     }
 
+    // A writer that takes lock after lock (a window's writes) keeps one
+    // thread renewing them: each lock's holder file is renewed while it is
+    // held, however long the write, and removed as it is let go; no thread
+    // is started for the next lock, and the thread ends by itself once the
+    // writer lets its renewals go.
+    void renewalsKeptAcrossLocks()
+    {
+        const QString shared = sharedFolder(), list = shared + "/Doors.lst";
+        const QString held = shared + "/" + FileLock::holderName("Doors.lst");
+        QVERIFY(putBytes(list, ""));
+        const auto age = [](const QString &path) { return ::time(nullptr) - statOf(path).st_mtim.tv_sec; };
+        // The renewing threads of this process, by the name they give themselves.
+        const auto threads = [] {
+            const QDir tasks(QStringLiteral("/proc/self/task"));
+            const QStringList all = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            return std::count_if(all.begin(), all.end(),
+                                 [&](const QString &task) { return fileBytes(tasks.filePath(task + "/comm")) == "lock renewal\n"; });
+        };
+        // Those of the locks of the cases before this one end by themselves.
+        QTRY_COMPARE_WITH_TIMEOUT(threads(), 0, 60000);
+        LockWait wait;
+        wait.renewals = std::make_shared<HolderRenewals>(1);
+        for (int write = 0; write < 3; ++write) {
+            {
+                const FileLock lock(Folder(shared), QStringLiteral("Doors.lst"), wait);
+                QVERIFY(lock.isLocked());
+                // Written ten seconds ago, as a long write leaves it: renewed
+                // since, and not taken for a lapse.
+                QVERIFY(setAge(held, 10));
+                QTRY_VERIFY_WITH_TIMEOUT(age(held) < 5, 60000);
+                QVERIFY(lock.takenOver().ok());
+                QCOMPARE(threads(), 1);
+            }
+            QVERIFY(!QFile::exists(held));
+        }
+        wait.renewals.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(threads(), 0, 60000);
+    }
+
     // Two writers that this machine cannot tell apart by what they share
     // (clones of one image: one machine id and another boot; machines with
     // no machine id and one host name), or whose clocks are a day apart:
