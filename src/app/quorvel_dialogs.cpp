@@ -18,6 +18,7 @@ dialogs::Host Quorvel::dialogHost() const
     host.userIni = state.userIni;
     host.userName = state.userName;
     host.settingsWriter = state.settingsWriter;
+    host.inserts = state.options.inserts;
     host.options = [&state] {
         return dialogs::MainOptions{state.options.keepFiledia, state.options.activateCad, state.alwaysOnTop};
     };

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -237,7 +238,7 @@ void Xattach::Form_Load()
     }
     platform::SetAlwaysOnTop(this, true);
     loadProjectControls();
-    readDimscale();
+    readDimscale(this, {});
     showHandedDrawing();
 }
 
@@ -273,24 +274,49 @@ void Xattach::showDrawing(const QString &path)
     thumbnail->setDwgFileName(path);
 }
 
-void Xattach::readDimscale()
+void Xattach::readDimscale(QObject *context, std::function<void()> done)
 {
+    const auto finished = [done] {
+        if (done)
+            done();
+    };
+    // No drawing open, or a call refused: the box stays empty, as without
+    // a CAD program.
+    const auto passOver = [finished](const cad::Error &) { finished(); };
+    const QPointer<QLineEdit> box = drawingScaleBox;
+    const auto read = [context, box, finished, passOver](const cad::Application &app) {
+        cad::onAnswer(
+            app.ActiveDocumentAsync(), context,
+            [context, app, box, finished, passOver](const cad::Document &doc) {
+                cad::Application shown = app;
+                cad::onAnswer(
+                    shown.setVisibleAsync(true), context,
+                    [context, doc, box, finished, passOver](const QJsonValue &) {
+                        cad::onAnswer(
+                            doc.GetVariableAsync(QStringLiteral("dimscale")), context,
+                            // The drawing held keeps its connection open
+                            // until the answer comes.
+                            [doc, box, finished](const QVariant &v) {
+                                const double scale = v.toDouble();
+                                if (box)
+                                    box->setText(scale == 0 ? QStringLiteral("1") : cad::number(scale));
+                                finished();
+                            },
+                            passOver);
+                    },
+                    passOver);
+            },
+            passOver);
+    };
     // The insertion that opened the dialog has reached the CAD program
     // already; a later reading (Insert after a start) finds it afresh.
-    std::optional<cad::Application> app = std::exchange(m_session, std::nullopt);
-    if (!app)
-        app = insert::runningCad();
-    if (!app)
-        return;
-    try {
-        const cad::Document doc = app->ActiveDocument();
-        app->setVisible(true);
-        const QVariant v = doc.GetVariable(QStringLiteral("dimscale"));
-        const double scale = v.toDouble();
-        drawingScaleBox->setText(scale == 0 ? QStringLiteral("1") : cad::number(scale));
-    } catch (const cad::Error &) {
-        // No drawing open: the box stays empty, as without a CAD program.
-    }
+    if (const std::optional<cad::Application> session = std::exchange(m_session, std::nullopt))
+        return read(*session);
+    insert::runningCad(context, [read, finished](std::optional<cad::Application> app) {
+        if (!app)
+            return finished();
+        read(*app);
+    });
 }
 
 void Xattach::presetScale(const QString &storedScale)
