@@ -96,6 +96,71 @@ QString sizeText(const QString &path)
     return QString::number(qint64(std::rint(double(fi.size()) / 1024.0))) + QStringLiteral(" KB");
 }
 
+// One reading of the active drawing's DIMSCALE into the drawing scale box,
+// then `done`. A child of `context`, which takes it along when it goes: it
+// holds the CAD program's connection until its answers are in, and lets it
+// go with itself, never from within an answer.
+class DimscaleReading : public QObject {
+public:
+    DimscaleReading(QObject *context, QLineEdit *box, std::function<void()> done)
+        : QObject(context), m_box(box), m_done(std::move(done))
+    {
+    }
+
+    void start(std::optional<cad::Application> session)
+    {
+        if (session)
+            return read(*session);
+        insert::runningCad(this, [this](std::optional<cad::Application> app) {
+            if (!app)
+                return finish();
+            read(*app);
+        });
+    }
+
+private:
+    // No drawing open, or a call refused: the box stays empty, as without
+    // a CAD program.
+    void read(const cad::Application &app)
+    {
+        m_app = app;
+        cad::onAnswer(
+            m_app->ActiveDocumentAsync(), this,
+            [this](const cad::Document &doc) {
+                m_doc = doc;
+                cad::onAnswer(
+                    m_app->setVisibleAsync(true), this, [this](const QJsonValue &) { scale(); },
+                    [this](const cad::Error &) { finish(); });
+            },
+            [this](const cad::Error &) { finish(); });
+    }
+
+    void scale()
+    {
+        cad::onAnswer(
+            m_doc->GetVariableAsync(QStringLiteral("dimscale")), this,
+            [this](const QVariant &v) {
+                const double scale = v.toDouble();
+                if (m_box)
+                    m_box->setText(scale == 0 ? QStringLiteral("1") : cad::number(scale));
+                finish();
+            },
+            [this](const cad::Error &) { finish(); });
+    }
+
+    void finish()
+    {
+        if (m_done)
+            m_done();
+        deleteLater();
+    }
+
+    QPointer<QLineEdit> m_box;
+    std::function<void()> m_done;
+    std::optional<cad::Application> m_app;
+    std::optional<cad::Document> m_doc;
+};
+
 } // namespace
 
 Xattach::Xattach(Args args)
@@ -276,47 +341,9 @@ void Xattach::showDrawing(const QString &path)
 
 void Xattach::readDimscale(QObject *context, std::function<void()> done)
 {
-    const auto finished = [done] {
-        if (done)
-            done();
-    };
-    // No drawing open, or a call refused: the box stays empty, as without
-    // a CAD program.
-    const auto passOver = [finished](const cad::Error &) { finished(); };
-    const QPointer<QLineEdit> box = drawingScaleBox;
-    const auto read = [context, box, finished, passOver](const cad::Application &app) {
-        cad::onAnswer(
-            app.ActiveDocumentAsync(), context,
-            [context, app, box, finished, passOver](const cad::Document &doc) {
-                cad::Application shown = app;
-                cad::onAnswer(
-                    shown.setVisibleAsync(true), context,
-                    [context, doc, box, finished, passOver](const QJsonValue &) {
-                        cad::onAnswer(
-                            doc.GetVariableAsync(QStringLiteral("dimscale")), context,
-                            // The drawing held keeps its connection open
-                            // until the answer comes.
-                            [doc, box, finished](const QVariant &v) {
-                                const double scale = v.toDouble();
-                                if (box)
-                                    box->setText(scale == 0 ? QStringLiteral("1") : cad::number(scale));
-                                finished();
-                            },
-                            passOver);
-                    },
-                    passOver);
-            },
-            passOver);
-    };
     // The insertion that opened the dialog has reached the CAD program
     // already; a later reading (Insert after a start) finds it afresh.
-    if (const std::optional<cad::Application> session = std::exchange(m_session, std::nullopt))
-        return read(*session);
-    insert::runningCad(context, [read, finished](std::optional<cad::Application> app) {
-        if (!app)
-            return finished();
-        read(*app);
-    });
+    (new DimscaleReading(context, drawingScaleBox, std::move(done)))->start(std::exchange(m_session, std::nullopt));
 }
 
 void Xattach::presetScale(const QString &storedScale)
