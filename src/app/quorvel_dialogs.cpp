@@ -29,7 +29,7 @@ dialogs::Host Quorvel::dialogHost() const
 void Quorvel::linkDialogs()
 {
     // The dialogs hand the screen back to the window that asked.
-    m_handOver = [this](const insert::Handover &h) {
-        return dialogs::handOver(dialogHost(), h, {h.caller, dialogs::MainCaller}, m_state.options.nameCheck);
+    m_handOver = [this](const insert::Handover &h, dialogs::Opened opened) {
+        dialogs::handOver(dialogHost(), h, {h.caller, dialogs::MainCaller}, m_state.options.nameCheck, std::move(opened));
     };
 }

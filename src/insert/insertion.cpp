@@ -19,18 +19,21 @@ bool usesStoredScale(const ModeRow &row, const Options &options)
         || (row.storedScale == StoredScaleUse::WithAutoScale && options.autoScale);
 }
 
-Outcome handOver(Run &run)
+void handOver(Run &run)
 {
     const InsertRequest &r = run.request;
     if (!r.handOver)
-        return Outcome::Refused;
-    if (!r.handOver(Handover{run.row.mode, r.drawing, run.storedScale, *run.app, r.caller.window}))
-        return Outcome::Refused;
-    // The dialog opened over the window gives it back as it closes.
-    run.window.handedOn();
-    // A mode that hands over is recorded when its dialog opens.
-    run.log();
-    return Outcome::HandedOver;
+        return run.end(Outcome::Refused);
+    r.handOver(Handover{run.row.mode, r.drawing, run.storedScale, *run.app, r.caller.window, run.context},
+               [&run](bool opened) {
+                   if (!opened)
+                       return run.end(Outcome::Refused);
+                   // The dialog opened over the window gives it back as it closes.
+                   run.window.handedOn();
+                   // A mode that hands over is recorded when its dialog opens.
+                   run.log();
+                   run.end(Outcome::HandedOver);
+               });
 }
 
 // One insert under way: its own copy of the request, its turn, and the
@@ -102,7 +105,7 @@ void Insertion::reached(Connection c)
         return end(Outcome::Declined);
     m_run.app = std::move(c.app);
     if (m_run.row.handsOver())
-        return end(handOver(m_run));
+        return handOver(m_run);
     m_run.row.step(m_run);
 }
 

@@ -38,6 +38,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 using platform::forms::find;
 
@@ -1099,7 +1100,14 @@ void TestDialogs::nameClash()
         // As an insertion that started the CAD program holds the caller.
         platform::MakingWay insertion(&d->main);
         insertion.makeWay();
-        QTEST(dialogs::handOverXref(d->host, host->app(), drawing, "Scale=96", nameCheck, d->caller(dialogs::MainCaller)), "opened");
+        // The insertion holds its session and takes the answers.
+        const cad::Application session = host->app();
+        QObject context;
+        std::optional<bool> handedOver;
+        dialogs::handOverXref(d->host, session, drawing, "Scale=96", nameCheck, d->caller(dialogs::MainCaller), &context,
+                              [&handedOver](bool o) { handedOver = o; });
+        QVERIFY(QTest::qWaitFor([&handedOver] { return handedOver.has_value(); }, 60000));
+        QTEST(*handedOver, "opened");
         if (opened)
             insertion.handedOn();
     }
