@@ -7,6 +7,7 @@
 #include "cad/testing.h"
 #include "../support/controls.h"
 #include "../support/realboxes.h"
+#include "../support/windowanswers.h"
 #include "defaultlocale.h"
 #include "dialogenv.h"
 #include "dialogs/cmode.h"
@@ -1205,24 +1206,12 @@ void TestDialogs::theDialogAnswersWhileTheCadProgramWorks()
             cad::testing::releaseHeld(host->app());
     });
     fallback.start(10);
-    int ticks = 0;
-    QTimer timer;
-    connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
-    timer.start(5);
     press->click();
     returned = true;
     QVERIFY2(dialog, "the press came back only with the CAD program's answer");
     QVERIFY(QTest::qWaitFor([&] { return !host->calls(command).isEmpty(); }, 60000));
     QVERIFY2(dialog, "the press came back only with the CAD program's answer");
-
-    const int before = ticks;
-    QVERIFY(QTest::qWaitFor([&] { return ticks >= before + 3; }, 60000));
-    QPushButton other(QStringLiteral("Other"));
-    other.show();
-    int clicks = 0;
-    connect(&other, &QPushButton::clicked, this, [&clicks] { ++clicks; });
-    QTest::mouseClick(&other, Qt::LeftButton);
-    QCOMPARE(clicks, 1);
+    QVERIFY(windowAnswers());
     press->click();
     QCOMPARE(d->shown(), QStringList{"AutoCAD Busy|AutoCAD is busy with another command.\r\nFinish or cancel it in "
                                      "AutoCAD, then try again.|48"});
