@@ -55,29 +55,27 @@ void attach(CadRun *run, const QString &path, const dialogs::XrefEntries &in, co
 
 void sendCommand(CadRun *run, const QString &path, const dialogs::XrefEntries &in, const dialogs::XrefValues &values)
 {
-    run->bringForward([run, path, in, values] {
-        // A command still waiting in the CAD program would take this text
-        // as its answers.
-        run->ask(
-            insert::commandRunning(*run->drawing()),
-            [run, path, in, values](bool busy) {
-                if (busy) {
-                    insert::tellBusy();
-                    return run->end(Outcome::Stay);
-                }
-                if (!dialogs::asksScaleFirst(in))
-                    return attach(run, path, in, values);
-                const QStringList prompts{dialogs::scalePromptX(), dialogs::scalePromptY(), dialogs::scalePromptZ()};
-                askScales(run, prompts, {}, [run, path, in, values](const QStringList &xyz) {
-                    dialogs::XrefValues scaled = values;
-                    if (const auto bad = dialogs::scaleAnswers(xyz.at(0), xyz.at(1), xyz.at(2), scaled)) {
-                        tellBadEntry(*bad);
-                        return run->end(Outcome::Stay);
-                    }
-                    attach(run, path, in, scaled);
-                });
-            },
-            [](const cad::Error &) {});   // commandRunning() never fails
+    const auto checked = [run, path, in, values](bool busy) {
+        if (busy) {
+            insert::tellBusy();
+            return run->end(Outcome::Stay);
+        }
+        if (!dialogs::asksScaleFirst(in))
+            return attach(run, path, in, values);
+        const QStringList prompts{dialogs::scalePromptX(), dialogs::scalePromptY(), dialogs::scalePromptZ()};
+        askScales(run, prompts, {}, [run, path, in, values](const QStringList &xyz) {
+            dialogs::XrefValues scaled = values;
+            if (const auto bad = dialogs::scaleAnswers(xyz.at(0), xyz.at(1), xyz.at(2), scaled)) {
+                tellBadEntry(*bad);
+                return run->end(Outcome::Stay);
+            }
+            attach(run, path, in, scaled);
+        });
+    };
+    // A command still waiting in the CAD program would take this text as
+    // its answers; a program that cannot tell counts as free.
+    run->bringForward([run, checked] {
+        run->ask(insert::commandRunning(*run->drawing()), checked, [checked](const cad::Error &) { checked(false); });
     });
 }
 
