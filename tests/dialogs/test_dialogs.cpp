@@ -133,6 +133,7 @@ private slots:
     void questionsOpenOverTheirDialog();
     void theDialogAnswersWhileTheCadProgramWorks_data();
     void theDialogAnswersWhileTheCadProgramWorks();
+    void aDialogClosedWhileItsRunWaits();
 
 private:
     // With the CAD program running, once the load has read its drawing
@@ -1227,6 +1228,26 @@ void TestDialogs::theDialogAnswersWhileTheCadProgramWorks()
     QCOMPARE(filediaLog(*host), closedOut);
     QCOMPARE(host->calls(command).size(), 1);
     QVERIFY(d->main.isVisible());
+}
+
+// The dialog is closed while its run waits for the CAD program's first
+// answer: the run is not carried on for the gone dialog, sends nothing,
+// leaves FILEDIA alone, and ends.
+void TestDialogs::aDialogClosedWhileItsRunWaits()
+{
+    host->script()["fail"] = QJsonArray{QJsonObject{{"member", "Application.Version"}, {"hold", true}}};
+    QVERIFY(startCad({cadtest::point(0, 0, 0)}));
+    QPointer<Xattach> x = openXref();
+    QTest::mouseClick(button(x, "Command3"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return !host->calls("Application.Version").isEmpty(); }, 60000));
+    x->close();
+    QVERIFY(QTest::qWaitFor([&] { return !x; }, 60000));
+    cad::testing::releaseHeld(host->app());
+    QVERIFY(runEnded());
+    QCOMPARE(sent(*host), QStringList{});
+    QCOMPARE(filediaLog(*host), QStringList{});
+    QVERIFY(d->main.isVisible());
+    QCOMPARE(d->shown(), QStringList{});
 }
 
 QTEST_MAIN(TestDialogs)
