@@ -18,6 +18,7 @@ dialogs::Host Quorvel::dialogHost() const
     host.userIni = state.userIni;
     host.userName = state.userName;
     host.settingsWriter = state.settingsWriter;
+    host.inserts = state.options.inserts;
     host.options = [&state] {
         return dialogs::MainOptions{state.options.keepFiledia, state.options.activateCad, state.alwaysOnTop};
     };
@@ -28,7 +29,7 @@ dialogs::Host Quorvel::dialogHost() const
 void Quorvel::linkDialogs()
 {
     // The dialogs hand the screen back to the window that asked.
-    m_handOver = [this](const insert::Handover &h) {
-        return dialogs::handOver(dialogHost(), h, {h.caller, dialogs::MainCaller}, m_state.options.nameCheck);
+    m_handOver = [this](const insert::Handover &h, dialogs::Opened opened) {
+        dialogs::handOver(dialogHost(), h, {h.caller, dialogs::MainCaller}, m_state.options.nameCheck, std::move(opened));
     };
 }

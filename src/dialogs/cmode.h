@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -53,9 +55,9 @@ private:
     void cancel();
     void openClicked();
 
-    // The copy into the project folder; false when the run stops here.
-    bool copyFirst(dialogs::CadRun &run, QString &destination);
-    void openDrawing(dialogs::CadRun &run, const QString &destination);
+    // The copy into the project folder as `copyPath`, then `copied` with
+    // the file to open.
+    void copyFirst(dialogs::CadRun *run, const QString &copyPath, std::function<void(const QString &destination)> copied);
     // The caption names the drawing handed over.
     void showDrawing();
 

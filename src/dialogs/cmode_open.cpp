@@ -1,6 +1,7 @@
 // The open-and-copy dialog's Open: the CAD program reached, FILEDIA kept,
 // the optional copy into the project folder (asked before a file is
-// replaced), the drawing opened, and the screen handed back.
+// replaced), the drawing opened, and the screen handed back; each call to
+// the CAD program once it has answered the one before.
 #include "dialogs/cadrun.h"
 #include "dialogs/cmode.h"
 #include "platform/messagebox.h"
@@ -11,14 +12,35 @@
 
 #include <optional>
 
+using dialogs::CadRun;
 using dialogs::Outcome;
 
 namespace {
+
 void tellMissingPath()
 {
     platform::MessageBox(QStringLiteral("Copy Path Not Specfied"), platform::vbOKOnly | platform::vbInformation,
                          QStringLiteral("Specify DWG Copy Path"));
 }
+
+void openDrawing(CadRun *run, const QString &destination)
+{
+    run->bringForward([run, destination] {
+        const auto opened = [run] { run->restoreFiledia([run] { run->end(Outcome::Done); }); };
+        if (!QFileInfo(destination).isFile()) {
+            platform::MessageBox(QStringLiteral("File ") + destination + QStringLiteral(" does not exist."),
+                                 platform::vbOKOnly);
+            return opened();
+        }
+        run->ask(run->app().Documents().OpenAsync(destination), [opened](const cad::Document &) { opened(); },
+                 [opened](const cad::Error &e) {
+                     platform::MessageBox(e.message(), platform::vbOKOnly | platform::vbExclamation,
+                                          QStringLiteral("Cannot Open Drawing"));
+                     opened();
+                 });
+    });
+}
+
 } // namespace
 
 void cmode::openClicked()
@@ -30,44 +52,33 @@ void cmode::openClicked()
         tellMissingPath();
         return;
     }
-    dialogs::CadRun run(this, m_host.mainOptions());
-    // The program's own document collection opens a file with no drawing open.
-    if (!run.start(copying ? std::optional(dialogs::CopyFrom{m_drawing, QStringLiteral("Copy Failed")}) : std::nullopt,
-                   false))
+    CadRun *run = CadRun::begin(this, m_host);
+    if (!run)
         return;
-    QString destination = m_drawing;
-    if (copying && !copyFirst(run, destination)) {
-        run.end(Outcome::Stay);
-        return;
-    }
-    openDrawing(run, destination);
-    run.end(Outcome::Done);
+    // The run acts on what the dialog shows now, whenever the CAD program
+    // answers; the program's own document collection opens a file with no
+    // drawing open.
+    const QString drawing = m_drawing;
+    const QString copyPath = copyPathBox->text();
+    run->start(copying ? std::optional(dialogs::CopyFrom{drawing, QStringLiteral("Copy Failed")}) : std::nullopt, false,
+               [this, run, copying, drawing, copyPath] {
+                   if (!copying)
+                       return openDrawing(run, drawing);
+                   copyFirst(run, copyPath, [run](const QString &destination) { openDrawing(run, destination); });
+               });
 }
 
-bool cmode::copyFirst(dialogs::CadRun &run, QString &destination)
+void cmode::copyFirst(CadRun *run, const QString &copyPath, std::function<void(const QString &destination)> copied)
 {
-    const QFileInfo typed(copyPathBox->text());
+    const QFileInfo typed(copyPath);
     const QString folder = typed.absolutePath();
-    const dialogs::ProjectCopy copy = run.copyToProject(folder, typed.fileName(), destination);
-    // No opens the file already there, untouched; the folder is remembered
-    // only once a copy into it has succeeded.
-    if (copy == dialogs::ProjectCopy::Copied)
-        m_host.userSettings().setProjectPath(folder);
-    return copy != dialogs::ProjectCopy::Failed;
-}
-
-void cmode::openDrawing(dialogs::CadRun &run, const QString &destination)
-{
-    run.bringForward();
-    if (!QFileInfo(destination).isFile()) {
-        platform::MessageBox(QStringLiteral("File ") + destination + QStringLiteral(" does not exist."), platform::vbOKOnly);
-    } else {
-        try {
-            run.app().Documents().Open(destination);
-        } catch (const cad::Error &e) {
-            platform::MessageBox(e.message(), platform::vbOKOnly | platform::vbExclamation,
-                                 QStringLiteral("Cannot Open Drawing"));
-        }
-    }
-    run.restoreFiledia();
+    run->copyToProject(folder, typed.fileName(), [this, run, folder, copied](dialogs::ProjectCopy copy, const QString &path) {
+        // No opens the file already there, untouched; the folder is
+        // remembered only once a copy into it has succeeded.
+        if (copy == dialogs::ProjectCopy::Copied)
+            m_host.userSettings().setProjectPath(folder);
+        if (copy == dialogs::ProjectCopy::Failed)
+            return run->end(Outcome::Stay);
+        copied(path);
+    });
 }

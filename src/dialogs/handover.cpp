@@ -8,35 +8,45 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 namespace dialogs {
 namespace {
 
 // The name is taken by a block of the drawing that is neither a layout nor
 // an external reference (attaching would clash with it).
-bool blockExists(const cad::Application &app, const QString &drawing)
+bool blockExists(const QList<cad::Block> &blocks, const QString &name)
 {
-    const QString name = insert::blockName(drawing);
-    for (const cad::Block &b : app.ActiveDocument().Blocks()) {
-        if (!b.IsLayout && !b.IsXRef && b.Name.toUpper() == name)
-            return true;
-    }
-    return false;
+    return std::ranges::any_of(blocks, [&name](const cad::Block &b) {
+        return !b.IsLayout && !b.IsXRef && b.Name.toUpper() == name;
+    });
 }
 
-// The drawing cannot be attached under its name: a block has it, or the
-// blocks cannot be read from the CAD program. The user is told which.
-bool refusedName(const cad::Application &app, const QString &drawing)
+// Whether the drawing cannot be attached under its name: a block has it,
+// or the blocks cannot be read from the CAD program. The user is told which.
+void checkName(const cad::Application &app, const QString &drawing, QObject *context, Opened refused)
 {
-    try {
-        if (!blockExists(app, drawing))
-            return false;
-    } catch (const cad::Error &e) {
+    const auto unread = [refused](const cad::Error &e) {
         platform::MessageBox(e.message(), platform::vbOKOnly | platform::vbExclamation);
-        return true;
-    }
-    platform::MessageBox(insert::blockName(drawing) + QStringLiteral(" Already Exists as a Block in this Drawing!"),
-                         platform::vbOKOnly | platform::vbInformation, QStringLiteral("Can't Xref if Block Exists!"));
-    return true;
+        refused(true);
+    };
+    const QString name = insert::blockName(drawing);
+    cad::onAnswer(
+        app.ActiveDocumentAsync(), context,
+        [context, name, refused, unread](const cad::Document &doc) {
+            cad::onAnswer(
+                doc.BlocksAsync(), context,
+                [name, refused](const QList<cad::Block> &blocks) {
+                    if (!blockExists(blocks, name))
+                        return refused(false);
+                    platform::MessageBox(name + QStringLiteral(" Already Exists as a Block in this Drawing!"),
+                                         platform::vbOKOnly | platform::vbInformation,
+                                         QStringLiteral("Can't Xref if Block Exists!"));
+                    refused(true);
+                },
+                unread);
+        },
+        unread);
 }
 
 // The caller's window makes way for the dialog and takes the screen back
@@ -60,7 +70,7 @@ QString storedScaleText(const QString &property) { return property.section(QLati
 
 } // namespace
 
-bool handOver(const Host &host, const insert::Handover &h, const Caller &caller, bool nameCheck,
+void handOver(const Host &host, const insert::Handover &h, const Caller &caller, bool nameCheck, Opened opened,
               const insert::MessageHooks &pin)
 {
     // The dialog is the one the mode's row names; a dialog no case opens
@@ -68,28 +78,36 @@ bool handOver(const Host &host, const insert::Handover &h, const Caller &caller,
     switch (insert::modeRow(h.mode).handsOverTo) {
     case insert::Dialog::OpenAndCopy:
         openOpenAndCopy(host, h.drawing, caller);
-        return true;
-    case insert::Dialog::Xref: {
+        return opened(true);
+    case insert::Dialog::Xref:
         if (pin.before)
             pin.before();
-        const bool opened = handOverXref(host, h.app, h.drawing, h.storedScale.text, nameCheck, caller);
-        if (!opened && pin.after)
-            pin.after();
-        return opened;
-    }
+        return handOverXref(host, h.app, h.drawing, h.storedScale.text, nameCheck, caller, h.context,
+                            [after = pin.after, opened](bool xrefOpened) {
+                                if (!xrefOpened && after)
+                                    after();
+                                opened(xrefOpened);
+                            });
     case insert::Dialog::None:
         break;
     }
-    return false;   // a mode of its own step: nothing to hand over to
+    opened(false);   // a mode of its own step: nothing to hand over to
 }
 
-bool handOverXref(const Host &host, const cad::Application &app, const QString &drawing, const QString &storedScale,
-                  bool nameCheck, const Caller &caller)
+void handOverXref(const Host &host, const cad::Application &app, const QString &drawing, const QString &storedScale,
+                  bool nameCheck, const Caller &caller, QObject *context, Opened opened)
 {
-    if (nameCheck && refusedName(app, drawing))
-        return false;
-    openXref(host, drawing, storedScaleText(storedScale), caller, app);
-    return true;
+    const auto open = [host, app, drawing, storedScale, caller, opened] {
+        openXref(host, drawing, storedScaleText(storedScale), caller, app);
+        opened(true);
+    };
+    if (!nameCheck)
+        return open();
+    checkName(app, drawing, context, [open, opened](bool refused) {
+        if (refused)
+            return opened(false);
+        open();
+    });
 }
 
 Xattach *openXref(const Host &host, const QString &drawing, const QString &storedScale, const Caller &caller,

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <optional>
 
 class QWidget;
@@ -23,19 +25,21 @@ namespace dialogs {
 // inserts: each passes only what differs, who it is (`caller`),
 // whether the xref checks the drawing's name against the blocks, and
 // `pin`, run around the xref's dialog for a window pinned on top: `before`
-// as the xref is handed over, `after` when it is refused. False when
-// refused.
-bool handOver(const Host &host, const insert::Handover &h, const Caller &caller, bool nameCheck,
+// as the xref is handed over, `after` when it is refused. `opened` says
+// whether the dialog opened, on the hand-over's context.
+using Opened = std::function<void(bool opened)>;
+void handOver(const Host &host, const insert::Handover &h, const Caller &caller, bool nameCheck, Opened opened,
               const insert::MessageHooks &pin = {});
 
 // Xref: with `nameCheck`, a drawing whose name is an ordinary block of the
 // active drawing is refused with a message (the insertion gives the
 // caller's window back); a drawing that cannot be read from the CAD program
 // is told.
-// Otherwise openXref follows, on the insertion's session. False when
-// refused.
-bool handOverXref(const Host &host, const cad::Application &app, const QString &drawing, const QString &storedScale,
-                  bool nameCheck, const Caller &caller);
+// Otherwise openXref follows, on the insertion's session. `opened` says
+// whether it did, once the CAD program has answered, unless `context` has
+// gone by then.
+void handOverXref(const Host &host, const cad::Application &app, const QString &drawing, const QString &storedScale,
+                  bool nameCheck, const Caller &caller, QObject *context, Opened opened);
 
 // Xattach opened over `caller` on the drawing, its scale preset from
 // `storedScale`, its drawing scale read through `session` (the insertion's

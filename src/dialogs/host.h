@@ -5,6 +5,7 @@
 // it opens (the search window passes on the one it was given), and every
 // hand-over names its Caller, the window that gets the screen back when the
 // dialog closes.
+#include "insert/insertion.h"
 #include "settings/usersettings.h"
 
 #include <QPointer>
@@ -33,6 +34,9 @@ struct Host {
     // Takes the result of every settings write; none (a test's host): a
     // failed write is told to no one.
     std::shared_ptr<platform::SettingsWriter> settingsWriter;
+    // The inserts' turns, shared with the main window's options: a dialog's
+    // run against the CAD program takes one as an insert does.
+    insert::InsertGate inserts;
 
     // A member left empty (a test's host) gives no window, the default
     // options, and no help.

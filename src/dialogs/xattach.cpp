@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -94,6 +95,71 @@ QString sizeText(const QString &path)
         return {};
     return QString::number(qint64(std::rint(double(fi.size()) / 1024.0))) + QStringLiteral(" KB");
 }
+
+// One reading of the active drawing's DIMSCALE into the drawing scale box,
+// then `done`. A child of `context`, which takes it along when it goes: it
+// holds the CAD program's connection until its answers are in, and lets it
+// go with itself, never from within an answer.
+class DimscaleReading : public QObject {
+public:
+    DimscaleReading(QObject *context, QLineEdit *box, std::function<void()> done)
+        : QObject(context), m_box(box), m_done(std::move(done))
+    {
+    }
+
+    void start(std::optional<cad::Application> session)
+    {
+        if (session)
+            return read(*session);
+        insert::runningCad(this, [this](std::optional<cad::Application> app) {
+            if (!app)
+                return finish();
+            read(*app);
+        });
+    }
+
+private:
+    // No drawing open, or a call refused: the box stays empty, as without
+    // a CAD program.
+    void read(const cad::Application &app)
+    {
+        m_app = app;
+        cad::onAnswer(
+            m_app->ActiveDocumentAsync(), this,
+            [this](const cad::Document &doc) {
+                m_doc = doc;
+                cad::onAnswer(
+                    m_app->setVisibleAsync(true), this, [this](const QJsonValue &) { scale(); },
+                    [this](const cad::Error &) { finish(); });
+            },
+            [this](const cad::Error &) { finish(); });
+    }
+
+    void scale()
+    {
+        cad::onAnswer(
+            m_doc->GetVariableAsync(QStringLiteral("dimscale")), this,
+            [this](const QVariant &v) {
+                const double scale = v.toDouble();
+                if (m_box)
+                    m_box->setText(scale == 0 ? QStringLiteral("1") : cad::number(scale));
+                finish();
+            },
+            [this](const cad::Error &) { finish(); });
+    }
+
+    void finish()
+    {
+        if (m_done)
+            m_done();
+        deleteLater();
+    }
+
+    QPointer<QLineEdit> m_box;
+    std::function<void()> m_done;
+    std::optional<cad::Application> m_app;
+    std::optional<cad::Document> m_doc;
+};
 
 } // namespace
 
@@ -237,7 +303,7 @@ void Xattach::Form_Load()
     }
     platform::SetAlwaysOnTop(this, true);
     loadProjectControls();
-    readDimscale();
+    readDimscale(this, {});
     showHandedDrawing();
 }
 
@@ -273,24 +339,11 @@ void Xattach::showDrawing(const QString &path)
     thumbnail->setDwgFileName(path);
 }
 
-void Xattach::readDimscale()
+void Xattach::readDimscale(QObject *context, std::function<void()> done)
 {
     // The insertion that opened the dialog has reached the CAD program
     // already; a later reading (Insert after a start) finds it afresh.
-    std::optional<cad::Application> app = std::exchange(m_session, std::nullopt);
-    if (!app)
-        app = insert::runningCad();
-    if (!app)
-        return;
-    try {
-        const cad::Document doc = app->ActiveDocument();
-        app->setVisible(true);
-        const QVariant v = doc.GetVariable(QStringLiteral("dimscale"));
-        const double scale = v.toDouble();
-        drawingScaleBox->setText(scale == 0 ? QStringLiteral("1") : cad::number(scale));
-    } catch (const cad::Error &) {
-        // No drawing open: the box stays empty, as without a CAD program.
-    }
+    (new DimscaleReading(context, drawingScaleBox, std::move(done)))->start(std::exchange(m_session, std::nullopt));
 }
 
 void Xattach::presetScale(const QString &storedScale)

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class DwgThumbnail;
@@ -75,18 +76,29 @@ private:
     void cancel();
     void insertClicked();
 
+    // What Insert acts on: the dialog's entries as the button was pressed.
+    struct Press {
+        dialogs::XrefEntries entries;
+        QString drawing;
+        QString projectFolder;
+        bool copying = false;   // into the project folder first
+    };
+
     // The drawing handed over, its scale preset and AutoScale.
     void showHandedDrawing();
     void loadProjectControls();
-    void readDimscale();
+    // The active drawing's DIMSCALE into the drawing scale box, then
+    // `done`; the answers are taken while `context` lives.
+    void readDimscale(QObject *context, std::function<void()> done);
     // The preset and AutoScale from a stored scale text (the hand-over).
     void presetScale(const QString &storedScale);
     // Path box, size and thumbnail for `path`.
     void showDrawing(const QString &path);
     dialogs::XrefEntries entries() const;
-    // The copy into the project folder; false when the run stops here.
-    bool copyToProject(dialogs::CadRun &run, QString &path);
-    bool sendCommand(dialogs::CadRun &run, const QString &path, dialogs::XrefValues values);
+    // The entries checked and the run started, then the copy and the command.
+    void startRun(dialogs::CadRun *run, const Press &press);
+    // The copy into the project folder, then `copied` with the file to attach.
+    void copyToProject(dialogs::CadRun *run, const Press &press, std::function<void(const QString &path)> copied);
 
     dialogs::Host m_host;
     // The drawing and stored scale handed over, shown by the load or reopen.

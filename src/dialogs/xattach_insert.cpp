@@ -1,6 +1,7 @@
 // The external-reference dialog's Insert: the entries checked, the CAD
 // program reached, FILEDIA kept, the optional copy into the project folder,
-// the attach command sent, and the screen handed back.
+// the attach command sent, and the screen handed back; each call to the
+// CAD program once it has answered the one before.
 #include "dialogs/cadrun.h"
 #include "dialogs/xattach.h"
 #include "insert/cadbusy.h"
@@ -13,6 +14,7 @@
 
 #include <optional>
 
+using dialogs::CadRun;
 using dialogs::Outcome;
 
 namespace {
@@ -22,94 +24,119 @@ void tellBadEntry(const dialogs::BadEntry &bad)
     platform::MessageBox(bad.message(), platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Invalid Entry"));
 }
 
-// The scale answers, asked in the CAD program's command line; a prompt that
-// fails counts as an empty answer.
-QString askScale(cad::Document &doc, const QString &prompt)
+using Answers = std::function<void(const QStringList &)>;
+
+// The scale answers, asked in turn in the CAD program's command line; a
+// prompt that fails counts as an empty answer.
+void askScales(CadRun *run, QStringList prompts, QStringList answers, Answers done)
 {
+    if (prompts.isEmpty())
+        return done(answers);
+    const QString prompt = prompts.takeFirst();
+    const auto next = [run, prompts, answers, done](const QString &answer) {
+        askScales(run, prompts, answers + QStringList{answer}, done);
+    };
+    run->ask(run->drawing()->Utility().GetStringAsync(false, prompt), next, [next](const cad::Error &) { next({}); });
+}
+
+void attach(CadRun *run, const QString &path, const dialogs::XrefEntries &in, const dialogs::XrefValues &values)
+{
+    QString text;
     try {
-        return doc.Utility().GetString(false, prompt);
-    } catch (const cad::Error &) {
-        return {};
+        text = dialogs::xrefCommand(in, path, values);
+    } catch (const cad::Error &e) {
+        platform::MessageBox(e.message(), platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Cannot Attach Drawing"));
+        return run->end(Outcome::Stay);
     }
+    const auto sent = [run] { run->restoreFiledia([run] { run->end(Outcome::Done); }); };
+    run->ask(run->drawing()->SendCommandAsync(text), [sent](const QJsonValue &) { sent(); },
+            [sent](const cad::Error &) { sent(); });
+}
+
+void sendCommand(CadRun *run, const QString &path, const dialogs::XrefEntries &in, const dialogs::XrefValues &values)
+{
+    const auto checked = [run, path, in, values](bool busy) {
+        if (busy) {
+            insert::tellBusy();
+            return run->end(Outcome::Stay);
+        }
+        if (!dialogs::asksScaleFirst(in))
+            return attach(run, path, in, values);
+        const QStringList prompts{dialogs::scalePromptX(), dialogs::scalePromptY(), dialogs::scalePromptZ()};
+        askScales(run, prompts, {}, [run, path, in, values](const QStringList &xyz) {
+            dialogs::XrefValues scaled = values;
+            if (const auto bad = dialogs::scaleAnswers(xyz.at(0), xyz.at(1), xyz.at(2), scaled)) {
+                tellBadEntry(*bad);
+                return run->end(Outcome::Stay);
+            }
+            attach(run, path, in, scaled);
+        });
+    };
+    // A command still waiting in the CAD program would take this text as
+    // its answers; a program that cannot tell counts as free.
+    run->bringForward([run, checked] {
+        run->ask(insert::commandRunning(*run->drawing()), checked, [checked](const cad::Error &) { checked(false); });
+    });
 }
 
 } // namespace
 
 void Xattach::insertClicked()
 {
+    CadRun *run = CadRun::begin(this, m_host);
+    if (!run)
+        return;
+    // The run acts on what the dialog shows now, whenever the CAD program
+    // answers. A box left checked where the installation offers no project
+    // copy asks for nothing.
+    Press press{entries(), drawingBox->text(), projectFolderBox->text(), m_projectOffered && projectCopyBox->isChecked()};
     // The drawing scale comes from the CAD program, which may have been
     // started only after the dialog opened.
-    if (autoScaleBox->isChecked() && drawingScaleBox->text().isEmpty())
-        readDimscale();
+    if (press.entries.autoScale && press.entries.drawingScale.isEmpty()) {
+        return readDimscale(run, run->resumed([this, run, press]() mutable {
+            press.entries.drawingScale = drawingScaleBox->text();
+            startRun(run, press);
+        }));
+    }
+    startRun(run, press);
+}
+
+void Xattach::startRun(CadRun *run, const Press &press)
+{
     dialogs::XrefValues values;
     // A bad entry is named before anything reaches the CAD program; the
     // dialog keeps every entry.
-    if (const auto bad = dialogs::checkEntries(entries(), values)) {
+    if (const auto bad = dialogs::checkEntries(press.entries, values)) {
         tellBadEntry(*bad);
-        return;
+        return run->drop();
     }
-    dialogs::CadRun run(this, m_host.mainOptions());
-    // A box left checked where the installation offers no project copy
-    // asks for nothing.
-    const bool copying = m_projectOffered && projectCopyBox->isChecked();
-    QString path = drawingBox->text();
-    if (!run.start(copying ? std::optional(dialogs::CopyFrom{path, QStringLiteral("Xref Copy Failed")}) : std::nullopt))
-        return;
-    if (copying && !copyToProject(run, path)) {
-        run.end(Outcome::Stay);
-        return;
-    }
-    run.end(sendCommand(run, path, values) ? Outcome::Done : Outcome::Stay);
+    const auto copy = press.copying ? std::optional(dialogs::CopyFrom{press.drawing, QStringLiteral("Xref Copy Failed")})
+                                    : std::nullopt;
+    run->start(copy, true, [this, run, press, values] {
+        if (!press.copying)
+            return sendCommand(run, press.drawing, press.entries, values);
+        copyToProject(run, press, [run, press, values](const QString &path) {
+            sendCommand(run, path, press.entries, values);
+        });
+    });
 }
 
-bool Xattach::copyToProject(dialogs::CadRun &run, QString &path)
+void Xattach::copyToProject(CadRun *run, const Press &press, std::function<void(const QString &path)> copied)
 {
-    const QString folder = projectFolderBox->text();
+    const QString &folder = press.projectFolder;
     if (folder.isEmpty()) {
         platform::SetAlwaysOnTop(this, false);
         platform::MessageBox(QStringLiteral("Xref Copy Path Not Specfied"), platform::vbOKOnly | platform::vbInformation,
                              QStringLiteral("Specify Xref Copy Path"));
-        return false;
+        return run->end(Outcome::Stay);
     }
     // No keeps the file already in the project folder, and attaches it.
-    const QString name = QFileInfo(path).fileName().toUpper();
-    if (run.copyToProject(folder, name, path) == dialogs::ProjectCopy::Failed)
-        return false;
-    m_host.userSettings().setProjectPath(folder);
-    return true;
+    const QString name = QFileInfo(press.drawing).fileName().toUpper();
+    run->copyToProject(folder, name, [this, run, folder, copied](dialogs::ProjectCopy copy, const QString &path) {
+        if (copy == dialogs::ProjectCopy::Failed)
+            return run->end(Outcome::Stay);
+        m_host.userSettings().setProjectPath(folder);
+        copied(path);
+    });
 }
 
-bool Xattach::sendCommand(dialogs::CadRun &run, const QString &path, dialogs::XrefValues values)
-{
-    run.bringForward();
-    cad::Document &doc = *run.drawing();
-    // A command still waiting in the CAD program would take this text as
-    // its answers.
-    if (insert::commandRunning(doc)) {
-        insert::tellBusy();
-        return false;
-    }
-    const dialogs::XrefEntries in = entries();
-    if (dialogs::asksScaleFirst(in)) {
-        const QString x = askScale(doc, dialogs::scalePromptX());
-        const QString y = askScale(doc, dialogs::scalePromptY());
-        const QString z = askScale(doc, dialogs::scalePromptZ());
-        if (const auto bad = dialogs::scaleAnswers(x, y, z, values)) {
-            tellBadEntry(*bad);
-            return false;
-        }
-    }
-    QString text;
-    try {
-        text = dialogs::xrefCommand(in, path, values);
-    } catch (const cad::Error &e) {
-        platform::MessageBox(e.message(), platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Cannot Attach Drawing"));
-        return false;
-    }
-    try {
-        doc.SendCommand(text);
-    } catch (const cad::Error &) {
-    }
-    run.restoreFiledia();
-    return true;
-}

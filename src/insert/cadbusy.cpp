@@ -7,13 +7,9 @@ namespace insert {
 // A command still waiting in the CAD program, for a point say, would read
 // the insert text as its answers: the insert would be lost yet logged. A
 // program that cannot tell is taken as free, as before the question existed.
-bool commandRunning(const cad::Document &doc)
+QFuture<bool> commandRunning(const cad::Document &doc)
 {
-    try {
-        return cad::commandActive(doc);
-    } catch (const cad::Error &) {
-        return false;
-    }
+    return cad::commandActiveAsync(doc).onFailed([](const cad::Error &) { return false; });
 }
 
 void tellBusy(const MessageHooks &hooks)

@@ -8,7 +8,8 @@
 
 namespace insert {
 
-bool commandRunning(const cad::Document &doc);
+// Whether a command runs in `doc`, through the event loop; never fails.
+QFuture<bool> commandRunning(const cad::Document &doc);
 void tellBusy(const MessageHooks &hooks = {});
 
 } // namespace insert

@@ -40,6 +40,16 @@ Connection failed(const QString &text, platform::MakingWay *window)
     return {};
 }
 
+// The CAD window brought forward in place, for the connection that still
+// waits so (the properties edit's).
+void bringForwardInPlace(const cad::Application &app)
+{
+    try {
+        activateCadWindow(app, app.Caption());
+    } catch (const cad::Error &) {
+    }
+}
+
 // That version's window is left where it is.
 bool isVersion16(const QString &version)
 {
@@ -154,14 +164,6 @@ void activateCadWindow(const cad::Application &app, const QString &title)
         g_activator(app, title);
 }
 
-void bringCadForward(const cad::Application &app)
-{
-    try {
-        activateCadWindow(app, app.Caption());
-    } catch (const cad::Error &) {
-    }
-}
-
 void bringCadForward(const cad::Application &app, QObject *context, std::function<void()> done)
 {
     const auto passOver = [done](const cad::Error &) { done(); };
@@ -227,7 +229,7 @@ Connection ConnectAcad(const ConnectSpec &spec)
     const bool version16 = isVersion16(*app);
     if (spec.activate && !version16) {
         for (int i = 0; i < spec.activations; ++i)
-            bringCadForward(*app);
+            bringForwardInPlace(*app);
     }
     return {Reached::Connected, app};
 }

@@ -81,10 +81,9 @@ void askAndStart(platform::MakingWay &window, const MessageHooks &hooks, const Q
 using WindowActivator = std::function<void(const cad::Application &app, const QString &title)>;
 void setWindowActivator(WindowActivator activator);
 void activateCadWindow(const cad::Application &app, const QString &title);
-// The same under the program's own caption; a program that has gone
-// meanwhile, or fails the call, is passed over.
-void bringCadForward(const cad::Application &app);
-// The same through the event loop, then `done`.
+// The same under the program's own caption, through the event loop, then
+// `done`; a program that has gone meanwhile, or fails the call, is passed
+// over.
 void bringCadForward(const cad::Application &app, QObject *context, std::function<void()> done);
 
 } // namespace insert

@@ -5,17 +5,6 @@ namespace {
 
 const QString kFiledia = QStringLiteral("Filedia");
 
-// Runs one call; a failure is passed over or goes on to the caller.
-template <typename Call> void attempt(Filedia::OnFailure onFailure, Call call)
-{
-    try {
-        call();
-    } catch (const cad::Error &) {
-        if (onFailure == Filedia::OnFailure::Throw)
-            throw;
-    }
-}
-
 // Once `call` is answered, or has failed, `next`.
 void passOver(QFuture<QJsonValue> call, QObject *context, const Filedia::Done &next)
 {
@@ -24,49 +13,19 @@ void passOver(QFuture<QJsonValue> call, QObject *context, const Filedia::Done &n
 
 } // namespace
 
-void Filedia::switchOff(const cad::Document &doc, bool keepFiledia, OnFailure onFailure)
+void Filedia::switchOff(const cad::Document &doc, bool keepFiledia, QObject *context, Done done, Failed failed)
 {
     m_doc = doc;
     m_saved = false;
-    if (keepFiledia)
-        attempt(onFailure, [&] { doc.SetVariable(QStringLiteral("filedia"), 1); });
-    attempt(onFailure, [&] {
-        m_value = doc.GetVariable(QStringLiteral("filedia"));
-        m_saved = true;
-    });
-    attempt(onFailure, [&] { doc.SetVariable(kFiledia, 0); });
-}
-
-void Filedia::restore() const
-{
-    if (!m_saved)
-        return;
-    attempt(OnFailure::PassOver, [&] { m_doc->SetVariable(kFiledia, m_value); });
-}
-
-void Filedia::closeOut(bool keepFiledia) const
-{
-    if (!m_saved)
-        return;
-    restore();
-    if (keepFiledia)
-        attempt(OnFailure::PassOver, [&] { m_doc->SetVariable(kFiledia, 1); });
-}
-
-void Filedia::finish(bool keepFiledia, bool beforeWindow, const std::function<void()> &windowStep) const
-{
-    if (beforeWindow)
-        restore();
-    windowStep();
-    closeOut(keepFiledia);
-}
-
-void Filedia::switchOff(const cad::Document &doc, bool keepFiledia, QObject *context, Done done)
-{
-    m_doc = doc;
-    m_saved = false;
-    const Done switchOff = [this, context, done] { passOver(m_doc->SetVariableAsync(kFiledia, 0), context, done); };
-    const Done keep = [this, context, switchOff] {
+    // A failed call ends the switch with `failed`, or is passed over for `next`.
+    const auto onFailure = [failed](const Done &next) {
+        return [failed, next](const cad::Error &e) { failed ? failed(e) : next(); };
+    };
+    const auto call = [context, onFailure](QFuture<QJsonValue> f, const Done &next) {
+        cad::onAnswer(f, context, [next](const QJsonValue &) { next(); }, onFailure(next));
+    };
+    const Done switchOff = [this, call, done] { call(m_doc->SetVariableAsync(kFiledia, 0), done); };
+    const Done keep = [this, context, switchOff, onFailure] {
         cad::onAnswer(
             m_doc->GetVariableAsync(QStringLiteral("filedia")), context,
             [this, switchOff](const QVariant &value) {
@@ -74,10 +33,10 @@ void Filedia::switchOff(const cad::Document &doc, bool keepFiledia, QObject *con
                 m_saved = true;
                 switchOff();
             },
-            [switchOff](const cad::Error &) { switchOff(); });
+            onFailure(switchOff));
     };
     if (keepFiledia)
-        passOver(doc.SetVariableAsync(QStringLiteral("filedia"), 1), context, keep);
+        call(doc.SetVariableAsync(QStringLiteral("filedia"), 1), keep);
     else
         keep();
 }

@@ -21,15 +21,20 @@ bool usesStoredScale(const ModeRow &row, const Options &options)
         || (row.storedScale == StoredScaleUse::WithAutoScale && options.autoScale);
 }
 
-// A mode that hands over is recorded when its dialog opens.
 void handOver(Run &run)
 {
     const InsertRequest &r = run.request;
-    if (!r.handOver || !r.handOver(Handover{run.row.mode, r.drawing, run.storedScale, *run.app, r.caller.window}))
+    if (!r.handOver)
         return run.end(Outcome::Refused);
-    // The dialog opened over the window gives it back as it closes.
-    run.window.handedOn();
-    run.log([&run] { run.end(Outcome::HandedOver); });
+    r.handOver(Handover{run.row.mode, r.drawing, run.storedScale, *run.app, r.caller.window, run.context},
+               [&run](bool opened) {
+                   if (!opened)
+                       return run.end(Outcome::Refused);
+                   // The dialog opened over the window gives it back as it closes.
+                   run.window.handedOn();
+                   // A mode that hands over is recorded when its dialog opens.
+                   run.log([&run] { run.end(Outcome::HandedOver); });
+               });
 }
 
 // One insert under way: its own copy of the request, its turn, and the

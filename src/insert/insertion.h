@@ -105,12 +105,17 @@ struct Handover {
     StoredScale storedScale;      // the drawing's stored scale, where the mode uses it
     cad::Application app;         // the session this insert opened
     QWidget *caller = nullptr;    // the window that asked
+    // The insert's answers go with it: a handler that asks the CAD program
+    // first takes its answers on this context.
+    QObject *context = nullptr;
 };
-// Opens the dialog for the hand-over and says whether it did; the insert
-// is logged only when it did. The dialog opens over the caller's window
-// and gives it back as it closes; a refused hand-over leaves the window to
-// the insertion, which gives it back.
-using HandoverHandler = std::function<bool(const Handover &)>;
+// Opens the dialog for the hand-over and calls `opened` with whether it
+// did, once it knows (the xref's name check asks the CAD program first),
+// unless the insert has gone by then; the insert is logged only when it
+// did. The dialog opens over the caller's window and gives it back as it
+// closes; a refused hand-over leaves the window to the insertion, which
+// gives it back.
+using HandoverHandler = std::function<void(const Handover &, std::function<void(bool opened)> opened)>;
 
 // The calls to the CAD program in which the inserting windows' routines
 // differ: the search window's double-click brings the CAD window forward

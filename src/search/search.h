@@ -187,7 +187,7 @@ private:
     void insertDoubleClicked();
 
     void insertResult(bool doubleClick);
-    bool handOver(const insert::Handover &handover);
+    void handOver(const insert::Handover &handover, std::function<void(bool opened)> opened);
     // Around a message box or the xref dialog: unpinned before, pinned
     // again after as "Always on top" says.
     insert::MessageHooks unpinned();

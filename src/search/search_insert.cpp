@@ -46,7 +46,7 @@ void Search::insertResult(bool doubleClick)
     if (doubleClick)
         request.texts.queue = doubleClickQueueTexts();
     request.texts.methodPrefix = QStringLiteral("Search and ");
-    request.handOver = [this](const insert::Handover &h) { return handOver(h); };
+    request.handOver = [this](const insert::Handover &h, dialogs::Opened opened) { handOver(h, std::move(opened)); };
     // The search's own calls to the CAD program: FILEDIA set back once
     // after the window step, and the double-click brings the CAD window
     // forward twice.
@@ -57,11 +57,11 @@ void Search::insertResult(bool doubleClick)
 
 // The dialogs take the result from here on; they give the screen back to
 // this window when they close.
-bool Search::handOver(const insert::Handover &h)
+void Search::handOver(const insert::Handover &h, std::function<void(bool opened)> opened)
 {
     // Unpinned for a refusal's message and while the xref dialog is up.
-    return dialogs::handOver(m_host.dialogHost, h, {this, dialogs::SearchCaller}, m_host.insertOptions->nameCheck,
-                             unpinned());
+    dialogs::handOver(m_host.dialogHost, h, {this, dialogs::SearchCaller}, m_host.insertOptions->nameCheck,
+                      std::move(opened), unpinned());
 }
 
 insert::MessageHooks Search::unpinned()

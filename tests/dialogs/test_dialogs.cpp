@@ -4,8 +4,10 @@
 // FILEDIA around the command, the project copy, and which window gets the
 // screen back.
 #include "../support/cad_host.h"
+#include "cad/testing.h"
 #include "../support/controls.h"
 #include "../support/realboxes.h"
+#include "../support/windowanswers.h"
 #include "defaultlocale.h"
 #include "dialogenv.h"
 #include "dialogs/cmode.h"
@@ -32,10 +34,12 @@
 #include "files.h"
 #include "nondrawing.h"
 
+#include <QTimer>
 #include <QtTest>
 
 #include <array>
 #include <memory>
+#include <optional>
 
 using platform::forms::find;
 
@@ -79,6 +83,7 @@ private slots:
     {
         host = std::make_unique<cadtest::CadHost>();
         d = std::make_unique<DialogEnv>();
+        cadStarted = false;
         drawing = d->env.drawing(QStringLiteral("door.dwg"));
     }
     void cleanup()
@@ -126,11 +131,30 @@ private slots:
     void nameClash();
     void questionsOpenOverTheirDialog_data();
     void questionsOpenOverTheirDialog();
+    void theDialogAnswersWhileTheCadProgramWorks_data();
+    void theDialogAnswersWhileTheCadProgramWorks();
+    void aDialogClosedWhileItsRunWaits();
 
 private:
+    // With the CAD program running, once the load has read its drawing
+    // scale.
     Xattach *openXref(const QString &scale = {}, int code = dialogs::MainCaller)
     {
-        return dialogs::openXref(d->host, drawing, scale, d->caller(code));
+        Xattach *x = dialogs::openXref(d->host, drawing, scale, d->caller(code));
+        if (cadStarted && !QTest::qWaitFor([x] { return !textBox(x, "Text9")->text().isEmpty(); }, 60000))
+            qWarning("the xref dialog's load never read the drawing scale %s", qPrintable(host->callLog().join(" / ")));
+        return x;
+    }
+    // The dialog's Insert or Open pressed, and its run against the CAD
+    // program ended.
+    bool press(QWidget *dialog)
+    {
+        QTest::mouseClick(button(dialog, "Command3"), Qt::LeftButton);
+        return runEnded();
+    }
+    bool runEnded()
+    {
+        return QTest::qWaitFor([this] { return !d->host.inserts.underWay(); }, 60000);
     }
     cmode *openCmode(int code = dialogs::MainCaller) { return dialogs::openOpenAndCopy(d->host, drawing, d->caller(code)); }
     QString project() const { return QDir(d->env.tempDir()).filePath("proj"); }
@@ -155,12 +179,14 @@ private:
     {
         if (!input.isEmpty())
             host->script()["input"] = input;
-        return host->start();
+        cadStarted = host->start();
+        return cadStarted;
     }
 
     std::unique_ptr<cadtest::CadHost> host;
     std::unique_ptr<DialogEnv> d;
     QString drawing;
+    bool cadStarted = false;
 };
 
 void TestDialogs::loadTable_data()
@@ -344,7 +370,7 @@ void TestDialogs::insertShapes()
     checkBox(x, "Check3")->setChecked(rotation);
     textBox(x, "Text2")->setText("5");
     textBox(x, "Text3")->setText("6.50");
-    QTest::mouseClick(button(x, "Command3"), Qt::LeftButton);
+    QVERIFY(press(x));
     QFETCH(QString, expected);
     QCOMPARE(sent(*host).value(0), expected.arg(drawing));
     QCOMPARE(sent(*host).size(), 1);
@@ -371,7 +397,7 @@ void TestDialogs::commaDesktop()
     textBox(x, "Text6")->setText("2");
     textBox(x, "Text7")->setText("2,50");
     textBox(x, "Text10")->setText("90,0");
-    QTest::mouseClick(button(x, "Command3"), Qt::LeftButton);
+    QVERIFY(press(x));
     QCOMPARE(sent(*host), QStringList{"._xref\rAttach\r" + drawing + "\r1.5,0,0\rXYZ\r1.5\r2\r2.50\r90.0\r"});
 }
 
@@ -397,7 +423,7 @@ void TestDialogs::filedia()
     QVERIFY(startCad({cadtest::point(0, 0, 0)}));
     d->options.keepFiledia = fds == 1;
     Xattach *x = openXref();
-    QTest::mouseClick(button(x, "Command3"), Qt::LeftButton);
+    QVERIFY(press(x));
     QTEST(filediaLog(*host), "log");
     QCOMPARE(host->app().ActiveDocument().GetVariable("FILEDIA").toInt(), fds);
 }
@@ -421,7 +447,7 @@ void TestDialogs::unreadableFiledia()
     QVERIFY(startCad());
     d->options.keepFiledia = fds == 1;
     Xattach *x = openXref();
-    QTest::mouseClick(button(x, "Command3"), Qt::LeftButton);
+    QVERIFY(press(x));
     QCOMPARE(d->boxes.boxes.size(), 1);
     QCOMPARE(d->boxes.boxes[0].prompt, QStringLiteral("FILEDIA unreadable"));
     QTEST(filediaLog(*host), "log");
@@ -465,13 +491,13 @@ void TestDialogs::callOrder()
         cmode *c = openCmode();
         textBox(c, "Text1")->setText(project + "/door.dwg");
         command = "Documents.Open [\"" + (copy ? project + "/door.dwg" : drawing) + "\"]";
-        QTest::mouseClick(button(c, "Command3"), Qt::LeftButton);
+        QVERIFY(press(c));
     } else {
         Xattach *x = openXref();
         expected << "Application.ActiveDocument []" << "Application.Visible [true]" << "Document.GetVariable [\"dimscale\"]";
         textBox(x, "Text8")->setText(project);
         command = "Document.SendCommand";
-        QTest::mouseClick(button(x, "Command3"), Qt::LeftButton);
+        QVERIFY(press(x));
     }
     expected << "Application.Version []" << forward << "Application.ActiveDocument []";
     if (fds)
@@ -527,7 +553,7 @@ void TestDialogs::handBack()
         gone.reset();
         QCOMPARE(d->search.isVisible(), false);
         if (QByteArray(how) == "insert")
-            QTest::mouseClick(button(x, "Command3"), Qt::LeftButton);
+            QVERIFY(press(x));
         else if (QByteArray(how) == "cancel")
             QTest::mouseClick(button(x, "Command2"), Qt::LeftButton);
         else if (QByteArray(how) == "close box")
@@ -572,7 +598,7 @@ void TestDialogs::refusals()
     Xattach *x = openXref();
     checkBox(x, "Check1")->setChecked(false);
     textBox(x, "Text10")->setText(angle);
-    QTest::mouseClick(button(x, "Command3"), Qt::LeftButton);
+    QVERIFY(press(x));
     QCOMPARE(d->boxes.boxes.size(), 1);
     QTEST(d->boxes.boxes[0].title, "title");
     QCOMPARE(sent(*host).size(), busy ? 1 : 0);
@@ -619,7 +645,7 @@ void TestDialogs::projectCopy()
     Xattach *x = openXref({}, dialogs::SearchCaller);
     checkBox(x, "Check5")->setChecked(true);
     textBox(x, "Text8")->setText(project);
-    QTest::mouseClick(button(x, "Command3"), Qt::LeftButton);
+    QVERIFY(press(x));
     QFETCH(bool, sent);
     QCOMPARE(::sent(*host).size(), sent ? 1 : 0);
     QCOMPARE(readFile(drawing), QByteArray("DRAWING"));
@@ -695,7 +721,7 @@ void TestDialogs::openAndCopy()
     QCOMPARE(label(c, "Label1")->text(), "Open: " + drawing);
     if (copy)
         textBox(c, "Text1")->setText(targetPath);
-    QTest::mouseClick(button(c, "Command3"), Qt::LeftButton);
+    QVERIFY(press(c));
     const QList<cadtest::Call> opens = host->calls("Documents.Open");
     QCOMPARE(opens.size(), opened.isEmpty() ? 0 : 1);
     if (!opened.isEmpty()) {
@@ -795,7 +821,7 @@ void TestDialogs::caseDiffering()
     for (const QString &name : there)
         writeFile(project + '/' + name, "old");
     d->boxes.answers << answer;
-    QTest::mouseClick(button(dialog, "Command3"), Qt::LeftButton);
+    QVERIFY(press(dialog));
     const QString usedPath = project + '/' + used;
     QCOMPARE(d->shown(), QStringList{"File Already Exists in Specified Directory|File: " + usedPath
                                      + " Already Exists, Would you Like to Overwrite?|"
@@ -823,7 +849,7 @@ void TestDialogs::openMissingDrawing()
     d->env.setUserSetting("Settings", "projectcopy", "0");
     cmode *c = openCmode();
     QVERIFY(QFile::remove(drawing));
-    QTest::mouseClick(button(c, "Command3"), Qt::LeftButton);
+    QVERIFY(press(c));
     QCOMPARE(d->shown(), QStringList{"|File " + drawing + " does not exist.|0"});
     QVERIFY(host->calls("Documents.Open").isEmpty());
     QCOMPARE(host->app().ActiveDocument().GetVariable("FILEDIA").toInt(), 1);
@@ -854,7 +880,7 @@ void TestDialogs::openCancelByCaller()
     d->env.setUserSetting("Settings", "projectcopy", "1");
     cmode *c = openCmode(dialogs::SearchCaller);
     textBox(c, "Text1")->clear();
-    QTest::mouseClick(button(c, "Command3"), Qt::LeftButton);
+    QVERIFY(press(c));
     QCOMPARE(d->shown(), QStringList{"Specify DWG Copy Path|Copy Path Not Specfied|64"});
     QVERIFY(c->isVisible());
     QTest::mouseClick(button(c, "Command2"), Qt::LeftButton);
@@ -1076,7 +1102,14 @@ void TestDialogs::nameClash()
         // As an insertion that started the CAD program holds the caller.
         platform::MakingWay insertion(&d->main);
         insertion.makeWay();
-        QTEST(dialogs::handOverXref(d->host, host->app(), drawing, "Scale=96", nameCheck, d->caller(dialogs::MainCaller)), "opened");
+        // The insertion holds its session and takes the answers.
+        const cad::Application session = host->app();
+        QObject context;
+        std::optional<bool> handedOver;
+        dialogs::handOverXref(d->host, session, drawing, "Scale=96", nameCheck, d->caller(dialogs::MainCaller), &context,
+                              [&handedOver](bool o) { handedOver = o; });
+        QVERIFY(QTest::qWaitFor([&handedOver] { return handedOver.has_value(); }, 60000));
+        QTEST(*handedOver, "opened");
         if (opened)
             insertion.handedOn();
     }
@@ -1130,7 +1163,7 @@ void TestDialogs::questionsOpenOverTheirDialog()
         box = b->frameGeometry();
         b->defaultButton()->click();
     };
-    QTest::mouseClick(button(dialog, "Command3"), Qt::LeftButton);
+    QVERIFY(press(dialog));
     QCOMPARE(real.titles(), QStringList{title});
     QVERIFY(ownedByDialog);
     QVERIFY(dialogHidden);
@@ -1138,6 +1171,83 @@ void TestDialogs::questionsOpenOverTheirDialog()
     QVERIFY2(!place.contains(screen.center()), qPrintable(where));
     QVERIFY(pinned);
     QVERIFY2(place.contains(box.center()), qPrintable(where));
+}
+
+void TestDialogs::theDialogAnswersWhileTheCadProgramWorks_data()
+{
+    QTest::addColumn<bool>("open");        // the open-and-copy dialog, else the xref dialog
+    QTest::addColumn<QString>("command");  // the call the CAD program answers late
+    QTest::newRow("xref") << false << "Document.SendCommand";
+    QTest::newRow("open and copy") << true << "Documents.Open";
+}
+
+// The CAD program holds its answer to the dialog's command until the test
+// lets it go: meanwhile the window's thread services a timer and takes a
+// click, and a second press of the dialog's button is told the CAD program
+// is busy. Once the answer comes the command has been made once and the
+// dialog is done.
+void TestDialogs::theDialogAnswersWhileTheCadProgramWorks()
+{
+    QFETCH(bool, open);
+    QFETCH(QString, command);
+    writeFile(drawing, "DRAWING");
+    host->script()["variables"] = QJsonObject{{"FILEDIA", 0}};
+    host->script()["fail"] = QJsonArray{QJsonObject{{"member", command}, {"hold", true}}};
+    QVERIFY(startCad({cadtest::point(0, 0, 0)}));
+    d->env.setUserSetting("Settings", "projectcopy", "0");
+    QPointer<QWidget> dialog = open ? static_cast<QWidget *>(openCmode()) : openXref();
+    QPushButton *press = button(dialog, "Command3");
+    // A dialog that waited in place would come back from the press only
+    // with the answer: the answer is then let go from within that wait, so
+    // that the test ends either way.
+    bool returned = false;
+    QTimer fallback;
+    connect(&fallback, &QTimer::timeout, this, [&] {
+        if (!returned && !host->calls(command).isEmpty())
+            cad::testing::releaseHeld(host->app());
+    });
+    fallback.start(10);
+    press->click();
+    returned = true;
+    QVERIFY2(dialog, "the press came back only with the CAD program's answer");
+    QVERIFY(QTest::qWaitFor([&] { return !host->calls(command).isEmpty(); }, 60000));
+    QVERIFY2(dialog, "the press came back only with the CAD program's answer");
+    QVERIFY(windowAnswers());
+    press->click();
+    QCOMPARE(d->shown(), QStringList{"AutoCAD Busy|AutoCAD is busy with another command.\r\nFinish or cancel it in "
+                                     "AutoCAD, then try again.|48"});
+
+    cad::testing::releaseHeld(host->app());
+    // The command, FILEDIA back, and the close-out's FILEDIA.
+    QStringList closedOut{"GetVariable [\"filedia\"]", "SetVariable [\"Filedia\",0]", "SendCommand",
+                          "SetVariable [\"Filedia\",0]", "SetVariable [\"Filedia\",0]"};
+    if (open)
+        closedOut.removeAll(QStringLiteral("SendCommand"));
+    QVERIFY(runEnded());
+    QVERIFY(!dialog);
+    QCOMPARE(filediaLog(*host), closedOut);
+    QCOMPARE(host->calls(command).size(), 1);
+    QVERIFY(d->main.isVisible());
+}
+
+// The dialog is closed while its run waits for the CAD program's first
+// answer: the run is not carried on for the gone dialog, sends nothing,
+// leaves FILEDIA alone, and ends.
+void TestDialogs::aDialogClosedWhileItsRunWaits()
+{
+    host->script()["fail"] = QJsonArray{QJsonObject{{"member", "Application.Version"}, {"hold", true}}};
+    QVERIFY(startCad({cadtest::point(0, 0, 0)}));
+    QPointer<Xattach> x = openXref();
+    QTest::mouseClick(button(x, "Command3"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return !host->calls("Application.Version").isEmpty(); }, 60000));
+    x->close();
+    QVERIFY(QTest::qWaitFor([&] { return !x; }, 60000));
+    cad::testing::releaseHeld(host->app());
+    QVERIFY(runEnded());
+    QCOMPARE(sent(*host), QStringList{});
+    QCOMPARE(filediaLog(*host), QStringList{});
+    QVERIFY(d->main.isVisible());
+    QCOMPARE(d->shown(), QStringList{});
 }
 
 QTEST_MAIN(TestDialogs)

@@ -139,6 +139,7 @@ void TestDialogsMain::xrefHandOver()
     QVERIFY(log().last().endsWith(door + QStringLiteral(",Insert as Xref,")));
 
     QTest::mouseClick(button(x, "Command3"), Qt::LeftButton);
+    QVERIFY(insertEnded(q->insertOptions()));
     QVERIFY(!find<Xattach>());
     QVERIFY(q->isVisible());
     QVERIFY(!find<Search>());
@@ -162,6 +163,7 @@ void TestDialogsMain::openHandOver()
     QCOMPARE(label(c, "Label1")->text(), QStringLiteral("Open: ") + door);
     checkBox(c, "Check5")->setChecked(false);
     QTest::mouseClick(button(c, "Command3"), Qt::LeftButton);
+    QVERIFY(insertEnded(q->insertOptions()));
     QCOMPARE(host->calls(QStringLiteral("Documents.Open")).size(), 1);
     QCOMPARE(host->app().ActiveDocument().Application().Caption(), QStringLiteral("Quorvel CAD - [Door.dwg]"));
     QVERIFY(!find<cmode>());

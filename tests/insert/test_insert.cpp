@@ -6,6 +6,7 @@
 #include "../support/controls.h"
 #include "../support/cad_host.h"
 #include "../support/insertended.h"
+#include "../support/windowanswers.h"
 #include "app/quorvel.h"
 #include "dialogs/cmode.h"
 #include "dialogs/xattach.h"
@@ -1042,20 +1043,8 @@ bool TestInsert::clickInsertHeld()
 // the insert is made once the answer comes.
 void TestInsert::theWindowAnswersWhileTheCadProgramWorks()
 {
-    int ticks = 0;
-    QTimer timer;
-    connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
-    timer.start(5);
     QVERIFY2(clickInsertHeld(), "the Insert button came back only with the CAD program's answer");
-
-    const int before = ticks;
-    QVERIFY(QTest::qWaitFor([&] { return ticks >= before + 3; }, 60000));
-    QPushButton other(QStringLiteral("Other"));
-    other.show();
-    int clicks = 0;
-    connect(&other, &QPushButton::clicked, this, [&clicks] { ++clicks; });
-    QTest::mouseClick(&other, Qt::LeftButton);
-    QCOMPARE(clicks, 1);
+    QVERIFY(windowAnswers());
     QVERIFY(q->insertOptions().inserts.underWay());
     QCOMPARE(logRecords(), QStringList());
 

@@ -69,6 +69,7 @@ class TestSearchInsert : public QObject {
         host.dialogHost.mainWindow = [this] { return mainWindow.get(); };
         host.dialogHost.userIni = env->userIni();
         host.dialogHost.userName = env->user();
+        host.dialogHost.inserts = mainOptions.inserts;   // as the main window hands it
         s = platform::forms::getOrMake<Search>(host);
         s->show();
         ui = std::make_unique<SearchControls>(s);
@@ -331,7 +332,7 @@ private slots:
 
         checkBox(dialog, "Check5")->click();
         button(dialog, "Command3")->click();
-        AppEnv::settle();
+        QVERIFY(insertEnded(mainOptions));
         QVERIFY(!platform::forms::find<cmode>());
         QVERIFY(s->isVisible());
         QCOMPARE(cadHost->calls("Documents.Open").size(), 1);
