@@ -5,7 +5,6 @@
 #include "cad/endpoint.h"
 
 #include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QProcess>
@@ -73,14 +72,6 @@ QString text(const QJsonValue &result)
     return result.toString();
 }
 
-// Waits `ms` milliseconds without taking user input.
-void pause(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-}
-
 qint64 startProgram(const QString &progId, const ClassEntry &entry)
 {
     if (!QFileInfo(entry.program).isExecutable())
@@ -106,16 +97,6 @@ qint64 startRegistered(const QString &progId)
     return startProgram(progId, *entry);
 }
 
-// How long one look at the socket may wait for the handshake's answer.
-int handshakeLimit(const QDeadlineTimer &deadline)
-{
-    if (deadline.isForever())
-        return callTimeout();
-    const int left = int(qMax<qint64>(1, deadline.remainingTime()));
-    const int limit = callTimeout();
-    return limit > 0 ? qMin(left, limit) : left;
-}
-
 // Throws when the started program can no longer answer: it has ended, or
 // the start limit has passed (then it is ended).
 void checkStarting(const QString &progId, qint64 pid, const QDeadlineTimer &deadline)
@@ -138,21 +119,6 @@ QDeadlineTimer startDeadline()
 
 // How often a started program's socket is looked at.
 constexpr int kStartPollMs = 50;
-
-// Polls the socket until the started program answers, it ends, or the
-// start limit passes; a program that never answered is ended.
-std::shared_ptr<Connection> awaitStart(const QString &progId, qint64 pid)
-{
-    const QDeadlineTimer deadline = startDeadline();
-    while (true) {
-        try {
-            return Connection::open(socketPath(), handshakeLimit(deadline));
-        } catch (const Error &) {
-        }
-        checkStarting(progId, pid, deadline);
-        pause(kStartPollMs);
-    }
-}
 
 // A start followed through the event loop: each look at the socket is made
 // by a timer, its handshake answered by the socket's signal.
@@ -185,29 +151,14 @@ void lookForStarted(const std::shared_ptr<PendingStart> &start)
 
 Application::Application(std::shared_ptr<Connection> connection) : m_connection(std::move(connection)) {}
 
-QString Application::Version() const
-{
-    return text(m_connection->call(QStringLiteral("Application.Version")));
-}
-
 QFuture<QString> Application::VersionAsync() const
 {
     return m_connection->request(QStringLiteral("Application.Version")).then(text);
 }
 
-QString Application::Caption() const
-{
-    return text(m_connection->call(QStringLiteral("Application.Caption")));
-}
-
 QFuture<QString> Application::CaptionAsync() const
 {
     return m_connection->request(QStringLiteral("Application.Caption")).then(text);
-}
-
-bool Application::Visible() const
-{
-    return m_connection->call(QStringLiteral("Application.Visible")).toBool();
 }
 
 QFuture<bool> Application::VisibleAsync() const
@@ -217,29 +168,14 @@ QFuture<bool> Application::VisibleAsync() const
     });
 }
 
-void Application::setVisible(bool visible)
-{
-    awaitInPlace(setVisibleAsync(visible));
-}
-
 QFuture<QJsonValue> Application::setVisibleAsync(bool visible)
 {
     return m_connection->request(QStringLiteral("Application.Visible"), {visible});
 }
 
-void Application::Activate() const
-{
-    awaitInPlace(ActivateAsync());
-}
-
 QFuture<QJsonValue> Application::ActivateAsync() const
 {
     return m_connection->request(QStringLiteral("Application.Activate"));
-}
-
-Document Application::ActiveDocument() const
-{
-    return Document(m_connection, documentId(m_connection->call(QStringLiteral("Application.ActiveDocument"))));
 }
 
 QFuture<Document> Application::ActiveDocumentAsync() const
@@ -255,20 +191,10 @@ Documents Application::Documents() const
 
 Documents::Documents(std::shared_ptr<Connection> connection) : m_connection(std::move(connection)) {}
 
-Document Documents::Open(const QString &path) const
-{
-    return Document(m_connection, documentId(m_connection->call(QStringLiteral("Documents.Open"), {path})));
-}
-
 QFuture<Document> Documents::OpenAsync(const QString &path) const
 {
     return m_connection->request(QStringLiteral("Documents.Open"), {path})
         .then(documentOn(m_connection));
-}
-
-Document Documents::Add() const
-{
-    return Document(m_connection, documentId(m_connection->call(QStringLiteral("Documents.Add"))));
 }
 
 QFuture<Document> Documents::AddAsync() const
@@ -277,21 +203,11 @@ QFuture<Document> Documents::AddAsync() const
         .then(documentOn(m_connection));
 }
 
-int Documents::Count() const
-{
-    return m_connection->call(QStringLiteral("Documents.Count")).toInt();
-}
-
 QFuture<int> Documents::CountAsync() const
 {
     return m_connection->request(QStringLiteral("Documents.Count")).then([](const QJsonValue &result) {
         return result.toInt();
     });
-}
-
-Document Documents::Item(int index) const
-{
-    return Document(m_connection, documentId(m_connection->call(QStringLiteral("Documents.Item"), {index})));
 }
 
 QFuture<Document> Documents::ItemAsync(int index) const
@@ -305,24 +221,11 @@ Utility::Utility(std::shared_ptr<Connection> connection, qint64 document)
 {
 }
 
-Point Utility::GetPoint(const QString &prompt) const
-{
-    return point(awaitInPlace(m_connection->request(QStringLiteral("Utility.GetPoint"), {QJsonValue(), prompt},
-                                                    m_document, Connection::Wait::ForUser)));
-}
-
 QFuture<Point> Utility::GetPointAsync(const QString &prompt) const
 {
     return m_connection
         ->request(QStringLiteral("Utility.GetPoint"), {QJsonValue(), prompt}, m_document, Connection::Wait::ForUser)
         .then(point);
-}
-
-QString Utility::GetString(bool allowSpaces, const QString &prompt) const
-{
-    return m_connection
-        ->call(QStringLiteral("Utility.GetString"), {allowSpaces, prompt}, m_document, Connection::Wait::ForUser)
-        .toString();
 }
 
 QFuture<QString> Utility::GetStringAsync(bool allowSpaces, const QString &prompt) const
@@ -334,19 +237,9 @@ QFuture<QString> Utility::GetStringAsync(bool allowSpaces, const QString &prompt
 
 Document::Document(std::shared_ptr<Connection> connection, qint64 id) : m_connection(std::move(connection)), m_id(id) {}
 
-QList<Block> Document::Blocks() const
-{
-    return blockTable(m_connection->call(QStringLiteral("Document.Blocks"), {}, m_id));
-}
-
 QFuture<QList<Block>> Document::BlocksAsync() const
 {
     return m_connection->request(QStringLiteral("Document.Blocks"), {}, m_id).then(blockTable);
-}
-
-QVariant Document::GetVariable(const QString &name) const
-{
-    return fromJson(m_connection->call(QStringLiteral("Document.GetVariable"), {name}, m_id));
 }
 
 QFuture<QVariant> Document::GetVariableAsync(const QString &name) const
@@ -354,19 +247,9 @@ QFuture<QVariant> Document::GetVariableAsync(const QString &name) const
     return m_connection->request(QStringLiteral("Document.GetVariable"), {name}, m_id).then(fromJson);
 }
 
-void Document::SetVariable(const QString &name, const QVariant &value) const
-{
-    awaitInPlace(SetVariableAsync(name, value));
-}
-
 QFuture<QJsonValue> Document::SetVariableAsync(const QString &name, const QVariant &value) const
 {
     return m_connection->request(QStringLiteral("Document.SetVariable"), {name, toJson(value)}, m_id);
-}
-
-void Document::SendCommand(const QString &text) const
-{
-    awaitInPlace(SendCommandAsync(text));
 }
 
 QFuture<QJsonValue> Document::SendCommandAsync(const QString &text) const
@@ -384,19 +267,9 @@ Application Document::Application() const
     return cad::Application(m_connection);
 }
 
-QString Document::FullName() const
-{
-    return m_connection->call(QStringLiteral("Document.FullName"), {}, m_id).toString();
-}
-
 QFuture<QString> Document::FullNameAsync() const
 {
     return m_connection->request(QStringLiteral("Document.FullName"), {}, m_id).then(text);
-}
-
-void Document::Close(bool saveChanges, const QString &fileName) const
-{
-    m_connection->call(QStringLiteral("Document.Close"), {saveChanges, fileName}, m_id);
 }
 
 QFuture<QJsonValue> Document::CloseAsync(bool saveChanges, const QString &fileName) const
@@ -404,20 +277,9 @@ QFuture<QJsonValue> Document::CloseAsync(bool saveChanges, const QString &fileNa
     return m_connection->request(QStringLiteral("Document.Close"), {saveChanges, fileName}, m_id);
 }
 
-bool commandActive(const Document &doc)
-{
-    return doc.GetVariable(QStringLiteral("CMDACTIVE")).toInt() != 0;
-}
-
 QFuture<bool> commandActiveAsync(const Document &doc)
 {
     return doc.GetVariableAsync(QStringLiteral("CMDACTIVE")).then([](const QVariant &v) { return v.toInt() != 0; });
-}
-
-Application runningInstance(const QString &progId)
-{
-    Q_UNUSED(progId) // one CAD program per user answers every name
-    return Application(Connection::open(socketPath(), callTimeout()));
 }
 
 QFuture<Application> runningInstanceAsync(const QString &progId)
@@ -426,11 +288,6 @@ QFuture<Application> runningInstanceAsync(const QString &progId)
     return Connection::connect(socketPath()).then([](std::shared_ptr<Connection> c) {
         return Application(std::move(c));
     });
-}
-
-Application createInstance(const QString &progId)
-{
-    return Application(awaitStart(progId, startRegistered(progId)));
 }
 
 QFuture<Application> createInstanceAsync(const QString &progId)

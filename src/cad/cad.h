@@ -2,23 +2,16 @@
 // Client of the CAD program's automation interface.
 //
 // The CAD program is a separate process reached through a local socket in the
-// user's private runtime folder; each call sends one JSON request and waits
-// for its answer. Each call comes in two forms: the ...Async one gives a
-// future that the answer completes through the event loop, so the window
-// goes on answering the user meanwhile; the plain one waits in place, in a
-// local event loop that keeps repaints and timers going but takes no user
-// input (kept for the callers that still wait so). Every failure (no
-// program, no answer in time, the program refusing a call, the program
-// gone) is a cad::Error with a message for the user: thrown by the plain
-// form, held by the future of the other.
+// user's private runtime folder; each call sends one JSON request and gives
+// a future that the answer completes through the event loop, so the window
+// goes on answering the user meanwhile: nothing waits for the CAD program in
+// place. Every failure (no program, no answer in time, the program refusing
+// a call, the program gone) is a cad::Error with a message for the user,
+// held by the future.
 //
 //   cad::onAnswer(app.ActiveDocumentAsync(), this,
 //                 [this](const cad::Document &doc) { ... },
 //                 [this](const cad::Error &e) { ... });
-//
-//   cad::Application app = cad::runningInstance(QStringLiteral("AutoCAD.Application"));
-//   cad::Document doc = app.ActiveDocument();
-//   doc.SetVariable(QStringLiteral("Filedia"), 0);
 #include "cad/commandtext.h"
 #include "cad/error.h"
 #include "cad/timelimits.h"
@@ -46,7 +39,7 @@ struct Point {
     double z = 0;
 };
 
-// One entry of a drawing's block table, read when Blocks() was called.
+// One entry of a drawing's block table, as BlocksAsync() read it.
 struct Block {
     QString Name;
     bool IsLayout = false;
@@ -55,21 +48,15 @@ struct Block {
 
 class Application {
 public:
-    QString Version() const;
-    QString Caption() const;
-    bool Visible() const;
     QFuture<bool> VisibleAsync() const;
-    void setVisible(bool visible);
     QFuture<QJsonValue> setVisibleAsync(bool visible);
     // Asks the CAD program to bring its own main window to the front, restored
     // when minimised, and give it the keyboard. The desktop lets a program do
     // this for itself, where it would refuse another program doing it.
-    void Activate() const;
     QFuture<QJsonValue> ActivateAsync() const;
     QFuture<QString> VersionAsync() const;
     QFuture<QString> CaptionAsync() const;
     // Fails when no drawing is open.
-    cad::Document ActiveDocument() const;
     QFuture<cad::Document> ActiveDocumentAsync() const;
     cad::Documents Documents() const;
 
@@ -84,15 +71,11 @@ private:
 class Documents {
 public:
     // Opens the drawing at `path` and makes it the active one.
-    cad::Document Open(const QString &path) const;
     QFuture<cad::Document> OpenAsync(const QString &path) const;
     // A new empty drawing, made the active one.
-    cad::Document Add() const;
     QFuture<cad::Document> AddAsync() const;
-    // The open drawings, 0 to Count() - 1, in the order they were opened.
-    int Count() const;
+    // The open drawings, 0 to CountAsync() - 1, in the order they were opened.
     QFuture<int> CountAsync() const;
-    cad::Document Item(int index) const;
     QFuture<cad::Document> ItemAsync(int index) const;
 
     explicit Documents(std::shared_ptr<Connection> connection);
@@ -105,11 +88,9 @@ class Utility {
 public:
     // Waits until the user picks a point in the CAD program; fails when the
     // user cancels. There is no time limit: the user takes their time.
-    Point GetPoint(const QString &prompt) const;
     QFuture<Point> GetPointAsync(const QString &prompt) const;
     // Waits for a text typed in the CAD program's command line; without
     // `allowSpaces` a blank ends the answer, as Enter does.
-    QString GetString(bool allowSpaces, const QString &prompt) const;
     QFuture<QString> GetStringAsync(bool allowSpaces, const QString &prompt) const;
 
     Utility(std::shared_ptr<Connection> connection, qint64 document);
@@ -122,27 +103,21 @@ private:
 class Document {
 public:
     // The block table in the CAD program's order.
-    QList<Block> Blocks() const;
     QFuture<QList<Block>> BlocksAsync() const;
     // A system variable; names ignore letter case. Whole numbers come back
     // as int, other numbers as double, texts as QString.
-    QVariant GetVariable(const QString &name) const;
     QFuture<QVariant> GetVariableAsync(const QString &name) const;
-    void SetVariable(const QString &name, const QVariant &value) const;
     QFuture<QJsonValue> SetVariableAsync(const QString &name, const QVariant &value) const;
     // Types `text` into the command line. Returns once the CAD program has
     // taken the text, before the command has finished: a command waiting for
     // the user's input stays active.
-    void SendCommand(const QString &text) const;
     QFuture<QJsonValue> SendCommandAsync(const QString &text) const;
     cad::Utility Utility() const;
     cad::Application Application() const;
     // The drawing's file with its folder ("" for a new drawing never saved).
-    QString FullName() const;
     QFuture<QString> FullNameAsync() const;
     // Closes this drawing; `fileName` saves it under that name when
     // `saveChanges` is true.
-    void Close(bool saveChanges = false, const QString &fileName = {}) const;
     QFuture<QJsonValue> CloseAsync(bool saveChanges = false, const QString &fileName = {}) const;
 
     Document(std::shared_ptr<Connection> connection, qint64 id);
@@ -154,24 +129,21 @@ private:
 
 // Whether a command is still running in `doc` (`CMDACTIVE` not 0), such as
 // one waiting for a point: text sent now would be read as its answers.
-bool commandActive(const Document &doc);
 QFuture<bool> commandActiveAsync(const Document &doc);
 
 // The running CAD program. Fails when none runs.
-Application runningInstance(const QString &progId);
 QFuture<Application> runningInstanceAsync(const QString &progId);
-// Starts the program registered for `progId` (e.g. "AutoCAD.Application.20")
-// and waits until it answers. Fails when the name is not registered, the
-// program cannot be started, or it does not answer within the start limit.
-// A CAD program that already runs answers in its place.
-Application createInstance(const QString &progId);
-// The same through the event loop: a timer looks for the started program,
-// so the window goes on answering the user while it starts.
+// Starts the program registered for `progId` (e.g. "AutoCAD.Application.20");
+// the future holds it once it answers. A timer looks for the started
+// program, so the window goes on answering the user while it starts. Fails
+// when the name is not registered, the program cannot be started, or it does
+// not answer within the start limit. A CAD program that already runs answers
+// in its place.
 QFuture<Application> createInstanceAsync(const QString &progId);
 
 // Where the CAD program listens. Empty restores the user's default, a socket
 // in the private runtime folder. The environment variable QUORVEL_CAD_SOCKET
-// sets the default too; a program started by createInstance is told the same.
+// sets the default too; a program started by createInstanceAsync is told the same.
 void setSocketPath(const QString &path);
 QString socketPath();
 

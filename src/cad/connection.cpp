@@ -3,8 +3,6 @@
 #include "cad/error.h"
 #include "cad/timelimits.h"
 
-#include <QEventLoop>
-#include <QFutureWatcher>
 #include <QJsonDocument>
 #include <QTimer>
 
@@ -29,7 +27,7 @@ template <typename T> QFuture<T> failedFuture(const Error &error)
 } // namespace
 
 // Answers are read from the event loop, after the socket's signal: what they
-// go on to do (another call waited for in place included) runs outside it.
+// go on to do runs outside it.
 Connection::Connection()
 {
     QObject::connect(&m_socket, &QLocalSocket::readyRead, &m_socket, [this] { readReplies(); }, Qt::QueuedConnection);
@@ -42,17 +40,6 @@ Connection::~Connection()
 {
     QObject::disconnect(&m_socket, nullptr, &m_socket, nullptr);
     failAll();
-}
-
-std::shared_ptr<Connection> Connection::open(const QString &socketPath, int timeoutMs)
-{
-    std::shared_ptr<Connection> c(new Connection);
-    c->m_socket.connectToServer(socketPath);
-    // A local connect either succeeds or fails at once.
-    if (!c->m_socket.waitForConnected(timeoutMs > 0 ? timeoutMs : -1))
-        throw notRunningError();
-    c->call(QStringLiteral("Application.Hello"));
-    return c;
 }
 
 QFuture<std::shared_ptr<Connection>> Connection::connect(const QString &socketPath)
@@ -88,11 +75,6 @@ QFuture<QJsonValue> Connection::request(const QString &member, const QJsonArray 
     m_socket.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
     m_socket.flush();
     return future;
-}
-
-QJsonValue Connection::call(const QString &member, const QJsonArray &args, qint64 target, Wait wait)
-{
-    return awaitInPlace(request(member, args, target, wait));
 }
 
 // Replies are matched by id; one whose request has timed out is dropped.
@@ -137,19 +119,6 @@ void Connection::failAll()
         promise->setException(std::make_exception_ptr(lostError()));
         promise->finish();
     }
-}
-
-QJsonValue awaitInPlace(QFuture<QJsonValue> future)
-{
-    if (!future.isFinished()) {
-        QEventLoop loop;
-        QFutureWatcher<QJsonValue> watcher;
-        QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-        watcher.setFuture(future);
-        while (!future.isFinished())
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    return future.result();
 }
 
 } // namespace cad

@@ -3,9 +3,8 @@
 // line, over a local socket. Internal to the client.
 //
 // Every request is answered through the event loop: request() gives a future
-// that the socket's readyRead completes, or that its time limit fails. The
-// blocking call() is kept for the callers that still wait for their answer
-// in place.
+// that the socket's readyRead completes, or that its time limit fails.
+// Nothing waits for an answer in place.
 #include <QByteArray>
 #include <QFuture>
 #include <QHash>
@@ -23,10 +22,8 @@ class Connection {
 public:
     ~Connection();
 
-    // Connects and checks that a CAD program answers. Throws cad::Error.
-    static std::shared_ptr<Connection> open(const QString &socketPath, int timeoutMs);
-    // The same without waiting: the future holds the connection once the
-    // CAD program has answered the handshake, or cad::Error.
+    // Connects; the future holds the connection once the CAD program has
+    // answered the handshake, or cad::Error.
     static QFuture<std::shared_ptr<Connection>> connect(const QString &socketPath);
 
     enum class Wait { Limited, ForUser };
@@ -36,9 +33,6 @@ public:
     // time limit passes, or when the program goes away.
     QFuture<QJsonValue> request(const QString &member, const QJsonArray &args = {}, qint64 target = 0,
                                 Wait wait = Wait::Limited);
-    // request() waited for in place. Throws cad::Error.
-    QJsonValue call(const QString &member, const QJsonArray &args = {}, qint64 target = 0,
-                    Wait wait = Wait::Limited);
 
 private:
     Connection();
@@ -52,10 +46,5 @@ private:
     QHash<qint64, std::shared_ptr<QPromise<QJsonValue>>> m_pending;
     qint64 m_nextId = 1;
 };
-
-// Waits in a local event loop until `future` is finished and gives its
-// result: repaints and timers go on, user input of this program does not.
-// Only for the callers that still wait in place. Throws what the future holds.
-QJsonValue awaitInPlace(QFuture<QJsonValue> future);
 
 } // namespace cad

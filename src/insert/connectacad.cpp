@@ -12,25 +12,6 @@ const QString kNotLoadedTitle = QStringLiteral("AutoCAD Not Loaded");
 
 WindowActivator g_activator;
 
-std::optional<cad::Application> tryCreate(const QString &progId)
-{
-    try {
-        return cad::createInstance(progId);
-    } catch (const cad::Error &) {
-        return std::nullopt;
-    }
-}
-
-std::optional<cad::Application> startFirst(const QStringList &progIds)
-{
-    platform::BusyCursor busy;
-    for (const QString &id : progIds) {
-        if (auto app = tryCreate(id))
-            return app;
-    }
-    return std::nullopt;
-}
-
 Connection failed(const QString &text, platform::MakingWay *window)
 {
     platform::setBusy(false);
@@ -40,29 +21,10 @@ Connection failed(const QString &text, platform::MakingWay *window)
     return {};
 }
 
-// The CAD window brought forward in place, for the connection that still
-// waits so (the properties edit's).
-void bringForwardInPlace(const cad::Application &app)
-{
-    try {
-        activateCadWindow(app, app.Caption());
-    } catch (const cad::Error &) {
-    }
-}
-
 // That version's window is left where it is.
 bool isVersion16(const QString &version)
 {
     return version.startsWith(QStringLiteral("16.0"), Qt::CaseInsensitive);
-}
-
-bool isVersion16(const cad::Application &app)
-{
-    try {
-        return isVersion16(app.Version());
-    } catch (const cad::Error &) {
-        return false;
-    }
 }
 
 // The first question and, on Yes, the loading window put up and taken down
@@ -76,17 +38,6 @@ bool askFirst(const ConnectSpec &spec)
         spec.window->makeWay();
     { LoadingWindow loading; }
     return true;
-}
-
-// The first question and, on Yes, the versioned starts; these wait in place.
-Connection askAndStartFirst(const ConnectSpec &spec)
-{
-    if (!askFirst(spec))
-        return {Reached::Declined, std::nullopt};
-    auto app = startFirst(spec.progIds);
-    if (!app)
-        return failed(spec.failureText, spec.window);
-    return {Reached::Connected, app};
 }
 
 using SharedBusy = std::shared_ptr<std::optional<platform::BusyCursor>>;
@@ -157,13 +108,6 @@ void setWindowActivator(WindowActivator activator)
     g_activator = std::move(activator);
 }
 
-void activateCadWindow(const cad::Application &app, const QString &title)
-{
-    app.Activate();
-    if (g_activator)
-        g_activator(app, title);
-}
-
 void bringCadForward(const cad::Application &app, QObject *context, std::function<void()> done)
 {
     const auto passOver = [done](const cad::Error &) { done(); };
@@ -180,15 +124,6 @@ void bringCadForward(const cad::Application &app, QObject *context, std::functio
                 passOver);
         },
         passOver);
-}
-
-std::optional<cad::Application> runningCad()
-{
-    try {
-        return cad::runningInstance(kRunningProgId);
-    } catch (const cad::Error &) {
-        return std::nullopt;
-    }
 }
 
 void runningCad(QObject *context, std::function<void(std::optional<cad::Application>)> done)
@@ -214,24 +149,6 @@ void ConnectAcad(const ConnectSpec &spec, QObject *context, std::function<void(C
                        greet(spec, *started.app, context, done);
                    });
     });
-}
-
-Connection ConnectAcad(const ConnectSpec &spec)
-{
-    auto app = runningCad();
-    if (!app) {
-        const Connection started = askAndStartFirst(spec);
-        if (started.outcome != Reached::Connected)
-            return started;
-        app = started.app;
-    }
-    // Every connection tests the version; only `acadver` decides the activation.
-    const bool version16 = isVersion16(*app);
-    if (spec.activate && !version16) {
-        for (int i = 0; i < spec.activations; ++i)
-            bringForwardInPlace(*app);
-    }
-    return {Reached::Connected, app};
 }
 
 int MessageHooks::show(const QString &prompt, int buttons, const QString &title) const

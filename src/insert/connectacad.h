@@ -49,17 +49,13 @@ struct Connection {
 };
 
 // Lookup, the first question, the versioned starts with the loading window,
-// the version test and the window activation. Failed has already told the
-// user and given the window back.
-Connection ConnectAcad(const ConnectSpec &spec);
-// The same through the event loop: `done` gets the connection once the CAD
-// program has answered, started after the user's Yes or already running,
-// unless `context` is gone by then.
+// the version test and the window activation, through the event loop:
+// `done` gets the connection once the CAD program has answered, started
+// after the user's Yes or already running, unless `context` is gone by then.
+// Failed has already told the user and given the window back.
 void ConnectAcad(const ConnectSpec &spec, QObject *context, std::function<void(Connection)> done);
 
-// The running CAD program, or nothing.
-std::optional<cad::Application> runningCad();
-// The same through the event loop.
+// The running CAD program, or nothing, through the event loop.
 void runningCad(QObject *context, std::function<void(std::optional<cad::Application>)> done);
 
 // "AutoCAD is Not Loaded", a line break, "Would You Like to Load AutoCAD Now?":
@@ -80,9 +76,8 @@ void askAndStart(platform::MakingWay &window, const MessageHooks &hooks, const Q
 // here is told as well (tests).
 using WindowActivator = std::function<void(const cad::Application &app, const QString &title)>;
 void setWindowActivator(WindowActivator activator);
-void activateCadWindow(const cad::Application &app, const QString &title);
-// The same under the program's own caption, through the event loop, then
-// `done`; a program that has gone meanwhile, or fails the call, is passed
+// Under the program's own caption, through the event loop, then `done`;
+// a program that has gone meanwhile, or fails the call, is passed
 // over.
 void bringCadForward(const cad::Application &app, QObject *context, std::function<void()> done);
 

@@ -4,7 +4,6 @@
 // FILEDIA around the command, the project copy, and which window gets the
 // screen back.
 #include "../support/cad_host.h"
-#include "cad/testing.h"
 #include "../support/controls.h"
 #include "../support/realboxes.h"
 #include "../support/windowanswers.h"
@@ -41,6 +40,7 @@
 #include <memory>
 #include <optional>
 
+using cadtest::answer;
 using platform::forms::find;
 
 namespace {
@@ -273,7 +273,7 @@ void TestDialogs::sizeAndDrawingScale()
         QCOMPARE(textBox(x, "Text1")->text(), drawing);
         platform::forms::unload(x);
     }
-    QVERIFY(host->app().Visible());
+    QVERIFY(answer(host->app().VisibleAsync()));
 }
 
 void TestDialogs::presetFromStoredScale()
@@ -375,7 +375,7 @@ void TestDialogs::insertShapes()
     QCOMPARE(sent(*host).value(0), expected.arg(drawing));
     QCOMPARE(sent(*host).size(), 1);
     QStringList xrefs;
-    for (const cad::Block &b : host->app().ActiveDocument().Blocks()) {
+    for (const cad::Block &b : answer(answer(host->app().ActiveDocumentAsync()).BlocksAsync())) {
         if (b.IsXRef)
             xrefs << b.Name.toUpper();
     }
@@ -425,7 +425,7 @@ void TestDialogs::filedia()
     Xattach *x = openXref();
     QVERIFY(press(x));
     QTEST(filediaLog(*host), "log");
-    QCOMPARE(host->app().ActiveDocument().GetVariable("FILEDIA").toInt(), fds);
+    QCOMPARE(answer(answer(host->app().ActiveDocumentAsync()).GetVariableAsync("FILEDIA")).toInt(), fds);
 }
 
 void TestDialogs::unreadableFiledia_data()
@@ -451,7 +451,7 @@ void TestDialogs::unreadableFiledia()
     QCOMPARE(d->boxes.boxes.size(), 1);
     QCOMPARE(d->boxes.boxes[0].prompt, QStringLiteral("FILEDIA unreadable"));
     QTEST(filediaLog(*host), "log");
-    QCOMPARE(host->app().ActiveDocument().GetVariable("FILEDIA").toInt(), fds);
+    QCOMPARE(answer(answer(host->app().ActiveDocumentAsync()).GetVariableAsync("FILEDIA")).toInt(), fds);
     QVERIFY(x->isVisible());
 }
 
@@ -594,7 +594,7 @@ void TestDialogs::refusals()
     drawing = d->env.drawing(fileName);
     QFETCH(bool, busy);
     if (busy)
-        host->app().ActiveDocument().SendCommand(QStringLiteral("._xref\r"));
+        answer(answer(host->app().ActiveDocumentAsync()).SendCommandAsync(QStringLiteral("._xref\r")));
     Xattach *x = openXref();
     checkBox(x, "Check1")->setChecked(false);
     textBox(x, "Text10")->setText(angle);
@@ -603,7 +603,7 @@ void TestDialogs::refusals()
     QTEST(d->boxes.boxes[0].title, "title");
     QCOMPARE(sent(*host).size(), busy ? 1 : 0);
     QTEST(!filediaLog(*host).isEmpty(), "reachedCad");
-    QCOMPARE(host->app().ActiveDocument().GetVariable("FILEDIA").toInt(), 0);
+    QCOMPARE(answer(answer(host->app().ActiveDocumentAsync()).GetVariableAsync("FILEDIA")).toInt(), 0);
     QCOMPARE(find<Xattach>(), x);
     QVERIFY(x->isVisible());
     QCOMPARE(textBox(x, "Text10")->text(), angle);
@@ -660,7 +660,7 @@ void TestDialogs::projectCopy()
                                              : "Xref Copy Failed|The folder " + project + " does not exist.|48"});
         QCOMPARE(find<Xattach>(), x);   // stays, entries kept, still the search's
         QCOMPARE(textBox(x, "Text8")->text(), project);
-        QCOMPARE(host->app().ActiveDocument().GetVariable("FILEDIA").toInt(), 1);
+        QCOMPARE(cadtest::answer(cadtest::answer(host->app().ActiveDocumentAsync()).GetVariableAsync("FILEDIA")).toInt(), 1);
         QTest::mouseClick(button(x, "Command2"), Qt::LeftButton);
         QVERIFY(d->search.isVisible() && !d->main.isVisible());
     }
@@ -726,7 +726,7 @@ void TestDialogs::openAndCopy()
     QCOMPARE(opens.size(), opened.isEmpty() ? 0 : 1);
     if (!opened.isEmpty()) {
         QCOMPARE(opens[0].args.at(0).toString(), QDir(d->env.tempDir()).filePath(opened));
-        QCOMPARE(host->app().ActiveDocument().Application().Caption().isEmpty(), false);
+        QCOMPARE(cadtest::answer(cadtest::answer(host->app().ActiveDocumentAsync()).Application().CaptionAsync()).isEmpty(), false);
         QVERIFY(!find<cmode>());
         QVERIFY(d->main.isVisible());
     } else {
@@ -852,7 +852,7 @@ void TestDialogs::openMissingDrawing()
     QVERIFY(press(c));
     QCOMPARE(d->shown(), QStringList{"|File " + drawing + " does not exist.|0"});
     QVERIFY(host->calls("Documents.Open").isEmpty());
-    QCOMPARE(host->app().ActiveDocument().GetVariable("FILEDIA").toInt(), 1);
+    QCOMPARE(answer(answer(host->app().ActiveDocumentAsync()).GetVariableAsync("FILEDIA")).toInt(), 1);
     QVERIFY(!find<cmode>());
     QVERIFY(d->main.isVisible());
 }

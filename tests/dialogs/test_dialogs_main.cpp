@@ -30,6 +30,7 @@
 
 #include <memory>
 
+using cadtest::answer;
 using platform::forms::find;
 
 class TestDialogsMain : public QObject, MainWindowRun {
@@ -165,7 +166,7 @@ void TestDialogsMain::openHandOver()
     QTest::mouseClick(button(c, "Command3"), Qt::LeftButton);
     QVERIFY(insertEnded(q->insertOptions()));
     QCOMPARE(host->calls(QStringLiteral("Documents.Open")).size(), 1);
-    QCOMPARE(host->app().ActiveDocument().Application().Caption(), QStringLiteral("Quorvel CAD - [Door.dwg]"));
+    QCOMPARE(answer(answer(host->app().ActiveDocumentAsync()).Application().CaptionAsync()), QStringLiteral("Quorvel CAD - [Door.dwg]"));
     QVERIFY(!find<cmode>());
     QVERIFY(q->isVisible() && !find<Search>());
 }

@@ -36,6 +36,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+using cadtest::answer;
 using platform::ScriptedDialogs;
 
 namespace {
@@ -391,7 +392,7 @@ void TestInsert::versionsTriedNewestFirst()
     setBlockOptions(false, false);
     select(path);
     clickInsert();
-    QCOMPARE(m_host->app().Version(), QStringLiteral("18.0"));
+    QCOMPARE(answer(m_host->app().VersionAsync()), QStringLiteral("18.0"));
     QCOMPARE(m_host->events(QStringLiteral("start")).size(), 1);
     QCOMPARE(m_host->calls(QStringLiteral("Document.SendCommand")).size(), 1);
 }
@@ -710,7 +711,7 @@ void TestInsert::fdsDecidesFiledia()
     for (const auto &c : m_host->calls(QStringLiteral("Document.SetVariable")))
         got << call(c.member, c.args);
     QCOMPARE(got, sets);
-    QCOMPARE(m_host->app().ActiveDocument().GetVariable(QStringLiteral("FILEDIA")).toInt(), after);
+    QCOMPARE(answer(answer(m_host->app().ActiveDocumentAsync()).GetVariableAsync(QStringLiteral("FILEDIA"))).toInt(), after);
 }
 
 void TestInsert::logThatCannotBeWrittenIsToldOnce_data()
