@@ -261,6 +261,21 @@ void pick(Quorvel *q, const QString &library)
     emit box->activated(index);
 }
 
+// The library "Slow": `count` detail drawings in the late share's folder,
+// listed by their paths on the share; gives those paths.
+QStringList writeSlowLibrary(AppEnv &env, const LateShare &share, int count)
+{
+    QStringList names;
+    for (const QString &path : writeDetailDrawings(share.folder, count))
+        names << QFileInfo(path).fileName();
+    QStringList paths;
+    for (const QString &name : names)
+        paths << QDir(share.mount.path()).filePath(name);
+    env.writeIndex({QStringLiteral("Slow")});
+    env.writeList(QStringLiteral("Slow"), listLines(share.mount.path(), names));
+    return paths;
+}
+
 void SlowPage(benchmark::State &state)
 {
     once(state, [&] {
@@ -270,14 +285,7 @@ void SlowPage(benchmark::State &state)
         if (!share.ready(state))
             return;
         const WindowsUnloaded unloaded;
-        QStringList names;
-        for (const QString &path : writeDetailDrawings(share.folder, 40))
-            names << QFileInfo(path).fileName();
-        QStringList paths;
-        for (const QString &name : names)
-            paths << QDir(share.mount.path()).filePath(name);
-        env.writeIndex({QStringLiteral("Slow")});
-        env.writeList(QStringLiteral("Slow"), listLines(share.mount.path(), names));
+        const QStringList paths = writeSlowLibrary(env, share, 40);
         Quorvel *q = env.startMain();
         if (!watchStall([&] { pick(q, QStringLiteral("Slow")); }, [&] { return showsPage(q, paths, 0); }).done) {
             report(state, "page_turn", {}, QStringLiteral("the first page was not shown"));
@@ -300,12 +308,7 @@ void SlowPick(benchmark::State &state)
         if (!share.ready(state))
             return;
         const WindowsUnloaded unloaded;
-        QStringList names;
-        for (const QString &path : writeDetailDrawings(share.folder, 20))
-            names << QFileInfo(path).fileName();
-        const QString picked = QDir(share.mount.path()).filePath(names[2]);
-        env.writeIndex({QStringLiteral("Slow")});
-        env.writeList(QStringLiteral("Slow"), listLines(share.mount.path(), names));
+        const QString picked = writeSlowLibrary(env, share, 20).at(2);
         Quorvel *q = env.startMain();
         pick(q, QStringLiteral("Slow"));
         if (!AppEnv::previewsShown(q)) {
