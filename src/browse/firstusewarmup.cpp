@@ -72,9 +72,15 @@ void FirstUseWarmup::awaitPaint()
 bool FirstUseWarmup::eventFilter(QObject *watched, QEvent *event)
 {
     // The window's first paint comes as the painted widget's paint, later
-    // ones as the window's update requests.
-    const bool paint = (watched == m_painted && event->type() == QEvent::Paint)
-                       || (watched == m_window && event->type() == QEvent::UpdateRequest);
+    // ones as the window's update requests. An update request may come
+    // before the window is first shown on screen, when it has nothing to
+    // paint on yet: the steps (the type's, which paints as the window does)
+    // wait for a paint seen.
+    if (watched == m_painted && event->type() == QEvent::Paint)
+        m_paintedOnce = true;
+    const bool paint = m_paintedOnce
+                       && ((watched == m_painted && event->type() == QEvent::Paint)
+                           || (watched == m_window && event->type() == QEvent::UpdateRequest));
     if (paint && !m_busy()) {
         m_painted->removeEventFilter(this);
         m_window->removeEventFilter(this);

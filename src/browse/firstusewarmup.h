@@ -56,6 +56,7 @@ private:
     std::vector<QWidget *> m_cells;
     QString m_placeholder;
     std::function<bool()> m_busy;
+    bool m_paintedOnce = false;   // the window has a backing store to paint on
     int m_step = 0;
     // The allocator's warm-up (warmAllocator()): the slices written so far,
     // and the one kept so that the others stay in the heap once given back.

@@ -230,9 +230,10 @@ void TestGestures::aDoubleClickJustAfterAnUnaskedRefreshActsOnNothing()
     realinput::doubleClick();
     QVERIFY(realinput::arrived());
     QVERIFY(desktop::settle());
+    // The queue's line, and its message, come once the insert has ended.
+    QCOMPARE(actedOn(Mode(mode)), shown);
     QVERIFY2(m_boxes->titles() == (mode == Queue ? QStringList{QStringLiteral("File Added to Queue")} : QStringList()),
              qPrintable(m_boxes->prompts().join(QStringLiteral(" | "))));
-    QCOMPARE(actedOn(Mode(mode)), shown);
 }
 
 QTEST_MAIN(TestGestures)
