@@ -704,6 +704,11 @@ private slots:
     {
         QFETCH(QString, action);
         Quorvel *q = loaded(45);
+        // The child is a copy of this program with this thread alone: a read
+        // still under way on another thread here could hold a lock (the
+        // allocator's) that the copy would then wait for for ever.
+        QVERIFY(AppEnv::previewsShown(q));
+        QVERIFY(AppEnv::selectionShown(q));
         const QString list = q->browser()->libraryFile();
         QVERIFY(QFile::remove(list));
         QCOMPARE(::mkfifo(QFile::encodeName(list).constData(), 0600), 0);
