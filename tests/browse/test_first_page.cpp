@@ -192,6 +192,7 @@ private slots:
         QVERIFY(doors >= 0);
         libraries->setCurrentIndex(doors);
         emit libraries->activated(doors);
+        QVERIFY(AppEnv::previewsShown(q));
         AppEnv::settle();
         QCOMPARE(child<browse::DrawingListView>(q, "List1")->count(), 25);
         for (int n = 1; n <= 20; ++n) {
