@@ -30,7 +30,7 @@ trap 'rm -rf "$reports"' EXIT
 # scale images and wait on local sockets, would be taken for races). Every
 # read and write of this program's code, and every memory call it makes, is
 # checked. A test's child forked to catch a hang goes on under the sanitizer.
-export TSAN_OPTIONS="second_deadlock_stack=1:ignore_noninstrumented_modules=1:die_after_fork=0:log_path=$reports/tsan:suppressions=$PWD/scripts/tsan.supp"
+export TSAN_OPTIONS="second_deadlock_stack=1:history_size=7:ignore_noninstrumented_modules=1:die_after_fork=0:log_path=$reports/tsan:suppressions=$PWD/scripts/tsan.supp"
 export QT_QPA_PLATFORM=offscreen
 jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 status=0
