@@ -10,7 +10,9 @@ cmake -S . -B build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_SANITIZE=ON 
 reports="$(mktemp -d)"
 trap 'rm -rf "$reports"' EXIT
 # Leak checking stays on: nothing of Qt's or the system's needs suppressing.
-export ASAN_OPTIONS="detect_leaks=1:log_path=$reports/asan"
+# Freed memory is filled: Qt's own code is not instrumented, so an object of
+# Qt's used after it was freed would otherwise be read unseen.
+export ASAN_OPTIONS="detect_leaks=1:max_free_fill_size=4096:free_fill_byte=190:log_path=$reports/asan"
 export UBSAN_OPTIONS="print_stacktrace=1:log_path=$reports/ubsan"
 export QT_QPA_PLATFORM=offscreen
 status=0

@@ -30,8 +30,14 @@ template <typename T> QFuture<T> failedFuture(const Error &error)
 // go on to do runs outside it.
 Connection::Connection()
 {
-    QObject::connect(&m_socket, &QLocalSocket::readyRead, &m_socket, [this] { readReplies(); }, Qt::QueuedConnection);
-    QObject::connect(&m_socket, &QLocalSocket::disconnected, &m_socket, [this] { failAll(); });
+    QObject::connect(&m_socket, &QLocalSocket::readyRead, &m_socket, [this] {
+        holdForThisTurn();
+        readReplies();
+    }, Qt::QueuedConnection);
+    QObject::connect(&m_socket, &QLocalSocket::disconnected, &m_socket, [this] {
+        holdForThisTurn();
+        failAll();
+    });
 }
 
 // A request still open when the connection goes is failed, never left
@@ -71,7 +77,10 @@ QFuture<QJsonValue> Connection::request(const QString &member, const QJsonArray 
     const int limit = wait == Wait::ForUser ? 0 : callTimeout();
     // A coarse timer may end the wait early.
     if (limit > 0)
-        QTimer::singleShot(limit, Qt::PreciseTimer, &m_socket, [this, id, limit] { expire(id, limit); });
+        QTimer::singleShot(limit, Qt::PreciseTimer, &m_socket, [this, id, limit] {
+            holdForThisTurn();
+            expire(id, limit);
+        });
     m_socket.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
     m_socket.flush();
     return future;
@@ -110,6 +119,15 @@ void Connection::expire(qint64 id, int timeoutMs)
     promise->setException(std::make_exception_ptr(
         Error(QStringLiteral("The CAD program did not answer within %1 seconds.").arg(timeoutMs / 1000.0))));
     promise->finish();
+}
+
+// A settled request's continuation may let go of the last hold on this
+// connection, from inside one of its socket's signals or while the replies
+// are still being read. The hold taken here lasts until the event loop's
+// next turn, so the connection and its socket never go while in use.
+void Connection::holdForThisTurn()
+{
+    QTimer::singleShot(0, [self = shared_from_this()] {});
 }
 
 void Connection::failAll()

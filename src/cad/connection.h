@@ -18,7 +18,7 @@
 
 namespace cad {
 
-class Connection {
+class Connection : public std::enable_shared_from_this<Connection> {
 public:
     ~Connection();
 
@@ -40,6 +40,7 @@ private:
     void settle(qint64 id, const QJsonObject &reply);
     void expire(qint64 id, int timeoutMs);
     void failAll();
+    void holdForThisTurn();
 
     QLocalSocket m_socket;
     QByteArray m_buffer;

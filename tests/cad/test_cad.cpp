@@ -1,8 +1,10 @@
 // The CAD client driving a real headless quorvel-cad process.
 #include "support/cad_host.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QTemporaryFile>
 #include <QtTest>
 
@@ -587,6 +589,27 @@ private slots:
         cad::Application app = host.app();
         cad::testing::quitHost(app);
         QVERIFY_THROWS_EXCEPTION(cad::Error, answer(app.VersionAsync()));
+        QVERIFY_THROWS_EXCEPTION(cad::Error, answer(cad::runningInstanceAsync(kProgId)));
+    }
+
+    // --- a connection nobody holds any more --------------------------------
+
+    // A program that takes the connection and goes before the handshake's
+    // answer: the failure is the last thing to hold the connection, and it
+    // comes inside the socket's own signal.
+    void aConnectionLetGoInItsFailureEndsCleanly()
+    {
+        CadHost host;
+        QVERIFY(QDir().mkpath(QFileInfo(host.socketPath()).path()));
+        QLocalServer program;
+        QVERIFY(program.listen(host.socketPath()));
+        QObject::connect(&program, &QLocalServer::newConnection, &program, [&program] {
+            QLocalSocket *client = program.nextPendingConnection();
+            QObject::connect(client, &QLocalSocket::readyRead, client, [client] {
+                client->disconnectFromServer();
+                client->deleteLater();
+            });
+        });
         QVERIFY_THROWS_EXCEPTION(cad::Error, answer(cad::runningInstanceAsync(kProgId)));
     }
 };
