@@ -17,9 +17,10 @@ LockedWrites::LockedWrites(QWidget *parent, QString subject, int waitMs)
       m_text(new QLabel(this)), m_giveUpButton(new QPushButton(QStringLiteral("Give Up"), this))
 {
     m_pool->setMaxThreadCount(1);
-    // No thread is kept idle between writes: a window that writes seldom
-    // holds none (nor one a fork of the program would find gone).
-    m_pool->setExpiryTimeout(0);
+    // The thread stays for writes in a row, as the lock's renewals do, and
+    // ends after ten seconds without one: a start at every write was a good
+    // part of an Add's time.
+    m_pool->setExpiryTimeout(10000);
     setFrameShape(QFrame::StyledPanel);
     m_text->setWordWrap(true);
     m_giveUpButton->setToolTip(QStringLiteral("Stop waiting: nothing is written"));
