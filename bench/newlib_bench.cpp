@@ -194,6 +194,10 @@ struct Fixture {
             }
         }
         list.write(chunk);
+        // On the disk, as a user's list has long been: the presses' syncs
+        // would otherwise write the fixture's gigabyte for it.
+        if (!list.flush() || ::fsync(list.handle()) != 0)
+            qFatal("cannot sync %s", qPrintable(list.fileName()));
     }
 
     Newlib *editor() { return platform::forms::getOrMake<Newlib>(links); }
