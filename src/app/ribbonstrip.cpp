@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QPainter>
+#include <QSignalBlocker>
 
 using namespace layout;
 
@@ -78,6 +79,12 @@ void Ribbon::showTabPictures(RibbonTab tab)
     images::setPicture(m_mainTab, kSettingsImages, settings ? 4 : 3);
 }
 
-void Ribbon::tickOnTop() { m_onTop->setChecked(true); }
+// The caller pins the window itself; the file holds the value already, so
+// nothing is written (a locked write at every start).
+void Ribbon::tickOnTop()
+{
+    const QSignalBlocker quiet(m_onTop);
+    m_onTop->setChecked(true);
+}
 
 void Ribbon::toggleOnTop() { m_onTop->setChecked(!m_onTop->isChecked()); }

@@ -30,7 +30,7 @@ public:
     void showTab(RibbonTab tab);
     // Both tab pictures for `tab`; any other value changes nothing.
     void showTabPictures(RibbonTab tab);
-    // The "Always on top" box ticked, as the user's click ticks it.
+    // The "Always on top" box ticked as stored, without telling of a change.
     void tickOnTop();
 
 signals:
