@@ -9,6 +9,7 @@
 #include "dwg/dwgviewx.h"
 #include "platform/displaytext.h"
 #include "filecore/paths.h"
+#include "platform/outlivingpool.h"
 #include "platform/services.h"
 
 #include <QAbstractButton>
@@ -117,9 +118,10 @@ QString placeholderPath()
 
 LibraryBrowser::LibraryBrowser(QWidget *window, GestureClock now, PagePreviews::BeforeRead beforeRead)
     : QObject(window), m_now(std::move(now)), m_previews(new PagePreviews(beforeRead, this)),
+      m_detailsPool(platform::outlivingPool()),
       m_details(new dwg::DetailsReader(m_detailsPool, std::move(beforeRead), this))
 {
-    m_detailsPool.setMaxThreadCount(kDetailReaders);
+    m_detailsPool->setMaxThreadCount(kDetailReaders);
     build(window);
     highlightCell(0);   // the grid's cells are black until one is selected
     wire();

@@ -15,6 +15,7 @@
 #include <QThreadPool>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 class DwgThumbnail;
@@ -321,7 +322,7 @@ private:
     DetailsAsked m_detailsAsked;
     // Its threads wait on the share; a read made stale by the next pick
     // (a quick walk through the list) is dropped if not begun.
-    QThreadPool m_detailsPool;
+    std::shared_ptr<QThreadPool> m_detailsPool;
     dwg::DetailsReader *m_details;
 };
 

@@ -1,6 +1,7 @@
 #include "browse/pagepreviews.h"
 
 #include "dwg/dwgthumbnail.h"
+#include "platform/outlivingpool.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -14,9 +15,9 @@ constexpr int kReaders = 8;
 } // namespace
 
 PagePreviews::PagePreviews(BeforeRead beforeRead, QObject *parent)
-    : QObject(parent), m_beforeRead(std::move(beforeRead))
+    : QObject(parent), m_beforeRead(std::move(beforeRead)), m_pool(platform::outlivingPool())
 {
-    m_pool.setMaxThreadCount(kReaders);
+    m_pool->setMaxThreadCount(kReaders);
 }
 
 PagePreviews::~PagePreviews()
@@ -36,7 +37,7 @@ void PagePreviews::read(const PreviewRequest &request)
             emit previewRead(request, watcher->result());
     });
     watcher->setFuture(QtConcurrent::run(
-        &m_pool, [beforeRead = m_beforeRead, request](QPromise<dwg::LoadedPreview> &promise) {
+        m_pool.get(), [pool = m_pool, beforeRead = m_beforeRead, request](QPromise<dwg::LoadedPreview> &promise) {
             if (beforeRead)
                 beforeRead(request.path);
             if (!promise.isCanceled())

@@ -11,6 +11,7 @@
 #include <QThreadPool>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace browse {
@@ -33,7 +34,8 @@ public:
     using BeforeRead = std::function<void(const QString &path)>;
 
     PagePreviews(BeforeRead beforeRead, QObject *parent);
-    // Reads not begun are dropped; the pool waits for those under way.
+    // Reads not begun are dropped; those under way end by themselves,
+    // unwaited for.
     ~PagePreviews() override;
 
     // Reads `request`'s drawing; previewRead() tells what it gave, unless
@@ -48,7 +50,7 @@ signals:
 private:
     BeforeRead m_beforeRead;
     std::vector<QFutureWatcher<dwg::LoadedPreview> *> m_reads;   // the reads not told yet
-    QThreadPool m_pool;
+    std::shared_ptr<QThreadPool> m_pool;   // shared with the reads
 };
 
 } // namespace browse

@@ -30,8 +30,8 @@ Details readDetails(const DetailsRequest &request)
     return details;
 }
 
-DetailsReader::DetailsReader(QThreadPool &pool, BeforeRead beforeRead, QObject *parent)
-    : QObject(parent), m_pool(pool), m_beforeRead(std::move(beforeRead))
+DetailsReader::DetailsReader(std::shared_ptr<QThreadPool> pool, BeforeRead beforeRead, QObject *parent)
+    : QObject(parent), m_pool(std::move(pool)), m_beforeRead(std::move(beforeRead))
 {
     connect(&m_read, &QFutureWatcherBase::finished, this, &DetailsReader::onReadEnded);
 }
@@ -47,7 +47,8 @@ void DetailsReader::read(const DetailsRequest &request)
 {
     drop();
     m_pending = request;
-    m_read.setFuture(QtConcurrent::run(&m_pool, [beforeRead = m_beforeRead, request](QPromise<Details> &promise) {
+    m_read.setFuture(QtConcurrent::run(m_pool.get(), [pool = m_pool, beforeRead = m_beforeRead,
+                                                      request](QPromise<Details> &promise) {
         if (beforeRead)
             beforeRead(request.path);
         if (!promise.isCanceled())

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QThreadPool;
@@ -50,8 +51,9 @@ public:
     // test hold the read (a share that has not answered yet).
     using BeforeRead = std::function<void(const QString &path)>;
 
-    // Reads on `pool`, which outlives this.
-    DetailsReader(QThreadPool &pool, BeforeRead beforeRead, QObject *parent);
+    // Reads on `pool`, which each read shares: this goes without waiting
+    // for a read under way.
+    DetailsReader(std::shared_ptr<QThreadPool> pool, BeforeRead beforeRead, QObject *parent);
     ~DetailsReader() override;
 
     // Reads `request`; detailsRead() tells what it gave, unless another
@@ -68,7 +70,7 @@ signals:
     void detailsRead(const dwg::Details &details);
 
 private:
-    QThreadPool &m_pool;
+    std::shared_ptr<QThreadPool> m_pool;
     BeforeRead m_beforeRead;
     void onReadEnded();
 

@@ -1,18 +1,6 @@
 #include "libedit/jobs.h"
 
-#include <QThread>
-
 namespace libedit {
-
-std::shared_ptr<QThreadPool> jobPool()
-{
-    return {new QThreadPool, [](QThreadPool *pool) {
-                if (QThread::currentThread() == pool->thread())
-                    delete pool;
-                else
-                    pool->deleteLater();
-            }};
-}
 
 void dropJob(QFutureWatcherBase *job)
 {

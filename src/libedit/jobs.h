@@ -15,13 +15,7 @@
 
 namespace libedit {
 
-// A pool for one component's jobs, shared with them, so that it outlives
-// the component while one of them runs: when the last holder lets go of it
-// on one of the pool's own threads, it is deleted later on the window's
-// thread, never on a thread that deleting it would wait for.
-std::shared_ptr<QThreadPool> jobPool();
-
-// Runs `work(QPromise<T> &)` on `pool`; `done(result)` is called on
+// Runs `work(QPromise<T> &)` on `pool` (a platform::outlivingPool()); `done(result)` is called on
 // `owner`'s thread with the result it added, unless the job was dropped
 // first or added none. The returned watcher is the job's handle for
 // dropJob(); it deletes itself when the job has ended.

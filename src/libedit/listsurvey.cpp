@@ -2,6 +2,7 @@
 
 #include "libedit/drawingpreview.h"
 #include "libedit/jobs.h"
+#include "platform/outlivingpool.h"
 #include "platform/textwidth.h"
 
 #include <QFile>
@@ -48,7 +49,7 @@ int survey(const library::ListLines &lines, int from, int end, const QFont &font
 } // namespace
 
 ListSurvey::ListSurvey(QObject *parent, LineHook beforeLine)
-    : QObject(parent), m_pool(jobPool()), m_beforeLine(std::move(beforeLine))
+    : QObject(parent), m_pool(platform::outlivingPool()), m_beforeLine(std::move(beforeLine))
 {
 }
 

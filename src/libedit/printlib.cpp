@@ -10,6 +10,7 @@
 #include "platform/fonts.h"
 #include "library/index.h"
 #include "platform/linedelegate.h"
+#include "platform/outlivingpool.h"
 #include "platform/services.h"
 
 #include <QGridLayout>
@@ -66,7 +67,7 @@ bool showPrintDialog(QPrinter &printer, QWidget *parent)
 } // namespace
 
 PrintLib::PrintLib(const libedit::LibraryContext &context)
-    : UserWindow(context), m_chooser(showPrintDialog), m_pool(libedit::jobPool())
+    : UserWindow(context), m_chooser(showPrintDialog), m_pool(platform::outlivingPool())
 {
     setWindowTitle(QStringLiteral("Output Libraries"));
     platform::fixedDialogFrame(this, 12990, 5655);

@@ -12,6 +12,7 @@
 #include "insert/insertpanel.h"
 #include "filecore/filefault.h"
 #include "platform/forms.h"
+#include "platform/outlivingpool.h"
 #include "settings/usersettings.h"
 #include "search/keywords.h"
 #include "search/scan.h"
@@ -58,7 +59,7 @@ struct KeptState {
     // the readers they use.
     QThreadPool readers;
     QThreadPool scans;
-    QThreadPool previews;
+    std::shared_ptr<QThreadPool> previews = platform::outlivingPool();
     ScanThreads threads() { return {scans, readers}; }
 };
 } // namespace search

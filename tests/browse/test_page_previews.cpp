@@ -24,9 +24,13 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -299,6 +303,40 @@ private slots:
         browser->previous();
         QVERIFY(!browser->previewsAwaited());
         QCOMPARE(cellFiles(), paths.mid(0, 20));
+    }
+
+    // The window closed while its page's previews and a pick's details
+    // wait on the share: it goes at once, and the reads end by themselves.
+    void aWindowClosedWhileItsReadsWaitGoesAtOnce()
+    {
+        reads.hold(paths.mid(0, 20));
+        browser->pick(doors());
+        QTest::mouseClick(browser->cell(1), Qt::LeftButton);
+        QVERIFY(reads.waitUntil([](const std::multiset<QString> &inside) { return inside.size() >= 2; }));
+        // The share answers after a while if the close waits for it, so that
+        // such a close fails the test instead of hanging it.
+        std::mutex mutex;
+        std::condition_variable closed;
+        bool gone = false;
+        std::atomic<bool> answeredFirst = false;
+        std::thread share([&] {
+            std::unique_lock lock(mutex);
+            if (!closed.wait_for(lock, std::chrono::seconds(20), [&] { return gone; })) {
+                answeredFirst = true;
+                reads.release();
+            }
+        });
+        window.reset();
+        browser = nullptr;
+        {
+            const std::lock_guard lock(mutex);
+            gone = true;
+        }
+        closed.notify_all();
+        share.join();
+        QVERIFY(!answeredFirst);
+        reads.release();
+        QVERIFY(reads.waitUntil([](const std::multiset<QString> &inside) { return inside.empty(); }));
     }
 };
 

@@ -14,6 +14,7 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <memory>
 
 class TestDetailsReader : public QObject {
     Q_OBJECT
@@ -67,8 +68,8 @@ private slots:
     // last is begun, and only it is told.
     void aReadNotBegunIsDroppedForTheNext()
     {
-        QThreadPool pool;
-        pool.setMaxThreadCount(1);
+        const auto pool = std::make_shared<QThreadPool>();
+        pool->setMaxThreadCount(1);
         std::atomic<int> begun = 0;
         dwg::DetailsReader reader(pool, [this, &begun](const QString &path) { ++begun; reads(path); }, nullptr);
         QSignalSpy told(&reader, &dwg::DetailsReader::detailsRead);
@@ -80,7 +81,7 @@ private slots:
         QCOMPARE(reader.pending()->path, paths[5]);
         reads.release();
         QVERIFY(told.wait(60000));
-        pool.waitForDone();
+        pool->waitForDone();
         QCoreApplication::sendPostedEvents();
         QCOMPARE(begun.load(), 2);
         QCOMPARE(told.count(), 1);
@@ -91,7 +92,7 @@ private slots:
     // A read dropped while under way is not told when it ends.
     void aDroppedReadIsNotTold()
     {
-        QThreadPool pool;
+        const auto pool = std::make_shared<QThreadPool>();
         dwg::DetailsReader reader(pool, std::ref(reads), nullptr);
         QSignalSpy told(&reader, &dwg::DetailsReader::detailsRead);
         reads.hold({paths[0]});
@@ -99,7 +100,7 @@ private slots:
         QVERIFY(reads.waitUntil(anyHeld));
         reader.drop();
         reads.release();
-        pool.waitForDone();
+        pool->waitForDone();
         QCoreApplication::sendPostedEvents();
         QCOMPARE(told.count(), 0);
     }
@@ -108,7 +109,7 @@ private slots:
     // nothing of the reader is called.
     void aReaderGoneIsNotCalledBack()
     {
-        QThreadPool pool;
+        const auto pool = std::make_shared<QThreadPool>();
         auto *reader = new dwg::DetailsReader(pool, std::ref(reads), nullptr);
         bool told = false;
         connect(reader, &dwg::DetailsReader::detailsRead, this, [&told] { told = true; });
@@ -117,7 +118,7 @@ private slots:
         QVERIFY(reads.waitUntil(anyHeld));
         delete reader;
         reads.release();
-        pool.waitForDone();
+        pool->waitForDone();
         QCoreApplication::sendPostedEvents();
         QVERIFY(!told);
     }
