@@ -10,8 +10,6 @@ namespace {
 
 const QString kNotLoadedTitle = QStringLiteral("AutoCAD Not Loaded");
 
-WindowActivator g_activator;
-
 Connection failed(const QString &text, platform::MakingWay *window)
 {
     platform::setBusy(false);
@@ -103,24 +101,15 @@ QString launchFailedText()
     return QStringLiteral("Could not launch AutoCAD! Please try loading AutoCAD first.");
 }
 
-void setWindowActivator(WindowActivator activator)
-{
-    g_activator = std::move(activator);
-}
-
 void bringCadForward(const cad::Application &app, QObject *context, std::function<void()> done)
 {
     const auto passOver = [done](const cad::Error &) { done(); };
     cad::onAnswer(
         app.CaptionAsync(), context,
-        [app, context, done, passOver](const QString &title) {
+        [app, context, done, passOver](const QString &) {
             cad::onAnswer(
                 app.ActivateAsync(), context,
-                [app, title, done](const QJsonValue &) {
-                    if (g_activator)
-                        g_activator(app, title);
-                    done();
-                },
+                [done](const QJsonValue &) { done(); },
                 passOver);
         },
         passOver);

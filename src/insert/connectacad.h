@@ -72,13 +72,9 @@ void askAndStart(platform::MakingWay &window, const MessageHooks &hooks, const Q
                  std::function<void(Connection)> done);
 
 // Brings the CAD program's main window, known by its title, to the front:
-// the CAD program is asked to raise its own window. An activator installed
-// here is told as well (tests).
-using WindowActivator = std::function<void(const cad::Application &app, const QString &title)>;
-void setWindowActivator(WindowActivator activator);
-// Under the program's own caption, through the event loop, then `done`;
-// a program that has gone meanwhile, or fails the call, is passed
-// over.
+// its caption is asked, and the CAD program asked to raise its own window,
+// through the event loop, then `done`; a program that has gone meanwhile,
+// or fails the call, is passed over.
 void bringCadForward(const cad::Application &app, QObject *context, std::function<void()> done);
 
 } // namespace insert

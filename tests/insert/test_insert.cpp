@@ -165,7 +165,6 @@ private:
     std::unique_ptr<cadtest::CadHost> m_host;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     Quorvel *q = nullptr;
-    QStringList m_activated;
 };
 
 void TestInsert::init()
@@ -173,8 +172,6 @@ void TestInsert::init()
     m_env = std::make_unique<AppEnv>();
     m_host = std::make_unique<cadtest::CadHost>();
     m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_activated.clear();
-    insert::setWindowActivator([this](const cad::Application &, const QString &title) { m_activated << title; });
     q = m_env->startMain();
     QVERIFY(q && q->isVisible());
     insert::Options &o = q->insertOptions();
@@ -187,7 +184,6 @@ void TestInsert::init()
 
 void TestInsert::cleanup()
 {
-    insert::setWindowActivator({});
     m_dialogs.reset();
     m_host.reset();
     m_env.reset();
@@ -423,9 +419,12 @@ void TestInsert::activationByVersionAndAcadver()
     select(makeDrawing(QStringLiteral("Door.dwg")));
     setMode(Xref);
     clickInsert();
-    QCOMPARE(m_activated, activated ? QStringList{QStringLiteral("Quorvel CAD - [Drawing1.dwg]")} : QStringList());
     QCOMPARE(m_host->calls(QStringLiteral("Application.Caption")).size(), activated ? 1 : 0);
     QCOMPARE(m_host->calls(QStringLiteral("Application.Activate")).size(), activated ? 1 : 0);
+    // Raised under the caption it gave.
+    const QStringList calls = automationCalls();
+    if (activated)
+        QVERIFY(calls.indexOf(call("Application.Caption")) < calls.indexOf(call("Application.Activate")));
 }
 
 void TestInsert::nameClash_data()

@@ -97,13 +97,11 @@ private slots:
         env = std::make_unique<AppEnv>();
         cadHost = std::make_unique<cadtest::CadHost>();
         dialogs = std::make_unique<platform::ScriptedDialogs>();
-        insert::setWindowActivator([](const cad::Application &, const QString &) {});
         door = searchtest::writeDrawing(env->tempDir() + "/lib/Door.dwg", "timber");
         env->writeList("Doors", {door + ";Front"});
     }
     void cleanup()
     {
-        insert::setWindowActivator({});
         ui.reset();
         dialogs.reset();
         cadHost.reset();
