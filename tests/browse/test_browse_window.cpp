@@ -6,6 +6,7 @@
 #include "../support/controls.h"
 #include "../support/filebytes.h"
 #include "../support/insertended.h"
+#include "../support/piperescue.h"
 #include "../support/steppedclock.h"
 
 #include "app/quorvel.h"
@@ -41,7 +42,6 @@
 #include <cstdio>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -691,8 +691,8 @@ private slots:
     // A list replaced by a pipe after it was loaded: Next, a cell's click
     // or a selection in the list says at once that it cannot be read and
     // leaves nothing to page or select. Reading a pipe nobody writes to
-    // would wait for ever: the window is driven in a child of this test that
-    // ends itself if it hangs.
+    // would wait for ever: a writer lets such a read go after a while, and
+    // the test fails.
     void aListReplacedByAPipeIsToldAtOnce_data()
     {
         QTest::addColumn<QString>("action");
@@ -704,38 +704,30 @@ private slots:
     {
         QFETCH(QString, action);
         Quorvel *q = loaded(45);
-        // The child is a copy of this program with this thread alone: a read
-        // still under way on another thread here could hold a lock (the
-        // allocator's) that the copy would then wait for for ever.
         QVERIFY(AppEnv::previewsShown(q));
         QVERIFY(AppEnv::selectionShown(q));
         const QString list = q->browser()->libraryFile();
         QVERIFY(QFile::remove(list));
         QCOMPARE(::mkfifo(QFile::encodeName(list).constData(), 0600), 0);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::alarm(30);
-            // Straight calls: a child of a forked program runs no event loop.
+        {
+            PipeRescue rescue(list);
             if (action == "next")
                 child<GraphicButton>(q, "Command3")->click();
             else if (action == "cell")
                 q->browser()->selectCell(7);
             else
                 child<browse::DrawingListView>(q, "List1")->setCurrentRow(30);
-            const QString told = list + " could not be read: it is not a plain file (a pipe or a device).";
-            const bool ok = dialogs->titles() == QStringList{"Library List Unreadable"} && dialogs->prompts() == QStringList{told}
-                && child<browse::DrawingListView>(q, "List1")->count() == 0 && visibleCells(q) == 0
-                && !child<GraphicButton>(q, "Command3")->isEnabled() && !child<GraphicButton>(q, "Command2")->isEnabled()
-                && child<QGroupBox>(q, "Frame4")->title() == platform::literalCaption(told) && q->browser()->selectedDrawing().isEmpty();
-            if (!ok)
-                qWarning() << "told" << dialogs->titles() << dialogs->prompts() << "rows"
-                           << child<browse::DrawingListView>(q, "List1")->count() << "cells" << visibleCells(q);
-            ::_exit(ok ? 0 : 1);
+            QVERIFY2(!rescue.finish(), "the window hung on the pipe");
         }
-        int status = 0;
-        QCOMPARE(::waitpid(pid, &status, 0), pid);
-        QVERIFY2(!WIFSIGNALED(status), "the window hung on the pipe");
-        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, "the pipe was not told as a list that cannot be read");
+        const QString told = list + " could not be read: it is not a plain file (a pipe or a device).";
+        QCOMPARE(dialogs->titles(), QStringList{"Library List Unreadable"});
+        QCOMPARE(dialogs->prompts(), QStringList{told});
+        QCOMPARE(child<browse::DrawingListView>(q, "List1")->count(), 0);
+        QCOMPARE(visibleCells(q), 0);
+        QVERIFY(!child<GraphicButton>(q, "Command3")->isEnabled());
+        QVERIFY(!child<GraphicButton>(q, "Command2")->isEnabled());
+        QCOMPARE(child<QGroupBox>(q, "Frame4")->title(), platform::literalCaption(told));
+        QVERIFY(q->browser()->selectedDrawing().isEmpty());
     }
 
     // A list of the master folder that is a link to a file outside it (a
