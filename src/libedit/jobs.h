@@ -15,9 +15,9 @@
 
 namespace libedit {
 
-// Runs `work(QPromise<T> &)` on `pool` (a platform::outlivingPool()); `done(result)` is called on
-// `owner`'s thread with the result it added, unless the job was dropped
-// first or added none. The returned watcher is the job's handle for
+// Runs `work(QPromise<T> &)` on `pool` (a platform::outlivingPool());
+// `done(result)` is called on `owner`'s thread with the result it added,
+// unless the job was dropped first or added none. The returned watcher is the job's handle for
 // dropJob(); it deletes itself when the job has ended.
 template<typename T, typename Work, typename Done>
 QFutureWatcherBase *startJob(const std::shared_ptr<QThreadPool> &pool, QObject *owner, Work work, Done done)
