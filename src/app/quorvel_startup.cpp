@@ -166,11 +166,10 @@ std::optional<insert::Mode> Quorvel::showStoredChoices(const platform::UserValue
     }
     libraries->nextButton()->setEnabled(false);
     const std::optional<insert::Mode> mode = m_ribbon->modes()->options()->restore(m_state.userSettings());
+    // Shown as stored: written back, it would only take the file's lock.
     m_state.ribbonTab = RibbonTab(stored.ribbonTab());
-    if (m_state.ribbonTab == RibbonTab::Main)
-        showMainTab();
-    else if (m_state.ribbonTab == RibbonTab::Settings)
-        showSettingsTab();
+    if (m_state.ribbonTab == RibbonTab::Main || m_state.ribbonTab == RibbonTab::Settings)
+        m_ribbon->showTab(m_state.ribbonTab);
     return mode;
 }
 

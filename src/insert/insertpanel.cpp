@@ -213,14 +213,16 @@ void InsertPanel::autoScaleToggled()
     } else {
         showTypedScale();
     }
-    m_settings.setAutoScale(on);
+    // Restored from the file: writing it back would only take its lock.
+    if (!m_restoring)
+        m_settings.setAutoScale(on);
     unlockScaleOnce();
     report();
 }
 
 void InsertPanel::explodeToggled()
 {
-    if (m_look.storesExplode)
+    if (m_look.storesExplode && !m_restoring)
         m_settings.setExplode(m_explode->isChecked());
     report();
 }

@@ -119,6 +119,10 @@ void UserSettings::writeFirstContent() const
     setProjectPath(QString());
     setInsertMode(1);
     setAlwaysOnTop(true);
+    // The new user's options as the window shows them: restoring them
+    // writes nothing.
+    setAutoScale(true);
+    setRibbonTab(0);
 }
 
 QString UserSettings::lastLibrary(const QString &absent) const { return read().lastLibrary(absent); }

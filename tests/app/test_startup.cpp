@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -104,7 +105,7 @@ private slots:
         QCOMPARE(entries(env.userIni()), QStringList({
             "LibLoad/LastLoad=", "LibLoad/del=0",
             "Settings/ProjectPath=", "Settings/Insertmode=1", "Settings/AOT=1",
-            "Settings/DWGPROPS=1", "Settings/AutoScale=1", "Settings/RibSet=0"}));
+            "Settings/AutoScale=1", "Settings/RibSet=0", "Settings/DWGPROPS=1"}));
         QVERIFY(!QFile::exists(QDir(app).filePath("$write.tmp")));
 
         // The library box: the personal library, then the index.
@@ -155,7 +156,9 @@ private slots:
 
     // Restoring is not changing: once the user's file holds every option,
     // a start sets them all and writes the file not once (each write
-    // rewrote it and waited for the disk).
+    // rewrote it and waited for the disk), nor takes its lock to find the
+    // value there already (the holder's link made and removed, and a
+    // thread started, at every start).
     void restoringWritesNothing()
     {
         AppEnv env;
@@ -173,6 +176,10 @@ private slots:
             return qMakePair(quint64(st.st_ino), quint64(st.st_mtim.tv_nsec));
         };
         const auto before = identity();
+        // Any name made or removed in the folder marks it now.
+        const QByteArray folder = QFile::encodeName(env.userDir());
+        const struct timespec long_ago[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, folder.constData(), long_ago, 0), 0);
         QFile file(env.userIni());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
@@ -182,6 +189,9 @@ private slots:
         QCOMPARE(identity(), before);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), bytes);
+        struct stat st {};
+        QCOMPARE(::stat(folder.constData(), &st), 0);
+        QCOMPARE(qint64(st.st_mtim.tv_sec), qint64(1000000000));
     }
 
     // The main window loaded again (as the library editor's close does) in
