@@ -3,8 +3,7 @@
 // of its own (a child of the benchmark), so nothing the program keeps or
 // warms up in memory is there yet. The child does its work, prints the
 // milliseconds it measured as the first line of its output, and ends.
-#include "filecore/paths.h"
-#include "settings/registry.h"
+#include "installation.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,25 +17,6 @@
 #include <cstdio>
 
 namespace freshprocess {
-
-// The installation a child runs in, as the benchmark's AppEnv made it.
-struct Installation {
-    QString appDir, userDir, registryFile, user;
-
-    QStringList arguments() const { return {appDir, userDir, registryFile, user}; }
-    static Installation fromArguments(const QStringList &args, int at)
-    {
-        return {args.value(at), args.value(at + 1), args.value(at + 2), args.value(at + 3)};
-    }
-    // Points the program's folders, user and settings store at it.
-    void use() const
-    {
-        platform::setAppPath(appDir);
-        platform::setUserDataPath(userDir);
-        platform::setUserName(user);
-        platform::setRegistryFile(registryFile);
-    }
-};
 
 // Runs `program` with `arguments` and gives the figures it printed on its
 // first line, blank-separated (none when it printed none or failed).

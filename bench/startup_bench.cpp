@@ -1,4 +1,5 @@
-// Start-up as a user meets it: from starting the program to its main window
+// Start-up as a user meets it: from starting the program (bench_startup_child,
+// the program's own start with its own libraries alone) to its main window
 // shown and painted with the demo library loaded (the library used last),
 // its twenty cells painted with their previews. Each repetition starts the
 // program and a reference window, one after the other (which first
@@ -15,16 +16,11 @@
 //   startup_ms=... bare_window_ms=... ratio=... (min..max)
 #include "../tests/support/appenv.h"
 
-#include "app/program.h"
-#include "app/quorvel.h"
 #include "mkdwg.h"
-#include "platform/forms.h"
 
 #include "freshprocess.h"
-#include "shownwatch.h"
 #include "windowbench.h"
 
-#include <QApplication>
 #include <QDir>
 
 #include <algorithm>
@@ -60,11 +56,12 @@ QString sibling(const QString &program)
     return QDir(QCoreApplication::applicationDirPath()).filePath(program);
 }
 
-// The program's start, a fresh process: milliseconds to its window painted.
+// The program's start, a fresh process of bench_startup_child (the
+// program's own start, with nothing linked that the program does not link):
+// milliseconds to its window painted.
 double startProgramChild()
 {
-    const QStringList arguments = QStringList{QStringLiteral("--child")} + installation().arguments();
-    return freshprocess::run(QCoreApplication::applicationFilePath(), arguments, true);
+    return freshprocess::run(sibling(QStringLiteral("bench_startup_child")), installation().arguments(), true);
 }
 
 // Each repetition starts the program and `reference`, a sibling window
@@ -96,38 +93,10 @@ BENCHMARK(StartUp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9
 void StartUpFloor(benchmark::State &state) { sideBySide(state, QStringLiteral("bench_text_window"), g_floor); }
 BENCHMARK(StartUpFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
-// The main window once its cells show their previews (nullptr before): the
-// window's first paint is not the end of a start the user can use.
-const QWidget *cellsShown()
-{
-    const Quorvel *q = platform::forms::find<Quorvel>();
-    return q && q->isVisible() && !q->browser()->previewsAwaited() ? q : nullptr;
-}
-
-// The child: the program's own start, in the installation given, to its
-// window painted with the cells' previews in it.
-int startProgram(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    freshprocess::Installation::fromArguments(app.arguments(), 2).use();
-    program::prepare();
-    const ShownWatch watch([] { return platform::forms::find<Quorvel>(); }, [] { return cellsShown() != nullptr; });
-    const Quorvel *q = platform::forms::get<Quorvel>();
-    // The library loaded sends its first page's previews to be read: none
-    // awaited means the start measured would be one with no library.
-    if (!q->browser()->previewsAwaited()) {
-        std::fprintf(stderr, "the demo library was not loaded\n");
-        return 1;
-    }
-    return app.exec();
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc == 6 && qstrcmp(argv[1], "--child") == 0)
-        return startProgram(argc, argv);
     return runWindowBenchmarks(argc, argv, [] {
         g_env.reset();
         if (!g_floor.measured.isEmpty())
