@@ -18,7 +18,7 @@
 #include "../support/colleague.h"
 #include "../support/filebytes.h"
 #include "../support/filesizelimit.h"
-#include "../support/nohang.h"
+#include "../support/piperescue.h"
 #include "../support/realboxes.h"
 #include "../support/unstamped.h"
 
@@ -910,27 +910,25 @@ void TestNewlib::aPipeInPlaceOfTheListIsToldAtOnce()
     const QString file = fx->env->writeList("Lib", {fx->line("a.dwg", "A")});
     Newlib *w = fx->open();
     const auto madePipe = [&] { return QFile::remove(file) && ::mkfifo(QFile::encodeName(file).constData(), 0666) == 0; };
-    QVERIFY(passesWithoutHanging([&] {
-        // The Add's result is waited for in the forked copy, where Qt's
-        // drawing threads are gone: nothing is painted there.
-        w->hide();
-        EditorFixture::choose(libraryBox(w, "Combo2"), "Lib");
-        if (fx->shown().size() != 1 || !madePipe())
-            return false;
-        linesView(w, "List1")->setCurrentRow(0);   // reads the line's label from the file
-        fx->add({"a.dwg"});
-        // Told first that the change was not made; the list, unreadable, is
-        // then said and shown no more as the window reads it again.
-        const bool toldUnwritten = fx->dialogs.titles().value(0) == "Library List"
-            && fx->dialogs.prompts().value(0).startsWith("The library list could not be written:\r\n" + file);
-        fx->dialogs.clear();
-        EditorFixture::choose(libraryBox(w, "Combo2"), "Lib");
-        const bool toldUnreadable = fx->dialogs.titles() == QStringList{"Library List Unreadable"}
-            && fx->dialogs.prompts().value(0).startsWith(file + " could not be read: ");
-        if (!toldUnwritten || !toldUnreadable)
-            std::fprintf(stderr, "%s\n", qPrintable(fx->dialogs.prompts().join(" | ")));
-        return toldUnwritten && toldUnreadable && linesView(w, "List1")->count() == 0;
-    }));
+    EditorFixture::choose(libraryBox(w, "Combo2"), "Lib");
+    QCOMPARE(fx->shown().size(), 1);
+    QVERIFY(madePipe());
+    PipeRescue rescue(file);
+    linesView(w, "List1")->setCurrentRow(0);   // reads the line's label from the file
+    fx->add({"a.dwg"});
+    // Told first that the change was not made; the list, unreadable, is
+    // then said and shown no more as the window reads it again.
+    const QStringList unwritten = fx->dialogs.titles(), unwrittenSaid = fx->dialogs.prompts();
+    fx->dialogs.clear();
+    EditorFixture::choose(libraryBox(w, "Combo2"), "Lib");
+    QVERIFY2(!rescue.finish(), "the editor waited on the pipe");
+    QCOMPARE(unwritten.value(0), QString("Library List"));
+    QVERIFY2(unwrittenSaid.value(0).startsWith("The library list could not be written:\r\n" + file),
+             qPrintable(unwrittenSaid.join(" | ")));
+    QCOMPARE(fx->dialogs.titles(), QStringList{"Library List Unreadable"});
+    QVERIFY2(fx->dialogs.prompts().value(0).startsWith(file + " could not be read: "),
+             qPrintable(fx->dialogs.prompts().join(" | ")));
+    QCOMPARE(linesView(w, "List1")->count(), 0);
 }
 
 void TestNewlib::indexDecisions_data()

@@ -3,7 +3,7 @@
 // the preview; and that a list that cannot be read or written is never
 // emptied or cut.
 #include "mylibenv.h"
-#include "../support/nohang.h"
+#include "../support/piperescue.h"
 #include "../support/filebytes.h"
 #include "../support/filesizelimit.h"
 #include "../support/rows.h"
@@ -330,21 +330,20 @@ void TestMyLib::aPipeInPlaceOfALibraryIsToldAtOnce()
     QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
     env.setUserSetting("LibLoad", "LastLoad", "Windows");
     ScriptedDialogs dlg;
-    const auto toldUnreadable = [&] {
-        const bool told = dlg.titles() == QStringList{"Library List Unreadable"} && dlg.boxes[0].prompt.contains(pipe);
-        if (!told)
-            std::fprintf(stderr, "%s\n", qPrintable(dlg.titles().join(" | ") + " | " + dlg.prompts().join(" | ")));
-        return told;
-    };
-    QVERIFY(passesWithoutHanging([&] {
-        MyLib *w = forms::getOrMake<MyLib>(env.context());
-        if (!toldUnreadable() || libraryList(w)->model()->rowCount() != 0)
-            return false;
-        chooseLibrary(w, "Doors");
-        dlg.clear();
-        chooseLibrary(w, "Windows");
-        return toldUnreadable() && libraryList(w)->model()->rowCount() == 0;
-    }));
+    // Told at the window's start, and again when the library is chosen.
+    PipeRescue rescue(pipe);
+    MyLib *w = forms::getOrMake<MyLib>(env.context());
+    const QStringList atStart = dlg.prompts();
+    QCOMPARE(dlg.titles(), QStringList{"Library List Unreadable"});
+    QCOMPARE(libraryList(w)->model()->rowCount(), 0);
+    chooseLibrary(w, "Doors");
+    dlg.clear();
+    chooseLibrary(w, "Windows");
+    QVERIFY2(!rescue.finish(), "the window waited on the pipe");
+    QVERIFY2(atStart.value(0).contains(pipe), qPrintable(atStart.join(" | ")));
+    QCOMPARE(dlg.titles(), QStringList{"Library List Unreadable"});
+    QVERIFY2(dlg.prompts().value(0).contains(pipe), qPrintable(dlg.prompts().join(" | ")));
+    QCOMPARE(libraryList(w)->model()->rowCount(), 0);
 }
 
 void TestMyLib::previewShowsTheEntryAndItsLabel()

@@ -3,7 +3,7 @@
 // it done, stops cleanly when the window closes in the middle, and prints
 // nothing when nothing is ticked.
 #include "mylibenv.h"
-#include "../support/nohang.h"
+#include "../support/piperescue.h"
 
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
@@ -403,16 +403,14 @@ void TestPrintLib::aPipeInPlaceOfAListIsNamedNotWaitedFor()
     PrintSetup setup;
     PrintLib *w = openPrintLib(env, setup);
     tick(w, {"Windows", "Doors"});
-    QVERIFY(passesWithoutHanging([&] {
-        if (!printAndWait(w))
-            return false;
-        const QString closing = text(w, "Text1");
-        const bool named = closing == "Printing of Library Finished with Errors:\n1 library could not be read"
-            && dlg.boxes.size() == 1 && dlg.boxes[0].details.startsWith(pipe + ": ");
-        if (!named)
-            std::fprintf(stderr, "%s\n", qPrintable(closing + " | " + dlg.prompts().join(" | ")));
-        return named && pdfPages(setup.pdf) == 3 && label(w) == QString("Printed: \n3 of 3");
-    }));
+    PipeRescue rescue(pipe);
+    QVERIFY(printAndWait(w));
+    QVERIFY2(!rescue.finish(), "the print run waited on the pipe");
+    QCOMPARE(text(w, "Text1"), QString("Printing of Library Finished with Errors:\n1 library could not be read"));
+    QCOMPARE(dlg.boxes.size(), 1);
+    QVERIFY2(dlg.boxes[0].details.startsWith(pipe + ": "), qPrintable(dlg.boxes[0].details));
+    QCOMPARE(pdfPages(setup.pdf), 3);
+    QCOMPARE(label(w), QString("Printed: \n3 of 3"));
 }
 
 QTEST_MAIN(TestPrintLib)

@@ -6,7 +6,7 @@
 #include "support/appenv.h"
 #include "support/colleague.h"
 #include "support/heldreads.h"
-#include "support/nohang.h"
+#include "support/piperescue.h"
 
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
@@ -541,14 +541,13 @@ private slots:
         Search *s = open();
         const SearchControls ui(s);
         ui.allLibrariesBox->click();
-        QVERIFY(passesWithoutHanging([&] {
-            search(s, "door");
-            const bool told = dialogs.titles() == QStringList{"Library List Unreadable"}
-                && dialogs.prompts().value(0).startsWith("Library " + pipe + " could not be read: ");
-            if (!told)
-                std::fprintf(stderr, "%s\n", qPrintable(dialogs.prompts().join(" | ")));
-            return told && items(ui.resultList) == QStringList{side};
-        }));
+        PipeRescue rescue(pipe);
+        search(s, "door");
+        QVERIFY2(!rescue.finish(), "the search waited on the pipe");
+        QCOMPARE(dialogs.titles(), QStringList{"Library List Unreadable"});
+        QVERIFY2(dialogs.prompts().value(0).startsWith("Library " + pipe + " could not be read: "),
+                 qPrintable(dialogs.prompts().join(" | ")));
+        QCOMPARE(items(ui.resultList), QStringList{side});
     }
 
     // Stop, Clear and Close in the middle of a search.
