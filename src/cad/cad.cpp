@@ -18,8 +18,6 @@
 namespace cad {
 namespace {
 
-QString g_socketPath;
-
 const QString kDoc = QStringLiteral("doc");
 
 QJsonValue toJson(const QVariant &value)
@@ -308,11 +306,6 @@ QFuture<Application> createInstanceAsync(const QString &progId)
     return future;
 }
 
-void setSocketPath(const QString &path) { g_socketPath = path; }
-
-QString socketPath()
-{
-    return g_socketPath.isEmpty() ? defaultSocketPath() : g_socketPath;
-}
+QString socketPath() { return defaultSocketPath(); }
 
 } // namespace cad

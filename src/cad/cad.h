@@ -141,10 +141,9 @@ QFuture<Application> runningInstanceAsync(const QString &progId);
 // in its place.
 QFuture<Application> createInstanceAsync(const QString &progId);
 
-// Where the CAD program listens. Empty restores the user's default, a socket
-// in the private runtime folder. The environment variable QUORVEL_CAD_SOCKET
-// sets the default too; a program started by createInstanceAsync is told the same.
-void setSocketPath(const QString &path);
+// Where the CAD program listens: the environment variable QUORVEL_CAD_SOCKET
+// where set, else a socket in the user's private runtime folder. A program
+// started by createInstanceAsync is told the same.
 QString socketPath();
 
 // Runs `answered` with the result of `future`, or `failed` with its

@@ -7,8 +7,6 @@
 namespace cad {
 namespace {
 
-QString g_registryFile;
-
 const QString kProgram = QStringLiteral("program");
 const QString kArgCount = QStringLiteral("args");
 
@@ -23,18 +21,16 @@ bool fitsOneLine(const QString &value)
 
 } // namespace
 
-void setClassRegistryFile(const QString &file) { g_registryFile = file; }
-
 QString classRegistryFile()
 {
-    if (!g_registryFile.isEmpty())
-        return g_registryFile;
+    const QString fromEnv = qEnvironmentVariable("QUORVEL_CAD_CLASSES");
+    if (!fromEnv.isEmpty())
+        return fromEnv;
     return platform::joinPath(platform::userDataPath(), QStringLiteral("cadclasses.ini"));
 }
 
-std::optional<ClassEntry> findClass(const QString &progId)
+std::optional<ClassEntry> findClass(const QString &progId, const QString &file)
 {
-    const QString file = classRegistryFile();
     ClassEntry entry;
     entry.program = platform::GetPrivateProfileString(progId, kProgram, QString(), file);
     if (entry.program.isEmpty())
@@ -45,7 +41,7 @@ std::optional<ClassEntry> findClass(const QString &progId)
     return entry;
 }
 
-void registerClass(const QString &progId, const ClassEntry &entry)
+void registerClass(const QString &progId, const ClassEntry &entry, const QString &file)
 {
     QStringList lines{kProgram + QLatin1Char('=') + entry.program,
                       kArgCount + QLatin1Char('=') + QString::number(entry.arguments.size())};
@@ -58,8 +54,8 @@ void registerClass(const QString &progId, const ClassEntry &entry)
         throw Error(QStringLiteral("The class %1 cannot be registered: a value holds a line break.").arg(progId));
     // One write of the whole section, so a reader never sees half an entry.
     const QString text = lines.join(QChar(0)) + QChar(0);
-    if (!platform::WritePrivateProfileSection(progId, text, classRegistryFile()))
-        throw Error(QStringLiteral("The class registry %1 cannot be written.").arg(classRegistryFile()));
+    if (!platform::WritePrivateProfileSection(progId, text, file))
+        throw Error(QStringLiteral("The class registry %1 cannot be written.").arg(file));
 }
 
 } // namespace cad

@@ -20,16 +20,14 @@ struct ClassEntry {
     QStringList arguments;
 };
 
-// The registry file: "cadclasses.ini" in the user's private data folder
-// unless set here (tests point it at a folder of their own). Empty restores
-// the default.
-void setClassRegistryFile(const QString &file);
+// The registry file: the environment variable QUORVEL_CAD_CLASSES where
+// set, else "cadclasses.ini" in the user's private data folder.
 QString classRegistryFile();
 
-std::optional<ClassEntry> findClass(const QString &progId);
+std::optional<ClassEntry> findClass(const QString &progId, const QString &file = classRegistryFile());
 
-// Writes (or replaces) the entry for `progId`. Throws cad::Error when a
-// value holds a line break or the file cannot be written.
-void registerClass(const QString &progId, const ClassEntry &entry);
+// Writes (or replaces) the entry for `progId` in `file`. Throws cad::Error
+// when a value holds a line break or the file cannot be written.
+void registerClass(const QString &progId, const ClassEntry &entry, const QString &file = classRegistryFile());
 
 } // namespace cad

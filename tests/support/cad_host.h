@@ -47,17 +47,22 @@ struct Call {
 
 class CadHost {
 public:
+    // The client finds the stand-in's socket and registry through the
+    // environment, as a program it starts does.
     CadHost()
     {
-        cad::setSocketPath(m_dir.filePath("run/cad.socket"));
-        cad::setClassRegistryFile(m_dir.filePath("cadclasses.ini"));
+        qputenv("QUORVEL_CAD_SOCKET", QFile::encodeName(socketPath()));
+        qputenv("QUORVEL_CAD_CLASSES", QFile::encodeName(m_dir.filePath("cadclasses.ini")));
     }
 
+    // A host made in its place before this goes keeps the environment.
     ~CadHost()
     {
         quit();
-        cad::setSocketPath({});
-        cad::setClassRegistryFile({});
+        if (qEnvironmentVariable("QUORVEL_CAD_SOCKET") == socketPath()) {
+            qunsetenv("QUORVEL_CAD_SOCKET");
+            qunsetenv("QUORVEL_CAD_CLASSES");
+        }
     }
 
     CadHost(const CadHost &) = delete;

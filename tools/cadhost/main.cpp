@@ -65,16 +65,15 @@ int fail(const QString &message)
 
 int registerSelf(const Options &o)
 {
-    if (!o.registry.isEmpty())
-        cad::setClassRegistryFile(o.registry);
+    const QString file = o.registry.isEmpty() ? cad::classRegistryFile() : o.registry;
     const cad::ClassEntry self{QCoreApplication::applicationFilePath(), {}};
     try {
         for (const char *name : {"AutoCAD.Application", "AutoCAD.Application.20"})
-            cad::registerClass(QLatin1String(name), self);
+            cad::registerClass(QLatin1String(name), self, file);
     } catch (const cad::Error &e) {
         return fail(e.message());
     }
-    std::printf("Registered %s in %s\n", qPrintable(self.program), qPrintable(cad::classRegistryFile()));
+    std::printf("Registered %s in %s\n", qPrintable(self.program), qPrintable(file));
     return 0;
 }
 
