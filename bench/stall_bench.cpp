@@ -18,6 +18,10 @@
 //   SlowPage    Next on a library whose drawings the share opens 2 ms late;
 //               the twenty cells show the second page's drawings and their
 //               previews
+//   SlowListPage  the same with the master folder (the index and the
+//               list) on that share too, every `stat` and open of it 2 ms
+//               late: the turn's look at whether the list changed since
+//               it was shown waits for the share too
 //   SlowPick    a click on cell 3 of a library whose drawings the share
 //               opens 2 ms late; the drawing is selected and its name and
 //               comments shown
@@ -35,9 +39,11 @@
 // from the event loop the action was begun from (a nested loop serves the
 // timer but leaves the user's input out, or runs it inside the action).
 // Printed last, for scripts:
-//   lock_wait_ms=... survey_ms=... search_ms=... page_turn_ms=... pick_ms=... insert_ms=... idle_ms=...
+//   lock_wait_ms=... survey_ms=... search_ms=... page_turn_ms=... list_page_turn_ms=...
+//     pick_ms=... insert_ms=... idle_ms=...
 //   lock_wait_outside_ms=... survey_outside_ms=... search_outside_ms=...
-//   page_turn_outside_ms=... pick_outside_ms=... insert_outside_ms=... idle_outside_ms=...
+//     page_turn_outside_ms=... list_page_turn_outside_ms=... pick_outside_ms=...
+//     insert_outside_ms=... idle_outside_ms=...
 #include "../tests/libedit/newlib_fixture.h"
 #include "../tests/support/appenv.h"
 #include "../tests/support/cad_host.h"
@@ -276,28 +282,53 @@ QStringList writeSlowLibrary(AppEnv &env, const LateShare &share, int count)
     return paths;
 }
 
+// Next on the library "Slow", its drawings at `paths`, from its first page
+// shown to its second, reported as `row`.
+void turnSlowPage(benchmark::State &state, const char *row, AppEnv &env, const QStringList &paths)
+{
+    const WindowsUnloaded unloaded;
+    Quorvel *q = env.startMain();
+    if (!watchStall([&] { pick(q, QStringLiteral("Slow")); }, [&] { return showsPage(q, paths, 0); }).done) {
+        report(state, row, {}, QStringLiteral("the first page was not shown"));
+        return;
+    }
+    dwg::PreviewCache::instance().clear();
+    auto *next = child<QAbstractButton>(q, "Command3");
+    const Stall stall = watchStall([&] { next->click(); }, [&] { return showsPage(q, paths, 20); });
+    report(state, row, stall);
+}
+
 void SlowPage(benchmark::State &state)
 {
     once(state, [&] {
         AppEnv env;
         platform::ScriptedDialogs dialogs;
         LateShare share(env, {0, 2000});
-        if (!share.ready(state))
-            return;
-        const WindowsUnloaded unloaded;
-        const QStringList paths = writeSlowLibrary(env, share, 40);
-        Quorvel *q = env.startMain();
-        if (!watchStall([&] { pick(q, QStringLiteral("Slow")); }, [&] { return showsPage(q, paths, 0); }).done) {
-            report(state, "page_turn", {}, QStringLiteral("the first page was not shown"));
-            return;
-        }
-        dwg::PreviewCache::instance().clear();
-        auto *next = child<QAbstractButton>(q, "Command3");
-        const Stall stall = watchStall([&] { next->click(); }, [&] { return showsPage(q, paths, 20); });
-        report(state, "page_turn", stall);
+        if (share.ready(state))
+            turnSlowPage(state, "page_turn", env, writeSlowLibrary(env, share, 40));
     });
 }
 BENCHMARK(SlowPage)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same with the master folder on the share too, as a team keeps it:
+// the turn's own look at the list file (whether it changed since it was
+// shown) waits for the share as well.
+void SlowListPage(benchmark::State &state)
+{
+    once(state, [&] {
+        AppEnv env;
+        platform::ScriptedDialogs dialogs;
+        LateShare share(env, {2000, 2000});
+        if (!share.ready(state))
+            return;
+        // Written beneath the share (which only reads), read through it.
+        env.setMaster(share.folder);
+        const QStringList paths = writeSlowLibrary(env, share, 40);
+        env.setMaster(share.mount.path());
+        turnSlowPage(state, "list_page_turn", env, paths);
+    });
+}
+BENCHMARK(SlowListPage)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void SlowPick(benchmark::State &state)
 {
@@ -407,7 +438,7 @@ int main(int argc, char **argv)
     if (argc == 4 && qstrcmp(argv[1], "--hold-lock") == 0)
         return holdLock(QFile::decodeName(argv[2]), std::atoi(argv[3]));
     runWindowBenchmarks(argc, argv, [] {
-        const char *rows[] = {"lock_wait", "survey", "search", "page_turn", "pick", "insert", "idle"};
+        const char *rows[] = {"lock_wait", "survey", "search", "page_turn", "list_page_turn", "pick", "insert", "idle"};
         for (const char *suffix : {"_ms", "_outside_ms"}) {
             for (const char *row : rows) {
                 if (const auto stall = g_stalls.find(row); stall != g_stalls.end())
