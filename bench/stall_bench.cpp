@@ -32,7 +32,7 @@
 //               the machine's own load makes of the gaps
 //
 // The share is a user-space file system (bench_slowfs, slowmount.h); a
-// machine without FUSE fails the three rows that need it.
+// machine without FUSE fails the four rows that need it.
 //
 // Counters: stall_ms, the longest gap between two ticks of a 5 ms timer on
 // the window's thread; outside_loop_ms, the longest the thread stayed away
