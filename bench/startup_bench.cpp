@@ -87,11 +87,16 @@ void sideBySide(benchmark::State &state, const QString &reference, freshprocess:
     state.counters["ratio"] = pairs.ratio();
 }
 
+// A start's time moves by a third from one to the next on a quiet machine
+// (the loader, the first faces, the readers' threads): the median of this
+// many pairs moves little from run to run.
+constexpr int kPairs = 25;
+
 void StartUp(benchmark::State &state) { sideBySide(state, QStringLiteral("bench_bare_window"), g_startUp); }
-BENCHMARK(StartUp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+BENCHMARK(StartUp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kPairs);
 
 void StartUpFloor(benchmark::State &state) { sideBySide(state, QStringLiteral("bench_text_window"), g_floor); }
-BENCHMARK(StartUpFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+BENCHMARK(StartUpFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kPairs);
 
 } // namespace
 
