@@ -282,52 +282,44 @@ QStringList writeSlowLibrary(AppEnv &env, const LateShare &share, int count)
     return paths;
 }
 
-// Next on the library "Slow", its drawings at `paths`, from its first page
-// shown to its second, reported as `row`.
-void turnSlowPage(benchmark::State &state, const char *row, AppEnv &env, const QStringList &paths)
-{
-    const WindowsUnloaded unloaded;
-    Quorvel *q = env.startMain();
-    if (!watchStall([&] { pick(q, QStringLiteral("Slow")); }, [&] { return showsPage(q, paths, 0); }).done) {
-        report(state, row, {}, QStringLiteral("the first page was not shown"));
-        return;
-    }
-    dwg::PreviewCache::instance().clear();
-    auto *next = child<QAbstractButton>(q, "Command3");
-    const Stall stall = watchStall([&] { next->click(); }, [&] { return showsPage(q, paths, 20); });
-    report(state, row, stall);
-}
+// Where the library "Slow" is kept for a page turn.
+enum class Master { Local, OnTheShare };
 
-void SlowPage(benchmark::State &state)
+// Next on the library "Slow" on a share as late as `lateness`, from its
+// first page shown to its second, reported as `row`. With the master folder
+// on the share too, as a team keeps it, the turn's own look at the list file
+// (whether it changed since it was shown) waits for the share as well.
+void turnSlowPage(benchmark::State &state, const char *row, SlowMount::Lateness lateness, Master master)
 {
     once(state, [&] {
         AppEnv env;
         platform::ScriptedDialogs dialogs;
-        LateShare share(env, {0, 2000});
-        if (share.ready(state))
-            turnSlowPage(state, "page_turn", env, writeSlowLibrary(env, share, 40));
-    });
-}
-BENCHMARK(SlowPage)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// The same with the master folder on the share too, as a team keeps it:
-// the turn's own look at the list file (whether it changed since it was
-// shown) waits for the share as well.
-void SlowListPage(benchmark::State &state)
-{
-    once(state, [&] {
-        AppEnv env;
-        platform::ScriptedDialogs dialogs;
-        LateShare share(env, {2000, 2000});
+        LateShare share(env, lateness);
         if (!share.ready(state))
             return;
         // Written beneath the share (which only reads), read through it.
-        env.setMaster(share.folder);
+        if (master == Master::OnTheShare)
+            env.setMaster(share.folder);
         const QStringList paths = writeSlowLibrary(env, share, 40);
-        env.setMaster(share.mount.path());
-        turnSlowPage(state, "list_page_turn", env, paths);
+        if (master == Master::OnTheShare)
+            env.setMaster(share.mount.path());
+        const WindowsUnloaded unloaded;
+        Quorvel *q = env.startMain();
+        if (!watchStall([&] { pick(q, QStringLiteral("Slow")); }, [&] { return showsPage(q, paths, 0); }).done) {
+            report(state, row, {}, QStringLiteral("the first page was not shown"));
+            return;
+        }
+        dwg::PreviewCache::instance().clear();
+        auto *next = child<QAbstractButton>(q, "Command3");
+        const Stall stall = watchStall([&] { next->click(); }, [&] { return showsPage(q, paths, 20); });
+        report(state, row, stall);
     });
 }
+
+void SlowPage(benchmark::State &state) { turnSlowPage(state, "page_turn", {0, 2000}, Master::Local); }
+BENCHMARK(SlowPage)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void SlowListPage(benchmark::State &state) { turnSlowPage(state, "list_page_turn", {2000, 2000}, Master::OnTheShare); }
 BENCHMARK(SlowListPage)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void SlowPick(benchmark::State &state)
