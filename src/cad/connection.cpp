@@ -1,6 +1,7 @@
 #include "cad/connection.h"
 
 #include "cad/error.h"
+#include "cad/socketlink.h"
 #include "cad/timelimits.h"
 
 #include <QJsonDocument>
@@ -28,13 +29,15 @@ template <typename T> QFuture<T> failedFuture(const Error &error)
 
 // Answers are read from the event loop, after the socket's signal: what they
 // go on to do runs outside it.
-Connection::Connection()
+Connection::Connection(std::unique_ptr<QIODevice> socket, const SocketLink &link)
+    : m_link(link), m_socket(std::move(socket))
 {
-    QObject::connect(&m_socket, &QLocalSocket::readyRead, &m_socket, [this] {
+    QIODevice *device = m_socket.get();
+    QObject::connect(device, &QIODevice::readyRead, device, [this] {
         holdForThisTurn();
         readReplies();
     }, Qt::QueuedConnection);
-    QObject::connect(&m_socket, &QLocalSocket::disconnected, &m_socket, [this] {
+    m_link.whenDisconnected(*device, device, [this] {
         holdForThisTurn();
         failAll();
     });
@@ -44,25 +47,30 @@ Connection::Connection()
 // without an end.
 Connection::~Connection()
 {
-    QObject::disconnect(&m_socket, nullptr, &m_socket, nullptr);
+    QObject::disconnect(m_socket.get(), nullptr, m_socket.get(), nullptr);
     failAll();
 }
 
 QFuture<std::shared_ptr<Connection>> Connection::connect(const QString &socketPath)
 {
-    std::shared_ptr<Connection> c(new Connection);
-    c->m_socket.connectToServer(socketPath);
+    QString why;
+    const SocketLink *link = socketLink(&why);
+    if (!link)
+        return failedFuture<std::shared_ptr<Connection>>(
+            Error(QStringLiteral("The link to the CAD program could not be loaded: ") + why));
     // A local socket that takes the connection does so at once; one that is
     // not there, or not listening, fails at once.
-    if (c->m_socket.state() != QLocalSocket::ConnectedState)
+    std::unique_ptr<QIODevice> socket = link->connectTo(socketPath);
+    if (!socket)
         return failedFuture<std::shared_ptr<Connection>>(notRunningError());
+    std::shared_ptr<Connection> c(new Connection(std::move(socket), *link));
     // The handshake has the time limit of every call.
     return c->request(QStringLiteral("Application.Hello")).then([c](const QJsonValue &) { return c; });
 }
 
 QFuture<QJsonValue> Connection::request(const QString &member, const QJsonArray &args, qint64 target, Wait wait)
 {
-    if (m_socket.state() != QLocalSocket::ConnectedState)
+    if (!m_link.isConnected(*m_socket))
         return failedFuture<QJsonValue>(lostError());
     const qint64 id = m_nextId++;
     QJsonObject request{{QStringLiteral("id"), id},
@@ -77,20 +85,20 @@ QFuture<QJsonValue> Connection::request(const QString &member, const QJsonArray 
     const int limit = wait == Wait::ForUser ? 0 : callTimeout();
     // A coarse timer may end the wait early.
     if (limit > 0)
-        QTimer::singleShot(limit, Qt::PreciseTimer, &m_socket, [this, id, limit] {
+        QTimer::singleShot(limit, Qt::PreciseTimer, m_socket.get(), [this, id, limit] {
             holdForThisTurn();
             expire(id, limit);
         });
-    m_socket.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
-    m_socket.flush();
+    m_socket->write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
+    m_link.flush(*m_socket);
     return future;
 }
 
 // Replies are matched by id; one whose request has timed out is dropped.
 void Connection::readReplies()
 {
-    if (m_socket.bytesAvailable() > 0)
-        m_buffer += m_socket.readAll();
+    if (m_socket->bytesAvailable() > 0)
+        m_buffer += m_socket->readAll();
     qsizetype end;
     while ((end = m_buffer.indexOf('\n')) >= 0) {
         const QJsonObject reply = QJsonDocument::fromJson(m_buffer.left(end)).object();

@@ -1,6 +1,6 @@
 #pragma once
 // One connection to the CAD program: JSON requests and answers, one object a
-// line, over a local socket. Internal to the client.
+// line, over a local socket (socketlink.h). Internal to the client.
 //
 // Every request is answered through the event loop: request() gives a future
 // that the socket's readyRead completes, or that its time limit fails.
@@ -11,12 +11,14 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QLocalSocket>
+#include <QIODevice>
 #include <QPromise>
 
 #include <memory>
 
 namespace cad {
+
+struct SocketLink;
 
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
@@ -35,14 +37,15 @@ public:
                                 Wait wait = Wait::Limited);
 
 private:
-    Connection();
+    Connection(std::unique_ptr<QIODevice> socket, const SocketLink &link);
     void readReplies();
     void settle(qint64 id, const QJsonObject &reply);
     void expire(qint64 id, int timeoutMs);
     void failAll();
     void holdForThisTurn();
 
-    QLocalSocket m_socket;
+    const SocketLink &m_link;
+    const std::unique_ptr<QIODevice> m_socket;
     QByteArray m_buffer;
     QHash<qint64, std::shared_ptr<QPromise<QJsonValue>>> m_pending;
     qint64 m_nextId = 1;

@@ -1,0 +1,36 @@
+#pragma once
+// The CAD program's transport, a QLocalSocket, lives in a library of its
+// own, libquorvel_cadlink.so beside the program, loaded at the first
+// connection. Qt Network and what it brings with it (Kerberos, the proxy
+// library) cost every start some 4 ms to load, and most starts never talk
+// to the CAD program. Internal to the client.
+#include <QIODevice>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QObject;
+
+namespace cad {
+
+// The link library's entry points.
+struct SocketLink {
+    // A socket connected to the local server at `path`, or nullptr when none
+    // listens there: a local server takes or refuses a connection at once.
+    std::unique_ptr<QIODevice> (*connectTo)(const QString &path);
+    bool (*isConnected)(const QIODevice &socket);
+    // `gone` runs, in `context`'s thread, once the peer has closed the connection.
+    void (*whenDisconnected)(QIODevice &socket, const QObject *context, std::function<void()> gone);
+    // Writes what the socket holds now, without waiting for the event loop.
+    void (*flush)(QIODevice &socket);
+};
+
+// The link, loaded on first use; nullptr, with the reason in `why`, when it
+// cannot be loaded.
+const SocketLink *socketLink(QString *why);
+
+} // namespace cad
+
+// What the link library exports.
+extern "C" const cad::SocketLink *quorvel_socketLink();
