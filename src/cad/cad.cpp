@@ -3,6 +3,7 @@
 #include "cad/classregistry.h"
 #include "cad/connection.h"
 #include "cad/endpoint.h"
+#include "cad/socketlink.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -294,6 +295,8 @@ QFuture<Application> createInstanceAsync(const QString &progId)
     start->promise.start();
     QFuture<Application> future = start->promise.future();
     try {
+        // Nothing is started that could not be reached.
+        socketLink();
         start->progId = progId;
         start->pid = startRegistered(progId);
         start->deadline = startDeadline();

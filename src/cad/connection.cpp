@@ -53,11 +53,12 @@ Connection::~Connection()
 
 QFuture<std::shared_ptr<Connection>> Connection::connect(const QString &socketPath)
 {
-    QString why;
-    const SocketLink *link = socketLink(&why);
-    if (!link)
-        return failedFuture<std::shared_ptr<Connection>>(
-            Error(QStringLiteral("The link to the CAD program could not be loaded: ") + why));
+    const SocketLink *link = nullptr;
+    try {
+        link = &socketLink();
+    } catch (const Error &e) {
+        return failedFuture<std::shared_ptr<Connection>>(e);
+    }
     // A local socket that takes the connection does so at once; one that is
     // not there, or not listening, fails at once.
     std::unique_ptr<QIODevice> socket = link->connectTo(socketPath);

@@ -26,9 +26,9 @@ struct SocketLink {
     void (*flush)(QIODevice &socket);
 };
 
-// The link, loaded on first use; nullptr, with the reason in `why`, when it
-// cannot be loaded.
-const SocketLink *socketLink(QString *why);
+// The link, loaded on first use. Throws cad::Error when it cannot be
+// loaded (the installation is broken): no CAD program can be reached then.
+const SocketLink &socketLink();
 
 } // namespace cad
 
