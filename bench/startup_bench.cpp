@@ -88,9 +88,10 @@ void sideBySide(benchmark::State &state, const QString &reference, freshprocess:
 }
 
 // A start's time moves by a third from one to the next on a quiet machine
-// (the loader, the first faces, the readers' threads): the median of this
-// many pairs moves little from run to run.
-constexpr int kPairs = 25;
+// (the loader, the first faces, the readers' threads). The median of 25
+// pairs still moved by 0.06 from one run of a build to the next, more than
+// a change of a few milliseconds moves it: the median of this many, less.
+constexpr int kPairs = 100;
 
 void StartUp(benchmark::State &state) { sideBySide(state, QStringLiteral("bench_bare_window"), g_startUp); }
 BENCHMARK(StartUp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kPairs);
