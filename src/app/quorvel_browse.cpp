@@ -4,6 +4,7 @@
 // bar, the Enlarge Mode button and the insertion engine.
 #include "app/quorvel.h"
 
+#include "cad/cad.h"
 #include "platform/afterrepaint.h"
 #include "platform/services.h"
 
@@ -18,6 +19,8 @@ void Quorvel::wireBrowser()
     connect(m_browser, &browse::LibraryBrowser::enlargeModeChanged, tools, &ToolsPanel::showEnlargeMode);
     connect(m_browser, &browse::LibraryBrowser::drawingActivated, this, &Quorvel::insertFromCell);
     connect(m_browser, &browse::LibraryBrowser::checkingForChanges, libraries->libraries(), &LibraryBox::refresh);
+    // Not part of the start: loaded while the user looks, before an insert needs it.
+    connect(m_browser, &browse::LibraryBrowser::warmedUp, this, [] { cad::loadLinkAhead(); });
     // A press on Insert or Print begins a gesture on what the window shows
     // now; an Enter belongs to the gesture before it.
     m_browser->watchForPresses(m_ribbon->modes()->insertButton());

@@ -284,6 +284,7 @@ void LibraryBrowser::warmUpWhenIdle()
         cells.push_back(c.view);
     m_warmup = new FirstUseWarmup(m_w.grid, {m_w.drawingList, m_w.grid, m_w.drawingInfo}, std::move(cells),
                                   placeholderPath(), [this] { return previewsAwaited(); }, this);
+    connect(m_warmup, &FirstUseWarmup::finished, this, &LibraryBrowser::warmedUp);
 }
 
 void LibraryBrowser::showNoLibrary()

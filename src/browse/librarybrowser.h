@@ -165,6 +165,8 @@ signals:
     void checkingForChanges();
     // The last preview the page shown waited for is shown.
     void pagePreviewsShown();
+    // What warmUpWhenIdle() paid ahead is paid: start-up's work is done.
+    void warmedUp();
     // What the selection waited for (selectionAwaited()) is shown.
     void selectionShown();
 

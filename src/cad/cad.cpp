@@ -309,6 +309,8 @@ QFuture<Application> createInstanceAsync(const QString &progId)
     return future;
 }
 
+void loadLinkAhead() { loadSocketLinkAhead(); }
+
 QString socketPath() { return defaultSocketPath(); }
 
 } // namespace cad

@@ -141,6 +141,11 @@ QFuture<Application> runningInstanceAsync(const QString &progId);
 // in its place.
 QFuture<Application> createInstanceAsync(const QString &progId);
 
+// Loads the link to the CAD program (a library of its own, with Qt Network)
+// on a thread of its own, so that the first call made does not load it on
+// the caller's thread. A link that cannot be loaded is told by that call.
+void loadLinkAhead();
+
 // Where the CAD program listens: the environment variable QUORVEL_CAD_SOCKET
 // where set, else a socket in the user's private runtime folder. A program
 // started by createInstanceAsync is told the same.

@@ -5,18 +5,39 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibrary>
+#include <QThreadPool>
 
 namespace cad {
+namespace {
 
-// Beside the program, as it is installed, and nowhere else. Qt keeps a
-// library loaded once loaded: a later call only looks it up.
-const SocketLink &socketLink()
+// Beside the program, as it is installed, and nowhere else.
+QString linkPath()
 {
-    QLibrary library(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libquorvel_cadlink.so")));
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libquorvel_cadlink.so"));
+}
+
+// Qt keeps a library loaded once loaded: a later call only looks it up.
+const SocketLink &loadFrom(const QString &path)
+{
+    QLibrary library(path);
     const auto entry = reinterpret_cast<decltype(&quorvel_socketLink)>(library.resolve("quorvel_socketLink"));
     if (!entry)
         throw Error(QStringLiteral("The link to the CAD program could not be loaded: ") + library.errorString());
     return *entry();
+}
+
+} // namespace
+
+const SocketLink &socketLink() { return loadFrom(linkPath()); }
+
+void loadSocketLinkAhead()
+{
+    QThreadPool::globalInstance()->start([path = linkPath()] {
+        try {
+            loadFrom(path);
+        } catch (const Error &) {
+        }
+    });
 }
 
 } // namespace cad

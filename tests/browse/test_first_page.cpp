@@ -2,7 +2,6 @@
 // read, and each cell shows nothing until its own drawing's preview comes;
 // a page turned before they all came shows only its own drawings.
 #include "../support/appenv.h"
-#include "../support/cad_host.h"
 #include "../support/controls.h"
 #include "app/quorvel.h"
 #include "browse/drawinglist.h"
@@ -15,9 +14,7 @@
 #include <QComboBox>
 #include <QTest>
 
-#include <cstring>
 #include <functional>
-#include <link.h>
 #include <vector>
 
 namespace {
@@ -51,14 +48,6 @@ public:
 private:
     std::vector<QObject *> m_cells;
 };
-
-// Whether a library whose file name holds `name` is loaded in this process.
-bool isLoaded(const char *name)
-{
-    return dl_iterate_phdr([](dl_phdr_info *info, size_t, void *wanted) {
-        return std::strstr(info->dlpi_name, static_cast<const char *>(wanted)) ? 1 : 0;
-    }, const_cast<char *>(name)) != 0;
-}
 
 } // namespace
 
@@ -143,21 +132,6 @@ private slots:
         // The window was painted with its cells still empty.
         QVERIFY(std::any_of(log.paints.begin(), log.paints.end(), [](const PaintLog::Paint &p) { return p.drawing.isEmpty(); }));
         QVERIFY(dialogs->boxes.isEmpty());
-    }
-
-    // The start, its first page shown, has not loaded Qt Network: the CAD
-    // program's transport is loaded with the first connection, and works.
-    // (No test before this one in the process talks to the CAD program.)
-    void theCadLinkWaitsForTheFirstConnection()
-    {
-        Quorvel *q = loadWithLastLibrary();
-        QTRY_VERIFY_WITH_TIMEOUT(!q->browser()->previewsAwaited(), 60000);
-        QVERIFY(!isLoaded("libQt6Network"));
-        cadtest::CadHost host;
-        QVERIFY(host.start({"--cad-version", "16.0s (LMS Tech)"}));
-        QVERIFY(isLoaded("libQt6Network"));
-        const cad::Application app = cadtest::answer(cad::runningInstanceAsync(QStringLiteral("AutoCAD.Application")));
-        QCOMPARE(cadtest::answer(app.VersionAsync()), QStringLiteral("16.0s (LMS Tech)"));
     }
 
     // Next pressed as soon as the window is painted: the second page's
