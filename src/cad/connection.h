@@ -8,10 +8,10 @@
 #include <QByteArray>
 #include <QFuture>
 #include <QHash>
+#include <QIODevice>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QIODevice>
 #include <QPromise>
 
 #include <memory>

@@ -1,9 +1,11 @@
 #pragma once
 // The CAD program's transport, a QLocalSocket, lives in a library of its
-// own, libquorvel_cadlink.so beside the program, loaded at the first
-// connection. Qt Network and what it brings with it (Kerberos, the proxy
-// library) cost every start some 4 ms to load, and most starts never talk
-// to the CAD program. Internal to the client.
+// own, libquorvel_cadlink.so beside the program, loaded on a thread of its
+// own once start-up is done (cad::loadLinkAhead()), or by the first
+// connection if that comes first. Qt Network and what it brings with it
+// (Kerberos, the proxy library) cost a start some 4 ms to load, and the
+// window is shown long before the user can ask for the CAD program.
+// Internal to the client.
 #include <QIODevice>
 #include <QString>
 
