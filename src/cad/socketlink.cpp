@@ -1,11 +1,11 @@
 #include "cad/socketlink.h"
 
 #include "cad/error.h"
+#include "platform/outlivingpool.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibrary>
-#include <QThreadPool>
 
 namespace cad {
 namespace {
@@ -30,9 +30,11 @@ const SocketLink &loadFrom(const QString &path)
 
 const SocketLink &socketLink() { return loadFrom(linkPath()); }
 
+// Not on Qt's shared pool: the window's drawing waits for its one thread.
 void loadSocketLinkAhead()
 {
-    QThreadPool::globalInstance()->start([path = linkPath()] {
+    const std::shared_ptr<QThreadPool> pool = platform::outlivingPool();
+    pool->start([pool, path = linkPath()] {
         try {
             loadFrom(path);
         } catch (const Error &) {

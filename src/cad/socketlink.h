@@ -31,7 +31,7 @@ struct SocketLink {
 // The link, loaded on first use. Throws cad::Error when it cannot be
 // loaded (the installation is broken): no CAD program can be reached then.
 const SocketLink &socketLink();
-// Loads it on a thread of Qt's pool, telling nothing (cad::loadLinkAhead()).
+// Loads it on a thread of its own, telling nothing (cad::loadLinkAhead()).
 void loadSocketLinkAhead();
 
 } // namespace cad
