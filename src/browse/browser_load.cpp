@@ -96,20 +96,27 @@ void LibraryBrowser::cannotShowLibrary()
     emit totalChanged(0);
 }
 
-// Whether another member changed the list since the drawing list showed
-// it. The click or page turn that finds it goes no further, and the library
-// is shown afresh (showAfresh): the action was aimed at the list as shown
-// before, and carried out on the new one it would select, or insert, another
-// drawing than the one under the label clicked. What follows of that
-// gesture (the press's double-click, an Enter) is spent with it.
-bool LibraryBrowser::listChangedSinceShown()
+// A gesture's one look at the list file: whether another member changed
+// it since the drawing list showed it. The click or page turn that finds it
+// changed goes no further, and the library is shown afresh (showAfresh): the
+// action was aimed at the list as shown before, and carried out on the new
+// one it would select, or insert, another drawing than the one under the
+// label clicked. What follows of that gesture (the press's double-click, an
+// Enter) is spent with it. A list that cannot be read is told at once. What
+// the gesture goes on to read comes from the version this look found.
+bool LibraryBrowser::listAsShown(Afresh afresh)
 {
     emit checkingForChanges();
-    const bool changed = !m_library.file.isNone() && m_library.file.refresh().ok()
-        && !m_library.file.lines().isSameVersion(m_w.drawingList->lines());
-    if (changed)
-        m_gesture.spent = true;
-    return changed;
+    if (!readListAgain())
+        return false;
+    if (m_library.file.lines().isSameVersion(m_w.drawingList->lines()))
+        return true;
+    m_gesture.spent = true;
+    if (afresh == Afresh::Now)
+        showAfresh();
+    else
+        QTimer::singleShot(0, this, &LibraryBrowser::showAfresh);
+    return false;
 }
 
 LibraryBrowser::Shown LibraryBrowser::shownAt(const library::ListLines &lines, int entry)
@@ -157,9 +164,10 @@ void LibraryBrowser::showAfreshUnasked()
     pick(Library(m_library));
 }
 
-// A page turn or a selection reads the list again: an edit made on disk
-// shows now. A list gone, or replaced by something that is no list, is told
-// at once as a load tells it, and nothing is left to page or select.
+// A gesture looks at the list again (listAsShown(), stillShown()): an edit
+// made on disk shows now. A list gone, or replaced by something that is no
+// list, is told at once as a load tells it, and nothing is left to page or
+// select.
 bool LibraryBrowser::readListAgain()
 {
     if (m_library.file.refresh().ok())
@@ -241,8 +249,8 @@ void LibraryBrowser::keepSelection(const library::ListLines &lines, const QStrin
     m_w.drawingList->setCurrentRow(found);
     // The grid shows the page that holds it, its cell highlighted: never a
     // selected drawing in no cell the user can see.
-    if (found >= kCells && !showPageOf(found))
-        return;
+    if (found >= kCells)
+        showPageOf(found);
     m_page.selectedCell = locate(found + 1).cell;
     highlightCell(m_page.selectedCell);
 }

@@ -14,8 +14,6 @@ void LibraryBrowser::stepOneDrawing(bool forward)
     Buttons b = pageButtons();
     const Step step = beginStep(m_page, b, forward);
     setPageButtons(b);
-    if (!readListAgain())
-        return;
     const int shown = m_w.drawingList->currentRow();
     if (m_library.file.lines().count() >= step.target && step.entry >= 0 && step.entry < m_w.drawingList->count())
         m_w.drawingList->setCurrentRow(step.entry);
@@ -36,10 +34,8 @@ void LibraryBrowser::stepOneDrawing(bool forward)
 
 void LibraryBrowser::previous()
 {
-    if (listChangedSinceShown()) {
-        showAfresh();
+    if (!listAsShown(Afresh::Now))
         return;
-    }
     platform::setBusy(false);
     Buttons b = pageButtons();
     const bool turnPage = beginPrevious(m_page, b);
@@ -51,8 +47,7 @@ void LibraryBrowser::previous()
     }
     highlightCell(0);
     emptyCells();
-    if (fillPage(m_page.start) < 0)
-        return;
+    fillPage(m_page.start);
     endPrevious(m_page, b);
     setPageButtons(b);
     setCaption();
@@ -60,10 +55,8 @@ void LibraryBrowser::previous()
 
 void LibraryBrowser::next()
 {
-    if (listChangedSinceShown()) {
-        showAfresh();
+    if (!listAsShown(Afresh::Now))
         return;
-    }
     platform::setBusy(false);
     Buttons b = pageButtons();
     bool emptyFirst = false;
@@ -77,8 +70,6 @@ void LibraryBrowser::next()
     if (emptyFirst)
         emptyCells();
     const int given = fillPage(m_page.start);
-    if (given < 0)
-        return;
     hideCellsFrom(firstHiddenCell(given));
     endNext(m_page, b);
     setPageButtons(b);

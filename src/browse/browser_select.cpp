@@ -33,11 +33,8 @@ void LibraryBrowser::selectCell(int n)
         return;
     m_gesture.cell = n;
     m_gesture.drawing = m_cells[std::size_t(n - 1)].listed;
-    if (listChangedSinceShown()) {
-        showAfresh();
-        return;
-    }
-    chooseCell(n);
+    if (listAsShown(Afresh::Now))
+        chooseCell(n);
 }
 
 void LibraryBrowser::chooseCell(int n)
@@ -46,9 +43,7 @@ void LibraryBrowser::chooseCell(int n)
     highlightCell(n);
     if (!m_page.enlarged)
         m_buttons.enlarge->setEnabled(true);
-    if (m_library.file.isNone() || !readListAgain())
-        return;
-    // Every selection reads the list afresh; the drawing's path comes from
+    // The gesture has just looked at the list; the drawing's path comes from
     // the file, never from what the cell shows.
     const int line = lineOfCell(m_page, n);
     const library::ListLines &lines = m_library.file.lines();
@@ -145,10 +140,8 @@ void LibraryBrowser::onListRowChanged(int row)
     // Shown afresh once the list has finished with the key or the click
     // that moved it: refilled now, the list would then select the row under
     // the pointer in the new list, with no drawing selected.
-    if (listChangedSinceShown()) {
-        QTimer::singleShot(0, this, &LibraryBrowser::showAfresh);
+    if (!listAsShown(Afresh::AfterEvent))
         return;
-    }
     showCells();
     m_w.drawingInfo->clear();
     const Location at = selectRow(m_page, row);
@@ -156,30 +149,27 @@ void LibraryBrowser::onListRowChanged(int row)
         m_cells[std::size_t(at.cell - 1)].view->setFocus();
         chooseCell(at.cell);
         m_w.drawingList->setFocus();
-        // The cell found the list unreadable and said so: once is enough.
+        // The list's selection, moved by the cell, looked again and found
+        // the list unreadable, and said so: once is enough.
         if (!m_library.file.fault().ok())
             return;
     }
-
-    // A false: the list went away after the selection (and the user was told).
-    if (showPageOf(row) && m_page.enlarged)
+    showPageOf(row);
+    if (m_page.enlarged)
         m_w.viewer->setFocus();
 }
 
-bool LibraryBrowser::showPageOf(int row)
+void LibraryBrowser::showPageOf(int row)
 {
     const Location at = selectRow(m_page, row);
     emptyCells();
     const int found = fillPage(at.first);
-    if (found < 0)
-        return false;
     if (found < kCells)
         hideCellsFrom(found + 1);
     Buttons b = pageButtons();
     listButtons(m_page, b, row + 1);
     setPageButtons(b);
     setCaption();
-    return true;
 }
 
 // The list inserts its selected drawing in the wording of the first cell

@@ -298,12 +298,8 @@ void LibraryBrowser::tellWhenPreviewsShown()
         emit pagePreviewsShown();
 }
 
-// Gives the cells the drawings from list line `first` on and returns how
-// many it gave; -1, with the user told, when the list cannot be read.
 int LibraryBrowser::fillPage(int first)
 {
-    if (!readListAgain())
-        return -1;
     const library::ListLines &lines = m_library.file.lines();
     const int from = std::max(first, 1) - 1;
     const int given = std::clamp(lines.count() - from, 0, kCells);

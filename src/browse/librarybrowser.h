@@ -270,6 +270,8 @@ private:
     // Start-up's first page: its previews are read once the window's first
     // paint is done.
     void awaitFirstPaint();
+    // Gives the cells the drawings from list line `first` on, from the
+    // version of the list the gesture's look found; returns how many.
     int fillPage(int first);
     void setCaption();
     Buttons pageButtons() const;
@@ -287,15 +289,17 @@ private:
     void showLibrary(const library::ListLines &lines, LoadKind kind, bool previewsLater = false);
     void cannotShowLibrary();
     bool readListAgain();
-    bool listChangedSinceShown();
+    // The gesture's look at the list: true when it is still the version the
+    // window shows; when not, it is shown afresh (`afresh`), or the user told
+    // why it cannot be read.
+    bool listAsShown(Afresh afresh);
     // A step of the user's found the list changed: shown afresh, and told.
     void showAfresh();
     // A paint found the list changed: shown afresh, and any gesture that
     // begins within the next second acts on nothing.
     void showAfreshUnasked();
-    // The grid turns to the page that holds list entry `row`; false when
-    // the list cannot be read (the user is told).
-    bool showPageOf(int row);
+    // The grid turns to the page that holds list entry `row`.
+    void showPageOf(int row);
     void setSelected(const Shown &drawing);
     void clearSelection();
     void keepSelection(const library::ListLines &lines, const QString &drawing);
