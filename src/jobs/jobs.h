@@ -1,0 +1,140 @@
+#pragma once
+// Work that waits (a read or write on a share, a lock, a survey, a search,
+// the CAD program) runs as a job off the window's thread, on the program's
+// one pool of threads, and its result comes back to an object on the
+// window's thread.
+//
+// A job holds copies of what it works on, never the window's own state:
+// the object its result goes to may be gone by the time the job ends, and
+// then the result is dropped. A cancelled job that has not begun never
+// begins; one under way is told (its promise reports it cancelled) and what
+// it gives is dropped. Nothing waits for a job: a read stuck on a share
+// that stopped answering holds one thread of the pool, never a window, and
+// never the program's end (see ~Jobs()).
+#include <QFutureWatcher>
+#include <QObject>
+#include <QPromise>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <concepts>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+class QThreadPool;
+
+namespace jobs {
+
+// A job, as its starter holds it to cancel it. A default one is no job.
+class Job {
+public:
+    Job() = default;
+    template <typename T>
+    explicit Job(const QFuture<T> &future) : m_future(future) {}
+
+    // Its result is not delivered; a job not yet begun never begins.
+    void cancel() { m_future.cancel(); }
+    // Started and not yet ended (cancelled or not).
+    bool isRunning() const { return m_future.isRunning(); }
+
+private:
+    QFuture<void> m_future;
+};
+
+// The program's pool of threads for work that waits, and the one list of
+// its jobs. The application owns one and hands it to each window; tests own
+// theirs.
+class Jobs final {
+public:
+    Jobs();
+    // Cancels every job and waits for none of them: a pool whose threads
+    // are all idle goes now; one with a job still under way (a read that a
+    // share has not answered) is left to end with the process.
+    ~Jobs();
+    Jobs(const Jobs &) = delete;
+    Jobs &operator=(const Jobs &) = delete;
+
+    // Runs `work` on the pool. `work` either returns the result
+    // (`T work()`) or reports it, and its progress, to a promise
+    // (`void work(QPromise<T> &)`: the last result added is the one
+    // delivered). `done(const T &)` is then called on `context`'s thread,
+    // unless the job was cancelled, `context` is gone, or the work added
+    // no result.
+    template <typename Work, typename Done>
+    Job run(QObject *context, Work work, Done done);
+    // The same, and `progress(const QString &)` on `context`'s thread each
+    // time the work sets its promise's progress text.
+    template <typename Work, typename Done, typename Progress>
+    Job run(QObject *context, Work work, Done done, Progress progress);
+
+    // Cancels every job under way or waiting to begin.
+    void cancelAll();
+    // Jobs started and not yet ended.
+    int running() const;
+
+private:
+    template <typename Work, typename T>
+    QFuture<T> start(Work work);
+    void keep(QFuture<void> future);
+
+    QThreadPool *m_pool;
+    std::vector<QFuture<void>> m_futures;
+};
+
+namespace detail {
+
+template <typename Work>
+struct Result {
+    using type = std::invoke_result_t<Work &>;
+};
+template <typename Work>
+    requires(!std::invocable<Work &>)
+struct Result<Work> {
+    // `void work(QPromise<T> &)`: T is the promise's type.
+    template <typename T>
+    static T of(void (Work::*)(QPromise<T> &));
+    template <typename T>
+    static T of(void (Work::*)(QPromise<T> &) const);
+    using type = decltype(of(&Work::operator()));
+};
+
+} // namespace detail
+
+template <typename Work, typename T>
+QFuture<T> Jobs::start(Work work)
+{
+    QFuture<T> future;
+    if constexpr (std::invocable<Work &>)
+        future = QtConcurrent::run(m_pool, std::move(work));
+    else
+        future = QtConcurrent::run(m_pool, [work = std::move(work)](QPromise<T> &promise) mutable { work(promise); });
+    keep(QFuture<void>(future));
+    return future;
+}
+
+template <typename Work, typename Done>
+Job Jobs::run(QObject *context, Work work, Done done)
+{
+    return run(context, std::move(work), std::move(done), [](const QString &) {});
+}
+
+template <typename Work, typename Done, typename Progress>
+Job Jobs::run(QObject *context, Work work, Done done, Progress progress)
+{
+    using T = typename detail::Result<Work>::type;
+    static_assert(!std::is_void_v<T>, "a job hands back a result");
+    // The watcher is the context's child: gone with it, and the result with it.
+    auto *watcher = new QFutureWatcher<T>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::progressTextChanged, watcher, std::move(progress));
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, done = std::move(done)]() mutable {
+        watcher->deleteLater();
+        const QFuture<T> future = watcher->future();
+        if (!future.isCanceled() && future.resultCount() > 0)
+            done(future.resultAt(future.resultCount() - 1));
+    });
+    const QFuture<T> future = start<Work, T>(std::move(work));
+    watcher->setFuture(future);
+    return Job(future);
+}
+
+} // namespace jobs
