@@ -26,6 +26,7 @@
 #include "../tests/support/appenv.h"
 
 #include "app/quorvel.h"
+#include "jobs/jobs.h"
 #include "browse/drawinglist.h"
 #include "dwg/previewcache.h"
 #include "platform/messagebox.h"
@@ -56,9 +57,9 @@ double g_firstLoadMs = -1, g_repeatedLoadMs = -1, g_uncachedLoadMs = -1;
 freshprocess::SideBySide g_firstPick;   // the first pick beside the warm picks
 
 // Starts the main window as the program does, once it is shown.
-Quorvel *startWindow()
+Quorvel *startWindow(jobs::Jobs &jobs)
 {
-    Quorvel *q = platform::forms::get<Quorvel>();
+    Quorvel *q = platform::forms::getOrMake<Quorvel>(jobs);
     QElapsedTimer shown;
     shown.start();
     while (!q->isVisible() && shown.elapsed() < 10000)
@@ -100,7 +101,8 @@ double pickToRepaint(Quorvel *q, const QString &library)
 // pick's milliseconds and the warm picks' median.
 void firstAndWarmPicks()
 {
-    Quorvel *q = startWindow();
+    jobs::Jobs jobs;
+    Quorvel *q = startWindow(jobs);
     QTest::qWait(300);
     const double first = pickToRepaint(q, kLibrary);
     QList<double> warm;
@@ -239,7 +241,8 @@ int main(int argc, char **argv)
         QApplication app(argc, argv);
         freshprocess::Installation::fromArguments(app.arguments(), 2).use();
         platform::ScriptedDialogs dialogs;
-        std::printf("%.3f\n", pick(startWindow(), kLibrary));
+        jobs::Jobs jobs;
+        std::printf("%.3f\n", pick(startWindow(jobs), kLibrary));
         return 0;
     }
     if (argc == 6 && qstrcmp(argv[1], "--first-pick") == 0) {

@@ -19,6 +19,7 @@
 #include "../tests/support/appenv.h"
 
 #include "app/quorvel.h"
+#include "jobs/jobs.h"
 #include "browse/drawinglist.h"
 #include "browse/librarybrowser.h"
 #include "platform/messagebox.h"
@@ -214,7 +215,8 @@ int peakChild(const QStringList &args)
 {
     freshprocess::Installation::fromArguments(args, 3).use();
     platform::ScriptedDialogs dialogs;
-    Quorvel *q = platform::forms::get<Quorvel>();
+    jobs::Jobs jobs;
+    Quorvel *q = platform::forms::getOrMake<Quorvel>(jobs);
     QElapsedTimer shown;
     shown.start();
     while (!q->isVisible() && shown.elapsed() < 60000)

@@ -12,6 +12,7 @@
 #include "../tests/support/appenv.h"
 
 #include "app/quorvel.h"
+#include "jobs/jobs.h"
 #include "libedit/mylib.h"
 #include "platform/forms.h"
 #include "platform/messagebox.h"
@@ -41,9 +42,9 @@ std::map<int, double> g_openMs;
 QString libraryName(int drawings) { return QStringLiteral("Last%1").arg(drawings); }
 
 // The milliseconds from the press to the window's first paint, or -1.
-double openInFreshProgram(const QString &listFile)
+double openInFreshProgram(jobs::Jobs &jobs, const QString &listFile)
 {
-    Quorvel *q = platform::forms::get<Quorvel>();
+    Quorvel *q = platform::forms::getOrMake<Quorvel>(jobs);
     QElapsedTimer shown;
     shown.start();
     while (!q->isVisible() && shown.elapsed() < 10000)
@@ -114,7 +115,8 @@ int main(int argc, char **argv)
         QApplication app(argc, argv);
         freshprocess::Installation::fromArguments(app.arguments(), 3).use();
         platform::ScriptedDialogs dialogs;
-        std::printf("%.3f\n", openInFreshProgram(app.arguments().at(2)));
+        jobs::Jobs jobs;
+        std::printf("%.3f\n", openInFreshProgram(jobs, app.arguments().at(2)));
         std::fflush(stdout);
         ::_exit(0);
     }

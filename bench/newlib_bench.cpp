@@ -62,6 +62,7 @@
 
 #include "app/mainstate.h"
 #include "app/quorvel.h"
+#include "jobs/jobs.h"
 #include "libedit/editorlinks.h"
 #include "libedit/librarybox.h"
 #include "libedit/listsurvey.h"
@@ -540,7 +541,8 @@ int peakChild(Shown shown, int lines, const QStringList &args)
 {
     freshprocess::Installation::fromArguments(args, 4).use();
     platform::ScriptedDialogs dialogs;
-    Quorvel *q = platform::forms::get<Quorvel>();
+    jobs::Jobs jobs;
+    Quorvel *q = platform::forms::getOrMake<Quorvel>(jobs);
     if (!QTest::qWaitFor([q] { return q->isVisible(); }, 60000)) {
         std::fprintf(stderr, "the main window was not shown\n");
         return 1;

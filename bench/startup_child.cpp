@@ -4,6 +4,7 @@
 // made, ending at its window painted with the cells' previews in it.
 #include "app/program.h"
 #include "app/quorvel.h"
+#include "jobs/jobs.h"
 #include "platform/forms.h"
 
 #include "installation.h"
@@ -33,7 +34,8 @@ int main(int argc, char **argv)
     freshprocess::Installation::fromArguments(app.arguments(), 1).use();
     program::prepare();
     const ShownWatch watch([] { return platform::forms::find<Quorvel>(); }, [] { return cellsShown() != nullptr; });
-    const Quorvel *q = platform::forms::get<Quorvel>();
+    jobs::Jobs jobs;
+    const Quorvel *q = platform::forms::getOrMake<Quorvel>(jobs);
     // The library loaded sends its first page's previews to be read: none
     // awaited means the start measured would be one with no library.
     if (!q->browser()->previewsAwaited()) {

@@ -15,7 +15,7 @@ libedit::EditorLinks editorLinks(const MainState &state)
 }
 } // namespace
 
-void openLibraryEditor(Quorvel *main, MainState &state)
+void openLibraryEditor(Quorvel *main, MainState &state, jobs::Jobs &jobs)
 {
     state.userSettings().setLibraryMarker(0);
     const bool opened = platform::forms::find<Newlib>() != nullptr;
@@ -26,8 +26,8 @@ void openLibraryEditor(Quorvel *main, MainState &state)
                          [&state](const library::MasterFolder &folder) { state.masterFolder = folder; });
     // The main window is unloaded while the editor is up: it is loaded afresh
     // as the editor closes, and shows itself placed as its load ends.
-    const auto reloadMain = [&state] {
-        Quorvel *reloaded = platform::forms::get<Quorvel>();
+    const auto reloadMain = [&state, &jobs] {
+        Quorvel *reloaded = platform::forms::getOrMake<Quorvel>(jobs);
         if (state.alwaysOnTop)
             platform::SetAlwaysOnTop(reloaded, true);
     };

@@ -4,8 +4,11 @@
 // start-up) when it closes.
 class Quorvel;
 struct MainState;
+namespace jobs {
+class Jobs;
+}
 
 // `state`: the main window's, which outlives its unload; the editor is
 // handed the master folder and the switches from it, and a folder it
-// chooses with Set Path is kept there.
-void openLibraryEditor(Quorvel *main, MainState &state);
+// chooses with Set Path is kept there. `jobs`: the program's.
+void openLibraryEditor(Quorvel *main, MainState &state, jobs::Jobs &jobs);

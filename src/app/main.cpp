@@ -2,6 +2,7 @@
 #include "app/program.h"
 #include "app/quorvel.h"
 
+#include "jobs/jobs.h"
 #include "platform/forms.h"
 
 #include <QApplication>
@@ -10,7 +11,10 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     program::prepare();
-    platform::forms::get<Quorvel>();
+    // The program's work that waits; ends before the application, waiting
+    // for none of it.
+    jobs::Jobs jobs;
+    platform::forms::getOrMake<Quorvel>(jobs);
     const int code = app.exec();
     // The help window opened last goes with the program.
     Globals::releaseHelpViewer();

@@ -58,7 +58,7 @@ void Quorvel::wireOpeners()
     connect(ribbon->libraries(), &LibrariesPanel::aboutRequested, this, about);                      // About (logo)
     connect(ribbon->search(), &SearchPanel::aboutRequested, this, about);                            // About (search panel)
     connect(ribbon, &Ribbon::helpRequested, this, &Quorvel::showHelp);                               // Help
-    connect(ribbon->settings(), &SettingsPanel::libraryClicked, this, [this] { openLibraryEditor(this, m_state); });   // Library
+    connect(ribbon->settings(), &SettingsPanel::libraryClicked, this, [this] { openLibraryEditor(this, m_state, m_jobs); });   // Library
     connect(ribbon->settings(), &SettingsPanel::myLibClicked, this,
             [this] { openUserWindow<MyLib>(this, m_state, &Quorvel::showHelp); });                 // My Lib
     // The print window's Close (and Esc) makes the hidden button the default

@@ -16,7 +16,7 @@
 
 using namespace layout;
 
-Quorvel::Quorvel(MainState &state) : m_state(state)
+Quorvel::Quorvel(MainState &state, jobs::Jobs &jobs) : m_state(state), m_jobs(jobs)
 {
     platform::substituteVerdana();
     setObjectName(QStringLiteral("Quorvel"));

@@ -23,6 +23,7 @@
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
 #include "insert/insertpanel.h"
+#include "jobs/jobs.h"
 #include "platform/dialogkeys.h"
 #include "platform/dropdownbox.h"
 #include "platform/forms.h"
@@ -48,9 +49,12 @@ class Quorvel : public platform::Form {
     Q_OBJECT
 public:
     // `state`: what the window keeps across its unload, handed in by its
-    // form entry, which owns it.
+    // form entry, which owns it; `jobs`: the program's, for its work that
+    // waits.
     using Kept = MainState;
-    explicit Quorvel(MainState &state);
+    Quorvel(MainState &state, jobs::Jobs &jobs);
+    // Asked for again while loaded: it has the program's jobs already.
+    void reopen(jobs::Jobs &) {}
     ~Quorvel() override;
 
     // What the window keeps, as it stands.
@@ -149,6 +153,7 @@ private:
 
     // ---- the window's parts, each doing one job ----
     MainState &m_state;
+    jobs::Jobs &m_jobs;
     // Each builds its own controls, in this order (buildParts()).
     PrintFrame *m_printFrame = nullptr;
     StatusBar *m_status = nullptr;

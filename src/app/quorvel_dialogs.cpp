@@ -13,7 +13,7 @@ dialogs::Host Quorvel::dialogHost() const
 {
     const MainState &state = m_state;
     dialogs::Host host;
-    host.mainWindow = [] { return platform::forms::get<Quorvel>(); };
+    host.mainWindow = [&jobs = m_jobs] { return platform::forms::getOrMake<Quorvel>(jobs); };
     host.loadedMainWindow = [] { return platform::forms::find<Quorvel>(); };
     host.userIni = state.userIni;
     host.userName = state.userName;

@@ -273,7 +273,7 @@ private slots:
         QCOMPARE(stored(), QStringList({"1800", "1200", "9600", "7800"}));
 
         // Loaded and unloaded at once: the placement it was given stays stored.
-        platform::forms::get<Quorvel>();
+        env->mainWindow();
         platform::forms::unloadAll();
         QCOMPARE(stored(), QStringList({"1800", "1200", "9600", "7800"}));
     }

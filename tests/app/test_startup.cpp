@@ -392,7 +392,7 @@ private slots:
         QVERIFY(QDir().rename(master, aside));
         QCOMPARE(QProcess::execute("cp", {"-a", aside, master}), 0);
         child<QToolButton>(platform::forms::find<Newlib>(), "Command11")->click();   // Done
-        q = platform::forms::get<Quorvel>();
+        q = env.mainWindow();
         QTRY_VERIFY(q && q->isVisible());
         QVERIFY(child<GraphicButton>(q, "Command1")->isEnabled());
 
@@ -518,13 +518,13 @@ private slots:
         QCOMPARE(comboItems(child<QComboBox>(search, "Combo1")), names);
         search->close();
 
-        child<GraphicButton>(platform::forms::get<Quorvel>(), "Command8")->click();
+        child<GraphicButton>(env.mainWindow(), "Command8")->click();
         auto *personal = platform::forms::find<MyLib>();
         QVERIFY(personal);
         QCOMPARE(comboItems(child<QComboBox>(personal, "Combo1")), names);
         personal->close();
 
-        child<GraphicButton>(platform::forms::get<Quorvel>(), "Command18")->click();
+        child<GraphicButton>(env.mainWindow(), "Command18")->click();
         auto *print = platform::forms::find<PrintLib>();
         QVERIFY(print);
         const auto *printList = child<QListWidget>(print, "List1");
@@ -534,7 +534,7 @@ private slots:
         QCOMPARE(printed, QStringList{env.user()} + names);
         print->close();
 
-        child<GraphicButton>(platform::forms::get<Quorvel>(), "Command1")->click();
+        child<GraphicButton>(env.mainWindow(), "Command1")->click();
         auto *editor = platform::forms::find<Newlib>();
         QVERIFY(editor);
         QStringList sorted = names;

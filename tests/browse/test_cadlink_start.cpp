@@ -39,7 +39,7 @@ private slots:
                                                 env.drawing(QStringLiteral("b.dwg")) + QStringLiteral(";B")});
         env.setUserSetting("LibLoad", "LastLoad", "Doors");
         env.setUserSetting("LibLoad", "del", "0");
-        Quorvel *q = platform::forms::get<Quorvel>();
+        Quorvel *q = env.mainWindow();
         std::optional<bool> atPreviews, atWarmedUp;
         connect(q->browser(), &browse::LibraryBrowser::pagePreviewsShown, this,
                 [&] { atPreviews = atPreviews.value_or(false) || isLoaded("libQt6Network"); });

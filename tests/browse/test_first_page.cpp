@@ -63,7 +63,7 @@ class TestFirstPage : public QObject {
         writeDoors();
         env->setUserSetting("LibLoad", "LastLoad", "Doors");
         env->setUserSetting("LibLoad", "del", "0");
-        return platform::forms::get<Quorvel>();
+        return env->mainWindow();
     }
 
     // The library "Doors": 25 drawings.
@@ -175,7 +175,7 @@ private slots:
     void pickAfterTheWarmUp()
     {
         writeDoors();
-        Quorvel *q = platform::forms::get<Quorvel>();
+        Quorvel *q = env->mainWindow();
         const PaintLog log(q);
         bool finishedEarly = true;
         browse::FirstUseWarmup *w = warmup(q, &finishedEarly);

@@ -155,9 +155,14 @@ QString AppEnv::brokenDrawing(const QString &name)
     return target;
 }
 
+Quorvel *AppEnv::mainWindow()
+{
+    return platform::forms::getOrMake<Quorvel>(m_jobs);
+}
+
 Quorvel *AppEnv::startMain()
 {
-    Quorvel *q = platform::forms::get<Quorvel>();
+    Quorvel *q = mainWindow();
     // It shows as its load ends, and its first page's previews follow its
     // first paint: wait for those, however busy the machine is, and for the
     // activation that follows, which gives its controls the focus.

@@ -12,6 +12,7 @@
 // Build: quorvel_add_test(test_x SOURCES test_x.cpp ${CMAKE_SOURCE_DIR}/tests/support/appenv.cpp
 //                         LIBS quorvel_ui)   and  #include "../support/appenv.h"
 #include "dwg/dwg.h"
+#include "jobs/jobs.h"
 
 #include <QString>
 #include <QStringList>
@@ -62,6 +63,10 @@ public:
     // A file that is not a drawing (the cells show the placeholder for it).
     QString brokenDrawing(const QString &name = QStringLiteral("broken.dwg"));
 
+    // The program's jobs, as main() owns them: they end with this.
+    jobs::Jobs &jobs() { return m_jobs; }
+    // The main window, loaded first when it is not: does not wait.
+    Quorvel *mainWindow();
     // Loads the main window and waits until it is placed and shown, its
     // first page's previews with it (a window that never shows fails the
     // test). Returns the window.
@@ -84,4 +89,5 @@ private:
     QString m_user;
     QTemporaryDir m_root;
     QString m_master;
+    jobs::Jobs m_jobs;
 };
