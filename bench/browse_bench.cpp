@@ -29,6 +29,7 @@
 #include "jobs/jobs.h"
 #include "browse/drawinglist.h"
 #include "dwg/previewcache.h"
+#include "platform/forms.h"
 #include "platform/messagebox.h"
 
 #include "detaildrawings.h"
@@ -112,6 +113,8 @@ void firstAndWarmPicks()
         warm.append(pickToRepaint(q, i % 2 == 0 ? kTwin : kLibrary));
     }
     std::printf("%.3f %.3f\n", first, freshprocess::median(warm));
+    // The program ends as main() ends it, its windows gone before its jobs.
+    platform::forms::unloadAll();
 }
 
 struct Fixture {
@@ -243,6 +246,9 @@ int main(int argc, char **argv)
         platform::ScriptedDialogs dialogs;
         jobs::Jobs jobs;
         std::printf("%.3f\n", pick(startWindow(jobs), kLibrary));
+        // A child that ended with its window loaded crashed as it ended,
+        // and so gave no time.
+        platform::forms::unloadAll();
         return 0;
     }
     if (argc == 6 && qstrcmp(argv[1], "--first-pick") == 0) {
