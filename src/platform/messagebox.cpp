@@ -326,6 +326,31 @@ int MessageBox(const QString &prompt, int buttons, const QString &title, const Q
     return answer;
 }
 
+void tell(const QString &prompt, int buttons, const QString &title, std::function<void(int)> answered,
+          const QString &details)
+{
+    const MessageBoxCall call{prompt, buttons, title, dialogOwner(), details};
+    const auto answer = [owner = call.owner, answered = std::move(answered)](int value) {
+        giveKeyboardBack(owner);
+        if (answered)
+            answered(value);
+    };
+    if (g_box || unattended()) {
+        answer(g_box ? g_box(call) : realMessageBox(call));
+        return;
+    }
+    QMessageBox *box = newMessageBox(call);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    prepareOver(box, call.owner);
+    QObject::connect(box, &QDialog::finished, box, [set = buttonsOf(buttons), answer](int clicked) {
+        for (const auto &b : set.buttons)
+            if (b.first == clicked)
+                return answer(b.second);
+        answer(set.buttons.size() == 1 ? vbOK : vbCancel);
+    });
+    box->open();
+}
+
 QString InputBox(const QString &prompt, const QString &title, const QString &def)
 {
     if (g_input)

@@ -37,6 +37,14 @@ struct MessageBoxCall {
 int MessageBox(const QString &prompt, int buttons = vbOKOnly, const QString &title = {},
                const QString &details = {});
 
+// Shows a message box without waiting for its answer: the caller goes on,
+// and `answered(answer)`, when given, is called once the box is answered.
+// What a job's completion has to say goes through here: a box that waited
+// would run the completions of other jobs inside its own loop, on top of
+// this one. A test handler answers at once.
+void tell(const QString &prompt, int buttons = vbOKOnly, const QString &title = {},
+          std::function<void(int)> answered = {}, const QString &details = {});
+
 // The box MessageBox shows the user, built and not yet shown. It is at least
 // as wide as its title, which the window manager would otherwise cut short.
 // A box without Cancel that asks Yes or No waits for one of them: Esc and
