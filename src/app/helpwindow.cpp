@@ -4,6 +4,7 @@
 #include "platform/linedelegate.h"
 #include "platform/onscreen.h"
 
+#include <QAction>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -65,6 +66,12 @@ HtmlHelpWindow::HtmlHelpWindow() : QWidget(nullptr, Qt::Window)
     setObjectName(QStringLiteral("HtmlHelpWindow"));
     setWindowTitle(QStringLiteral("Quorvel Help"));
     resize(900, 640);
+    // Esc closes it, as it closes the program's other windows.
+    auto *closeAction = new QAction(QStringLiteral("Close"), this);
+    closeAction->setShortcut(QKeySequence::Cancel);
+    closeAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(closeAction);
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
 
     auto *tools = new QHBoxLayout;
     auto makeButton = [this, tools](const QString &text, QStyle::StandardPixmap icon) {

@@ -280,13 +280,26 @@ private slots:
         }
     }
 
+    void aHelpWindowClosedByHandIsLeftAlone_data()
+    {
+        QTest::addColumn<bool>("byEsc");
+        QTest::newRow("close box") << false;
+        QTest::newRow("Esc in the page") << true;
+    }
     void aHelpWindowClosedByHandIsLeftAlone()
     {
+        QFETCH(bool, byEsc);
         if (!QFile::exists(builtHelp()))
             QSKIP("Quorvel.chm was not built (chmcmd missing)");
         ShowHelpContents();
         QPointer<HtmlHelpWindow> w = Globals::HelpViewer().HelpWindow;
-        w->close();
+        if (byEsc) {
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            QTest::keyClick(w->browser(), Qt::Key_Escape);
+        } else {
+            w->close();
+        }
         QTRY_VERIFY(!w);
         QVERIFY(!Globals::HelpViewer().HelpWindow);
         Globals::releaseHelpViewer();   // sends nothing, nothing to crash on
