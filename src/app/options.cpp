@@ -286,11 +286,13 @@ void Options::saveAndClose()
 
 void Options::Form_Unload(int &cancel)
 {
-    if (!m_writes->giveUp())
+    if (!m_writes->giveUp()) {
+        m_closeAsked = true;
         cancel = 1;
+    }
 }
 
-// Not for a dialog closed meanwhile: its write was given up, or made.
+// Not for a dialog closed meanwhile: its write was given up.
 void Options::optionsStored(const platform::OptionValues &values, const platform::SettingsStored &stored)
 {
     holdChoices(false);
@@ -302,6 +304,8 @@ void Options::optionsStored(const platform::OptionValues &values, const platform
                                   "The options it holds are unchanged and were not applied.")
                        .arg(stored.file, stored.fault.reason()),
                    vbOKOnly | vbExclamation, QStringLiteral("Options Not Saved"));
+        if (m_closeAsked)
+            forms::unload(this);
         return;
     }
     m_answered = true;

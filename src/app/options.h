@@ -123,4 +123,5 @@ private:
     Inputs m_inputs;
     platform::OptionValues m_shown;   // what the boxes showed when the dialog opened
     bool m_answered = false;   // Ok or Cancel ran
+    bool m_closeAsked = false;   // a close came while a write had its lock
 };
