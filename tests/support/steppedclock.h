@@ -5,14 +5,14 @@
 // write's bar the time it has waited for another writer's lock (read on the
 // writer's thread too), so a test passes "a second later" without waiting
 // one.
-#include "browse/gestureclock.h"
-
 #include <atomic>
 #include <chrono>
+#include <functional>
 
 class SteppedClock {
 public:
-    browse::GestureClock clock()
+    // A browse::GestureClock, or a platform::WaitClock: the same function.
+    std::function<std::chrono::steady_clock::time_point()> clock()
     {
         return [this] { return m_now.load(); };
     }
