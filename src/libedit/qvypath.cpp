@@ -182,10 +182,10 @@ void QVYpath::Form_Unload(int &cancel)
 void QVYpath::store(const library::MasterFolder &folder, bool thenClose)
 {
     holdButtons(true);
-    const platform::SharedSettings shared(folder.handle(), library::indexFileName(folder.folder()));
     m_writes->run<platform::SettingsStored>(
-        [app = appIni(), shared, path = folder.path()](const platform::LockWait &wait) {
-            return platform::storeMasterFolder(app, shared, path, wait);
+        [app = appIni(), folder](const platform::LockWait &wait) {
+            const platform::SharedSettings shared(folder.handle(), library::indexFileName(folder.folder()));
+            return platform::storeMasterFolder(app, shared, folder.path(), wait);
         },
         [this, folder, thenClose](const platform::SettingsStored &stored) { folderStored(folder, stored, thenClose); });
 }
