@@ -11,7 +11,9 @@ namespace {
 // while the main window itself is unloaded: the master folder as opened.
 libedit::EditorLinks editorLinks(const MainState &state)
 {
-    return {state.masterFolder, state.alwaysOnTop ? 1 : 0, state.userSettings(), state.settingsWriter};
+    libedit::EditorLinks links{state.masterFolder, state.alwaysOnTop ? 1 : 0, state.userSettings(), state.settingsWriter};
+    links.waitClock = state.waitClock;
+    return links;
 }
 } // namespace
 

@@ -80,4 +80,6 @@ struct MainState {
     MainPlace place;         // how the window last closed
     // Times the user's gestures against the refreshes they did not ask for.
     browse::GestureClock gestureClock = browse::steadyClock();
+    // Times a write's wait for another writer's lock, as its bar says it.
+    platform::WaitClock waitClock = platform::steadyWaitClock();
 };

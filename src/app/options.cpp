@@ -147,15 +147,17 @@ void Options::layOut()
     auto *window = new QVBoxLayout(this);
     window->addWidget(optionsFrame);
     window->addWidget(buttonFrame);
-    m_writes = new platform::LockedWrites(this, QStringLiteral("The settings file"));
+    m_writes = new platform::LockedWrites(this, QStringLiteral("The settings file"), m_inputs.waitClock);
     window->addWidget(m_writes);
+    // As designed, and taller by the bar while a write waits.
+    window->setSizeConstraint(QLayout::SetFixedSize);
+    optionsFrame->setMinimumWidth(twips(4680) - window->contentsMargins().left() - window->contentsMargins().right());
     for (QGroupBox *box : {optionsFrame, fontFrame, logFrame})
         platform::boldCaption(box);
     QFont sans(QStringLiteral("MS Sans Serif"));
     sans.setPointSizeF(8.25);
     sans.setBold(false);
     logFileBox->setFont(sans);
-    setFixedSize(sizeHint().expandedTo(QSize(twips(4680), 0)));
 }
 
 // The dialog's one table of controls: each control's designer name (its
@@ -275,21 +277,23 @@ void Options::saveAndClose()
         return;
     const platform::OptionValues values = chosen();
     holdChoices(true);
-    m_writes->run<platform::OptionsStored>(
+    m_writes->run<platform::SettingsStored>(
         [files = m_inputs.files, values, shown = m_shown, held = m_inputs.stored](const platform::LockWait &wait) {
             return platform::storeOptions(files, values, shown, held, wait);
         },
-        [this, values](const platform::OptionsStored &stored) { optionsStored(values, stored); });
+        [this, values](const platform::SettingsStored &stored) { optionsStored(values, stored); });
 }
 
 void Options::Form_Unload(int &cancel)
 {
-    Q_UNUSED(cancel);
-    m_writes->giveUp();
+    if (!m_writes->giveUp()) {
+        m_closeAsked = true;
+        cancel = 1;
+    }
 }
 
-// Not for a dialog closed meanwhile: its write was given up, or made.
-void Options::optionsStored(const platform::OptionValues &values, const platform::OptionsStored &stored)
+// Not for a dialog closed meanwhile: its write was given up.
+void Options::optionsStored(const platform::OptionValues &values, const platform::SettingsStored &stored)
 {
     holdChoices(false);
     libedit::tellLockNotice(m_inputs.master);
@@ -300,6 +304,8 @@ void Options::optionsStored(const platform::OptionValues &values, const platform
                                   "The options it holds are unchanged and were not applied.")
                        .arg(stored.file, stored.fault.reason()),
                    vbOKOnly | vbExclamation, QStringLiteral("Options Not Saved"));
+        if (m_closeAsked)
+            forms::unload(this);
         return;
     }
     m_answered = true;

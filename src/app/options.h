@@ -14,8 +14,9 @@
 // them as its start-up does. The files are changed off the window's
 // thread, from the values the boxes showed at the press: while another
 // writer holds a file's lock the dialog answers, its choices held as they
-// were, and offers to give up; it closes once they are stored. Given up, or
-// closed meanwhile, nothing is written or applied.
+// were, grows for a bar that says whom it waits for and offers to give up;
+// it closes once they are stored. Given up, or closed meanwhile, nothing is
+// written or applied.
 //
 // Its controls' designer names and handlers: one table, nameControls().
 #include "library/masterfolder.h"
@@ -46,6 +47,7 @@ public:
         platform::OptionValues stored;    // what they hold
         QString fontFolder;               // shown when the shared settings name no font folder
         library::MasterFolder master;     // whose notice Ok's write may leave (a share without locks)
+        platform::WaitClock waitClock = platform::steadyWaitClock();   // times a wait for another writer
     };
     explicit Options(Inputs inputs);
     // An open dialog opened again keeps what it shows; its help follows the
@@ -57,7 +59,9 @@ public:
 
     void Form_Load() override;
     // However it closes, a write of its options still waiting for another
-    // writer's lock is given up: nothing is written.
+    // writer's lock is given up: nothing is written. One that has its lock
+    // is being made: the dialog stays until it is, and its options are
+    // applied then as after any Ok.
     void Form_Unload(int &cancel) override;
 
 signals:
@@ -80,7 +84,7 @@ private:
     bool logPathAccepted();
     void saveAndClose();
     // Tells why the options were not stored, or hands them on and closes.
-    void optionsStored(const platform::OptionValues &values, const platform::OptionsStored &stored);
+    void optionsStored(const platform::OptionValues &values, const platform::SettingsStored &stored);
     // The choices and Ok, held while their write waits.
     void holdChoices(bool held);
     void cancel();
@@ -119,4 +123,5 @@ private:
     Inputs m_inputs;
     platform::OptionValues m_shown;   // what the boxes showed when the dialog opened
     bool m_answered = false;   // Ok or Cancel ran
+    bool m_closeAsked = false;   // a close came while a write had its lock
 };

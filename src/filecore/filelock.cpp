@@ -82,19 +82,21 @@ public:
     // `holderName`: the holder file beneath `folder` that names the holder;
     // no folder for a lock that has none.
     Waiter(const LockWait &wait, const Folder *folder = nullptr, QString holderName = {})
-        : m_wait(wait), m_deadline(Clock::now() + std::chrono::milliseconds(wait.ms)), m_folder(folder),
+        : m_wait(wait), m_clock(wait.clock ? wait.clock : steadyWaitClock()), m_folder(folder),
           m_holderName(std::move(holderName))
     {
+        if (wait.ms >= 0)
+            m_deadline = m_clock() + std::chrono::milliseconds(wait.ms);
     }
 
     // Waits a little, or says why the wait is over (GivenUp, or InUse at
-    // the deadline).
+    // the deadline, when it has one).
     FileFault pause(std::chrono::milliseconds poll)
     {
         if (m_wait.givenUp && m_wait.givenUp())
             return {FileFault::GivenUp, ECANCELED};
-        const auto now = Clock::now();
-        if (now >= m_deadline)
+        const auto now = m_clock();
+        if (m_deadline && now >= *m_deadline)
             return {FileFault::InUse, EWOULDBLOCK};
         begin();
         if (m_wait.waitingFor && now >= m_nextTelling) {
@@ -119,7 +121,8 @@ private:
     }
 
     const LockWait &m_wait;
-    const Clock::time_point m_deadline;
+    const WaitClock m_clock;
+    std::optional<Clock::time_point> m_deadline;   // none for a wait until the user gives up
     const Folder *m_folder;
     const QString m_holderName;
     Clock::time_point m_nextTelling{};
@@ -302,6 +305,11 @@ FileFault takeHolder(const Folder &folder, const QString &name, Waiter &waiter, 
 }
 
 } // namespace
+
+WaitClock steadyWaitClock()
+{
+    return [] { return Clock::now(); };
+}
 
 QString FileLock::lockName(const QString &name)
 {

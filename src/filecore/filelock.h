@@ -37,20 +37,30 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
 namespace platform {
 
+// The steady time a wait is measured by: the machine's own, or one a test
+// moves itself so that no test waits for real seconds.
+using WaitClock = std::function<std::chrono::steady_clock::time_point()>;
+WaitClock steadyWaitClock();
+
 // How a change waits while another writer holds the lock: for up to `ms`,
-// and, for a change made off the window's thread, telling whom it waits for
-// and ending as soon as the user gives up. A bare time converts to a wait
-// nobody watches.
+// or, for a change made off the window's thread, until the lock comes or
+// the user gives up, telling whom it waits for all the while. A bare time
+// converts to a wait nobody watches.
 struct LockWait {
     static constexpr int kDefaultMs = 10000;
+    // No bound: the wait ends when the lock comes or `givenUp` says so.
+    static constexpr int kUntilGivenUp = -1;
     LockWait(int waitMs = kDefaultMs) : ms(waitMs) {}
 
     int ms;
+    // What the wait's time is read from; the machine's steady clock when unset.
+    WaitClock clock = {};
     // Asked between the tries of a wait: true ends it at once (GivenUp).
     std::function<bool()> givenUp = {};
     // Told as the wait begins, and every second while it goes on: who holds

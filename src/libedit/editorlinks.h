@@ -31,9 +31,9 @@ struct EditorLinks {
     // adds up, off the window's thread (ListSurvey::LineHook): none but for
     // a test that holds the survey at a line.
     std::function<void(int stretch, int line)> beforeSurveyLine = {};
-    // How long a change of a list waits for another writer's lock before
-    // the user is told that the list is in use.
-    int lockWaitMs = platform::LockWait::kDefaultMs;
+    // What the time a change has waited for another writer's lock is
+    // measured by.
+    platform::WaitClock waitClock = platform::steadyWaitClock();
 
     bool pinned() const { return alwaysOnTop == 1; }
     // Pins `window` when the option is 1, releases it when it is 0.

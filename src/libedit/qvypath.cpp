@@ -13,7 +13,7 @@
 #include "filecore/paths.h"
 #include "platform/picturebutton.h"
 #include "platform/services.h"
-#include "settings/settingsfiles.h"
+#include "settings/settingswriter.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -73,7 +73,7 @@ void QVYpath::build()
     grid->addWidget(okFrame, 0, 1);
     grid->addWidget(buttonsFrame, 1, 1);
     grid->addWidget(pathFrame, 2, 0, 1, 2);
-    m_writes = new platform::LockedWrites(this, QStringLiteral("The folder's settings file"), m_links.lockWaitMs);
+    m_writes = new platform::LockedWrites(this, QStringLiteral("The folder's settings file"), m_links.waitClock);
     grid->addWidget(m_writes, 3, 0, 1, 2);
     resize(platform::twips(5295), platform::twips(3375));
 }
@@ -95,6 +95,8 @@ void QVYpath::nameControls()
         {folderBox, "Text1"},
     });
     connect(folderChooser, &platform::FolderChooser::folderChanged, folderBox, &QLineEdit::setText);
+    // Enter in the folder's box presses Ok, as Enter in a dialog's text box does.
+    connect(folderBox, &QLineEdit::returnPressed, okButton, &QAbstractButton::click);
 }
 
 void QVYpath::Form_Load()
@@ -168,35 +170,47 @@ QString QVYpath::seed(const library::MasterFolder &folder, const library::Master
     return QStringLiteral("These files could not be copied into %1:\r\n%2").arg(folder.path(), missing.join(QStringLiteral("\r\n")));
 }
 
-// The folder's own settings file names it, as the application's does.
-platform::FileFault QVYpath::storeFolder(const library::MasterFolder &folder, const platform::LockWait &wait)
-{
-    return library::changeSharedFile(
-        folder,
-        [&](platform::ProfileText &text) {
-            platform::putMasterFolder(text, folder.path());
-            return platform::FileFault{};
-        },
-        wait);
-}
-
 void QVYpath::Form_Unload(int &cancel)
 {
-    Q_UNUSED(cancel);
-    m_writes->giveUp();
+    if (!m_writes->giveUp()) {
+        m_closeAsked = true;
+        cancel = 1;
+    }
 }
 
-// Not for a dialog closed meanwhile: its write was given up, or made.
-void QVYpath::folderStored(const library::MasterFolder &folder, const platform::FileFault &stored)
+// The folder's own settings file names it, as the application's does.
+void QVYpath::store(const library::MasterFolder &folder, bool thenClose)
 {
-    if (!isLoaded())
-        return;
+    holdButtons(true);
+    m_writes->run<platform::SettingsStored>(
+        [app = appIni(), folder](const platform::LockWait &wait) {
+            const platform::SharedSettings shared(folder.handle(), library::indexFileName(folder.folder()));
+            return platform::storeMasterFolder(app, shared, folder.path(), wait);
+        },
+        [this, folder, thenClose](const platform::SettingsStored &stored) { folderStored(folder, stored, thenClose); });
+}
+
+// Not for a dialog closed meanwhile: its write was given up.
+void QVYpath::folderStored(const library::MasterFolder &folder, const platform::SettingsStored &stored, bool thenClose)
+{
+    holdButtons(false);
     libedit::tellLockNotice(folder);
-    if (!stored.ok())
-        platform::MessageBox(QStringLiteral("The folder's own settings file could not be written:\r\n%1\r\n%2")
-                                 .arg(library::Index(folder).path(), stored.reason()),
+    if (stored.ok()) {
+        choose(folder);
+    } else {
+        platform::MessageBox(QStringLiteral("The master libraries folder could not be stored in\r\n%1\r\n%2\r\n"
+                                            "The master libraries folder is unchanged.")
+                                 .arg(stored.file, stored.fault.reason()),
                              platform::vbExclamation, QStringLiteral("Master Libraries Folder"));
-    platform::forms::unload(this);
+    }
+    if ((thenClose && stored.ok()) || m_closeAsked)
+        platform::forms::unload(this);
+}
+
+void QVYpath::holdButtons(bool held)
+{
+    okFrame->setEnabled(!held);
+    defaultButton->setEnabled(!held);
 }
 
 void QVYpath::keepFolder()
@@ -214,28 +228,25 @@ void QVYpath::keepFolder()
     if (const QList<platform::OpenParent> open = folder.openParents(); !open.isEmpty())
         platform::MessageBox(openParentsWarning(open), platform::vbExclamation,
                              QStringLiteral("Master Libraries Folder"));
-    choose(folder);
-    // The folder is in force already; Ok and Default wait for its file.
-    okFrame->setEnabled(false);
-    defaultButton->setEnabled(false);
-    m_writes->run<platform::FileFault>([folder](const platform::LockWait &wait) { return storeFolder(folder, wait); },
-                                       [this, folder](const platform::FileFault &stored) { folderStored(folder, stored); });
+    store(folder, true);
 }
 
 void QVYpath::useAppFolder()
 {
     const QString app = platform::appPath();
     folderBox->setText(app);
-    choose(m_links.master.another(app));
+    store(m_links.master.another(app), false);
 }
 
-// The folder chosen is in force at once, for the editor and for the next
-// start: the folder itself goes to the editor, its path to the settings.
+// The folder stored is in force, for the editor as for the next start. A
+// settings writer that told of a failed write of the application's file
+// hears that it was written again.
 void QVYpath::choose(const library::MasterFolder &folder)
 {
     m_links.master = folder;
     emit folderChosen(folder);
-    platform::AppSettings(appIni(), m_links.settingsWriter).setMasterFolder(folder.path());
+    if (m_links.settingsWriter)
+        m_links.settingsWriter->collect(appIni(), {});
 }
 
 void QVYpath::cancel()

@@ -3,18 +3,21 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
 
 namespace platform {
 
-LockedWrites::LockedWrites(QWidget *parent, QString subject, int waitMs)
+LockedWrites::LockedWrites(QWidget *parent, QString subject, WaitClock clock)
     // The program keeps the pool once this is gone, until its writes are over.
     : QFrame(parent), m_pool(new QThreadPool(QCoreApplication::instance())), m_subject(std::move(subject)),
-      m_waitMs(waitMs), m_renewals(std::make_shared<HolderRenewals>()),
-      m_text(new QLabel(this)), m_giveUpButton(new QPushButton(QStringLiteral("Give Up"), this))
+      m_clock(std::move(clock)), m_renewals(std::make_shared<HolderRenewals>()),
+      m_text(new QLabel(this)), m_giveUpButton(new QPushButton(QStringLiteral("Give Up"), this)),
+      m_waitTicks(new QTimer(this))
 {
     m_pool->setMaxThreadCount(1);
     // The thread stays for writes in a row, as the lock's renewals do, and
@@ -23,12 +26,16 @@ LockedWrites::LockedWrites(QWidget *parent, QString subject, int waitMs)
     m_pool->setExpiryTimeout(10000);
     setFrameShape(QFrame::StyledPanel);
     m_text->setWordWrap(true);
+    // The text wraps to the window's width, never widens the window.
+    m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_giveUpButton->setToolTip(QStringLiteral("Stop waiting: nothing is written"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->addWidget(m_text, 1);
     layout->addWidget(m_giveUpButton);
     connect(m_giveUpButton, &QPushButton::clicked, this, &LockedWrites::giveUp);
+    m_waitTicks->setInterval(1000);
+    connect(m_waitTicks, &QTimer::timeout, this, &LockedWrites::sayWaiting);
     hide();
 }
 
@@ -72,17 +79,61 @@ void LockedWrites::handedBack(const std::shared_ptr<Job> &job, QFutureWatcherBas
 {
     watcher->deleteLater();
     m_jobs.erase(std::remove(m_jobs.begin(), m_jobs.end(), job), m_jobs.end());
+    // A write asked after it counts its own wait, from its first telling.
+    m_waitingSince.reset();
+    m_waitTicks->stop();
     if (m_jobs.empty())
         hide();
 }
 
-// The holder as the "in use" message names them, with what the user may do.
 void LockedWrites::showWaiting(const QString &subject, const QString &holder)
 {
-    const QString waiting =
-        QStringLiteral("%1 is in use by another user; your change is made as soon as they finish.").arg(subject);
-    m_text->setText(holder.isEmpty() ? waiting : waiting + QLatin1Char(' ') + holder);
+    if (!m_waitingSince) {
+        m_waitingSince = m_clock();
+        m_waitTicks->start();
+    }
+    m_waitSubject = subject;
+    m_holder = holder;
     show();
+    sayWaiting();
+}
+
+namespace {
+QString timeWaited(std::chrono::steady_clock::duration waited)
+{
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(waited).count();
+    if (seconds < 60)
+        return QStringLiteral("%1 s").arg(seconds);
+    return QStringLiteral("%1 min %2 s").arg(seconds / 60).arg(seconds % 60);
+}
+} // namespace
+
+// The holder as the "in use" message names them, what the user may do, and
+// how long the change has waited.
+void LockedWrites::sayWaiting()
+{
+    if (!m_waitingSince)
+        return;
+    QStringList says{QStringLiteral("%1 is in use by another user; your change is made as soon as they finish, "
+                                    "unless you give up.")
+                         .arg(m_waitSubject)};
+    if (!m_holder.isEmpty())
+        says << m_holder;
+    says << QStringLiteral("Your change has waited %1 so far.").arg(timeWaited(m_clock() - *m_waitingSince));
+    m_text->setText(says.join(QLatin1Char(' ')));
+    makeRoom();
+}
+
+void LockedWrites::makeRoom()
+{
+    QWidget *frame = window();
+    if (frame == this || !frame->layout() || isHidden())
+        return;
+    // Laid out with the bar at once; a window whose layout fixes its size
+    // has grown with it then. Any other grows by what the bar lacks.
+    frame->layout()->activate();
+    if (const int lacking = heightForWidth(width()) - height(); lacking > 0)
+        frame->resize(frame->width(), frame->height() + lacking);
 }
 
 } // namespace platform

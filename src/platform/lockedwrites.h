@@ -3,7 +3,9 @@
 // list): each runs off the window's thread, on the one thread of a pool the
 // component owns, so a window's writes are made in the order it asked for
 // them. While one waits for another writer's lock, a bar in the window says
-// whom it waits for and offers to give up; the window answers all the while.
+// whom it waits for and how long it has waited, and offers to give up; the
+// window answers all the while. A write waits until the lock comes or the
+// user gives up: nothing ends the wait behind the bar's back.
 //
 // A write acts on what the window handed it when the user acted, whenever
 // its lock comes; its result comes back on the window's thread, unless the
@@ -19,13 +21,16 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
 class QLabel;
 class QPushButton;
 class QThreadPool;
+class QTimer;
 
 namespace platform {
 
@@ -33,9 +38,9 @@ class LockedWrites : public QFrame {
     Q_OBJECT
 public:
     // `subject`: what is written, as the bar names it ("The library list");
-    // `waitMs`: how long a write waits for another writer before it is
-    // refused as in use. Hidden until a write waits.
-    LockedWrites(QWidget *parent, QString subject, int waitMs = LockWait::kDefaultMs);
+    // `clock`: what the time waited is measured by. Hidden until a write
+    // waits.
+    LockedWrites(QWidget *parent, QString subject, WaitClock clock = steadyWaitClock());
     ~LockedWrites() override;
 
     // Runs `write(const LockWait &)`, which returns a Result, after the
@@ -64,27 +69,37 @@ private:
         std::atomic<int> stage{Asked};
         // The wait the writer takes its lock with, telling `promise`.
         template <typename Result>
-        LockWait wait(int ms, QPromise<Result> &promise);
+        LockWait wait(const WaitClock &clock, QPromise<Result> &promise);
     };
     void watch(const std::shared_ptr<Job> &job, QFutureWatcherBase *watcher, const QString &subject);
     void handedBack(const std::shared_ptr<Job> &job, QFutureWatcherBase *watcher);
     void showWaiting(const QString &subject, const QString &holder);
+    // The bar's text, with the time waited as it is now.
+    void sayWaiting();
+    // Grows the window the bar is in, where it has no room for the bar.
+    void makeRoom();
 
     QThreadPool *m_pool;   // one thread; outlives this while writes end (see the destructor)
     const QString m_subject;
-    const int m_waitMs;
+    const WaitClock m_clock;
     // Renews the lock of each write in turn: no thread started and ended at
     // every write. Shared with the writes, which may outlive this.
     const std::shared_ptr<HolderRenewals> m_renewals;
     std::vector<std::shared_ptr<Job>> m_jobs;
     QLabel *m_text;
     QPushButton *m_giveUpButton;
+    // What the bar says waits, for whom, and since when; the time said
+    // again every second.
+    QString m_waitSubject, m_holder;
+    std::optional<std::chrono::steady_clock::time_point> m_waitingSince;
+    QTimer *m_waitTicks;
 };
 
 template <typename Result>
-LockWait LockedWrites::Job::wait(int ms, QPromise<Result> &promise)
+LockWait LockedWrites::Job::wait(const WaitClock &clock, QPromise<Result> &promise)
 {
-    LockWait wait(ms);
+    LockWait wait(LockWait::kUntilGivenUp);
+    wait.clock = clock;
     wait.givenUp = [this] { return stage == GivenUp; };
     // Each telling a step further, so none is taken for the one before; a
     // holder who is not known is told too, as an empty text (a null one is
@@ -110,10 +125,10 @@ void LockedWrites::run(Write write, Done done, const QString &subject)
         done(result);
     });
     watch(job, watcher, subject.isEmpty() ? m_subject : subject);
-    watcher->setFuture(QtConcurrent::run(m_pool, [job, write = std::move(write), ms = m_waitMs,
+    watcher->setFuture(QtConcurrent::run(m_pool, [job, write = std::move(write), clock = m_clock,
                                                   renewals = m_renewals](QPromise<Result> &promise) mutable {
         promise.setProgressRange(0, INT_MAX);
-        LockWait wait = job->wait(ms, promise);
+        LockWait wait = job->wait(clock, promise);
         wait.renewals = renewals;
         promise.addResult(write(wait));
     }));

@@ -95,6 +95,43 @@ bool isSharedFile(const QString &appFile, const SharedSettings &shared)
         && appFolder.st_ino == sharedFolder.st_ino && app.fileName().compare(shared.name(), Qt::CaseInsensitive) == 0;
 }
 
+// One change of the application's file `app` and the shared file, one in
+// all while they are one file. Else the application's file is changed
+// first, under the shared file's lock, and the change is begun (`locked`)
+// only once both locks are had: a wait given up for either leaves both as
+// they were, and the shared file is changed only when the application's was.
+SettingsStored changeBoth(const QString &app, const Edit &appKeys, const SharedSettings &shared, const Edit &sharedKeys,
+                          const LockWait &wait)
+{
+    const auto changeShared = [&](std::initializer_list<Edit> edits) -> SettingsStored {
+        if (!shared.folder())
+            return {};
+        return {shared.file(), changeProfile(*shared.folder(), shared.name(), making(edits), wait)};
+    };
+    if (isSharedFile(app, shared))
+        return changeShared({sharedKeys, appKeys});
+    if (app.isEmpty())
+        return changeShared({sharedKeys});
+    const QString appPath = QFileInfo(resolveCaseInsensitive(app)).absoluteFilePath();
+    if (!shared.folder())
+        return {appPath, changeProfile(app, making({appKeys}), wait)};
+    FileFault appFault;
+    LockWait sharedWait = wait;
+    sharedWait.locked = {};
+    const FileFault sharedFault = changeProfile(
+        *shared.folder(), shared.name(),
+        [&](ProfileText &text) {
+            appFault = changeProfile(app, making({appKeys}), wait);
+            if (appFault.ok())
+                sharedKeys(text);
+            return appFault;
+        },
+        sharedWait);
+    if (!appFault.ok())
+        return {appPath, appFault};
+    return {shared.file(), sharedFault};
+}
+
 } // namespace
 
 void putMasterFolder(ProfileText &text, const QString &folder)
@@ -163,7 +200,7 @@ OptionValues readOptions(const OptionFiles &files)
     return {files.shared.read(), files.app.read()};
 }
 
-OptionsStored storeOptions(const OptionFiles &files, const OptionValues &values, const OptionValues &shown,
+SettingsStored storeOptions(const OptionFiles &files, const OptionValues &values, const OptionValues &shown,
                            const OptionValues &held, const LockWait &wait)
 {
     const SharedValues &shared = values.shared, &was = shown.shared, &had = held.shared;
@@ -182,18 +219,14 @@ OptionsStored storeOptions(const OptionFiles &files, const OptionValues &values,
         if (app.projectFolder == 1)
             putChosen(text, kForceCopy, app.forceCopy, wasApp.forceCopy, hadApp.forceCopy);
     };
-    const auto changeShared = [&](std::initializer_list<Edit> edits) -> OptionsStored {
-        if (!files.shared.folder())
-            return {};
-        return {files.shared.file(), changeProfile(*files.shared.folder(), files.shared.name(), making(edits), wait)};
-    };
-    if (isSharedFile(files.app.file(), files.shared))
-        return changeShared({sharedKeys, appKeys});
-    if (const QString app = files.app.file(); !app.isEmpty()) {
-        if (const FileFault fault = changeProfile(app, making({appKeys}), wait); !fault.ok())
-            return {QFileInfo(resolveCaseInsensitive(app)).absoluteFilePath(), fault};
-    }
-    return changeShared({sharedKeys});
+    return changeBoth(files.app.file(), appKeys, files.shared, sharedKeys, wait);
+}
+
+SettingsStored storeMasterFolder(const QString &appFile, const SharedSettings &shared, const QString &folder,
+                                 const LockWait &wait)
+{
+    const Edit key = [&](ProfileText &text) { put(text, kMasterFolder, folder); };
+    return changeBoth(appFile, key, shared, key, wait);
 }
 
 } // namespace platform

@@ -96,9 +96,9 @@ struct OptionValues {
 };
 OptionValues readOptions(const OptionFiles &files);
 
-// What became of storing the options: ok(), or the file that could not be
-// changed and why.
-struct [[nodiscard]] OptionsStored {
+// What became of storing settings (the options, the master folder): ok(),
+// or the file that could not be changed and why.
+struct [[nodiscard]] SettingsStored {
     QString file;
     FileFault fault;
     bool ok() const { return fault.ok(); }
@@ -116,7 +116,14 @@ struct [[nodiscard]] OptionsStored {
 // longer holds what it `held` when the dialog opened was changed by a
 // colleague meanwhile: it keeps the colleague's value. Each file's lock is
 // waited for as `wait` says.
-[[nodiscard]] OptionsStored storeOptions(const OptionFiles &files, const OptionValues &values, const OptionValues &shown,
+[[nodiscard]] SettingsStored storeOptions(const OptionFiles &files, const OptionValues &values, const OptionValues &shown,
                                          const OptionValues &held, const LockWait &wait = {});
+
+// The master folder's path, where the next start reads it (the
+// application's file) and in that folder's own settings file (`shared`), as
+// one change as storeOptions() makes it: a wait given up for either lock
+// leaves both files as they were.
+[[nodiscard]] SettingsStored storeMasterFolder(const QString &appFile, const SharedSettings &shared,
+                                               const QString &folder, const LockWait &wait = {});
 
 } // namespace platform

@@ -143,6 +143,7 @@ void TestEnterKeys::enterPressesTheFocusedButton_data()
         {"Search", "Command4", "Command4"},         // Clear
         {"Newlib", "Command11", "Command11"},       // Done
         {"Newlib", "Command9", "Command9"},         // Save
+        {"QVYpath", "Text1", "Command11"},          // Ok, as Enter in a text box
         {"QVYpath", "Command8", "Command8"},        // Cancel
         {"QVYpath", "Command11", "Command11"},      // Ok
         {"MyLib", "Command8", "Command8"},          // Cancel

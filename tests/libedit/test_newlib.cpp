@@ -20,6 +20,7 @@
 #include "../support/filesizelimit.h"
 #include "../support/piperescue.h"
 #include "../support/realboxes.h"
+#include "../support/steppedclock.h"
 #include "../support/unstamped.h"
 
 #include <QApplication>
@@ -157,6 +158,7 @@ private slots:
     void aClickOnTheHighlightedFilePreviewsIt();
     void tabIntoAListChoosesNothing();
     void masterFolderDialog();
+    void theMasterFolderDialogWaitsForAnotherWriterOffTheWindowsThread_data();
     void theMasterFolderDialogWaitsForAnotherWriterOffTheWindowsThread();
     void libraryButtonRoundTrip();
     void yesNoBoxesWaitForAnAnswer_data();
@@ -1346,14 +1348,14 @@ void TestNewlib::aWriteWaitingForAnotherWriterLeavesTheWindowAnswering_data()
     QTest::newRow("the lock comes") << "release" << "" << true;
     QTest::newRow("the user gives up") << "give up" << "nothing was written" << false;
     QTest::newRow("the window closed") << "close" << "nothing was written" << false;
-    QTest::newRow("the wait's bound") << "bound" << "It is in use by another user" << false;
+    QTest::newRow("the lock comes past the old bound") << "past the old bound" << "" << true;
 }
 
 // Another writer holds the list's lock while the user adds a drawing: the
-// window repaints and takes clicks all the while, says whom it waits for,
-// and offers to give up. The Add is made when the lock comes, not at all
-// when the user gives up or closes the window (and is told so), and after
-// the wait's bound the user is told the list is in use.
+// window repaints and takes clicks all the while, says whom it waits for
+// and how long it has waited, and offers to give up. The Add is made when
+// the lock comes, however long it took, and not at all when the user gives
+// up or closes the window (and is told so).
 void TestNewlib::aWriteWaitingForAnotherWriterLeavesTheWindowAnswering()
 {
     QFETCH(QString, ending);
@@ -1363,9 +1365,8 @@ void TestNewlib::aWriteWaitingForAnotherWriterLeavesTheWindowAnswering()
     fx->file("b.dwg");
     fx->env->writeIndex({"Lib"});
     const QString file = fx->env->writeList("Lib", {fx->line("a.dwg", "A")});
-    const QByteArray before = EditorFixture::bytes(file);
-    if (ending == "bound")
-        fx->links.lockWaitMs = 300;
+    SteppedClock clock;
+    fx->links.waitClock = clock.clock();
     Newlib *w = fx->open();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -1377,11 +1378,13 @@ void TestNewlib::aWriteWaitingForAnotherWriterLeavesTheWindowAnswering()
     WindowServices window([w] { return w->isWriting(); });
     toolButton(w, "Command1")->click();
     QVERIFY(w->isWriting());
-    if (ending != "bound") {
+    {
         QTRY_VERIFY(waiting(w)->isVisible());
         const QString says = waiting(w)->findChild<QLabel *>()->text();
-        QVERIFY2(says.contains("in use by another user")
-                     && says.contains(QString("Process %1 on this computer holds its lock").arg(QCoreApplication::applicationPid())),
+        QVERIFY2(says.startsWith("The library list is in use by another user; your change is made as soon as they "
+                                 "finish, unless you give up.")
+                     && says.contains(QString("Process %1 on this computer holds its lock").arg(QCoreApplication::applicationPid()))
+                     && says.endsWith("Your change has waited 0 s so far."),
                  qPrintable(says));
         // A click on a file is answered while the lock is held.
         const int row = fileListBox(w, "File1")->fileNames().indexOf("a.dwg");
@@ -1392,7 +1395,15 @@ void TestNewlib::aWriteWaitingForAnotherWriterLeavesTheWindowAnswering()
         QVERIFY(w->isWriting());
         QCOMPARE(fx->dialogs.titles(), QStringList());
     }
-    if (ending == "release")
+    if (ending == "past the old bound") {
+        // Time enough for the wait the bar once broke off: it goes on, and says so.
+        clock.pass(std::chrono::milliseconds(platform::LockWait::kDefaultMs) + std::chrono::seconds(62));
+        QTRY_VERIFY2(waiting(w)->findChild<QLabel *>()->text().endsWith("Your change has waited 1 min 12 s so far."),
+                     qPrintable(waiting(w)->findChild<QLabel *>()->text()));
+        QVERIFY(w->isWriting() && waiting(w)->isVisible());
+        QCOMPARE(AppEnv::lines(file), QStringList({fx->line("a.dwg", "A")}));
+    }
+    if (ending == "release" || ending == "past the old bound")
         other.reset();
     else if (ending == "give up")
         waiting(w)->findChild<QPushButton *>()->click();
@@ -1883,10 +1894,12 @@ void TestNewlib::masterFolderDialog()
     QCOMPARE(libraryBox(w, "Combo2")->names(), QStringList({"Theirs"}));
     QCOMPARE(platform::GetPrivateProfileString("Path", "QVLpath", "", other + "/Quorvel.ini"), other);
 
-    // Default, then Esc (Cancel): the application folder, at once and kept.
+    // Default, then Esc (Cancel): the application folder, kept once stored.
     toolButton(w, "Command14")->click();
     d = platform::forms::find<QVYpath>();
     child<QToolButton>(d, "Command1")->click();
+    QTRY_COMPARE(master, fx->env->appDir());
+    QTRY_VERIFY(child<QToolButton>(d, "Command1")->isEnabled());
     QTest::keyClick(d, Qt::Key_Escape);
     QVERIFY(!platform::forms::find<QVYpath>());
     QCOMPARE(master, fx->env->appDir());
@@ -1899,17 +1912,30 @@ void TestNewlib::masterFolderDialog()
     QCOMPARE(fx->mainWindowShown, 1);
 }
 
-// The main window's Library button unloads the main window; the editor's
-// Done loads it again, and its start-up then shows no library.
+void TestNewlib::theMasterFolderDialogWaitsForAnotherWriterOffTheWindowsThread_data()
+{
+    QTest::addColumn<QString>("ending");   // what ends the wait
+    QTest::newRow("the lock comes past the old bound") << "past the old bound";
+    QTest::newRow("the user gives up") << "give up";
+    QTest::newRow("the dialog closed") << "close";
+}
+
 // Another writer holds the settings file of the folder chosen in the master
-// folder dialog: while Ok waits for it the dialog answers and says whom it
-// waits for; the folder is in force at once, and the dialog closes once its
-// file names it.
+// folder dialog: while Ok waits for it the dialog answers, grows for a bar
+// that says whom it waits for and how long, and holds Ok (a second Ok, by
+// click or Enter, does nothing). The folder is in force, for the editor and
+// in both files, once the lock comes, however long that takes; given up, or
+// the dialog closed, nothing changes anywhere.
 void TestNewlib::theMasterFolderDialogWaitsForAnotherWriterOffTheWindowsThread()
 {
+    QFETCH(QString, ending);
     const QString other = fx->env->tempDir() + "/other";
     QDir().mkpath(other);
     platform::writeLines(other + "/Quorvel.ini", {"[Library]", "libnum=1", "lib1=Theirs"});
+    fx->env->writeIndex({"Mine"});
+    const QByteArray appIni = EditorFixture::bytes(fx->env->appIni()), otherIni = EditorFixture::bytes(other + "/Quorvel.ini");
+    SteppedClock clock;
+    fx->links.waitClock = clock.clock();
     Newlib *w = fx->open();
     w->show();
     toolButton(w, "Command14")->click();
@@ -1918,26 +1944,70 @@ void TestNewlib::theMasterFolderDialogWaitsForAnotherWriterOffTheWindowsThread()
     auto held = std::make_unique<platform::FileLock>(other + "/Quorvel.ini");
     QVERIFY(held->isLocked());
     WindowServices window([d] { return platform::forms::find<QVYpath>() == d; });
-    child<QLineEdit>(d, "Text1")->setText(other);
-    child<QToolButton>(d, "Command11")->click();
+    auto *folderBox = child<QLineEdit>(d, "Text1");
+    folderBox->setText(other);
+    QTest::keyClick(folderBox, Qt::Key_Return);   // Enter in the box presses Ok
     auto *bar = d->findChild<platform::LockedWrites *>();
     QVERIFY(bar);
     QTRY_VERIFY(bar->isVisible());
     const QString says = bar->findChild<QLabel *>()->text();
-    QVERIFY2(says.startsWith("The folder's settings file is in use by another user"), qPrintable(says));
+    QVERIFY2(says.startsWith("The folder's settings file is in use by another user; your change is made as soon as "
+                             "they finish, unless you give up.")
+                 && says.contains(QString("Process %1 on this computer holds its lock").arg(QCoreApplication::applicationPid())),
+             qPrintable(says));
+    // Room for the bar, the rest as it was.
+    QTRY_VERIFY(bar->height() >= bar->heightForWidth(bar->width()));
+    QVERIFY(d->rect().contains(bar->geometry()));
+    QVERIFY(folderBox->height() >= folderBox->minimumSizeHint().height());
+    // Ok is held: pressed again, by click or Enter, it stores nothing more.
+    auto *ok = child<QToolButton>(d, "Command11");
+    QVERIFY(!ok->isEnabled() && !child<QToolButton>(d, "Command1")->isEnabled());
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QTest::keyClick(folderBox, Qt::Key_Return);
     QTRY_VERIFY(window.served >= 20);
     QCOMPARE(platform::forms::find<QVYpath>(), d);
-    QCOMPARE(libraryBox(w, "Combo2")->names(), QStringList({"Theirs"}));
-    QCOMPARE(platform::GetPrivateProfileString("Path", "QVLpath", "", other + "/Quorvel.ini"), QString());
+    QCOMPARE(libraryBox(w, "Combo2")->names(), QStringList({"Mine"}));
+    QCOMPARE(EditorFixture::bytes(fx->env->appIni()), appIni);
 
+    if (ending == "past the old bound") {
+        clock.pass(std::chrono::milliseconds(platform::LockWait::kDefaultMs) + std::chrono::seconds(1));
+        QTRY_VERIFY2(bar->findChild<QLabel *>()->text().endsWith("Your change has waited 11 s so far."),
+                     qPrintable(bar->findChild<QLabel *>()->text()));
+        QCOMPARE(platform::forms::find<QVYpath>(), d);
+        QCOMPARE(EditorFixture::bytes(other + "/Quorvel.ini"), otherIni);
+        held.reset();
+        QTRY_VERIFY(!platform::forms::find<QVYpath>());
+        qInfo("the window's longest stall while Ok waited: %lld ms", window.longest);
+        QCOMPARE(libraryBox(w, "Combo2")->names(), QStringList({"Theirs"}));
+        QCOMPARE(platform::GetPrivateProfileString("Path", "QVLpath", "", other + "/Quorvel.ini"), other);
+        QCOMPARE(platform::GetPrivateProfileString("Path", "QVLpath", "", fx->env->appIni()), other);
+        QCOMPARE(fx->dialogs.titles(), QStringList());
+        QVERIFY(w->isEnabled());
+        return;
+    }
+    if (ending == "give up") {
+        bar->findChild<QPushButton *>()->click();
+        QTRY_COMPARE(fx->dialogs.titles(), QStringList({"Master Libraries Folder"}));
+        QVERIFY2(fx->dialogs.prompts().value(0).contains("You gave up waiting")
+                     && fx->dialogs.prompts().value(0).endsWith("The master libraries folder is unchanged."),
+                 qPrintable(fx->dialogs.prompts().value(0)));
+        QCOMPARE(platform::forms::find<QVYpath>(), d);
+        QVERIFY(ok->isEnabled());
+    } else {
+        d->close();
+        QVERIFY(!platform::forms::find<QVYpath>());
+    }
+    // Nobody waits for the lock any more when it is let go: nothing is written after.
+    QTRY_VERIFY(!lockWaitedFor(other + "/Quorvel.ini"));
     held.reset();
-    QTRY_VERIFY(!platform::forms::find<QVYpath>());
-    qInfo("the window's longest stall while Ok waited: %lld ms", window.longest);
-    QCOMPARE(platform::GetPrivateProfileString("Path", "QVLpath", "", other + "/Quorvel.ini"), other);
-    QCOMPARE(fx->dialogs.titles(), QStringList());
-    QVERIFY(w->isEnabled());
+    QCOMPARE(EditorFixture::bytes(other + "/Quorvel.ini"), otherIni);
+    QCOMPARE(EditorFixture::bytes(fx->env->appIni()), appIni);
+    QCOMPARE(libraryBox(w, "Combo2")->names(), QStringList({"Mine"}));
+    QCOMPARE(fx->dialogs.titles().size(), ending == "give up" ? 1 : 0);
 }
 
+// The main window's Library button unloads the main window; the editor's
+// Done loads it again, and its start-up then shows no library.
 void TestNewlib::libraryButtonRoundTrip()
 {
     fx->env->writeIndex({"Alpha"});

@@ -6,6 +6,7 @@
 #include "../support/filebytes.h"
 #include "../support/filesizelimit.h"
 #include "../support/otheruser.h"
+#include "../support/steppedclock.h"
 
 #include "app/fontpath.h"
 #include "app/help.h"
@@ -635,26 +636,40 @@ private slots:
 
     void okWaitsForAnotherWriterOffTheWindowsThread_data()
     {
-        QTest::addColumn<QString>("end");   // how the wait ends: "let go", "give up", "close"
-        QTest::newRow("the lock let go") << "let go";
-        QTest::newRow("given up") << "give up";
-        QTest::newRow("closed while it waits") << "close";
+        QTest::addColumn<QString>("end");      // how the wait ends: "let go", "give up", "close"
+        QTest::addColumn<bool>("twoFiles");    // the master folder is not the application folder
+        QTest::newRow("the lock let go past the old bound") << "let go" << false;
+        QTest::newRow("the lock let go past the old bound, two files") << "let go" << true;
+        QTest::newRow("given up") << "give up" << false;
+        QTest::newRow("given up, two files") << "give up" << true;
+        QTest::newRow("closed while it waits") << "close" << false;
+        QTest::newRow("closed while it waits, two files") << "close" << true;
     }
-    // Another writer holds the settings file's lock: while Ok waits for it
-    // the dialog answers, holds the choices it stores and says whom it waits
-    // for. Once the lock is let go the options are stored and in force;
-    // given up, or the dialog closed, nothing is written nor applied, and
-    // the user who gave up is told so.
+    // Another writer holds the shared settings file's lock: while Ok waits
+    // for it the dialog answers, holds the choices it stores, and grows for
+    // a bar that says whom it waits for and how long, leaving every control
+    // its room. Once the lock is let go, however long that took, the options
+    // are stored and in force; given up, or the dialog closed, nothing is
+    // written nor applied (the application's file included, changed first
+    // where it is a file of its own), and the user who gave up is told so.
     void okWaitsForAnotherWriterOffTheWindowsThread()
     {
         QFETCH(QString, end);
+        QFETCH(bool, twoFiles);
+        SteppedClock clock;
         AppEnv env;
         ScriptedDialogs dialogs;
+        if (twoFiles) {
+            QVERIFY(QDir().mkpath(env.tempDir() + "/master"));
+            env.setMaster(env.tempDir() + "/master");
+        }
+        kept<Quorvel>().waitClock = clock.clock();
         Quorvel *q = env.startMain();
         const MainSnapshot main = snapshot(q);
-        const QByteArray file = bytes(env.appIni());
+        const QByteArray file = bytes(env.appIni()), shared = bytes(env.sharedIni());
         Options *o = open(q);
-        check(o, 6)->setChecked(true);
+        check(o, 1)->setChecked(true);   // the application's file
+        check(o, 6)->setChecked(true);   // the shared file
         auto held = std::make_unique<FileLock>(env.sharedIni());
         QVERIFY(held->isLocked());
         const int lockFd = ::open(QFile::encodeName(FileLock::lockPath(env.sharedIni())).constData(), O_RDONLY | O_CLOEXEC);
@@ -669,7 +684,15 @@ private slots:
         QVERIFY(bar);
         QTRY_VERIFY(bar->isVisible());
         const QString says = bar->findChild<QLabel *>()->text();
-        QVERIFY2(says.startsWith("The settings file is in use by another user"), qPrintable(says));
+        QVERIFY2(says.startsWith("The settings file is in use by another user; your change is made as soon as they "
+                                 "finish, unless you give up.")
+                     && says.endsWith("Your change has waited 0 s so far."),
+                 qPrintable(says));
+        // The dialog grew for the bar: the log's path and its Browse keep their room.
+        QTRY_VERIFY(bar->height() >= bar->heightForWidth(bar->width()));
+        for (QWidget *control : std::initializer_list<QWidget *>{text(o, 1), command(o, 1), text(o, 2), command(o, 2)})
+            QVERIFY2(control->height() >= control->minimumSizeHint().height(), qPrintable(control->objectName()));
+        QVERIFY(o->rect().contains(bar->geometry()));
         QTRY_VERIFY(lockWaitedFor(lockFd));
         const int before = served;
         QTRY_VERIFY(served >= before + 20);
@@ -678,9 +701,16 @@ private slots:
         QCOMPARE(bytes(env.appIni()), file);
 
         if (end == "let go") {
+            // Time enough for the wait Ok once broke off: it goes on, and says so.
+            clock.pass(std::chrono::milliseconds(LockWait::kDefaultMs) + std::chrono::seconds(1));
+            QTRY_VERIFY2(bar->findChild<QLabel *>()->text().endsWith("Your change has waited 11 s so far."),
+                         qPrintable(bar->findChild<QLabel *>()->text()));
+            QCOMPARE(forms::find<Options>(), o);
+            QCOMPARE(bytes(env.appIni()), file);
             held.reset();
             QTRY_VERIFY(!forms::find<Options>());
-            QCOMPARE(entries(env.appIni()).value("shopcart/cartonly"), QStringLiteral("1"));
+            QCOMPARE(entries(env.sharedIni()).value("shopcart/cartonly"), QStringLiteral("1"));
+            QCOMPARE(entries(env.appIni()).value("mylib/userlib"), QStringLiteral("1"));
             QVERIFY(child<QRadioButton>(q, "Option4")->isChecked());   // queue only, in force
             QVERIFY(dialogs.boxes.isEmpty());
             ::close(lockFd);
@@ -703,6 +733,7 @@ private slots:
         held.reset();
         ::close(lockFd);
         QCOMPARE(bytes(env.appIni()), file);
+        QCOMPARE(bytes(env.sharedIni()), shared);
         QVERIFY(snapshot(q) == main);
     }
 
