@@ -5,7 +5,9 @@
 #include <QFutureWatcher>
 #include <QPointer>
 #include <QPromise>
+#include <QStringList>
 #include <QThreadPool>
+#include <QTime>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -24,6 +26,7 @@ struct RecordWrites::Job {
     enum Stage { Asked, Writing, GivenUp };
     std::atomic<int> stage{Asked};
     QString waiting;
+    QTime waitingSince;   // when it first waited
     std::function<void(const FileFault &)> done;
     QPointer<QObject> context;
     std::function<void()> kept;
@@ -113,7 +116,13 @@ void RecordWrites::showWaiting(const std::shared_ptr<Job> &job, const QString &h
     for (const std::shared_ptr<Job> &asked : m_jobs)
         asked->keep();
     m_waitingJob = job;
-    m_waiting = holder.isEmpty() ? job->waiting : job->waiting + QLatin1Char(' ') + holder;
+    if (!job->waitingSince.isValid())
+        job->waitingSince = QTime::currentTime();
+    QStringList says{job->waiting};
+    if (!holder.isEmpty())
+        says << holder;
+    says << QStringLiteral("It has waited since %1.").arg(job->waitingSince.toString(QStringLiteral("hh:mm:ss")));
+    m_waiting = says.join(QLatin1Char(' '));
     emit waitingChanged(m_waiting);
 }
 

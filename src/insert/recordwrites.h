@@ -9,8 +9,8 @@
 // hold it: each time a wait for the lock ends without it, the line is tried
 // again, until it is written, fails for a reason of its own (a path that
 // cannot be written, a full disk), or the user gives up. While one waits,
-// waitingChanged() says what waits and whom for, so the main window can
-// show it and offer to give up.
+// waitingChanged() says what waits, whom for and since when, so the main
+// window can show it and offer to give up.
 //
 // The insertion options own it and their copies share it, so it lives as
 // long as the program's inserts do, whatever window comes and goes.
@@ -53,8 +53,8 @@ public:
     // not at all once `context` is gone.
     void write(Record record, QObject *context, std::function<void()> kept);
 
-    // What waits and whom for, as the main window says it; empty when
-    // nothing waits.
+    // What waits, whom for and since when, as the main window says it;
+    // empty when nothing waits.
     QString waiting() const { return m_waiting; }
     // Gives up every record that does not yet hold its lock: those write
     // nothing, and are done with GivenUp.

@@ -1163,7 +1163,8 @@ void TestInsert::aWriteWaitingForAnotherWriterLeavesTheWindowAnswering()
     QVERIFY(QTest::qWaitFor([&] { return bar->isVisible(); }, 60000));
     QVERIFY(!bar->isWindow());
     const QString says = bar->findChild<QLabel *>()->text();
-    QVERIFY2(says.startsWith(subject) && says.contains(path), qPrintable(says));
+    QVERIFY2(says.startsWith(subject) && says.contains(path) && says.contains(QStringLiteral("It has waited since ")),
+             qPrintable(says));
     if (mode != Queue)
         QVERIFY2(says.contains(QStringLiteral("\"ws7\"")), qPrintable(says));
     const int before = ticks;
