@@ -15,6 +15,7 @@
 #include "insert/loadacad.h"
 #include "insert/modes.h"
 #include "insert/recordsbar.h"
+#include "libedit/newlib.h"
 #include "mkdwg.h"
 #include "platform/animation.h"
 #include "platform/forms.h"
@@ -129,6 +130,7 @@ private slots:
     void aWriteWaitingForAnotherWriterLeavesTheWindowAnswering_data();
     void aWriteWaitingForAnotherWriterLeavesTheWindowAnswering();
     void recordsLandInTheOrderOfTheInserts();
+    void aWaitingRecordOutlivesTheMainWindowsReload();
 
 private:
     // Options of the run; the drawing is made with its stored scale.
@@ -1219,6 +1221,39 @@ void TestInsert::recordsLandInTheOrderOfTheInserts()
     QVERIFY(QTest::qWaitFor([&] { return logRecords().size() == 2; }, 60000));
     const QStringList records = logRecords();
     QVERIFY2(records[0].contains(first) && records[1].contains(second), qPrintable(records.join(QLatin1Char('|'))));
+    QVERIFY(QTest::qWaitFor([&] { return !bar->isVisible(); }, 60000));
+    QCOMPARE(boxes(), QStringList());
+}
+
+// The main window is unloaded while the library editor is up, and made
+// afresh as it closes: a record that waits meanwhile is kept through both,
+// the new window shows it, and it is written once the colleague lets go.
+void TestInsert::aWaitingRecordOutlivesTheMainWindowsReload()
+{
+    const QString path = makeDrawing(QStringLiteral("Door.dwg"));
+    QVERIFY(startCad(Running));
+    m_dialogs->answers.clear();
+    setBlockOptions(false, false);
+    select(path);
+    ColleagueHold colleague(q->insertOptions().logFile);
+    QVERIFY(colleague.isHeld());
+    clickInsert();
+    QVERIFY(QTest::qWaitFor([&] { return q->findChild<insert::RecordsBar *>()->isVisible(); }, 60000));
+
+    child<GraphicButton>(q, "Command1")->click();
+    AppEnv::settle();
+    QVERIFY(!platform::forms::find<Quorvel>());
+    QVERIFY(platform::forms::unload(platform::forms::find<Newlib>()));
+    AppEnv::settle();
+    q = platform::forms::find<Quorvel>();
+    QVERIFY(q && q->isVisible());
+    auto *bar = q->findChild<insert::RecordsBar *>();
+    QVERIFY(bar->isVisible());
+    QVERIFY2(bar->findChild<QLabel *>()->text().contains(path), qPrintable(bar->findChild<QLabel *>()->text()));
+    QCOMPARE(logRecords(), QStringList());
+
+    colleague.letGo();
+    QVERIFY(QTest::qWaitFor([&] { return logRecords().size() == 1; }, 60000));
     QVERIFY(QTest::qWaitFor([&] { return !bar->isVisible(); }, 60000));
     QCOMPARE(boxes(), QStringList());
 }
