@@ -18,7 +18,6 @@ RecordsBar::RecordsBar(QWidget *window, QWidget *below, RecordWrites &records)
     m_text->setTextFormat(Qt::PlainText);   // paths and names as they are
     auto *giveUp = new QPushButton(QStringLiteral("Give Up"), this);
     giveUp->setToolTip(QStringLiteral("Stop waiting: what waits is not written"));
-    giveUp->setFocusPolicy(Qt::NoFocus);   // Enter and Esc stay with the window's own buttons
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->addWidget(m_text, 1);
