@@ -88,6 +88,9 @@ void Quorvel::buildParts()
     m_keyButtons = new KeyButtons(m_browser->listFrame());
     m_hiddenFrame = new HiddenFrame(this);
     m_ribbon = new Ribbon(m_state, this);
+    // Whatever window's insert asked, a record that waits for another
+    // writer is said here, where the program's inserts are made.
+    m_recordsBar = new insert::RecordsBar(this, m_status, *m_state.options.records);
 }
 
 QWidget *Quorvel::cellWidget(int n) const { return m_browser->cell(n); }
@@ -141,7 +144,7 @@ void Quorvel::hideEvent(QHideEvent *e)
 void Quorvel::stackControls()
 {
     for (QWidget *w : std::initializer_list<QWidget *>{m_ribbon, m_browser->infoFrame(), m_hiddenFrame, m_browser->listFrame(),
-                       m_browser->gridFrame(), m_status, m_printFrame})
+                       m_browser->gridFrame(), m_status, m_printFrame, m_recordsBar})
         w->raise();
 }
 

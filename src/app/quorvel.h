@@ -23,6 +23,7 @@
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
 #include "insert/insertpanel.h"
+#include "insert/recordsbar.h"
 #include "jobs/jobs.h"
 #include "platform/dialogkeys.h"
 #include "platform/dropdownbox.h"
@@ -161,6 +162,7 @@ private:
     KeyButtons *m_keyButtons = nullptr;
     HiddenFrame *m_hiddenFrame = nullptr;
     Ribbon *m_ribbon = nullptr;
+    insert::RecordsBar *m_recordsBar = nullptr;   // shown while an insert's record waits
     // Across the others, once they are built.
     platform::Resizer *m_resizer = nullptr;
     RibbonHover *m_hover = nullptr;

@@ -2,12 +2,10 @@
 
 #include "dwg/previewcache.h"
 #include "insert/cadbusy.h"
-#include "platform/lockedwrites.h"
 #include "platform/messagebox.h"
 #include "platform/openover.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QWidget>
 
 namespace insert {
@@ -44,19 +42,15 @@ class Insertion : public QObject {
 public:
     Insertion(const InsertRequest &request, InsertGate::Turn turn)
         : QObject(request.caller.window), m_options(request.options), m_request(copy(request, m_options)),
-          m_turn(std::move(turn)), m_window(std::in_place, request.caller.window), m_writes(writesOver(request.caller.window)),
-          m_run{m_request, modeRow(m_options.mode), *m_window, {}, {}, this, [this](Outcome o) { end(o); }, *m_writes}
+          m_turn(std::move(turn)), m_window(std::in_place, request.caller.window),
+          m_run{m_request, modeRow(m_options.mode), *m_window, {}, {}, this, [this](Outcome o) { end(o); }}
     {
     }
-    // Its writes go with it: a write under way is given up where it still
-    // waits, and nothing it began calls back.
-    ~Insertion() override { delete m_writes.data(); }
 
     void start();
 
 private:
     static InsertRequest copy(const InsertRequest &from, const Options &options);
-    static platform::LockedWrites *writesOver(QWidget *window);
     void reached(Connection c);
     void end(Outcome outcome);
 
@@ -64,19 +58,8 @@ private:
     const InsertRequest m_request;
     InsertGate::Turn m_turn;
     std::optional<platform::MakingWay> m_window;
-    // Its own small window over the caller's, shown while a write waits;
-    // the caller's own window may be gone first.
-    QPointer<platform::LockedWrites> m_writes;
     Run m_run;
 };
-
-platform::LockedWrites *Insertion::writesOver(QWidget *window)
-{
-    auto *writes = new platform::LockedWrites(window, QStringLiteral("The file"));
-    writes->setWindowFlag(Qt::Tool);
-    writes->setWindowTitle(QStringLiteral("Quorvel"));
-    return writes;
-}
 
 InsertRequest Insertion::copy(const InsertRequest &from, const Options &options)
 {
@@ -151,8 +134,8 @@ InsertGate::Turn InsertGate::take() const
 void Run::log(std::function<void()> then) const
 {
     const Options &o = request.options;
-    logInsertionLater(writes, o.writeLog ? 1 : 0, o.logFile, o.user, request.drawing,
-                      request.texts.methodPrefix + QString::fromUtf8(row.method), o.activityLog, std::move(then));
+    logInsertionLater(*o.records, o.writeLog ? 1 : 0, o.logFile, o.user, request.drawing,
+                      request.texts.methodPrefix + QString::fromUtf8(row.method), o.activityLog, context, std::move(then));
 }
 
 // The one test every way of inserting passes: the drawing must be one the

@@ -28,6 +28,7 @@
 #include "insert/modes.h"
 #include "insert/queuelog.h"
 #include "insert/queuetexts.h"
+#include "insert/recordwrites.h"
 #include "insert/storedscale.h"
 
 #include <QString>
@@ -39,7 +40,6 @@
 class QObject;
 class QWidget;
 namespace platform {
-class LockedWrites;
 class MakingWay;
 }
 
@@ -80,6 +80,9 @@ struct Options : PanelOptions {
     QString logFile;              // the activity log
     QString user;                 // owner of the drawing queue, named in log records
     ActivityLog activityLog;      // the log's folder, lock and notices, shared by the copies
+    // The inserts' lines in the queue and the log, written in turn whatever
+    // window asked, shared by the copies.
+    std::shared_ptr<RecordWrites> records = std::make_shared<RecordWrites>();
     InsertGate inserts;           // the insert under way, shared by the copies
 };
 
@@ -140,7 +143,7 @@ struct InsertRequest {
 };
 
 enum class Outcome {   // [[nodiscard]], as modes.h first declares it
-    Queued,       // added to the drawing queue (told)
+    Queued,       // handed to the records of the inserts for the drawing queue (told once written)
     Inserted,     // the insert command went to the CAD program
     HandedOver,   // the handler opened its dialog
     Refused,      // nothing selected, a drawing that cannot be loaded, a bad scale or path, a name clash (told)
@@ -166,8 +169,9 @@ void tellInterrupted(const QString &drawing, const MessageHooks &hooks = {});
 // drawing's stored scale where the mode uses it, and the session once the
 // CAD program is reached. The step's answers from the CAD program are
 // bound to `context`, which goes when the insert ends or its window goes.
-// The insert's writes to the queue and the log wait for another writer's
-// lock off the window's thread, on `writes`, which goes with `context`.
+// Its lines in the queue and the log go to the options' records, which
+// write them whenever their file's lock comes, whether or not the insert
+// or its window is still there.
 struct Run {
     const InsertRequest &request;
     const ModeRow &row;
@@ -177,10 +181,10 @@ struct Run {
     QObject *context = nullptr;
     // Says how the insert ended; the step calls it once, last.
     std::function<void(Outcome)> end;
-    platform::LockedWrites &writes;
 
     // The activity log's record of this insert, under the mode's method;
-    // `then` runs once it is written or the user told why not.
+    // `then` runs once it is written, or kept to be written when another
+    // writer lets the log go, or the user told why not.
     void log(std::function<void()> then) const;
 };
 

@@ -1,7 +1,8 @@
 #include "insert/queuelog.h"
 
-#include "platform/lockedwrites.h"
+#include "insert/recordwrites.h"
 #include "platform/messagebox.h"
+#include "filecore/filereplace.h"
 #include "filecore/paths.h"
 #include "filecore/textfile.h"
 
@@ -10,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
 #include <mutex>
 
 namespace insert {
@@ -91,6 +93,53 @@ bool appendToLog(const QString &logFile, const QString &record, platform::FileFa
     return ActivityLog().append(logFile, record, why);
 }
 
+namespace {
+QByteArray lineBytes(const QString &line)
+{
+    return line.toUtf8() + "\r\n";
+}
+
+// Adds `record` at the end of the log `name` in `folder`, under the lock and
+// holder file that every writer of a shared file takes, so a colleague's
+// write on another computer is waited for; a new or empty log gets the
+// header first. The log is a plain file: a link at its name is refused, as
+// a pipe or a device is.
+platform::FileFault appendRecord(const platform::Folder &folder, const QString &name, const QByteArray &record,
+                                 const platform::LockWait &wait)
+{
+    using platform::FileFault;
+    QString written;
+    if (const FileFault fault = platform::fileWritten(folder, name, written); !fault.ok())
+        return fault;
+    if (written != name)
+        return {FileFault::NotAFile, ELOOP};
+    QByteArray header;
+    for (const QString &line : logHeader())
+        header += lineBytes(line);
+    FileFault fault = platform::appendFile(
+        folder, name,
+        [&](int, const struct stat &status, QByteArray &added) {
+            added = status.st_size == 0 ? header + record : record;
+            return FileFault{};
+        },
+        &platform::TempName::hiddenBeside, wait);
+    if (fault.kind != FileFault::Missing)
+        return fault;
+    // The first record makes the log; one another writer made meanwhile is
+    // left as it is and added to.
+    bool made = false;
+    fault = platform::changeFile(
+        folder, name,
+        [&](QByteArray &content, bool exists) {
+            if ((made = !exists))
+                content = header + record;
+            return FileFault{};
+        },
+        &platform::TempName::hiddenBeside, wait);
+    return fault.ok() && !made ? appendRecord(folder, name, record, wait) : fault;
+}
+} // namespace
+
 struct ActivityLog::State {
     // The copies write from the threads of the windows that insert; held
     // for the state alone, never while a record waits for its lock.
@@ -98,8 +147,6 @@ struct ActivityLog::State {
     int waitMs = platform::FileLock::kWaitMs;
     QString file;               // the log file whose folder is open
     std::shared_ptr<const platform::Folder> folder;   // that folder, opened when its first record was written
-    bool lockHeld = false;      // its lock was held by another at the last try
-    int lockWaits = 0;
     QStringList told;
 };
 
@@ -122,19 +169,11 @@ bool ActivityLog::append(const QString &logFile, const QString &record, platform
         if (log.file != logFile || !log.folder || !log.folder->isOpen()) {
             log.file = logFile;
             log.folder = std::make_shared<const platform::Folder>(file.absolutePath());
-            log.lockHeld = false;
         }
         folder = log.folder;
-        waiting.ms = log.lockHeld ? 0 : std::min(wait.ms, log.waitMs);
+        waiting.ms = std::min(wait.ms, log.waitMs);
     }
-    const platform::FileFault fault = platform::appendLines(*folder, file.fileName(), {record}, logHeader(), waiting);
-    {
-        const std::lock_guard hold(log.mutex);
-        log.lockHeld = fault.kind == platform::FileFault::InUse;
-        if (log.lockHeld && waiting.ms > 0)
-            ++log.lockWaits;
-    }
-    return appended(fault, why);
+    return appended(appendRecord(*folder, file.fileName(), lineBytes(record), waiting), why);
 }
 
 bool ActivityLog::firstTime(const QString &logFile) const
@@ -144,12 +183,6 @@ bool ActivityLog::firstTime(const QString &logFile) const
         return false;
     m_state->told.append(logFile);
     return true;
-}
-
-int ActivityLog::lockWaits() const
-{
-    const std::lock_guard hold(m_state->mutex);
-    return m_state->lockWaits;
 }
 
 namespace {
@@ -183,27 +216,30 @@ void logInsertion(int writeLog, const QString &logFile, const QString &user, con
     tellOnce(log, logFile, problem, drawing);
 }
 
-void logInsertionLater(platform::LockedWrites &writes, int writeLog, const QString &logFile, const QString &user,
-                       const QString &drawing, const QString &method, const ActivityLog &log,
-                       std::function<void()> done)
+void logInsertionLater(RecordWrites &records, int writeLog, const QString &logFile, const QString &user,
+                       const QString &drawing, const QString &method, const ActivityLog &log, QObject *context,
+                       std::function<void()> kept)
 {
     if (writeLog != 1)
-        return done();
+        return kept();
     if (const QString problem = logPathProblem(logFile); !problem.isEmpty()) {
         tellOnce(log, logFile, problem, drawing);
-        return done();
+        return kept();
     }
-    writes.run<platform::FileFault>(
-        [log, logFile, record = logRecord(QDateTime::currentDateTime(), user, drawing, method)](const platform::LockWait &wait) {
-            platform::FileFault why;
-            log.append(logFile, record, &why, wait);
-            return why;
-        },
-        [log, logFile, drawing, done = std::move(done)](const platform::FileFault &why) {
-            tellOnce(log, logFile, why.ok() ? QString() : why.reason(), drawing);
-            done();
-        },
-        QStringLiteral("The activity log"));
+    RecordWrites::Record record;
+    record.waiting =
+        QStringLiteral("The activity log %1 is in use by another user; %2 is recorded in it as soon as they finish.")
+            .arg(logFile, drawing);
+    record.write = [log, logFile, line = logRecord(QDateTime::currentDateTime(), user, drawing, method)](
+                       const platform::LockWait &wait) {
+        platform::FileFault why;
+        log.append(logFile, line, &why, wait);
+        return why;
+    };
+    record.done = [log, logFile, drawing](const platform::FileFault &why) {
+        tellOnce(log, logFile, why.ok() ? QString() : why.reason(), drawing);
+    };
+    records.write(std::move(record), context, std::move(kept));
 }
 
 } // namespace insert

@@ -12,11 +12,11 @@
 #include <functional>
 #include <memory>
 
-namespace platform {
-class LockedWrites;
-}
+class QObject;
 
 namespace insert {
+
+class RecordWrites;
 
 // "<user>.crt" in the user's private data folder.
 QString queueFilePath(const QString &user);
@@ -58,15 +58,16 @@ bool appendToLog(const QString &logFile, const QString &record, platform::FileFa
 //   written, and every record of that file goes beneath that handle: a
 //   folder swapped for a link afterwards (the log folder is often shared)
 //   takes no record.
-// - A log whose lock another process holds is waited for once; while it
-//   stays held, later records are tried without waiting, so an insert is
-//   not held up again and again by a log it cannot write.
+// - A record takes the log's lock and holder file as every writer of a
+//   shared file does (filereplace.h), so a colleague's write from another
+//   computer is waited for too.
 // - The user is told once for each log file that cannot be written.
 // Its copies may write from any thread, one record at a time.
 class ActivityLog {
 public:
     ActivityLog() : ActivityLog(platform::FileLock::kWaitMs) {}
-    // `waitMs`: how long a record waits for a lock another process holds.
+    // `waitMs`: how long one try of a record waits for a lock another
+    // process holds, before it ends in use (RecordWrites tries it again).
     explicit ActivityLog(int waitMs);
 
     // appendToLog() to `logFile`, as above; `wait` is told whom a record
@@ -75,9 +76,6 @@ public:
                 const platform::LockWait &wait = {}) const;
     // True the first time `logFile` is asked about.
     bool firstTime(const QString &logFile) const;
-    // How many records have waited the whole wait for a log's lock that
-    // another process held, so far.
-    int lockWaits() const;
 
 private:
     struct State;
@@ -90,12 +88,13 @@ private:
 // once for each log file `log` has not yet told of.
 void logInsertion(int writeLog, const QString &logFile, const QString &user, const QString &drawing,
                   const QString &method, const ActivityLog &log);
-// The same, the record taken now and written as a write of `writes`, after
-// the writes asked of it before, off the window's thread; the user is told
-// of a record that could not be written, and then `done` runs, on the
-// window's thread; neither when `writes` is gone by then.
-void logInsertionLater(platform::LockedWrites &writes, int writeLog, const QString &logFile, const QString &user,
-                       const QString &drawing, const QString &method, const ActivityLog &log,
-                       std::function<void()> done);
+// The same, the record taken now and written by `records`, after the
+// records asked before it, whenever the log's lock comes; the user is told
+// of a record that could not be written (once for each log file), whatever
+// window asked. `kept` runs once the record is written or waits, unless
+// `context` is gone by then (RecordWrites::write()).
+void logInsertionLater(RecordWrites &records, int writeLog, const QString &logFile, const QString &user,
+                       const QString &drawing, const QString &method, const ActivityLog &log, QObject *context,
+                       std::function<void()> kept);
 
 } // namespace insert

@@ -2,7 +2,7 @@
 
 #include "insert/insertion.h"
 #include "insert/queuelog.h"
-#include "platform/lockedwrites.h"
+#include "insert/recordwrites.h"
 #include "platform/messagebox.h"
 
 namespace insert {
@@ -51,32 +51,34 @@ bool queueDrawing(const QString &user, const QString &path, const QueueTexts &te
     return toldQueued(user, path, why, texts);
 }
 
-void queueDrawingLater(LockedWrites &writes, const QString &user, const QString &path, const QueueTexts &texts,
-                       std::function<void(bool added)> done)
+void queueDrawingLater(RecordWrites &records, const QString &user, const QString &path, const QueueTexts &texts,
+                       QObject *context, std::function<void(bool kept)> kept)
 {
     if (!queueable(path, texts))
-        return done(false);
-    writes.run<FileFault>(
-        [user, path](const LockWait &wait) {
-            FileFault why;
-            appendToQueue(user, path, &why, wait);
-            return why;
-        },
-        [user, path, texts, done = std::move(done)](const FileFault &why) { done(toldQueued(user, path, why, texts)); },
-        QStringLiteral("The drawing queue"));
+        return kept(false);
+    RecordWrites::Record record;
+    record.waiting =
+        QStringLiteral("The drawing queue is in use by another user; %1 is added to it as soon as they finish.").arg(path);
+    record.write = [user, path](const LockWait &wait) {
+        FileFault why;
+        appendToQueue(user, path, &why, wait);
+        return why;
+    };
+    record.done = [user, path, texts](const FileFault &why) { toldQueued(user, path, why, texts); };
+    records.write(std::move(record), context, [kept] { kept(true); });
 }
 
 // The queue mode's step: a drawing that is selected is checked first, then
-// queued as the request's wording says, off the window's thread. Queued or
-// Refused, told either way.
+// handed to the records of the inserts as the request's wording says, and
+// the user told once it is written. Queued or Refused.
 void queueStep(Run &run)
 {
     const InsertRequest &r = run.request;
     // The step says itself when nothing is selected.
     if (r.drawing.size() > 1 && !drawingLoads(r))
         return run.end(Outcome::Refused);
-    queueDrawingLater(run.writes, r.options.user, r.drawing, r.texts.queue,
-                      [&run](bool added) { run.end(added ? Outcome::Queued : Outcome::Refused); });
+    queueDrawingLater(*r.options.records, r.options.user, r.drawing, r.texts.queue, run.context,
+                      [&run](bool kept) { run.end(kept ? Outcome::Queued : Outcome::Refused); });
 }
 
 } // namespace insert

@@ -8,21 +8,22 @@
 
 #include <functional>
 
-namespace platform {
-class LockedWrites;
-}
+class QObject;
 
 namespace insert {
+
+class RecordWrites;
 
 // Appends `path` when it has more than one character and confirms it;
 // otherwise says nothing is selected. A queue file that cannot be written
 // is reported. True when the drawing was added.
 bool queueDrawing(const QString &user, const QString &path, const QueueTexts &texts);
-// The same, the append made as a write of `writes`, after the writes asked
-// of it before, off the window's thread; `done(added)` runs on the window's
-// thread once the user has been told, not at all when `writes` is gone by
-// then.
-void queueDrawingLater(platform::LockedWrites &writes, const QString &user, const QString &path,
-                       const QueueTexts &texts, std::function<void(bool added)> done);
+// The same, the append made by `records`, after the records asked before
+// it, whenever the queue's lock comes; the user is told what became of it
+// then, whatever window asked. `kept(true)` runs once the line is written
+// or waits (RecordWrites::write()), unless `context` is gone by then;
+// `kept(false)` at once for a path that may not be queued (told).
+void queueDrawingLater(RecordWrites &records, const QString &user, const QString &path, const QueueTexts &texts,
+                       QObject *context, std::function<void(bool kept)> kept);
 
 } // namespace insert

@@ -5,6 +5,7 @@
 #include "../support/appenv.h"
 #include "../support/controls.h"
 #include "../support/cad_host.h"
+#include "../support/colleaguehold.h"
 #include "../support/insertended.h"
 #include "../support/windowanswers.h"
 #include "app/quorvel.h"
@@ -13,18 +14,20 @@
 #include "insert/connectacad.h"
 #include "insert/loadacad.h"
 #include "insert/modes.h"
+#include "insert/recordsbar.h"
+#include "libedit/newlib.h"
 #include "mkdwg.h"
 #include "platform/animation.h"
 #include "platform/forms.h"
 #include "platform/messagebox.h"
 #include "filecore/filelock.h"
 #include "filecore/paths.h"
-#include "platform/lockedwrites.h"
 #include "platform/services.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QThread>
@@ -126,6 +129,8 @@ private slots:
     void theWindowAnswersWhileTheCadProgramStarts();
     void aWriteWaitingForAnotherWriterLeavesTheWindowAnswering_data();
     void aWriteWaitingForAnotherWriterLeavesTheWindowAnswering();
+    void recordsLandInTheOrderOfTheInserts();
+    void aWaitingRecordOutlivesTheMainWindowsReload();
 
 private:
     // Options of the run; the drawing is made with its stored scale.
@@ -1112,17 +1117,20 @@ void TestInsert::aWriteWaitingForAnotherWriterLeavesTheWindowAnswering_data()
     QTest::addColumn<bool>("givenUp");   // the user gives up, rather than the lock coming
     QTest::addColumn<QString>("subject");   // what the bar says waits
     QTest::addColumn<QStringList>("told");  // the boxes' titles afterwards
-    QTest::newRow("the queue") << int(Queue) << false << "The drawing queue" << QStringList{"File Added to Queue"};
-    QTest::newRow("the queue, given up") << int(Queue) << true << "The drawing queue" << QStringList{"Drawing Queue"};
-    QTest::newRow("the log") << int(Block) << false << "The activity log" << QStringList{};
-    QTest::newRow("the log, given up") << int(Block) << true << "The activity log" << QStringList{"Activity Log"};
+    QTest::newRow("the queue") << int(Queue) << false << "The drawing queue is in use" << QStringList{"File Added to Queue"};
+    QTest::newRow("the queue, given up") << int(Queue) << true << "The drawing queue is in use" << QStringList{"Drawing Queue"};
+    QTest::newRow("the log") << int(Block) << false << "The activity log " << QStringList{};
+    QTest::newRow("the log, given up") << int(Block) << true << "The activity log " << QStringList{"Activity Log"};
 }
 
-// Another process holds the lock of the drawing queue or the activity log
-// as an insert writes to it: the window's thread services a timer all the
-// while, a bar over the window says whom the write waits for and offers to
-// give up; the line is added once the lock comes, or not at all and the
-// user told so.
+// Another writer holds the lock of the drawing queue (this user's other
+// window, by the file's own lock) or of the activity log (a colleague on
+// another computer, by their holder file) as an insert writes to it. The
+// insert ends and the window answers; a bar in the main window, not a
+// window of its own, says what waits and whom for, and offers to give up.
+// A try of the log's lock ends within 20 ms here: the record outlives many
+// of them and is written once the lock comes, or not at all and the user
+// told so.
 void TestInsert::aWriteWaitingForAnotherWriterLeavesTheWindowAnswering()
 {
     QFETCH(int, mode);
@@ -1135,30 +1143,47 @@ void TestInsert::aWriteWaitingForAnotherWriterLeavesTheWindowAnswering()
     setBlockOptions(false, false);
     setMode(Mode(mode));
     select(path);
-    const QString file = mode == Queue ? m_env->userDir() + QStringLiteral("/tester.crt") : q->insertOptions().logFile;
+    insert::Options &options = q->insertOptions();
+    options.activityLog = insert::ActivityLog(20);
+    const QString file = mode == Queue ? m_env->userDir() + QStringLiteral("/tester.crt") : options.logFile;
     int held = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    QVERIFY(held >= 0 && platform::lockOpenFile(held, 0).ok());
+    QVERIFY(held >= 0);
+    ColleagueHold colleague(file);
+    if (mode == Queue)
+        QVERIFY(platform::lockOpenFile(held, 0).ok());
+    else
+        QVERIFY(colleague.isHeld());
+    QSignalSpy tellings(options.records.get(), &insert::RecordWrites::waitingChanged);
 
     int ticks = 0;
     QTimer timer;
     connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
     timer.start(5);
     child<GraphicButton>(q, "Command11")->click();
-    QVERIFY(q->insertOptions().inserts.underWay());
-    platform::LockedWrites *bar = nullptr;
-    QVERIFY(QTest::qWaitFor([&] { return (bar = q->findChild<platform::LockedWrites *>()) && bar->isVisible(); }, 60000));
+    awaitInsert();
+    auto *bar = q->findChild<insert::RecordsBar *>();
+    QVERIFY(QTest::qWaitFor([&] { return bar->isVisible(); }, 60000));
+    QVERIFY(!bar->isWindow());
     const QString says = bar->findChild<QLabel *>()->text();
-    QVERIFY2(says.startsWith(subject + QStringLiteral(" is in use by another user")), qPrintable(says));
+    QVERIFY2(says.startsWith(subject) && says.contains(path) && says.contains(QStringLiteral("It has waited since ")),
+             qPrintable(says));
+    if (mode != Queue)
+        QVERIFY2(says.contains(QStringLiteral("\"ws7\"")), qPrintable(says));
     const int before = ticks;
     QVERIFY(QTest::qWaitFor([&] { return ticks >= before + 20; }, 60000));
-    QVERIFY(q->insertOptions().inserts.underWay());
+    // Each try of the log's lock tells again as it begins.
+    if (mode != Queue)
+        QVERIFY(QTest::qWaitFor([&] { return tellings.size() >= 4; }, 60000));
+    QVERIFY(bar->isVisible());
     QCOMPARE(AppEnv::lines(file), QStringList());
 
-    if (givenUp)
+    if (givenUp) {
         bar->findChild<QPushButton *>()->click();
-    else
+    } else {
         ::close(std::exchange(held, -1));
-    awaitInsert();
+        colleague.letGo();
+    }
+    QVERIFY(QTest::qWaitFor([&] { return !bar->isVisible(); }, 60000));
     if (held >= 0)
         ::close(held);
     QCOMPARE(m_dialogs->titles(), told);
@@ -1169,7 +1194,68 @@ void TestInsert::aWriteWaitingForAnotherWriterLeavesTheWindowAnswering()
         QCOMPARE(queue(), givenUp ? QStringList() : QStringList{path});
     else
         QCOMPARE(logRecords().size(), givenUp ? 0 : 1);
-    QVERIFY(!q->findChild<platform::LockedWrites *>());
+}
+
+// Two inserts while a colleague holds the log: the second is not held up
+// by the first one's record, and both records land, in the order of the
+// inserts, once the colleague lets go.
+void TestInsert::recordsLandInTheOrderOfTheInserts()
+{
+    const QString first = makeDrawing(QStringLiteral("First.dwg")), second = makeDrawing(QStringLiteral("Second.dwg"));
+    // The CAD program's insertion point and rotation, for each insert.
+    const QJsonArray placed{cadtest::point(0, 0, 0), cadtest::text({}), cadtest::point(0, 0, 0), cadtest::text({})};
+    QVERIFY(startCad(Running, {{"input", placed}}));
+    m_dialogs->answers.clear();
+    setBlockOptions(false, false);
+    ColleagueHold colleague(q->insertOptions().logFile);
+    QVERIFY(colleague.isHeld());
+    loadLibrary({first + QStringLiteral(";First"), second + QStringLiteral(";Second")});
+    doubleClick(1);
+    auto *bar = q->findChild<insert::RecordsBar *>();
+    QVERIFY(QTest::qWaitFor([&] { return bar->isVisible(); }, 60000));
+    doubleClick(2);
+    QCOMPARE(m_host->calls(QStringLiteral("Document.SendCommand")).size(), 2);
+    QCOMPARE(logRecords(), QStringList());
+
+    colleague.letGo();
+    QVERIFY(QTest::qWaitFor([&] { return logRecords().size() == 2; }, 60000));
+    const QStringList records = logRecords();
+    QVERIFY2(records[0].contains(first) && records[1].contains(second), qPrintable(records.join(QLatin1Char('|'))));
+    QVERIFY(QTest::qWaitFor([&] { return !bar->isVisible(); }, 60000));
+    QCOMPARE(boxes(), QStringList());
+}
+
+// The main window is unloaded while the library editor is up, and made
+// afresh as it closes: a record that waits meanwhile is kept through both,
+// the new window shows it, and it is written once the colleague lets go.
+void TestInsert::aWaitingRecordOutlivesTheMainWindowsReload()
+{
+    const QString path = makeDrawing(QStringLiteral("Door.dwg"));
+    QVERIFY(startCad(Running));
+    m_dialogs->answers.clear();
+    setBlockOptions(false, false);
+    select(path);
+    ColleagueHold colleague(q->insertOptions().logFile);
+    QVERIFY(colleague.isHeld());
+    clickInsert();
+    QVERIFY(QTest::qWaitFor([&] { return q->findChild<insert::RecordsBar *>()->isVisible(); }, 60000));
+
+    child<GraphicButton>(q, "Command1")->click();
+    AppEnv::settle();
+    QVERIFY(!platform::forms::find<Quorvel>());
+    QVERIFY(platform::forms::unload(platform::forms::find<Newlib>()));
+    AppEnv::settle();
+    q = platform::forms::find<Quorvel>();
+    QVERIFY(q && q->isVisible());
+    auto *bar = q->findChild<insert::RecordsBar *>();
+    QVERIFY(bar->isVisible());
+    QVERIFY2(bar->findChild<QLabel *>()->text().contains(path), qPrintable(bar->findChild<QLabel *>()->text()));
+    QCOMPARE(logRecords(), QStringList());
+
+    colleague.letGo();
+    QVERIFY(QTest::qWaitFor([&] { return logRecords().size() == 1; }, 60000));
+    QVERIFY(QTest::qWaitFor([&] { return !bar->isVisible(); }, 60000));
+    QCOMPARE(boxes(), QStringList());
 }
 
 QTEST_MAIN(TestInsert)

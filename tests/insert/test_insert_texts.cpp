@@ -3,16 +3,19 @@
 #include "insert/blockcommand.h"
 #include "insert/queuelog.h"
 #include "insert/queuestep.h"
+#include "insert/recordwrites.h"
 #include "platform/messagebox.h"
 #include "filecore/paths.h"
 #include "filecore/filelock.h"
 #include "filecore/textfile.h"
 #include "../support/filebytes.h"
+#include "../support/colleaguehold.h"
 #include "../support/filesizelimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -52,7 +55,9 @@ private slots:
     void logDateTimeOmitsMidnight();
     void fullDiskLeavesQueueAndLogAsTheyWere();
     void logFolderSwappedForALinkTakesNoRecord();
-    void heldLogLockIsWaitedForOnce();
+    void logWaitsForAColleaguesHolderFile_data();
+    void logWaitsForAColleaguesHolderFile();
+    void waitingRecordsAreKeptAndWrittenInOrder();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -389,37 +394,72 @@ void TestInsertTexts::logFolderSwappedForALinkTakesNoRecord()
     QVERIFY(lines[4].contains(QStringLiteral("/b.dwg")));
 }
 
-// Another process holds the log's lock: the first insert waits for it, then
-// says so; the next ones while it stays held neither wait nor say it again.
-// Once it is free the records go on, and a new hold is waited for again.
-void TestInsertTexts::heldLogLockIsWaitedForOnce()
+void TestInsertTexts::logWaitsForAColleaguesHolderFile_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("a log with records") << true;
+    QTest::newRow("no log yet") << false;
+}
+
+// A colleague on another computer writes the log: their holder file beside
+// it is honoured as every writer of a shared file honours it. A record
+// waits for them (here at most 20 ms, then it is in use, naming them), and
+// is written once they let go.
+void TestInsertTexts::logWaitsForAColleaguesHolderFile()
+{
+    QFETCH(bool, exists);
+    const QString log = path(QStringLiteral("log.csv"));
+    if (exists)
+        QVERIFY(appendToLog(log, QStringLiteral("r1,")));
+    const QByteArray before = fileBytes(log);
+    ColleagueHold colleague(log);
+    QVERIFY(colleague.isHeld());
+    const ActivityLog activity(20);
+    platform::FileFault why;
+    QVERIFY(!activity.append(log, QStringLiteral("r2,"), &why));
+    QCOMPARE(why.kind, platform::FileFault::InUse);
+    QVERIFY2(why.reason().contains(QStringLiteral("\"ws7\"")), qPrintable(why.reason()));
+    QCOMPARE(fileBytes(log), before);
+
+    colleague.letGo();
+    QVERIFY(activity.append(log, QStringLiteral("r2,"), &why));
+    const QStringList lines = platform::readLines(log);
+    QCOMPARE(lines.mid(0, 3), (QStringList{"Quorvel Log File,", "Date:,Login:,DWG:,Method:,", ""}));
+    QCOMPARE(lines.mid(3), (exists ? QStringList{"r1,", "r2,"} : QStringList{"r2,"}));
+}
+
+// Records asked while a colleague holds the log outlive every try of its
+// lock (20 ms each here, where the log once gave up): they are kept, the
+// inserts that asked go on, and they are written in the order asked once
+// the colleague lets go, nobody told of a failure.
+void TestInsertTexts::waitingRecordsAreKeptAndWrittenInOrder()
 {
     platform::ScriptedDialogs dialogs;
     const QString log = path(QStringLiteral("log.csv"));
-    QVERIFY(appendToLog(log, QStringLiteral("r1,")));
+    ColleagueHold colleague(log);
+    QVERIFY(colleague.isHeld());
+    RecordWrites records;
     const ActivityLog activity(20);
-    const auto insert = [&](const QString &drawing) {
-        logInsertion(1, log, QStringLiteral("ann"), drawing, QStringLiteral("Insert as Block"), activity);
-    };
-    const auto hold = [&] {
-        const int fd = ::open(QFile::encodeName(log).constData(), O_RDWR | O_CLOEXEC);
-        return fd >= 0 && platform::lockOpenFile(fd, 0).ok() ? fd : -1;
-    };
-    int holder = hold();
-    QVERIFY(holder >= 0);
+    QSignalSpy tellings(&records, &RecordWrites::waitingChanged);
+    QObject context;
+    int kept = 0;
     for (const char *drawing : {"/a.dwg", "/b.dwg", "/c.dwg"})
-        insert(QString::fromLatin1(drawing));
-    QCOMPARE(activity.lockWaits(), 1);
-    QCOMPARE(dialogs.titles(), QStringList{"Activity Log"});
-    QVERIFY2(dialogs.prompts().at(0).contains(QStringLiteral("in use by another user")), qPrintable(dialogs.prompts().at(0)));
-    ::close(holder);
-    insert(QStringLiteral("/d.dwg"));
-    QVERIFY(platform::readLines(log).last().contains(QStringLiteral("/d.dwg")));
-    holder = hold();
-    insert(QStringLiteral("/e.dwg"));
-    QCOMPARE(activity.lockWaits(), 2);
-    ::close(holder);
-    QCOMPARE(dialogs.titles().size(), 1);
+        logInsertionLater(records, 1, log, QStringLiteral("ann"), QString::fromLatin1(drawing),
+                          QStringLiteral("Insert as Block"), activity, &context, [&kept] { ++kept; });
+    QVERIFY(QTest::qWaitFor([&] { return tellings.size() >= 4; }, 60000));
+    QCOMPARE(kept, 3);
+    QVERIFY2(records.waiting().contains(QStringLiteral("/a.dwg")) && records.waiting().contains(QStringLiteral("\"ws7\"")),
+             qPrintable(records.waiting()));
+    QVERIFY(!QFile::exists(log));
+
+    colleague.letGo();
+    QVERIFY(QTest::qWaitFor([&] { return platform::readLines(log).size() == 6; }, 60000));
+    const QStringList lines = platform::readLines(log).mid(3);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(lines[i].contains(QStringLiteral("/%1.dwg").arg(QLatin1Char('a' + i))), qPrintable(lines.join('|')));
+    QVERIFY(QTest::qWaitFor([&] { return records.waiting().isEmpty(); }, 60000));
+    QCOMPARE(kept, 3);
+    QCOMPARE(dialogs.titles(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestInsertTexts)

@@ -9,6 +9,7 @@
 #include "support/appenv.h"
 #include "support/controls.h"
 #include "support/cad_host.h"
+#include "support/colleaguehold.h"
 #include "support/insertended.h"
 
 #include "dialogs/cmode.h"
@@ -16,17 +17,22 @@
 #include "insert/connectacad.h"
 #include "platform/forms.h"
 #include "platform/listbox.h"
+#include "filecore/filelock.h"
 #include "platform/messagebox.h"
 #include "search/librarybox.h"
 #include "search/search.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 enum Cad { Running, Declined, NoVersion };
@@ -211,6 +217,50 @@ private slots:
                  QStringList{"AutoCAD closed before " + door + " could be inserted.\r\nStart AutoCAD, then try again."});
         QVERIFY(s->isVisible());
         QCOMPARE(loggedMethods(), QStringList());
+    }
+
+    void aLineOutlivesTheWindowThatAskedForIt_data()
+    {
+        QTest::addColumn<int>("mode");   // the search window's: 0 block, 3 queue
+        QTest::addColumn<QStringList>("logged");
+        QTest::addColumn<bool>("queued");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("the log") << 0 << QStringList{"Search and Insert as Block"} << false << QStringList();
+        QTest::newRow("the queue") << 3 << QStringList() << true << QStringList{"File Added to Queue"};
+    }
+    // A colleague holds the log (by their holder file), this user's other
+    // window the queue (by the file's own lock), as the search window
+    // inserts; the window is closed before they let go. Its line is kept all
+    // the same and written once the lock comes, and the user told as if the
+    // window were still there.
+    void aLineOutlivesTheWindowThatAskedForIt()
+    {
+        QFETCH(int, mode);
+        QVERIFY(cadHost->start());
+        openWithResult(false);
+        (mode == 0 ? ui->blockOption : ui->queueOption)->click();
+        ui->autoScaleBox->setChecked(false);
+        ui->resultList->setCurrentRow(0);
+        ColleagueHold colleague(logFile());
+        QVERIFY(colleague.isHeld());
+        const QString queue = env->userDir() + "/tester.crt";
+        const int held = ::open(QFile::encodeName(queue).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        QVERIFY(held >= 0 && platform::lockOpenFile(held, 0).ok());
+        const insert::RecordWrites &records = *mainOptions.records;
+        run(Button);
+        QVERIFY(QTest::qWaitFor([&] { return !records.waiting().isEmpty(); }, 60000));
+        ui.reset();
+        QVERIFY(platform::forms::unload(s));
+        AppEnv::settle();
+        QVERIFY(!platform::forms::find<Search>());
+
+        colleague.letGo();
+        ::close(held);
+        QVERIFY(QTest::qWaitFor([&] { return records.waiting().isEmpty(); }, 60000));
+        QTEST(loggedMethods(), "logged");
+        QFETCH(bool, queued);
+        QCOMPARE(AppEnv::lines(queue), queued ? QStringList{door} : QStringList());
+        QTEST(dialogs->titles(), "titles");
     }
 
     void blockCallOrder_data()
