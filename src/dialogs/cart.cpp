@@ -265,7 +265,7 @@ void Cart::resetQueue()
 
 // The copy picker opens at the project folder saved last; the window waits
 // disabled until the picker closes, and is then back in front of the main
-// window, with the keyboard, as before Copy.
+// window, with the keyboard.
 void Cart::copyClicked()
 {
     m_picker = FolderPicker::open(FolderUse::CartCopy, this, &Cart::copyQueue, &Cart::showHelp);
