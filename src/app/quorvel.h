@@ -92,7 +92,6 @@ protected:
 private:
     // ---- handlers of what the parts report ----
     void closeWindow();
-    void showMainTab();
     void onTopChanged(bool onTop);
     // The settings files' options take effect: at start-up as the files hold
     // them, after the options dialog's Ok as it stored them; one routine for

@@ -88,9 +88,9 @@ void Quorvel::Form_Unload(int &cancel)
     Q_UNUSED(cancel);
     // A minimised window has no placement worth keeping: the stored one stays.
     if (!isMinimized()) {
-        // The outer rectangle, frame and title bar included, as the
-        // placement has always been stored; a maximised window's are its
-        // maximised bounds.
+        // The outer rectangle, frame and title bar included, since the next
+        // start places the frame by it (placementFromStore()); a maximised
+        // window's are its maximised bounds.
         const QRect frame = platform::frameRect(this);
         storeTwips(kLeft, frame.x());
         storeTwips(kTop, frame.y());

@@ -10,5 +10,4 @@ void Quorvel::selectTab(RibbonTab tab)
     m_state.userSettings().setRibbonTab(int(tab));
 }
 
-void Quorvel::showMainTab() { selectTab(RibbonTab::Main); }
 void Quorvel::showSettingsTab() { selectTab(RibbonTab::Settings); }

@@ -131,8 +131,9 @@ void Quorvel::prepareUserFiles()
 
 // The per-user settings file: created with its first content when it
 // is really absent (never emptied because a look-up failed). The
-// drawing-properties reader is built in: nothing to register, but the
-// one-time marker is kept as before.
+// drawing-properties reader is built in, so there is nothing to register;
+// the one-time marker is written all the same, as one of the keys the
+// user's file holds.
 void Quorvel::prepareUserIni()
 {
     const platform::UserSettings settings = m_state.userSettings();

@@ -32,14 +32,14 @@ HiddenFrame::HiddenFrame(QWidget *window) : QGroupBox(window)
     m_printLib->setText(QStringLiteral("&Print Lib"));
     m_printLib->setToolTip(QStringLiteral("Print Library"));
     m_printLib->hide();
-    m_label = make<QLabel>(this, 1320, 360, 975, 375);
-    m_label->setText(QStringLiteral("Label2"));
-    m_label->setFont(verdana(6.75));
-    m_label->setAlignment(Qt::AlignCenter);
+    auto *label = make<QLabel>(this, 1320, 360, 975, 375);
+    label->setText(QStringLiteral("Label2"));
+    label->setFont(verdana(6.75));
+    label->setAlignment(Qt::AlignCenter);
     platform::nameAndWire(this, {
         {this, "Frame5"},
         {m_printLib, "Command7", &HiddenFrame::printLibClicked},   // Command7_Click
-        {m_label, "Label2"},
+        {label, "Label2"},
     });
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Small parts of the main window: Print Library at its foot, the frame the
-// design keeps out of sight with the older Print Lib button, and the two
-// buttons out of sight in the drawing list's frame. Each builds, names and
-// lays out its own controls and reports its click.
+// design keeps out of sight below the window's client area (its Print Lib
+// button opens the print window afresh; start-up enables it with the other
+// buttons that write), and the two buttons out of sight in the drawing
+// list's frame. Each builds, names and lays out its own controls and
+// reports its click.
 #include "app/ribbon_widgets.h"
 
 #include <QGroupBox>
@@ -33,7 +35,6 @@ signals:
 
 private:
     GraphicButton *m_printLib;
-    QLabel *m_label;
 };
 
 // The two buttons the design keeps out of sight in the drawing list's

@@ -5,8 +5,8 @@
 // drawings costs the list a few bytes a drawing. Every row is as high as
 // the style makes a line of text, so the view places rows by arithmetic
 // and a pick lays out none of them; the view's horizontal range only grows
-// (to the widest label shown so far plus a vertical scroll bar), as the
-// list box it replaces did: a label is measured when its row comes into
+// (to the widest label shown so far plus a vertical scroll bar), as a list
+// box's does: a label is measured when its row comes into
 // view, so loading a library measures a page of labels, not the whole
 // list. The range is measured in the list's present type.
 #include "listview/shownlinesview.h"

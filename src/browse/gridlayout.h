@@ -1,8 +1,8 @@
 #pragma once
 // Where the twenty cells sit inside the grid frame: fixed fractions of the
-// frame's size. The column and row offsets are deliberately not even; they
-// are the values the grid has always been laid out with; a cell reaches on
-// to its neighbours, so the cells tile the grid without gaps.
+// frame's size. The column and row offsets are deliberately not even: they
+// are the design's own, so each cell keeps its place and size; a cell
+// reaches on to its neighbours, so the cells tile the grid without gaps.
 #include <QRect>
 #include <QSize>
 

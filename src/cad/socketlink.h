@@ -3,8 +3,8 @@
 // own, libquorvel_cadlink.so beside the program, loaded on a thread of its
 // own once start-up is done (cad::loadLinkAhead()), or by the first
 // connection if that comes first. Qt Network and what it brings with it
-// (Kerberos, the proxy library) cost a start some 4 ms to load, and the
-// window is shown long before the user can ask for the CAD program.
+// (Kerberos, the proxy library) are slow to load, and the window is shown
+// long before the user can ask for the CAD program.
 // Internal to the client.
 #include <QIODevice>
 #include <QString>

@@ -12,6 +12,8 @@
 #include "platform/openover.h"
 #include "platform/resizer.h"
 #include "platform/services.h"
+#include "filecore/readfile.h"
+#include "filecore/textcodec.h"
 #include "filecore/textfile.h"
 
 #include <QHash>
@@ -20,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWindow>
+
+#include <cerrno>
 
 using platform::twipsRect;
 
@@ -120,7 +124,21 @@ Cart *Cart::openFromView(const dialogs::Host &host)
 
 void Cart::setFolderShower(FolderShower shower) { folderShower() = std::move(shower); }
 
-QStringList Cart::readQueue(const QString &file) { return queueEntries(platform::readLines(file)); }
+QStringList Cart::readQueue(const QString &file, QString *why)
+{
+    QString problem;
+    QByteArray bytes;
+    if (!platform::createIfAbsent(file)) {
+        problem = file + QStringLiteral(" could not be created: ") + platform::FileFault::fromErrno(errno).systemText()
+            + QLatin1Char('.');
+    } else if (const platform::FileFault read = platform::readFileBytes(file, bytes);
+               !read.ok() && read.kind != platform::FileFault::Missing) {   // removed since it was made: empty
+        problem = platform::couldNotRead(file, read);
+    }
+    if (why)
+        *why = problem;
+    return queueEntries(platform::splitLines(platform::decodeText(bytes)));
+}
 
 QStringList Cart::queueEntries(const QStringList &lines)
 {
@@ -159,11 +177,14 @@ QStringList Cart::savedQueue(const QStringList &loaded, const QStringList &shown
 QString Cart::queueFile() const { return insert::queueFilePath(m_host.userName); }
 
 
+// A queue that cannot be made or read is not shown as an empty one without
+// a word: the user is told why, and the window opens empty.
 void Cart::Form_Load()
 {
-    const QString file = queueFile();
-    platform::createIfAbsent(file);
-    m_loaded = readQueue(file);
+    QString why;
+    m_loaded = readQueue(queueFile(), &why);
+    if (!why.isEmpty())
+        platform::MessageBox(why, platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Drawing Queue Not Read"));
     for (const QString &entry : m_loaded)
         platform::AddItemWithExtent(queueList, entry);
 }
@@ -244,7 +265,7 @@ void Cart::resetQueue()
 
 // The copy picker opens at the project folder saved last; the window waits
 // disabled until the picker closes, and is then back in front of the main
-// window, with the keyboard, as before Copy.
+// window, with the keyboard.
 void Cart::copyClicked()
 {
     m_picker = FolderPicker::open(FolderUse::CartCopy, this, &Cart::copyQueue, &Cart::showHelp);

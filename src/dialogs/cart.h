@@ -44,8 +44,10 @@ public:
     static bool showCopiedFolder(const QString &folder);
 
     // The queue file's entries: lines ended by CR LF, LF or a lone CR;
-    // lines of one character or less are left out.
-    static QStringList readQueue(const QString &file);
+    // lines of one character or less are left out. The file is made empty
+    // first when there is none; `why` says, naming the file, why it could
+    // not be made or read (then it holds none), and is empty otherwise.
+    static QStringList readQueue(const QString &file, QString *why = nullptr);
     static QStringList queueEntries(const QStringList &lines);
 
     // What Save & Close writes: the entries the window shows, less those

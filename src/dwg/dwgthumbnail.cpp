@@ -231,10 +231,3 @@ void DwgThumbnail::focusInEvent(QFocusEvent *event)
     emit gotFocus();
     update();
 }
-
-void DwgThumbnail::focusOutEvent(QFocusEvent *event)
-{
-    QWidget::focusOutEvent(event);
-    emit lostFocus();
-    update();
-}

@@ -69,14 +69,12 @@ signals:
     void clicked();
     void doubleClicked();
     void gotFocus();
-    void lostFocus();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     // Where the pictures go: the cell inside its focus margin.

@@ -6,7 +6,8 @@ namespace insert {
 
 // A command still waiting in the CAD program, for a point say, would read
 // the insert text as its answers: the insert would be lost yet logged. A
-// program that cannot tell is taken as free, as before the question existed.
+// program that cannot tell is taken as free: refused, it could never be
+// inserted into at all.
 QFuture<bool> commandRunning(const cad::Document &doc)
 {
     return cad::commandActiveAsync(doc).onFailed([](const cad::Error &) { return false; });

@@ -23,7 +23,7 @@ enum class Mode {
     Count   // how many modes there are: no mode, and the last value
 };
 
-enum class Outcome;   // insertion.h
+enum class [[nodiscard]] Outcome;   // insertion.h
 struct Run;           // insertion.h
 // A mode's own step of an insert: it is given the run and says how it
 // ended (Run::end), at once or once the CAD program has answered.

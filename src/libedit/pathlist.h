@@ -52,7 +52,7 @@ private:
 
 // The library editor's drawing list: every line of a list, its path shown,
 // one row for each line. Its horizontal range only grows, to the widest
-// path measured plus a vertical scroll bar, as the list box it stands for did.
+// path measured plus a vertical scroll bar, as a list box's does.
 class ListLinesView : public listview::ShownLinesView {
     Q_OBJECT
 public:

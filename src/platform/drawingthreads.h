@@ -3,7 +3,7 @@
 // application's shared thread pool, in slices, and waits for them. The
 // program's controls are a few hundred pixels tall, so a slice is a few
 // microseconds of work, while the pool starts a thread a processor at the
-// first such fill (milliseconds: the window's first paint paid them) and
+// first such fill (which the window's first paint would wait for) and
 // again after each half minute without one, and wakes them all at each.
 // One shared thread, kept for good, paints the same at a fraction of the
 // cost. The program's own work on several threads has pools of its own.

@@ -64,8 +64,8 @@ std::shared_ptr<void> &keptSlot(std::type_index form);
 // What form F keeps across its own unload (its type F::Kept), owned by
 // the form's registry entry: made on first use, kept until resetStates().
 // A window that takes it in its constructor is handed it by the registry and
-// reaches it no other way; kept<F>() remains for the windows that do not
-// take it yet.
+// reaches it no other way; kept<F>() serves the windows that do not take it
+// in their constructor.
 template <class F> typename F::Kept &kept()
 {
     auto &slot = detail::keptSlot(typeid(F));

@@ -83,7 +83,7 @@ void showWithoutActivating(QWidget *window)
     if (QWindow *native = window->windowHandle())
         native->setProperty(kShowWithoutActivating, true);
     window->show();
-    // Later shows activate as before.
+    // Only this show is quiet: a window that activated on show does so again.
     if (QWindow *native = window->windowHandle())
         native->setProperty(kShowWithoutActivating, quiet ? QVariant(true) : QVariant());
     window->setAttribute(Qt::WA_ShowWithoutActivating, quiet);

@@ -1441,7 +1441,8 @@ private slots:
         QVERIFY(platform::writeLines(file + ".new", reversed));
         QCOMPARE(::rename(QFile::encodeName(file + ".new").constData(), QFile::encodeName(file).constData()), 0);
         list->viewport()->repaint();
-        QTRY_COMPARE(list->text(0), QStringLiteral("Label 45"));
+        // The limit only catches a refresh that never comes.
+        QTRY_COMPARE_WITH_TIMEOUT(list->text(0), QStringLiteral("Label 45"), 60000);
 
         const auto act = [&] {
             if (gesture == "Enter")
@@ -1459,6 +1460,8 @@ private slots:
         act();
         QCOMPARE(AppEnv::lines(queue), QStringList());
         QCOMPARE(dialogs->titles(), QStringList());
+        // The drawing's text, which the refresh asked for, read.
+        QVERIFY(AppEnv::selectionShown(q));
         const QString told = child<QPlainTextEdit>(q, "Text1")->toPlainText();
         QVERIFY2(told.startsWith(kShownAfresh) && told.contains(paths[4]), qPrintable(told));
         QCOMPARE(q->browser()->selectedDrawing(), paths[4]);

@@ -4,9 +4,34 @@
 // started that could never be reached.
 #include "support/cad_host.h"
 
+#include <QDir>
 #include <QtTest>
 
+#include <csignal>
+
 using cadtest::CadHost;
+
+namespace {
+
+// The processes whose command line holds `argument`. A program is started
+// (QProcess::startDetached) only once it runs, so one started by a call is
+// here when the call has returned.
+QList<qint64> processesWith(const QString &argument)
+{
+    QList<qint64> out;
+    const QByteArray wanted = QFile::encodeName(argument);
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        bool isProcess = false;
+        const qint64 pid = entry.toLongLong(&isProcess);
+        QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (isProcess && commandLine.open(QIODevice::ReadOnly) && commandLine.readAll().split('\0').contains(wanted))
+            out << pid;
+    }
+    return out;
+}
+
+} // namespace
 
 class TestCadNoLink : public QObject {
     Q_OBJECT
@@ -34,6 +59,11 @@ private slots:
             QVERIFY2(e.message().startsWith(QStringLiteral("The link to the CAD program could not be loaded: ")),
                      qPrintable(e.message()));
         }
+        // The registered program runs with the host's script: none does.
+        const QList<qint64> started = processesWith(host.scriptFile());
+        for (const qint64 pid : started)
+            ::kill(pid_t(pid), SIGKILL);
+        QCOMPARE(started, QList<qint64>());
     }
 };
 

@@ -15,6 +15,7 @@
 #include "platform/forms.h"
 #include "platform/filelists.h"
 #include "platform/listbox.h"
+#include "filecore/paths.h"
 #include "filecore/textfile.h"
 
 #include <QApplication>
@@ -90,6 +91,8 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void saveFailureKeepsQueue();
+    void aQueueNotReadIsTold_data();
+    void aQueueNotReadIsTold();
     void savedQueue_data();
     void savedQueue();
     void queuedWhileOpenIsKept();
@@ -173,6 +176,37 @@ void TestQueue::saveFailureKeepsQueue()
     QCOMPARE(cart->entries(), QStringList{"/b.dwg"});
     QVERIFY(!d->main.isEnabled());
     QVERIFY(QFileInfo(queue + "/x").isDir());
+}
+
+void TestQueue::aQueueNotReadIsTold_data()
+{
+    QTest::addColumn<bool>("fileForFolder");   // a file where the queue's folder belongs, else a folder where the queue does
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a folder in its place") << false << " could not be read: ";
+    QTest::newRow("no folder to make it in") << true << " could not be created: ";
+}
+
+// A queue file that cannot be made or read is not shown as an empty queue
+// without a word: the user is told why, naming the file, and the window
+// opens empty.
+void TestQueue::aQueueNotReadIsTold()
+{
+    QFETCH(bool, fileForFolder);
+    QFETCH(QString, said);
+    if (fileForFolder) {
+        const QString notAFolder = d->env.userDir() + "/data";
+        QVERIFY(writeFile(notAFolder, "x"));
+        platform::setUserDataPath(notAFolder);
+        queue = insert::queueFilePath(d->env.user());
+    } else {
+        QVERIFY(QDir().mkpath(queue));
+    }
+    Cart *cart = Cart::openFromView(d->host);
+    QCOMPARE(d->boxes.titles(), QStringList{"Drawing Queue Not Read"});
+    const QString told = d->boxes.prompts().value(0);
+    QVERIFY2(told.startsWith(queue + said), qPrintable(told));
+    QCOMPARE(find<Cart>(), cart);
+    QCOMPARE(cart->entries(), QStringList());
 }
 
 void TestQueue::savedQueue_data()

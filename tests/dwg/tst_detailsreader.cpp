@@ -105,21 +105,26 @@ private slots:
         QCOMPARE(told.count(), 0);
     }
 
-    // The reader is gone while its read waits: the read ends on its own and
-    // nothing of the reader is called.
+    // The reader is gone while its read is under way and the next waits for
+    // the pool's one thread: the read waiting is never begun, the one under
+    // way ends on its own, and nothing of the reader is called.
     void aReaderGoneIsNotCalledBack()
     {
         const auto pool = std::make_shared<QThreadPool>();
-        auto *reader = new dwg::DetailsReader(pool, std::ref(reads), nullptr);
+        pool->setMaxThreadCount(1);
+        std::atomic<int> begun = 0;
+        auto *reader = new dwg::DetailsReader(pool, [this, &begun](const QString &path) { ++begun; reads(path); }, nullptr);
         bool told = false;
         connect(reader, &dwg::DetailsReader::detailsRead, this, [&told] { told = true; });
         reads.hold({paths[0]});
         reader->read(propertiesOf(paths[0]));
         QVERIFY(reads.waitUntil(anyHeld));
+        reader->read(propertiesOf(paths[1]));
         delete reader;
         reads.release();
         pool->waitForDone();
         QCoreApplication::sendPostedEvents();
+        QCOMPARE(begun.load(), 1);
         QVERIFY(!told);
     }
 };
