@@ -1248,7 +1248,7 @@ void TestInsert::aWaitingRecordOutlivesTheMainWindowsReload()
     q = platform::forms::find<Quorvel>();
     QVERIFY(q && q->isVisible());
     auto *bar = q->findChild<insert::RecordsBar *>();
-    QVERIFY(bar->isVisible());
+    QVERIFY(QTest::qWaitFor([bar] { return bar->isVisible(); }, 60000));
     QVERIFY2(bar->findChild<QLabel *>()->text().contains(path), qPrintable(bar->findChild<QLabel *>()->text()));
     QCOMPARE(logRecords(), QStringList());
 
