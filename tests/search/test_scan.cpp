@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QTest>
 
 using search::KeywordMatcher;
@@ -49,9 +48,7 @@ class TestScan : public QObject {
     QTemporaryDir dir;
     QStringList lines[2];   // the two libraries' list lines
     QList<search::Library> libraries;
-    QThreadPool readers;
-    QThreadPool scans;
-    search::ScanThreads threads{scans, readers};
+    jobs::Jobs jobs;
 
     // Runs `scan` to its end, as the event loop tells it.
     static Scan::End runToEnd(Scan &scan)
@@ -136,7 +133,7 @@ private slots:
         // Searched twice: the drawings read, then each only looked at.
         const auto stored = std::make_shared<search::KeywordShelf>();
         for (int round = 0; round < 2; ++round) {
-            Scan scan(libraries, true, [&] { return keywords; }, stored, threads);
+            Scan scan(libraries, true, [&] { return keywords; }, stored, jobs);
             scan.setReportHook([](int) {}, everyLine);
             QStringList found;
             connect(&scan, &Scan::found, this, [&](const QString &path) { found << path; });
@@ -152,7 +149,7 @@ private slots:
     {
         const QStringList keywords{"valve"};
         const auto stored = std::make_shared<search::KeywordShelf>();
-        Scan scan(libraries.mid(0, 1), false, [&] { return keywords; }, stored, threads);
+        Scan scan(libraries.mid(0, 1), false, [&] { return keywords; }, stored, jobs);
         QStringList found;
         QString shown;
         connect(&scan, &Scan::found, this, [&](const QString &path) { found << path; });
@@ -184,7 +181,7 @@ private slots:
     {
         QStringList keywords{"part-0-1"};
         const QStringList later{"needle"};
-        Scan scan(libraries, false, [&] { return keywords; }, std::make_shared<search::KeywordShelf>(), threads);
+        Scan scan(libraries, false, [&] { return keywords; }, std::make_shared<search::KeywordShelf>(), jobs);
         QStringList found;
         connect(&scan, &Scan::found, this, [&](const QString &path) { found << path; });
         scan.setReportHook([&](int n) {
