@@ -16,11 +16,11 @@ ReadAhead::Ticket ReadAhead::ask(const QString &path, const std::optional<dwg::F
         m_open = std::make_shared<Batch>();
         m_open->m_matcher = matcher;
         m_open->m_cancelled = m_cancelled;
-        m_open->m_questions.reserve(kBatch);
+        m_asked.reserve(kBatch);
     }
-    m_open->m_questions.push_back({path, known, unfound});
-    Ticket ticket{m_open, m_open->m_questions.size() - 1};
-    if (m_open->m_questions.size() >= kBatch)
+    m_asked.push_back({path, known, unfound});
+    Ticket ticket{m_open, m_asked.size() - 1};
+    if (m_asked.size() >= kBatch)
         closeOpen();
     return ticket;
 }
@@ -38,7 +38,11 @@ void ReadAhead::close(const Ticket &ticket)
 
 void ReadAhead::closeOpen()
 {
-    m_open->m_answers.resize(m_open->m_questions.size());
+    {
+        const std::lock_guard lock(m_open->m_handOver);
+        m_open->m_answers.resize(m_asked.size());
+        m_open->m_questions = std::exchange(m_asked, {});
+    }
     m_closed.push_back(std::move(m_open));
     m_open.reset();
 }
@@ -50,6 +54,7 @@ KeywordRead ReadAhead::take(const Ticket &ticket)
 
 void ReadAhead::Batch::read()
 {
+    const std::lock_guard lock(m_handOver);
     for (std::size_t i = 0; i < m_questions.size() && !*m_cancelled; ++i) {
         const Question &q = m_questions[i];
         KeywordRead &answer = m_answers[i];

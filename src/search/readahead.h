@@ -14,6 +14,7 @@
 #include <atomic>
 #include <utility>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace search {
@@ -54,13 +55,24 @@ public:
     static KeywordRead take(const Ticket &ticket);
 
 private:
+    struct Question {
+        QString path;
+        std::optional<dwg::FileStamp> known;
+        quint64 unfound = 0;
+    };
+
     void closeOpen();
 
     std::shared_ptr<std::atomic<bool>> m_cancelled = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<Batch> m_open;
+    std::vector<Question> m_asked;   // the open batch's questions
     std::vector<std::shared_ptr<Batch>> m_closed;
 };
 
+// A batch passes from the search, which closes it, to its reader, on
+// another thread, and back to the search once read: its questions and
+// answers are handed over under its lock, taken as it is closed and for
+// the whole of its read, and its answers are the search's once isRead().
 class ReadAhead::Batch {
 public:
     // Looks at each drawing asked for in turn, where it is called, until
@@ -70,15 +82,11 @@ public:
 
 private:
     friend class ReadAhead;
-    struct Question {
-        QString path;
-        std::optional<dwg::FileStamp> known;
-        quint64 unfound = 0;
-    };
 
     std::shared_ptr<const KeywordMatcher> m_matcher;
     std::shared_ptr<const std::atomic<bool>> m_cancelled;
-    std::vector<Question> m_questions;
+    std::mutex m_handOver;
+    std::vector<ReadAhead::Question> m_questions;
     std::vector<KeywordRead> m_answers;
     std::atomic<bool> m_read{false};
 };

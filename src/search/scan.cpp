@@ -54,6 +54,7 @@ void Scan::stop()
     m_stopped = true;
     m_work->stop();
     m_work.reset();
+    m_awaited.reset();
     m_reportDue.stop();
     m_unread.clear();
     for (jobs::Job &read : m_reads)
@@ -69,8 +70,8 @@ void Scan::runStep()
     m_stepping = true;
     m_reportDue.stop();
     m_awaited.reset();
-    m_jobs.run(this, [work = m_work, typed = typedSince()] { return work->step(typed); },
-               [this](const ScanStep &step) { stepDone(step); });
+    m_work->handOver(typedSince());
+    m_jobs.run(this, [work = m_work] { return work->step(); }, [this](const ScanStep &step) { stepDone(step); });
 }
 
 // The work goes on with its next step while the window tells this one's
@@ -124,6 +125,8 @@ void Scan::read(const std::vector<std::shared_ptr<Batch>> &batches)
 void Scan::batchRead()
 {
     --m_reading;
+    if (!m_running)
+        return;
     read({});
     if (!m_stepping && m_awaited && m_awaited->isRead())
         runStep();

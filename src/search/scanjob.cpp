@@ -45,12 +45,18 @@ void ScanJob::stop()
     m_readAhead.cancel();
 }
 
-ScanStep ScanJob::step(std::optional<QStringList> typed)
+void ScanJob::handOver(std::optional<QStringList> typed)
+{
+    const std::lock_guard lock(m_stepping);
+    m_typed = std::move(typed);
+}
+
+ScanStep ScanJob::step()
 {
     const std::lock_guard lock(m_stepping);
     if (!m_begun)
         begin();
-    takeTyped(std::move(typed));
+    takeTyped(std::exchange(m_typed, std::nullopt));
     ScanStep out;
     bool ends = false;
     while (!ends && !stopped()) {

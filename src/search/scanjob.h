@@ -13,7 +13,7 @@
 // until the window has told the report.
 //
 // Its state belongs to the step under way, one at a time, on whichever
-// thread runs it; the window only asks for the next step, or a stop.
+// thread runs it; the window only hands over the next step, or a stop.
 #include "library/listfile.h"
 #include "filecore/filefault.h"
 #include "search/keywords.h"
@@ -76,9 +76,12 @@ public:
     ScanJob(const ScanJob &) = delete;
     ScanJob &operator=(const ScanJob &) = delete;
 
-    // Goes on where the step before ended, on the calling thread. `typed`:
-    // the keywords as they stand, when they were changed since.
-    ScanStep step(std::optional<QStringList> typed);
+    // The window, before each step: `typed` are the keywords as they stand,
+    // when they were changed since the step before. No step is under way
+    // then, so this never waits.
+    void handOver(std::optional<QStringList> typed);
+    // Goes on where the step before ended, on the calling thread.
+    ScanStep step();
     // From any thread: a step under way ends at its next look, and no
     // drawing is read ahead after the one in hand.
     void stop();
@@ -125,9 +128,12 @@ private:
     void report(ScanStep &out, ScanReport skipped = {});
     void take(Ahead &line);
 
-    // Held by the step under way.
+    // The state below is the step's under way, and the window's as it
+    // hands the next step over; what the window made it with is handed
+    // over with the first.
     std::mutex m_stepping;
     std::atomic<bool> m_stopped{false};
+    std::optional<QStringList> m_typed;
 
     QList<Library> m_libraries;
     bool m_allLibraries = false;
