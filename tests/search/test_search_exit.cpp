@@ -7,6 +7,7 @@
 #include "search/drawings.h"
 #include "search/searchcontrols.h"
 #include "support/appenv.h"
+#include "support/bindfs.h"
 #include "support/childprocess.h"
 #include "support/controls.h"
 
@@ -27,7 +28,6 @@
 #include <optional>
 
 #include <csignal>
-#include <fcntl.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -38,17 +38,10 @@ class HungShare {
 public:
     HungShare()
     {
+        m_whyNot = whyNoBindfs();
+        if (!m_whyNot.isEmpty())
+            return;
         const QString bindfs = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
-        const int fuse = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
-        if (fuse < 0) {
-            m_whyNot = QStringLiteral("FUSE is not available here.");
-            return;
-        }
-        ::close(fuse);
-        if (bindfs.isEmpty()) {
-            m_whyNot = QStringLiteral("bindfs is not installed (scripts/deps.sh --tests installs it).");
-            return;
-        }
         QDir(m_dir.path()).mkpath(QStringLiteral("folder"));
         QDir(m_dir.path()).mkpath(QStringLiteral("share"));
         // In the foreground: its process is the daemon that answers.
