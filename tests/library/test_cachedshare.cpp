@@ -24,7 +24,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
