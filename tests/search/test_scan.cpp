@@ -1,8 +1,8 @@
 // The scan over library lists against the plain search the lists ask for:
 // each line in turn, its drawing's stored keywords read when its name and
-// label leave it to them. With the scan on a thread of its own and the
-// keywords read ahead on others, it must find the same drawings in the
-// same order, tell at each report only what it has taken, and take no
+// label leave it to them. With the scan's steps and the keywords read
+// ahead run as jobs on several threads, it must find the same drawings in
+// the same order, tell at each report only what it has taken, and take no
 // line after a stop.
 #include "search/drawings.h"
 #include "search/scan.h"
