@@ -12,9 +12,9 @@
 #include "search/keywords.h"
 
 #include <atomic>
-#include <utility>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace search {
