@@ -144,7 +144,7 @@ struct Fixture {
             env.writeList(names.last(), lines);
         }
         env.writeIndex(names);
-        window = openSearch(env.masterDir(), env.userIni());
+        window = openSearch(env.masterDir(), env.userIni(), env.jobs());
         QFile listing(drawingsFile());
         if (!listing.open(QIODevice::WriteOnly))
             qFatal("cannot write %s", qPrintable(listing.fileName()));
@@ -160,11 +160,12 @@ struct Fixture {
     }
 
     // The search window ready to search every library for the keyword.
-    static Search *openSearch(const QString &master, const QString &userIni)
+    static Search *openSearch(const QString &master, const QString &userIni, jobs::Jobs &jobs)
     {
         search::Host host;
         host.masterFolder = library::MasterFolder(master);
         host.userIni = userIni;
+        host.jobs = &jobs;
         Search *window = platform::forms::getOrMake<Search>(host);
         const SearchControls ui(window);
         ui.allLibrariesBox->setChecked(true);
@@ -382,8 +383,9 @@ int freshSearchChild(const QStringList &args)
     const freshprocess::Installation installation = freshprocess::Installation::fromArguments(args, 2);
     installation.use();
     platform::ScriptedDialogs dialogs;
-    Search *window = Fixture::openSearch(installation.appDir,
-                                         QDir(installation.userDir).filePath(installation.user + QStringLiteral(".ini")));
+    jobs::Jobs jobs;
+    Search *window = Fixture::openSearch(
+        installation.appDir, QDir(installation.userDir).filePath(installation.user + QStringLiteral(".ini")), jobs);
     const double threadBefore = cpuMs(RUSAGE_THREAD), processBefore = cpuMs(RUSAGE_SELF);
     QElapsedTimer clock;
     clock.start();

@@ -20,7 +20,7 @@ void Quorvel::wireBrowser()
     connect(m_browser, &browse::LibraryBrowser::drawingActivated, this, &Quorvel::insertFromCell);
     connect(m_browser, &browse::LibraryBrowser::checkingForChanges, libraries->libraries(), &LibraryBox::refresh);
     // Not part of the start: loaded while the user looks, before an insert needs it.
-    connect(m_browser, &browse::LibraryBrowser::warmedUp, this, [] { cad::loadLinkAhead(); });
+    connect(m_browser, &browse::LibraryBrowser::warmedUp, this, [this] { cad::loadLinkAhead(m_jobs, this); });
     // A press on Insert or Print begins a gesture on what the window shows
     // now; an Enter belongs to the gesture before it.
     m_browser->watchForPresses(m_ribbon->modes()->insertButton());

@@ -309,7 +309,7 @@ QFuture<Application> createInstanceAsync(const QString &progId)
     return future;
 }
 
-void loadLinkAhead() { loadSocketLinkAhead(); }
+void loadLinkAhead(jobs::Jobs &jobs, QObject *context) { loadSocketLinkAhead(jobs, context); }
 
 QString socketPath() { return defaultSocketPath(); }
 

@@ -26,6 +26,10 @@
 #include <memory>
 #include <optional>
 
+namespace jobs {
+class Jobs;
+}
+
 namespace cad {
 
 class Connection;
@@ -142,9 +146,10 @@ QFuture<Application> runningInstanceAsync(const QString &progId);
 QFuture<Application> createInstanceAsync(const QString &progId);
 
 // Loads the link to the CAD program (a library of its own, with Qt Network)
-// on a thread of its own, so that the first call made does not load it on
-// the caller's thread. A link that cannot be loaded is told by that call.
-void loadLinkAhead();
+// as a job of `jobs` on behalf of `context` (an object of the window's
+// thread), so that the first call made does not load it on the caller's
+// thread. A link that cannot be loaded is told by that call.
+void loadLinkAhead(jobs::Jobs &jobs, QObject *context);
 
 // Where the CAD program listens: the environment variable QUORVEL_CAD_SOCKET
 // where set, else a socket in the user's private runtime folder. A program

@@ -1,7 +1,7 @@
 #include "cad/socketlink.h"
 
 #include "cad/error.h"
-#include "platform/outlivingpool.h"
+#include "jobs/jobs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,16 +30,19 @@ const SocketLink &loadFrom(const QString &path)
 
 const SocketLink &socketLink() { return loadFrom(linkPath()); }
 
-// Not on Qt's shared pool: the window's drawing waits for its one thread.
-void loadSocketLinkAhead()
+void loadSocketLinkAhead(jobs::Jobs &jobs, QObject *context)
 {
-    const std::shared_ptr<QThreadPool> pool = platform::outlivingPool();
-    pool->start([pool, path = linkPath()] {
-        try {
-            loadFrom(path);
-        } catch (const Error &) {
-        }
-    });
+    jobs.run(
+        context,
+        [path = linkPath()] {
+            try {
+                loadFrom(path);
+                return true;
+            } catch (const Error &) {
+                return false;
+            }
+        },
+        [](bool) {});
 }
 
 } // namespace cad

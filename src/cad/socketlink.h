@@ -1,7 +1,7 @@
 #pragma once
 // The CAD program's transport, a QLocalSocket, lives in a library of its
-// own, libquorvel_cadlink.so beside the program, loaded on a thread of its
-// own once start-up is done (cad::loadLinkAhead()), or by the first
+// own, libquorvel_cadlink.so beside the program, loaded as a job once
+// start-up is done (cad::loadLinkAhead()), or by the first
 // connection if that comes first. Qt Network and what it brings with it
 // (Kerberos, the proxy library) are slow to load, and the window is shown
 // long before the user can ask for the CAD program.
@@ -13,6 +13,9 @@
 #include <memory>
 
 class QObject;
+namespace jobs {
+class Jobs;
+}
 
 namespace cad {
 
@@ -31,8 +34,9 @@ struct SocketLink {
 // The link, loaded on first use. Throws cad::Error when it cannot be
 // loaded (the installation is broken): no CAD program can be reached then.
 const SocketLink &socketLink();
-// Loads it on a thread of its own, telling nothing (cad::loadLinkAhead()).
-void loadSocketLinkAhead();
+// Loads it as a job of `jobs` on behalf of `context`, telling nothing
+// (cad::loadLinkAhead()).
+void loadSocketLinkAhead(jobs::Jobs &jobs, QObject *context);
 
 } // namespace cad
 

@@ -6,7 +6,8 @@
 // first such fill (which the window's first paint would wait for) and
 // again after each half minute without one, and wakes them all at each.
 // One shared thread, kept for good, paints the same at a fraction of the
-// cost. The program's own work on several threads has pools of its own.
+// cost. The program's own work off the window's thread never runs here:
+// it runs as jobs, on the one pool of jobs::Jobs.
 namespace platform {
 
 // Set once, before the first window is painted.

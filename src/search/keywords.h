@@ -12,9 +12,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -116,12 +116,12 @@ private:
 };
 
 // The stored keywords a window's searches share. One search at a time
-// keeps what it reads in them, holding `inUse` while it runs; a search that
+// keeps what it reads in them, setting `inUse` while it runs; a search that
 // finds them taken (one before it still ending on a drawing that does not
 // answer) keeps its own for its run rather than wait. `table` is read
 // elsewhere only while no search runs.
 struct KeywordShelf {
-    std::mutex inUse;
+    std::atomic<bool> inUse{false};
     StoredKeywords table;
 };
 

@@ -1,54 +1,58 @@
 #pragma once
-// Drawings' stored keywords read ahead of the search, on several threads.
-// The search asks, in list order, for the drawings whose keywords it will
-// need, and takes each answer in that same order when it comes to that
-// line, waiting only where an answer is not in yet; the answers are kept
-// (StoredKeywords::keep) by the search's own thread. Nothing the window
-// shows comes from here before the search has taken it. The readers are the
-// threads of the pool it is given.
+// Drawings' stored keywords read ahead of the search, several batches at
+// once. The search asks, in list order, for the drawings whose keywords it
+// will need, and takes each answer in that same order when it comes to
+// that line, once it is in; the answers are kept (StoredKeywords::keep) by
+// the search's own work. Nothing the window shows comes from here before
+// the search has taken it.
+//
+// The questions go out in batches: the search hands each batch closed to
+// its window, which reads it as a job (Batch::read()), and comes back to
+// the line whose answer it waits for once that batch is read.
 #include "search/keywords.h"
 
-#include <QDeadlineTimer>
-#include <QThreadPool>
-
 #include <atomic>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace search {
 
 class ReadAhead {
-    struct Batch;
-
 public:
+    // Questions asked with the same keywords, read together, in order.
+    class Batch;
     // Where the answer to one question will be.
     struct Ticket {
         std::shared_ptr<Batch> batch;
         std::size_t slot = 0;
     };
 
-    explicit ReadAhead(QThreadPool &readers) : m_readers(readers) {}
-    // Drops the questions not yet answered: each reader stops after the
-    // drawing in hand, and nothing waits for it (a drawing on a share that
-    // does not answer holds up no Stop).
-    ~ReadAhead();
+    ReadAhead() = default;
+    // Drops the questions not yet answered: each batch under way stops
+    // after the drawing in hand, and nothing waits for it (a drawing on a
+    // share that does not answer holds up no Stop).
+    ~ReadAhead() { cancel(); }
     ReadAhead(const ReadAhead &) = delete;
     ReadAhead &operator=(const ReadAhead &) = delete;
+
+    // The same, from any thread, while the search still holds this.
+    void cancel() { m_cancelled->store(true); }
 
     // Asks for a look at `path` (readStoredKeywords), `known` being the
     // version kept of it; a drawing read is matched there against the
     // keywords of `matcher` that `unfound` names (KeywordRead::found).
-    // Questions go to the readers a few at a time.
     Ticket ask(const QString &path, const std::optional<dwg::FileStamp> &known,
                const std::shared_ptr<const KeywordMatcher> &matcher, quint64 unfound);
     // Whether the answer is in.
-    bool ready(const Ticket &ticket) const;
-    // Waits for the answer until `deadline`; whether it is in.
-    bool waitFor(const Ticket &ticket, QDeadlineTimer deadline);
+    static bool ready(const Ticket &ticket);
+    // Closes the batch of `ticket` if it is still open, for it to be read.
+    void close(const Ticket &ticket);
+    // The batches closed since the last call, in the order they were asked.
+    std::vector<std::shared_ptr<Batch>> takeClosed() { return std::exchange(m_closed, {}); }
     // The answer, once it is in.
-    KeywordRead take(const Ticket &ticket);
+    static KeywordRead take(const Ticket &ticket);
 
 private:
     struct Question {
@@ -56,27 +60,35 @@ private:
         std::optional<dwg::FileStamp> known;
         quint64 unfound = 0;
     };
-    // Questions asked with the same keywords.
-    struct Batch {
-        std::shared_ptr<const KeywordMatcher> matcher;
-        std::vector<Question> questions;
-        std::vector<KeywordRead> answers;
-        std::atomic<bool> done{false};
-        bool sent = false;
-    };
-    // What the readers share with the search, kept as long as either needs it.
-    struct Shared {
-        std::mutex mutex;
-        std::condition_variable answered;
-        std::atomic<bool> cancelled{false};
-    };
 
-    // Sends the questions asked since the last batch went.
-    void send();
+    void closeOpen();
 
-    QThreadPool &m_readers;
-    std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();
+    std::shared_ptr<std::atomic<bool>> m_cancelled = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<Batch> m_open;
+    std::vector<Question> m_asked;   // the open batch's questions
+    std::vector<std::shared_ptr<Batch>> m_closed;
+};
+
+// A batch passes from the search, which closes it, to its reader, on
+// another thread, and back to the search once read: its questions and
+// answers are handed over under its lock, taken as it is closed and for
+// the whole of its read, and its answers are the search's once isRead().
+class ReadAhead::Batch {
+public:
+    // Looks at each drawing asked for in turn, where it is called, until
+    // the last or until the search lets its questions go.
+    void read();
+    bool isRead() const { return m_read.load(std::memory_order_acquire); }
+
+private:
+    friend class ReadAhead;
+
+    std::shared_ptr<const KeywordMatcher> m_matcher;
+    std::shared_ptr<const std::atomic<bool>> m_cancelled;
+    std::mutex m_handOver;
+    std::vector<ReadAhead::Question> m_questions;
+    std::vector<KeywordRead> m_answers;
+    std::atomic<bool> m_read{false};
 };
 
 } // namespace search

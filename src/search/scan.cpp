@@ -1,15 +1,20 @@
 #include "search/scan.h"
 
-#include "search/threadhandover.h"
-
 #include <QPointer>
-#include <QPromise>
-#include <QThreadPool>
+#include <QThread>
 
-#include <functional>
-#include <memory>
+#include <algorithm>
+#include <utility>
 
 namespace search {
+namespace {
+// Batches read at once: one a processor, leaving the rest of the program's
+// pool to its other work (the preview of the result picked).
+int readersAtOnce()
+{
+    return std::max(1, QThread::idealThreadCount());
+}
+} // namespace
 
 QList<Library> indexLibraries(const library::MasterFolder &master, const library::Index &index)
 {
@@ -20,12 +25,12 @@ QList<Library> indexLibraries(const library::MasterFolder &master, const library
 }
 
 Scan::Scan(QList<Library> libraries, bool allLibraries, std::function<QStringList()> keywords,
-           std::shared_ptr<KeywordShelf> stored, ScanThreads threads)
+           std::shared_ptr<KeywordShelf> stored, jobs::Jobs &jobs)
     : m_libraries(std::move(libraries)), m_allLibraries(allLibraries), m_keywords(std::move(keywords)),
-      m_stored(std::move(stored)), m_threads(threads)
+      m_stored(std::move(stored)), m_jobs(jobs)
 {
-    connect(&m_watcher, &QFutureWatcherBase::resultsReadyAt, this, &Scan::tellReports);
-    connect(&m_watcher, &QFutureWatcherBase::finished, this, &Scan::workEnded);
+    m_reportDue.setSingleShot(true);
+    connect(&m_reportDue, &QTimer::timeout, this, &Scan::runStep);
 }
 
 Scan::~Scan()
@@ -37,22 +42,8 @@ void Scan::start()
 {
     m_running = true;
     m_typed = m_keywords();
-    auto promise = std::make_shared<QPromise<ScanReport>>();
-    m_watcher.setFuture(promise->future());
-    auto job = std::make_shared<ScanJob>(m_libraries, m_allLibraries, m_typed, m_everyLine, m_control, m_stored,
-                                         m_threads.readers);
-    // The task is made whole before it is handed over: the pool moves it
-    // on without copying what it holds.
-    std::function<void()> task = [job, promise]() mutable {
-        takeOver();
-        promise->start();
-        job->run(*promise);
-        // What the job held goes before the window hears that it ended.
-        job.reset();
-        promise->finish();
-    };
-    handOver();
-    m_threads.scans.start(std::move(task));
+    m_work = std::make_shared<ScanJob>(m_libraries, m_allLibraries, m_typed, m_everyLine, m_stored);
+    runStep();
 }
 
 void Scan::stop()
@@ -61,36 +52,90 @@ void Scan::stop()
         return;
     m_running = false;
     m_stopped = true;
-    m_control->stop();
-    // Reports not yet told are dropped with the future's.
-    m_watcher.cancel();
+    m_work->stop();
+    m_work.reset();
+    m_awaited.reset();
+    m_reportDue.stop();
+    m_unread.clear();
+    for (jobs::Job &read : m_reads)
+        read.cancel();
+    m_reads.clear();
+    // A step under way tells the end as it comes back.
+    if (!m_stepping)
+        QMetaObject::invokeMethod(this, [this] { emit ended(End::Stopped); }, Qt::QueuedConnection);
 }
 
-void Scan::tellReports()
+void Scan::runStep()
 {
-    // A report told in a message box: those after it are told once the box
-    // is gone, by the telling that showed it.
-    if (m_telling)
+    m_stepping = true;
+    m_reportDue.stop();
+    m_awaited.reset();
+    m_work->handOver(typedSince());
+    m_jobs.run(this, [work = m_work] { return work->step(); }, [this](const ScanStep &step) { stepDone(step); });
+}
+
+// The work goes on with its next step while the window tells this one's
+// report, unless the report is to be told first, or the work waits for a
+// drawing's read. Nothing of the search comes in while a report is told
+// but that step's report (a message box's own loop may run meanwhile):
+// a report that opens a box is always told first.
+void Scan::stepDone(const ScanStep &step)
+{
+    m_stepping = false;
+    if (m_stopped) {
+        emit ended(End::Stopped);
         return;
-    const QPointer<Scan> self(this);
-    m_telling = true;
-    while (m_running && m_told < m_watcher.future().resultCount()) {
-        takeOver();
-        const ScanReport report = m_watcher.future().resultAt(m_told++);
-        if (!tell(report) && !self)
-            return;
     }
-    m_telling = false;
-    if (m_workEnded && !m_endTold && (!m_running || m_told >= m_watcher.future().resultCount())) {
-        m_endTold = true;
+    read(step.reads);
+    const bool alongside = !step.last && !step.awaited && !step.untilShown;
+    if (alongside)
+        runStep();
+    if (step.report && !tell(*step.report))
+        return;
+    if (step.last) {
         m_running = false;
-        emit ended(m_stopped ? End::Stopped : End::Finished);
+        m_work.reset();
+        emit ended(End::Finished);
+        return;
     }
+    if (alongside)
+        return;
+    m_awaited = step.awaited;
+    if (!m_awaited || m_awaited->isRead())
+        runStep();
+    else if (step.reportDueInMs)
+        m_reportDue.start(*step.reportDueInMs);
+}
+
+void Scan::read(const std::vector<std::shared_ptr<Batch>> &batches)
+{
+    m_unread.insert(m_unread.end(), batches.begin(), batches.end());
+    std::erase_if(m_reads, [](const jobs::Job &read) { return !read.isRunning(); });
+    for (; m_reading < readersAtOnce() && !m_unread.empty(); m_unread.pop_front()) {
+        ++m_reading;
+        m_reads.push_back(m_jobs.run(
+            this, [batch = m_unread.front()] {
+                batch->read();
+                return true;
+            },
+            [this](bool) { batchRead(); }));
+    }
+}
+
+void Scan::batchRead()
+{
+    --m_reading;
+    if (!m_running)
+        return;
+    read({});
+    if (!m_stepping && m_awaited && m_awaited->isRead())
+        runStep();
 }
 
 bool Scan::tell(const ScanReport &report)
 {
     const QPointer<Scan> self(this);
+    ++m_told;
     for (const QString &path : report.found)
         emit found(path);
     switch (report.skipped) {
@@ -109,19 +154,16 @@ bool Scan::tell(const ScanReport &report)
         emit scanning(report.library, report.drawing);
     if (m_hook)
         m_hook(m_told);
-    if (!self || !m_running)
-        return false;
-    std::optional<QStringList> typed;
-    if (QStringList now = m_keywords(); now != m_typed)
-        typed = m_typed = std::move(now);
-    m_control->shown(m_told, std::move(typed));
-    return true;
+    return self && m_running;
 }
 
-void Scan::workEnded()
+std::optional<QStringList> Scan::typedSince()
 {
-    m_workEnded = true;
-    tellReports();
+    QStringList now = m_keywords();
+    if (now == m_typed)
+        return std::nullopt;
+    m_typed = now;
+    return now;
 }
 
 } // namespace search

@@ -1,31 +1,33 @@
 #pragma once
 // The keyword search over one or more library lists, as the window sees
-// it. The work runs off the window's thread (search/scanjob.h); this object
-// lives on the window's thread, starts the work and tells what it takes, in
-// order, by its signals as the window's event loop comes to it: the drawings
-// found, the drawing looked at, a list that cannot be searched. Nothing of
-// the window runs inside the search: Stop, Clear, Close, clicks on results
-// and typing are handled as they come, between two reports, and a stop ends
-// the telling at once (the work ends at its next look, and nobody waits
-// for it). A list is read as it is searched, never held whole.
+// it. The work runs off the window's thread, as jobs (search/scanjob.h);
+// this object lives on the window's thread, starts each step of the work
+// and each batch of drawings it reads ahead, and tells what the work takes,
+// in order, by its signals as the window's event loop comes to it: the
+// drawings found, the drawing looked at, a list that cannot be searched.
+// Nothing of the window runs inside the search: Stop, Clear, Close, clicks
+// on results and typing are handled as they come, between two reports, and
+// a stop ends the telling at once (the work ends at its next look, and
+// nobody waits for it). A list is read as it is searched, never held whole.
 //
 // The search owns nothing of the window; the window holds it, and closing
 // the window in the middle ends it cleanly.
+#include "jobs/jobs.h"
 #include "library/index.h"
 #include "filecore/filefault.h"
 #include "search/keywords.h"
 #include "search/scanjob.h"
 
-#include <QFutureWatcher>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
+#include <deque>
 #include <functional>
 #include <memory>
-
-class QThreadPool;
+#include <vector>
 
 namespace search {
 
@@ -33,24 +35,16 @@ namespace search {
 // `master`; an empty name stays empty, a refused one has no list file.
 QList<Library> indexLibraries(const library::MasterFolder &master, const library::Index &index);
 
-// The threads a search works on: its own, from `scans`, and those that read
-// drawings ahead of it, from `readers` (two pools, so that no search waits
-// for readers queued behind itself).
-struct ScanThreads {
-    QThreadPool &scans;
-    QThreadPool &readers;
-};
-
 class Scan : public QObject {
     Q_OBJECT
 public:
-    // `keywords` is asked again, on this thread, each time what the search
-    // sent has been told, where the user can type: an edit made while the
-    // search runs applies from the next line it takes. `allLibraries`: the
-    // search also reports before each library. `stored` keeps the drawings'
-    // stored keywords across searches.
+    // `keywords` is asked again, on this thread, each time the work goes
+    // on, where the user can type: an edit made while the search runs
+    // applies from the next line it takes. `allLibraries`: the search also
+    // reports before each library. `stored` keeps the drawings' stored
+    // keywords across searches. The work runs as jobs of `jobs`.
     Scan(QList<Library> libraries, bool allLibraries, std::function<QStringList()> keywords,
-         std::shared_ptr<KeywordShelf> stored, ScanThreads threads);
+         std::shared_ptr<KeywordShelf> stored, jobs::Jobs &jobs);
     // Stops a search under way.
     ~Scan() override;
 
@@ -86,30 +80,40 @@ signals:
     void ended(search::Scan::End end);
 
 private:
-    // Tells the reports in, in order, as far as they have come.
-    void tellReports();
-    // Tells one; false when the telling is to end here (stopped, or this
-    // object gone).
+    using Batch = ReadAhead::Batch;
+
+    void runStep();
+    void stepDone(const ScanStep &step);
+    // Reads `batches` after those before them, a few at a time.
+    void read(const std::vector<std::shared_ptr<Batch>> &batches);
+    void batchRead();
+    // Tells one report; false when the telling is to end here (stopped,
+    // or this object gone).
     bool tell(const ScanReport &report);
-    void workEnded();
+    // The keywords as they stand, when they changed since the work last
+    // had them.
+    std::optional<QStringList> typedSince();
 
     QList<Library> m_libraries;
     bool m_allLibraries = false;
     std::function<QStringList()> m_keywords;
     QStringList m_typed;   // the keywords the work has
     std::shared_ptr<KeywordShelf> m_stored;
-    ScanThreads m_threads;
+    jobs::Jobs &m_jobs;
     std::function<void(int)> m_hook;
     bool m_everyLine = false;
 
-    std::shared_ptr<ScanControl> m_control = std::make_shared<ScanControl>();
-    QFutureWatcher<ScanReport> m_watcher;
-    int m_told = 0;           // reports told
-    bool m_telling = false;   // a report is being told
+    std::shared_ptr<ScanJob> m_work;
+    bool m_stepping = false;   // a step is under way
+    // The batch the work waits for, and a report due meanwhile.
+    std::shared_ptr<const Batch> m_awaited;
+    QTimer m_reportDue;
+    std::deque<std::shared_ptr<Batch>> m_unread;   // to be read, in order
+    std::vector<jobs::Job> m_reads;                // being read
+    int m_reading = 0;
+    int m_told = 0;   // reports told
     bool m_running = false;
     bool m_stopped = false;
-    bool m_workEnded = false;
-    bool m_endTold = false;
 };
 
 } // namespace search

@@ -1,54 +1,15 @@
 #include "search/scanjob.h"
 
-#include "search/threadhandover.h"
+#include <algorithm>
+#include <utility>
 
 namespace search {
-
-void ScanControl::stop()
-{
-    {
-        const std::lock_guard lock(m_mutex);
-        m_stopped = true;
-    }
-    m_changed.notify_all();
-}
-
-void ScanControl::shown(int count, std::optional<QStringList> typed)
-{
-    {
-        const std::lock_guard lock(m_mutex);
-        m_shown = count;
-        if (typed)
-            m_typed = std::move(typed);
-    }
-    m_changed.notify_all();
-}
-
-bool ScanControl::waitUntilShown(int count)
-{
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_stopped || m_shown >= count; });
-    return !m_stopped;
-}
-
-std::optional<QStringList> ScanControl::takeTyped()
-{
-    const std::lock_guard lock(m_mutex);
-    return std::exchange(m_typed, std::nullopt);
-}
-
-ScanJob::ScanJob(QList<Library> libraries, bool allLibraries, const QStringList &keywords, bool everyLine,
-                 std::shared_ptr<ScanControl> control, std::shared_ptr<KeywordShelf> stored, QThreadPool &readers)
-    : m_libraries(std::move(libraries)), m_allLibraries(allLibraries), m_everyLine(everyLine),
-      m_control(std::move(control)), m_shelf(std::move(stored)), m_readers(readers),
-      m_matcher(std::make_shared<const KeywordMatcher>(keywords))
-{
-}
-
 namespace {
-// Lines read from a list before they are taken: enough to keep every
-// reader busy while the job waits for none but the next line's answer.
+// Lines read from a list before they are taken: enough to keep the readers
+// busy while the work waits for none but the next line's answer. More are
+// read once half of them are taken, in one pass over the file.
 constexpr std::size_t kLinesAhead = 1024;
+constexpr std::size_t kReadMoreAt = kLinesAhead / 2;
 
 ScanReport skipping(ScanReport::Skipped why, const QString &name, platform::FileFault fault = {})
 {
@@ -60,37 +21,166 @@ ScanReport skipping(ScanReport::Skipped why, const QString &name, platform::File
 }
 } // namespace
 
-void ScanJob::run(QPromise<ScanReport> &promise)
+ScanJob::ScanJob(QList<Library> libraries, bool allLibraries, const QStringList &keywords, bool everyLine,
+                 std::shared_ptr<KeywordShelf> stored)
+    : m_libraries(std::move(libraries)), m_allLibraries(allLibraries), m_everyLine(everyLine),
+      m_shelf(std::move(stored)), m_matcher(std::make_shared<const KeywordMatcher>(keywords))
 {
-    // The window's table, unless a search before this one still holds it.
-    std::unique_lock shelf(m_shelf->inUse, std::try_to_lock);
-    StoredKeywords own;
-    m_stored = shelf.owns_lock() ? &m_shelf->table : &own;
-    m_promise = &promise;
-    m_readAhead = std::make_unique<ReadAhead>(m_readers);
-    m_sinceReport.start();
-    for (const Library &library : std::as_const(m_libraries))
-        if ((m_allLibraries && report()) || searchList(library))
-            break;
-    m_readAhead.reset();   // readers still at work stop after their drawing
-    m_stored = nullptr;
 }
 
-bool ScanJob::searchList(const Library &library)
+ScanJob::~ScanJob()
 {
+    giveBackShelf();
+}
+
+void ScanJob::giveBackShelf()
+{
+    if (std::exchange(m_shelfHeld, false))
+        m_shelf->inUse.store(false, std::memory_order_release);
+}
+
+void ScanJob::stop()
+{
+    m_stopped.store(true, std::memory_order_relaxed);
+    m_readAhead.cancel();
+}
+
+void ScanJob::handOver(std::optional<QStringList> typed)
+{
+    const std::lock_guard lock(m_stepping);
+    m_typed = std::move(typed);
+}
+
+ScanStep ScanJob::step()
+{
+    const std::lock_guard lock(m_stepping);
+    if (!m_begun)
+        begin();
+    takeTyped(std::exchange(m_typed, std::nullopt));
+    ScanStep out;
+    bool ends = false;
+    while (!ends && !stopped()) {
+        switch (m_stage) {
+        case Stage::NextLibrary:
+            ends = nextLibrary(out);
+            break;
+        case Stage::OpenList:
+            ends = openList(out);
+            break;
+        case Stage::Lines:
+            ends = searchLines(out);
+            break;
+        case Stage::Done:
+            out.last = ends = true;
+            break;
+        }
+    }
+    out.reads = m_readAhead.takeClosed();
+    // What the work kept goes before the window hears that it ended.
+    if (out.last || stopped())
+        giveBackShelf();
+    return out;
+}
+
+void ScanJob::begin()
+{
+    m_begun = true;
+    // The window's table, unless a search before this one still holds it.
+    m_shelfHeld = !m_shelf->inUse.exchange(true, std::memory_order_acquire);
+    m_stored = m_shelfHeld ? &m_shelf->table : &m_own;
+    m_sinceReport.start();
+}
+
+void ScanJob::takeTyped(std::optional<QStringList> typed)
+{
+    if (!typed)
+        return;
+    KeywordMatcher matcher(*typed);
+    if (matcher == *m_matcher)
+        return;
+    m_matcher = std::make_shared<const KeywordMatcher>(std::move(matcher));
+    ++m_keywordsTyped;
+}
+
+bool ScanJob::nextLibrary(ScanStep &out)
+{
+    if (m_libraryAt >= m_libraries.size()) {
+        m_stage = Stage::Done;
+        return false;
+    }
+    m_stage = Stage::OpenList;
+    if (!m_allLibraries)
+        return false;
+    report(out);
+    return true;
+}
+
+bool ScanJob::openList(ScanStep &out)
+{
+    const Library &library = m_libraries[m_libraryAt];
     if (library.list.isNone())
-        return report(skipping(ScanReport::Skipped::Refused, library.name));
+        return endLibrary(out, skipping(ScanReport::Skipped::Refused, library.name));
     // A pipe in the list's place is told at once, never waited on.
-    library::ListFile list = library.list;
-    if (const platform::FileFault why = list.refresh(); !why.ok())
-        return report(skipping(ScanReport::Skipped::ListFailed, list.path(), why));
+    m_list = library.list;
+    if (const platform::FileFault why = m_list.refresh(); !why.ok())
+        return endLibrary(out, skipping(ScanReport::Skipped::ListFailed, m_list.path(), why));
     m_library = library.name.toUpper();
-    m_stored->reserveMore(list.lines().count());
-    std::vector<Ahead> ahead;   // taken from `next` on
-    ahead.reserve(2 * kLinesAhead);
-    std::size_t next = 0;
-    bool stopped = false;
-    list.lines().forEach(library::View::Drawings, [&](int, const library::ListEntry &entry) {
+    m_stored->reserveMore(m_list.lines().count());
+    m_nextLine = 0;
+    m_listRead = false;
+    m_stage = Stage::Lines;
+    return false;
+}
+
+bool ScanJob::endLibrary(ScanStep &out, ScanReport skipped)
+{
+    ++m_libraryAt;
+    m_stage = Stage::NextLibrary;
+    m_list = {};
+    report(out, std::move(skipped));
+    out.last = m_libraryAt >= m_libraries.size();
+    if (out.last)
+        m_stage = Stage::Done;
+    return true;
+}
+
+bool ScanJob::searchLines(ScanStep &out)
+{
+    if (takeReady(out))
+        return true;
+    if (m_ahead.empty() && m_listRead)
+        return endLibrary(out);
+    if (m_listRead || m_ahead.size() > kReadMoreAt) {
+        waitFor(m_ahead.front(), out);
+        return true;
+    }
+    readLines(out);
+    return out.report.has_value();
+}
+
+bool ScanJob::takeReady(ScanStep &out)
+{
+    while (!m_ahead.empty()) {
+        Ahead &line = m_ahead.front();
+        if (line.keywords && !ReadAhead::ready(*line.keywords))
+            return false;
+        take(line);
+        m_ahead.pop_front();
+        if (stopped())
+            return true;
+        if (reportDue()) {
+            report(out);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ScanJob::readLines(ScanStep &out)
+{
+    bool cut = false;
+    m_list.lines().forEach(library::View::Drawings, [&](int index, const library::ListEntry &entry) {
+        m_nextLine = index + 1;
         // A line that names no drawing is passed over; the rest of the list
         // is still searched.
         Ahead line{searchedLine(entry), 0, m_keywordsTyped, 0, std::nullopt};
@@ -98,44 +188,28 @@ bool ScanJob::searchList(const Library &library)
             line.unfound = m_matcher->unfoundInNameAndLabel(*line.line);
         if (line.unfound) {
             line.entry = m_stored->entryOf(line.line->path);
-            line.keywords = m_readAhead->ask(line.line->path, m_stored->known(line.entry), m_matcher, line.unfound);
+            line.keywords = m_readAhead.ask(line.line->path, m_stored->known(line.entry), m_matcher, line.unfound);
         }
-        ahead.push_back(std::move(line));
-        stopped = takeLines(ahead, next, ahead.size() - next >= kLinesAhead);
-        return !stopped;
-    });
-    stopped = stopped || takeLines(ahead, next, true);
-    return stopped || report();
+        m_ahead.push_back(std::move(line));
+        cut = takeReady(out) || m_ahead.size() >= kLinesAhead;
+        return !cut;
+    }, m_nextLine);
+    // Read to its end, or found to be another version meanwhile: what was
+    // read is searched.
+    m_listRead = !cut;
 }
 
-bool ScanJob::takeLines(std::vector<Ahead> &ahead, std::size_t &next, bool wait)
+void ScanJob::waitFor(const Ahead &line, ScanStep &out)
 {
-    for (; next < ahead.size(); ++next) {
-        Ahead &line = ahead[next];
-        while (line.keywords && !m_readAhead->ready(*line.keywords)) {
-            if (!wait) {
-                // The lines taken go, so that those ahead keep to their room.
-                if (next >= kLinesAhead) {
-                    ahead.erase(ahead.begin(), ahead.begin() + qsizetype(next));
-                    next = 0;
-                }
-                return false;
-            }
-            // While a drawing is slow to answer, the window is shown where
-            // the job is; a job reporting every line reports only lines.
-            const qint64 left = m_everyLine ? kReportIntervalMs : kReportIntervalMs - m_sinceReport.elapsed();
-            if (m_readAhead->waitFor(*line.keywords, QDeadlineTimer(std::max<qint64>(0, left))))
-                continue;
-            if (m_control->stopped() || (!m_everyLine && report()))
-                return true;
-        }
-        take(line);
-        if (m_control->stopped() || (reportDue() && report()))
-            return true;
-    }
-    ahead.clear();
-    next = 0;
-    return false;
+    m_readAhead.close(*line.keywords);
+    out.awaited = line.keywords->batch;
+    // While a drawing is slow to answer, the window is shown where the work
+    // is; work reporting every line reports only lines.
+    if (m_everyLine)
+        return;
+    if (reportDue())
+        report(out);
+    out.reportDueInMs = int(std::max<qint64>(0, kReportIntervalMs - m_sinceReport.elapsed()));
 }
 
 void ScanJob::take(Ahead &ahead)
@@ -148,7 +222,7 @@ void ScanJob::take(Ahead &ahead)
     std::optional<QString> readAhead;
     std::optional<quint64> foundByReader;
     if (ahead.keywords) {
-        const KeywordRead read = m_readAhead->take(*ahead.keywords);
+        const KeywordRead read = ReadAhead::take(*ahead.keywords);
         readAhead = m_stored->keep(ahead.entry, read);
         foundByReader = read.found;
     }
@@ -167,29 +241,15 @@ void ScanJob::take(Ahead &ahead)
     m_drawing = std::move(line.path);
 }
 
-bool ScanJob::report(ScanReport skipped)
+void ScanJob::report(ScanStep &out, ScanReport skipped)
 {
-    ScanReport out = std::move(skipped);
-    out.found = std::exchange(m_found, {});
-    out.library = m_library;
-    out.drawing = m_drawing;
-    const bool untilShown = m_everyLine || out.skipped != ScanReport::Skipped::None;
-    handOver();
-    m_promise->addResult(std::move(out));
-    ++m_reports;
-    // One report may wait to be shown while the job takes the lines of the
-    // next; the job waits for the one before.
-    if (!m_control->waitUntilShown(untilShown ? m_reports : m_reports - 1))
-        return true;
-    if (std::optional<QStringList> typed = m_control->takeTyped()) {
-        KeywordMatcher matcher(*typed);
-        if (!(matcher == *m_matcher)) {
-            m_matcher = std::make_shared<const KeywordMatcher>(std::move(matcher));
-            ++m_keywordsTyped;
-        }
-    }
+    ScanReport report = std::move(skipped);
+    report.found = std::exchange(m_found, {});
+    report.library = m_library;
+    report.drawing = m_drawing;
+    out.untilShown = m_everyLine || report.skipped != ScanReport::Skipped::None;
+    out.report = std::move(report);
     m_sinceReport.start();
-    return false;
 }
 
 } // namespace search

@@ -1,16 +1,19 @@
 #pragma once
-// The keyword search's own work, off the window's thread: the lists read
-// one line at a time, each line matched in list order with the keywords as
-// typed at that moment, the drawings' stored keywords read ahead on the
-// readers' threads (search/readahead.h). What it has taken goes to the
-// window in reports, in order, through a QPromise; it never runs more than
-// one report ahead of the window, so a Stop ends it near what the window
-// shows and a slow window is not flooded. A list that cannot be searched
-// is reported, and the job waits until the window has told the user before
-// it goes on with the next library.
+// The keyword search's own work, off the window's thread, in steps: the
+// lists read one line at a time, each line matched in list order with the
+// keywords as typed at that moment, the drawings' stored keywords read
+// ahead in batches (search/readahead.h). A step goes on until it has taken
+// what a report is due for, or comes to a line whose stored keywords are
+// not read yet, or to the end; it hands back what it took as a report, and
+// the batches of drawings to read. The window starts each step once the
+// one before has come back, so the work never runs more than one report
+// ahead of the window: a Stop ends it near what the window shows and a
+// slow window is not flooded. After a list that cannot be searched, or
+// after every line for tests that act at a given line, the next step waits
+// until the window has told the report.
 //
-// The job and the window share a ScanControl: the window tells it which
-// reports it has shown, the keywords typed since, and a stop.
+// Its state belongs to the step under way, one at a time, on whichever
+// thread runs it; the window only hands over the next step, or a stop.
 #include "library/listfile.h"
 #include "filecore/filefault.h"
 #include "search/keywords.h"
@@ -18,12 +21,11 @@
 
 #include <QElapsedTimer>
 #include <QList>
-#include <QPromise>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
-#include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -38,7 +40,7 @@ struct Library {
     library::ListFile list;
 };
 
-// What the job has taken since its report before.
+// What the work has taken since its report before.
 struct ScanReport {
     QStringList found;   // the drawings accepted, in list order
     QString library;     // the library searched, upper-cased
@@ -50,41 +52,41 @@ struct ScanReport {
     platform::FileFault why;   // why the list could not be read
 };
 
-// What the window and a running job tell each other besides the reports.
-class ScanControl {
-public:
-    // ---- the window's side ----
-    // Ends the job at its next look (a line, a report, a wait).
-    void stop();
-    // The window has shown `count` reports; `typed`, when given, are the
-    // keywords as they stand now.
-    void shown(int count, std::optional<QStringList> typed);
-
-    // ---- the job's side ----
-    bool stopped() const { return m_stopped; }
-    // Waits until the window has shown `count` reports; false when stopped.
-    bool waitUntilShown(int count);
-    // The keywords typed since the last call, if any were.
-    std::optional<QStringList> takeTyped();
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::atomic<bool> m_stopped{false};
-    int m_shown = 0;
-    std::optional<QStringList> m_typed;
+// What one step hands back.
+struct ScanStep {
+    std::optional<ScanReport> report;
+    // The next step waits until the report has been told.
+    bool untilShown = false;
+    // Drawings to read, in the order they were asked.
+    std::vector<std::shared_ptr<ReadAhead::Batch>> reads;
+    // The batch the next line waits for: the next step once it is read.
+    std::shared_ptr<const ReadAhead::Batch> awaited;
+    // While it waits, a report is due in this many milliseconds (none
+    // when reports come only after lines).
+    std::optional<int> reportDueInMs;
+    // The work is over: nothing follows this step's report.
+    bool last = false;
 };
 
 class ScanJob {
 public:
     ScanJob(QList<Library> libraries, bool allLibraries, const QStringList &keywords, bool everyLine,
-            std::shared_ptr<ScanControl> control, std::shared_ptr<KeywordShelf> stored, QThreadPool &readers);
+            std::shared_ptr<KeywordShelf> stored);
+    ~ScanJob();
+    ScanJob(const ScanJob &) = delete;
+    ScanJob &operator=(const ScanJob &) = delete;
 
-    // Searches every library in turn, on the calling thread, reporting to
-    // `promise`, until the end or a stop.
-    void run(QPromise<ScanReport> &promise);
+    // The window, before each step: `typed` are the keywords as they stand,
+    // when they were changed since the step before. No step is under way
+    // then, so this never waits.
+    void handOver(std::optional<QStringList> typed);
+    // Goes on where the step before ended, on the calling thread.
+    ScanStep step();
+    // From any thread: a step under way ends at its next look, and no
+    // drawing is read ahead after the one in hand.
+    void stop();
 
-    // How long the job goes on before it reports again (a drawing read in
+    // How long the work goes on before it reports again (a drawing read in
     // the meantime can add a few milliseconds), and how many drawings found
     // it sends at most in one report (the window lists each).
     static constexpr int kReportIntervalMs = 20;
@@ -102,38 +104,57 @@ private:
         StoredKeywords::EntryId entry = 0;   // the drawing's, when its keywords are read ahead
         std::optional<ReadAhead::Ticket> keywords;
     };
+    // Where the work is.
+    enum class Stage { NextLibrary, OpenList, Lines, Done };
 
-    // Sends what was taken since the last report (with `skipped` told) and
-    // waits while the window is a report behind, or, after every line and
-    // after a library skipped, until it has shown this one; true when the
-    // job is to end.
-    bool report(ScanReport skipped = {});
+    void begin();
+    void giveBackShelf();
+    void takeTyped(std::optional<QStringList> typed);
+    // Each returns true when the step ends here (`out` says why).
+    bool nextLibrary(ScanStep &out);
+    bool openList(ScanStep &out);
+    bool searchLines(ScanStep &out);
+    bool takeReady(ScanStep &out);
+    void readLines(ScanStep &out);
+    bool endLibrary(ScanStep &out, ScanReport skipped = {});
+    // The step ends at `line`, whose stored keywords are not read yet.
+    void waitFor(const Ahead &line, ScanStep &out);
+    bool stopped() const { return m_stopped.load(std::memory_order_relaxed); }
     bool reportDue() const
     {
         return m_everyLine || m_sinceReport.hasExpired(kReportIntervalMs) || m_found.size() >= kFoundPerReport;
     }
-    bool searchList(const Library &library);
-    // Takes the lines read ahead, in order, as far as their answers are in
-    // (all of them with `wait`); true when the job is to end.
-    bool takeLines(std::vector<Ahead> &ahead, std::size_t &next, bool wait);
+    // What was taken since the last report (with `skipped` told).
+    void report(ScanStep &out, ScanReport skipped = {});
     void take(Ahead &line);
+
+    // The state below is the step's under way, and the window's as it
+    // hands the next step over; what the window made it with is handed
+    // over with the first.
+    std::mutex m_stepping;
+    std::atomic<bool> m_stopped{false};
+    std::optional<QStringList> m_typed;
 
     QList<Library> m_libraries;
     bool m_allLibraries = false;
     bool m_everyLine = false;
-    std::shared_ptr<ScanControl> m_control;
     std::shared_ptr<KeywordShelf> m_shelf;
-    QThreadPool &m_readers;
+    bool m_shelfHeld = false;   // the shelf's table is this work's
+    StoredKeywords m_own;       // when it is not
+    StoredKeywords *m_stored = nullptr;
     // Shared with the readers, which match what they read against it.
     std::shared_ptr<const KeywordMatcher> m_matcher;
-    int m_keywordsTyped = 0;   // counts the changes of the keywords while the job runs
+    int m_keywordsTyped = 0;   // counts the changes of the keywords while the work runs
+    ReadAhead m_readAhead;
 
-    // While the job runs:
-    QPromise<ScanReport> *m_promise = nullptr;
-    StoredKeywords *m_stored = nullptr;
-    std::unique_ptr<ReadAhead> m_readAhead;
+    Stage m_stage = Stage::NextLibrary;
+    bool m_begun = false;
+    qsizetype m_libraryAt = 0;   // the library being searched, or next
+    library::ListFile m_list;
+    int m_nextLine = 0;           // the list's next entry to read
+    bool m_listRead = false;      // every line of it is ahead or taken
+    std::deque<Ahead> m_ahead;    // read and not yet taken, in order
     QElapsedTimer m_sinceReport;
-    int m_reports = 0;
     QStringList m_found;   // since the last report
     QString m_library;     // shown name of the library being searched
     QString m_drawing;     // path of the drawing looked at last

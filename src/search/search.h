@@ -20,7 +20,6 @@
 
 #include <QHash>
 #include <QPointer>
-#include <QThreadPool>
 
 #include <array>
 #include <functional>
@@ -47,20 +46,12 @@ class LibraryBox;
 // What the window keeps across its own unload: the stored keywords read so
 // far, so a search repeated in a later opening reads no drawing again; the
 // option choices the per-user settings file could not take, which the user
-// was told last until Quorvel ends (key -> value); and the threads of the
-// searches: each search's own, and those that read drawings ahead of it,
-// one a processor (a window closed while one waits on a share that does
-// not answer is not held up by it); and the thread that reads the result
-// picked, which a window closed meanwhile does not wait for either.
+// was told last until Quorvel ends (key -> value); and the threads that
+// read the result picked, which a window closed meanwhile does not wait for.
 struct KeptState {
     std::shared_ptr<KeywordShelf> storedKeywords = std::make_shared<KeywordShelf>();
     QHash<QString, QString> unsavedSettings;
-    // Declared in this order so that the searches' own threads end before
-    // the readers they use.
-    QThreadPool readers;
-    QThreadPool scans;
     std::shared_ptr<QThreadPool> previews = platform::outlivingPool();
-    ScanThreads threads() { return {scans, readers}; }
 };
 } // namespace search
 

@@ -72,9 +72,8 @@ void Search::startSearch()
     const QList<search::Library> libraries = m_searchAll
         ? readableIndexLibraries()
         : QList<search::Library>{{name, library::ListFile::ofLibrary(m_host.masterFolder, name)}};
-    search::KeptState &kept = platform::kept<Search>();
     m_scan = std::make_unique<search::Scan>(libraries, m_searchAll, [this] { return keywords(); },
-                                            kept.storedKeywords, kept.threads());
+                                            platform::kept<Search>().storedKeywords, *m_host.jobs);
     m_found = 0;
     // Shown at each report, as the search goes.
     connect(m_scan.get(), &search::Scan::scanning, this, [this](const QString &library, const QString &path) {

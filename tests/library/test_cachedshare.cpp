@@ -12,6 +12,7 @@
 #include "filecore/filelock.h"
 #include "filecore/lockholder.h"
 #include "filecore/readfile.h"
+#include "../support/bindfs.h"
 #include "../support/childprocess.h"
 #include "../support/filebytes.h"
 
@@ -22,9 +23,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -43,16 +41,10 @@ class CachedShare {
 public:
     CachedShare()
     {
-        const QString bindfs = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
-        const int fuse = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
-        if (fuse < 0)
-            m_whyNot = QStringLiteral("FUSE is not available here (/dev/fuse: %1).").arg(QString::fromLocal8Bit(std::strerror(errno)));
-        else
-            ::close(fuse);
-        if (m_whyNot.isEmpty() && bindfs.isEmpty())
-            m_whyNot = QStringLiteral("bindfs is not installed (scripts/deps.sh --tests installs it).");
+        m_whyNot = whyNoBindfs();
         if (!m_whyNot.isEmpty())
             return;
+        const QString bindfs = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
         QDir(m_dir.path()).mkpath(QStringLiteral("share"));
         for (int i = 0; i < 2 && m_whyNot.isEmpty(); ++i) {
             QDir(m_dir.path()).mkpath(mount(i));

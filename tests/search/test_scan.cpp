@@ -1,8 +1,8 @@
 // The scan over library lists against the plain search the lists ask for:
 // each line in turn, its drawing's stored keywords read when its name and
-// label leave it to them. With the scan on a thread of its own and the
-// keywords read ahead on others, it must find the same drawings in the
-// same order, tell at each report only what it has taken, and take no
+// label leave it to them. With the scan's steps and the keywords read
+// ahead run as jobs on several threads, it must find the same drawings in
+// the same order, tell at each report only what it has taken, and take no
 // line after a stop.
 #include "search/drawings.h"
 #include "search/scan.h"
@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QTest>
 
 using search::KeywordMatcher;
@@ -49,9 +48,7 @@ class TestScan : public QObject {
     QTemporaryDir dir;
     QStringList lines[2];   // the two libraries' list lines
     QList<search::Library> libraries;
-    QThreadPool readers;
-    QThreadPool scans;
-    search::ScanThreads threads{scans, readers};
+    jobs::Jobs jobs;
 
     // Runs `scan` to its end, as the event loop tells it.
     static Scan::End runToEnd(Scan &scan)
@@ -136,7 +133,7 @@ private slots:
         // Searched twice: the drawings read, then each only looked at.
         const auto stored = std::make_shared<search::KeywordShelf>();
         for (int round = 0; round < 2; ++round) {
-            Scan scan(libraries, true, [&] { return keywords; }, stored, threads);
+            Scan scan(libraries, true, [&] { return keywords; }, stored, jobs);
             scan.setReportHook([](int) {}, everyLine);
             QStringList found;
             connect(&scan, &Scan::found, this, [&](const QString &path) { found << path; });
@@ -152,7 +149,7 @@ private slots:
     {
         const QStringList keywords{"valve"};
         const auto stored = std::make_shared<search::KeywordShelf>();
-        Scan scan(libraries.mid(0, 1), false, [&] { return keywords; }, stored, threads);
+        Scan scan(libraries.mid(0, 1), false, [&] { return keywords; }, stored, jobs);
         QStringList found;
         QString shown;
         connect(&scan, &Scan::found, this, [&](const QString &path) { found << path; });
@@ -184,7 +181,7 @@ private slots:
     {
         QStringList keywords{"part-0-1"};
         const QStringList later{"needle"};
-        Scan scan(libraries, false, [&] { return keywords; }, std::make_shared<search::KeywordShelf>(), threads);
+        Scan scan(libraries, false, [&] { return keywords; }, std::make_shared<search::KeywordShelf>(), jobs);
         QStringList found;
         connect(&scan, &Scan::found, this, [&](const QString &path) { found << path; });
         scan.setReportHook([&](int n) {
