@@ -410,6 +410,13 @@ FileFault FileLock::takenOver() const
     return {FileFault::HolderLost, 0, m_folder.filePath(m_holderName)};
 }
 
+bool FileLock::heldThroughout() const
+{
+    if (m_renewal && m_renewal->lapsed())
+        return false;
+    return !m_holder.file.isSet() || isHolderFile(m_folder, m_holderName, m_holder.file);
+}
+
 void FileLock::keepFresh(int fd) const
 {
     if (m_renewal)

@@ -101,6 +101,13 @@ public:
     // suspended, the share unreachable), so another writer may have taken
     // it for dead and changed the file since. None when it was only removed.
     FileFault takenOver() const;
+    // Asked after a write made under this lock, which may have landed any
+    // time after stillHeld() said so (this computer stopped between the
+    // two): whether the lock was held all along, its holder file never
+    // unrenewed past the lapse and still this writer's at its name. False
+    // means another writer may have taken the lock over and changed the
+    // file meanwhile.
+    bool heldThroughout() const;
 
     // Keeps the open file `fd` (a temporary file the writer writes under
     // this lock) fresh with the holder file, until stopKeepingFresh(fd),

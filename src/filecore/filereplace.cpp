@@ -430,15 +430,21 @@ FileFault appendAsReplace(const Written &file, const QByteArray &added, const Te
     }, name, lock, relock);
 }
 
-// Writes `added` at the end of the open file `fd`, whose size was `size`:
-// synced, or cut back to `size`.
-FileFault writeAtEnd(int fd, qint64 size, const QByteArray &added)
+// Adds `added` to the end of the open file `fd`, opened to add at its end
+// (O_APPEND): where the end is when the write lands, in one write, so an
+// addition that lands late (this computer stopped after its lock was
+// checked) lands after another writer's, never over it. Synced; a write that
+// fails is cut back off while nothing follows it, so the file is whole.
+FileFault addAtEnd(int fd, const QByteArray &added)
 {
-    if (::lseek(fd, off_t(size), SEEK_SET) >= 0 && writeAll(fd, added) && ::fsync(fd) == 0)
+    const ssize_t n = ::write(fd, added.constData(), size_t(added.size()));
+    if (n == added.size() && ::fsync(fd) == 0)
         return {};
-    const FileFault fault = FileFault::fromErrno(errno);
+    const FileFault fault = FileFault::fromErrno(n >= 0 && n < added.size() ? ENOSPC : errno);
     // Whole or not at all: no half line is left for the next addition to join.
-    if (::ftruncate(fd, off_t(size)) != 0)
+    struct stat now {};
+    const off_t end = n > 0 ? ::lseek(fd, 0, SEEK_CUR) : -1;
+    if (end >= n && freshStatus(fd, now) && now.st_size == end && ::ftruncate(fd, end - n) != 0)
         return FileFault::fromErrno(errno);
     return fault;
 }
@@ -452,7 +458,7 @@ FileFault appendLocked(const Written &file, const FileAddition &add, const TempN
         return fault.error == ENOENT ? FileFault{FileFault::Missing, ENOENT} : fault;
     FileFault fault;
     Stored open;   // only its descriptor and status: nothing is read here
-    open.fd = file.folder.openBeneath(file.name, O_RDWR | O_NOFOLLOW, 0, fault);
+    open.fd = file.folder.openBeneath(file.name, O_RDWR | O_APPEND | O_NOFOLLOW, 0, fault);
     if (open.fd < 0)
         return fault.kind == FileFault::FolderMoved ? fault : FileFault::fromErrno(fault.error, fault.error == ENOENT);
     const int fd = open.fd;
@@ -479,9 +485,13 @@ FileFault appendLocked(const Written &file, const FileAddition &add, const TempN
     }
     if (fault = file.folder.stillAtItsPath(); !fault.ok())
         return fault;
-    if (fault = writeAtEnd(fd, qint64(status.st_size), added); fault.ok() && after)
+    if (fault = addAtEnd(fd, added); !fault.ok())
+        return fault;
+    if (after)
         freshStatus(fd, *after);
-    return fault;
+    if (!lock.heldThroughout())
+        return {FileFault::LapsedWritten, 0, file.folder.filePath(file.name)};
+    return {};
 }
 
 // One step of a writer, on the file `name` stands for beneath `folder`,

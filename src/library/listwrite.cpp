@@ -30,11 +30,17 @@ QString ListWrite::message(const QString &listFile) const
     case Failed:
         break;
     }
-    QStringList text{QStringLiteral("The library list could not be written:"), listFile};
+    using platform::FileFault;
+    // Written after its lock lapsed: the reason says what the file holds.
+    const bool written = m_why.kind == FileFault::LapsedWritten || m_why.kind == FileFault::LapsedKept;
+    const bool lapsed = written || m_why.kind == FileFault::LapsedUndone;
+    QStringList text{written ? QStringLiteral("The library list was written after its lock lapsed:")
+                             : QStringLiteral("The library list could not be written:"),
+                     listFile};
     if (!m_why.ok())
         text << m_why.reason();
     // The reason of a list that could not be read says so itself.
-    if (m_why.kind != platform::FileFault::Unreadable)
+    if (m_why.kind != FileFault::Unreadable && !lapsed)
         text << QStringLiteral("It is unchanged.");
     return text.join(QStringLiteral("\r\n"));
 }

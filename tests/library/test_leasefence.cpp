@@ -1,0 +1,207 @@
+// Two computers writing one library, one of them stopped between its last
+// look at its lock and its write (a suspended laptop, a paused virtual
+// machine, a share that stopped answering it): the other takes the lock
+// over once it lapses and makes its change. The stopped writer's calls are
+// held at the very step (stoppedcalls.h) while the other, a second process
+// of this test that sees no byte-range lock of this one (a share that keeps
+// them for each computer alone), writes; the lapse is the stopped writer's
+// holder file aged past it on the share. No Done change of either is lost,
+// and the stopped one is told what became of its own, never "Done".
+#include "library/libraries.h"
+#include "library/listchange.h"
+#include "library/listfile.h"
+#include "library/masterfolder.h"
+#include "filecore/filelock.h"
+#include "filecore/lockholder.h"
+#include "filecore/machine.h"
+#include "filecore/tempname.h"
+#include "../support/childprocess.h"
+#include "../support/filebytes.h"
+#include "../support/lockfilter.h"
+#include "../support/otheruser.h"
+#include "../support/stoppedcalls.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+#include <linux/fs.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+using library::ListChange;
+using library::ListFile;
+using library::ListWrite;
+using library::View;
+
+namespace {
+
+const QByteArray kLines = "/d/a.dwg;A\r\n/d/b.dwg;B\r\n";
+const QByteArray kMine = "/mine/m.dwg;M\r\n", kTheirs = "/theirs/t.dwg;T\r\n";
+const QString kLapseTold = QStringLiteral("another writer took the lock over while this computer did not answer");
+
+// Sets the file's modification time `seconds` back: what the share shows of
+// a file nobody wrote since.
+bool setAge(const QString &path, qint64 seconds)
+{
+    timespec times[2] = {};
+    ::clock_gettime(CLOCK_REALTIME, &times[1]);
+    times[1].tv_sec -= seconds;
+    times[0] = times[1];
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// The other computer's change, made by this test program started again as
+// "--other MASTER OP ARG [ARG]", which sees no byte-range lock of this
+// process: "add PATH" adds a drawing to the library Doors, "rename FROM TO"
+// and "delete NAME" rename or delete a library. True when it was Done.
+bool otherComputer(const QString &master, const QStringList &op)
+{
+    QProcess other;
+    other.start(QCoreApplication::applicationFilePath(), QStringList{"--other", master} + op);
+    const bool done = other.waitForFinished(60000) && other.exitStatus() == QProcess::NormalExit && other.exitCode() == 0;
+    if (!done)
+        qWarning("the other computer: %s", other.readAllStandardError().constData());
+    return done;
+}
+
+int otherComputerMode(const QStringList &args)
+{
+    if (!answerLocksWith(0))
+        return 2;
+    const library::MasterFolder master(args.value(2));
+    const QString op = args.value(3);
+    if (op == "add") {
+        ListFile list = ListFile::ofLibrary(master, QStringLiteral("Doors"));
+        if (!list.refresh().ok())
+            return 1;
+        const library::ListLines lines = list.lines();
+        const ListWrite written = list.add(lines, lines.shownLine(lines.count(View::All) - 1, View::All), {args.value(4)}, 2000);
+        if (!written.ok())
+            std::fprintf(stderr, "%s\n", qPrintable(written.message(list.path())));
+        return written.ok() ? 0 : 1;
+    }
+    const library::LibrariesChange changed = op == "rename" ? library::renameLibrary(master, args.value(4), args.value(5), 2000)
+                                                            : library::deleteLibrary(master, args.value(4), 2000);
+    if (!changed.ok())
+        std::fprintf(stderr, "%s\n", qPrintable(changed.message()));
+    return changed.ok() ? 0 : 1;
+}
+
+} // namespace
+
+class TestLeaseFence : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    int m_n = 0;
+
+    // A new master folder with the library Doors (kLines).
+    QString masterFolder()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("master%1").arg(++m_n));
+        QDir().mkpath(folder);
+        putBytes(folder + "/Quorvel.ini", "[Library]\r\nlibnum=1\r\nlib1=Doors\r\n");
+        putBytes(folder + "/Doors.lst", kLines);
+        return folder;
+    }
+    static QString held(const QString &master) { return master + "/" + platform::FileLock::holderName("Doors.lst"); }
+
+    // Runs `write` on the list Doors of `master`, stopped at the first call
+    // `stopAt` says is the step; meanwhile its holder file ages past the
+    // lapse and `meanwhile` runs. `renewals` answers the writer's other
+    // writes of its holder file from the stop on (EIO: the share stopped
+    // answering this computer), `exchange` a rename that exchanges (EINVAL:
+    // a share that has none).
+    struct Stop {
+        std::function<bool(const seccomp_data &)> at;
+        std::function<void()> meanwhile;
+        int renewals = 0;
+        int exchange = 0;
+    };
+    bool stopped(const QString &master, const Stop &stop, const std::function<void()> &write)
+    {
+        bool reached = false;
+        const QByteArray holder = QFile::encodeName(platform::FileLock::holderName("Doors.lst"));
+        const bool ran = runWithCallsAnswered({SYS_write, SYS_pwrite64, SYS_renameat, SYS_renameat2}, write,
+                                              [&](const seccomp_data &call) {
+            if (call.nr == SYS_renameat2 && (call.args[4] & RENAME_EXCHANGE) && stop.exchange)
+                return stop.exchange;
+            if (!reached && stop.at(call)) {
+                reached = true;
+                setAge(held(master), 60);
+                stop.meanwhile();
+                return 0;
+            }
+            return reached && writesTo(call, holder) ? stop.renewals : 0;
+        });
+        return ran && reached;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(openToOthers(m_dir.path(), true));
+    }
+
+    // An Add stopped at its write, or whose write lasts while the renewals of
+    // its lock fail: the other computer's Add, made once the lock lapsed, is
+    // kept, the stopped one lands after it, and the stopped one is told that
+    // the lock was taken over, naming the list. The control: no stop, and
+    // both are Done.
+    void stoppedAddLandsAfterTheOthers_data()
+    {
+        QTest::addColumn<bool>("stops");
+        QTest::addColumn<int>("renewals");
+        QTest::newRow("stopped") << true << 0;
+        QTest::newRow("renewals failing") << true << EIO;
+        QTest::newRow("control: not stopped") << false << 0;
+    }
+    void stoppedAddLandsAfterTheOthers()
+    {
+        QFETCH(bool, stops);
+        QFETCH(int, renewals);
+        const QString master = masterFolder();
+        ListWrite mine;
+        ListFile list = ListFile::ofLibrary(library::MasterFolder(master), "Doors");
+        QVERIFY(list.refresh().ok());
+        const auto add = [&] {
+            const library::ListLines lines = list.lines();
+            mine = list.add(lines, lines.shownLine(1, View::All), {"/mine/m.dwg"});
+        };
+        bool theirsDone = false;
+        const auto theirs = [&] { theirsDone = otherComputer(master, {"add", "/theirs/t.dwg"}); };
+        if (stops) {
+            QVERIFY(stopped(master, {[](const seccomp_data &call) { return writesTo(call, "Doors.lst"); }, theirs, renewals}, add));
+        } else {
+            add();
+            theirs();
+        }
+        QVERIFY(theirsDone);
+        if (!stops) {
+            QVERIFY(mine.ok());
+            QCOMPARE(fileBytes(master + "/Doors.lst"), kLines + kMine + kTheirs);
+            return;
+        }
+        QCOMPARE(fileBytes(master + "/Doors.lst"), kLines + kTheirs + kMine);
+        QVERIFY(!mine.ok());
+        const QString told = mine.message(list.path());
+        QVERIFY2(told.contains(kLapseTold) && told.contains(list.path()), qPrintable(told));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (app.arguments().value(1) == "--other")
+        return otherComputerMode(app.arguments());
+    TestLeaseFence test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_leasefence.moc"
