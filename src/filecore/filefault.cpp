@@ -146,13 +146,17 @@ QString FileFault::reason() const
             .arg(kLapseSeconds);
     case LapsedWritten:
         return lapsedReason(*this)
-            + QStringLiteral("The change was written after theirs, at the end of the file, so nothing of theirs was "
-                             "written over. Please check the file.");
+            + QStringLiteral("The change was written after theirs, so nothing of theirs was written over. Please "
+                             "check the file.");
     case LapsedUndone:
         return lapsedReason(*this)
             + QStringLiteral("The change was taken back, so the file is as the other writer left it. Please try "
                              "again: the change is then made to the file as it is now.");
     case LapsedKept:
+        if (detail.isEmpty())
+            return lapsedReason(*this)
+                + QStringLiteral("The file holds this change; the version it replaced could not be kept. Please check "
+                                 "the file.");
         return lapsedReason(*this)
             + QStringLiteral("The file holds this change; the version it replaced, which may hold the other writer's "
                              "change, is kept beside it as %1.")

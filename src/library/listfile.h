@@ -234,7 +234,8 @@ public:
         Done,
         Changed,    // the file is no longer the version shown: nothing written
         Missing,    // the file is gone: nothing written
-        Unlisted,   // the library index no longer names the list: nothing written
+        Unlisted,   // the library index no longer names the list: nothing written, or, where its lock
+                    // lapsed while it was written, written to the list as it was (why() says)
         Failed,     // the change could not be made: the file is as it was, or, where its lock lapsed
                     // while it was written, as why() says
     };

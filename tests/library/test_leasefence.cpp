@@ -193,6 +193,115 @@ private slots:
         const QString told = mine.message(list.path());
         QVERIFY2(told.contains(kLapseTold) && told.contains(list.path()), qPrintable(told));
     }
+
+    // A whole-file change (a swap) stopped at its rename while the other
+    // computer adds: with an exchange, the exchange is undone; without one,
+    // the replaced version, kept under a second name, is put back. The
+    // other's Add stays, the swap is refused and told, nothing is left
+    // beside the list.
+    void stoppedWholeFileChangeIsUndone_data()
+    {
+        QTest::addColumn<int>("exchange");
+        QTest::newRow("a share with exchange") << 0;
+        QTest::newRow("a share without exchange") << EINVAL;
+    }
+    void stoppedWholeFileChangeIsUndone()
+    {
+        QFETCH(int, exchange);
+        const QString master = masterFolder();
+        ListWrite mine;
+        ListFile list = ListFile::ofLibrary(library::MasterFolder(master), "Doors");
+        QVERIFY(list.refresh().ok());
+        const auto swap = [&] {
+            const library::ListLines lines = list.lines();
+            mine = list.change(lines, ListChange::swapWithNext(lines.shownLine(0, View::All), lines.shownLine(1, View::All)));
+        };
+        bool theirsDone = false;
+        Stop stop{[](const seccomp_data &call) { return renamesOnto(call, "Doors.lst"); },
+                  [&] { theirsDone = otherComputer(master, {"add", "/theirs/t.dwg"}); }};
+        stop.exchange = exchange;
+        QVERIFY(stopped(master, stop, swap));
+        QVERIFY(theirsDone);
+        QCOMPARE(fileBytes(master + "/Doors.lst"), kLines + kTheirs);
+        QVERIFY(!mine.ok());
+        const QString told = mine.message(list.path());
+        QVERIFY2(told.contains(kLapseTold) && told.contains(list.path()), qPrintable(told));
+        QCOMPARE(QDir(master).entryList(QDir::Files | QDir::Hidden).filter("oors"),
+                 QStringList({".doors.lst.lock", "Doors.lst"}));
+    }
+
+    // A change stopped at its write while the other computer renames or
+    // deletes the library: it is not made again under the old name, the
+    // other's rename or delete stands, and the stopped one is told, never
+    // Done. A stopped Add lands in the list it had open, under its new name
+    // or nowhere.
+    void stoppedChangeAgainstARename_data()
+    {
+        QTest::addColumn<bool>("adds");
+        QTest::addColumn<QStringList>("theirs");
+        QTest::addColumn<QString>("after");   // the list file the other left, empty for none
+        QTest::addColumn<QByteArray>("holds");
+        QTest::newRow("a swap, renamed") << false << QStringList{"rename", "Doors", "Windows"} << "Windows.lst" << kLines;
+        QTest::newRow("a swap, deleted") << false << QStringList{"delete", "Doors"} << QString() << QByteArray();
+        QTest::newRow("an Add, renamed") << true << QStringList{"rename", "Doors", "Windows"} << "Windows.lst"
+                                        << kLines + kMine;
+        QTest::newRow("an Add, deleted") << true << QStringList{"delete", "Doors"} << QString() << QByteArray();
+    }
+    void stoppedChangeAgainstARename()
+    {
+        QFETCH(bool, adds);
+        QFETCH(QStringList, theirs);
+        QFETCH(QString, after);
+        QFETCH(QByteArray, holds);
+        const QString master = masterFolder();
+        ListWrite mine;
+        ListFile list = ListFile::ofLibrary(library::MasterFolder(master), "Doors");
+        QVERIFY(list.refresh().ok());
+        const auto write = [&] {
+            const library::ListLines lines = list.lines();
+            mine = adds ? list.add(lines, lines.shownLine(1, View::All), {"/mine/m.dwg"})
+                        : list.change(lines, ListChange::swapWithNext(lines.shownLine(0, View::All), lines.shownLine(1, View::All)));
+        };
+        const auto step = [adds](const seccomp_data &call) {
+            return adds ? writesTo(call, "Doors.lst") : renamesOnto(call, "Doors.lst");
+        };
+        bool theirsDone = false;
+        QVERIFY(stopped(master, {step, [&] { theirsDone = otherComputer(master, theirs); }}, write));
+        QVERIFY(theirsDone);
+        QVERIFY(!QFile::exists(master + "/Doors.lst"));
+        if (!after.isEmpty())
+            QCOMPARE(fileBytes(master + "/" + after), holds);
+        QCOMPARE(mine.outcome(), ListWrite::Unlisted);
+        const QString told = mine.message(list.path());
+        QVERIFY2(told.contains("renamed or deleted by someone else"), qPrintable(told));
+    }
+
+    // A writer stopped past the lapse whose temporary file the other
+    // computer removed as a dead writer's is told its lock lapsed, the true
+    // cause, not that someone else removed its copy.
+    void lapseToldAsTheCause()
+    {
+        const QString master = masterFolder();
+        ListWrite mine;
+        ListFile list = ListFile::ofLibrary(library::MasterFolder(master), "Doors");
+        QVERIFY(list.refresh().ok());
+        const auto swap = [&] {
+            const library::ListLines lines = list.lines();
+            mine = list.change(lines, ListChange::swapWithNext(lines.shownLine(0, View::All), lines.shownLine(1, View::All)));
+        };
+        bool theirsDone = false;
+        QVERIFY(stopped(master, {[](const seccomp_data &call) { return renamesOnto(call, "Doors.lst"); }, [&] {
+            for (const QString &temp : QDir(master).entryList(QDir::Files).filter(".ls$"))
+                setAge(master + "/" + temp, 60);
+            theirsDone = otherComputer(master, {"add", "/theirs/t.dwg"});
+        }}, swap));
+        QVERIFY(theirsDone);
+        QCOMPARE(fileBytes(master + "/Doors.lst"), kLines + kTheirs);
+        const QString told = mine.message(list.path());
+        QVERIFY2(told.contains("could not renew its lock file") && told.contains("nothing was written")
+                     && !told.contains("removed or replaced by someone else"),
+                 qPrintable(told));
+    }
 };
 
 int main(int argc, char **argv)
