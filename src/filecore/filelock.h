@@ -15,8 +15,8 @@
 // linked into place whole, which every machine sees (lockholder.h), and
 // renews it while it holds the lock. A holder file not renewed for
 // kLapseSeconds by the share's clock, or left by a process of this very boot
-// that is gone, is taken over; any other is waited for, and the fault names
-// its holder and when it was last renewed.
+// that is gone and not renewed for two renewals, is taken over; any other is
+// waited for, and the fault names its holder and when it was last renewed.
 //
 // Anyone sharing the folder can put anything at the lock file's name, so it
 // is reached beneath the folder's handle, opened without following a link

@@ -204,9 +204,16 @@ bool LockHolder::isThisBoot() const
 
 bool LockHolder::isDead(qint64 now) const
 {
-    if (now > 0 && now - renewed > kLapseSeconds)
+    // The share's now, as a writer reads it, is whole seconds run on from
+    // one reading: it lags the share's own clock by a few seconds at most.
+    // A holder dated further ahead was renewed by no clock of the share's
+    // (its time set by hand, or by a tool): it is taken as not renewed.
+    constexpr qint64 kReadingLag = 5;
+    if (now > 0 && (now - renewed > kLapseSeconds || renewed - now > kReadingLag))
         return true;
-    if (!isThisBoot() || pid <= 0)
+    // Of this very boot, its process gone, and unrenewed for two renewals
+    // too: a running clone of this boot has the same numbers and renews.
+    if (!isThisBoot() || pid <= 0 || now <= 0 || now - renewed <= kOwnLapseSeconds)
         return false;
     if (processGone(pid))
         return true;

@@ -10,7 +10,8 @@
 // writer renews the file every few seconds while it holds the lock, and one
 // not renewed for kLapseSeconds, by the share's own clock (the time the
 // share gives a file written now), is dead. One made in this very boot
-// (machine.h) by a process that has ended is dead at once. Nothing else
+// (machine.h) by a process that has ended is dead once it has gone
+// unrenewed for two renewals: a running clone of this boot has its numbers. Nothing else
 // decides: a host name, a machine id alone or this machine's clock prove
 // nothing of another writer, since clones share them and clocks drift.
 #include "filecore/filefault.h"
@@ -58,8 +59,9 @@ struct LockHolder {
     bool isThisBoot() const;
     // Surely gone at `now` (seconds since the epoch by the share's clock, 0
     // when that could not be read): not renewed for longer than
-    // kLapseSeconds; or a process of this very boot that no longer runs, or
-    // whose number another process was given since.
+    // kLapseSeconds, or dated ahead of the share's now; or a process of this
+    // very boot that no longer runs, or whose number another process was
+    // given since, and not renewed for kOwnLapseSeconds either.
     bool isDead(qint64 now) const;
     // Who holds the lock and when it was last renewed, as sentences for a
     // message; `path` is the holder file's path.

@@ -26,42 +26,38 @@ const QString kKeptSuffix = QStringLiteral(".kept");
 // for long before it takes it back.
 constexpr qint64 kKeptSeconds = 24 * 60 * 60;
 
-// A temporary file whose writer is surely gone: made in this very boot by a
-// process that no longer runs, or not written to nor kept fresh for longer
-// than a live writer lets it be (a writer elsewhere may be alive whatever
-// this machine sees; a name of the form earlier versions used names no
-// machine). `now` is by the folder's clock, as the file's time is.
-bool isStaleTemp(const QRegularExpressionMatch &ours, const struct stat &st, qint64 now)
-{
-    if (now > 0 && now - qint64(st.st_mtim.tv_sec) > kLapseSeconds)
-        return true;
-    return ours.hasMatch() && isThisBoot(ours.captured(1)) && processGone(ours.captured(2).toLongLong());
-}
-
-// A kept version whose writer is surely gone: of this very boot and its
-// process ended, or linked (its change time) longer ago than any writer
-// keeps one.
-bool isStaleKept(const QRegularExpressionMatch &ours, const struct stat &st, qint64 now)
-{
-    if (now > 0 && now - qint64(st.st_ctim.tv_sec) > kKeptSeconds)
-        return true;
-    return isThisBoot(ours.captured(1)) && processGone(ours.captured(2).toLongLong());
-}
-
 // The writer's part of a name: ".<machine>-<pid>.<random>".
 const QString kWriterPart = QStringLiteral("\\.([0-9a-f]{8})-([0-9]{1,10})\\.[0-9a-f]{8}");
 
-// fn(entry, status) for each entry of `folder` that is not a folder and
-// whose name begins with `stem` and ends with one of `suffixes`, which it is
-// given the index of. The names are sifted by their bytes; only those are
-// looked at.
-void forEachNamed(const Folder &folder, const QString &stem, const QStringList &suffixes,
-                  const std::function<void(const QByteArray &entry, int suffix, const struct stat &st)> &fn)
+// Whether the writer whose name matched `ours` is surely gone, its file
+// `age` seconds unrenewed by the share's clock (-1 unknown): longer than
+// `limit`, whoever it was; or a process of this very boot that no longer
+// runs, and unrenewed for two renewals (a running clone of this boot, a live
+// snapshot restored twice, has the same machine and process numbers, and
+// keeps its files fresh).
+bool writerGone(const QRegularExpressionMatch &ours, qint64 age, qint64 limit)
 {
-    const QByteArray stemBytes = QFile::encodeName(stem);
-    QList<QByteArray> suffixBytes;
-    for (const QString &suffix : suffixes)
-        suffixBytes << QFile::encodeName(suffix);
+    if (age > limit)
+        return true;
+    return ours.hasMatch() && age > kOwnLapseSeconds && isThisBoot(ours.captured(1))
+        && processGone(ours.captured(2).toLongLong());
+}
+
+// How long ago `time` was at `now` (the folder's clock); -1 unknown.
+qint64 ageAt(const timespec &time, qint64 now) { return now > 0 ? now - qint64(time.tv_sec) : -1; }
+
+// A kind of name a writer gives the files it leaves: it begins with
+// `prefix` and ends with `suffix`.
+struct NameKind {
+    QByteArray prefix, suffix;
+};
+
+// fn(entry, kind, status) for each entry of `folder` that is not a folder
+// and whose name is of one of `kinds`, given by its index. The names are
+// sifted by their bytes; only those are looked at.
+void forEachNamed(const Folder &folder, const QList<NameKind> &kinds,
+                  const std::function<void(const QByteArray &entry, int kind, const struct stat &st)> &fn)
+{
     const int fd = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
@@ -72,12 +68,12 @@ void forEachNamed(const Folder &folder, const QString &stem, const QStringList &
     }
     while (const dirent *entry = ::readdir(listing.get())) {
         const QByteArrayView bytes(entry->d_name);
-        if (!bytes.startsWith(stemBytes))
-            continue;
-        for (int i = 0; i < suffixBytes.size(); ++i) {
+        for (int i = 0; i < kinds.size(); ++i) {
+            const NameKind &kind = kinds[i];
             struct stat st {};
-            if (bytes.size() >= stemBytes.size() + suffixBytes[i].size() && bytes.endsWith(suffixBytes[i])
-                && ::fstatat(folder.fd(), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode)) {
+            if (bytes.size() >= kind.prefix.size() + kind.suffix.size() && bytes.startsWith(kind.prefix)
+                && bytes.endsWith(kind.suffix) && ::fstatat(folder.fd(), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0
+                && !S_ISDIR(st.st_mode)) {
                 fn(QByteArray(entry->d_name), i, st);
                 break;
             }
@@ -85,35 +81,54 @@ void forEachNamed(const Folder &folder, const QString &stem, const QStringList &
     }
 }
 
+QRegularExpression writerNamed(const QString &stem, const QString &suffix)
+{
+    return QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(stem) + kWriterPart
+                              + QRegularExpression::escape(suffix) + QLatin1Char('$'));
+}
+
 } // namespace
 
-// A writer killed half-way leaves its temporary file; the next write of
-// that file removes it once its writer is surely gone, and leaves alone
-// those of writers that may still be writing (whose locks this writer may
-// not see) and every other file's. Only names are removed: whatever is at
-// such a name, it is not followed.
+// A writer killed half-way leaves its temporary file, and one killed as it
+// made a lock's holder file or asked the share's time leaves a private name
+// of its own (".held.<machine>-<pid>.<random>", lockholder.h) beside it; the
+// next write of that file removes them once their writers are surely gone,
+// and leaves alone those of writers that may still be writing (whose locks
+// this writer may not see) and every other file's. Only names are removed:
+// whatever is at such a name, it is not followed.
 void removeStaleTemps(const Folder &folder, const TempName &name, qint64 now)
 {
-    const QString stem = QLatin1Char('^') + QRegularExpression::escape(name.stem);
-    const QString suffix = QRegularExpression::escape(name.suffix) + QLatin1Char('$');
+    enum Kind { Temp, Kept, Private };
+    const QList<NameKind> kinds{{QFile::encodeName(name.stem), QFile::encodeName(name.suffix)},
+                                {QFile::encodeName(name.stem), QFile::encodeName(kKeptSuffix)},
+                                {QByteArrayLiteral(".held."), {}}};
     // Every write runs this over the whole folder: only the names sifted
     // out are decoded and matched, the patterns made for the first.
-    std::optional<QRegularExpression> ours, earlier, kept;
+    std::optional<QRegularExpression> ours, earlier, kept, held;
     QList<QByteArray> stale;
-    forEachNamed(folder, name.stem, {name.suffix, kKeptSuffix}, [&](const QByteArray &entry, int which, const struct stat &st) {
+    forEachNamed(folder, kinds, [&](const QByteArray &entry, int kind, const struct stat &st) {
         if (!ours) {
-            ours.emplace(stem + kWriterPart + suffix);
-            earlier.emplace(stem + QStringLiteral("(\\.\\d+(\\.[0-9a-f]{8})?)?") + suffix);
-            kept.emplace(stem + kWriterPart + QRegularExpression::escape(kKeptSuffix) + QLatin1Char('$'));
+            ours.emplace(writerNamed(name.stem, name.suffix));
+            earlier.emplace(QLatin1Char('^') + QRegularExpression::escape(name.stem)
+                            + QStringLiteral("(\\.\\d+(\\.[0-9a-f]{8})?)?") + QRegularExpression::escape(name.suffix)
+                            + QLatin1Char('$'));
+            kept.emplace(writerNamed(name.stem, kKeptSuffix));
+            held.emplace(writerNamed(QStringLiteral(".held"), {}));
         }
         const QString entryName = QFile::decodeName(entry);
-        if (which == 1) {
-            if (const QRegularExpressionMatch mine = kept->match(entryName); mine.hasMatch() && isStaleKept(mine, st, now))
-                stale << entry;
-            return;
+        bool gone = false;
+        if (kind == Kept) {
+            const QRegularExpressionMatch mine = kept->match(entryName);
+            gone = mine.hasMatch() && writerGone(mine, ageAt(st.st_ctim, now), kKeptSeconds);
+        } else if (kind == Private) {
+            const QRegularExpressionMatch mine = held->match(entryName);
+            gone = mine.hasMatch() && writerGone(mine, ageAt(st.st_mtim, now), kLapseSeconds);
+        } else {
+            const QRegularExpressionMatch mine = ours->match(entryName);
+            gone = (mine.hasMatch() || earlier->match(entryName).hasMatch())
+                && writerGone(mine, ageAt(st.st_mtim, now), kLapseSeconds);
         }
-        const QRegularExpressionMatch mine = ours->match(entryName), old = earlier->match(entryName);
-        if ((mine.hasMatch() || old.hasMatch()) && isStaleTemp(mine, st, now))
+        if (gone)
             stale << entry;
     });
     for (const QByteArray &entry : std::as_const(stale))
@@ -122,10 +137,10 @@ void removeStaleTemps(const Folder &folder, const TempName &name, qint64 now)
 
 int keptNames(const Folder &folder, const TempName &name, const struct stat &status)
 {
-    const QRegularExpression kept(QLatin1Char('^') + QRegularExpression::escape(name.stem) + kWriterPart
-                                  + QRegularExpression::escape(kKeptSuffix) + QLatin1Char('$'));
+    const QRegularExpression kept = writerNamed(name.stem, kKeptSuffix);
     int count = 0;
-    forEachNamed(folder, name.stem, {kKeptSuffix}, [&](const QByteArray &entry, int, const struct stat &st) {
+    forEachNamed(folder, {{QFile::encodeName(name.stem), QFile::encodeName(kKeptSuffix)}},
+                 [&](const QByteArray &entry, int, const struct stat &st) {
         if (st.st_dev == status.st_dev && st.st_ino == status.st_ino && kept.match(QFile::decodeName(entry)).hasMatch())
             ++count;
     });

@@ -12,10 +12,12 @@
 #include "library/listfile.h"
 #include "library/masterfolder.h"
 #include "filecore/filelock.h"
+#include "filecore/filereplace.h"
 #include "filecore/lockholder.h"
 #include "filecore/machine.h"
 #include "filecore/tempname.h"
 #include "../support/childprocess.h"
+#include "../support/fileage.h"
 #include "../support/filebytes.h"
 #include "../support/lockfilter.h"
 #include "../support/otheruser.h"
@@ -44,17 +46,6 @@ namespace {
 const QByteArray kLines = "/d/a.dwg;A\r\n/d/b.dwg;B\r\n";
 const QByteArray kMine = "/mine/m.dwg;M\r\n", kTheirs = "/theirs/t.dwg;T\r\n";
 const QString kLapseTold = QStringLiteral("another writer took the lock over while this computer did not answer");
-
-// Sets the file's modification time `seconds` back: what the share shows of
-// a file nobody wrote since.
-bool setAge(const QString &path, qint64 seconds)
-{
-    timespec times[2] = {};
-    ::clock_gettime(CLOCK_REALTIME, &times[1]);
-    times[1].tv_sec -= seconds;
-    times[0] = times[1];
-    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
-}
 
 // The other computer's change, made by this test program started again as
 // "--other MASTER OP ARG [ARG]", which sees no byte-range lock of this
@@ -133,7 +124,7 @@ class TestLeaseFence : public QObject {
                 return stop.exchange;
             if (!reached && stop.at(call)) {
                 reached = true;
-                setAge(held(master), 60);
+                setFileAge(held(master), 60);
                 stop.meanwhile();
                 return 0;
             }
@@ -292,7 +283,7 @@ private slots:
         bool theirsDone = false;
         QVERIFY(stopped(master, {[](const seccomp_data &call) { return renamesOnto(call, "Doors.lst"); }, [&] {
             for (const QString &temp : QDir(master).entryList(QDir::Files).filter(".ls$"))
-                setAge(master + "/" + temp, 60);
+                setFileAge(master + "/" + temp, 60);
             theirsDone = otherComputer(master, {"add", "/theirs/t.dwg"});
         }}, swap));
         QVERIFY(theirsDone);
@@ -301,6 +292,71 @@ private slots:
         QVERIFY2(told.contains("could not renew its lock file") && told.contains("nothing was written")
                      && !told.contains("removed or replaced by someone else"),
                  qPrintable(told));
+    }
+
+    // A holder file of this very boot whose process is gone here is a running
+    // clone's (a live snapshot restored twice) while it is renewed: waited
+    // for, and taken over once unrenewed for two renewals. One dated ahead
+    // of the share's now was renewed by no clock of the share's: taken over.
+    void holderJudgedByItsRenewals_data()
+    {
+        QTest::addColumn<bool>("thisBoot");
+        QTest::addColumn<qint64>("secondsAgo");
+        QTest::addColumn<bool>("takenOver");
+        QTest::newRow("this boot, process ended, renewed just now") << true << qint64(0) << false;
+        QTest::newRow("this boot, process ended, not renewed for 11 s") << true << qint64(11) << true;
+        QTest::newRow("another computer, renewed just now") << false << qint64(0) << false;
+        QTest::newRow("another computer, dated 2031") << false << qint64(-4 * 365 * 86400) << true;
+    }
+    void holderJudgedByItsRenewals()
+    {
+        QFETCH(bool, thisBoot);
+        QFETCH(qint64, secondsAgo);
+        QFETCH(bool, takenOver);
+        const QString master = masterFolder();
+        platform::LockHolder holder = platform::LockHolder::thisProcess();
+        holder.pid = endedProcess();
+        if (!thisBoot)
+            holder.machine = platform::machineTag() == "00000000" ? "11111111" : "00000000";
+        QVERIFY(putOldBytes(held(master), holder.text(), secondsAgo));
+        const platform::FileFault fault = platform::appendFile(platform::Folder(master), "Doors.lst",
+            [](int, const struct stat &, QByteArray &added) {
+                added = kMine;
+                return platform::FileFault{};
+            }, &platform::TempName::hiddenBeside, 300);
+        QCOMPARE(fault.ok(), takenOver);
+        QCOMPARE(fileBytes(master + "/Doors.lst"), takenOver ? kLines + kMine : kLines);
+        if (!takenOver)
+            QCOMPARE(fault.kind, platform::FileFault::InUse);
+    }
+
+    // What writers killed half-way leave beside the list goes once they are
+    // surely gone, and no sooner: a temporary file of this boot whose
+    // process ended once it went unrenewed for two renewals (a running
+    // clone's is kept fresh), and a private name of a holder's or a probe's
+    // making once older than the lapse.
+    void leftoversRemovedOnceSurelyGone_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("secondsAgo");
+        QTest::addColumn<bool>("removed");
+        const QString temp = platform::TempName::hiddenBeside("Doors.lst").writtenBy(platform::machineTag(), endedProcess(), 0x1234abcd);
+        const QString other = platform::machineTag() == "00000000" ? "11111111" : "00000000";
+        const QString held = QStringLiteral(".held.%1-4242.0badcafe").arg(other);
+        QTest::newRow("temporary, this boot, process ended, fresh") << temp << qint64(0) << false;
+        QTest::newRow("temporary, this boot, process ended, 11 s") << temp << qint64(11) << true;
+        QTest::newRow("private name, another computer, fresh") << held << qint64(0) << false;
+        QTest::newRow("private name, another computer, a minute old") << held << qint64(60) << true;
+    }
+    void leftoversRemovedOnceSurelyGone()
+    {
+        QFETCH(QString, name);
+        QFETCH(qint64, secondsAgo);
+        QFETCH(bool, removed);
+        const QString master = masterFolder();
+        QVERIFY(putOldBytes(master + "/" + name, "x", secondsAgo));
+        QVERIFY(platform::replaceFile(platform::Folder(master), "Doors.lst", kLines + kMine).ok());
+        QCOMPARE(QFile::exists(master + "/" + name), !removed);
     }
 };
 
