@@ -161,6 +161,11 @@ QString FileFault::reason() const
             + QStringLiteral("The file holds this change; the version it replaced, which may hold the other writer's "
                              "change, is kept beside it as %1.")
                   .arg(detail);
+    case CannotCreate:
+        return QStringLiteral("Quorvel needs the right to create files in the master folder %1 to change it: the lock "
+                              "that keeps the other computers' changes apart is a file made there. Nothing was written. "
+                              "Whoever looks after the folder can give you that right.")
+            .arg(subject);
     case GivenUp:
         return QStringLiteral("You gave up waiting for the other user's change of it, so nothing was written.");
     case InUse: {

@@ -17,6 +17,10 @@
 // kLapseSeconds by the share's clock, or left by a process of this very boot
 // that is gone and not renewed for two renewals, is taken over; any other is
 // waited for, and the fault names its holder and when it was last renewed.
+// A member who may write the folder's files but make none there cannot make
+// a holder file the other machines see: the lock is refused to it
+// (CannotCreate, naming the folder), after any holder there was waited for,
+// judged by the share's time read through the lock file it may write.
 //
 // Anyone sharing the folder can put anything at the lock file's name, so it
 // is reached beneath the folder's handle, opened without following a link

@@ -258,6 +258,14 @@ qint64 shareNow(const Folder &folder)
     return now;
 }
 
+qint64 shareNowByWriting(int fd)
+{
+    char byte = '\n';
+    if (fd < 0 || ::pread(fd, &byte, 1, 0) < 0)
+        return 0;
+    return writtenNow(fd, 0, byte);
+}
+
 int makeWholeFile(const Folder &folder, const QString &name, const QByteArray &text, mode_t mode, FileFault &fault)
 {
     int fd = writtenThenPlaced(folder, name, text, mode, true, fault);
@@ -269,7 +277,7 @@ int makeWholeFile(const Folder &folder, const QString &name, const QByteArray &t
     const bool mayNotMake = fault.error == EACCES || fault.error == EPERM || fault.error == EROFS;
     if (fd < 0 && fault.kind != FileFault::FolderMoved && mayNotMake
         && ::fstatat(folder.fd(), QFile::encodeName(name).constData(), &there, AT_SYMLINK_NOFOLLOW) == 0)
-        fault = {FileFault::Other, EEXIST};
+        fault = {FileFault::NotWritable, EEXIST};
     if (fd >= 0 || !noLinksHere(fault.error))
         return fd;
     // A share that neither links nor moves without replacing: made at its

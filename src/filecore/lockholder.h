@@ -72,6 +72,10 @@ struct LockHolder {
 // file of this writer's own, made beside the others and written now, then
 // removed. 0 when no such file can be made there.
 qint64 shareNow(const Folder &folder);
+// The same, read by writing the first byte of the open file `fd` (a file
+// this user may write where it may make none: a lock file) as it is, or a
+// line end in an empty one. 0 when it cannot be written.
+qint64 shareNowByWriting(int fd);
 
 // A new file `name` in `folder` holding `text`, with the rights `mode`,
 // which appears at its name only whole (written first, then linked there:

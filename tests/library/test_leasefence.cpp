@@ -358,6 +358,59 @@ private slots:
         QVERIFY(platform::replaceFile(platform::Folder(master), "Doors.lst", kLines + kMine).ok());
         QCOMPARE(QFile::exists(master + "/" + name), !removed);
     }
+
+    // A member who may write the lists but not create files in the master
+    // folder cannot make the holder file other computers see: it honours
+    // every holder there, judged by the share's time (read through the lock
+    // file it may write), and writes nothing itself, saying which right it
+    // lacks and naming the folder.
+    void memberWithoutTheRightToCreate_data()
+    {
+        QTest::addColumn<qint64>("holderAge");   // -1: no holder
+        QTest::addColumn<QStringList>("told");
+        QTest::addColumn<QString>("notTold");
+        const QString needs = "needs the right to create files in the master folder %master";
+        QTest::newRow("no holder") << qint64(-1) << QStringList{needs} << QString();
+        QTest::newRow("another computer's live holder")
+            << qint64(0) << QStringList{"It is in use by another user", "which it last renewed just now"} << needs;
+        QTest::newRow("another computer's holder, lapsed 10 minutes ago")
+            << qint64(600) << QStringList{needs} << "lapses 30 seconds after it was last renewed";
+    }
+    void memberWithoutTheRightToCreate()
+    {
+        QFETCH(qint64, holderAge);
+        QFETCH(QStringList, told);
+        QFETCH(QString, notTold);
+        if (::geteuid() != 0)
+            QSKIP("Needs root, to write as a member without the right to create files.");
+        const QString master = masterFolder();
+        QVERIFY(putBytes(master + "/" + platform::FileLock::lockName("Doors.lst"), {}));
+        for (const QString &file : {QStringLiteral("Doors.lst"), platform::FileLock::lockName("Doors.lst")})
+            QVERIFY(QFile::setPermissions(master + "/" + file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                              | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+        QVERIFY(openToOthers(master, false));
+        platform::LockHolder holder = platform::LockHolder::thisProcess();
+        holder.machine = platform::machineTag() == "00000000" ? "11111111" : "00000000";
+        holder.machineName = "ws7";
+        if (holderAge >= 0)
+            QVERIFY(putOldBytes(held(master), holder.text(), holderAge));
+        const bool right = runAsOtherUser([&] {
+            ListFile list = ListFile::ofLibrary(library::MasterFolder(master), "Doors");
+            if (!list.refresh().ok())
+                return false;
+            const library::ListLines lines = list.lines();
+            const ListWrite written = list.add(lines, lines.shownLine(1, View::All), {"/mine/m.dwg"}, 300);
+            const QString message = written.message(list.path());
+            bool said = !written.ok() && (notTold.isEmpty() || !message.contains(QString(notTold).replace("%master", master)));
+            for (const QString &part : told)
+                said = said && message.contains(QString(part).replace("%master", master));
+            if (!said)
+                qWarning("%s", qPrintable(message));
+            return said;
+        });
+        QVERIFY(right);
+        QCOMPARE(fileBytes(master + "/Doors.lst"), kLines);
+    }
 };
 
 int main(int argc, char **argv)
