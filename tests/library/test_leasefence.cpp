@@ -47,6 +47,33 @@ const QByteArray kLines = "/d/a.dwg;A\r\n/d/b.dwg;B\r\n";
 const QByteArray kMine = "/mine/m.dwg;M\r\n", kTheirs = "/theirs/t.dwg;T\r\n";
 const QString kLapseTold = QStringLiteral("another writer took the lock over while this computer did not answer");
 
+// A window on the library Doors of a master folder, as a computer's user
+// shows it, and what became of its last change.
+struct Window {
+    explicit Window(const QString &master) : list(ListFile::ofLibrary(library::MasterFolder(master), QStringLiteral("Doors")))
+    {
+    }
+    // Adds the drawing `path` after the last line shown.
+    void add(const QString &path, const platform::LockWait &wait = {})
+    {
+        const library::ListLines lines = list.lines();
+        result = list.add(lines, lines.shownLine(lines.count(View::All) - 1, View::All), {path}, wait);
+    }
+    // Swaps the first two lines shown.
+    void swap()
+    {
+        const library::ListLines lines = list.lines();
+        result = list.change(lines, ListChange::swapWithNext(lines.shownLine(0, View::All), lines.shownLine(1, View::All)));
+    }
+    QString told() const { return result.message(list.path()); }
+
+    ListFile list;
+    ListWrite result;
+};
+
+// A machine that is not this one, as its holder and temporary files name it.
+QString otherMachine() { return platform::machineTag() == "00000000" ? "11111111" : "00000000"; }
+
 // The other computer's change, made by this test program started again as
 // "--other MASTER OP ARG [ARG]", which sees no byte-range lock of this
 // process: "add PATH" adds a drawing to the library Doors, "rename FROM TO"
@@ -68,14 +95,13 @@ int otherComputerMode(const QStringList &args)
     const library::MasterFolder master(args.value(2));
     const QString op = args.value(3);
     if (op == "add") {
-        ListFile list = ListFile::ofLibrary(master, QStringLiteral("Doors"));
-        if (!list.refresh().ok())
+        Window window(master.path());
+        if (!window.list.refresh().ok())
             return 1;
-        const library::ListLines lines = list.lines();
-        const ListWrite written = list.add(lines, lines.shownLine(lines.count(View::All) - 1, View::All), {args.value(4)}, 2000);
-        if (!written.ok())
-            std::fprintf(stderr, "%s\n", qPrintable(written.message(list.path())));
-        return written.ok() ? 0 : 1;
+        window.add(args.value(4), 2000);
+        if (!window.result.ok())
+            std::fprintf(stderr, "%s\n", qPrintable(window.told()));
+        return window.result.ok() ? 0 : 1;
     }
     const library::LibrariesChange changed = op == "rename" ? library::renameLibrary(master, args.value(4), args.value(5), 2000)
                                                             : library::deleteLibrary(master, args.value(4), 2000);
@@ -158,13 +184,9 @@ private slots:
         QFETCH(bool, stops);
         QFETCH(int, renewals);
         const QString master = masterFolder();
-        ListWrite mine;
-        ListFile list = ListFile::ofLibrary(library::MasterFolder(master), "Doors");
-        QVERIFY(list.refresh().ok());
-        const auto add = [&] {
-            const library::ListLines lines = list.lines();
-            mine = list.add(lines, lines.shownLine(1, View::All), {"/mine/m.dwg"});
-        };
+        Window mine(master);
+        QVERIFY(mine.list.refresh().ok());
+        const auto add = [&] { mine.add("/mine/m.dwg"); };
         bool theirsDone = false;
         const auto theirs = [&] { theirsDone = otherComputer(master, {"add", "/theirs/t.dwg"}); };
         if (stops) {
@@ -175,14 +197,13 @@ private slots:
         }
         QVERIFY(theirsDone);
         if (!stops) {
-            QVERIFY(mine.ok());
+            QVERIFY(mine.result.ok());
             QCOMPARE(fileBytes(master + "/Doors.lst"), kLines + kMine + kTheirs);
             return;
         }
         QCOMPARE(fileBytes(master + "/Doors.lst"), kLines + kTheirs + kMine);
-        QVERIFY(!mine.ok());
-        const QString told = mine.message(list.path());
-        QVERIFY2(told.contains(kLapseTold) && told.contains(list.path()), qPrintable(told));
+        QVERIFY(!mine.result.ok());
+        QVERIFY2(mine.told().contains(kLapseTold) && mine.told().contains(mine.list.path()), qPrintable(mine.told()));
     }
 
     // A whole-file change (a swap) stopped at its rename while the other
@@ -200,23 +221,17 @@ private slots:
     {
         QFETCH(int, exchange);
         const QString master = masterFolder();
-        ListWrite mine;
-        ListFile list = ListFile::ofLibrary(library::MasterFolder(master), "Doors");
-        QVERIFY(list.refresh().ok());
-        const auto swap = [&] {
-            const library::ListLines lines = list.lines();
-            mine = list.change(lines, ListChange::swapWithNext(lines.shownLine(0, View::All), lines.shownLine(1, View::All)));
-        };
+        Window mine(master);
+        QVERIFY(mine.list.refresh().ok());
         bool theirsDone = false;
         Stop stop{[](const seccomp_data &call) { return renamesOnto(call, "Doors.lst"); },
                   [&] { theirsDone = otherComputer(master, {"add", "/theirs/t.dwg"}); }};
         stop.exchange = exchange;
-        QVERIFY(stopped(master, stop, swap));
+        QVERIFY(stopped(master, stop, [&] { mine.swap(); }));
         QVERIFY(theirsDone);
         QCOMPARE(fileBytes(master + "/Doors.lst"), kLines + kTheirs);
-        QVERIFY(!mine.ok());
-        const QString told = mine.message(list.path());
-        QVERIFY2(told.contains(kLapseTold) && told.contains(list.path()), qPrintable(told));
+        QVERIFY(!mine.result.ok());
+        QVERIFY2(mine.told().contains(kLapseTold) && mine.told().contains(mine.list.path()), qPrintable(mine.told()));
         QCOMPARE(QDir(master).entryList(QDir::Files | QDir::Hidden).filter("oors"),
                  QStringList({".doors.lst.lock", "Doors.lst"}));
     }
@@ -245,14 +260,9 @@ private slots:
         QFETCH(QString, after);
         QFETCH(QByteArray, holds);
         const QString master = masterFolder();
-        ListWrite mine;
-        ListFile list = ListFile::ofLibrary(library::MasterFolder(master), "Doors");
-        QVERIFY(list.refresh().ok());
-        const auto write = [&] {
-            const library::ListLines lines = list.lines();
-            mine = adds ? list.add(lines, lines.shownLine(1, View::All), {"/mine/m.dwg"})
-                        : list.change(lines, ListChange::swapWithNext(lines.shownLine(0, View::All), lines.shownLine(1, View::All)));
-        };
+        Window mine(master);
+        QVERIFY(mine.list.refresh().ok());
+        const auto write = [&] { adds ? mine.add("/mine/m.dwg") : mine.swap(); };
         const auto step = [adds](const seccomp_data &call) {
             return adds ? writesTo(call, "Doors.lst") : renamesOnto(call, "Doors.lst");
         };
@@ -262,9 +272,8 @@ private slots:
         QVERIFY(!QFile::exists(master + "/Doors.lst"));
         if (!after.isEmpty())
             QCOMPARE(fileBytes(master + "/" + after), holds);
-        QCOMPARE(mine.outcome(), ListWrite::Unlisted);
-        const QString told = mine.message(list.path());
-        QVERIFY2(told.contains("renamed or deleted by someone else"), qPrintable(told));
+        QCOMPARE(mine.result.outcome(), ListWrite::Unlisted);
+        QVERIFY2(mine.told().contains("renamed or deleted by someone else"), qPrintable(mine.told()));
     }
 
     // A writer stopped past the lapse whose temporary file the other
@@ -273,22 +282,17 @@ private slots:
     void lapseToldAsTheCause()
     {
         const QString master = masterFolder();
-        ListWrite mine;
-        ListFile list = ListFile::ofLibrary(library::MasterFolder(master), "Doors");
-        QVERIFY(list.refresh().ok());
-        const auto swap = [&] {
-            const library::ListLines lines = list.lines();
-            mine = list.change(lines, ListChange::swapWithNext(lines.shownLine(0, View::All), lines.shownLine(1, View::All)));
-        };
+        Window mine(master);
+        QVERIFY(mine.list.refresh().ok());
         bool theirsDone = false;
         QVERIFY(stopped(master, {[](const seccomp_data &call) { return renamesOnto(call, "Doors.lst"); }, [&] {
             for (const QString &temp : QDir(master).entryList(QDir::Files).filter(".ls$"))
                 setFileAge(master + "/" + temp, 60);
             theirsDone = otherComputer(master, {"add", "/theirs/t.dwg"});
-        }}, swap));
+        }}, [&] { mine.swap(); }));
         QVERIFY(theirsDone);
         QCOMPARE(fileBytes(master + "/Doors.lst"), kLines + kTheirs);
-        const QString told = mine.message(list.path());
+        const QString told = mine.told();
         QVERIFY2(told.contains("could not renew its lock file") && told.contains("nothing was written")
                      && !told.contains("removed or replaced by someone else"),
                  qPrintable(told));
@@ -317,7 +321,7 @@ private slots:
         platform::LockHolder holder = platform::LockHolder::thisProcess();
         holder.pid = endedProcess();
         if (!thisBoot)
-            holder.machine = platform::machineTag() == "00000000" ? "11111111" : "00000000";
+            holder.machine = otherMachine();
         QVERIFY(putOldBytes(held(master), holder.text(), secondsAgo));
         const platform::FileFault fault = platform::appendFile(platform::Folder(master), "Doors.lst",
             [](int, const struct stat &, QByteArray &added) {
@@ -341,8 +345,7 @@ private slots:
         QTest::addColumn<qint64>("secondsAgo");
         QTest::addColumn<bool>("removed");
         const QString temp = platform::TempName::hiddenBeside("Doors.lst").writtenBy(platform::machineTag(), endedProcess(), 0x1234abcd);
-        const QString other = platform::machineTag() == "00000000" ? "11111111" : "00000000";
-        const QString held = QStringLiteral(".held.%1-4242.0badcafe").arg(other);
+        const QString held = QStringLiteral(".held.%1-4242.0badcafe").arg(otherMachine());
         QTest::newRow("temporary, this boot, process ended, fresh") << temp << qint64(0) << false;
         QTest::newRow("temporary, this boot, process ended, 11 s") << temp << qint64(11) << true;
         QTest::newRow("private name, another computer, fresh") << held << qint64(0) << false;
@@ -390,18 +393,17 @@ private slots:
                                               | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
         QVERIFY(openToOthers(master, false));
         platform::LockHolder holder = platform::LockHolder::thisProcess();
-        holder.machine = platform::machineTag() == "00000000" ? "11111111" : "00000000";
+        holder.machine = otherMachine();
         holder.machineName = "ws7";
         if (holderAge >= 0)
             QVERIFY(putOldBytes(held(master), holder.text(), holderAge));
         const bool right = runAsOtherUser([&] {
-            ListFile list = ListFile::ofLibrary(library::MasterFolder(master), "Doors");
-            if (!list.refresh().ok())
+            Window member(master);
+            if (!member.list.refresh().ok())
                 return false;
-            const library::ListLines lines = list.lines();
-            const ListWrite written = list.add(lines, lines.shownLine(1, View::All), {"/mine/m.dwg"}, 300);
-            const QString message = written.message(list.path());
-            bool said = !written.ok() && (notTold.isEmpty() || !message.contains(QString(notTold).replace("%master", master)));
+            member.add("/mine/m.dwg", 300);
+            const QString message = member.told();
+            bool said = !member.result.ok() && (notTold.isEmpty() || !message.contains(QString(notTold).replace("%master", master)));
             for (const QString &part : told)
                 said = said && message.contains(QString(part).replace("%master", master));
             if (!said)
