@@ -382,8 +382,13 @@ FileFault renameKeeping(const Written &file, const QByteArray &temp, const struc
     }
     if (::renameat(dir, temp.constData(), dir, target.constData()) != 0) {
         const int error = errno;
-        if (!kept.isEmpty())
+        // A user-space share may have moved the file aside (as it does a
+        // file still open there) before it found the new one gone: the kept
+        // version takes its name again where nothing is there.
+        if (!kept.isEmpty()) {
+            ::linkat(dir, kept.constData(), dir, target.constData(), 0);
             ::unlinkat(dir, kept.constData(), 0);
+        }
         return FileFault::fromErrno(error);
     }
     if (lock.heldThroughout()) {

@@ -16,6 +16,7 @@
 #include "filecore/lockholder.h"
 #include "filecore/machine.h"
 #include "filecore/tempname.h"
+#include "../support/cachedshare.h"
 #include "../support/childprocess.h"
 #include "../support/fileage.h"
 #include "../support/filebytes.h"
@@ -30,6 +31,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <optional>
 
 #include <linux/fs.h>
 #include <sys/stat.h>
@@ -117,10 +119,12 @@ class TestLeaseFence : public QObject {
     QTemporaryDir m_dir;
     int m_n = 0;
 
-    // A new master folder with the library Doors (kLines).
-    QString masterFolder()
+    // A new master folder with the library Doors (kLines), at `folder` or
+    // in a folder of its own.
+    QString masterFolder(QString folder = {})
     {
-        const QString folder = m_dir.filePath(QStringLiteral("master%1").arg(++m_n));
+        if (folder.isEmpty())
+            folder = m_dir.filePath(QStringLiteral("master%1").arg(++m_n));
         QDir().mkpath(folder);
         putBytes(folder + "/Quorvel.ini", "[Library]\r\nlibnum=1\r\nlib1=Doors\r\n");
         putBytes(folder + "/Doors.lst", kLines);
@@ -278,20 +282,33 @@ private slots:
 
     // A writer stopped past the lapse whose temporary file the other
     // computer removed as a dead writer's is told its lock lapsed, the true
-    // cause, not that someone else removed its copy.
+    // cause, not that someone else removed its copy: on this computer, and
+    // through a user-space share (two mounts of one folder), which answers
+    // for a removed file in its own way.
+    void lapseToldAsTheCause_data()
+    {
+        QTest::addColumn<bool>("throughShare");
+        QTest::newRow("one folder") << false;
+        QTest::newRow("two mounts of a user-space share") << true;
+    }
     void lapseToldAsTheCause()
     {
-        const QString master = masterFolder();
+        QFETCH(bool, throughShare);
+        std::optional<CachedShare> share;
+        if (throughShare && !share.emplace().whyNot().isEmpty())
+            QSKIP(qPrintable(share->whyNot()));
+        const QString folder = masterFolder(share ? share->folder() : QString());
+        const QString master = share ? share->mount(0) : folder, other = share ? share->mount(1) : folder;
         Window mine(master);
         QVERIFY(mine.list.refresh().ok());
         bool theirsDone = false;
         QVERIFY(stopped(master, {[](const seccomp_data &call) { return renamesOnto(call, "Doors.lst"); }, [&] {
             for (const QString &temp : QDir(master).entryList(QDir::Files).filter(".ls$"))
                 setFileAge(master + "/" + temp, 60);
-            theirsDone = otherComputer(master, {"add", "/theirs/t.dwg"});
+            theirsDone = otherComputer(other, {"add", "/theirs/t.dwg"});
         }}, [&] { mine.swap(); }));
         QVERIFY(theirsDone);
-        QCOMPARE(fileBytes(master + "/Doors.lst"), kLines + kTheirs);
+        QCOMPARE(fileBytes(folder + "/Doors.lst"), kLines + kTheirs);
         const QString told = mine.told();
         QVERIFY2(told.contains("could not renew its lock file") && told.contains("nothing was written")
                      && !told.contains("removed or replaced by someone else"),
