@@ -95,8 +95,11 @@ using FileAddition = std::function<FileFault(int fd, const struct stat &status, 
 // Adds to the end of the file `name` beneath `folder`, reached and locked as
 // changeFile() reaches and locks it, temporary files of writers surely gone
 // removed first as a change removes them. Only the bytes added are written,
-// and synced, once; a write that fails is cut back off, so the file is
-// whole or as it was. A file with a second name (a hard link) is replaced
+// in one write at the end the file has when it lands (O_APPEND), and synced;
+// a write that fails is cut back off, so the file is whole or as it was.
+// Where the lock lapsed before the write landed, the addition is in the file
+// after whatever another writer added meanwhile, and the fault says so
+// (LapsedWritten). A file with a second name (a hard link) is replaced
 // instead, as changeFile() replaces it, by a new file holding its content and
 // the addition: the other name keeps its bytes. A missing file is not made
 // (Missing). `after`, when given, receives the status of the file written.
