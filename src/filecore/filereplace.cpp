@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -319,6 +320,18 @@ bool stillThere(const Folder &folder, const QByteArray &temp, const struct stat 
         && there.st_ino == made.st_ino;
 }
 
+// Whether the name `name` in `folder` is still the file `made` as it was
+// written, as the share has it now: the same file, of the same size and
+// modification time (another writer may have added to it since).
+bool unchangedThere(const Folder &folder, const QByteArray &name, const struct stat &made)
+{
+    struct statx now {};
+    return ::statx(folder.fd(), name.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &now) == 0
+        && makedev(now.stx_dev_major, now.stx_dev_minor) == made.st_dev && now.stx_ino == made.st_ino
+        && qint64(now.stx_size) == qint64(made.st_size) && now.stx_mtime.tv_sec == made.st_mtim.tv_sec
+        && now.stx_mtime.tv_nsec == made.st_mtim.tv_nsec;
+}
+
 // Writes the new content into an open temporary file: 0, or the errno of
 // what failed.
 using ContentWriter = std::function<int(int fd)>;
@@ -346,8 +359,9 @@ FileFault keptBeside(const Written &file, const QByteArray &kept)
 // Where it lapsed meanwhile (this computer stopped between its check and
 // the exchange, and another writer took the lock over and changed the
 // file), the exchange is made again, back, while the file is still the one
-// this writer put there: the other's version is the file once more. Where
-// the file was changed since, what was exchanged out stays beside it.
+// this writer put there, unchanged: the other's version is the file once
+// more. Where the file was changed since, what was exchanged out stays
+// beside it.
 FileFault checkExchanged(const Written &file, const QByteArray &temp, const struct stat &made, const FileLock &lock)
 {
     const int dir = file.folder.fd();
@@ -356,7 +370,7 @@ FileFault checkExchanged(const Written &file, const QByteArray &temp, const stru
         ::unlinkat(dir, temp.constData(), 0);
         return {};
     }
-    if (stillThere(file.folder, target, made)
+    if (unchangedThere(file.folder, target, made)
         && ::renameat2(dir, temp.constData(), dir, target.constData(), RENAME_EXCHANGE) == 0) {
         ::unlinkat(dir, temp.constData(), 0);
         return {FileFault::LapsedUndone, 0, file.folder.filePath(file.name)};
@@ -396,7 +410,7 @@ FileFault renameKeeping(const Written &file, const QByteArray &temp, const struc
             ::unlinkat(dir, kept.constData(), 0);
         return {};
     }
-    if (!kept.isEmpty() && stillThere(file.folder, target, made)
+    if (!kept.isEmpty() && unchangedThere(file.folder, target, made)
         && ::renameat(dir, kept.constData(), dir, target.constData()) == 0)
         return {FileFault::LapsedUndone, 0, file.folder.filePath(file.name)};
     return keptBeside(file, kept);
@@ -464,7 +478,8 @@ FileFault writeAndReplace(const Written &file, const ContentWriter &write, const
     int error = write(fd);
     if (!error && ::fsync(fd) != 0)
         error = errno;
-    if (::fstat(fd, &made) != 0 && !error)
+    // As the share has it: what it says of the file later is held against this.
+    if (!freshStatus(fd, made) && !error)
         error = errno;
     lock.stopKeepingFresh(fd);
     if (::close(fd) != 0 && !error)

@@ -133,8 +133,9 @@ class TestLeaseFence : public QObject {
     static QString held(const QString &master) { return master + "/" + platform::FileLock::holderName("Doors.lst"); }
 
     // Runs `write` on the list Doors of `master`, stopped at the first call
-    // `stopAt` says is the step; meanwhile its holder file ages past the
-    // lapse and `meanwhile` runs. `renewals` answers the writer's other
+    // `at` says is the step, and after it at the first that `thenAt` (when
+    // given) says is; at the first stop its holder file ages past the lapse,
+    // and at each `meanwhile` runs. `renewals` answers the writer's other
     // writes of its holder file from the stop on (EIO: the share stopped
     // answering this computer), `exchange` a rename that exchanges (EINVAL:
     // a share that has none).
@@ -143,11 +144,11 @@ class TestLeaseFence : public QObject {
         std::function<void()> meanwhile;
         int renewals = 0;
         int exchange = 0;
+        std::function<bool(const seccomp_data &)> thenAt = {};
     };
     bool stopped(const QString &master, const Stop &stop, const std::function<void()> &write)
     {
-        bool reached = false;
-        const QByteArray holder = QFile::encodeName(platform::FileLock::holderName("Doors.lst"));
+        bool reached = false, again = false;
         const bool ran = runWithCallsAnswered({SYS_write, SYS_pwrite64, SYS_renameat, SYS_renameat2}, write,
                                               [&](const seccomp_data &call) {
             if (call.nr == SYS_renameat2 && (call.args[4] & RENAME_EXCHANGE) && stop.exchange)
@@ -158,7 +159,13 @@ class TestLeaseFence : public QObject {
                 stop.meanwhile();
                 return 0;
             }
-            return reached && writesTo(call, holder) ? stop.renewals : 0;
+            if (reached && !again && stop.thenAt && stop.thenAt(call)) {
+                again = true;
+                stop.meanwhile();
+                return 0;
+            }
+            // The renewals of its holder file, whatever its name by then.
+            return reached && call.nr == SYS_pwrite64 ? stop.renewals : 0;
         });
         return ran && reached;
     }
@@ -238,6 +245,41 @@ private slots:
         QVERIFY2(mine.told().contains(kLapseTold) && mine.told().contains(mine.list.path()), qPrintable(mine.told()));
         QCOMPARE(QDir(master).entryList(QDir::Files | QDir::Hidden).filter("oors"),
                  QStringList({".doors.lst.lock", "Doors.lst"}));
+    }
+
+    // A whole-file change stopped at its rename, and again after it, before
+    // it looks at its lock: the other computer adds meanwhile, each time.
+    // The list changed since the rename is left as it is, holding the change
+    // and the second Add; the version it replaced, holding the first, is
+    // kept beside it and named.
+    void changedSinceTheRenameIsKeptBeside_data()
+    {
+        QTest::addColumn<int>("exchange");
+        QTest::newRow("a share with exchange") << 0;
+        QTest::newRow("a share without exchange") << EINVAL;
+    }
+    void changedSinceTheRenameIsKeptBeside()
+    {
+        QFETCH(int, exchange);
+        const QString master = masterFolder();
+        Window mine(master);
+        QVERIFY(mine.list.refresh().ok());
+        int theirsDone = 0;
+        const QByteArray theirs2 = "/theirs/u.dwg;U\r\n";
+        // The rename that is made, and then the renewal of the lock as it is
+        // looked at.
+        Stop stop{[](const seccomp_data &call) { return renamesOnto(call, "Doors.lst"); },
+                  [&] { theirsDone += otherComputer(master, {"add", theirsDone ? "/theirs/u.dwg" : "/theirs/t.dwg"}); }};
+        stop.exchange = exchange;
+        // Its holder file is renewed so (taken over, it has another name by then).
+        stop.thenAt = [](const seccomp_data &call) { return call.nr == SYS_pwrite64; };
+        QVERIFY(stopped(master, stop, [&] { mine.swap(); }));
+        QCOMPARE(theirsDone, 2);
+        QCOMPARE(fileBytes(master + "/Doors.lst"), "/d/b.dwg;B\r\n/d/a.dwg;A\r\n" + theirs2);
+        const QStringList beside = QDir(master).entryList({"Doors.lst.replaced-*"}, QDir::Files);
+        QCOMPARE(beside.size(), 1);
+        QCOMPARE(fileBytes(master + "/" + beside.first()), kLines + kTheirs);
+        QVERIFY2(mine.told().contains(kLapseTold) && mine.told().contains(master + "/" + beside.first()), qPrintable(mine.told()));
     }
 
     // A change stopped at its write while the other computer renames or

@@ -31,10 +31,14 @@
 // What the test answers a call: 0 makes it as asked, an errno refuses it.
 using CallAnswer = std::function<int(const seccomp_data &call)>;
 
-// The file the open descriptor `fd` of this process is, by its path.
+// The file the open descriptor `fd` of this process is, by the path it had
+// (also once removed).
 inline QByteArray openFilePath(__u64 fd)
 {
-    return QFile::encodeName(QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd)));
+    QByteArray path = QFile::encodeName(QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd)));
+    if (path.endsWith(" (deleted)"))
+        path.chop(10);
+    return path;
 }
 
 // Whether `call` writes to the open file named `name` (write, pwrite64).
