@@ -221,65 +221,50 @@ private slots:
     // computer adds: with an exchange, the exchange is undone; without one,
     // the replaced version, kept under a second name, is put back. The
     // other's Add stays, the swap is refused and told, nothing is left
-    // beside the list.
-    void stoppedWholeFileChangeIsUndone_data()
+    // beside the list. Stopped again after the rename, before it looks at
+    // its lock, while the other adds once more: the list, changed since, is
+    // left as it is, holding the swap and the second Add, and the version it
+    // replaced, holding the first, is kept beside it and named.
+    void stoppedWholeFileChange_data()
     {
         QTest::addColumn<int>("exchange");
-        QTest::newRow("a share with exchange") << 0;
-        QTest::newRow("a share without exchange") << EINVAL;
+        QTest::addColumn<bool>("again");
+        QTest::newRow("a share with exchange") << 0 << false;
+        QTest::newRow("a share without exchange") << EINVAL << false;
+        QTest::newRow("a share with exchange, added to again") << 0 << true;
+        QTest::newRow("a share without exchange, added to again") << EINVAL << true;
     }
-    void stoppedWholeFileChangeIsUndone()
+    void stoppedWholeFileChange()
     {
         QFETCH(int, exchange);
-        const QString master = masterFolder();
-        Window mine(master);
-        QVERIFY(mine.list.refresh().ok());
-        bool theirsDone = false;
-        Stop stop{[](const seccomp_data &call) { return renamesOnto(call, "Doors.lst"); },
-                  [&] { theirsDone = otherComputer(master, {"add", "/theirs/t.dwg"}); }};
-        stop.exchange = exchange;
-        QVERIFY(stopped(master, stop, [&] { mine.swap(); }));
-        QVERIFY(theirsDone);
-        QCOMPARE(fileBytes(master + "/Doors.lst"), kLines + kTheirs);
-        QVERIFY(!mine.result.ok());
-        QVERIFY2(mine.told().contains(kLapseTold) && mine.told().contains(mine.list.path()), qPrintable(mine.told()));
-        QCOMPARE(QDir(master).entryList(QDir::Files | QDir::Hidden).filter("oors"),
-                 QStringList({".doors.lst.lock", "Doors.lst"}));
-    }
-
-    // A whole-file change stopped at its rename, and again after it, before
-    // it looks at its lock: the other computer adds meanwhile, each time.
-    // The list changed since the rename is left as it is, holding the change
-    // and the second Add; the version it replaced, holding the first, is
-    // kept beside it and named.
-    void changedSinceTheRenameIsKeptBeside_data()
-    {
-        QTest::addColumn<int>("exchange");
-        QTest::newRow("a share with exchange") << 0;
-        QTest::newRow("a share without exchange") << EINVAL;
-    }
-    void changedSinceTheRenameIsKeptBeside()
-    {
-        QFETCH(int, exchange);
+        QFETCH(bool, again);
         const QString master = masterFolder();
         Window mine(master);
         QVERIFY(mine.list.refresh().ok());
         int theirsDone = 0;
         const QByteArray theirs2 = "/theirs/u.dwg;U\r\n";
-        // The rename that is made, and then the renewal of the lock as it is
-        // looked at.
         Stop stop{[](const seccomp_data &call) { return renamesOnto(call, "Doors.lst"); },
                   [&] { theirsDone += otherComputer(master, {"add", theirsDone ? "/theirs/u.dwg" : "/theirs/t.dwg"}); }};
         stop.exchange = exchange;
-        // Its holder file is renewed so (taken over, it has another name by then).
-        stop.thenAt = [](const seccomp_data &call) { return call.nr == SYS_pwrite64; };
+        // The renewal of its holder file as the lock is looked at (taken
+        // over, the file has another name by then).
+        if (again)
+            stop.thenAt = [](const seccomp_data &call) { return call.nr == SYS_pwrite64; };
         QVERIFY(stopped(master, stop, [&] { mine.swap(); }));
-        QCOMPARE(theirsDone, 2);
-        QCOMPARE(fileBytes(master + "/Doors.lst"), "/d/b.dwg;B\r\n/d/a.dwg;A\r\n" + theirs2);
+        QCOMPARE(theirsDone, again ? 2 : 1);
+        QVERIFY(!mine.result.ok());
+        QVERIFY2(mine.told().contains(kLapseTold) && mine.told().contains(mine.list.path()), qPrintable(mine.told()));
         const QStringList beside = QDir(master).entryList({"Doors.lst.replaced-*"}, QDir::Files);
+        if (!again) {
+            QCOMPARE(fileBytes(master + "/Doors.lst"), kLines + kTheirs);
+            QCOMPARE(QDir(master).entryList(QDir::Files | QDir::Hidden).filter("oors"),
+                     QStringList({".doors.lst.lock", "Doors.lst"}));
+            return;
+        }
+        QCOMPARE(fileBytes(master + "/Doors.lst"), "/d/b.dwg;B\r\n/d/a.dwg;A\r\n" + theirs2);
         QCOMPARE(beside.size(), 1);
         QCOMPARE(fileBytes(master + "/" + beside.first()), kLines + kTheirs);
-        QVERIFY2(mine.told().contains(kLapseTold) && mine.told().contains(master + "/" + beside.first()), qPrintable(mine.told()));
+        QVERIFY2(mine.told().contains(master + "/" + beside.first()), qPrintable(mine.told()));
     }
 
     // A change stopped at its write while the other computer renames or
