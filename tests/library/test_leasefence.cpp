@@ -47,6 +47,7 @@ namespace {
 
 const QByteArray kLines = "/d/a.dwg;A\r\n/d/b.dwg;B\r\n";
 const QByteArray kMine = "/mine/m.dwg;M\r\n", kTheirs = "/theirs/t.dwg;T\r\n";
+const char kNoStops[] = "This system does not let a thread hand its calls to the test (seccomp's user notification).";
 const QString kLapseTold = QStringLiteral("another writer took the lock over while this computer did not answer");
 
 // A window on the library Doors of a master folder, as a computer's user
@@ -118,6 +119,7 @@ class TestLeaseFence : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     int m_n = 0;
+    bool m_stops = false;   // whether a writer's calls can be handed to the test here
 
     // A new master folder with the library Doors (kLines), at `folder` or
     // in a folder of its own.
@@ -175,6 +177,7 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         QVERIFY(openToOthers(m_dir.path(), true));
+        m_stops = runWithCallsAnswered({SYS_renameat2}, [] {}, [](const seccomp_data &) { return 0; });
     }
 
     // An Add stopped at its write, or whose write lasts while the renewals of
@@ -194,6 +197,8 @@ private slots:
     {
         QFETCH(bool, stops);
         QFETCH(int, renewals);
+        if (stops && !m_stops)
+            QSKIP(kNoStops);
         const QString master = masterFolder();
         Window mine(master);
         QVERIFY(mine.list.refresh().ok());
@@ -250,6 +255,8 @@ private slots:
         // over, the file has another name by then).
         if (again)
             stop.thenAt = [](const seccomp_data &call) { return call.nr == SYS_pwrite64; };
+        if (!m_stops)
+            QSKIP(kNoStops);
         QVERIFY(stopped(master, stop, [&] { mine.swap(); }));
         QCOMPARE(theirsDone, again ? 2 : 1);
         QVERIFY(!mine.result.ok());
@@ -298,6 +305,8 @@ private slots:
             return adds ? writesTo(call, "Doors.lst") : renamesOnto(call, "Doors.lst");
         };
         bool theirsDone = false;
+        if (!m_stops)
+            QSKIP(kNoStops);
         QVERIFY(stopped(master, {step, [&] { theirsDone = otherComputer(master, theirs); }}, write));
         QVERIFY(theirsDone);
         QVERIFY(!QFile::exists(master + "/Doors.lst"));
@@ -329,6 +338,8 @@ private slots:
         Window mine(master);
         QVERIFY(mine.list.refresh().ok());
         bool theirsDone = false;
+        if (!m_stops)
+            QSKIP(kNoStops);
         QVERIFY(stopped(master, {[](const seccomp_data &call) { return renamesOnto(call, "Doors.lst"); }, [&] {
             for (const QString &temp : QDir(master).entryList(QDir::Files).filter(".ls$"))
                 setFileAge(master + "/" + temp, 60);
