@@ -96,6 +96,15 @@ QString folderMovedReason(const FileFault &fault)
             .arg(fault.subject, fault.systemText());
     }
 }
+// The first sentence of a change written after its lock lapsed.
+QString lapsedReason(const FileFault &fault)
+{
+    return QStringLiteral("Quorvel could not renew its lock of %1 for more than %2 seconds (the computer was "
+                          "suspended, Quorvel was stopped, or the share did not answer): another writer took the lock "
+                          "over while this computer did not answer. ")
+        .arg(fault.subject)
+        .arg(kLapseSeconds);
+}
 } // namespace
 
 QString FileFault::reason() const
@@ -135,6 +144,28 @@ QString FileFault::reason() const
                               "made to the file as it is now.")
             .arg(subject)
             .arg(kLapseSeconds);
+    case LapsedWritten:
+        return lapsedReason(*this)
+            + QStringLiteral("The change was written after theirs, so nothing of theirs was written over. Please "
+                             "check the file.");
+    case LapsedUndone:
+        return lapsedReason(*this)
+            + QStringLiteral("The change was taken back, so the file is as the other writer left it. Please try "
+                             "again: the change is then made to the file as it is now.");
+    case LapsedKept:
+        if (detail.isEmpty())
+            return lapsedReason(*this)
+                + QStringLiteral("The file holds this change; the version it replaced could not be kept. Please check "
+                                 "the file.");
+        return lapsedReason(*this)
+            + QStringLiteral("The file holds this change; the version it replaced, which may hold the other writer's "
+                             "change, is kept beside it as %1.")
+                  .arg(detail);
+    case CannotCreate:
+        return QStringLiteral("Quorvel needs the right to create files in the master folder %1 to change it: the lock "
+                              "that keeps the other computers' changes apart is a file made there. Nothing was written. "
+                              "Whoever looks after the folder can give you that right.")
+            .arg(subject);
     case GivenUp:
         return QStringLiteral("You gave up waiting for the other user's change of it, so nothing was written.");
     case InUse: {

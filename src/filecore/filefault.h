@@ -28,6 +28,12 @@ struct [[nodiscard]] FileFault {
         TempLost,      // the new copy (`subject`) was removed or replaced while it was written
         HolderLost,    // the lock's holder file (`subject`) went unrenewed and was taken over; or
                        // removed (`error`) while it was made
+        LapsedWritten, // written, but the lock (of the file `subject`) lapsed before: another writer took it
+                       // over while this computer did not answer; an addition landed after theirs
+        LapsedUndone,  // the same, and the replacement was taken back: the file is as the other writer left it
+        LapsedKept,    // the same, and the file holds this change; the version it replaced is kept at `detail`
+        CannotCreate,  // the user may not make files in the folder (`subject`), where the lock's holder
+                       // file must be made for other machines to see: nothing was written
         GivenUp,       // the user gave up waiting for another user's lock: nothing was written
         Other,
     };

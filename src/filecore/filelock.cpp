@@ -248,15 +248,18 @@ std::chrono::milliseconds nextPoll(std::chrono::milliseconds poll)
 }
 
 // The share's clock, read once the first time it is asked (a file made
-// there and written) and run on by this machine's steady clock: its pace is
-// trusted, never its setting.
+// there and written; where this user may make none, the lock file written
+// as it is) and run on by this machine's steady clock: its pace is trusted,
+// never its setting.
 class ShareClock {
 public:
-    explicit ShareClock(const Folder &folder) : m_folder(folder) {}
+    ShareClock(const Folder &folder, int lockFd) : m_folder(folder), m_lockFd(lockFd) {}
     qint64 now()
     {
         if (!m_read) {
             m_at = shareNow(m_folder);
+            if (m_at <= 0)
+                m_at = shareNowByWriting(m_lockFd);
             m_read = Clock::now();
         }
         const auto since = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - *m_read);
@@ -265,25 +268,37 @@ public:
 
 private:
     const Folder &m_folder;
+    const int m_lockFd;
     qint64 m_at = 0;
     std::optional<Clock::time_point> m_read;
 };
 
+// Why a member who may write the folder's files but make none there does
+// not write: its holder file, which other machines must see, cannot be made.
+FileFault cannotCreate(const Folder &folder, int error)
+{
+    return {FileFault::CannotCreate, error, folder.path()};
+}
+
 // Makes the holder file `name` in `folder` for this process, waiting while
-// a live holder has it, until the wait is over; a dead one's place is taken. In a
-// folder where this user may lock but not make files, the change goes on
-// under the byte-range lock alone, as it would have before holder files
-// (`made` is left unset then, and `fd` -1).
-FileFault takeHolder(const Folder &folder, const QString &name, Waiter &waiter, LockHolder &made, int &fd)
+// a live holder has it, until the wait is over; a dead one's place is
+// taken. In a folder where this user may lock and write but not make files,
+// nothing is written (CannotCreate): another machine would not see the
+// lock. A holder there is honoured all the same, judged by the share's time
+// read through the lock file `lockFd`.
+FileFault takeHolder(const Folder &folder, const QString &name, int lockFd, Waiter &waiter, LockHolder &made, int &fd)
 {
     auto poll = std::chrono::milliseconds(1);
-    ShareClock share(folder);
+    ShareClock share(folder, lockFd);
     for (;;) {
         FileFault fault = makeHolderFile(folder, name, made, fd);
         if (fault.ok())
             return {};
-        if (fault.error == EACCES || fault.error == EPERM)
-            return {};
+        // Refused, or a holder there that this user could not have made.
+        const bool mayNotMake = fault.error == EACCES || fault.error == EPERM
+            || (fault.kind == FileFault::NotWritable && fault.error == EEXIST);
+        if (mayNotMake && fault.error != EEXIST)
+            return cannotCreate(folder, fault.error);
         if (fault.error != EEXIST)
             return fault;
         LockHolder holder;
@@ -293,6 +308,8 @@ FileFault takeHolder(const Folder &folder, const QString &name, Waiter &waiter, 
         if (!fault.ok())
             return fault;
         const qint64 now = share.now();
+        if (holder.isDead(now) && mayNotMake)
+            return cannotCreate(folder, EACCES);
         if (holder.isDead(now) && removeDeadHolder(folder, name, holder.file))
             continue;
         if (FileFault over = waiter.pause(poll); !over.ok()) {
@@ -358,7 +375,12 @@ FileLock::FileLock(const Folder &folder, const QString &name, const LockWait &wa
     // the holder file keeps out every other machine's too.
     int holderFd = -1;
     if (m_fault.ok())
-        m_fault = takeHolder(m_folder, m_holderName, waiter, m_holder, holderFd);
+        m_fault = takeHolder(m_folder, m_holderName, fd, waiter, m_holder, holderFd);
+    // Where the file itself cannot be written either, that is what the user
+    // is told: a member who may change nothing there.
+    if (m_fault.kind == FileFault::CannotCreate
+        && ::faccessat(m_folder.fd(), QFile::encodeName(file).constData(), W_OK, AT_EACCESS) != 0)
+        m_fault = {FileFault::NotWritable, EACCES};
     if (holderFd >= 0)
         m_renewal = wait.renewals ? std::make_shared<HolderRenewal>(holderFd, m_holder.text().size(), wait.renewals)
                                   : std::make_shared<HolderRenewal>(holderFd, m_holder.text().size());
@@ -416,6 +438,13 @@ FileFault FileLock::takenOver() const
     if (!m_renewal || !m_renewal->lapsed())
         return {};
     return {FileFault::HolderLost, 0, m_folder.filePath(m_holderName)};
+}
+
+bool FileLock::heldThroughout() const
+{
+    if (m_renewal && m_renewal->lapsed())
+        return false;
+    return !m_holder.file.isSet() || isHolderFile(m_folder, m_holderName, m_holder.file);
 }
 
 void FileLock::keepFresh(int fd) const

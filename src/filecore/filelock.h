@@ -15,8 +15,12 @@
 // linked into place whole, which every machine sees (lockholder.h), and
 // renews it while it holds the lock. A holder file not renewed for
 // kLapseSeconds by the share's clock, or left by a process of this very boot
-// that is gone, is taken over; any other is waited for, and the fault names
-// its holder and when it was last renewed.
+// that is gone and not renewed for two renewals, is taken over; any other is
+// waited for, and the fault names its holder and when it was last renewed.
+// A member who may write the folder's files but make none there cannot make
+// a holder file the other machines see: the lock is refused to it
+// (CannotCreate, naming the folder), after any holder there was waited for,
+// judged by the share's time read through the lock file it may write.
 //
 // Anyone sharing the folder can put anything at the lock file's name, so it
 // is reached beneath the folder's handle, opened without following a link
@@ -111,6 +115,13 @@ public:
     // suspended, the share unreachable), so another writer may have taken
     // it for dead and changed the file since. None when it was only removed.
     FileFault takenOver() const;
+    // Asked after a write made under this lock, which may have landed any
+    // time after stillHeld() said so (this computer stopped between the
+    // two): whether the lock was held all along, its holder file never
+    // unrenewed past the lapse and still this writer's at its name. False
+    // means another writer may have taken the lock over and changed the
+    // file meanwhile.
+    bool heldThroughout() const;
 
     // Keeps the open file `fd` (a temporary file the writer writes under
     // this lock) fresh with the holder file, until stopKeepingFresh(fd),

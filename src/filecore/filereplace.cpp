@@ -3,6 +3,7 @@
 #include "filecore/filestamp.h"
 #include "filecore/readfile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -318,15 +320,150 @@ bool stillThere(const Folder &folder, const QByteArray &temp, const struct stat 
         && there.st_ino == made.st_ino;
 }
 
+// Whether the name `name` in `folder` is still the file `made` as it was
+// written, as the share has it now: the same file, of the same size and
+// modification time (another writer may have added to it since).
+bool unchangedThere(const Folder &folder, const QByteArray &name, const struct stat &made)
+{
+    struct statx now {};
+    return ::statx(folder.fd(), name.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &now) == 0
+        && makedev(now.stx_dev_major, now.stx_dev_minor) == made.st_dev && now.stx_ino == made.st_ino
+        && qint64(now.stx_size) == qint64(made.st_size) && now.stx_mtime.tv_sec == made.st_mtim.tv_sec
+        && now.stx_mtime.tv_nsec == made.st_mtim.tv_nsec;
+}
+
 // Writes the new content into an open temporary file: 0, or the errno of
 // what failed.
 using ContentWriter = std::function<int(int fd)>;
 
-// Writes a new temporary file by `write` and renames it over `name`, while
-// the lock is still the lock. `relock` is set, and nothing replaced,
-// when the lock went away meanwhile. A temporary file that someone else
-// removed or replaced meanwhile fails the write (TempLost): nothing is
-// renamed, and nothing of theirs removed.
+// A file system that cannot exchange two names (renameat2(RENAME_EXCHANGE)):
+// many network and user-space shares.
+bool noExchangeHere(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
+
+// The kept version `kept` (a name in the folder), left beside the file
+// whose change went on after its lock lapsed, under a name of its own that
+// no writer removes as a temporary file; the fault names it.
+FileFault keptBeside(const Written &file, const QByteArray &kept)
+{
+    const QString path = file.folder.filePath(file.name);
+    if (kept.isEmpty())
+        return {FileFault::LapsedKept, 0, path};
+    const QString lasting = file.name + QDateTime::currentDateTime().toString(QStringLiteral(".'replaced'-yyyyMMdd-hhmmss"));
+    const int dir = file.folder.fd();
+    const bool renamed = ::renameat2(dir, kept.constData(), dir, encoded(lasting).constData(), RENAME_NOREPLACE) == 0;
+    return {FileFault::LapsedKept, 0, path, file.folder.filePath(renamed ? lasting : QFile::decodeName(kept))};
+}
+
+// After an exchange of the new file `made`, at `temp`, with the old one at
+// `file`: the old one, now at `temp`, goes while the lock held all along.
+// Where it lapsed meanwhile (this computer stopped between its check and
+// the exchange, and another writer took the lock over and changed the
+// file), the exchange is made again, back, while the file is still the one
+// this writer put there, unchanged: the other's version is the file once
+// more. Where the file was changed since, what was exchanged out stays
+// beside it.
+FileFault checkExchanged(const Written &file, const QByteArray &temp, const struct stat &made, const FileLock &lock)
+{
+    const int dir = file.folder.fd();
+    const QByteArray target = encoded(file.name);
+    if (lock.heldThroughout()) {
+        ::unlinkat(dir, temp.constData(), 0);
+        return {};
+    }
+    if (unchangedThere(file.folder, target, made)
+        && ::renameat2(dir, temp.constData(), dir, target.constData(), RENAME_EXCHANGE) == 0) {
+        ::unlinkat(dir, temp.constData(), 0);
+        return {FileFault::LapsedUndone, 0, file.folder.filePath(file.name)};
+    }
+    return keptBeside(file, temp);
+}
+
+// Renames the new file `made`, at `temp`, over `file` where the share has
+// no exchange: the version it replaces is kept under a second name first,
+// put back after the rename where the lock lapsed meanwhile and nothing
+// changed the file since, or else left beside it and named. A share
+// without hard links keeps nothing.
+FileFault renameKeeping(const Written &file, const QByteArray &temp, const struct stat &made, const TempName &name,
+                        const FileLock &lock)
+{
+    const int dir = file.folder.fd();
+    const QByteArray target = encoded(file.name);
+    QByteArray kept = encoded(name.keptNow());
+    if (::linkat(dir, target.constData(), dir, kept.constData(), 0) != 0) {
+        if (errno == ENOENT)
+            return {FileFault::Missing, ENOENT};
+        kept.clear();
+    }
+    if (::renameat(dir, temp.constData(), dir, target.constData()) != 0) {
+        const int error = errno;
+        // A user-space share may have moved the file aside (as it does a
+        // file still open there) before it found the new one gone: the kept
+        // version takes its name again where nothing is there.
+        if (!kept.isEmpty()) {
+            ::linkat(dir, kept.constData(), dir, target.constData(), 0);
+            ::unlinkat(dir, kept.constData(), 0);
+        }
+        return FileFault::fromErrno(error);
+    }
+    if (lock.heldThroughout()) {
+        if (!kept.isEmpty())
+            ::unlinkat(dir, kept.constData(), 0);
+        return {};
+    }
+    if (!kept.isEmpty() && unchangedThere(file.folder, target, made)
+        && ::renameat(dir, kept.constData(), dir, target.constData()) == 0)
+        return {FileFault::LapsedUndone, 0, file.folder.filePath(file.name)};
+    return keptBeside(file, kept);
+}
+
+// Puts the new file `made`, at `temp`, in the place of `file`, and checks
+// after it that the lock held all along (no lease keeps a stopped computer
+// from writing once its lock lapsed): an exchange where the share has one,
+// else a rename that keeps the replaced version. A file that is not there
+// (a new one) is made only where nothing is at its name; `relock` is set
+// where something is by now.
+FileFault putInPlace(const Written &file, const QByteArray &temp, const struct stat &made, bool replaces,
+                     const TempName &name, const FileLock &lock, bool &relock)
+{
+    const int dir = file.folder.fd();
+    const QByteArray target = encoded(file.name);
+    if (!replaces) {
+        if (::renameat2(dir, temp.constData(), dir, target.constData(), RENAME_NOREPLACE) != 0) {
+            if (errno == EEXIST) {
+                relock = true;
+                return {};
+            }
+            if (!noExchangeHere(errno) || ::renameat(dir, temp.constData(), dir, target.constData()) != 0)
+                return FileFault::fromErrno(errno);
+        }
+        return lock.heldThroughout() ? FileFault{} : FileFault{FileFault::LapsedWritten, 0, file.folder.filePath(file.name)};
+    }
+    if (::renameat2(dir, temp.constData(), dir, target.constData(), RENAME_EXCHANGE) == 0)
+        return checkExchanged(file, temp, made, lock);
+    // Gone meanwhile: renamed or deleted with its library by another
+    // writer, and not made again here.
+    if (errno == ENOENT && stillThere(file.folder, temp, made))
+        return {FileFault::Missing, ENOENT};
+    if (!noExchangeHere(errno))
+        return FileFault::fromErrno(errno);
+    return renameKeeping(file, temp, made, name, lock);
+}
+
+// Why the lock went, where it went for having lapsed: the true cause of
+// what else the writer found (its temporary file removed as a dead
+// writer's); else `found`.
+FileFault lapsedOr(const FileLock &lock, const FileFault &found)
+{
+    const FileFault takenOver = lock.takenOver();
+    return takenOver.ok() ? found : takenOver;
+}
+
+// Writes a new temporary file by `write` and puts it in the place of
+// `name`, while the lock is still the lock (putInPlace()). `relock` is
+// set, and nothing replaced, when the lock went away meanwhile. A temporary
+// file that someone else removed or replaced meanwhile fails the write
+// (TempLost, or HolderLost where the lock lapsed and its taker removed it):
+// nothing is renamed, and nothing of theirs removed.
 FileFault writeAndReplace(const Written &file, const ContentWriter &write, const Stored *old, const TempName &name,
                           const FileLock &lock, bool &relock)
 {
@@ -341,7 +478,8 @@ FileFault writeAndReplace(const Written &file, const ContentWriter &write, const
     int error = write(fd);
     if (!error && ::fsync(fd) != 0)
         error = errno;
-    if (::fstat(fd, &made) != 0 && !error)
+    // As the share has it: what it says of the file later is held against this.
+    if (!freshStatus(fd, made) && !error)
         error = errno;
     lock.stopKeepingFresh(fd);
     if (::close(fd) != 0 && !error)
@@ -355,14 +493,19 @@ FileFault writeAndReplace(const Written &file, const ContentWriter &write, const
     const FileFault lost{FileFault::TempLost, ENOENT, file.folder.filePath(QFile::decodeName(temp))};
     // What a share answers a write to a file another machine removed.
     if ((error == ENOENT || error == ESTALE) && !stillThere(file.folder, temp, made))
-        return lost;
+        return lapsedOr(lock, lost);
     if (fault.ok() && !relock && !stillThere(file.folder, temp, made))
-        return lost;
-    if (fault.ok() && !relock && ::renameat(dir, temp.constData(), dir, encoded(file.name).constData()) != 0)
-        fault = errno == ENOENT ? lost : FileFault::fromErrno(errno);
+        return lapsedOr(lock, lost);
+    if (fault.ok() && !relock) {
+        fault = putInPlace(file, temp, made, old != nullptr, name, lock, relock);
+        if (fault.kind == FileFault::NoFolder && !stillThere(file.folder, temp, made))
+            return lapsedOr(lock, lost);
+    }
     if (!fault.ok() || relock) {
         if (stillThere(file.folder, temp, made))
             ::unlinkat(dir, temp.constData(), 0);
+        if (fault.kind == FileFault::LapsedUndone || fault.kind == FileFault::LapsedKept)
+            syncFolder(file.folder);
         return fault;
     }
     syncFolder(file.folder);
@@ -430,15 +573,21 @@ FileFault appendAsReplace(const Written &file, const QByteArray &added, const Te
     }, name, lock, relock);
 }
 
-// Writes `added` at the end of the open file `fd`, whose size was `size`:
-// synced, or cut back to `size`.
-FileFault writeAtEnd(int fd, qint64 size, const QByteArray &added)
+// Adds `added` to the end of the open file `fd`, opened to add at its end
+// (O_APPEND): where the end is when the write lands, in one write, so an
+// addition that lands late (this computer stopped after its lock was
+// checked) lands after another writer's, never over it. Synced; a write that
+// fails is cut back off while nothing follows it, so the file is whole.
+FileFault addAtEnd(int fd, const QByteArray &added)
 {
-    if (::lseek(fd, off_t(size), SEEK_SET) >= 0 && writeAll(fd, added) && ::fsync(fd) == 0)
+    const ssize_t n = ::write(fd, added.constData(), size_t(added.size()));
+    if (n == added.size() && ::fsync(fd) == 0)
         return {};
-    const FileFault fault = FileFault::fromErrno(errno);
+    const FileFault fault = FileFault::fromErrno(n >= 0 && n < added.size() ? ENOSPC : errno);
     // Whole or not at all: no half line is left for the next addition to join.
-    if (::ftruncate(fd, off_t(size)) != 0)
+    struct stat now {};
+    const off_t end = n > 0 ? ::lseek(fd, 0, SEEK_CUR) : -1;
+    if (end >= n && freshStatus(fd, now) && now.st_size == end && ::ftruncate(fd, end - n) != 0)
         return FileFault::fromErrno(errno);
     return fault;
 }
@@ -452,7 +601,7 @@ FileFault appendLocked(const Written &file, const FileAddition &add, const TempN
         return fault.error == ENOENT ? FileFault{FileFault::Missing, ENOENT} : fault;
     FileFault fault;
     Stored open;   // only its descriptor and status: nothing is read here
-    open.fd = file.folder.openBeneath(file.name, O_RDWR | O_NOFOLLOW, 0, fault);
+    open.fd = file.folder.openBeneath(file.name, O_RDWR | O_APPEND | O_NOFOLLOW, 0, fault);
     if (open.fd < 0)
         return fault.kind == FileFault::FolderMoved ? fault : FileFault::fromErrno(fault.error, fault.error == ENOENT);
     const int fd = open.fd;
@@ -471,7 +620,10 @@ FileFault appendLocked(const Written &file, const FileAddition &add, const TempN
         relock = takenOver.ok();
         return takenOver;
     }
-    if (status.st_nlink > 1) {
+    // A second name that a writer keeps while it replaces the file is no
+    // one's other name for it: the addition is made in place all the same,
+    // so that it is in the version that writer puts back.
+    if (qint64(status.st_nlink) > 1 + keptNames(file.folder, name, status)) {
         fault = appendAsReplace(file, added, name, lock, relock);
         if (fault.ok() && after && ::fstatat(file.folder.fd(), encoded(file.name).constData(), after, AT_SYMLINK_NOFOLLOW) != 0)
             *after = {};
@@ -479,9 +631,13 @@ FileFault appendLocked(const Written &file, const FileAddition &add, const TempN
     }
     if (fault = file.folder.stillAtItsPath(); !fault.ok())
         return fault;
-    if (fault = writeAtEnd(fd, qint64(status.st_size), added); fault.ok() && after)
+    if (fault = addAtEnd(fd, added); !fault.ok())
+        return fault;
+    if (after)
         freshStatus(fd, *after);
-    return fault;
+    if (!lock.heldThroughout())
+        return {FileFault::LapsedWritten, 0, file.folder.filePath(file.name)};
+    return {};
 }
 
 // One step of a writer, on the file `name` stands for beneath `folder`,

@@ -31,7 +31,19 @@
 // - two writers on machines whose byte-range locks do not meet (a share that
 //   does not pass them on) still never hold a file's lock at once
 //   (filelock.h), and a writer removes only the temporary files of writers
-//   surely gone, never one that another may be writing.
+//   surely gone, never one that another may be writing;
+// - no lease keeps a writer stopped between its last check of its lock and
+//   its write (a suspended computer, a share that stopped answering it) from
+//   writing after another took its lapsed lock over, so a write is made safe
+//   to land late and checked after: an addition lands at the file's end as
+//   it is then (O_APPEND), in one write, after the other's; a replacement is
+//   an exchange of the two names where the file system has one, taken back
+//   when the lock lapsed meanwhile, and elsewhere a rename that keeps the
+//   replaced version under a second name until the check, put back or left
+//   beside the file and named. A lapse is said (LapsedWritten, LapsedUndone,
+//   LapsedKept), never taken for success. Where the file system has no
+//   exchange, another's whole-file change made in the instant between the
+//   check and the rename is found and told, but not kept.
 #include "filecore/filefault.h"
 #include "filecore/filelock.h"
 #include "filecore/filesplice.h"
@@ -60,8 +72,8 @@ using FileEdit = std::function<FileFault(QByteArray &content, bool exists)>;
 // file in a subfolder). A file that is there but cannot be read, is
 // read-only, or is not a plain file is left as it is and the fault says why;
 // so is a file whose group the new one could not be given. Temporary files
-// of the same file whose writers are surely gone (killed on this machine, or
-// a day old) are removed first; no other. When the lock was removed or
+// of the same file whose writers are surely gone (tempname.h) are removed
+// first; no other. When the lock was removed or
 // replaced while held, the lock is taken again and the file read again, and
 // `edit` is called once more. When its own temporary file was removed or
 // replaced meanwhile, nothing is renamed or removed and the fault says so
@@ -83,8 +95,11 @@ using FileAddition = std::function<FileFault(int fd, const struct stat &status, 
 // Adds to the end of the file `name` beneath `folder`, reached and locked as
 // changeFile() reaches and locks it, temporary files of writers surely gone
 // removed first as a change removes them. Only the bytes added are written,
-// and synced, once; a write that fails is cut back off, so the file is
-// whole or as it was. A file with a second name (a hard link) is replaced
+// in one write at the end the file has when it lands (O_APPEND), and synced;
+// a write that fails is cut back off, so the file is whole or as it was.
+// Where the lock lapsed before the write landed, the addition is in the file
+// after whatever another writer added meanwhile, and the fault says so
+// (LapsedWritten). A file with a second name (a hard link) is replaced
 // instead, as changeFile() replaces it, by a new file holding its content and
 // the addition: the other name keeps its bytes. A missing file is not made
 // (Missing). `after`, when given, receives the status of the file written.

@@ -9,5 +9,11 @@ namespace platform {
 
 constexpr qint64 kLapseSeconds = 30;
 constexpr int kRenewMs = 5000;
+// A writer of this very boot whose process has ended is gone once its files
+// have also gone unrenewed this long: two renewals. A running clone of this
+// boot (a live snapshot restored twice) has the same machine, boot and
+// process numbers, and renews its files; a crashed writer's are free within
+// this.
+constexpr qint64 kOwnLapseSeconds = 2 * kRenewMs / 1000;
 
 } // namespace platform

@@ -204,9 +204,16 @@ bool LockHolder::isThisBoot() const
 
 bool LockHolder::isDead(qint64 now) const
 {
-    if (now > 0 && now - renewed > kLapseSeconds)
+    // The share's now, as a writer reads it, is whole seconds run on from
+    // one reading: it lags the share's own clock by a few seconds at most.
+    // A holder dated further ahead was renewed by no clock of the share's
+    // (its time set by hand, or by a tool): it is taken as not renewed.
+    constexpr qint64 kReadingLag = 5;
+    if (now > 0 && (now - renewed > kLapseSeconds || renewed - now > kReadingLag))
         return true;
-    if (!isThisBoot() || pid <= 0)
+    // Of this very boot, its process gone, and unrenewed for two renewals
+    // too: a running clone of this boot has the same numbers and renews.
+    if (!isThisBoot() || pid <= 0 || now <= 0 || now - renewed <= kOwnLapseSeconds)
         return false;
     if (processGone(pid))
         return true;
@@ -251,6 +258,14 @@ qint64 shareNow(const Folder &folder)
     return now;
 }
 
+qint64 shareNowByWriting(int fd)
+{
+    char byte = '\n';
+    if (fd < 0 || ::pread(fd, &byte, 1, 0) < 0)
+        return 0;
+    return writtenNow(fd, 0, byte);
+}
+
 int makeWholeFile(const Folder &folder, const QString &name, const QByteArray &text, mode_t mode, FileFault &fault)
 {
     int fd = writtenThenPlaced(folder, name, text, mode, true, fault);
@@ -262,7 +277,7 @@ int makeWholeFile(const Folder &folder, const QString &name, const QByteArray &t
     const bool mayNotMake = fault.error == EACCES || fault.error == EPERM || fault.error == EROFS;
     if (fd < 0 && fault.kind != FileFault::FolderMoved && mayNotMake
         && ::fstatat(folder.fd(), QFile::encodeName(name).constData(), &there, AT_SYMLINK_NOFOLLOW) == 0)
-        fault = {FileFault::Other, EEXIST};
+        fault = {FileFault::NotWritable, EEXIST};
     if (fd >= 0 || !noLinksHere(fault.error))
         return fd;
     // A share that neither links nor moves without replacing: made at its

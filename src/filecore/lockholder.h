@@ -10,7 +10,8 @@
 // writer renews the file every few seconds while it holds the lock, and one
 // not renewed for kLapseSeconds, by the share's own clock (the time the
 // share gives a file written now), is dead. One made in this very boot
-// (machine.h) by a process that has ended is dead at once. Nothing else
+// (machine.h) by a process that has ended is dead once it has gone
+// unrenewed for two renewals: a running clone of this boot has its numbers. Nothing else
 // decides: a host name, a machine id alone or this machine's clock prove
 // nothing of another writer, since clones share them and clocks drift.
 #include "filecore/filefault.h"
@@ -58,8 +59,9 @@ struct LockHolder {
     bool isThisBoot() const;
     // Surely gone at `now` (seconds since the epoch by the share's clock, 0
     // when that could not be read): not renewed for longer than
-    // kLapseSeconds; or a process of this very boot that no longer runs, or
-    // whose number another process was given since.
+    // kLapseSeconds, or dated ahead of the share's now; or a process of this
+    // very boot that no longer runs, or whose number another process was
+    // given since, and not renewed for kOwnLapseSeconds either.
     bool isDead(qint64 now) const;
     // Who holds the lock and when it was last renewed, as sentences for a
     // message; `path` is the holder file's path.
@@ -70,6 +72,10 @@ struct LockHolder {
 // file of this writer's own, made beside the others and written now, then
 // removed. 0 when no such file can be made there.
 qint64 shareNow(const Folder &folder);
+// The same, read by writing the first byte of the open file `fd` (a file
+// this user may write where it may make none: a lock file) as it is, or a
+// line end in an empty one. 0 when it cannot be written.
+qint64 shareNowByWriting(int fd);
 
 // A new file `name` in `folder` holding `text`, with the rights `mode`,
 // which appears at its name only whole (written first, then linked there:

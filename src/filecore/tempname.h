@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <sys/stat.h>
+
 namespace platform {
 
 // The temporary files of one file's rewrites, beside it:
@@ -24,6 +26,10 @@ struct TempName {
     QString writtenBy(const QString &machine, qint64 pid, quint32 random) const;
     // A new name for this process's next temporary file.
     QString madeNow() const;
+    // A new name under which this process keeps the version of the file it
+    // replaces, a second name of that file, until it knows that its lock
+    // held while it replaced it: `stem`.<machine>-<pid>.<random>.kept.
+    QString keptNow() const;
 };
 // The temporary files of a file, given the name of the file really written
 // (the target of a link) in its own folder; the stem is a name in that
@@ -34,6 +40,15 @@ using TempNaming = TempName (*)(const QString &file);
 // `name` whose writers are surely gone (killed in this very boot, or left
 // unwritten for longer than a live writer lets one be, by `now`, the
 // folder's clock), and no other.
+// The kept versions (TempName::keptNow()) of writers surely gone are removed
+// too: made in this very boot by a process that no longer runs, or linked
+// more than a day ago.
 void removeStaleTemps(const Folder &folder, const TempName &name, qint64 now);
+
+// How many names of the file `status` in `folder` are versions that
+// writers keep of `name` while they replace it: names that are nobody's
+// second name of the file, and go once the replacement is known to be
+// whole.
+int keptNames(const Folder &folder, const TempName &name, const struct stat &status);
 
 } // namespace platform

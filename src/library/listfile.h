@@ -234,8 +234,10 @@ public:
         Done,
         Changed,    // the file is no longer the version shown: nothing written
         Missing,    // the file is gone: nothing written
-        Unlisted,   // the library index no longer names the list: nothing written
-        Failed,     // the change could not be made: the file is as it was; why() says what happened
+        Unlisted,   // the library index no longer names the list: nothing written, or, where its lock
+                    // lapsed while it was written, written to the list as it was (why() says)
+        Failed,     // the change could not be made: the file is as it was, or, where its lock lapsed
+                    // while it was written, as why() says
     };
     ListWrite(Outcome outcome = Done, platform::FileFault why = {}) : m_outcome(outcome), m_why(std::move(why)) {}
 

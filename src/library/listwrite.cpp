@@ -14,6 +14,15 @@
 #include <unistd.h>
 
 namespace library {
+namespace {
+// A change written after its lock lapsed (platform::FileFault says what
+// the file holds).
+bool isLapse(const platform::FileFault &why)
+{
+    using platform::FileFault;
+    return why.kind == FileFault::LapsedWritten || why.kind == FileFault::LapsedUndone || why.kind == FileFault::LapsedKept;
+}
+} // namespace
 
 QString ListWrite::message(const QString &listFile) const
 {
@@ -25,16 +34,27 @@ QString ListWrite::message(const QString &listFile) const
     case Missing:
         return QStringLiteral("The library list file is missing:\r\n%1").arg(listFile);
     case Unlisted:
+        if (isLapse(m_why))
+            return QStringLiteral("The library was renamed or deleted by someone else while this computer did not "
+                                  "answer:\r\n%1\r\nThe change was written after its lock lapsed, to the list as it "
+                                  "was: it went with the list, to the library's new name or nowhere. The library "
+                                  "names have been read again.").arg(listFile);
         return QStringLiteral("The library was renamed or deleted by someone else:\r\n%1\r\n"
                               "Nothing was written. The library names have been read again.").arg(listFile);
     case Failed:
         break;
     }
-    QStringList text{QStringLiteral("The library list could not be written:"), listFile};
+    using platform::FileFault;
+    // Written after its lock lapsed: the reason says what the file holds.
+    const bool lapsed = isLapse(m_why);
+    const bool written = lapsed && m_why.kind != FileFault::LapsedUndone;
+    QStringList text{written ? QStringLiteral("The library list was written after its lock lapsed:")
+                             : QStringLiteral("The library list could not be written:"),
+                     listFile};
     if (!m_why.ok())
         text << m_why.reason();
     // The reason of a list that could not be read says so itself.
-    if (m_why.kind != platform::FileFault::Unreadable)
+    if (m_why.kind != FileFault::Unreadable && !lapsed)
         text << QStringLiteral("It is unchanged.");
     return text.join(QStringLiteral("\r\n"));
 }
@@ -163,6 +183,10 @@ ListWrite ListFile::change(const ListLines &shownLines, const ListChange &change
 // or renamed with its library, and neither is made again.
 ListWrite ListFile::writeRefused(const platform::FileFault &fault) const
 {
+    // Written after its lock lapsed, while another writer renamed or deleted
+    // the library: the list written to is no longer the library's.
+    if (isLapse(fault) && !stillListed())
+        return {ListWrite::Unlisted, fault};
     if (fault.kind != platform::FileFault::Missing)
         return {ListWrite::Failed, fault};
     return stillListed() ? ListWrite(ListWrite::Missing) : ListWrite(ListWrite::Unlisted);

@@ -13,6 +13,7 @@
 #include "platform/profile.h"
 #include "filecore/textfile.h"
 #include "../support/childprocess.h"
+#include "../support/fileage.h"
 #include "../support/filebytes.h"
 #include "../support/filesizelimit.h"
 #include "../support/lockfilter.h"
@@ -810,6 +811,8 @@ void TestLibFiles::killedRewriteLeavesOldOrNew()
         QVERIFY(child.says("locked"));
         ::kill(pid_t(child.process.processId()), SIGKILL);
         QVERIFY(child.process.waitForFinished(60000));
+        // Two renewals later: the killed writer's lock is surely its own.
+        QVERIFY(ageFolder(folder("killed"), 11));
         const QByteArray now = fileBytes(file);
         QVERIFY2(now == a || now == b, qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(now.size())));
     }
@@ -838,7 +841,8 @@ void TestLibFiles::failedWriteKeepsTheOldList()
 
 // A rewrite killed half-way leaves its ".ls$" file; the next write of that
 // list, a rewrite or an addition, removes it once its writer is surely gone
-// (a process of this machine that has ended, or a day old), and leaves
+// (a process of this machine that has ended and left it unrenewed for two
+// renewals, or a day old), and leaves
 // alone those of writers that may still be writing (another machine's,
 // whose locks this one may not see) and every other list's, the lists
 // whose names begin with this one's among them.
@@ -864,9 +868,10 @@ void TestLibFiles::temporariesRemovedOnlyWhenSurelyDead()
         QString name;
         bool old;
         bool removed;
+        qint64 age = 0;   // seconds, when not old
     };
     const QList<Planted> planted{
-        {tempOf("Doors", here, ended), false, true},              // this machine, its writer ended
+        {tempOf("Doors", here, ended), false, true, 11},          // this machine, its writer ended
         {tempOf("Doors", here, ::getpid()), false, false},        // this machine, its writer running
         {tempOf("Doors", there, ended), false, false},            // another machine: it may be running there
         {tempOf("Doors", there, ::getpid() + 1), true, true},     // another machine's, a day old
@@ -877,7 +882,7 @@ void TestLibFiles::temporariesRemovedOnlyWhenSurelyDead()
         {"Doors.old.ls$", true, false},                           // no rewrite file at all
     };
     for (const Planted &p : planted)
-        QVERIFY(putOldBytes(lists + "/" + p.name, "half", p.old ? 2 * 24 * 3600 : 0));
+        QVERIFY(putOldBytes(lists + "/" + p.name, "half", p.old ? 2 * 24 * 3600 : p.age));
     const ListWrite written = adding ? addNow(file, {"/d/b.dwg"}) : changeNow(file, relabelling(0, "B"));
     QCOMPARE(written.outcome(), ListWrite::Done);
     for (const Planted &p : planted)

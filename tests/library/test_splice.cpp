@@ -6,6 +6,7 @@
 #include "library/listchange.h"
 #include "library/listfile.h"
 #include "../support/childprocess.h"
+#include "../support/fileage.h"
 #include "../support/filebytes.h"
 #include "../support/lockfilter.h"
 
@@ -236,6 +237,8 @@ void TestSplice::aWriterKilledHalfWayLeavesTheListWhole()
     QCOMPARE(fileBytes(file), before);
     QCOMPARE(QDir(folder).entryList({"*.ls$"}, QDir::Files | QDir::Hidden).size(), 1);
 
+    // Two renewals later: the killed writer's lock and file are surely its own.
+    QVERIFY(ageFolder(folder, 11));
     QCOMPARE(changeNow(file, QStringLiteral("remove 10000")).outcome(), ListWrite::Done);
     QCOMPARE(fileBytes(file), numberedLines(0, 10000, "\r\n") + numberedLines(10001, 20000, "\r\n"));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({".killed.lst.lock", "killed.lst"}));

@@ -357,8 +357,8 @@ private slots:
 
     // A write killed half-way leaves its temporary file; the next write of
     // that file clears it away once its writer is surely gone (a process of
-    // this machine that has ended; an earlier version's, which names no
-    // machine, a day old), and only its own kind.
+    // this machine that has ended, unrenewed for two renewals; an earlier
+    // version's, which names no machine, a day old), and only its own kind.
     void staleTemporaryFilesAreRemoved()
     {
         const qint64 ended = endedProcess();
@@ -368,7 +368,7 @@ private slots:
         const QStringList stale = QStringList{ours} + earlier;
         const QStringList others = {other, ".Quorvel.ini.bak", "Quorvel.ini.4242.tmp"};
         for (const QString &name : stale + others)
-            QVERIFY(putOldBytes(dir.filePath(name), "half", earlier.contains(name) ? 2 * 24 * 3600 : 0));
+            QVERIFY(putOldBytes(dir.filePath(name), "half", earlier.contains(name) ? 2 * 24 * 3600 : name == ours ? 11 : 0));
         QVERIFY(WritePrivateProfileString("a", "k", "1", ini()));
         for (const QString &name : stale)
             QVERIFY2(!QFile::exists(dir.filePath(name)), qPrintable(name));

@@ -549,7 +549,9 @@ private slots:
     // A lock's holder file is taken over only when it is surely dead: not
     // renewed for longer than a live writer lets it go (by the share's
     // clock: the folder's own file times), or made in this very boot by a
-    // process that has ended or whose number a later process was given.
+    // process that has ended or whose number a later process was given, and
+    // not renewed for two renewals either (a running clone of this boot has
+    // the same numbers).
     // Otherwise the change waits, and is refused naming the holder and when
     // it last renewed its lock; a process of this boot is named by its
     // number alone, since it may be any program that was given it. A holder
@@ -565,8 +567,9 @@ private slots:
                                   "its lock file %held lapses 30 seconds after it was last renewed"};
         const QStringList nobody{"Its lock file %held does not say who holds it",
                                  "the file can be changed 30 seconds after that"};
-        QTest::newRow("this boot, process ended") << "ended" << 0 << QStringList();
-        QTest::newRow("this boot, number given to a later process") << "reused" << 0 << QStringList();
+        QTest::newRow("this boot, process ended") << "ended" << 11 << QStringList();
+        QTest::newRow("this boot, process ended, renewed just now: a running clone's") << "ended" << 0 << thisComputer;
+        QTest::newRow("this boot, number given to a later process") << "reused" << 11 << QStringList();
         QTest::newRow("this boot, running") << "running" << 0 << thisComputer;
         QTest::newRow("this boot, running, not renewed for a minute") << "running" << 60 << QStringList();
         QTest::newRow("this boot, another user's process now, no start recorded") << "no start" << 0 << thisComputer;
@@ -914,7 +917,7 @@ private slots:
     }
 
     // A writer of this machine killed while it holds a lock is known as
-    // dead at once after the host name changed (without a machine id,
+    // dead two renewals later after the host name changed (without a machine id,
     // which earlier versions then named the machine by): it is of this very
     // boot, and not another computer.
     void ownDeadHolderKnownAfterHostNameChange()
@@ -930,6 +933,8 @@ private slots:
         QVERIFY(holder.says("holding"));
         holder.process.kill();
         QVERIFY(holder.process.waitForFinished());
+        // Two renewals later: a running clone's would have been renewed.
+        QVERIFY(setAge(shared + "/" + FileLock::holderName("Doors.lst"), 11));
         const QStringList adding = startedAs(after, {"--add", list, "B", "300"});
         Child writer(adding.first(), adding.mid(1));
         QVERIFY(writer.process.waitForFinished(60000));
