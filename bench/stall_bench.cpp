@@ -309,7 +309,7 @@ void turnSlowPage(benchmark::State &state, const char *row, SlowMount::Lateness 
             report(state, row, {}, QStringLiteral("the first page was not shown"));
             return;
         }
-        dwg::PreviewCache::instance().clear();
+        q->browser()->previewCache().clear();
         auto *next = child<QAbstractButton>(q, "Command3");
         const Stall stall = watchStall([&] { next->click(); }, [&] { return showsPage(q, paths, 20); });
         report(state, row, stall);
@@ -338,7 +338,7 @@ void SlowPick(benchmark::State &state)
             report(state, "pick", {}, QStringLiteral("the page was not shown"));
             return;
         }
-        dwg::PreviewCache::instance().clear();
+        q->browser()->previewCache().clear();
         const auto *text = child<QPlainTextEdit>(q, "Text1");
         const QString told = QStringLiteral("Drawing Name: ") + picked + QStringLiteral("\n\nDetail 2");
         const Stall stall = watchStall([&] { QTest::mouseClick(child<DwgThumbnail>(q, cellName(3)), Qt::LeftButton); },

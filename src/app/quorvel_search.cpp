@@ -18,6 +18,7 @@ search::Host Quorvel::searchHost()
     h.insertOptions = &k.options;
     h.dialogHost = dialogHost();
     h.showHelp = [this] { showHelp(); };
+    h.jobs = &m_jobs;
     return h;
 }
 

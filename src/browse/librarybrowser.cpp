@@ -9,7 +9,6 @@
 #include "dwg/dwgviewx.h"
 #include "platform/displaytext.h"
 #include "filecore/paths.h"
-#include "platform/outlivingpool.h"
 #include "platform/services.h"
 
 #include <QAbstractButton>
@@ -105,23 +104,16 @@ private:
 };
 } // namespace
 
-namespace {
-// A read still waiting on the share when the user picks the next drawing
-// keeps its thread; the next read takes another.
-constexpr int kDetailReaders = 4;
-} // namespace
-
 QString placeholderPath()
 {
     return platform::joinPath(platform::appPath(), QStringLiteral("failed.dwg"));
 }
 
-LibraryBrowser::LibraryBrowser(QWidget *window, GestureClock now, PagePreviews::BeforeRead beforeRead)
-    : QObject(window), m_now(std::move(now)), m_previews(new PagePreviews(beforeRead, this)),
-      m_detailsPool(platform::outlivingPool()),
-      m_details(new dwg::DetailsReader(m_detailsPool, std::move(beforeRead), this))
+LibraryBrowser::LibraryBrowser(QWidget *window, jobs::Jobs &jobs, GestureClock now,
+                               PagePreviews::BeforeRead beforeRead)
+    : QObject(window), m_now(std::move(now)), m_previews(new PagePreviews(jobs, m_previewCache, beforeRead, this)),
+      m_details(new dwg::DetailsReader(jobs, m_previewCache, std::move(beforeRead), this))
 {
-    m_detailsPool->setMaxThreadCount(kDetailReaders);
     build(window);
     highlightCell(0);   // the grid's cells are black until one is selected
     wire();

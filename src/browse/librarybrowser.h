@@ -12,7 +12,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QThreadPool>
 
 #include <array>
 #include <memory>
@@ -73,11 +72,11 @@ QString placeholderPath();
 class LibraryBrowser : public QObject {
     Q_OBJECT
 public:
-    // Its controls are made in `window`; `now` times the user's gestures
-    // against the refreshes they did not ask for; `beforeRead` is called
-    // before each drawing is read (a page's previews, the selected
-    // drawing's details), on the reading thread.
-    LibraryBrowser(QWidget *window, GestureClock now, PagePreviews::BeforeRead beforeRead = {});
+    // Its controls are made in `window`; its reads are jobs of `jobs`;
+    // `now` times the user's gestures against the refreshes they did not
+    // ask for; `beforeRead` is called before each drawing is read (a page's
+    // previews, the selected drawing's details), on the reading thread.
+    LibraryBrowser(QWidget *window, jobs::Jobs &jobs, GestureClock now, PagePreviews::BeforeRead beforeRead = {});
     // The window's page and Enlarge Mode buttons, which the browser enables
     // and a press on which begins a gesture; made after the browser's own
     // controls, which come before them in the keyboard's order.
@@ -149,6 +148,8 @@ public:
     int pageShown() const { return int(m_page.page); }
     int selectedCell() const { return m_page.selectedCell; }
     int firstLineShown() const { return m_page.start; }   // the list line cell 1 shows
+    // The decoded previews its cells, its viewer and its reads keep.
+    dwg::PreviewCache &previewCache() const { return *m_previewCache; }
 
 signals:
     void drawingSelected(const QString &path);
@@ -318,6 +319,8 @@ private:
     // When a paint last found the list changed and showed it afresh.
     std::optional<std::chrono::steady_clock::time_point> m_refreshedUnasked;
     FirstUseWarmup *m_warmup = nullptr;
+    // Shared with the reads, which may end after the browser is gone.
+    std::shared_ptr<dwg::PreviewCache> m_previewCache = std::make_shared<dwg::PreviewCache>();
     PagePreviews *m_previews;
     // The selected drawing's read: the cell it was picked in, and whether
     // Enlarge Mode waits for it to come on.
@@ -326,9 +329,8 @@ private:
         bool enlarging = false;
     };
     DetailsAsked m_detailsAsked;
-    // Its threads wait on the share; a read made stale by the next pick
-    // (a quick walk through the list) is dropped if not begun.
-    std::shared_ptr<QThreadPool> m_detailsPool;
+    // A read made stale by the next pick (a quick walk through the list)
+    // reads nothing if not begun.
     dwg::DetailsReader *m_details;
 };
 

@@ -50,8 +50,7 @@ class LibraryBox;
 // was told last until Quorvel ends (key -> value); and the threads of the
 // searches: each search's own, and those that read drawings ahead of it,
 // one a processor (a window closed while one waits on a share that does
-// not answer is not held up by it); and the thread that reads the result
-// picked, which a window closed meanwhile does not wait for either.
+// not answer is not held up by it).
 struct KeptState {
     std::shared_ptr<KeywordShelf> storedKeywords = std::make_shared<KeywordShelf>();
     QHash<QString, QString> unsavedSettings;
@@ -59,7 +58,6 @@ struct KeptState {
     // the readers they use.
     QThreadPool readers;
     QThreadPool scans;
-    std::shared_ptr<QThreadPool> previews = platform::outlivingPool();
     ScanThreads threads() { return {scans, readers}; }
 };
 } // namespace search

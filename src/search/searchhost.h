@@ -7,6 +7,7 @@
 // copy, which points at the opener's options rather than copying them.
 #include "dialogs/host.h"
 #include "insert/insertion.h"
+#include "jobs/jobs.h"
 #include "library/masterfolder.h"
 
 #include <QString>
@@ -29,6 +30,9 @@ struct Host {
     // What the xref and open-and-copy dialogs opened for a result need of
     // the main window; they give the screen back to the search window.
     dialogs::Host dialogHost;
+
+    // The program's jobs, which the window's reads run as.
+    jobs::Jobs *jobs = nullptr;
 
     // Opens the help file at its contents.
     std::function<void()> showHelp;

@@ -851,6 +851,7 @@ private slots:
         child<QRadioButton>(q, "Option4")->setChecked(true);
         child<browse::DrawingListView>(q, "List1")->setCurrentRow(29);
         emit child<browse::DrawingListView>(q, "List1")->doubleClicked(child<browse::DrawingListView>(q, "List1")->currentIndex());
+        QVERIFY(AppEnv::previewsShown(q));
         QCOMPARE(q->browser()->cellDrawing(1), paths[20]);
         QVERIFY(insertEnded(q->insertOptions()));
         QCOMPARE(AppEnv::lines(platform::joinPath(env->userDir(), "tester.crt")), QStringList{paths[29]});

@@ -139,9 +139,8 @@ private slots:
     }
     void init()
     {
-        dwg::PreviewCache::instance().clear();
         window = std::make_unique<Window>();
-        browser = new browse::LibraryBrowser(&window->top, browse::steadyClock(), std::ref(reads));
+        browser = new browse::LibraryBrowser(&window->top, env->jobs(), browse::steadyClock(), std::ref(reads));
         browser->drivePageButtons({window->previousButton, window->nextButton, window->enlargeButton});
         // As the main window wires it.
         connect(window->enlargeButton, &QPushButton::clicked, browser, &browse::LibraryBrowser::toggleEnlargeMode);

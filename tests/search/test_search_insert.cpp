@@ -58,6 +58,7 @@ class TestSearchInsert : public QObject {
         search::Host host;
         host.masterFolder = library::MasterFolder(env->masterDir());
         host.userIni = env->userIni();
+        host.jobs = &env->jobs();
         mainOptions = {};
         mainOptions.user = env->user();
         mainOptions.writeLog = true;

@@ -90,6 +90,7 @@ class TestSearchWindow : public QObject {
         search::Host h;
         h.masterFolder = library::MasterFolder(env->masterDir());
         h.userIni = env->userIni();
+        h.jobs = &env->jobs();
         mainOptions.user = env->user();
         h.insertOptions = &mainOptions;
         h.library = library;
