@@ -112,7 +112,8 @@ QString placeholderPath()
 LibraryBrowser::LibraryBrowser(QWidget *window, jobs::Jobs &jobs, GestureClock now,
                                PagePreviews::BeforeRead beforeRead)
     : QObject(window), m_now(std::move(now)), m_previews(new PagePreviews(jobs, m_previewCache, beforeRead, this)),
-      m_details(new dwg::DetailsReader(jobs, m_previewCache, std::move(beforeRead), this))
+      m_details(new dwg::DetailsReader(jobs, m_previewCache, beforeRead, this)), m_jobs(jobs),
+      m_beforeLook(std::move(beforeRead)), m_waitNotice(new QTimer(this))
 {
     build(window);
     highlightCell(0);   // the grid's cells are black until one is selected
@@ -296,7 +297,11 @@ int LibraryBrowser::fillPage(int first)
     const int from = std::max(first, 1) - 1;
     const int given = std::clamp(lines.count() - from, 0, kCells);
     {
-        const library::ListLines::Page page(lines);
+        std::optional<library::ListLines::Page> page;
+        if (m_looked)
+            page.emplace(lines, library::ListLines::Page::JustLooked{});
+        else
+            page.emplace(lines);
         m_previews->dropAll();
         for (int k = 1; k <= given; ++k)
             giveCell(k, lines, from + k - 1);
