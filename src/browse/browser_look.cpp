@@ -50,8 +50,9 @@ void LibraryBrowser::startLook()
     m_waitNotice->setSingleShot(true);
     m_waitNotice->start(kWaitNoticeAfter);
     connect(m_waitNotice, &QTimer::timeout, this, &LibraryBrowser::showWaiting, Qt::UniqueConnection);
-    m_jobs.run(this, [file = m_library.file, first = m_looks.front().first, beforeLook = m_beforeLook] {
-        return look(file, first, beforeLook);
+    m_jobs.run(this, [file = m_library.file, first = m_looks.front().first,
+                      beforeLook = m_beforeLook](QPromise<library::ListFile> &promise) {
+        promise.addResult(look(file, first, beforeLook));
     }, [this](const library::ListFile &looked) { onLooked(looked); });
 }
 

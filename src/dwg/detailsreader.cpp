@@ -60,12 +60,11 @@ void DetailsReader::read(const DetailsRequest &request)
 // nothing of it is called.
 void DetailsReader::start(quint64 ticket, const DetailsRequest &request)
 {
-    auto work = [cache = m_cache, beforeRead = m_beforeRead, latest = m_latest, ticket, request] {
-        if (latest->load() != ticket)
-            return Details{};
-        if (beforeRead)
+    auto work = [cache = m_cache, beforeRead = m_beforeRead, latest = m_latest, ticket,
+                 request](QPromise<Details> &promise) {
+        if (latest->load() == ticket && beforeRead)
             beforeRead(request.path);
-        return latest->load() == ticket ? readDetails(request, *cache) : Details{};
+        promise.addResult(latest->load() == ticket ? readDetails(request, *cache) : Details{});
     };
     m_reads[ticket] = m_jobs.run(this, std::move(work),
                                  [this, ticket](const Details &details) { onReadEnded(ticket, details); });
