@@ -47,9 +47,7 @@ void LibraryBrowser::startLook()
 {
     if (m_looks.empty())
         return;
-    m_waitNotice->setSingleShot(true);
     m_waitNotice->start(kWaitNoticeAfter);
-    connect(m_waitNotice, &QTimer::timeout, this, &LibraryBrowser::showWaiting, Qt::UniqueConnection);
     m_jobs.run(this, [file = m_library.file, first = m_looks.front().first,
                       beforeLook = m_beforeLook](QPromise<library::ListFile> &promise) {
         promise.addResult(look(file, first, beforeLook));

@@ -128,6 +128,8 @@ void LibraryBrowser::wire()
         connect(cell, &DwgThumbnail::doubleClicked, this, [this, n] { onCellActivated(n); });
         connect(cell, &DwgThumbnail::gotFocus, cell, [cell] { cell->setStretchBltMode(1); });
     }
+    m_waitNotice->setSingleShot(true);
+    connect(m_waitNotice, &QTimer::timeout, this, &LibraryBrowser::showWaiting);
     connect(m_previews, &PagePreviews::previewRead, this, &LibraryBrowser::onPreviewRead);
     connect(m_details, &dwg::DetailsReader::detailsRead, this, &LibraryBrowser::onDetailsRead);
     connect(m_w.drawingList, &DrawingListView::currentRowChanged, this, &LibraryBrowser::onListRowChanged);
