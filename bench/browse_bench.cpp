@@ -109,7 +109,7 @@ void firstAndWarmPicks()
     QList<double> warm;
     for (int i = 0; i < 5; ++i) {
         AppEnv::settle();
-        dwg::PreviewCache::instance().clear();
+        q->browser()->previewCache().clear();
         warm.append(pickToRepaint(q, i % 2 == 0 ? kTwin : kLibrary));
     }
     std::printf("%.3f %.3f\n", first, freshprocess::median(warm));
@@ -144,7 +144,7 @@ struct Fixture {
     // Picks the other of the two libraries with no preview decoded yet.
     void loadUncached()
     {
-        dwg::PreviewCache::instance().clear();
+        q->browser()->previewCache().clear();
         const int other = libraryBox->findText(libraryBox->currentText() == kLibrary ? kTwin : kLibrary);
         libraryBox->setCurrentIndex(other);
     }
@@ -229,7 +229,7 @@ void PageTurn(benchmark::State &state)
         if (!f.nextButton->isEnabled())
             f.load();
         if (cold)
-            dwg::PreviewCache::instance().clear();
+            f.q->browser()->previewCache().clear();
         state.ResumeTiming();
         f.nextButton->click();
     }

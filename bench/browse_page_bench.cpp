@@ -176,7 +176,7 @@ void PageTurn(benchmark::State &state)
             button = f.previousButton;
         else if (!f.nextButton->isEnabled())
             f.pick(kBig);
-        dwg::PreviewCache::instance().clear();
+        f.q->browser()->previewCache().clear();
         QElapsedTimer clock;
         clock.start();
         button->click();
@@ -246,7 +246,7 @@ void LateTurn(benchmark::State &state)
     for (auto _ : state) {
         if (!f.nextButton->isEnabled())
             f.pick(kBig);
-        dwg::PreviewCache::instance().clear();
+        f.q->browser()->previewCache().clear();
         const int before = f.q->browser()->firstLineShown();
         double shown = 0;
         const double gap = longestStall([&] { f.nextButton->click(); },

@@ -53,6 +53,9 @@ public:
             && point.st_dev != parent.st_dev;
     }
     QString path() const { return m_mountPoint; }
+    // The daemon that answers for the share: stopped, the share answers
+    // nothing until it goes on.
+    qint64 daemon() const { return m_daemon.processId(); }
 
 private:
     QString m_mountPoint;

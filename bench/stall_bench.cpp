@@ -22,6 +22,10 @@
 //               list) on that share too, every `stat` and open of it 2 ms
 //               late: the turn's look at whether the list changed since
 //               it was shown waits for the share too
+//   HungListPage  Next with the master folder and the drawings on a share
+//               whose server stops answering for 8 s as the turn begins
+//               (its daemon stopped); the second page and its previews
+//               shown once it answers again
 //   SlowPick    a click on cell 3 of a library whose drawings the share
 //               opens 2 ms late; the drawing is selected and its name and
 //               comments shown
@@ -32,7 +36,7 @@
 //               the machine's own load makes of the gaps
 //
 // The share is a user-space file system (bench_slowfs, slowmount.h); a
-// machine without FUSE fails the four rows that need it.
+// machine without FUSE fails the five rows that need it.
 //
 // Counters: stall_ms, the longest gap between two ticks of a 5 ms timer on
 // the window's thread; outside_loop_ms, the longest the thread stayed away
@@ -40,9 +44,10 @@
 // timer but leaves the user's input out, or runs it inside the action).
 // Printed last, for scripts:
 //   lock_wait_ms=... survey_ms=... search_ms=... page_turn_ms=... list_page_turn_ms=...
-//     pick_ms=... insert_ms=... idle_ms=...
+//     hung_list_page_turn_ms=... pick_ms=... insert_ms=... idle_ms=...
 //   lock_wait_outside_ms=... survey_outside_ms=... search_outside_ms=...
-//     page_turn_outside_ms=... list_page_turn_outside_ms=... pick_outside_ms=...
+//     page_turn_outside_ms=... list_page_turn_outside_ms=...
+//     hung_list_page_turn_outside_ms=... pick_outside_ms=...
 //     insert_outside_ms=... idle_outside_ms=...
 #include "../tests/libedit/newlib_fixture.h"
 #include "../tests/support/appenv.h"
@@ -79,6 +84,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -309,12 +315,52 @@ void turnSlowPage(benchmark::State &state, const char *row, SlowMount::Lateness 
             report(state, row, {}, QStringLiteral("the first page was not shown"));
             return;
         }
-        dwg::PreviewCache::instance().clear();
+        q->browser()->previewCache().clear();
         auto *next = child<QAbstractButton>(q, "Command3");
         const Stall stall = watchStall([&] { next->click(); }, [&] { return showsPage(q, paths, 20); });
         report(state, row, stall);
     });
 }
+
+// Next on the library "Slow", master folder and drawings on a share whose
+// server stops answering for 8 s as the turn begins (its daemon stopped):
+// the window's longest stall while it waits, and the second page shown
+// once the share answers again.
+void HungListPage(benchmark::State &state)
+{
+    once(state, [&] {
+        AppEnv env;
+        platform::ScriptedDialogs dialogs;
+        LateShare share(env, {});
+        if (!share.ready(state))
+            return;
+        env.setMaster(share.folder);
+        const QStringList paths = writeSlowLibrary(env, share, 40);
+        env.setMaster(share.mount.path());
+        const WindowsUnloaded unloaded;
+        Quorvel *q = env.startMain();
+        if (!watchStall([&] { pick(q, QStringLiteral("Slow")); }, [&] { return showsPage(q, paths, 0); }).done) {
+            report(state, "hung_list_page_turn", {}, QStringLiteral("the first page was not shown"));
+            return;
+        }
+        q->browser()->previewCache().clear();
+        const pid_t daemon = pid_t(share.mount.daemon());
+        auto *next = child<QAbstractButton>(q, "Command3");
+        const Stall stall = watchStall(
+            [&] {
+                // Woken by a process of its own: a window that waits on its
+                // own thread would never run a timer of its own.
+                ::kill(daemon, SIGSTOP);
+                QProcess::startDetached(QStringLiteral("/bin/sh"),
+                                        {QStringLiteral("-c"), QStringLiteral("sleep 8; kill -CONT %1").arg(daemon)});
+                next->click();
+            },
+            [&] { return showsPage(q, paths, 20); });
+        ::kill(daemon, SIGCONT);
+        report(state, "hung_list_page_turn", stall);
+    });
+}
+BENCHMARK(HungListPage)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void SlowPage(benchmark::State &state) { turnSlowPage(state, "page_turn", {0, 2000}, Master::Local); }
 BENCHMARK(SlowPage)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -338,7 +384,7 @@ void SlowPick(benchmark::State &state)
             report(state, "pick", {}, QStringLiteral("the page was not shown"));
             return;
         }
-        dwg::PreviewCache::instance().clear();
+        q->browser()->previewCache().clear();
         const auto *text = child<QPlainTextEdit>(q, "Text1");
         const QString told = QStringLiteral("Drawing Name: ") + picked + QStringLiteral("\n\nDetail 2");
         const Stall stall = watchStall([&] { QTest::mouseClick(child<DwgThumbnail>(q, cellName(3)), Qt::LeftButton); },
@@ -430,7 +476,7 @@ int main(int argc, char **argv)
     if (argc == 4 && qstrcmp(argv[1], "--hold-lock") == 0)
         return holdLock(QFile::decodeName(argv[2]), std::atoi(argv[3]));
     runWindowBenchmarks(argc, argv, [] {
-        const char *rows[] = {"lock_wait", "survey", "search", "page_turn", "list_page_turn", "pick", "insert", "idle"};
+        const char *rows[] = {"lock_wait", "survey", "search", "page_turn", "list_page_turn", "hung_list_page_turn", "pick", "insert", "idle"};
         for (const char *suffix : {"_ms", "_outside_ms"}) {
             for (const char *row : rows) {
                 if (const auto stall = g_stalls.find(row); stall != g_stalls.end())

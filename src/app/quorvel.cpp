@@ -84,7 +84,7 @@ void Quorvel::buildParts()
 {
     m_printFrame = new PrintFrame(this);
     m_status = make<StatusBar>(this, 0, 8220, 10455, 330);
-    m_browser = new browse::LibraryBrowser(this, m_state.gestureClock);
+    m_browser = new browse::LibraryBrowser(this, m_jobs, m_state.gestureClock);
     m_keyButtons = new KeyButtons(m_browser->listFrame());
     m_hiddenFrame = new HiddenFrame(this);
     m_ribbon = new Ribbon(m_state, this);

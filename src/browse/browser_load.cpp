@@ -156,6 +156,11 @@ void LibraryBrowser::showAfresh()
 // read what the refresh put under the pointer.
 void LibraryBrowser::showAfreshUnasked()
 {
+    // A gesture whose look is out shows it afresh, asked.
+    if (mustQueue()) {
+        afterLook(0, [this] { showAfreshUnasked(); }, false);
+        return;
+    }
     // Found by a paint before a step of the user's showed the list afresh:
     // nothing is left to show.
     if (!m_w.drawingList->lines().isGone())
@@ -164,13 +169,15 @@ void LibraryBrowser::showAfreshUnasked()
     pick(Library(m_library));
 }
 
-// A gesture looks at the list again (listAsShown(), stillShown()): an edit
+// A gesture looks at the list again (listAsShown(), stillShown()), or takes
+// the look it made as a job (afterLook()): an edit
 // made on disk shows now. A list gone, or replaced by something that is no
 // list, is told at once as a load tells it, and nothing is left to page or
 // select.
 bool LibraryBrowser::readListAgain()
 {
-    if (m_library.file.refresh().ok())
+    // A step going on from its look takes the list as the look found it.
+    if ((m_looked ? m_library.file.fault() : m_library.file.refresh()).ok())
         return true;
     const QSignalBlocker quiet(m_w.drawingList);
     clearSelection();
@@ -181,6 +188,11 @@ bool LibraryBrowser::readListAgain()
 
 void LibraryBrowser::pick(const Library &library)
 {
+    // After the gestures made before it.
+    if (mustQueue()) {
+        afterLook(0, [this, library] { pick(library); }, false);
+        return;
+    }
     platform::BusyCursor busy;
     // The library already loaded, picked again, keeps its selection; any
     // other starts with none, so no drawing it does not show is inserted.

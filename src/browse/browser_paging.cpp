@@ -34,6 +34,16 @@ void LibraryBrowser::stepOneDrawing(bool forward)
 
 void LibraryBrowser::previous()
 {
+    afterLook(m_page.start - 1 - kCells, [this] { previousAsLooked(); });
+}
+
+void LibraryBrowser::next()
+{
+    afterLook(m_page.start - 1 + kCells, [this] { nextAsLooked(); });
+}
+
+void LibraryBrowser::previousAsLooked()
+{
     if (!listAsShown(Afresh::Now))
         return;
     platform::setBusy(false);
@@ -53,7 +63,7 @@ void LibraryBrowser::previous()
     setCaption();
 }
 
-void LibraryBrowser::next()
+void LibraryBrowser::nextAsLooked()
 {
     if (!listAsShown(Afresh::Now))
         return;

@@ -33,8 +33,22 @@ void LibraryBrowser::selectCell(int n)
         return;
     m_gesture.cell = n;
     m_gesture.drawing = m_cells[std::size_t(n - 1)].listed;
-    if (listAsShown(Afresh::Now))
-        chooseCell(n);
+    if (!mustQueue()) {
+        if (listAsShown(Afresh::Now))
+            chooseCell(n);
+        return;
+    }
+    // Made while an earlier gesture's look was out: it acts on the drawing
+    // the cell showed then, wherever the earlier gesture turned the grid.
+    const Shown aimed = m_gesture.drawing;
+    afterLook(aimed.entry, [this, n, aimed] {
+        if (aimed.entry < 0 || !listAsShown(Afresh::Now))
+            return;
+        if (m_cells[std::size_t(n - 1)].listed.entry == aimed.entry)
+            chooseCell(n);
+        else
+            m_w.drawingList->setCurrentRow(aimed.entry);
+    });
 }
 
 void LibraryBrowser::chooseCell(int n)
@@ -137,6 +151,10 @@ void LibraryBrowser::showAwaited(int n, const dwg::Details &details)
 
 void LibraryBrowser::onListRowChanged(int row)
 {
+    if (mustQueue()) {
+        afterLook(locate(row + 1).first - 1, [this, row] { onListRowChanged(row); });
+        return;
+    }
     // Shown afresh once the list has finished with the key or the click
     // that moved it: refilled now, the list would then select the row under
     // the pointer in the new list, with no drawing selected.

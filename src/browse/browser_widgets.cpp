@@ -61,6 +61,7 @@ void LibraryBrowser::build(QWidget *window)
         DwgThumbnail *cell = make<DwgThumbnail>(m_w.grid, 120 + 1200 * c, 360 + 1080 * r, 1215, 1095);
         // Its Click and DblClick: wire().
         cell->setObjectName(QStringLiteral("DwgThumbnail%1").arg(n));
+        cell->setPreviewCache(m_previewCache);
         m_cells[std::size_t(n - 1)].view = cell;
     }
     m_w.enlargeFrame = frame(m_w.grid, 0, 0, 7215, 4815, QStringLiteral("Enlarge Mode"));
@@ -68,9 +69,11 @@ void LibraryBrowser::build(QWidget *window)
     auto *viewerBox = make<platform::PictureBox>(m_w.enlargeFrame, 120, 240, 6975, 4455);
     viewerBox->setBackColor(Qt::black);
     m_w.viewer = make<DwgViewX>(viewerBox, 0, 0, 6975, 4455);
+    m_w.viewer->setPreviewCache(m_previewCache);
     // Over the viewer, which a resize shows again whatever it holds: a
     // picture only, never a target of the mouse or the keys.
     m_w.viewerPlaceholder = make<DwgThumbnail>(viewerBox, 0, 0, 6975, 4455);
+    m_w.viewerPlaceholder->setPreviewCache(m_previewCache);
     m_w.viewerPlaceholder->setFocusPolicy(Qt::NoFocus);
     m_w.viewerPlaceholder->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_w.viewerPlaceholder->hide();

@@ -179,7 +179,7 @@ void FirstUseWarmup::warmType()
 }
 
 // The preview reader and the fitting of a preview to a cell, run once on
-// the program's own placeholder drawing (read past the shared cache, which
+// the program's own placeholder drawing (read past the previews' cache, which
 // keeps the drawings the user is shown).
 void FirstUseWarmup::warmPreviewReader()
 {

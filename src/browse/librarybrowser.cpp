@@ -9,7 +9,6 @@
 #include "dwg/dwgviewx.h"
 #include "platform/displaytext.h"
 #include "filecore/paths.h"
-#include "platform/outlivingpool.h"
 #include "platform/services.h"
 
 #include <QAbstractButton>
@@ -105,23 +104,17 @@ private:
 };
 } // namespace
 
-namespace {
-// A read still waiting on the share when the user picks the next drawing
-// keeps its thread; the next read takes another.
-constexpr int kDetailReaders = 4;
-} // namespace
-
 QString placeholderPath()
 {
     return platform::joinPath(platform::appPath(), QStringLiteral("failed.dwg"));
 }
 
-LibraryBrowser::LibraryBrowser(QWidget *window, GestureClock now, PagePreviews::BeforeRead beforeRead)
-    : QObject(window), m_now(std::move(now)), m_previews(new PagePreviews(beforeRead, this)),
-      m_detailsPool(platform::outlivingPool()),
-      m_details(new dwg::DetailsReader(m_detailsPool, std::move(beforeRead), this))
+LibraryBrowser::LibraryBrowser(QWidget *window, jobs::Jobs &jobs, GestureClock now,
+                               PagePreviews::BeforeRead beforeRead)
+    : QObject(window), m_now(std::move(now)), m_previews(new PagePreviews(jobs, m_previewCache, beforeRead, this)),
+      m_details(new dwg::DetailsReader(jobs, m_previewCache, beforeRead, this)), m_jobs(jobs),
+      m_beforeLook(std::move(beforeRead)), m_waitNotice(new QTimer(this))
 {
-    m_detailsPool->setMaxThreadCount(kDetailReaders);
     build(window);
     highlightCell(0);   // the grid's cells are black until one is selected
     wire();
@@ -135,6 +128,8 @@ void LibraryBrowser::wire()
         connect(cell, &DwgThumbnail::doubleClicked, this, [this, n] { onCellActivated(n); });
         connect(cell, &DwgThumbnail::gotFocus, cell, [cell] { cell->setStretchBltMode(1); });
     }
+    m_waitNotice->setSingleShot(true);
+    connect(m_waitNotice, &QTimer::timeout, this, &LibraryBrowser::showWaiting);
     connect(m_previews, &PagePreviews::previewRead, this, &LibraryBrowser::onPreviewRead);
     connect(m_details, &dwg::DetailsReader::detailsRead, this, &LibraryBrowser::onDetailsRead);
     connect(m_w.drawingList, &DrawingListView::currentRowChanged, this, &LibraryBrowser::onListRowChanged);
@@ -304,7 +299,11 @@ int LibraryBrowser::fillPage(int first)
     const int from = std::max(first, 1) - 1;
     const int given = std::clamp(lines.count() - from, 0, kCells);
     {
-        const library::ListLines::Page page(lines);
+        std::optional<library::ListLines::Page> page;
+        if (m_looked)
+            page.emplace(lines, library::ListLines::Page::JustLooked{});
+        else
+            page.emplace(lines);
         m_previews->dropAll();
         for (int k = 1; k <= given; ++k)
             giveCell(k, lines, from + k - 1);

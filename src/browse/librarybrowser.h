@@ -12,9 +12,10 @@
 
 #include <QObject>
 #include <QString>
-#include <QThreadPool>
 
 #include <array>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,6 +25,7 @@ class QAbstractButton;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
+class QTimer;
 class QWidget;
 
 namespace browse {
@@ -73,11 +75,12 @@ QString placeholderPath();
 class LibraryBrowser : public QObject {
     Q_OBJECT
 public:
-    // Its controls are made in `window`; `now` times the user's gestures
-    // against the refreshes they did not ask for; `beforeRead` is called
-    // before each drawing is read (a page's previews, the selected
-    // drawing's details), on the reading thread.
-    LibraryBrowser(QWidget *window, GestureClock now, PagePreviews::BeforeRead beforeRead = {});
+    // Its controls are made in `window`; its reads are jobs of `jobs`;
+    // `now` times the user's gestures against the refreshes they did not
+    // ask for; `beforeRead` is called before each drawing is read (a page's
+    // previews, the selected drawing's details) and before each gesture's
+    // look at the list (with the list's path), on the reading thread.
+    LibraryBrowser(QWidget *window, jobs::Jobs &jobs, GestureClock now, PagePreviews::BeforeRead beforeRead = {});
     // The window's page and Enlarge Mode buttons, which the browser enables
     // and a press on which begins a gesture; made after the browser's own
     // controls, which come before them in the keyboard's order.
@@ -111,6 +114,8 @@ public:
     // a process pays the first time it shows a library (FirstUseWarmup).
     void warmUpWhenIdle();
 
+    // A page turn: the list is looked at as a job, and the page turns (or
+    // the selection steps, in Enlarge Mode) once the look is back.
     void previous();
     void next();
     void toggleEnlargeMode();
@@ -144,11 +149,15 @@ public:
     // in Enlarge Mode) waits for its read: a selection shows at once, and
     // its drawing once read.
     bool selectionAwaited() const { return m_details->pending().has_value(); }
+    // Whether a gesture waits for its look at the list.
+    bool gestureAwaited() const { return !m_looks.empty(); }
     bool enlargeMode() const { return m_page.enlarged; }
     int pageCount() const { return int(m_page.pageCount); }
     int pageShown() const { return int(m_page.page); }
     int selectedCell() const { return m_page.selectedCell; }
     int firstLineShown() const { return m_page.start; }   // the list line cell 1 shows
+    // The decoded previews its cells, its viewer and its reads keep.
+    dwg::PreviewCache &previewCache() const { return *m_previewCache; }
 
 signals:
     void drawingSelected(const QString &path);
@@ -169,6 +178,9 @@ signals:
     void warmedUp();
     // What the selection waited for (selectionAwaited()) is shown.
     void selectionShown();
+    // A gesture's look at the list came back and the gesture went on (or
+    // was spent).
+    void gestureAnswered();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -283,6 +295,23 @@ private:
     void emptyViewer();
     void enlargeFailed();
 
+    // A gesture's look at the list, made as a job: `step` goes on with it
+    // on the window's thread once it is back, after the gestures made
+    // before it. The look reads the `first` entry and the page after it
+    // too, which the step may show.
+    // A gesture not aimed at the list shown (a pick) is never spent by
+    // its change.
+    void afterLook(int first, std::function<void()> step, bool aimed = true);
+    // Whether a gesture must wait behind those whose looks are out.
+    bool mustQueue() const { return !m_looked && gestureAwaited(); }
+    void startLook();
+    void onLooked(const library::ListFile &looked);
+    // After a while without an answer: what the window waits for.
+    void showWaiting();
+    void endWaiting();
+    void nextAsLooked();
+    void previousAsLooked();
+
     // Loading
     // The list, the page state and the caption; the cells' previews now, or
     // after the window's first paint (`previewsLater`).
@@ -318,6 +347,8 @@ private:
     // When a paint last found the list changed and showed it afresh.
     std::optional<std::chrono::steady_clock::time_point> m_refreshedUnasked;
     FirstUseWarmup *m_warmup = nullptr;
+    // Shared with the reads, which may end after the browser is gone.
+    std::shared_ptr<dwg::PreviewCache> m_previewCache = std::make_shared<dwg::PreviewCache>();
     PagePreviews *m_previews;
     // The selected drawing's read: the cell it was picked in, and whether
     // Enlarge Mode waits for it to come on.
@@ -326,10 +357,26 @@ private:
         bool enlarging = false;
     };
     DetailsAsked m_detailsAsked;
-    // Its threads wait on the share; a read made stale by the next pick
-    // (a quick walk through the list) is dropped if not begun.
-    std::shared_ptr<QThreadPool> m_detailsPool;
+    // A read made stale by the next pick (a quick walk through the list)
+    // reads nothing if not begun.
     dwg::DetailsReader *m_details;
+
+    // The gestures waiting for their looks, in the order made; the first
+    // one's look is out. Each keeps the list as the window showed it then.
+    struct Look {
+        int first = 0;
+        std::function<void()> step;
+        library::ListLines shown;
+        bool aimed = true;
+    };
+    jobs::Jobs &m_jobs;
+    PagePreviews::BeforeRead m_beforeLook;
+    std::deque<Look> m_looks;
+    // A step is going on from its look: the list is as the look found it,
+    // and is not looked at again.
+    bool m_looked = false;
+    QTimer *m_waitNotice;
+    QString m_captionBeforeWait;   // the caption the notice stands in for ("" when none shows)
 };
 
 } // namespace browse

@@ -1,14 +1,13 @@
 #pragma once
-// The previews of the page shown, read and decoded on threads of their own
-// so that the window answers while a share is slow to give them; each one
-// is handed back to the window's thread as it comes.
+// The previews of the page shown, read and decoded as jobs so that the
+// window answers while a share is slow to give them; each one is handed
+// back to the window's thread as it comes.
 #include "dwg/previewcache.h"
+#include "jobs/jobs.h"
 
-#include <QFutureWatcher>
 #include <QObject>
 #include <QSize>
 #include <QString>
-#include <QThreadPool>
 
 #include <functional>
 #include <memory>
@@ -33,7 +32,9 @@ public:
     // test hold the reads (a share that has not answered yet).
     using BeforeRead = std::function<void(const QString &path)>;
 
-    PagePreviews(BeforeRead beforeRead, QObject *parent);
+    // Reads as jobs of `jobs`, keeping the pictures in `cache`, which the
+    // jobs share.
+    PagePreviews(jobs::Jobs &jobs, std::shared_ptr<dwg::PreviewCache> cache, BeforeRead beforeRead, QObject *parent);
     // Reads not begun are dropped; those under way end by themselves,
     // unwaited for.
     ~PagePreviews() override;
@@ -48,9 +49,10 @@ signals:
     void previewRead(const browse::PreviewRequest &request, const dwg::LoadedPreview &loaded);
 
 private:
+    jobs::Jobs &m_jobs;
+    std::shared_ptr<dwg::PreviewCache> m_cache;
     BeforeRead m_beforeRead;
-    std::vector<QFutureWatcher<dwg::LoadedPreview> *> m_reads;   // the reads not told yet
-    std::shared_ptr<QThreadPool> m_pool;   // shared with the reads
+    std::vector<jobs::Job> m_reads;   // the reads asked for since the last dropAll()
 };
 
 } // namespace browse

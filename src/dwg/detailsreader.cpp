@@ -4,12 +4,16 @@
 #include "dwg/dwgviewx.h"
 
 #include <QFileInfo>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace dwg {
 
-Details readDetails(const DetailsRequest &request)
+namespace {
+// A quick walk through a list on a slow share asks for many reads: a few
+// go on at once, and of the rest only the latest is read.
+constexpr std::size_t kReadsAtOnce = 4;
+} // namespace
+
+Details readDetails(const DetailsRequest &request, PreviewCache &cache)
 {
     Details details;
     details.request = request;
@@ -17,9 +21,9 @@ Details readDetails(const DetailsRequest &request)
     details.isFile = file.isFile();
     details.size = details.isFile ? file.size() : 0;
     if (request.viewer)
-        details.viewer = DwgViewX::load(request.path);
+        details.viewer = DwgViewX::load(cache, request.path);
     if (request.thumbnail)
-        details.thumbnail = DwgThumbnail::load(request.path, request.box, request.mode);
+        details.thumbnail = DwgThumbnail::load(cache, request.path, request.box, request.mode);
     if (request.properties) {
         try {
             details.properties = readProperties(request.path);
@@ -30,46 +34,62 @@ Details readDetails(const DetailsRequest &request)
     return details;
 }
 
-DetailsReader::DetailsReader(std::shared_ptr<QThreadPool> pool, BeforeRead beforeRead, QObject *parent)
-    : QObject(parent), m_pool(std::move(pool)), m_beforeRead(std::move(beforeRead))
+DetailsReader::DetailsReader(jobs::Jobs &jobs, std::shared_ptr<PreviewCache> cache, BeforeRead beforeRead,
+                             QObject *parent)
+    : QObject(parent), m_jobs(jobs), m_cache(std::move(cache)), m_beforeRead(std::move(beforeRead))
 {
-    connect(&m_read, &QFutureWatcherBase::finished, this, &DetailsReader::onReadEnded);
 }
 
 DetailsReader::~DetailsReader()
 {
-    drop();
+    for (auto &[ticket, job] : m_reads)
+        job.cancel();
 }
 
-// The job holds copies only: this may be gone when it ends, its watcher
-// with it. A future set in its place leaves the one before untold.
 void DetailsReader::read(const DetailsRequest &request)
 {
-    drop();
     m_pending = request;
-    m_read.setFuture(QtConcurrent::run(m_pool.get(), [pool = m_pool, beforeRead = m_beforeRead,
-                                                      request](QPromise<Details> &promise) {
-        if (beforeRead)
-            beforeRead(request.path);
-        if (!promise.isCanceled())
-            promise.addResult(readDetails(request));
-    }));
+    const quint64 ticket = ++*m_latest;
+    if (m_reads.size() < kReadsAtOnce)
+        start(ticket, request);
+    else
+        m_waiting.emplace(ticket, request);
 }
 
-void DetailsReader::onReadEnded()
+// The job holds copies only: this may be gone when it ends, and then
+// nothing of it is called.
+void DetailsReader::start(quint64 ticket, const DetailsRequest &request)
 {
-    if (!m_pending || m_read.isCanceled() || m_read.future().resultCount() == 0)
+    auto work = [cache = m_cache, beforeRead = m_beforeRead, latest = m_latest, ticket,
+                 request](QPromise<Details> &promise) {
+        if (latest->load() == ticket && beforeRead)
+            beforeRead(request.path);
+        promise.addResult(latest->load() == ticket ? readDetails(request, *cache) : Details{});
+    };
+    m_reads[ticket] = m_jobs.run(this, std::move(work),
+                                 [this, ticket](const Details &details) { onReadEnded(ticket, details); });
+}
+
+void DetailsReader::onReadEnded(quint64 ticket, const Details &details)
+{
+    m_reads.erase(ticket);
+    if (m_waiting) {
+        const auto [next, request] = *std::exchange(m_waiting, std::nullopt);
+        start(next, request);
+    }
+    if (!m_pending || ticket != m_latest->load())
         return;
     m_pending.reset();
-    emit detailsRead(m_read.result());
+    emit detailsRead(details);
 }
 
-// A read not begun is never begun; one under way goes on (a file read
+// A read not begun reads nothing; one under way goes on (a file read
 // cannot be taken back), and what it gives is not told.
 void DetailsReader::drop()
 {
-    if (std::exchange(m_pending, std::nullopt))
-        m_read.cancel();
+    m_pending.reset();
+    m_waiting.reset();
+    ++*m_latest;
 }
 
 } // namespace dwg

@@ -1,22 +1,22 @@
 #pragma once
 // What a window shows of the drawing the user picked besides its name (its
 // properties, its file's size, its preview for a cell or for the enlarged
-// viewer), read on a thread of the pool the window gives, so that the window
-// answers while a share is slow to give it. Only the latest read is told:
-// the user who picked another drawing meanwhile has moved on.
+// viewer), read as a job, so that the window answers while a share is slow
+// to give it. Only the latest read is told: the user who picked another
+// drawing meanwhile has moved on.
 #include "dwg/dwg.h"
 #include "dwg/previewcache.h"
+#include "jobs/jobs.h"
 
-#include <QFutureWatcher>
 #include <QObject>
 #include <QSize>
 #include <QString>
 
+#include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
-
-class QThreadPool;
 
 namespace dwg {
 
@@ -41,8 +41,9 @@ struct Details {
     LoadedPreview thumbnail;
 };
 
-// Reads `request` where it is called: a file read, on any thread.
-Details readDetails(const DetailsRequest &request);
+// Reads `request` where it is called, its previews through `cache`: a file
+// read, on any thread.
+Details readDetails(const DetailsRequest &request, PreviewCache &cache);
 
 class DetailsReader : public QObject {
     Q_OBJECT
@@ -51,9 +52,9 @@ public:
     // test hold the read (a share that has not answered yet).
     using BeforeRead = std::function<void(const QString &path)>;
 
-    // Reads on `pool`, which each read shares: this goes without waiting
-    // for a read under way.
-    DetailsReader(std::shared_ptr<QThreadPool> pool, BeforeRead beforeRead, QObject *parent);
+    // Reads as jobs of `jobs`, its previews kept in `cache`, which the jobs
+    // share: this goes without waiting for a read under way.
+    DetailsReader(jobs::Jobs &jobs, std::shared_ptr<PreviewCache> cache, BeforeRead beforeRead, QObject *parent);
     ~DetailsReader() override;
 
     // Reads `request`; detailsRead() tells what it gave, unless another
@@ -70,13 +71,22 @@ signals:
     void detailsRead(const dwg::Details &details);
 
 private:
-    std::shared_ptr<QThreadPool> m_pool;
-    BeforeRead m_beforeRead;
-    void onReadEnded();
+    void start(quint64 ticket, const DetailsRequest &request);
+    void onReadEnded(quint64 ticket, const Details &details);
 
-    // Watches the read asked for last: one asked for before it is not told.
-    QFutureWatcher<Details> m_read;
+    jobs::Jobs &m_jobs;
+    std::shared_ptr<PreviewCache> m_cache;
+    BeforeRead m_beforeRead;
+    // The read asked for last, and its ticket: a read of another ticket is
+    // not told, and one that has not begun by then reads nothing. Shared
+    // with the jobs, which look at it as they begin.
     std::optional<DetailsRequest> m_pending;
+    std::shared_ptr<std::atomic<quint64>> m_latest = std::make_shared<std::atomic<quint64>>(0);
+    // The reads under way, by ticket. A read stuck on a share keeps its
+    // thread; up to a few more go on beside it, and beyond them only the
+    // latest asked waits for its turn.
+    std::map<quint64, jobs::Job> m_reads;
+    std::optional<std::pair<quint64, DetailsRequest>> m_waiting;
 };
 
 } // namespace dwg

@@ -60,10 +60,10 @@ QSize DwgThumbnail::pictureBoxNow() const
     return isVisible() ? pictureBox().size() : QSize();
 }
 
-dwg::LoadedPreview DwgThumbnail::load(const QString &path, QSize box, int mode)
+dwg::LoadedPreview DwgThumbnail::load(dwg::PreviewCache &cache, const QString &path, QSize box, int mode)
 {
-    return dwg::PreviewCache::instance().picture(path, box.isEmpty() ? QString() : pictureKey(box, mode),
-                                                 [&](const QImage &whole) { return fitted(whole, box, mode); });
+    return cache.picture(path, box.isEmpty() ? QString() : pictureKey(box, mode),
+                         [&](const QImage &whole) { return fitted(whole, box, mode); });
 }
 
 std::optional<dwg::LoadedPreview> DwgThumbnail::kept(const QString &path) const
@@ -71,7 +71,7 @@ std::optional<dwg::LoadedPreview> DwgThumbnail::kept(const QString &path) const
     const QSize box = pictureBoxNow();
     if (box.isEmpty())
         return std::nullopt;
-    return dwg::PreviewCache::instance().keptPicture(path, pictureKey(box, m_stretchMode));
+    return m_cache->keptPicture(path, pictureKey(box, m_stretchMode));
 }
 
 bool DwgThumbnail::setDwgFileName(const QString &path)
@@ -81,7 +81,7 @@ bool DwgThumbnail::setDwgFileName(const QString &path)
         return true;
     }
     const QSize box = pictureBoxNow();
-    return showLoaded(path, load(path, box, m_stretchMode), box, m_stretchMode);
+    return showLoaded(path, load(*m_cache, path, box, m_stretchMode), box, m_stretchMode);
 }
 
 bool DwgThumbnail::showLoaded(const QString &path, const dwg::LoadedPreview &loaded, QSize box, int mode)
@@ -108,7 +108,7 @@ QImage DwgThumbnail::preview() const
 {
     if (!m_stored.isNull() || !m_storedSize.isValid())
         return m_stored;
-    return dwg::loadPreview(m_fileName).image;
+    return m_cache->load(m_fileName).image;
 }
 
 void DwgThumbnail::setBitmapBackColor(quint32 color)
@@ -158,12 +158,13 @@ const QImage &DwgThumbnail::picture()
     if (m_noPreview) {
         if (m_picture.isNull() || m_pictureSize != box || m_pictureBack != m_bitmapBackColor) {
             // Its name written once for each size and background, in the
-            // shared cache: a page turned back, or a cell highlighted
-            // again, writes no text.
-            const auto make = [&] { return dwg::noPreviewPicture(box, m_fileName, dwg::fromOleColor(m_bitmapBackColor)); };
+            // cache: a page turned back, or a cell highlighted again,
+            // writes no text.
+            const auto make = [&] {
+                return dwg::noPreviewPicture(box, m_fileName, dwg::fromOleColor(m_bitmapBackColor), *m_cache);
+            };
             m_picture = m_version.isEmpty() ? make()
-                                            : dwg::PreviewCache::instance().picture(
-                                                  m_version, noPreviewKey(box, m_bitmapBackColor), make);
+                                            : m_cache->picture(m_version, noPreviewKey(box, m_bitmapBackColor), make);
             m_pictureSize = box;
             m_pictureBack = m_bitmapBackColor;
         }
@@ -174,7 +175,7 @@ const QImage &DwgThumbnail::picture()
     m_picture = {};
     if (!m_storedSize.isValid() || box.isEmpty())
         return m_picture;
-    auto &cache = dwg::PreviewCache::instance();
+    dwg::PreviewCache &cache = *m_cache;
     const int mode = m_stretchMode;
     if (!m_stored.isNull()) {
         m_picture = cache.picture(m_version, pictureKey(box, mode), [&] { return fitted(m_stored, box, mode); });

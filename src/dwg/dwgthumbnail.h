@@ -2,14 +2,16 @@
 // One thumbnail cell: shows the preview stored in a drawing, scaled to the
 // cell with its aspect ratio kept, on the cell's bitmap background colour.
 // The preview is scaled once for the cell's size and stretch mode, into the
-// shared cache: a paint copies the picture, and showing a drawing again
-// at that size costs no read and no scaling.
+// cache its holder shares with it (a cache of its own when given none): a
+// paint copies the picture, and showing a drawing again at that size costs
+// no read and no scaling.
 #include "dwg/previewcache.h"
 #include "dwg/render.h"
 
 #include <QImage>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class DwgThumbnail : public QWidget {
@@ -23,6 +25,9 @@ class DwgThumbnail : public QWidget {
 public:
     explicit DwgThumbnail(QWidget *parent = nullptr);
 
+    // The cache its pictures are kept in, shared with the cells beside it.
+    void setPreviewCache(std::shared_ptr<dwg::PreviewCache> cache) { m_cache = std::move(cache); }
+
     QString DwgFileName() const { return m_fileName; }
     // "" clears the cell. A drawing that cannot be read returns false,
     // leaves the cell empty and keeps the reason in loadError(); a valid
@@ -35,12 +40,13 @@ public:
     // away from the window's thread. `load` reads `path` as a cell whose
     // picture box is `box` in stretch mode `mode` shows it (an empty box:
     // the whole preview, fitted at the first paint); it touches no widget
-    // and may run on any thread. `showLoaded` shows what it gave, with the
-    // result setDwgFileName() would give.
-    static dwg::LoadedPreview load(const QString &path, QSize box, int mode);
+    // and may run on any thread, keeping the picture in `cache`.
+    // `showLoaded` shows what it gave, with the result setDwgFileName()
+    // would give.
+    static dwg::LoadedPreview load(dwg::PreviewCache &cache, const QString &path, QSize box, int mode);
     bool showLoaded(const QString &path, const dwg::LoadedPreview &loaded, QSize box, int mode);
     // What `load` would give this cell as it is now (its box and stretch
-    // mode), when the shared cache holds it for the version of `path` read
+    // mode), when its cache holds it for the version of `path` read
     // last: no file is looked at.
     std::optional<dwg::LoadedPreview> kept(const QString &path) const;
     // The box a picture is made for now: empty while the cell is not shown.
@@ -84,6 +90,7 @@ private:
     // size, stretch mode or (for "no preview") background changed.
     const QImage &picture();
 
+    std::shared_ptr<dwg::PreviewCache> m_cache = std::make_shared<dwg::PreviewCache>();
     QString m_fileName;
     QString m_version;          // the drawing's file as it was read
     QSize m_storedSize;         // the stored preview's size; invalid when none is drawn

@@ -31,12 +31,12 @@ DwgViewX::DwgViewX(QWidget *parent) : QWidget(parent), m_band(new QRubberBand(QR
 
 bool DwgViewX::setDrawingFile(const QString &path)
 {
-    return showLoaded(path, path.isEmpty() ? dwg::LoadedPreview() : load(path));
+    return showLoaded(path, path.isEmpty() ? dwg::LoadedPreview() : load(*m_cache, path));
 }
 
-dwg::LoadedPreview DwgViewX::load(const QString &path)
+dwg::LoadedPreview DwgViewX::load(dwg::PreviewCache &cache, const QString &path)
 {
-    dwg::LoadedPreview loaded = dwg::loadPreview(path);
+    dwg::LoadedPreview loaded = cache.load(path);
     // Palette previews are converted once here, not by every paint of a
     // zoom or pan.
     if (loaded.image.format() == QImage::Format_Indexed8)
@@ -203,7 +203,7 @@ void DwgViewX::paintEvent(QPaintEvent *)
     QPainter p(this);
     const QColor background = dwg::fromOleColor(m_backColor);
     if (m_preview.noPreview) {
-        p.drawImage(0, 0, dwg::noPreviewPicture(size(), m_fileName, background));
+        p.drawImage(0, 0, dwg::noPreviewPicture(size(), m_fileName, background, *m_cache));
         return;
     }
     // At extents on a screen of whole pixels the view is one picture, made
@@ -213,7 +213,7 @@ void DwgViewX::paintEvent(QPaintEvent *)
     if (m_atExtents && !m_preview.image.isNull() && !m_preview.version.isEmpty() && toDevice.type() <= QTransform::TxTranslate
         && toDevice.dx() == std::round(toDevice.dx()) && toDevice.dy() == std::round(toDevice.dy())) {
         const QString how = QStringLiteral("view|%1x%2|%3").arg(width()).arg(height()).arg(background.rgba());
-        p.drawImage(0, 0, dwg::PreviewCache::instance().picture(m_preview.version, how, [&] {
+        p.drawImage(0, 0, m_cache->picture(m_preview.version, how, [&] {
             QImage view(size(), QImage::Format_RGB32);
             QPainter into(&view);
             paintView(into, background);

@@ -9,6 +9,9 @@
 #include <QWidget>
 
 #include <QDialog>
+
+#include <memory>
+
 class QPagedPaintDevice;
 class QPainter;
 class QRubberBand;
@@ -29,6 +32,10 @@ public:
 
     explicit DwgViewX(QWidget *parent = nullptr);
 
+    // The cache its view at extents is kept in, shared with the widgets
+    // that show the same drawings (a cache of its own when given none).
+    void setPreviewCache(std::shared_ptr<dwg::PreviewCache> cache) { m_cache = std::move(cache); }
+
     QString DrawingFile() const { return m_fileName; }
     // Shows `path` at its extents ("" clears the view). A drawing that
     // cannot be opened returns false, leaves the view empty and keeps the
@@ -36,10 +43,11 @@ public:
     // Slots call this, so it reports by its result and never throws.
     bool setDrawingFile(const QString &path);
     // setDrawingFile() in two halves, so that a holder can read a drawing
-    // away from the window's thread: `load` reads `path` (a non-empty one),
-    // touches no widget and may run on any thread; `showLoaded` shows what
-    // it gave, with the result setDrawingFile() would give.
-    static dwg::LoadedPreview load(const QString &path);
+    // away from the window's thread: `load` reads `path` (a non-empty one)
+    // through `cache`, touches no widget and may run on any thread;
+    // `showLoaded` shows what it gave, with the result setDrawingFile()
+    // would give.
+    static dwg::LoadedPreview load(dwg::PreviewCache &cache, const QString &path);
     bool showLoaded(const QString &path, const dwg::LoadedPreview &loaded);
     QString loadError() const { return m_preview.error; }
     // Where the fonts for drawing text live; kept for the callers.
@@ -93,6 +101,7 @@ private:
     void paintView(QPainter &p, const QColor &background) const;
     void zoomTo(const QRectF &widgetRect);
 
+    std::shared_ptr<dwg::PreviewCache> m_cache = std::make_shared<dwg::PreviewCache>();
     QString m_fileName, m_fontPath;
     quint32 m_backColor = 0x221C18;   // rgb(24, 28, 34)
     dwg::LoadedPreview m_preview;

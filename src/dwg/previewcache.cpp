@@ -30,12 +30,6 @@ QString previewVersion(const QString &path)
         + QString::number(qint64(st.st_mtim.tv_sec)) + QLatin1Char('.') + QString::number(st.st_mtim.tv_nsec);
 }
 
-PreviewCache &PreviewCache::instance()
-{
-    static PreviewCache cache;
-    return cache;
-}
-
 PreviewCache::PreviewCache()
 {
     setMaxBytes(kDefaultMaxBytes);
@@ -132,18 +126,8 @@ LoadedPreview PreviewCache::load(const QString &path)
 {
     LoadedPreview loaded;
     loaded.version = previewVersion(path);
-    if (loaded.version.isEmpty()) {
-        // Not a file to keep: the reader says what it is, uncached.
-        try {
-            loaded.image = readPreview(path);
-            loaded.size = loaded.image.size();
-        } catch (const NoPreview &) {
-            loaded.noPreview = true;
-        } catch (const Error &e) {
-            loaded.error = e.message();
-        }
-        return loaded;
-    }
+    if (loaded.version.isEmpty())
+        return loadPreview(path);   // not a file to keep: the reader says what it is
     const Entry entry = whole(path, loaded.version);
     loaded.image = entry.image;
     loaded.size = entry.size;
@@ -244,7 +228,17 @@ int PreviewCache::misses() const
 
 LoadedPreview loadPreview(const QString &path)
 {
-    return PreviewCache::instance().load(path);
+    LoadedPreview loaded;
+    loaded.version = previewVersion(path);
+    try {
+        loaded.image = readPreview(path);
+        loaded.size = loaded.image.size();
+    } catch (const NoPreview &) {
+        loaded.noPreview = true;
+    } catch (const Error &e) {
+        loaded.error = e.message();
+    }
+    return loaded;
 }
 
 } // namespace dwg

@@ -4,8 +4,10 @@
 // costs no file read. Besides whole previews it keeps pictures made from
 // them (a preview fitted to a cell, the viewer's view at extents), so a
 // paint copies a picture instead of scaling again: a component asks for a
-// picture by what it depends on, and says how it is made. Shared by every
-// thumbnail and viewer; bounded in memory.
+// picture by what it depends on, and says how it is made. Its owner shares
+// it (by shared_ptr) with the widgets that show previews and with the jobs
+// that read them, so a job that ends after the widgets keeps it alive;
+// bounded in memory.
 #include "dwg/dwg.h"
 
 #include <QCache>
@@ -40,7 +42,9 @@ struct NoPreviewFrame {
 
 class PreviewCache {
 public:
-    static PreviewCache &instance();
+    PreviewCache();
+    PreviewCache(const PreviewCache &) = delete;
+    PreviewCache &operator=(const PreviewCache &) = delete;
 
     // readPreview() through the cache: the same image, or the same
     // NoPreview / Error, as long as the file is unchanged.
@@ -85,8 +89,6 @@ private:
         QFont font;           // a "no preview" frame's name type
         QColor ink;
     };
-    PreviewCache();
-
     bool find(const QString &key, Entry &into);
     // The whole preview of `path` at `version`, read unless it is kept.
     Entry whole(const QString &path, const QString &version);
@@ -106,8 +108,8 @@ private:
 // and modification time); "" when it is not a readable file.
 QString previewVersion(const QString &path);
 
-// The shared cache's preview of `path`, its NoPreview and Error told in
-// the result instead of thrown.
+// The preview of `path` read now, kept nowhere, its NoPreview and Error
+// told in the result instead of thrown.
 LoadedPreview loadPreview(const QString &path);
 
 } // namespace dwg

@@ -75,15 +75,9 @@ NoPreviewFrame makeNoPreviewFrame(QSize size, const QColor &background)
     return frame;
 }
 
-} // namespace
-
-QImage noPreviewPicture(QSize size, const QString &fileName, const QColor &background)
+// Each picture only writes its name into the frame.
+QImage named(const NoPreviewFrame &frame, const QString &fileName)
 {
-    // Every drawing without a preview shows the same frame at one size:
-    // it is drawn once, and each picture only writes its name in.
-    size = size.expandedTo(QSize(1, 1));
-    const NoPreviewFrame frame = PreviewCache::instance().noPreviewFrame(
-        size, background, [&] { return makeNoPreviewFrame(size, background); });
     QImage image = frame.picture;
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -93,6 +87,23 @@ QImage noPreviewPicture(QSize size, const QString &fileName, const QColor &backg
     const QString name = p.fontMetrics().elidedText(QFileInfo(fileName).fileName(), Qt::ElideMiddle, text.width());
     p.drawText(text, Qt::AlignHCenter | Qt::AlignBottom, name);
     return image;
+}
+
+} // namespace
+
+QImage noPreviewPicture(QSize size, const QString &fileName, const QColor &background)
+{
+    size = size.expandedTo(QSize(1, 1));
+    return named(makeNoPreviewFrame(size, background), fileName);
+}
+
+QImage noPreviewPicture(QSize size, const QString &fileName, const QColor &background, PreviewCache &frames)
+{
+    // Every drawing without a preview shows the same frame at one size:
+    // it is drawn once.
+    size = size.expandedTo(QSize(1, 1));
+    return named(frames.noPreviewFrame(size, background, [&] { return makeNoPreviewFrame(size, background); }),
+                 fileName);
 }
 
 } // namespace dwg

@@ -19,7 +19,11 @@ QColor fromOleColor(quint32 ole);
 // in every mode but 3.
 QImage stretch(const QImage &image, QSize size, int mode);
 
-// The picture for a valid drawing that stores no preview.
+class PreviewCache;
+
+// The picture for a valid drawing that stores no preview; its frame, the
+// same for every such drawing of one size, is kept in `frames` when given.
 QImage noPreviewPicture(QSize size, const QString &fileName, const QColor &background);
+QImage noPreviewPicture(QSize size, const QString &fileName, const QColor &background, PreviewCache &frames);
 
 } // namespace dwg

@@ -95,8 +95,10 @@ struct ListLines::Version {
     mutable std::atomic<bool> gone = false;
     mutable SeenLines seen;
     // Pages being read (ListLines::Page): the file was looked at as the
-    // first began, and is not looked at again for each of their lines.
-    mutable int pages = 0;
+    // first began, and is not looked at again for each of their lines. A
+    // gesture's look reads its page on a job's thread while the window's
+    // thread reads its own.
+    mutable std::atomic<int> pages = 0;
 
     Version() = default;
     Version(const Version &) = delete;
@@ -336,6 +338,12 @@ ListLines::Page::Page(const ListLines &lines) : m_version(lines.m_version)
         return;
     m_version->current();
     ++m_version->pages;
+}
+
+ListLines::Page::Page(const ListLines &lines, JustLooked) : m_version(lines.m_version)
+{
+    if (m_version)
+        ++m_version->pages;
 }
 
 ListLines::Page::~Page()

@@ -211,6 +211,10 @@ public:
     class Page {
     public:
         explicit Page(const ListLines &lines);
+        // The same, for lines a look made just now found current (a
+        // gesture's look, made as a job): the file is not looked at again.
+        struct JustLooked {};
+        Page(const ListLines &lines, JustLooked);
         ~Page();
         Page(const Page &) = delete;
         Page &operator=(const Page &) = delete;

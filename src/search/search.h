@@ -12,7 +12,6 @@
 #include "insert/insertpanel.h"
 #include "filecore/filefault.h"
 #include "platform/forms.h"
-#include "platform/outlivingpool.h"
 #include "settings/usersettings.h"
 #include "search/keywords.h"
 #include "search/scan.h"
@@ -46,12 +45,10 @@ class LibraryBox;
 // What the window keeps across its own unload: the stored keywords read so
 // far, so a search repeated in a later opening reads no drawing again; the
 // option choices the per-user settings file could not take, which the user
-// was told last until Quorvel ends (key -> value); and the threads that
-// read the result picked, which a window closed meanwhile does not wait for.
+// was told last until Quorvel ends (key -> value).
 struct KeptState {
     std::shared_ptr<KeywordShelf> storedKeywords = std::make_shared<KeywordShelf>();
     QHash<QString, QString> unsavedSettings;
-    std::shared_ptr<QThreadPool> previews = platform::outlivingPool();
 };
 } // namespace search
 

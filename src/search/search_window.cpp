@@ -59,7 +59,8 @@ protected:
 } // namespace
 
 Search::Search(search::Host host)
-    : m_host(std::move(host)), m_details(new dwg::DetailsReader(platform::kept<Search>().previews, {}, this))
+    : m_host(std::move(host)),
+      m_details(new dwg::DetailsReader(*m_host.jobs, std::make_shared<dwg::PreviewCache>(), {}, this))
 {
     setWindowTitle(QStringLiteral("Search Detail/Symbol"));
     setFont(platform::verdana(8.25));

@@ -538,6 +538,7 @@ private slots:
         for (const auto &s : steps) {
             QVERIFY(s.button->isEnabled());
             QTest::mouseClick(s.button, Qt::LeftButton);
+            QVERIFY(AppEnv::gesturesAnswered(q));
             const QString at = QStringLiteral("page %1").arg(s.page);
             QVERIFY2(shown(q) == pathsOf(s.first, s.last), qPrintable(at));
             QVERIFY2(cellPaths(q).mid(0, s.last - s.first + 1) == pathsOf(s.first, s.last), qPrintable(at));
@@ -562,6 +563,7 @@ private slots:
         for (const char *button : {"Command3", "Command3", "Command2"}) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
             QTest::mouseClick(child<GraphicButton>(q, button), Qt::LeftButton);
+            QVERIFY(AppEnv::gesturesAnswered(q));
             QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
             const QImage turned = onScreen();
             grid->repaint();
@@ -579,8 +581,10 @@ private slots:
         edited[24] = paths[59] + QStringLiteral(";Replaced");
         platform::writeLines(q->browser()->libraryFile(), edited);
         QTest::mouseClick(child<GraphicButton>(q, "Command3"), Qt::LeftButton);
+        QVERIFY(AppEnv::gesturesAnswered(q));
         QCOMPARE(child<browse::DrawingListView>(q, "List1")->text(24), QStringLiteral("Replaced"));
         QTest::mouseClick(child<GraphicButton>(q, "Command3"), Qt::LeftButton);
+        QVERIFY(AppEnv::gesturesAnswered(q));
         QVERIFY(AppEnv::previewsShown(q));
         QCOMPARE(child<DwgThumbnail>(q, cellName(5))->DwgFileName(), paths[59]);
         QCOMPARE(q->browser()->cellDrawing(5), paths[59]);
@@ -607,6 +611,7 @@ private slots:
         auto *list = child<browse::DrawingListView>(q, "List1");
         if (action == "Command2")
             QTest::mouseClick(child<GraphicButton>(q, "Command3"), Qt::LeftButton);
+        QVERIFY(AppEnv::gesturesAnswered(q));
         QStringList edited = lines(1, 45);
         edited.removeAt(2);
         QVERIFY(platform::writeLines(q->browser()->libraryFile(), edited));
@@ -616,6 +621,7 @@ private slots:
             QTest::mouseClick(child<DwgThumbnail>(q, cellName(8)), Qt::LeftButton);
         else
             QTest::mouseClick(child<GraphicButton>(q, qPrintable(action)), Qt::LeftButton);
+        QVERIFY(AppEnv::gesturesAnswered(q));
         const int row = list->currentRow();
         const QString selected = q->browser()->selectedDrawing();
         QVERIFY2(selected.isEmpty() || (row >= 0 && list->path(row) == selected), qPrintable(selected));
@@ -717,6 +723,7 @@ private slots:
                 q->browser()->selectCell(7);
             else
                 child<browse::DrawingListView>(q, "List1")->setCurrentRow(30);
+            QVERIFY(AppEnv::gesturesAnswered(q));
             QVERIFY2(!rescue.finish(), "the window hung on the pipe");
         }
         const QString told = list + " could not be read: it is not a plain file (a pipe or a device).";
@@ -747,6 +754,7 @@ private slots:
         QVERIFY(dialogs->boxes.isEmpty());
         QCOMPARE(child<browse::DrawingListView>(q, "List1")->count(), 25);
         QTest::mouseClick(child<GraphicButton>(q, "Command3"), Qt::LeftButton);
+        QVERIFY(AppEnv::gesturesAnswered(q));
         QCOMPARE(shown(q), pathsOf(21, 25));
         q->browser()->selectCell(2);
         QCOMPARE(q->browser()->selectedDrawing(), paths[21]);
@@ -821,6 +829,7 @@ private slots:
         // Focus moves only in the active window.
         QVERIFY(QTest::qWaitForWindowActive(q));
         QTest::mouseClick(child<GraphicButton>(q, "Command3"), Qt::LeftButton);   // page 2
+        QVERIFY(AppEnv::gesturesAnswered(q));
         int listClicks = 0;
         connect(child<browse::DrawingListView>(q, "List1"), &browse::DrawingListView::currentRowChanged, this, [&] { ++listClicks; });
         QTest::mouseClick(child<DwgThumbnail>(q, cellName(7)), Qt::LeftButton);
@@ -851,6 +860,7 @@ private slots:
         child<QRadioButton>(q, "Option4")->setChecked(true);
         child<browse::DrawingListView>(q, "List1")->setCurrentRow(29);
         emit child<browse::DrawingListView>(q, "List1")->doubleClicked(child<browse::DrawingListView>(q, "List1")->currentIndex());
+        QVERIFY(AppEnv::previewsShown(q));
         QCOMPARE(q->browser()->cellDrawing(1), paths[20]);
         QVERIFY(insertEnded(q->insertOptions()));
         QCOMPARE(AppEnv::lines(platform::joinPath(env->userDir(), "tester.crt")), QStringList{paths[29]});
@@ -1015,12 +1025,15 @@ private slots:
         QCOMPARE(child<GraphicButton>(q, "Command12")->toolTip(), QStringLiteral("Return to Thumbnail View"));
 
         QTest::mouseClick(child<GraphicButton>(q, "Command3"), Qt::LeftButton);
+        QVERIFY(AppEnv::gesturesAnswered(q));
         QCOMPARE(child<browse::DrawingListView>(q, "List1")->currentRow(), 5);
         QCOMPARE(viewerFile(q), paths[5]);
         QCOMPARE(q->browser()->selectedCell(), 6);
         const QString captionAfterNext = child<QGroupBox>(q, "Frame4")->title();
         QTest::mouseClick(child<GraphicButton>(q, "Command2"), Qt::LeftButton);
+        QVERIFY(AppEnv::gesturesAnswered(q));
         QTest::mouseClick(child<GraphicButton>(q, "Command2"), Qt::LeftButton);
+        QVERIFY(AppEnv::gesturesAnswered(q));
         QCOMPARE(child<browse::DrawingListView>(q, "List1")->currentRow(), 3);
         QCOMPARE(viewerFile(q), paths[3]);
         QCOMPARE(captionAfterNext, caption("Doors", 1, 3));
@@ -1028,6 +1041,7 @@ private slots:
         // Stepping past the page shows the next page's drawing.
         child<browse::DrawingListView>(q, "List1")->setCurrentRow(19);
         QTest::mouseClick(child<GraphicButton>(q, "Command3"), Qt::LeftButton);
+        QVERIFY(AppEnv::gesturesAnswered(q));
         QCOMPARE(viewerFile(q), paths[20]);
         QCOMPARE(q->browser()->firstLineShown(), 21);
 
@@ -1114,6 +1128,7 @@ private slots:
 
         for (int press = 0; press < 2; ++press)
             QTest::mouseClick(next, Qt::LeftButton);
+        QVERIFY(AppEnv::gesturesAnswered(q));
         QCOMPARE(list->currentRow(), count - 1);
         QCOMPARE(viewerFile(q), paths[count - 1]);
         const int cell = (count - 1) % 20 + 1;
@@ -1122,12 +1137,15 @@ private slots:
 
         QVERIFY(previous->isEnabled());
         QTest::mouseClick(previous, Qt::LeftButton);
+        QVERIFY(AppEnv::gesturesAnswered(q));
         QCOMPARE(list->currentRow(), count - 2);
         QCOMPARE(viewerFile(q), paths[count - 2]);
         QCOMPARE(visibleCells(q), cell);
         QTest::mouseClick(previous, Qt::LeftButton);
+        QVERIFY(AppEnv::gesturesAnswered(q));
         QCOMPARE(list->currentRow(), count - 3);
         QTest::mouseClick(next, Qt::LeftButton);
+        QVERIFY(AppEnv::gesturesAnswered(q));
         QCOMPARE(list->currentRow(), count - 2);
         QCOMPARE(viewerFile(q), paths[count - 2]);
     }
@@ -1224,6 +1242,7 @@ private slots:
             pick(q, "Pumps");   // from the box as it was filled before
         else
             QTest::mouseClick(child<GraphicButton>(q, qPrintable(action)), Qt::LeftButton);
+        QVERIFY(AppEnv::gesturesAnswered(q));
 
         QStringList offered;
         for (int i = 0; i < libraries->count(); ++i)

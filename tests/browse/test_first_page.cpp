@@ -141,8 +141,9 @@ private slots:
         Quorvel *q = loadWithLastLibrary();
         const PaintLog log(q);
         QTRY_VERIFY_WITH_TIMEOUT(!log.paints.empty(), 60000);
-        const std::size_t turned = log.paints.size();
         child<QAbstractButton>(q, "Command3")->click();
+        QVERIFY(AppEnv::gesturesAnswered(q));
+        const std::size_t turned = log.paints.size();
         QTRY_VERIFY_WITH_TIMEOUT(!q->browser()->previewsAwaited(), 60000);
         AppEnv::settle();
         for (int n = 1; n <= 5; ++n)

@@ -14,6 +14,7 @@
 #include "dwg/previewcache.h"
 #include "platform/messagebox.h"
 
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,6 +75,15 @@ class TestPagePreviews : public QObject {
     }
     browse::DrawingListView *drawingList() const { return window->top.findChild<browse::DrawingListView *>("List1"); }
     QGroupBox *grid() const { return qobject_cast<QGroupBox *>(browser->gridFrame()); }
+    // A gesture goes on once its look at the list is back.
+    bool answered() const
+    {
+        QSignalSpy answered(browser, &browse::LibraryBrowser::gestureAnswered);
+        while (browser->gestureAwaited())
+            if (!answered.wait(60000))
+                return false;
+        return true;
+    }
     QString drawingText() const { return window->top.findChild<QPlainTextEdit *>("Text1")->toPlainText(); }
     DwgViewX *viewer() const { return browser->viewer(); }
     bool selectionShown() const
@@ -139,9 +149,8 @@ private slots:
     }
     void init()
     {
-        dwg::PreviewCache::instance().clear();
         window = std::make_unique<Window>();
-        browser = new browse::LibraryBrowser(&window->top, browse::steadyClock(), std::ref(reads));
+        browser = new browse::LibraryBrowser(&window->top, env->jobs(), browse::steadyClock(), std::ref(reads));
         browser->drivePageButtons({window->previousButton, window->nextButton, window->enlargeButton});
         // As the main window wires it.
         connect(window->enlargeButton, &QPushButton::clicked, browser, &browse::LibraryBrowser::toggleEnlargeMode);
@@ -191,6 +200,7 @@ private slots:
         browser->pick(doors());
         QVERIFY(reads.waitUntil(anyHeld));
         browser->next();
+        QVERIFY(answered());
         QCOMPARE(browser->firstLineShown(), 21);
         QVERIFY(grid()->title().endsWith(QStringLiteral("Page 2 of 2")));
         QCOMPARE(cellFiles(), QStringList(20, QString()));
@@ -290,6 +300,36 @@ private slots:
                  qPrintable(drawingText()));
     }
 
+    // Next while the share has not answered the look at the list: the
+    // window answers meanwhile and, after a while, says what it waits for
+    // with the busy pointer on itself. A cell clicked meanwhile acts, after
+    // the turn, on the drawing it showed when clicked.
+    void aPageTurnWaitsForItsLookAndTheWindowAnswers()
+    {
+        QSignalSpy shown(browser, &browse::LibraryBrowser::pagePreviewsShown);
+        browser->pick(doors());
+        QVERIFY(shown.count() == 1 || shown.wait(60000));
+        const QString caption = grid()->title();
+        reads.hold({listFile});
+        browser->next();
+        QVERIFY(reads.waitUntil(anyHeld));
+        windowAnswers();
+        QCOMPARE(browser->firstLineShown(), 1);
+        QTest::mouseClick(browser->cell(3), Qt::LeftButton);
+        QVERIFY(browser->gestureAwaited());
+        QVERIFY(QTest::qWaitFor([this] { return grid()->title().startsWith(QStringLiteral("Waiting for ")); }, 60000));
+        QCOMPARE(grid()->title(), QStringLiteral("Waiting for %1…").arg(QFileInfo(listFile).absolutePath()));
+        QCOMPARE(window->top.cursor().shape(), Qt::BusyCursor);
+        windowAnswers();
+
+        reads.release();
+        QVERIFY(answered());
+        QCOMPARE(browser->selectedDrawing(), paths[2]);
+        QCOMPARE(browser->firstLineShown(), 1);
+        QCOMPARE(grid()->title(), caption);
+        QCOMPARE(window->top.cursor().shape(), Qt::ArrowCursor);
+    }
+
     // Back to a page read before: its pictures are shown with the turn,
     // with no read waited for.
     void aPageReadBeforeShowsAtOnce()
@@ -298,9 +338,11 @@ private slots:
         browser->pick(doors());
         QVERIFY(shown.count() == 1 || shown.wait(60000));
         browser->next();
+        QVERIFY(answered());
         QVERIFY(shown.count() == 2 || shown.wait(60000));
         reads.hold(paths);
         browser->previous();
+        QVERIFY(answered());
         QVERIFY(!browser->previewsAwaited());
         QCOMPARE(cellFiles(), paths.mid(0, 20));
     }

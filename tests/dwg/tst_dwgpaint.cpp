@@ -217,7 +217,6 @@ class TestDwgPaint : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void init() { dwg::PreviewCache::instance().clear(); }
     void cellAsPlain_data() { drawingRows(); }
     void cellAsPlain();
     void viewerAsPlain_data() { drawingRows(); }

@@ -30,7 +30,6 @@ class TestDwgWidgets : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void init() { dwg::PreviewCache::instance().clear(); }
     void thumbnailShowsPreviewFitted();
     void thumbnailNoPreview();
     void noPreviewTextFits_data();
@@ -183,8 +182,11 @@ void TestDwgWidgets::thumbnailFailsForUnreadable()
 // a changed file is read again.
 void TestDwgWidgets::thumbnailCache()
 {
-    auto &cache = dwg::PreviewCache::instance();
+    const auto shared = std::make_shared<dwg::PreviewCache>();
+    dwg::PreviewCache &cache = *shared;
     DwgThumbnail a, b;
+    a.setPreviewCache(shared);
+    b.setPreviewCache(shared);
     a.setDwgFileName(m_props);
     b.setDwgFileName(m_props);
     a.setDwgFileName(m_noImage);

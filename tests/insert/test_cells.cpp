@@ -207,6 +207,7 @@ void TestCells::placeholderAndHiddenCellsInsertNothing()
     paths[28] = missing;
     loadLibrary(QStringLiteral("Short"), paths);
     child<GraphicButton>(q, "Command3")->click();
+    QVERIFY(AppEnv::gesturesAnswered(q));
     QVERIFY(q->cellWidget(17)->isVisible() && !q->cellWidget(18)->isVisible());
     setMode(Mode(mode));
     for (int cell : {9, 18, 19, 20})
@@ -259,6 +260,7 @@ void TestCells::demoLibraryPageThree()
     emit child<QComboBox>(q, "Combo1")->activated(at);
     child<GraphicButton>(q, "Command3")->click();
     child<GraphicButton>(q, "Command3")->click();
+    QVERIFY(AppEnv::gesturesAnswered(q));
     QCOMPARE(child<QGroupBox>(q, "Frame4")->title(), QStringLiteral("DEMO DETAILS   Page 3 of 3"));
     QVERIFY(AppEnv::previewsShown(q));
     const QString own = child<DwgThumbnail>(q, cellName(4))->DwgFileName();

@@ -184,6 +184,15 @@ bool AppEnv::selectionShown(const Quorvel *q)
     return !q->browser()->selectionAwaited() || shown.wait(60000);
 }
 
+bool AppEnv::gesturesAnswered(const Quorvel *q)
+{
+    QSignalSpy answered(q->browser(), &browse::LibraryBrowser::gestureAnswered);
+    while (q->browser()->gestureAwaited())
+        if (!answered.wait(60000))
+            return false;
+    return true;
+}
+
 void AppEnv::settle(int ms)
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

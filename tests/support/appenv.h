@@ -77,6 +77,9 @@ public:
     // Waits until what the browser shows of the selected drawing (its text,
     // its picture in Enlarge Mode) has been read and shown.
     static bool selectionShown(const Quorvel *q);
+    // Waits until no gesture of the main window waits for its look at the
+    // list; false after a minute.
+    static bool gesturesAnswered(const Quorvel *q);
     // Lets the event loop run until `ms` have passed, then delivers what is
     // still due: every timer of up to `ms` started before has fired, and
     // every deleteLater has run.
