@@ -59,7 +59,8 @@ public:
     // (`void work(QPromise<T> &)`: the last result added is the one
     // delivered). `done(const T &)` is then called on `context`'s thread,
     // unless the job was cancelled, `context` is gone, or the work added
-    // no result.
+    // no result. Called on `context`'s thread (the window's): a job that
+    // needs more work done hands it back with its result.
     template <typename Work, typename Done>
     Job run(QObject *context, Work work, Done done);
     // The same, and `progress(const QString &)` on `context`'s thread each
