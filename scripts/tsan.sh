@@ -16,7 +16,7 @@ scripts/deps.sh --tests
 # The editor's properties edit (test_propsedit) is left out: it starts the
 # stand-in CAD program detached, by a fork of the threaded test that forks
 # again, which the sanitizer does not follow. The AddressSanitizer run has it.
-tests=(test_lockedwrites test_linetable test_libfiles test_listsurvey test_newlib test_options test_mylib test_insert test_search_scan test_search_keywords test_search_window test_sharedfolder test_page_previews tst_detailsreader)
+tests=(test_jobs test_leasefence test_lockedwrites test_linetable test_libfiles test_listsurvey test_newlib test_options test_mylib test_insert test_search_scan test_search_keywords test_search_window test_sharedfolder test_page_previews tst_detailsreader)
 # What runs: the shared folder's program for its lock cases alone
 # (test_sharedfolder_locks); its others start writers as another user, who
 # cannot write the sanitizer's report.
