@@ -30,6 +30,11 @@ Details readDetails(const DetailsRequest &request)
     return details;
 }
 
+DetailsReader::DetailsReader(jobs::Jobs &jobs, BeforeRead beforeRead, QObject *parent)
+    : QObject(parent), m_jobs(&jobs), m_beforeRead(std::move(beforeRead))
+{
+}
+
 DetailsReader::DetailsReader(std::shared_ptr<QThreadPool> pool, BeforeRead beforeRead, QObject *parent)
     : QObject(parent), m_pool(std::move(pool)), m_beforeRead(std::move(beforeRead))
 {
@@ -47,6 +52,8 @@ void DetailsReader::read(const DetailsRequest &request)
 {
     drop();
     m_pending = request;
+    if (m_jobs)
+        return readAsJob(request);
     m_read.setFuture(QtConcurrent::run(m_pool.get(), [pool = m_pool, beforeRead = m_beforeRead,
                                                       request](QPromise<Details> &promise) {
         if (beforeRead)
@@ -56,20 +63,40 @@ void DetailsReader::read(const DetailsRequest &request)
     }));
 }
 
+void DetailsReader::readAsJob(const DetailsRequest &request)
+{
+    m_job = m_jobs->run(
+        this,
+        [beforeRead = m_beforeRead, request](QPromise<Details> &promise) {
+            if (beforeRead)
+                beforeRead(request.path);
+            if (!promise.isCanceled())
+                promise.addResult(readDetails(request));
+        },
+        [this](const Details &details) { told(details); });
+}
+
+void DetailsReader::told(const Details &details)
+{
+    m_pending.reset();
+    emit detailsRead(details);
+}
+
 void DetailsReader::onReadEnded()
 {
     if (!m_pending || m_read.isCanceled() || m_read.future().resultCount() == 0)
         return;
-    m_pending.reset();
-    emit detailsRead(m_read.result());
+    told(m_read.result());
 }
 
 // A read not begun is never begun; one under way goes on (a file read
 // cannot be taken back), and what it gives is not told.
 void DetailsReader::drop()
 {
-    if (std::exchange(m_pending, std::nullopt))
+    if (std::exchange(m_pending, std::nullopt)) {
         m_read.cancel();
+        m_job.cancel();
+    }
 }
 
 } // namespace dwg

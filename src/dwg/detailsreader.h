@@ -1,11 +1,12 @@
 #pragma once
 // What a window shows of the drawing the user picked besides its name (its
 // properties, its file's size, its preview for a cell or for the enlarged
-// viewer), read on a thread of the pool the window gives, so that the window
+// viewer), read as a job off the window's thread, so that the window
 // answers while a share is slow to give it. Only the latest read is told:
 // the user who picked another drawing meanwhile has moved on.
 #include "dwg/dwg.h"
 #include "dwg/previewcache.h"
+#include "jobs/jobs.h"
 
 #include <QFutureWatcher>
 #include <QObject>
@@ -51,8 +52,11 @@ public:
     // test hold the read (a share that has not answered yet).
     using BeforeRead = std::function<void(const QString &path)>;
 
-    // Reads on `pool`, which each read shares: this goes without waiting
-    // for a read under way.
+    // Reads as jobs of `jobs`: this goes without waiting for a read under
+    // way.
+    DetailsReader(jobs::Jobs &jobs, BeforeRead beforeRead, QObject *parent);
+    // Reads on `pool`, which each read shares, for the readers not yet
+    // handed the program's jobs.
     DetailsReader(std::shared_ptr<QThreadPool> pool, BeforeRead beforeRead, QObject *parent);
     ~DetailsReader() override;
 
@@ -70,6 +74,11 @@ signals:
     void detailsRead(const dwg::Details &details);
 
 private:
+    void readAsJob(const DetailsRequest &request);
+    void told(const Details &details);
+
+    jobs::Jobs *m_jobs = nullptr;          // the program's, or none for one reading on m_pool
+    jobs::Job m_job;                       // the read asked for last, as a job
     std::shared_ptr<QThreadPool> m_pool;
     BeforeRead m_beforeRead;
     void onReadEnded();

@@ -1,8 +1,6 @@
 #include "libedit/listsurvey.h"
 
 #include "libedit/drawingpreview.h"
-#include "libedit/jobs.h"
-#include "platform/outlivingpool.h"
 #include "platform/textwidth.h"
 
 #include <QFile>
@@ -48,8 +46,8 @@ int survey(const library::ListLines &lines, int from, int end, const QFont &font
 
 } // namespace
 
-ListSurvey::ListSurvey(QObject *parent, LineHook beforeLine)
-    : QObject(parent), m_pool(platform::outlivingPool()), m_beforeLine(std::move(beforeLine))
+ListSurvey::ListSurvey(jobs::Jobs &jobs, QObject *parent, LineHook beforeLine)
+    : QObject(parent), m_jobs(jobs), m_beforeLine(std::move(beforeLine))
 {
 }
 
@@ -76,8 +74,9 @@ void ListSurvey::follow(const library::ListLines &lines)
 
 void ListSurvey::run(const library::ListLines &lines, int from, const ListTotals &totals)
 {
-    m_job = startJob<Reached>(
-        m_pool, this,
+    m_running = true;
+    m_job = m_jobs.run(
+        this,
         [lines, from, end = m_end, totals, font = m_font, beforeLine = m_beforeLine,
          stretch = m_stretch](QPromise<Reached> &promise) {
             Reached where{from, totals};
@@ -89,7 +88,7 @@ void ListSurvey::run(const library::ListLines &lines, int from, const ListTotals
 
 void ListSurvey::reached(const library::ListLines &read, const Reached &where)
 {
-    m_job = nullptr;
+    m_running = false;
     if (where.next >= m_end) {
         m_lines = {};
         emit finished(where.totals);
@@ -108,8 +107,8 @@ void ListSurvey::reached(const library::ListLines &read, const Reached &where)
 
 void ListSurvey::stop()
 {
-    dropJob(m_job);
-    m_job = nullptr;
+    m_job.cancel();
+    m_running = false;
     m_lines = {};
 }
 

@@ -62,7 +62,7 @@ Newlib::Newlib(libedit::EditorLinks links) : m_links(std::move(links))
     setFont(platform::verdana(8.25));
     build();
     m_preview = std::make_unique<libedit::DrawingPreview>(thumbnail, fileSizeBox, commentsBox, keywordsBox);
-    m_survey = new libedit::ListSurvey(this, m_links.beforeSurveyLine);
+    m_survey = new libedit::ListSurvey(m_links.jobs, this, m_links.beforeSurveyLine);
     m_held = new libedit::HeldControls(this, {newLibraryFrame, renameFrame, deleteFrame, pathFrame, listButtonsFrame,
                                               moveFrame, closingFrame});
     nameControls();

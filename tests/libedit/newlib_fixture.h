@@ -58,7 +58,7 @@ struct EditorFixture {
     platform::ScriptedDialogs dialogs;
     QString drawings;   // folder of the drawings a case adds
     int mainWindowShown = 0;
-    libedit::EditorLinks links;   // what the editor is opened with
+    libedit::EditorLinks links{env->jobs()};   // what the editor is opened with
 
     EditorFixture()
     {
