@@ -131,6 +131,12 @@ struct EditorFixture {
     void waitForWrites()
     {
         QTRY_VERIFY_WITH_TIMEOUT(!editor() || !editor()->isWriting(), 30000);
+        waitForPreview();
+    }
+    // A drawing picked is read off the window's thread: until it is shown.
+    void waitForPreview()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!editor() || !editor()->isPreviewing(), 30000);
     }
     // One step of a user's, as the cases spell it: "type NAME", "add FILE...",
     // "save", "done", "close" (the close box), "reset", "open NAME" (chosen
