@@ -30,6 +30,16 @@ Details readDetails(const DetailsRequest &request)
     return details;
 }
 
+DetailsRequest thumbnailRequest(const DwgThumbnail &cell, const QString &path)
+{
+    return {.path = path, .properties = true, .thumbnail = true, .box = cell.pictureBoxNow(), .mode = cell.StretchBltMode()};
+}
+
+bool showThumbnail(DwgThumbnail &cell, const Details &read)
+{
+    return cell.showLoaded(read.request.path, read.thumbnail, read.request.box, read.request.mode);
+}
+
 DetailsReader::DetailsReader(jobs::Jobs &jobs, BeforeRead beforeRead, QObject *parent)
     : QObject(parent), m_jobs(&jobs), m_beforeRead(std::move(beforeRead))
 {

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class DwgThumbnail;
 class QThreadPool;
 
 namespace dwg {
@@ -44,6 +45,13 @@ struct Details {
 
 // Reads `request` where it is called: a file read, on any thread.
 Details readDetails(const DetailsRequest &request);
+
+// A read of `path`'s properties and of its preview as `cell`, as it is now,
+// shows it.
+DetailsRequest thumbnailRequest(const DwgThumbnail &cell, const QString &path);
+// Shows in `cell` the preview `read` for it; false, as
+// DwgThumbnail::setDwgFileName() gives it, when the drawing could not be read.
+bool showThumbnail(DwgThumbnail &cell, const Details &read);
 
 class DetailsReader : public QObject {
     Q_OBJECT

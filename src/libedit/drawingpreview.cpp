@@ -58,8 +58,9 @@ QString DrawingPreview::sizeText(qint64 bytes)
 void DrawingPreview::read(const QString &path, Then then, bool propertiesOnly)
 {
     m_then = std::move(then);
-    m_reader->read({.path = path, .properties = true, .thumbnail = !propertiesOnly,
-                    .box = m_thumbnail->pictureBoxNow(), .mode = m_thumbnail->StretchBltMode()});
+    dwg::DetailsRequest request = dwg::thumbnailRequest(*m_thumbnail, path);
+    request.thumbnail = !propertiesOnly;
+    m_reader->read(request);
 }
 
 bool DrawingPreview::isReading() const
@@ -85,8 +86,7 @@ void DrawingPreview::setNormalColours()
 
 bool DrawingPreview::showThumbnail(const dwg::Details &details)
 {
-    const dwg::DetailsRequest &asked = details.request;
-    return m_thumbnail->showLoaded(asked.path, details.thumbnail, asked.box, asked.mode);
+    return dwg::showThumbnail(*m_thumbnail, details);
 }
 
 void DrawingPreview::showSize(const dwg::Details &details)
