@@ -7,6 +7,7 @@
 #include "../support/filebytes.h"
 #include "../support/filesizelimit.h"
 #include "../support/heldreads.h"
+#include "../support/windowanswers.h"
 #include "../support/rows.h"
 #include "../support/unstamped.h"
 
@@ -35,7 +36,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <cstdio>
@@ -415,11 +415,7 @@ void TestMyLib::aPickedDrawingIsShownOnceItsReadComes()
     list(w, "List1")->setCurrentRow(0);
     QVERIFY(reads.waitUntil(anyHeld));
     QCOMPARE(line(w, "Text4")->text(), QString("My door"));
-    int ticks = 0;
-    QTimer tick;
-    connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
-    tick.start(5);
-    QTRY_VERIFY(ticks >= 20);
+    QVERIFY(windowAnswers());
     QVERIFY(w->isPreviewing());
     QCOMPARE(thumb->DwgFileName(), QString());
 

@@ -4,6 +4,7 @@
 // nothing when nothing is ticked.
 #include "mylibenv.h"
 #include "../support/heldreads.h"
+#include "../support/windowanswers.h"
 #include "../support/piperescue.h"
 
 #include "dwg/dwgthumbnail.h"
@@ -331,11 +332,7 @@ void TestPrintLib::theViewerShowsTheDrawingTheRunRead()
     button(w, "Command7")->click();
     // The run goes on from the window's event loop, which runs meanwhile.
     QTRY_VERIFY(reached);
-    int ticks = 0;
-    QTimer tick;
-    connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
-    tick.start(5);
-    QTRY_VERIFY(ticks >= 20);
+    QVERIFY(windowAnswers());
     QCOMPARE(label(w), QString("Printing: \n1 of 3"));
     QCOMPARE(viewer->DrawingFile(), env.doors[0]);
     QVERIFY(!viewer->imageRect().isEmpty());
