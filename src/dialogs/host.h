@@ -38,8 +38,8 @@ struct Host {
     // The inserts' turns, shared with the main window's options: a dialog's
     // run against the CAD program takes one as an insert does.
     insert::InsertGate inserts;
-    // The program's jobs, for a dialog's reads of a drawing it shows; a
-    // host that opens no such dialog may have none.
+    // The program's jobs, for the reads of the drawing the xref and queue
+    // dialogs show: a host that opens one of them has them.
     jobs::Jobs *jobs = nullptr;
     // Called off the window's thread before each drawing a dialog reads to
     // show it: none but for a test that holds the read.

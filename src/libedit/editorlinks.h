@@ -1,10 +1,11 @@
 #pragma once
 // What the library editor and the master-folder dialog are handed by the
-// program around them: the program's jobs, the master libraries folder as it
-// was opened, the always-on-top option and the per-user settings file. The folder is handed
-// opened, never as a path: no window opens it again for itself, and what one
-// window writes goes where every other window reads. A folder chosen in the
-// master-folder dialog is handed back by a signal, opened once there.
+// program around them: the program's jobs, the master libraries folder as
+// it was opened, the always-on-top option and the per-user settings file.
+// The folder is handed opened, never as a path: no window opens it again
+// for itself, and what one window writes goes where every other window
+// reads. A folder chosen in the master-folder dialog is handed back by a
+// signal, opened once there.
 #include "filecore/filelock.h"
 #include "jobs/jobs.h"
 #include "library/masterfolder.h"
