@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <memory>
+
 #include <sys/stat.h>
 
 namespace libedit {
@@ -75,12 +77,15 @@ void ListSurvey::follow(const library::ListLines &lines)
 void ListSurvey::run(const library::ListLines &lines, int from, const ListTotals &totals)
 {
     m_running = true;
+    // The job holds the version read through a pointer of its own, made
+    // here: the pool moves the job to its thread, and a move of it copies
+    // nothing the window's thread shares.
     m_job = m_jobs.run(
         this,
-        [lines, from, end = m_end, totals, font = m_font, beforeLine = m_beforeLine,
-         stretch = m_stretch](QPromise<Reached> &promise) {
+        [read = std::make_shared<const library::ListLines>(lines), from, end = m_end, totals, font = m_font,
+         beforeLine = m_beforeLine, stretch = m_stretch](QPromise<Reached> &promise) {
             Reached where{from, totals};
-            where.next = survey(lines, from, end, font, where.totals, beforeLine, stretch, promise);
+            where.next = survey(*read, from, end, font, where.totals, beforeLine, stretch, promise);
             promise.addResult(where);
         },
         [this, lines](const Reached &where) { reached(lines, where); });
