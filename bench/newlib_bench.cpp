@@ -153,7 +153,7 @@ QString libraryOf(int lines) { return QStringLiteral("Lines%1").arg(lines); }
 struct Fixture {
     AppEnv env;
     platform::ScriptedDialogs dialogs;
-    libedit::EditorLinks links;
+    libedit::EditorLinks links{env.jobs()};
     QString drawings;
 
     Fixture()
@@ -558,7 +558,7 @@ int peakChild(Shown shown, int lines, const QStringList &args)
     }
     if (shown == Shown::BesideTheEditor) {
         const MainState &kept = q->state();
-        Newlib *editor = platform::forms::getOrMake<Newlib>(libedit::EditorLinks{kept.masterFolder, 0, kept.userSettings(), {}});
+        Newlib *editor = platform::forms::getOrMake<Newlib>(libedit::EditorLinks{jobs, kept.masterFolder, 0, kept.userSettings(), {}});
         editor->show();
         if (!openInEditor(editor, lines) || !q->isVisible())
             return 1;

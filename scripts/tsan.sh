@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the tests of the list library, of the library editor and My Library
-# (their list writes wait for a lock on a thread of their own), of the
+# Builds the tests of the list library, of the library editor, My Library
+# and the print window (their list writes wait for a lock on a thread of
+# their own; their drawings and a print run's steps are read as jobs), of
+# the queue window (its entries read likewise), of the
 # insertion (its queue and log lines wait for theirs likewise), of the
 # browser's page previews and a picked drawing's details (read on threads
 # of their own), of the
@@ -16,7 +18,7 @@ scripts/deps.sh --tests
 # The editor's properties edit (test_propsedit) is left out: it starts the
 # stand-in CAD program detached, by a fork of the threaded test that forks
 # again, which the sanitizer does not follow. The AddressSanitizer run has it.
-tests=(test_jobs test_leasefence test_lockedwrites test_linetable test_libfiles test_listsurvey test_newlib test_options test_mylib test_insert test_search_scan test_search_keywords test_search_window test_sharedfolder test_page_previews tst_detailsreader)
+tests=(test_jobs test_leasefence test_lockedwrites test_linetable test_libfiles test_listsurvey test_newlib test_options test_mylib test_printlib test_queue test_insert test_search_scan test_search_keywords test_search_window test_sharedfolder test_page_previews tst_detailsreader)
 # What runs: the shared folder's program for its lock cases alone
 # (test_sharedfolder_locks); its others start writers as another user, who
 # cannot write the sanitizer's report.

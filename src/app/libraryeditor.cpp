@@ -8,10 +8,12 @@
 
 namespace {
 // What the editor is handed of the main window's state, which lives on
-// while the main window itself is unloaded: the master folder as opened.
-libedit::EditorLinks editorLinks(const MainState &state)
+// while the main window itself is unloaded: the master folder as opened;
+// and the program's jobs.
+libedit::EditorLinks editorLinks(const MainState &state, jobs::Jobs &jobs)
 {
-    libedit::EditorLinks links{state.masterFolder, state.alwaysOnTop ? 1 : 0, state.userSettings(), state.settingsWriter};
+    libedit::EditorLinks links{jobs, state.masterFolder, state.alwaysOnTop ? 1 : 0, state.userSettings(),
+                               state.settingsWriter};
     links.waitClock = state.waitClock;
     return links;
 }
@@ -21,7 +23,7 @@ void openLibraryEditor(Quorvel *main, MainState &state, jobs::Jobs &jobs)
 {
     state.userSettings().setLibraryMarker(0);
     const bool opened = platform::forms::find<Newlib>() != nullptr;
-    auto *editor = platform::forms::getOrMake<Newlib>(editorLinks(state));
+    auto *editor = platform::forms::getOrMake<Newlib>(editorLinks(state, jobs));
     // A folder chosen with Set Path is the run's master folder from now on.
     if (!opened)
         QObject::connect(editor, &Newlib::masterFolderChanged, editor,

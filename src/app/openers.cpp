@@ -24,9 +24,9 @@ template <class F, class... A> F *openHidingMain(Quorvel *main, A &&...inputs)
     return window;
 }
 
-libedit::LibraryContext userLibraries(const MainState &kept)
+libedit::LibraryContext userLibraries(const MainState &kept, jobs::Jobs &jobs)
 {
-    libedit::LibraryContext c;
+    libedit::LibraryContext c{jobs};
     c.appFolder = platform::appPath();
     c.masterFolder = kept.masterFolder;
     c.userName = kept.userName;
@@ -39,9 +39,10 @@ libedit::LibraryContext userLibraries(const MainState &kept)
 // The personal library and print windows: opened on the session's
 // libraries; when they close by any means the main window comes back,
 // pinned when "Always on top" is set.
-template <class W> W *openUserWindow(Quorvel *main, const MainState &state, void (Quorvel::*showHelp)() const)
+template <class W>
+W *openUserWindow(Quorvel *main, const MainState &state, jobs::Jobs &jobs, void (Quorvel::*showHelp)() const)
 {
-    W *window = platform::forms::getOrMake<W>(userLibraries(state));
+    W *window = platform::forms::getOrMake<W>(userLibraries(state, jobs));
     // A window left open by an earlier opener is linked once, not twice.
     QObject::disconnect(window, &libedit::UserWindow::helpRequested, main, nullptr);
     QObject::connect(window, &libedit::UserWindow::helpRequested, main, showHelp);
@@ -60,12 +61,12 @@ void Quorvel::wireOpeners()
     connect(ribbon, &Ribbon::helpRequested, this, &Quorvel::showHelp);                               // Help
     connect(ribbon->settings(), &SettingsPanel::libraryClicked, this, [this] { openLibraryEditor(this, m_state, m_jobs); });   // Library
     connect(ribbon->settings(), &SettingsPanel::myLibClicked, this,
-            [this] { openUserWindow<MyLib>(this, m_state, &Quorvel::showHelp); });                 // My Lib
+            [this] { openUserWindow<MyLib>(this, m_state, m_jobs, &Quorvel::showHelp); });                 // My Lib
     // The print window's Close (and Esc) makes the hidden button the default
     // one: from then until the main window is loaded again, Enter inserts
     // nothing unless a button has the focus. Its close box leaves Insert.
     const auto openPrint = [this] {
-        PrintLib *window = openUserWindow<PrintLib>(this, m_state, &Quorvel::showHelp);
+        PrintLib *window = openUserWindow<PrintLib>(this, m_state, m_jobs, &Quorvel::showHelp);
         connect(window, &PrintLib::closed, this, [this, window] {
             if (window->closedByButton())
                 setDefaultButton(m_keyButtons->idleButton());

@@ -19,6 +19,7 @@ dialogs::Host Quorvel::dialogHost() const
     host.userName = state.userName;
     host.settingsWriter = state.settingsWriter;
     host.inserts = state.options.inserts;
+    host.jobs = &m_jobs;
     host.options = [&state] {
         return dialogs::MainOptions{state.options.keepFiledia, state.options.activateCad, state.alwaysOnTop};
     };

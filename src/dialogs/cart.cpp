@@ -1,7 +1,7 @@
 #include "dialogs/cart.h"
 
 #include "dialogs/folderpicker.h"
-#include "dwg/dwgpropsx.h"
+#include "dwg/detailsreader.h"
 #include "dwg/dwgthumbnail.h"
 #include "pictures/logo.h"
 #include "insert/queuelog.h"
@@ -35,10 +35,12 @@ Cart::FolderShower &folderShower()
 }
 } // namespace
 
-Cart::Cart(dialogs::Host host) : m_host(std::move(host))
+Cart::Cart(dialogs::Host host)
+    : m_host(std::move(host)), m_details(new dwg::DetailsReader(*m_host.jobs, std::make_shared<dwg::PreviewCache>(), m_host.beforeDrawingRead, this))
 {
     build();
     nameControls();
+    connect(m_details, &dwg::DetailsReader::detailsRead, this, &Cart::showEntryRead);
     resizer = new platform::Resizer(this);
     resizer->setObjectName(QStringLiteral("Resizer1"));
     resizer->capture();
@@ -197,27 +199,37 @@ QStringList Cart::entries() const
     return out;
 }
 
+void Cart::reopen(dialogs::Host host)
+{
+    m_host = std::move(host);
+    m_details->setBeforeRead(m_host.beforeDrawingRead);
+}
+
+// The entry is read off the window's thread; its preview and comments are
+// shown once it is read (showEntryRead()).
 void Cart::previewCurrentEntry()
 {
     const QListWidgetItem *item = queueList->currentItem();
     if (!item)
         return;
-    const QString path = item->text();
-    QString comments;
-    try {
-        if (thumbnail->setDwgFileName(path)) {
-            DwgPropsX props;
-            props.LoadDwg(path);
-            comments = props.Comments();
-        }
-    } catch (const std::exception &) {
-        // A drawing gone or unreadable shows its path and no comments.
-    }
-    commentsBox->setPlainText(path + QStringLiteral("\r\n\r\n") + comments);
+    m_details->read(dwg::thumbnailRequest(*thumbnail, item->text()));
+}
+
+bool Cart::isPreviewing() const
+{
+    return m_details->pending().has_value();
+}
+
+void Cart::showEntryRead(const dwg::Details &read)
+{
+    // A drawing gone or unreadable shows its path and no comments.
+    const QString comments = dwg::showThumbnail(*thumbnail, read) ? read.properties.comments : QString();
+    commentsBox->setPlainText(read.request.path + QStringLiteral("\r\n\r\n") + comments);
 }
 
 void Cart::clearPreview()
 {
+    m_details->drop();
     commentsBox->clear();
     thumbnail->setDwgFileName({});
 }

@@ -17,6 +17,10 @@
 #include <functional>
 
 class DwgThumbnail;
+namespace dwg {
+class DetailsReader;
+struct Details;
+}
 class FolderPicker;
 class QGroupBox;
 class QLabel;
@@ -32,7 +36,7 @@ class Cart : public platform::Form {
 public:
     explicit Cart(dialogs::Host host);
     // An open queue opened again works for the host it is handed now.
-    void reopen(dialogs::Host host) { m_host = std::move(host); }
+    void reopen(dialogs::Host host);
 
     // The View button's work: the main window disabled, the queue loaded,
     // pinned on top and shown.
@@ -57,6 +61,8 @@ public:
 
     // The drawings the window lists, top to bottom.
     QStringList entries() const;
+    // Whether the entry clicked is being read, its preview not shown yet.
+    bool isPreviewing() const;
 
     void Form_Load() override;
 
@@ -67,6 +73,7 @@ private:
 
     // Handlers
     void previewCurrentEntry();
+    void showEntryRead(const dwg::Details &read);
     void saveAndClose();
     void cancel();
     void removeSelected();
@@ -83,6 +90,7 @@ private:
     void clearPreview();
 
     dialogs::Host m_host;
+    dwg::DetailsReader *m_details;    // the entry clicked, read off the window's thread
     QStringList m_loaded;             // the queue as the window read it
     QPointer<FolderPicker> m_picker;
 

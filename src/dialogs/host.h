@@ -6,6 +6,7 @@
 // hand-over names its Caller, the window that gets the screen back when the
 // dialog closes.
 #include "insert/insertion.h"
+#include "jobs/jobs.h"
 #include "settings/usersettings.h"
 
 #include <QPointer>
@@ -37,6 +38,12 @@ struct Host {
     // The inserts' turns, shared with the main window's options: a dialog's
     // run against the CAD program takes one as an insert does.
     insert::InsertGate inserts;
+    // The program's jobs, for the reads of the drawing the xref and queue
+    // dialogs show: a host that opens one of them has them.
+    jobs::Jobs *jobs = nullptr;
+    // Called off the window's thread before each drawing a dialog reads to
+    // show it: none but for a test that holds the read.
+    std::function<void(const QString &path)> beforeDrawingRead;
 
     // A member left empty (a test's host) gives no window, the default
     // options, and no help.

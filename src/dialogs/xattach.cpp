@@ -3,6 +3,7 @@
 #include "dialogs/appini.h"
 #include "dialogs/folderpicker.h"
 #include "dialogs/scaletable.h"
+#include "dwg/detailsreader.h"
 #include "dwg/dwgthumbnail.h"
 #include "insert/blockcommand.h"
 #include "insert/connectacad.h"
@@ -15,7 +16,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -87,13 +87,10 @@ template <class Labels> void enableLabels(const Labels &labels, bool on)
         l->setEnabled(on);
 }
 
-// The file's size in KB, an exact half going to the even neighbour.
-QString sizeText(const QString &path)
+// A file's size in KB, an exact half going to the even neighbour.
+QString sizeText(qint64 bytes)
 {
-    const QFileInfo fi(path);
-    if (!fi.isFile())
-        return {};
-    return QString::number(qint64(std::rint(double(fi.size()) / 1024.0))) + QStringLiteral(" KB");
+    return QString::number(qint64(std::rint(double(bytes) / 1024.0))) + QStringLiteral(" KB");
 }
 
 // One reading of the active drawing's DIMSCALE into the drawing scale box,
@@ -165,7 +162,8 @@ private:
 
 Xattach::Xattach(Args args)
     : m_host(std::move(args.host)), m_drawing(std::move(args.drawing)), m_storedScale(std::move(args.storedScale)),
-      m_session(std::move(args.session))
+      m_session(std::move(args.session)),
+      m_details(new dwg::DetailsReader(*m_host.jobs, std::make_shared<dwg::PreviewCache>(), m_host.beforeDrawingRead, this))
 {
     build();
     nameControls();
@@ -276,6 +274,7 @@ void Xattach::wire()
     presetBox->installEventFilter(this);
     presetBox->lineEdit()->installEventFilter(this);
     factorBox->installEventFilter(this);
+    connect(m_details, &dwg::DetailsReader::detailsRead, this, &Xattach::showDrawingRead);
     // The typed boxes start enabled and white although the insertion's
     // "Prompt:" starts ticked: a group follows its "Prompt:" box only from
     // the box's first change on.
@@ -284,6 +283,7 @@ void Xattach::wire()
 void Xattach::reopen(Args args)
 {
     m_host = std::move(args.host);
+    m_details->setBeforeRead(m_host.beforeDrawingRead);
     m_drawing = std::move(args.drawing);
     m_storedScale = std::move(args.storedScale);
     showHandedDrawing();
@@ -329,14 +329,27 @@ void Xattach::loadProjectControls()
         browseButton->setEnabled(false);
 }
 
+// The size and the preview follow once the drawing is read, off the
+// window's thread; the dialog is usable meanwhile.
 void Xattach::showDrawing(const QString &path)
 {
     drawingBox->setText(path);
-    const QString size = sizeText(path);
-    if (!size.isEmpty())
-        sizeBox->setText(size);
-    // An unreadable drawing leaves the preview empty; the dialog stays usable.
-    thumbnail->setDwgFileName(path);
+    dwg::DetailsRequest request = dwg::thumbnailRequest(*thumbnail, path);
+    request.properties = false;
+    m_details->read(request);
+}
+
+bool Xattach::isReadingDrawing() const
+{
+    return m_details->pending().has_value();
+}
+
+void Xattach::showDrawingRead(const dwg::Details &read)
+{
+    if (read.isFile)
+        sizeBox->setText(sizeText(read.size));
+    // An unreadable drawing leaves the preview empty.
+    dwg::showThumbnail(*thumbnail, read);
 }
 
 void Xattach::readDimscale(QObject *context, std::function<void()> done)

@@ -30,6 +30,10 @@ class QRadioButton;
 namespace dialogs {
 class CadRun;
 }
+namespace dwg {
+class DetailsReader;
+struct Details;
+}
 
 class Xattach : public platform::Form {
     Q_OBJECT
@@ -53,6 +57,9 @@ public:
     void reopen(Args args);
 
     void Form_Load() override;
+    // Whether the drawing handed over is being read, its size and preview
+    // not shown yet.
+    bool isReadingDrawing() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -94,6 +101,7 @@ private:
     void presetScale(const QString &storedScale);
     // Path box, size and thumbnail for `path`.
     void showDrawing(const QString &path);
+    void showDrawingRead(const dwg::Details &read);
     dialogs::XrefEntries entries() const;
     // The entries checked and the run started, then the copy and the command.
     void startRun(dialogs::CadRun *run, const Press &press);
@@ -107,6 +115,7 @@ private:
     std::optional<cad::Application> m_session;
     // Whether the installation offers the project copy at all.
     bool m_projectOffered = false;
+    dwg::DetailsReader *m_details;   // the drawing shown, read off the window's thread
 
     QGroupBox *drawingFrame, *autoScaleFrame, *insertionFrame, *scaleFrame, *rotationFrame, *typeFrame,
         *projectFrame, *previewFrame, *commandFrame;

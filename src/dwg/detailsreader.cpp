@@ -34,6 +34,16 @@ Details readDetails(const DetailsRequest &request, PreviewCache &cache)
     return details;
 }
 
+DetailsRequest thumbnailRequest(const DwgThumbnail &cell, const QString &path)
+{
+    return {.path = path, .properties = true, .thumbnail = true, .box = cell.pictureBoxNow(), .mode = cell.StretchBltMode()};
+}
+
+bool showThumbnail(DwgThumbnail &cell, const Details &read)
+{
+    return cell.showLoaded(read.request.path, read.thumbnail, read.request.box, read.request.mode);
+}
+
 DetailsReader::DetailsReader(jobs::Jobs &jobs, std::shared_ptr<PreviewCache> cache, BeforeRead beforeRead,
                              QObject *parent)
     : QObject(parent), m_jobs(jobs), m_cache(std::move(cache)), m_beforeRead(std::move(beforeRead))

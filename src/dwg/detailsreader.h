@@ -18,6 +18,8 @@
 #include <memory>
 #include <optional>
 
+class DwgThumbnail;
+
 namespace dwg {
 
 // What to read of a drawing.
@@ -44,6 +46,13 @@ struct Details {
 // Reads `request` where it is called, its previews through `cache`: a file
 // read, on any thread.
 Details readDetails(const DetailsRequest &request, PreviewCache &cache);
+
+// A read of `path`'s properties and of its preview as `cell`, as it is now,
+// shows it.
+DetailsRequest thumbnailRequest(const DwgThumbnail &cell, const QString &path);
+// Shows in `cell` the preview `read` for it; false, as
+// DwgThumbnail::setDwgFileName() gives it, when the drawing could not be read.
+bool showThumbnail(DwgThumbnail &cell, const Details &read);
 
 class DetailsReader : public QObject {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "libedit/drawingpreview.h"
 
-#include "dwg/dwgpropsx.h"
+#include "dwg/detailsreader.h"
 #include "dwg/dwgthumbnail.h"
 #include "filecore/paths.h"
 
@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 
 #include <cmath>
+#include <utility>
 
 namespace libedit {
 namespace {
@@ -36,10 +37,15 @@ qint64 fileLength(const QString &path)
     return fi.isFile() ? fi.size() : 0;
 }
 
-DrawingPreview::DrawingPreview(DwgThumbnail *thumbnail, QLineEdit *sizeBox, QPlainTextEdit *commentsBox,
-                               QPlainTextEdit *keywordsBox)
-    : m_thumbnail(thumbnail), m_size(sizeBox), m_comments(commentsBox), m_keywords(keywordsBox)
+DrawingPreview::DrawingPreview(jobs::Jobs &jobs, DwgThumbnail *thumbnail, QLineEdit *sizeBox,
+                               QPlainTextEdit *commentsBox, QPlainTextEdit *keywordsBox, BeforeRead beforeRead)
+    : m_thumbnail(thumbnail), m_size(sizeBox), m_comments(commentsBox), m_keywords(keywordsBox),
+      m_reader(new dwg::DetailsReader(jobs, std::make_shared<dwg::PreviewCache>(), std::move(beforeRead), this))
 {
+    connect(m_reader, &dwg::DetailsReader::detailsRead, this, [this](const dwg::Details &details) {
+        if (const Then then = std::exchange(m_then, {}))
+            then(details);
+    });
 }
 
 DrawingPreview::~DrawingPreview() = default;
@@ -49,8 +55,23 @@ QString DrawingPreview::sizeText(qint64 bytes)
     return QString::number(roundHalfEven(double(bytes) / 1000.0)) + QStringLiteral(" KB");
 }
 
+void DrawingPreview::read(const QString &path, Then then, bool propertiesOnly)
+{
+    m_then = std::move(then);
+    dwg::DetailsRequest request = dwg::thumbnailRequest(*m_thumbnail, path);
+    request.thumbnail = !propertiesOnly;
+    m_reader->read(request);
+}
+
+bool DrawingPreview::isReading() const
+{
+    return m_reader->pending().has_value();
+}
+
 void DrawingPreview::clear()
 {
+    m_reader->drop();
+    m_then = {};
     m_thumbnail->setDwgFileName({});
     m_size->clear();
     m_comments->clear();
@@ -63,31 +84,27 @@ void DrawingPreview::setNormalColours()
     setTextColour(m_keywords, Qt::black);
 }
 
-bool DrawingPreview::showThumbnail(const QString &path)
+bool DrawingPreview::showThumbnail(const dwg::Details &details)
 {
-    return m_thumbnail->setDwgFileName(path);
+    return dwg::showThumbnail(*m_thumbnail, details);
 }
 
-void DrawingPreview::showSize(const QString &path)
+void DrawingPreview::showSize(const dwg::Details &details)
 {
-    m_size->setText(sizeText(fileLength(path)));
+    m_size->setText(sizeText(details.isFile ? details.size : 0));
 }
 
-bool DrawingPreview::showProperties(const QString &path, const QString &shownName)
+bool DrawingPreview::showProperties(const dwg::Details &details, const QString &shownName)
 {
     const QString heading = QStringLiteral("Drawing Name: ") + shownName + QStringLiteral("\r\n\r\n");
-    if (!m_properties)
-        m_properties = std::make_unique<DwgPropsX>();
-    try {
-        m_properties->LoadDwg(path);
-        m_comments->setPlainText(heading + m_properties->Comments());
-        m_keywords->setPlainText(m_properties->Keywords());
-        return true;
-    } catch (const dwg::Error &) {
+    if (!details.propertiesError.isEmpty()) {
         m_comments->setPlainText(heading);
         m_keywords->clear();
         return false;
     }
+    m_comments->setPlainText(heading + details.properties.comments);
+    m_keywords->setPlainText(details.properties.keywords);
+    return true;
 }
 
 void DrawingPreview::showFailure(const QString &shownName)

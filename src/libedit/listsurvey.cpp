@@ -1,11 +1,11 @@
 #include "libedit/listsurvey.h"
 
 #include "libedit/drawingpreview.h"
-#include "libedit/jobs.h"
-#include "platform/outlivingpool.h"
 #include "platform/textwidth.h"
 
 #include <QFile>
+
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -48,8 +48,8 @@ int survey(const library::ListLines &lines, int from, int end, const QFont &font
 
 } // namespace
 
-ListSurvey::ListSurvey(QObject *parent, LineHook beforeLine)
-    : QObject(parent), m_pool(platform::outlivingPool()), m_beforeLine(std::move(beforeLine))
+ListSurvey::ListSurvey(jobs::Jobs &jobs, QObject *parent, LineHook beforeLine)
+    : QObject(parent), m_jobs(jobs), m_beforeLine(std::move(beforeLine))
 {
 }
 
@@ -76,12 +76,16 @@ void ListSurvey::follow(const library::ListLines &lines)
 
 void ListSurvey::run(const library::ListLines &lines, int from, const ListTotals &totals)
 {
-    m_job = startJob<Reached>(
-        m_pool, this,
-        [lines, from, end = m_end, totals, font = m_font, beforeLine = m_beforeLine,
-         stretch = m_stretch](QPromise<Reached> &promise) {
+    m_running = true;
+    // The job holds the version read through a pointer of its own, made
+    // here: the pool moves the job to its thread, and a move of it copies
+    // nothing the window's thread shares.
+    m_job = m_jobs.run(
+        this,
+        [read = std::make_shared<const library::ListLines>(lines), from, end = m_end, totals, font = m_font,
+         beforeLine = m_beforeLine, stretch = m_stretch](QPromise<Reached> &promise) {
             Reached where{from, totals};
-            where.next = survey(lines, from, end, font, where.totals, beforeLine, stretch, promise);
+            where.next = survey(*read, from, end, font, where.totals, beforeLine, stretch, promise);
             promise.addResult(where);
         },
         [this, lines](const Reached &where) { reached(lines, where); });
@@ -89,7 +93,7 @@ void ListSurvey::run(const library::ListLines &lines, int from, const ListTotals
 
 void ListSurvey::reached(const library::ListLines &read, const Reached &where)
 {
-    m_job = nullptr;
+    m_running = false;
     if (where.next >= m_end) {
         m_lines = {};
         emit finished(where.totals);
@@ -108,8 +112,8 @@ void ListSurvey::reached(const library::ListLines &read, const Reached &where)
 
 void ListSurvey::stop()
 {
-    dropJob(m_job);
-    m_job = nullptr;
+    m_job.cancel();
+    m_running = false;
     m_lines = {};
 }
 

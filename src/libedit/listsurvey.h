@@ -7,20 +7,16 @@
 //
 // The job reads one version of the list (library/listfile.h), which nothing
 // changes while it reads: an addition to the list makes another version.
-// It holds copies of what it reads (libedit/jobs.h): a survey stopped or
+// It holds copies of what it reads (jobs/jobs.h): a survey stopped or
 // destroyed drops its job and returns at once; the job sees the cancel at
 // its next line and ends by itself.
+#include "jobs/jobs.h"
 #include "library/listfile.h"
 
 #include <QFont>
 #include <QObject>
-#include <QPointer>
 
 #include <functional>
-#include <memory>
-
-class QFutureWatcherBase;
-class QThreadPool;
 
 namespace libedit {
 
@@ -40,7 +36,8 @@ public:
     // in it. The job holds a copy of it, which may outlive the survey.
     using LineHook = std::function<void(int stretch, int line)>;
 
-    explicit ListSurvey(QObject *parent = nullptr, LineHook beforeLine = {});
+    // Surveys as jobs of `jobs`.
+    explicit ListSurvey(jobs::Jobs &jobs, QObject *parent = nullptr, LineHook beforeLine = {});
     ~ListSurvey() override;
 
     // Surveys every line of `lines`, measuring paths in `font`; a survey
@@ -55,7 +52,7 @@ public:
     // Abandons a survey under way: finished() is not emitted for it. Never
     // waits for the job.
     void stop();
-    bool isRunning() const { return !m_job.isNull(); }
+    bool isRunning() const { return m_running; }
 
 signals:
     void finished(libedit::ListTotals totals);
@@ -77,8 +74,9 @@ private:
     // version the list is now where that one extends `read`.
     void reached(const library::ListLines &read, const Reached &where);
 
-    std::shared_ptr<QThreadPool> m_pool;   // shared with its jobs, which may outlive the survey
-    QPointer<QFutureWatcherBase> m_job;    // the job under way, none when none
+    jobs::Jobs &m_jobs;
+    jobs::Job m_job;            // the job under way, or the last one
+    bool m_running = false;     // a survey is under way: its totals not told yet
     library::ListLines m_lines; // the version to read: the one begun with, or one that extends it
     int m_end = 0;              // the lines of the version begun with
     int m_stretch = 0;          // the versions read on over since

@@ -1,6 +1,6 @@
 #include "libedit/mylib.h"
 
-#include "dwg/dwgpropsx.h"
+#include "dwg/detailsreader.h"
 #include "dwg/dwgthumbnail.h"
 #include "library/listchange.h"
 #include "libedit/pathlist.h"
@@ -58,7 +58,8 @@ library::ListWrite addAfterLast(library::ListFile &list, const QStringList &draw
 }
 } // namespace
 
-MyLib::MyLib(const libedit::LibraryContext &context) : UserWindow(context)
+MyLib::MyLib(const libedit::LibraryContext &context)
+    : UserWindow(context), m_details(new dwg::DetailsReader(context.jobs, std::make_shared<dwg::PreviewCache>(), context.beforeDrawingRead, this))
 {
     setWindowTitle(QStringLiteral("MyLib"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -197,6 +198,7 @@ void MyLib::nameControls()
     });
     connect(libraryDrawings->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { previewLibrary(current.row()); });
+    connect(m_details, &dwg::DetailsReader::detailsRead, this, &MyLib::showDrawing);
     setEscapeButton(cancelButton);
 }
 
@@ -398,6 +400,7 @@ void MyLib::removeSelected()
         return;
     }
     changePersonal(library::ListChange::remove(shownLine(personalDrawings, row)), [this, row] {
+        m_details->drop();
         thumbnail->setDwgFileName(QString());
         keywordsBox->clear();
         commentsBox->clear();
@@ -449,6 +452,7 @@ void MyLib::clearList()
         return list.change(lines, library::ListChange::removeAll(), wait);
     },
                   [this] {
+                      m_details->drop();
                       personalDrawings->clear();
                       keywordsBox->clear();
                       commentsBox->clear();
@@ -474,25 +478,30 @@ void MyLib::previewLibrary(int row)
     preview(m_libraryPaths->path(row));
 }
 
+// The drawing is read off the window's thread; what the window shows of
+// it changes once it is read (showDrawing()).
 void MyLib::preview(const QString &path)
 {
-    if (!thumbnail->setDwgFileName(path)) {
+    m_details->read(dwg::thumbnailRequest(*thumbnail, path));
+}
+
+bool MyLib::isPreviewing() const
+{
+    return m_details->pending().has_value();
+}
+
+void MyLib::showDrawing(const dwg::Details &read)
+{
+    const QString &path = read.request.path;
+    if (!dwg::showThumbnail(*thumbnail, read)) {
         thumbnail->setDwgFileName(m_context.placeholder());
         commentsBox->setPlainText(QStringLiteral("Error Loading: ") + path);
         platform::showFromStart(keywordsBox, QStringLiteral("NA"));
         return;
     }
-    QString comments, keywords;
-    try {
-        DwgPropsX props;
-        props.LoadDwg(path);
-        comments = props.Comments();
-        keywords = props.Keywords();
-    } catch (const dwg::Error &) {
-        // A drawing whose properties cannot be read shows its name alone.
-    }
-    commentsBox->setPlainText(QStringLiteral("Drawing Name: ") + path + kCrLf + kCrLf + comments);
-    platform::showFromStart(keywordsBox, keywords);
+    // A drawing whose properties cannot be read shows its name alone.
+    commentsBox->setPlainText(QStringLiteral("Drawing Name: ") + path + kCrLf + kCrLf + read.properties.comments);
+    platform::showFromStart(keywordsBox, read.properties.keywords);
 }
 
 void MyLib::setLabelLook(bool personal) { libedit::setBoxColour(labelBox, personal ? kPaleYellow : kButtonFace); }

@@ -12,6 +12,10 @@
 #include <functional>
 
 class DwgThumbnail;
+namespace dwg {
+class DetailsReader;
+struct Details;
+}
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -36,6 +40,8 @@ public:
     void Form_Load() override;
     // Whether a change of the personal list is asked and not yet made or said.
     bool isWriting() const;
+    // Whether a drawing picked is being read, not shown yet.
+    bool isPreviewing() const;
 
 private:
     void chooseLibrary();
@@ -67,6 +73,7 @@ private:
     bool readPersonal();
     void appendDrawings(const QStringList &drawings);
     void preview(const QString &path);
+    void showDrawing(const dwg::Details &read);
     void setLabelLook(bool personal);
     void reportUnreadable();
     bool makePersonalIfAbsent();
@@ -96,4 +103,5 @@ private:
     library::ListLines m_personalLines;   // the version of it List1 shows
     QList<QGroupBox *> m_frames;
     platform::LockedWrites *m_writes;     // the changes of the personal list
+    dwg::DetailsReader *m_details;        // the drawing picked, read off the window's thread
 };

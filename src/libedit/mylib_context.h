@@ -1,8 +1,9 @@
 #pragma once
 // What the personal library window and the print window know of the
-// session that opened them: where the libraries are, who the user is and
-// whether windows stay on top. The main window fills it when it opens one of
+// session that opened them: the program's jobs, where the libraries are,
+// who the user is and whether windows stay on top. The main window fills it when it opens one of
 // them; tests fill it directly.
+#include "jobs/jobs.h"
 #include "library/listfile.h"
 #include "library/masterfolder.h"
 #include "settings/usersettings.h"
@@ -10,17 +11,25 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace libedit {
 
 struct LibraryContext {
-    QString appFolder;      // application folder: its settings file, the placeholder, the clip
-    library::MasterFolder masterFolder;   // master libraries folder: the library index and the list files
-    QString userName;       // names the personal library
-    QString personalList;   // the user's own list file
-    QString userIni;        // the per-user settings file
+    // The program's, for the windows' work that waits (a list read, a
+    // drawing read, a print run's steps).
+    std::reference_wrapper<jobs::Jobs> jobs;
+    QString appFolder = {};      // application folder: its settings file, the placeholder, the clip
+    library::MasterFolder masterFolder = {};   // master libraries folder: the library index and the list files
+    QString userName = {};       // names the personal library
+    QString personalList = {};   // the user's own list file
+    QString userIni = {};        // the per-user settings file
     bool alwaysOnTop = false;
+    // Called off the window's thread before each drawing a window reads to
+    // show it: none but for a test that holds the read.
+    std::function<void(const QString &path)> beforeDrawingRead = {};
 
     platform::UserSettings userSettings() const { return platform::UserSettings(userIni); }
 

@@ -61,8 +61,9 @@ Newlib::Newlib(libedit::EditorLinks links) : m_links(std::move(links))
                    | Qt::WindowMinimizeButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(platform::verdana(8.25));
     build();
-    m_preview = std::make_unique<libedit::DrawingPreview>(thumbnail, fileSizeBox, commentsBox, keywordsBox);
-    m_survey = new libedit::ListSurvey(this, m_links.beforeSurveyLine);
+    m_preview = std::make_unique<libedit::DrawingPreview>(m_links.jobs, thumbnail, fileSizeBox, commentsBox, keywordsBox,
+                                                          m_links.beforeDrawingRead);
+    m_survey = new libedit::ListSurvey(m_links.jobs, this, m_links.beforeSurveyLine);
     m_held = new libedit::HeldControls(this, {newLibraryFrame, renameFrame, deleteFrame, pathFrame, listButtonsFrame,
                                               moveFrame, closingFrame});
     nameControls();

@@ -42,6 +42,9 @@ class FolderChooser;
 class LockedWrites;
 } // namespace platform
 
+namespace dwg {
+struct Details;
+}
 namespace library {
 class LibrariesChange;
 class ListChange;
@@ -78,6 +81,8 @@ public:
     // Whether a change of the list is under way: waiting for another
     // writer's lock, or being written.
     bool isWriting() const;
+    // Whether a drawing picked is being read for the preview, not shown yet.
+    bool isPreviewing() const;
     // Whether a drawing's properties are being edited in the CAD program.
     bool isEditingProperties() const { return m_propertiesEdit != nullptr; }
 
@@ -140,6 +145,8 @@ private:
     // Picking and previewing
     void filePicked();
     void drawingSelected();
+    // The drawing picked at `row` of the list, once `read`.
+    void showPickedDrawing(int row, const QString &path, bool keepLabel, const dwg::Details &read);
     // List editing
     void addSelectedFiles();
     void removeSelected();

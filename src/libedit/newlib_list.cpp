@@ -3,6 +3,7 @@
 // rewrites the list file first and changes the list shown after it.
 #include "libedit/newlib.h"
 
+#include "dwg/detailsreader.h"
 #include "dwg/dwgthumbnail.h"
 #include "libedit/drawingpreview.h"
 #include "libedit/heldcontrols.h"
@@ -237,13 +238,20 @@ void Newlib::filePicked()
     removeAllButton->setEnabled(drawingList->count() > 0);
     m_preview->setNormalColours();
     const QString path = platform::joinPath(fileList->path(), fileList->fileName());
-    if (!m_preview->showThumbnail(path)) {
-        m_preview->showFailure(path);
-        return;
-    }
-    m_preview->showSize(path);
-    if (!m_preview->showProperties(path, path))
-        m_preview->showFailure(path);
+    m_preview->read(path, [this, path](const dwg::Details &read) {
+        if (!m_preview->showThumbnail(read)) {
+            m_preview->showFailure(path);
+            return;
+        }
+        m_preview->showSize(read);
+        if (!m_preview->showProperties(read, path))
+            m_preview->showFailure(path);
+    });
+}
+
+bool Newlib::isPreviewing() const
+{
+    return m_preview->isReading();
 }
 
 void Newlib::drawingSelected()
@@ -264,7 +272,18 @@ void Newlib::drawingSelected()
         QMetaObject::invokeMethod(this, &Newlib::showListAfresh, Qt::QueuedConnection);
         return;
     }
-    if (!m_preview->showThumbnail(path)) {
+    // The pick goes on once the drawing is read, with the row picked.
+    m_preview->read(path, [this, row, path, keepLabel = m_keepLabel](const dwg::Details &read) {
+        showPickedDrawing(row, path, keepLabel, read);
+    });
+}
+
+void Newlib::showPickedDrawing(int row, const QString &path, bool keepLabel, const dwg::Details &read)
+{
+    // The list shown since has that row no more: the pick is spent.
+    if (row >= drawingList->count() || drawingList->path(row) != path)
+        return;
+    if (!m_preview->showThumbnail(read)) {
         m_preview->showFailure(path);
         return;
     }
@@ -272,7 +291,7 @@ void Newlib::drawingSelected()
     if (m_mode == Mode::NewName)
         labelBox->setText(library::defaultLabel(path));
     // The label stored at this position; a move keeps the label shown.
-    if (!m_keepLabel) {
+    if (!keepLabel) {
         // Read from the file as it is now; only a changed file is looked at again.
         library::ListFile list = editedList();
         const library::ListLines &lines = list.lines();
@@ -287,8 +306,8 @@ void Newlib::drawingSelected()
             labelBox->setText(lines.label(row, library::View::All));
         }
     }
-    m_preview->showSize(path);
-    m_preview->showProperties(path, path);
+    m_preview->showSize(read);
+    m_preview->showProperties(read, path);
 }
 
 void Newlib::addSelectedFiles()

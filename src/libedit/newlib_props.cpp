@@ -2,6 +2,7 @@
 // read afresh into the boxes.
 #include "libedit/newlib.h"
 
+#include "dwg/detailsreader.h"
 #include "libedit/drawingpreview.h"
 #include "libedit/propertiesedit.h"
 #include "libedit/pathlist.h"
@@ -32,8 +33,10 @@ void Newlib::editProperties()
 
 void Newlib::propertiesEdited(const QString &drawing, libedit::PropertiesEdit edit)
 {
-    m_preview->showProperties(drawing, drawing);
-    // The boxes show what the drawing holds now. An edit the CAD program cut
+    // The boxes show what the drawing holds now, once it is read.
+    m_preview->read(drawing, [this, drawing](const dwg::Details &read) { m_preview->showProperties(read, drawing); },
+                    true);
+    // An edit the CAD program cut
     // short is told here, beside them; every other end was told as it
     // happened (a refusal, a failed start) or was the user's (declined).
     if (edit == libedit::PropertiesEdit::Interrupted) {

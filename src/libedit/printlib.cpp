@@ -2,15 +2,13 @@
 
 #include "dwg/dwgviewx.h"
 #include "dwg/render.h"
-#include "libedit/jobs.h"
-#include "libedit/printlib_run.h"
+#include "libedit/printrun.h"
 #include "platform/animation.h"
 #include "platform/controltable.h"
 #include "platform/dialogframe.h"
 #include "platform/fonts.h"
 #include "library/index.h"
 #include "platform/linedelegate.h"
-#include "platform/outlivingpool.h"
 #include "platform/services.h"
 
 #include <QGridLayout>
@@ -67,7 +65,7 @@ bool showPrintDialog(QPrinter &printer, QWidget *parent)
 } // namespace
 
 PrintLib::PrintLib(const libedit::LibraryContext &context)
-    : UserWindow(context), m_chooser(showPrintDialog), m_pool(platform::outlivingPool())
+    : UserWindow(context), m_chooser(showPrintDialog)
 {
     setWindowTitle(QStringLiteral("Output Libraries"));
     platform::fixedDialogFrame(this, 12990, 5655);

@@ -9,24 +9,26 @@
 // read, and each drawing read and decoded, by jobs off the window's
 // thread; each page is painted on the window's thread when its picture
 // has come, a turn of the event loop after the drawing was shown.
+#include "jobs/jobs.h"
 #include "libedit/mylib_window.h"
-
-#include <QPointer>
 
 #include <functional>
 #include <memory>
 
 class DwgViewX;
-class QFutureWatcherBase;
 class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QPrinter;
-class QThreadPool;
 class QToolButton;
 namespace platform {
 class Animation;
+}
+namespace libedit {
+struct FoundDrawing;
+struct PrintRun;
+struct PrintTally;
 }
 
 class PrintLib : public libedit::UserWindow {
@@ -52,9 +54,8 @@ public:
     bool closedByButton() const { return m_closedByButton; }
 
 private:
-    struct Tally;
-    struct Run;
-    struct Found;
+    using Tally = libedit::PrintTally;
+    using Found = libedit::FoundDrawing;
     // Prints every drawing of the libraries ticked at the press; does
     // nothing while a run is going.
     void printMarked();
@@ -68,7 +69,6 @@ private:
     void readOn(const Found &found);
     void showFound(const Found &found);
     void printShown();
-    void showInViewer(const QString &path);
     // Ends a run under way with no word: the window is closing.
     void dropRun();
     void startRun();
@@ -89,9 +89,8 @@ private:
 
     PrinterChooser m_chooser;
     std::function<void()> m_pageHelper;
-    std::shared_ptr<QThreadPool> m_pool;     // the run's jobs', which may outlive the window
-    std::unique_ptr<Run> m_run;              // the run under way, none when none
-    QPointer<QFutureWatcherBase> m_job;      // its step under way off the window's thread
+    std::unique_ptr<libedit::PrintRun> m_run;   // the run under way, none when none
+    jobs::Job m_job;                            // its step under way off the window's thread
     bool m_closedByButton = false;
     QList<QGroupBox *> m_frames;
 };

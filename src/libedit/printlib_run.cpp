@@ -4,11 +4,10 @@
 // the window's thread; the window's event loop runs between the steps, so
 // Close can be pressed, and a closed window ends the run at its next step.
 #include "libedit/printlib.h"
-#include "libedit/printlib_run.h"
 
 #include "dwg/dwg.h"
 #include "dwg/dwgviewx.h"
-#include "libedit/jobs.h"
+#include "libedit/printrun.h"
 #include "platform/animation.h"
 #include "platform/messagebox.h"
 #include "filecore/paths.h"
@@ -70,7 +69,7 @@ void PrintLib::printMarked()
         finishRun(Tally{});
         return;
     }
-    auto run = std::make_unique<Run>(marked);
+    auto run = std::make_unique<libedit::PrintRun>(marked);
     if (!m_chooser(run->printer, this))
         return;
     m_run = std::move(run);
@@ -92,8 +91,8 @@ void PrintLib::countDrawings()
     QList<library::ListFile> lists;
     for (const QString &name : std::as_const(m_run->libraries))
         lists << m_context.list(name);
-    m_job = libedit::startJob<int>(
-        m_pool, this, [lists](QPromise<int> &promise) { promise.addResult(countNamed(lists, promise)); },
+    m_job = m_context.jobs.get().run(
+        this, [lists](QPromise<int> &promise) { promise.addResult(countNamed(lists, promise)); },
         [this](int total) {
             m_run->tally.total = total;
             printNextLibrary();
@@ -102,7 +101,7 @@ void PrintLib::countDrawings()
 
 void PrintLib::printNextLibrary()
 {
-    Run &run = *m_run;
+    libedit::PrintRun &run = *m_run;
     if (++run.library == run.libraries.size()) {
         finishRun(run.tally);
         return;
@@ -117,8 +116,8 @@ void PrintLib::printNextLibrary()
     // A pipe in the list's place is refused at once, never waited on.
     Found start;
     start.next = 0;
-    m_job = libedit::startJob<Found>(
-        m_pool, this,
+    m_job = m_context.jobs.get().run(
+        this,
         [list, start](QPromise<Found> &promise) mutable {
             library::ListFile read = list;
             if (const platform::FileFault why = read.refresh(); !why.ok())
@@ -136,12 +135,13 @@ void PrintLib::printNextLibrary()
         });
 }
 
-// Reads on in the list `from` found: its next drawing, read and decoded.
+// Reads on in the list `from` found: its next drawing, read and decoded
+// once, for the viewer and for its page.
 void PrintLib::readOn(const Found &from)
 {
-    m_job = libedit::startJob<Found>(
-        m_pool, this,
-        [from](QPromise<Found> &promise) {
+    m_job = m_context.jobs.get().run(
+        this,
+        [from, beforeRead = m_context.beforeDrawingRead](QPromise<Found> &promise) {
             Found found;
             found.lines = from.lines;
             found.whole = from.lines.forEach(library::View::Drawings, [&](int line, const library::ListEntry &entry) {
@@ -151,8 +151,14 @@ void PrintLib::readOn(const Found &from)
                 found.path = entry.path;
                 return false;
             }, from.next);
-            if (found.next >= 0 && !promise.isCanceled())
-                found.picture = libedit::readPagePicture(found.path);
+            if (found.next >= 0 && beforeRead)
+                beforeRead(found.path);
+            if (found.next >= 0 && !promise.isCanceled()) {
+                // Each drawing of a run is read once: nothing to keep.
+                dwg::PreviewCache once;
+                found.viewed = DwgViewX::load(once, found.path);
+                found.picture = libedit::pagePicture(found.path, found.viewed);
+            }
             promise.addResult(found);
         },
         [this](const Found &found) { showFound(found); });
@@ -174,8 +180,9 @@ void PrintLib::showFound(const Found &found)
         printNextLibrary();
         return;
     }
-    // The page reads the drawing as the viewer does and says why it could not.
-    showInViewer(found.path);
+    // The page shows the drawing as the viewer does and says why it could not.
+    if (viewer->showLoaded(found.path, found.viewed))
+        viewer->ZoomExtents();
     Tally &tally = m_run->tally;
     ++tally.done;
     counterLabel->setText(QStringLiteral("Printing: \n%1 of %2").arg(tally.done).arg(tally.total));
@@ -198,16 +205,9 @@ void PrintLib::printShown()
     readOn(found);
 }
 
-void PrintLib::showInViewer(const QString &path)
-{
-    if (viewer->setDrawingFile(path))
-        viewer->ZoomExtents();
-}
-
 void PrintLib::dropRun()
 {
-    libedit::dropJob(m_job);
-    m_job = nullptr;
+    m_job.cancel();
     m_run.reset();
 }
 

@@ -31,6 +31,7 @@ struct DialogEnv {
         host.userName = env.user();
         host.options = [this] { return options; };
         host.showHelp = [this] { ++helpShown; };
+        host.jobs = &env.jobs();
     }
 
     // The dialogs hand back as they unload: before the windows go.

@@ -5,6 +5,7 @@
 // screen back.
 #include "../support/cad_host.h"
 #include "../support/controls.h"
+#include "../support/heldreads.h"
 #include "../support/realboxes.h"
 #include "../support/windowanswers.h"
 #include "defaultlocale.h"
@@ -134,6 +135,8 @@ private slots:
     void theDialogAnswersWhileTheCadProgramWorks_data();
     void theDialogAnswersWhileTheCadProgramWorks();
     void aDialogClosedWhileItsRunWaits();
+    void theXrefDrawingIsShownOnceItsReadComes();
+    void onlyTheLastXrefDrawingIsShown();
 
 private:
     // With the CAD program running, once the load has read its drawing
@@ -141,9 +144,17 @@ private:
     Xattach *openXref(const QString &scale = {}, int code = dialogs::MainCaller)
     {
         Xattach *x = dialogs::openXref(d->host, drawing, scale, d->caller(code));
+        if (!drawingRead(x))
+            qWarning("the xref dialog never read its drawing");
         if (cadStarted && !QTest::qWaitFor([x] { return !textBox(x, "Text9")->text().isEmpty(); }, 60000))
             qWarning("the xref dialog's load never read the drawing scale %s", qPrintable(host->callLog().join(" / ")));
         return x;
+    }
+    // The drawing handed to the xref dialog is read off the window's
+    // thread: until its size and preview are shown.
+    static bool drawingRead(const Xattach *x)
+    {
+        return QTest::qWaitFor([x] { return !x->isReadingDrawing(); }, 30000);
     }
     // The dialog's Insert or Open pressed, and its run against the CAD
     // program ended.
@@ -1250,5 +1261,52 @@ void TestDialogs::aDialogClosedWhileItsRunWaits()
     QCOMPARE(d->shown(), QStringList{});
 }
 
+// The drawing handed over on a share that has not answered yet: the
+// dialog answers meanwhile, its path shown at once, its size and preview
+// once the read comes.
+void TestDialogs::theXrefDrawingIsShownOnceItsReadComes()
+{
+    HeldReads reads;
+    d->host.beforeDrawingRead = [&reads](const QString &path) { reads(path); };
+    reads.hold({drawing});
+    Xattach *x = dialogs::openXref(d->host, drawing, {}, d->caller(dialogs::MainCaller));
+    QVERIFY(reads.waitUntil(anyHeld));
+    QVERIFY(windowAnswers());
+    QCOMPARE(textBox(x, "Text1")->text(), drawing);
+    QVERIFY(x->isReadingDrawing());
+    QCOMPARE(textBox(x, "Text12")->text(), QString("Text12"));   // as designed, until the size comes
+    QCOMPARE(x->findChild<DwgThumbnail *>("DwgThumbnail1")->DwgFileName(), QString());
+
+    reads.release();
+    QVERIFY(drawingRead(x));
+    QCOMPARE(textBox(x, "Text12")->text(), QString::number(qRound(QFileInfo(drawing).size() / 1024.0)) + " KB");
+    QCOMPARE(x->findChild<DwgThumbnail *>("DwgThumbnail1")->DwgFileName(), drawing);
+}
+
+// The dialog handed another drawing while the first is not read yet: only
+// the last is shown, also once the first read comes.
+void TestDialogs::onlyTheLastXrefDrawingIsShown()
+{
+    HeldReads reads;
+    d->host.beforeDrawingRead = [&reads](const QString &path) { reads(path); };
+    const QString gate = d->env.drawing(QStringLiteral("gate.dwg"));
+    reads.hold({drawing});
+    Xattach *x = dialogs::openXref(d->host, drawing, {}, d->caller(dialogs::MainCaller));
+    QVERIFY(reads.waitUntil(anyHeld));
+    QCOMPARE(dialogs::openXref(d->host, gate, {}, d->caller(dialogs::MainCaller)), x);
+    QVERIFY(drawingRead(x));
+    const auto showsGate = [&] {
+        QCOMPARE(textBox(x, "Text1")->text(), gate);
+        QCOMPARE(x->findChild<DwgThumbnail *>("DwgThumbnail1")->DwgFileName(), gate);
+    };
+    showsGate();
+
+    reads.release();
+    QTRY_COMPARE(d->env.jobs().running(), 0);
+    QCoreApplication::sendPostedEvents();
+    showsGate();
+}
+
 QTEST_MAIN(TestDialogs)
 #include "test_dialogs.moc"
+

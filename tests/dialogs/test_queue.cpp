@@ -3,6 +3,8 @@
 // window's buttons, and the copy of every queued drawing into a folder.
 #include "../support/childprocess.h"
 #include "../support/controls.h"
+#include "../support/heldreads.h"
+#include "../support/windowanswers.h"
 #include "dialogenv.h"
 #include "dialogs/cart.h"
 #include "dialogs/folderpicker.h"
@@ -101,6 +103,8 @@ private slots:
     void everyWayOfClosing();
     void preview();
     void previewByKeyboard();
+    void anEntryIsShownOnceItsReadComes();
+    void onlyTheLastEntryClickedIsShown();
     void resizeKeepsProportions();
     void logoIsThePicture();
     void copies_data();
@@ -115,6 +119,11 @@ private:
     {
         writeFile(queue, lines.join("\r\n").toUtf8() + (lines.isEmpty() ? "" : "\r\n"));
         return Cart::openFromView(d->host);
+    }
+    // The entry clicked is read off the window's thread: until it is shown.
+    static bool previewed(const Cart *cart)
+    {
+        return QTest::qWaitFor([cart] { return !cart->isPreviewing(); }, 30000);
     }
     std::unique_ptr<DialogEnv> d;
     QString queue;
@@ -328,10 +337,12 @@ void TestQueue::preview()
     auto *list = child<platform::ListBox>(cart, "List1");
     auto *comments = child<QPlainTextEdit>(cart, "Text1");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QVERIFY(previewed(cart));
     QVERIFY(comments->toPlainText().startsWith(drawing + "\n\n"));
     QVERIFY(comments->toPlainText().size() > drawing.size() + 2);   // the drawing's comments
     QCOMPARE(child<DwgThumbnail>(cart, "DwgThumbnail1")->DwgFileName(), drawing);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    QVERIFY(previewed(cart));
     QCOMPARE(comments->toPlainText(), QStringLiteral("/gone/missing.dwg\n\n"));
 }
 
@@ -349,10 +360,60 @@ void TestQueue::previewByKeyboard()
     QCOMPARE(QApplication::focusWidget(), list);
     QCOMPARE(comments->toPlainText(), QString());
     QTest::keyClick(list, Qt::Key_Down);
+    QVERIFY(previewed(cart));
     QCOMPARE(comments->toPlainText(), QStringLiteral("/gone/missing.dwg\n\n"));
     QTest::keyClick(list, Qt::Key_Down);
+    QVERIFY(previewed(cart));
     QVERIFY(comments->toPlainText().startsWith(drawing + "\n\n"));
     QCOMPARE(child<DwgThumbnail>(cart, "DwgThumbnail1")->DwgFileName(), drawing);
+}
+
+// An entry on a share that has not answered yet: the window answers
+// meanwhile, and the entry's preview and comments come once it is read.
+void TestQueue::anEntryIsShownOnceItsReadComes()
+{
+    HeldReads reads;
+    d->host.beforeDrawingRead = [&reads](const QString &path) { reads(path); };
+    const QString door = d->env.drawing("door.dwg");
+    Cart *cart = open({door});
+    auto *comments = child<QPlainTextEdit>(cart, "Text1");
+    reads.hold({door});
+    child<platform::ListBox>(cart, "List1")->setCurrentRow(0);
+    QVERIFY(reads.waitUntil(anyHeld));
+    QVERIFY(windowAnswers());
+    QVERIFY(cart->isPreviewing());
+    QCOMPARE(comments->toPlainText(), QString());
+
+    reads.release();
+    QVERIFY(previewed(cart));
+    QVERIFY(comments->toPlainText().startsWith(door + "\n\n"));
+    QCOMPARE(child<DwgThumbnail>(cart, "DwgThumbnail1")->DwgFileName(), door);
+}
+
+// An entry clicked while the one clicked before it is not read yet: only
+// the last is shown, also once the first read comes.
+void TestQueue::onlyTheLastEntryClickedIsShown()
+{
+    HeldReads reads;
+    d->host.beforeDrawingRead = [&reads](const QString &path) { reads(path); };
+    const QString door = d->env.drawing("door.dwg"), gate = d->env.drawing("gate.dwg");
+    Cart *cart = open({door, gate});
+    auto *list = child<platform::ListBox>(cart, "List1");
+    reads.hold({door});
+    list->setCurrentRow(0);
+    QVERIFY(reads.waitUntil(anyHeld));
+    list->setCurrentRow(1);
+    QVERIFY(previewed(cart));
+    const auto showsGate = [&] {
+        QCOMPARE(child<DwgThumbnail>(cart, "DwgThumbnail1")->DwgFileName(), gate);
+        QVERIFY(child<QPlainTextEdit>(cart, "Text1")->toPlainText().startsWith(gate + "\n\n"));
+    };
+    showsGate();
+
+    reads.release();
+    QTRY_COMPARE(d->env.jobs().running(), 0);
+    QCoreApplication::sendPostedEvents();
+    showsGate();
 }
 
 // The window is sizable; its controls keep their place in proportion.

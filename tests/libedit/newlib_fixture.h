@@ -58,7 +58,7 @@ struct EditorFixture {
     platform::ScriptedDialogs dialogs;
     QString drawings;   // folder of the drawings a case adds
     int mainWindowShown = 0;
-    libedit::EditorLinks links;   // what the editor is opened with
+    libedit::EditorLinks links{env->jobs()};   // what the editor is opened with
 
     EditorFixture()
     {
@@ -131,6 +131,12 @@ struct EditorFixture {
     void waitForWrites()
     {
         QTRY_VERIFY_WITH_TIMEOUT(!editor() || !editor()->isWriting(), 30000);
+        waitForPreview();
+    }
+    // A drawing picked is read off the window's thread: until it is shown.
+    void waitForPreview()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!editor() || !editor()->isPreviewing(), 30000);
     }
     // One step of a user's, as the cases spell it: "type NAME", "add FILE...",
     // "save", "done", "close" (the close box), "reset", "open NAME" (chosen

@@ -31,6 +31,7 @@ class TestListSurvey : public QObject {
     QTemporaryDir dir;
     QStringList drawings;   // drawings of different sizes, and one that is not there
     QList<qint64> sizes;
+    jobs::Jobs jobs;        // the surveys' (a held one outlives its case)
 
     // A list of `count` lines naming the drawings in turn, and the total
     // its survey gives: each size in kilobytes added, rounding as it goes.
@@ -74,7 +75,7 @@ private slots:
         // Each version the survey read and the line it began at there, as
         // its thread went; read here once it has finished.
         QList<QPair<int, int>> stretches;
-        ListSurvey survey(nullptr, [&](int stretch, int line) {
+        ListSurvey survey(jobs, nullptr, [&](int stretch, int line) {
             if (stretches.isEmpty() || stretches.last().first != stretch)
                 stretches.append({stretch, line});
             if (stretch == 0 && line == 1) {
@@ -129,7 +130,7 @@ private slots:
         QFile other(path);
         QVERIFY(other.open(QIODevice::Append) && other.write("/elsewhere/Window.dwg;W\r\n") > 0);
         other.close();
-        ListSurvey survey;
+        ListSurvey survey(jobs);
         QSignalSpy finished(&survey, &ListSurvey::finished), gone(&survey, &ListSurvey::linesGone);
         survey.start(list.lines(), QApplication::font());
         QVERIFY(gone.count() == 1 || gone.wait(300000));
@@ -157,7 +158,7 @@ private slots:
             std::atomic<bool> timedOut{false};
         };
         const auto gate = std::make_shared<Gate>();
-        auto survey = std::make_unique<ListSurvey>(nullptr, [gate](int, int line) {
+        auto survey = std::make_unique<ListSurvey>(jobs, nullptr, [gate](int, int line) {
             if (line == 0) {
                 gate->held.release();
                 // Not let go within a minute: the test's thread waited for the job.

@@ -18,6 +18,7 @@
 #include "../support/colleague.h"
 #include "../support/filebytes.h"
 #include "../support/filesizelimit.h"
+#include "../support/heldreads.h"
 #include "../support/piperescue.h"
 #include "../support/realboxes.h"
 #include "../support/steppedclock.h"
@@ -155,6 +156,8 @@ private slots:
     void anAddShowsTheListAsARepaintWould_data();
     void anAddShowsTheListAsARepaintWould();
     void preview();
+    void aPickedDrawingIsShownOnceItsReadComes();
+    void onlyTheLastPickIsShown();
     void aClickOnTheHighlightedFilePreviewsIt();
     void tabIntoAListChoosesNothing();
     void masterFolderDialog();
@@ -324,8 +327,10 @@ void TestNewlib::listEditing()
         textBox(w, "Text1")->setText(name);
     else
         EditorFixture::choose(libraryBox(w, "Combo2"), "Lib");
-    if (row >= 0)
+    if (row >= 0) {
         linesView(w, "List1")->setCurrentRow(row);
+        fx->waitForPreview();
+    }
     fx->dialogs.answers = {vbOK};
     const QString verb = action.section(':', 0, 0), arg = action.section(':', 1);
     if (verb == "add") {
@@ -1390,6 +1395,7 @@ void TestNewlib::aWriteWaitingForAnotherWriterLeavesTheWindowAnswering()
         const int row = fileListBox(w, "File1")->fileNames().indexOf("a.dwg");
         QTest::mouseClick(fileListBox(w, "File1")->viewport(), Qt::LeftButton, {},
                           fileListBox(w, "File1")->visualItemRect(fileListBox(w, "File1")->item(row)).center());
+        fx->waitForPreview();
         QCOMPARE(textArea(w, "Text3")->toPlainText(), "Error Loading: " + QDir(fx->drawings).filePath("a.dwg"));
         QTRY_VERIFY(window.served >= 20);
         QVERIFY(w->isWriting());
@@ -1712,12 +1718,14 @@ void TestNewlib::preview()
     Newlib *w = fx->open();
     EditorFixture::choose(libraryBox(w, "Combo2"), "Lib");
     linesView(w, "List1")->setCurrentRow(0);
+    fx->waitForPreview();
     QCOMPARE(textBox(w, "Text5")->text(), QString("GOOD LABEL"));
     QVERIFY(textArea(w, "Text3")->toPlainText().startsWith("Drawing Name: " + good + "\n\n"));
     QVERIFY(textBox(w, "Text6")->text().endsWith(" KB"));
     QCOMPARE(thumbnailBox(w, "DwgThumbnail1")->DwgFileName(), good);
     QVERIFY(!toolButton(w, "Command7")->isEnabled() && toolButton(w, "Command10")->isEnabled());
     linesView(w, "List1")->setCurrentRow(1);
+    fx->waitForPreview();
     QCOMPARE(textArea(w, "Text3")->toPlainText(), "Error Loading: " + bad);
     QCOMPARE(textArea(w, "Text4")->toPlainText(), QString("NA"));
     QCOMPARE(textArea(w, "Text3")->palette().color(QPalette::Text), QColor(Qt::red));
@@ -1731,7 +1739,66 @@ void TestNewlib::preview()
     fileListBox(w, "File1")->setCurrentRow(fileListBox(w, "File1")->fileNames().indexOf("good.dwg"));
     QVERIFY(toolButton(w, "Command1")->isEnabled());
     QCOMPARE(textArea(w, "Text3")->palette().color(QPalette::Text), QColor(Qt::black));
+    fx->waitForPreview();
     QVERIFY(textArea(w, "Text3")->toPlainText().startsWith("Drawing Name: " + good));
+}
+
+// A drawing picked on a share that has not answered yet: the window
+// answers meanwhile, the pick's controls on at once, and the drawing, its
+// label and properties are shown once the read comes.
+void TestNewlib::aPickedDrawingIsShownOnceItsReadComes()
+{
+    HeldReads reads;
+    fx->links.beforeDrawingRead = [&reads](const QString &path) { reads(path); };
+    const QString a = fx->drawing("a.dwg");
+    fx->env->writeIndex({"Lib"});
+    fx->env->writeList("Lib", {fx->line("a.dwg", "A")});
+    Newlib *w = fx->open();
+    EditorFixture::choose(libraryBox(w, "Combo2"), "Lib");
+    reads.hold({a});
+    linesView(w, "List1")->setCurrentRow(0);
+    QVERIFY(reads.waitUntil(anyHeld));
+    WindowServices window([w] { return w->isPreviewing(); });
+    QTRY_VERIFY(window.served >= 20);
+    QVERIFY(toolButton(w, "Command2")->isEnabled());   // Remove
+    QCOMPARE(thumbnailBox(w, "DwgThumbnail1")->DwgFileName(), QString());
+    QCOMPARE(textArea(w, "Text3")->toPlainText(), QString());
+
+    reads.release();
+    fx->waitForPreview();
+    QCOMPARE(thumbnailBox(w, "DwgThumbnail1")->DwgFileName(), a);
+    QVERIFY(textArea(w, "Text3")->toPlainText().startsWith("Drawing Name: " + a));
+    QCOMPARE(textBox(w, "Text5")->text(), QString("A"));
+    QVERIFY(textBox(w, "Text6")->text().endsWith(" KB"));
+}
+
+// A drawing picked while the one picked before it is not read yet: only
+// the last is shown, also once the first read comes.
+void TestNewlib::onlyTheLastPickIsShown()
+{
+    HeldReads reads;
+    fx->links.beforeDrawingRead = [&reads](const QString &path) { reads(path); };
+    const QString a = fx->drawing("a.dwg"), b = fx->drawing("b.dwg");
+    fx->env->writeIndex({"Lib"});
+    fx->env->writeList("Lib", {fx->line("a.dwg", "A"), fx->line("b.dwg", "B")});
+    Newlib *w = fx->open();
+    EditorFixture::choose(libraryBox(w, "Combo2"), "Lib");
+    reads.hold({a});
+    linesView(w, "List1")->setCurrentRow(0);
+    QVERIFY(reads.waitUntil(anyHeld));
+    linesView(w, "List1")->setCurrentRow(1);
+    fx->waitForPreview();
+    const auto showsB = [&] {
+        QCOMPARE(thumbnailBox(w, "DwgThumbnail1")->DwgFileName(), b);
+        QVERIFY(textArea(w, "Text3")->toPlainText().startsWith("Drawing Name: " + b));
+        QCOMPARE(textBox(w, "Text5")->text(), QString("B"));
+    };
+    showsB();
+
+    reads.release();
+    QTRY_COMPARE(fx->env->jobs().running(), 0);
+    QCoreApplication::sendPostedEvents();
+    showsB();
 }
 
 // Reset and a new name keep the file list's highlight; the user's click on
@@ -1752,7 +1819,8 @@ void TestNewlib::aClickOnTheHighlightedFilePreviewsIt()
         QTest::mouseClick(fileListBox(w, "File1")->viewport(), Qt::LeftButton, {},
                           fileListBox(w, "File1")->visualItemRect(fileListBox(w, "File1")->item(row)).center());
     };
-    auto previews = [w](const QString &path) {
+    auto previews = [this, w](const QString &path) {
+        fx->waitForPreview();
         QCOMPARE(thumbnailBox(w, "DwgThumbnail1")->DwgFileName(), path);
         QVERIFY(textArea(w, "Text3")->toPlainText().startsWith("Drawing Name: " + path));
     };
@@ -1804,6 +1872,12 @@ void TestNewlib::tabIntoAListChoosesNothing()
     QCOMPARE(preview(), QString("|"));
     QTest::keyClick(lines, Qt::Key_Down);
     QTest::keyClick(lines, Qt::Key_Down);
+    fx->waitForPreview();
+    // The library box's list, shown and hidden by choose(), was given the
+    // activation as the events ran: the window takes it back, as at the
+    // user's next click in it.
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
     QCOMPARE(textBox(w, "Text5")->text(), QString("B"));
     QVERIFY(toolButton(w, "Command2")->isEnabled());
 

@@ -72,13 +72,15 @@ Newlib *TestPropsEdit::editorOnDrawing()
     w->show();
     EditorFixture::choose(libraryBox(w, "Combo2"), "Plans");
     linesView(w, "List1")->setCurrentRow(0);
+    fx->waitForPreview();
     return w;
 }
 
 bool TestPropsEdit::editEnded(const Newlib *w)
 {
-    // The limit only catches an edit that never ends.
-    return QTest::qWaitFor([w] { return !w->isEditingProperties(); }, 120000);
+    // The limit only catches an edit that never ends. The boxes are read
+    // again as it ends, off the window's thread.
+    return QTest::qWaitFor([w] { return !w->isEditingProperties() && !w->isPreviewing(); }, 120000);
 }
 
 QStringList TestPropsEdit::documentCalls() const
@@ -160,6 +162,7 @@ void TestPropsEdit::nothingSelectedOrDeclined()
     fx->dialogs.clear();
     linesView(w, "List1")->setCurrentRow(-1);
     toolButton(w, "Command12")->click();
+    QVERIFY(editEnded(w));
     QCOMPARE(fx->dialogs.titles(), QStringList({"No File Selected"}));
     QVERIFY(textArea(w, "Text3")->toPlainText().startsWith("Drawing Name: \n\n"));
 }

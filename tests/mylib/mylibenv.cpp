@@ -11,9 +11,9 @@ MyLibEnv::MyLibEnv()
     writeList(QStringLiteral("Windows"), {drawing(QStringLiteral("w1.dwg")) + ";W1"});
 }
 
-libedit::LibraryContext MyLibEnv::context() const
+libedit::LibraryContext MyLibEnv::context()
 {
-    libedit::LibraryContext c;
+    libedit::LibraryContext c{jobs()};
     c.appFolder = appDir();
     c.masterFolder = library::MasterFolder(masterDir());
     c.userName = user();

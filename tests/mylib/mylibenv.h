@@ -10,7 +10,7 @@
 
 struct MyLibEnv : AppEnv {
     MyLibEnv();
-    libedit::LibraryContext context() const;
+    libedit::LibraryContext context();
 
     // Drawings of "Doors", in list order.
     QStringList doors;

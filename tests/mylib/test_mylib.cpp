@@ -6,6 +6,8 @@
 #include "../support/piperescue.h"
 #include "../support/filebytes.h"
 #include "../support/filesizelimit.h"
+#include "../support/heldreads.h"
+#include "../support/windowanswers.h"
 #include "../support/rows.h"
 #include "../support/unstamped.h"
 
@@ -73,6 +75,12 @@ ListBox *list(MyLib *w, const char *name) { return w->findChild<ListBox *>(QLati
 QListView *libraryList(MyLib *w) { return w->findChild<QListView *>(QStringLiteral("List2")); }
 QLineEdit *line(MyLib *w, const char *name) { return w->findChild<QLineEdit *>(QLatin1String(name)); }
 
+// The drawing picked is read off the window's thread: until it is shown.
+bool previewed(const MyLib *w)
+{
+    return QTest::qWaitFor([w] { return !w->isPreviewing(); }, 30000);
+}
+
 // The window on screen with `lines` both in the library `name`, the last
 // one loaded, and in the personal list; null when it never showed.
 MyLib *showWithLines(MyLibEnv &env, const QString &name, const QStringList &lines)
@@ -119,6 +127,8 @@ private slots:
     void aMissingLibraryIsReported();
     void aPipeInPlaceOfALibraryIsToldAtOnce();
     void previewShowsTheEntryAndItsLabel();
+    void aPickedDrawingIsShownOnceItsReadComes();
+    void onlyTheLastPickIsShown();
     void tabThroughTheListsPreviewsNothing();
     void pathsShowTheirFileNames();
     void rowsHoldWholeLines();
@@ -359,6 +369,7 @@ void TestMyLib::previewShowsTheEntryAndItsLabel()
     const QColor face = label->palette().color(QPalette::Base);
 
     list(w, "List1")->setCurrentRow(0);
+    QVERIFY(previewed(w));
     QCOMPARE(thumb->DwgFileName(), env.doors[0]);
     QCOMPARE(label->text(), QString("My door"));
     QCOMPARE(label->palette().color(QPalette::Base), QColor(255, 255, 192));
@@ -367,6 +378,7 @@ void TestMyLib::previewShowsTheEntryAndItsLabel()
     QCOMPARE(line(w, "Text2")->text(), stored.keywords);
 
     list(w, "List1")->setCurrentRow(1);
+    QVERIFY(previewed(w));
     QCOMPARE(thumb->DwgFileName(), QDir(env.appDir()).filePath("failed.dwg"));
     QCOMPARE(comments->toPlainText(), "Error Loading: " + broken);
     QCOMPARE(line(w, "Text2")->text(), QString("NA"));
@@ -374,6 +386,7 @@ void TestMyLib::previewShowsTheEntryAndItsLabel()
 
     chooseLibrary(w, "Doors");
     libraryList(w)->setCurrentIndex(libraryList(w)->model()->index(2, 0));
+    QVERIFY(previewed(w));
     QCOMPARE(thumb->DwgFileName(), env.doors[2]);
     QCOMPARE(label->text(), QString());
     QCOMPARE(label->palette().color(QPalette::Base), face);
@@ -384,6 +397,59 @@ void TestMyLib::previewShowsTheEntryAndItsLabel()
     QCOMPARE(thumb->DwgFileName(), env.doors[2]);
     QVERIFY(comments->toPlainText().isEmpty());
     QVERIFY(dlg.boxes.last().buttons == vbYesNo && dlg.boxes.last().title == "Clear MyLib List");
+}
+
+// A drawing picked on a share that has not answered yet: the window
+// answers meanwhile and shows the entry's label at once, the drawing once
+// the read comes.
+void TestMyLib::aPickedDrawingIsShownOnceItsReadComes()
+{
+    MyLibEnv env;
+    env.writeUserList({env.doors[0] + ";My door"});
+    HeldReads reads;
+    libedit::LibraryContext context = env.context();
+    context.beforeDrawingRead = [&reads](const QString &path) { reads(path); };
+    MyLib *w = forms::getOrMake<MyLib>(context);
+    auto *thumb = w->findChild<DwgThumbnail *>("DwgThumbnail1");
+    reads.hold({env.doors[0]});
+    list(w, "List1")->setCurrentRow(0);
+    QVERIFY(reads.waitUntil(anyHeld));
+    QCOMPARE(line(w, "Text4")->text(), QString("My door"));
+    QVERIFY(windowAnswers());
+    QVERIFY(w->isPreviewing());
+    QCOMPARE(thumb->DwgFileName(), QString());
+
+    reads.release();
+    QVERIFY(previewed(w));
+    QCOMPARE(thumb->DwgFileName(), env.doors[0]);
+    QCOMPARE(w->findChild<QPlainTextEdit *>("Text3")->toPlainText(),
+             "Drawing Name: " + env.doors[0] + "\n\n" + AppEnv::drawingProperties().comments);
+}
+
+// A drawing picked while the one picked before it is not read yet: only
+// the last is shown, also once the first read comes.
+void TestMyLib::onlyTheLastPickIsShown()
+{
+    MyLibEnv env;
+    env.writeUserList({env.doors[0] + ";My door", env.doors[1] + ";Plan"});
+    HeldReads reads;
+    libedit::LibraryContext context = env.context();
+    context.beforeDrawingRead = [&reads](const QString &path) { reads(path); };
+    MyLib *w = forms::getOrMake<MyLib>(context);
+    auto *thumb = w->findChild<DwgThumbnail *>("DwgThumbnail1");
+    reads.hold({env.doors[1]});
+    list(w, "List1")->setCurrentRow(1);
+    QVERIFY(reads.waitUntil(anyHeld));
+    list(w, "List1")->setCurrentRow(0);
+    QVERIFY(previewed(w));
+    QCOMPARE(thumb->DwgFileName(), env.doors[0]);
+
+    reads.release();
+    QTRY_COMPARE(env.jobs().running(), 0);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(thumb->DwgFileName(), env.doors[0]);
+    QVERIFY(w->findChild<QPlainTextEdit *>("Text3")->toPlainText().startsWith("Drawing Name: " + env.doors[0]));
+    QCOMPARE(line(w, "Text4")->text(), QString("My door"));
 }
 
 // Two doors of one deep folder differ only at the end of their paths: each
@@ -409,6 +475,7 @@ void TestMyLib::tabThroughTheListsPreviewsNothing()
 
     list(w, "List1")->setFocus(Qt::TabFocusReason);
     QTest::keyClick(list(w, "List1"), Qt::Key_Down);
+    QVERIFY(previewed(w));
     QCOMPARE(thumb->DwgFileName(), env.doors[0]);
     QCOMPARE(line(w, "Text4")->text(), QString("Door"));
 }
@@ -446,9 +513,11 @@ void TestMyLib::pathsShowTheirFileNames()
 
     QLineEdit *keywords = line(w, "Text2");
     list(w, "List1")->setCurrentRow(0);
+    QVERIFY(previewed(w));
     QVERIFY(!keywords->text().isEmpty());
     QCOMPARE(keywords->cursorPosition(), 0);
     libraryList(w)->setCurrentIndex(libraryList(w)->model()->index(1, 0));
+    QVERIFY(previewed(w));
     QCOMPARE(w->findChild<DwgThumbnail *>(QStringLiteral("DwgThumbnail1"))->DwgFileName(), doors[1]);
     QCOMPARE(keywords->cursorPosition(), 0);
 }

@@ -3,10 +3,13 @@
 // it done, stops cleanly when the window closes in the middle, and prints
 // nothing when nothing is ticked.
 #include "mylibenv.h"
+#include "../support/heldreads.h"
+#include "../support/windowanswers.h"
 #include "../support/piperescue.h"
 
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
+#include "dwg/previewcache.h"
 #include "libedit/printlib.h"
 #include "platform/animation.h"
 #include "platform/forms.h"
@@ -24,6 +27,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <sys/stat.h>
@@ -49,10 +53,13 @@ struct PrintSetup {
     QStringList counters; // the counter as each later page is done
 };
 
-PrintLib *openPrintLib(MyLibEnv &env, PrintSetup &setup)
+// `beforeRead`: called before the run reads each drawing, off the window's thread.
+PrintLib *openPrintLib(MyLibEnv &env, PrintSetup &setup, std::function<void(const QString &)> beforeRead = {})
 {
     setup.pdf = env.tempDir() + "/out.pdf";
-    PrintLib *w = forms::getOrMake<PrintLib>(env.context());
+    libedit::LibraryContext context = env.context();
+    context.beforeDrawingRead = std::move(beforeRead);
+    PrintLib *w = forms::getOrMake<PrintLib>(context);
     w->setPrinterChooser([&setup](QPrinter &printer, QWidget *) {
         ++setup.dialogs;
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -67,9 +74,9 @@ PrintLib *openPrintLib(MyLibEnv &env, PrintSetup &setup)
 }
 
 // The window opened and on screen; null when it never showed.
-PrintLib *showPrintLib(MyLibEnv &env, PrintSetup &setup)
+PrintLib *showPrintLib(MyLibEnv &env, PrintSetup &setup, std::function<void(const QString &)> beforeRead = {})
 {
-    PrintLib *w = openPrintLib(env, setup);
+    PrintLib *w = openPrintLib(env, setup, std::move(beforeRead));
     w->show();
     return QTest::qWaitForWindowExposed(w) ? w : nullptr;
 }
@@ -112,6 +119,7 @@ private slots:
     void theUsersNamePrintsThePersonalList();
     void failuresAreCountedNotCalledComplete();
     void closingMidRunStopsAtTheNextPause();
+    void theViewerShowsTheDrawingTheRunRead();
     void nothingTickedPrintsNothing();
     void aClickAnywhereOnALineTicksIt();
     void anEntryOutsideTheFolderIsShownRefused();
@@ -300,6 +308,46 @@ void TestPrintLib::closingMidRunStopsAtTheNextPause()
         QCOMPARE(setup.dialogs, 1);
         QCOMPARE(pdfPages(setup.pdf), 2);   // drawing 3 was shown, not printed
     }
+}
+
+// A drawing on a share that has not answered yet: the window answers while
+// the run waits for it, the drawing before it still in the viewer; each
+// drawing is shown as the run's job read it, the window looking at no file
+// itself (the preview cache is not asked again), and printed once read.
+void TestPrintLib::theViewerShowsTheDrawingTheRunRead()
+{
+    MyLibEnv env;
+    PrintSetup setup;
+    HeldReads reads;
+    std::atomic<bool> reached = false;   // the run came to the read held
+    PrintLib *w = showPrintLib(env, setup, [&](const QString &path) {
+        reached = reached || path == env.doors[1];
+        reads(path);
+    });
+    QVERIFY(w);
+    auto *viewer = w->findChild<DwgViewX *>("DwgViewX1");
+    tick(w, {"Doors"});
+    reads.hold({env.doors[1]});
+    // The viewer's cache knows every drawing: a look of the viewer's own
+    // would be found there, and counted.
+    const auto cache = std::make_shared<dwg::PreviewCache>();
+    for (const QString &door : env.doors)
+        cache->load(door);
+    viewer->setPreviewCache(cache);
+    const int looks = cache->hits();
+    button(w, "Command7")->click();
+    // The run goes on from the window's event loop, which runs meanwhile.
+    QTRY_VERIFY(reached);
+    QVERIFY(windowAnswers());
+    QCOMPARE(label(w), QString("Printing: \n1 of 3"));
+    QCOMPARE(viewer->DrawingFile(), env.doors[0]);
+    QVERIFY(!viewer->imageRect().isEmpty());
+
+    reads.release();
+    QVERIFY(QTest::qWaitFor([w] { return button(w, "Command7")->isEnabled(); }, 60000));
+    QCOMPARE(label(w), QString("Printed: \n3 of 3"));
+    QCOMPARE(pdfPages(setup.pdf), 3);
+    QCOMPARE(cache->hits(), looks);
 }
 
 // Nothing ticked: the user is told, no printer is asked for and no list

@@ -77,6 +77,7 @@ class TestSearchInsert : public QObject {
         host.dialogHost.userIni = env->userIni();
         host.dialogHost.userName = env->user();
         host.dialogHost.inserts = mainOptions.inserts;   // as the main window hands it
+        host.dialogHost.jobs = &env->jobs();
         s = platform::forms::getOrMake<Search>(host);
         s->show();
         ui = std::make_unique<SearchControls>(s);

@@ -45,7 +45,8 @@ inline int colleague(const QStringList &args)
     const QString master = args.value(2), op = args.value(3), name = args.value(4);
     platform::ScriptedDialogs dialogs;
     dialogs.answers = {platform::vbYes};
-    libedit::EditorLinks links;
+    jobs::Jobs jobs;
+    libedit::EditorLinks links{jobs};
     links.master = library::MasterFolder(master);
     Newlib *editor = platform::forms::getOrMake<Newlib>(links);
     say("ready");

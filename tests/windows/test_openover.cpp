@@ -163,6 +163,7 @@ private slots:
         dialogs::Host host;
         host.loadedMainWindow = [main] { return main; };
         host.userIni = env->userIni();
+        host.jobs = &env->jobs();
         Cart *cart = Cart::openFromView(host);
         QVERIFY(cart->isVisible() && main->isVisible() && !main->isEnabled());
         QCloseEvent byWindowManager;

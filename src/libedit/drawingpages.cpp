@@ -1,4 +1,4 @@
-#include "libedit/printlib_pages.h"
+#include "libedit/drawingpages.h"
 
 #include "dwg/dwg.h"
 #include "dwg/previewcache.h"
@@ -12,9 +12,8 @@
 namespace libedit {
 
 // A valid drawing without a stored picture prints the "no preview" picture.
-PagePicture readPagePicture(const QString &path)
+PagePicture pagePicture(const QString &path, const dwg::LoadedPreview &loaded)
 {
-    const dwg::LoadedPreview loaded = dwg::loadPreview(path);
     if (loaded.noPreview)
         return {dwg::noPreviewPicture(QSize(800, 500), path, Qt::white), {}};
     // The reader names the file before its reason; the caller names it itself.

@@ -8,16 +8,20 @@
 #include <QString>
 
 class QPrinter;
+namespace dwg {
+struct LoadedPreview;
+}
 
 namespace libedit {
 
-// A drawing's picture for its page, read and decoded on any thread (a
-// print run's job): a null image, and why, when the drawing cannot be read.
+// A drawing's picture for its page, made on any thread (a print run's job)
+// from its preview as read: a null image, and why, when the drawing could
+// not be read.
 struct PagePicture {
     QImage image;
     QString why;   // without the drawing's name
 };
-PagePicture readPagePicture(const QString &path);
+PagePicture pagePicture(const QString &path, const dwg::LoadedPreview &loaded);
 
 class DrawingPages {
 public:
