@@ -267,9 +267,11 @@ void BlockInsertion::done(BlockEnd end)
 {
     // The CAD program asks for the insertion point (or the rotation) now,
     // and keeps the keyboard while it asks: a key meant for it must not
-    // press a button of the window coming back.
+    // press a button of the window coming back, nor of the window under a
+    // message shown meanwhile (the log's), which gives the keyboard back to
+    // the CAD program as it closes.
     if (end == BlockEnd::Sent)
-        m_run.window.leaveKeyboard();
+        m_run.window.leaveKeyboard([app = m_app] { giveCadTheKeyboard(app); });
     const InsertRequest &r = m_run.request;
     m_filedia.finish(
         r.options.keepFiledia, r.cadSteps.filediaBeforeWindow, [this] { m_run.window.giveBack(); }, this,

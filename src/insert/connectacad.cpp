@@ -115,6 +115,11 @@ void bringCadForward(const cad::Application &app, QObject *context, std::functio
         passOver);
 }
 
+void giveCadTheKeyboard(const cad::Application &app)
+{
+    app.ActivateAsync();
+}
+
 void runningCad(QObject *context, std::function<void(std::optional<cad::Application>)> done)
 {
     cad::onAnswer(
