@@ -26,15 +26,27 @@ void handOver(Run &run)
     const InsertRequest &r = run.request;
     if (!r.handOver)
         return run.end(Outcome::Refused);
-    r.handOver(Handover{run.row.mode, r.drawing, run.storedScale, *run.app, r.caller.window, run.context},
+    // A mode that hands over is recorded by its dialog, once the CAD
+    // program has taken the dialog's command.
+    r.handOver(Handover{run.row.mode, r.drawing, run.storedScale, *run.app, r.caller.window, run.context, run.logLater()},
                [&run](bool opened) {
                    if (!opened)
                        return run.end(Outcome::Refused);
                    // The dialog opened over the window gives it back as it closes.
                    run.window.handedOn();
-                   // A mode that hands over is recorded when its dialog opens.
-                   run.log([&run] { run.end(Outcome::HandedOver); });
+                   run.end(Outcome::HandedOver);
                });
+}
+
+// The writes of an insert's record: a small window of its own over the
+// caller's, shown while a write waits; the caller's own window may be gone
+// first.
+platform::LockedWrites *recordWrites(QWidget *window)
+{
+    auto *writes = new platform::LockedWrites(window, QStringLiteral("The file"));
+    writes->setWindowFlag(Qt::Tool);
+    writes->setWindowTitle(QStringLiteral("Quorvel"));
+    return writes;
 }
 
 // One insert under way: its own copy of the request, its turn, and the
@@ -44,7 +56,7 @@ class Insertion : public QObject {
 public:
     Insertion(const InsertRequest &request, InsertGate::Turn turn)
         : QObject(request.caller.window), m_options(request.options), m_request(copy(request, m_options)),
-          m_turn(std::move(turn)), m_window(std::in_place, request.caller.window), m_writes(writesOver(request.caller.window)),
+          m_turn(std::move(turn)), m_window(std::in_place, request.caller.window), m_writes(recordWrites(request.caller.window)),
           m_run{m_request, modeRow(m_options.mode), *m_window, {}, {}, this, [this](Outcome o) { end(o); }, *m_writes}
     {
     }
@@ -56,7 +68,6 @@ public:
 
 private:
     static InsertRequest copy(const InsertRequest &from, const Options &options);
-    static platform::LockedWrites *writesOver(QWidget *window);
     void reached(Connection c);
     void end(Outcome outcome);
 
@@ -69,14 +80,6 @@ private:
     QPointer<platform::LockedWrites> m_writes;
     Run m_run;
 };
-
-platform::LockedWrites *Insertion::writesOver(QWidget *window)
-{
-    auto *writes = new platform::LockedWrites(window, QStringLiteral("The file"));
-    writes->setWindowFlag(Qt::Tool);
-    writes->setWindowTitle(QStringLiteral("Quorvel"));
-    return writes;
-}
 
 InsertRequest Insertion::copy(const InsertRequest &from, const Options &options)
 {
@@ -153,6 +156,24 @@ void Run::log(std::function<void()> then) const
     const Options &o = request.options;
     logInsertionLater(writes, o.writeLog ? 1 : 0, o.logFile, o.user, request.drawing,
                       request.texts.methodPrefix + QString::fromUtf8(row.method), o.activityLog, std::move(then));
+}
+
+std::function<void()> Run::logLater() const
+{
+    const Options &o = request.options;
+    return [writeLog = o.writeLog ? 1 : 0, logFile = o.logFile, user = o.user, log = o.activityLog,
+            drawing = request.drawing, method = request.texts.methodPrefix + QString::fromUtf8(row.method),
+            window = QPointer<QWidget>(request.caller.window), cad = *app] {
+        // The CAD program may be asking the user (the insertion point):
+        // a message about the record gives it the keyboard back.
+        auto questions = std::make_shared<platform::BoxOwner>(window);
+        questions->leaveKeyboardTo([cad] { giveCadTheKeyboard(cad); });
+        platform::LockedWrites *writes = recordWrites(window);
+        logInsertionLater(*writes, writeLog, logFile, user, drawing, method, log, [writes, questions]() mutable {
+            questions.reset();
+            writes->deleteLater();
+        });
+    };
 }
 
 // The one test every way of inserting passes: the drawing must be one the

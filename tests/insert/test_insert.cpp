@@ -777,35 +777,67 @@ void TestInsert::xrefAndOpenHandedToDialogs_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("cad");
-    QTest::addColumn<QStringList>("messages");
-    QTest::newRow("xref running") << int(Xref) << int(Running) << QStringList{};
-    QTest::newRow("open running") << int(Open) << int(Running) << QStringList{};
-    QTest::newRow("xref declined") << int(Xref) << int(Declined) << QStringList{kQuestion1};
-    QTest::newRow("open started") << int(Open) << int(Started) << QStringList{kQuestion1};
+    QTest::addColumn<QJsonObject>("script");
+    QTest::addColumn<QStringList>("messages");   // after the dialog's button
+    QTest::addColumn<bool>("recorded");
+    const QString door = QStringLiteral("%1/Door.dwg");
+    QTest::newRow("xref running") << int(Xref) << int(Running) << QJsonObject() << QStringList{} << true;
+    QTest::newRow("open running") << int(Open) << int(Running) << QJsonObject() << QStringList{} << true;
+    QTest::newRow("xref declined") << int(Xref) << int(Declined) << QJsonObject() << QStringList{kQuestion1} << false;
+    QTest::newRow("open started") << int(Open) << int(Started) << QJsonObject() << QStringList{kQuestion1} << true;
+    // The CAD program refuses: the user is told its reason, nothing is
+    // recorded, and the xref dialog stays with its entries.
+    QTest::newRow("xref of a drawing that is a block already")
+        << int(Xref) << int(Running) << QJsonObject{{"blocks", QJsonArray{QJsonObject{{"name", "DOOR"}}}}}
+        << QStringList{QStringLiteral("Cannot Attach Drawing|AutoCAD did not attach ") + door
+                       + QStringLiteral(":\r\nBlock DOOR already exists and is not an external reference.|48")}
+        << false;
+    QTest::newRow("open of a drawing the CAD program cannot read")
+        << int(Open) << int(Running)
+        << QJsonObject{{"fail", QJsonArray{QJsonObject{{"member", "Documents.Open"}, {"message", "Drawing file is not valid."}}}}}
+        << QStringList{QStringLiteral("Cannot Open Drawing|Drawing file is not valid.|48")} << false;
 }
 
 // Connected, the xref and open modes hand the drawing to their dialog with
-// the main window hidden, and are recorded then; declined, nothing opens.
+// the main window hidden; declined, nothing opens. The insert is recorded
+// once the CAD program has taken the dialog's command, never as the dialog
+// opens, and never when it refuses the command.
 void TestInsert::xrefAndOpenHandedToDialogs()
 {
     QFETCH(int, mode);
     QFETCH(int, cad);
+    QFETCH(QJsonObject, script);
     QFETCH(QStringList, messages);
-    QVERIFY(startCad(Cad(cad)));
+    QFETCH(bool, recorded);
+    QVERIFY(startCad(Cad(cad), script));
     const QString door = makeDrawing(QStringLiteral("Door.dwg"));
+    messages.replaceInStrings(QStringLiteral("%1"), m_env->tempDir());
     select(door);
     setMode(Mode(mode));
     clickInsert();
-    QCOMPARE(boxes(), messages);
     const bool handed = cad != Declined;
     QCOMPARE(q->isVisible(), !handed);
-    QWidget *dialog = mode == Xref ? static_cast<QWidget *>(platform::forms::find<Xattach>()) : platform::forms::find<cmode>();
+    platform::Form *dialog = mode == Xref ? static_cast<platform::Form *>(platform::forms::find<Xattach>())
+                                          : platform::forms::find<cmode>();
     QCOMPARE(dialog && dialog->isVisible(), handed);
-    QCOMPARE(logRecords().size(), handed ? 1 : 0);
+    QCOMPARE(logRecords(), QStringList());
     if (handed) {
-        QVERIFY(logRecords().at(0).endsWith(door + (mode == Xref ? QStringLiteral(",Insert as Xref,") : QStringLiteral(",Open/Copy,"))));
         QCOMPARE(automationCalls().value(0), call("Application.Version"));
+        if (mode == Open)
+            child<QCheckBox>(dialog, "Check5")->setChecked(false);   // no copy
+        QTest::mouseClick(child<QPushButton>(dialog, "Command3"), Qt::LeftButton);
+        QVERIFY(insertEnded(q->insertOptions()));
     }
+    QCOMPARE(boxes(), messages);
+    const QString method = mode == Xref ? QStringLiteral(",Insert as Xref,") : QStringLiteral(",Open/Copy,");
+    if (recorded)
+        QTRY_COMPARE(logRecords().size(), 1);
+    QCOMPARE(logRecords().size(), recorded ? 1 : 0);
+    if (recorded)
+        QVERIFY(logRecords().at(0).endsWith(door + method));
+    // A refused attach leaves the dialog up with its entries.
+    const bool refusedAttach = mode == Xref && handed && !recorded;
+    QCOMPARE(bool(platform::forms::find<Xattach>()), refusedAttach);
 }
 
 void TestInsert::cellUsesItsOwnDrawing_data()

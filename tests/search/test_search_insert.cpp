@@ -187,11 +187,21 @@ private slots:
             QCOMPARE(textBox(xattach, "Text1")->text(), door);
         if (open)
             QCOMPARE(label(open, "Label1")->text(), "Open: " + door);
-        QTEST(loggedMethods(), "logged");
         QFETCH(bool, queued);
         QCOMPARE(AppEnv::lines(env->userDir() + "/tester.crt"), queued ? QStringList{door} : QStringList());
         if (cad == Running)
             QTEST(int(cadHost->calls("Document.SendCommand").size()), "commands");
+        // A dialog's insert is recorded once the CAD program has taken its
+        // command, not as the dialog opens.
+        if (xattach || open) {
+            QCOMPARE(loggedMethods(), QStringList());
+            if (open)
+                checkBox(open, "Check5")->setChecked(false);   // no copy
+            QTest::mouseClick(button(xattach ? static_cast<QWidget *>(xattach) : open, "Command3"), Qt::LeftButton);
+            QVERIFY(insertEnded(mainOptions));
+        }
+        QFETCH(QStringList, logged);
+        QTRY_COMPARE(loggedMethods(), logged);
     }
 
     // The CAD program closes as the command goes to it: the user is told,
