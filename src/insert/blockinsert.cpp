@@ -69,6 +69,13 @@ std::optional<Prepared> prepare(const BlockInputs &in, platform::MakingWay &wind
                   kScaleTitle);
 }
 
+QString refusalText(const QString &path, const QString &reason)
+{
+    if (reason.isEmpty())
+        return QStringLiteral("AutoCAD did not insert %1.").arg(path);
+    return QStringLiteral("AutoCAD did not insert %1:\r\n%2").arg(path, reason);
+}
+
 bool xrefClash(const QList<cad::Block> &blocks, const QString &name)
 {
     return std::ranges::any_of(blocks, [&name](const cad::Block &b) { return b.IsXRef && b.Name.toUpper() == name; });
@@ -131,6 +138,7 @@ private:
     void pick();
     void scale(const cad::Point &at);
     void send(const cad::Point &at, double scale);
+    void checkTaken();
     void failedCall(BlockEnd refused);
     void done(BlockEnd end);
     void refuse(BlockEnd end, const QString &prompt, int icon, const QString &title);
@@ -242,9 +250,29 @@ void BlockInsertion::send(const cad::Point &at, double scale)
 {
     const QString command = m_in.explode ? explodedInsertCommand(m_in.path, at, scale) : lispInsertCommand(m_in.path, scale);
     cad::onAnswer(
-        m_doc->SendCommandAsync(command), this,
-        [this](const QJsonValue &) { m_filedia.restore(this, [this] { done(BlockEnd::Sent); }); },
+        m_doc->SendCommandAsync(command), this, [this](const QJsonValue &) { checkTaken(); },
         [this](const cad::Error &) { failedCall(BlockEnd::Failed); });
+}
+
+// A block the CAD program refused (its name is an external reference's) is
+// told with its reason and not recorded. An exploded insert makes no block
+// to look for; a program that cannot tell counts as having taken it.
+void BlockInsertion::checkTaken()
+{
+    const auto sent = [this] { m_filedia.restore(this, [this] { done(BlockEnd::Sent); }); };
+    if (m_in.explode)
+        return sent();
+    cad::onAnswer(
+        cad::commandRefusalAsync(*m_doc, blockName(m_in.path), false), this,
+        [this, sent](const std::optional<QString> &refusal) {
+            if (!refusal)
+                return sent();
+            m_filedia.restore(this, [this, reason = *refusal] {
+                refuse(BlockEnd::Refused, refusalText(m_in.path, reason), platform::vbExclamation,
+                       QStringLiteral("Cannot Insert Drawing"));
+            });
+        },
+        [sent](const cad::Error &) { sent(); });
 }
 
 // A call that failed: the CAD program has gone, or it refused the call

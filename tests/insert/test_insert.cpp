@@ -279,7 +279,9 @@ QStringList TestInsert::logRecords() const
 
 // What a block insertion sends when every call succeeds: the version test of
 // the connection, the document, the activation, FILEDIA off, the pick, the
-// DIMSCALE, the command, and FILEDIA back three times.
+// DIMSCALE, the command, whether the CAD program took a block (the command
+// carried out with the answers scripted: the block is there), and FILEDIA
+// back three times.
 QStringList TestInsert::blockCalls(const QString &command, int filedia, bool explode, bool autoScale) const
 {
     QStringList calls{call("Application.Version"), call("Application.ActiveDocument"), call("Application.Visible", {true}),
@@ -291,6 +293,8 @@ QStringList TestInsert::blockCalls(const QString &command, int filedia, bool exp
     if (autoScale)
         calls << call("Document.GetVariable", {"dimscale"});
     calls << call("Document.SendCommand", {command});
+    if (!explode)
+        calls << call("Document.GetVariable", {"CMDACTIVE"}) << call("Document.Blocks");
     for (int i = 0; i < 3; ++i)
         calls << call("Document.SetVariable", {"Filedia", filedia});
     return calls;
@@ -432,11 +436,16 @@ void TestInsert::nameClash_data()
     QTest::addColumn<int>("xbcheck");
     QTest::addColumn<QJsonArray>("blocks");
     QTest::addColumn<bool>("clash");
+    QTest::addColumn<QString>("refusal");   // the CAD program's, for a command sent
     const QJsonObject xref{{"name", "door"}, {"xref", true}};
-    QTest::newRow("xref of that name") << 1 << QJsonArray{QJsonObject{{"name", "A"}}, xref} << true;
-    QTest::newRow("ordinary block of that name") << 1 << QJsonArray{QJsonObject{{"name", "DOOR"}}} << false;
-    QTest::newRow("xref of another name") << 1 << QJsonArray{QJsonObject{{"name", "DOOR2"}, {"xref", true}}} << false;
-    QTest::newRow("checking off") << 0 << QJsonArray{xref} << false;
+    QTest::newRow("xref of that name") << 1 << QJsonArray{QJsonObject{{"name", "A"}}, xref} << true << QString();
+    QTest::newRow("ordinary block of that name") << 1 << QJsonArray{QJsonObject{{"name", "DOOR"}}} << false << QString();
+    QTest::newRow("xref of another name") << 1 << QJsonArray{QJsonObject{{"name", "DOOR2"}, {"xref", true}}} << false
+                                          << QString();
+    // Unchecked, the CAD program refuses the block itself: the user is
+    // told its reason, and nothing is recorded.
+    QTest::newRow("checking off") << 0 << QJsonArray{xref} << false
+                                  << QStringLiteral("door is an external reference in this drawing.");
 }
 
 void TestInsert::nameClash()
@@ -444,17 +453,22 @@ void TestInsert::nameClash()
     QFETCH(int, xbcheck);
     QFETCH(QJsonArray, blocks);
     QFETCH(bool, clash);
+    QFETCH(QString, refusal);
     QVERIFY(startCad(Running, {{"blocks", blocks}, {"input", QJsonArray{cadtest::point(0, 0, 0), cadtest::text({})}}}));
     q->insertOptions().nameCheck = xbcheck != 0;
-    select(makeDrawing(QStringLiteral("Door.DWG")));
+    const QString drawing = makeDrawing(QStringLiteral("Door.DWG"));
+    select(drawing);
     setBlockOptions(false, false);
     clickInsert();
 
-    QCOMPARE(m_host->calls(QStringLiteral("Document.Blocks")).size(), xbcheck);
+    // The name check's look, and the look whether the block was made.
+    QCOMPARE(m_host->calls(QStringLiteral("Document.Blocks")).size(), xbcheck + (clash ? 0 : 1));
     QVERIFY(q->isVisible());
     if (!clash) {
         QCOMPARE(m_host->calls(QStringLiteral("Document.SendCommand")).size(), 1);
-        QCOMPARE(logRecords().size(), 1);
+        const QStringList told{QStringLiteral("Cannot Insert Drawing|AutoCAD did not insert %1:\r\n%2|48").arg(drawing, refusal)};
+        QCOMPARE(boxes(), refusal.isEmpty() ? QStringList() : told);
+        QCOMPARE(logRecords().size(), refusal.isEmpty() ? 1 : 0);
         return;
     }
     QCOMPARE(boxes(), QStringList{QStringLiteral(

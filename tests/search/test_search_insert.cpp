@@ -266,6 +266,7 @@ private slots:
         expected << "Document.GetVariable [\"filedia\"]" << "Document.SetVariable [\"Filedia\",0]"
                  << "Document.SendCommand [\"(command \\\"_.-insert\\\" \\\"" + door
                         + "\\\"\\\"X\\\"\\\"1\\\"\\\"Y\\\"\\\"1\\\"\\\"Z\\\"\\\"1\\\")\\r\"]"
+                 << "Document.GetVariable [\"CMDACTIVE\"]"   // taken: it asks for the point
                  << back << back;
         if (fds)
             expected << "Document.SetVariable [\"Filedia\",1]";
