@@ -50,13 +50,6 @@ void refuse(CadRun *run, const QString &why)
     run->end(Outcome::Stay);
 }
 
-QString refusalText(const QString &path, const QString &reason)
-{
-    if (reason.isEmpty())
-        return QStringLiteral("AutoCAD did not attach %1.").arg(path);
-    return QStringLiteral("AutoCAD did not attach %1:\r\n%2").arg(path, reason);
-}
-
 // The CAD program's answer to the attach: refused, it says why; taken (it
 // asks the user for the insertion point, or has attached the drawing), the
 // dialog is done and the insertion recorded. A program that cannot tell
@@ -75,7 +68,7 @@ void takeAnswer(CadRun *run, const QString &path, const std::function<void()> &r
         [run, path, taken](const std::optional<QString> &refusal) {
             if (!refusal)
                 return taken();
-            refuse(run, refusalText(path, *refusal));
+            refuse(run, insert::refusalText(QStringLiteral("attach"), path, *refusal));
         },
         [taken](const cad::Error &) { taken(); });
 }

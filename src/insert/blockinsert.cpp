@@ -69,13 +69,6 @@ std::optional<Prepared> prepare(const BlockInputs &in, platform::MakingWay &wind
                   kScaleTitle);
 }
 
-QString refusalText(const QString &path, const QString &reason)
-{
-    if (reason.isEmpty())
-        return QStringLiteral("AutoCAD did not insert %1.").arg(path);
-    return QStringLiteral("AutoCAD did not insert %1:\r\n%2").arg(path, reason);
-}
-
 bool xrefClash(const QList<cad::Block> &blocks, const QString &name)
 {
     return std::ranges::any_of(blocks, [&name](const cad::Block &b) { return b.IsXRef && b.Name.toUpper() == name; });
@@ -268,7 +261,7 @@ void BlockInsertion::checkTaken()
             if (!refusal)
                 return sent();
             m_filedia.restore(this, [this, reason = *refusal] {
-                refuse(BlockEnd::Refused, refusalText(m_in.path, reason), platform::vbExclamation,
+                refuse(BlockEnd::Refused, refusalText(QStringLiteral("insert"), m_in.path, reason), platform::vbExclamation,
                        QStringLiteral("Cannot Insert Drawing"));
             });
         },
