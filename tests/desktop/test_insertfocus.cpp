@@ -237,14 +237,23 @@ private slots:
         QVERIFY(caller->isVisible());
     }
 
-    // The activity log cannot be written (its folder is missing): after the
-    // block's command is sent, the box that says so shows over the main
-    // window while the CAD program asks for the point. Once the user has
-    // clicked its OK, the keys typed (a point, Enter for the rotation) reach
-    // the CAD program's prompt; none reaches Quorvel, where the Enter would
-    // start a second insert into the busy CAD program.
+    // The activity log cannot be written (its folder is missing): once the
+    // CAD program has taken the command (a block's from the main window, an
+    // attach from the external-reference dialog), the box that says so shows
+    // over the main window while the CAD program asks for the point. Once
+    // the user has clicked its OK, the keys typed (a point, Enter for the
+    // rotation) reach the CAD program's prompt; none reaches Quorvel, where
+    // the Enter would start a second insert into the busy CAD program.
+    void theCadProgramHasTheKeyboardBackAfterABox_data()
+    {
+        QTest::addColumn<int>("mode");   // as stored: 0 block, 1 external reference
+        QTest::newRow("block") << 0;
+        QTest::newRow("external reference") << 1;
+    }
     void theCadProgramHasTheKeyboardBackAfterABox()
     {
+        QFETCH(int, mode);
+        env->setUserSetting("Settings", "Insertmode", QString::number(mode));
         QString why;
         QVERIFY2(cad->start({}, &why), qPrintable(why));
         Quorvel *main = mainWithDoor();
@@ -256,6 +265,12 @@ private slots:
 
         QVERIFY(desktop::settle());
         QVERIFY(clickOn(child<QAbstractButton>(main, "Command11")));
+        if (mode == 1) {
+            QVERIFY(QTest::qWaitFor([] { return platform::forms::find<Xattach>() != nullptr; }, 30000));
+            auto *xref = platform::forms::find<Xattach>();
+            QVERIFY(desktop::settle());
+            QVERIFY(clickOn(child<QAbstractButton>(xref, "Command3")));
+        }
         QVERIFY(QTest::qWaitFor([this] { return !prompts().isEmpty(); }, 30000));
         QVERIFY(insertEnded(main->insertOptions()));
         QCOMPARE(boxes.titles(), QStringList{"Activity Log"});
