@@ -322,8 +322,8 @@ int MessageBox(const QString &prompt, int buttons, const QString &title, const Q
 {
     const MessageBoxCall call{prompt, buttons, title, dialogOwner(), details};
     const int answer = g_box ? g_box(call) : realMessageBox(call);
-    const bool left = g_boxOwner && call.owner == g_boxOwner->window() && g_boxOwner->keyboardLeft();
-    if (!left)
+    const bool passedOn = g_boxOwner && call.owner == g_boxOwner->window() && g_boxOwner->passKeyboardOn();
+    if (!passedOn)
         giveKeyboardBack(call.owner);
     return answer;
 }
@@ -379,7 +379,7 @@ BoxOwner::~BoxOwner()
         *link = m_before;
 }
 
-bool BoxOwner::keyboardLeft() const
+bool BoxOwner::passKeyboardOn() const
 {
     if (!m_giveKeyboard)
         return false;

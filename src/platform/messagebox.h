@@ -85,9 +85,10 @@ public:
     void leaveKeyboardTo(std::function<void()> giveKeyboard) { m_giveKeyboard = std::move(giveKeyboard); }
 
     QWidget *window() const { return m_window; }
-    // After a box over window(): asks for the keyboard as leaveKeyboardTo()
-    // said; false when the owner is to take it back.
-    bool keyboardLeft() const;
+    // After a box over window(): passes the keyboard on as leaveKeyboardTo()
+    // said; false when there is nowhere to pass it, and the owner takes it
+    // back.
+    bool passKeyboardOn() const;
 
 private:
     QPointer<QWidget> m_window;
