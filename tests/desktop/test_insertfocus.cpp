@@ -104,9 +104,16 @@ class TestInsertFocus : public QObject {
         return search;
     }
 
-    // The main window showing the library "Doors", its one drawing selected.
-    Quorvel *mainWithDoor()
+    // The CAD program running, and the main window inserting in `mode` (as
+    // stored) and showing the library "Doors", its one drawing selected.
+    Quorvel *mainWithDoor(int mode)
     {
+        env->setUserSetting("Settings", "Insertmode", QString::number(mode));
+        QString why;
+        if (!cad->start({}, &why)) {
+            qWarning("The CAD program did not start: %s", qPrintable(why));
+            return nullptr;
+        }
         const QString door = env->drawing("door.dwg");
         env->writeList("Doors", {door + ";Door"});
         env->writeIndex({"Doors"});
@@ -121,6 +128,19 @@ class TestInsertFocus : public QObject {
             return nullptr;
         QTest::mouseClick(child<DwgThumbnail>(main, cellName(1)), Qt::LeftButton);
         return main->browser()->selectedDrawing() == door ? main : nullptr;
+    }
+
+    // A real click on `insert`, and in the external-reference mode (1) on the
+    // Insert of the dialog it opens once the CAD program has answered.
+    static bool insertBy(const QAbstractButton *insert, int mode)
+    {
+        if (!clickOn(insert))
+            return false;
+        if (mode != 1)
+            return true;
+        if (!QTest::qWaitFor([] { return platform::forms::find<Xattach>() != nullptr; }, 30000) || !desktop::settle())
+            return false;
+        return clickOn(child<QAbstractButton>(platform::forms::find<Xattach>(), "Command3"));
     }
 
     // Whether the CAD program was asked to bring its window forward after
@@ -185,23 +205,13 @@ private slots:
     {
         QFETCH(bool, fromSearch);
         QFETCH(int, mode);
-        env->setUserSetting("Settings", "Insertmode", QString::number(mode));
-        QString why;
-        QVERIFY2(cad->start({}, &why), qPrintable(why));
-        Quorvel *main = mainWithDoor();
+        Quorvel *main = mainWithDoor(mode);
         QVERIFY(main);
 
         QWidget *caller = fromSearch ? searchWindowFor(main) : main;
         QVERIFY(caller);
         QVERIFY(desktop::settle());
-        QVERIFY(clickOn(child<QAbstractButton>(caller, fromSearch ? "Command3" : "Command11")));
-        if (mode == 1) {
-            // The dialog opens once the CAD program has answered.
-            QVERIFY(QTest::qWaitFor([] { return platform::forms::find<Xattach>() != nullptr; }, 30000));
-            auto *xref = platform::forms::find<Xattach>();
-            QVERIFY(desktop::settle());
-            QVERIFY(clickOn(child<QAbstractButton>(xref, "Command3")));
-        }
+        QVERIFY(insertBy(child<QAbstractButton>(caller, fromSearch ? "Command3" : "Command11"), mode));
         // The insert has run: the CAD program asks for the point, the
         // window is back and pinned, and the window manager has done all
         // that both programs asked of it.
@@ -253,10 +263,7 @@ private slots:
     void theCadProgramHasTheKeyboardBackAfterABox()
     {
         QFETCH(int, mode);
-        env->setUserSetting("Settings", "Insertmode", QString::number(mode));
-        QString why;
-        QVERIFY2(cad->start({}, &why), qPrintable(why));
-        Quorvel *main = mainWithDoor();
+        Quorvel *main = mainWithDoor(mode);
         QVERIFY(main);
         main->insertOptions().writeLog = true;
         main->insertOptions().logFile = env->tempDir() + "/missing/log.csv";
@@ -264,13 +271,7 @@ private slots:
         boxes.acts << clickOk;
 
         QVERIFY(desktop::settle());
-        QVERIFY(clickOn(child<QAbstractButton>(main, "Command11")));
-        if (mode == 1) {
-            QVERIFY(QTest::qWaitFor([] { return platform::forms::find<Xattach>() != nullptr; }, 30000));
-            auto *xref = platform::forms::find<Xattach>();
-            QVERIFY(desktop::settle());
-            QVERIFY(clickOn(child<QAbstractButton>(xref, "Command3")));
-        }
+        QVERIFY(insertBy(child<QAbstractButton>(main, "Command11"), mode));
         QVERIFY(QTest::qWaitFor([this] { return !prompts().isEmpty(); }, 30000));
         QVERIFY(insertEnded(main->insertOptions()));
         QCOMPARE(boxes.titles(), QStringList{"Activity Log"});
