@@ -231,7 +231,7 @@ void LibraryBrowser::beginGesture()
 {
     m_gesture = {};
     if (!refreshedJustNow())
-        return;
+        return forgetShownAfresh();
     m_gesture.spent = m_gesture.withheld = true;
     tellShownAfresh();
 }
@@ -245,6 +245,8 @@ bool LibraryBrowser::endGesture()
     m_gesture = {};
     if (spent)
         tellShownAfresh();
+    else
+        forgetShownAfresh();
     return !spent;
 }
 
@@ -266,6 +268,20 @@ void LibraryBrowser::tellShownAfresh()
     if (text.startsWith(notice))
         return;
     m_w.drawingInfo->setPlainText(text.isEmpty() ? notice : notice + QStringLiteral("\r\n\r\n") + text);
+}
+
+// The notice speaks of the gesture that was spent: a gesture that goes
+// ahead, whatever it acts on, leaves it behind.
+void LibraryBrowser::forgetShownAfresh()
+{
+    const QString notice = shownAfreshNotice();
+    QString text = m_w.drawingInfo->toPlainText();
+    if (!text.startsWith(notice))
+        return;
+    text.remove(0, notice.size());
+    while (text.startsWith(QLatin1Char('\n')) || text.startsWith(QLatin1Char('\r')))
+        text.remove(0, 1);
+    m_w.drawingInfo->setPlainText(text);
 }
 
 std::optional<QString> LibraryBrowser::selectionToSend()

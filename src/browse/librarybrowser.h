@@ -239,6 +239,8 @@ private:
     bool refreshedJustNow() const;
     // The drawing text says that nothing was done, and why.
     void tellShownAfresh();
+    // The notice taken away, the drawing's own text left.
+    void forgetShownAfresh();
     static QString shownAfreshNotice();
     // Entry `entry` of `lines` as the window shows it.
     static Shown shownAt(const library::ListLines &lines, int entry);

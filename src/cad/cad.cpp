@@ -12,6 +12,7 @@
 #include <QPromise>
 #include <QTimer>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <limits>
@@ -279,6 +280,32 @@ QFuture<QJsonValue> Document::CloseAsync(bool saveChanges, const QString &fileNa
 QFuture<bool> commandActiveAsync(const Document &doc)
 {
     return doc.GetVariableAsync(QStringLiteral("CMDACTIVE")).then([](const QVariant &v) { return v.toInt() != 0; });
+}
+
+QFuture<std::optional<QString>> commandRefusalAsync(const Document &doc, const QString &name, bool xref)
+{
+    using Refusal = std::optional<QString>;
+    const auto made = [name, xref](const QList<Block> &blocks) {
+        return std::ranges::any_of(blocks, [&](const Block &b) {
+            return !b.IsLayout && b.IsXRef == xref && b.Name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+    };
+    const auto reason = [doc] {
+        return doc.GetVariableAsync(QStringLiteral("LASTPROMPT"))
+            .then([](const QVariant &said) { return Refusal(said.toString().trimmed()); })
+            .onFailed([](const Error &) { return Refusal(QString()); });
+    };
+    return commandActiveAsync(doc)
+        .then([doc, made, reason](bool active) {
+            if (active)
+                return QtFuture::makeReadyFuture(Refusal());
+            return doc.BlocksAsync()
+                .then([made, reason](const QList<Block> &blocks) {
+                    return made(blocks) ? QtFuture::makeReadyFuture(Refusal()) : reason();
+                })
+                .unwrap();
+        })
+        .unwrap();
 }
 
 QFuture<Application> runningInstanceAsync(const QString &progId)

@@ -135,6 +135,13 @@ private:
 // one waiting for a point: text sent now would be read as its answers.
 QFuture<bool> commandActiveAsync(const Document &doc);
 
+// After a command that makes the block `name` was sent (an insert, an
+// attach as an external reference when `xref`): none when the CAD program
+// took it (it asks the user for more, or the block is there as asked),
+// else its reason for refusing it, the last line it showed (LASTPROMPT;
+// "" when it cannot tell).
+QFuture<std::optional<QString>> commandRefusalAsync(const Document &doc, const QString &name, bool xref);
+
 // The running CAD program. Fails when none runs.
 QFuture<Application> runningInstanceAsync(const QString &progId);
 // Starts the program registered for `progId` (e.g. "AutoCAD.Application.20");

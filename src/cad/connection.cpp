@@ -27,19 +27,29 @@ template <typename T> QFuture<T> failedFuture(const Error &error)
 
 } // namespace
 
-// Answers are read from the event loop, after the socket's signal: what they
-// go on to do runs outside it.
 Connection::Connection(std::unique_ptr<QIODevice> socket, const SocketLink &link)
     : m_link(link), m_socket(std::move(socket))
 {
+}
+
+// Answers are read from the event loop, after the socket's signal: what they
+// go on to do runs outside it. A signal that comes while the connection goes
+// (what a failed call goes on to do may run an event loop: a message box)
+// finds it gone and does nothing.
+void Connection::watch()
+{
     QIODevice *device = m_socket.get();
-    QObject::connect(device, &QIODevice::readyRead, device, [this] {
-        holdForThisTurn();
-        readReplies();
+    QObject::connect(device, &QIODevice::readyRead, device, [weak = weak_from_this()] {
+        if (const std::shared_ptr<Connection> self = weak.lock()) {
+            self->holdForThisTurn();
+            self->readReplies();
+        }
     }, Qt::QueuedConnection);
-    m_link.whenDisconnected(*device, device, [this] {
-        holdForThisTurn();
-        failAll();
+    m_link.whenDisconnected(*device, device, [weak = weak_from_this()] {
+        if (const std::shared_ptr<Connection> self = weak.lock()) {
+            self->holdForThisTurn();
+            self->failAll();
+        }
     });
 }
 
@@ -65,6 +75,7 @@ QFuture<std::shared_ptr<Connection>> Connection::connect(const QString &socketPa
     if (!socket)
         return failedFuture<std::shared_ptr<Connection>>(notRunningError());
     std::shared_ptr<Connection> c(new Connection(std::move(socket), *link));
+    c->watch();
     // The handshake has the time limit of every call.
     return c->request(QStringLiteral("Application.Hello")).then([c](const QJsonValue &) { return c; });
 }
@@ -86,9 +97,11 @@ QFuture<QJsonValue> Connection::request(const QString &member, const QJsonArray 
     const int limit = wait == Wait::ForUser ? 0 : callTimeout();
     // A coarse timer may end the wait early.
     if (limit > 0)
-        QTimer::singleShot(limit, Qt::PreciseTimer, m_socket.get(), [this, id, limit] {
-            holdForThisTurn();
-            expire(id, limit);
+        QTimer::singleShot(limit, Qt::PreciseTimer, m_socket.get(), [weak = weak_from_this(), id, limit] {
+            if (const std::shared_ptr<Connection> self = weak.lock()) {
+                self->holdForThisTurn();
+                self->expire(id, limit);
+            }
         });
     m_socket->write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
     m_link.flush(*m_socket);

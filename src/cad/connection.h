@@ -38,6 +38,8 @@ public:
 
 private:
     Connection(std::unique_ptr<QIODevice> socket, const SocketLink &link);
+    // Follows the socket's answers and its end, once shared.
+    void watch();
     void readReplies();
     void settle(qint64 id, const QJsonObject &reply);
     void expire(qint64 id, int timeoutMs);

@@ -19,7 +19,8 @@
 using platform::twipsRect;
 using platform::verdana;
 
-cmode::cmode(Args args) : m_host(std::move(args.host)), m_drawing(std::move(args.drawing))
+cmode::cmode(Args args)
+    : m_host(std::move(args.host)), m_drawing(std::move(args.drawing)), m_record(std::move(args.record))
 {
     build();
     nameControls();
@@ -81,6 +82,7 @@ void cmode::reopen(Args args)
 {
     m_host = std::move(args.host);
     m_drawing = std::move(args.drawing);
+    m_record = std::move(args.record);
     showDrawing();
 }
 

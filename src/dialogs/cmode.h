@@ -31,6 +31,9 @@ public:
     struct Args {
         dialogs::Host host;
         QString drawing;   // copied or opened
+        // Records the insertion that opens the dialog once the CAD program
+        // has opened the drawing; none: nothing is recorded.
+        std::function<void()> record = {};
     };
 
     // The load proposes a copy of the drawing in the project folder; the
@@ -63,6 +66,7 @@ private:
 
     dialogs::Host m_host;
     QString m_drawing;   // the drawing handed over: copied or opened
+    std::function<void()> m_record;   // the record of the insertion that opened it
 
     QGroupBox *copyFrame, *commandFrame;
     QLabel *openLabel;

@@ -23,20 +23,28 @@ void tellMissingPath()
                          QStringLiteral("Specify DWG Copy Path"));
 }
 
-void openDrawing(CadRun *run, const QString &destination)
+// The insertion is recorded only once the CAD program has opened the
+// drawing: a file it could not open is told and not recorded.
+void openDrawing(CadRun *run, const QString &destination, const std::function<void()> &record)
 {
-    run->bringForward([run, destination] {
-        const auto opened = [run] { run->restoreFiledia([run] { run->end(Outcome::Done); }); };
+    run->bringForward([run, destination, record] {
+        const auto over = [run](const std::function<void()> &then) {
+            run->restoreFiledia([run, then] {
+                run->end(Outcome::Done);
+                if (then)
+                    then();
+            });
+        };
         if (!QFileInfo(destination).isFile()) {
             platform::MessageBox(QStringLiteral("File ") + destination + QStringLiteral(" does not exist."),
                                  platform::vbOKOnly);
-            return opened();
+            return over({});
         }
-        run->ask(run->app().Documents().OpenAsync(destination), [opened](const cad::Document &) { opened(); },
-                 [opened](const cad::Error &e) {
+        run->ask(run->app().Documents().OpenAsync(destination), [over, record](const cad::Document &) { over(record); },
+                 [over](const cad::Error &e) {
                      platform::MessageBox(e.message(), platform::vbOKOnly | platform::vbExclamation,
                                           QStringLiteral("Cannot Open Drawing"));
-                     opened();
+                     over({});
                  });
     });
 }
@@ -60,11 +68,13 @@ void cmode::openClicked()
     // drawing open.
     const QString drawing = m_drawing;
     const QString copyPath = copyPathBox->text();
+    const std::function<void()> record = m_record;
     run->start(copying ? std::optional(dialogs::CopyFrom{drawing, QStringLiteral("Copy Failed")}) : std::nullopt, false,
-               [this, run, copying, drawing, copyPath] {
+               [this, run, copying, drawing, copyPath, record] {
                    if (!copying)
-                       return openDrawing(run, drawing);
-                   copyFirst(run, copyPath, [run](const QString &destination) { openDrawing(run, destination); });
+                       return openDrawing(run, drawing, record);
+                   copyFirst(run, copyPath,
+                             [run, record](const QString &destination) { openDrawing(run, destination, record); });
                });
 }
 

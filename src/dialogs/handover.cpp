@@ -77,7 +77,7 @@ void handOver(const Host &host, const insert::Handover &h, const Caller &caller,
     // is a warning here (-Wswitch), never another dialog.
     switch (insert::modeRow(h.mode).handsOverTo) {
     case insert::Dialog::OpenAndCopy:
-        openOpenAndCopy(host, h.drawing, caller);
+        openOpenAndCopy(host, h.drawing, caller, h.record);
         return opened(true);
     case insert::Dialog::Xref:
         if (pin.before)
@@ -87,7 +87,8 @@ void handOver(const Host &host, const insert::Handover &h, const Caller &caller,
                                 if (!xrefOpened && after)
                                     after();
                                 opened(xrefOpened);
-                            });
+                            },
+                            h.record);
     case insert::Dialog::None:
         break;
     }
@@ -95,10 +96,10 @@ void handOver(const Host &host, const insert::Handover &h, const Caller &caller,
 }
 
 void handOverXref(const Host &host, const cad::Application &app, const QString &drawing, const QString &storedScale,
-                  bool nameCheck, const Caller &caller, QObject *context, Opened opened)
+                  bool nameCheck, const Caller &caller, QObject *context, Opened opened, std::function<void()> record)
 {
-    const auto open = [host, app, drawing, storedScale, caller, opened] {
-        openXref(host, drawing, storedScaleText(storedScale), caller, app);
+    const auto open = [host, app, drawing, storedScale, caller, opened, record] {
+        openXref(host, drawing, storedScaleText(storedScale), caller, app, record);
         opened(true);
     };
     if (!nameCheck)
@@ -111,15 +112,17 @@ void handOverXref(const Host &host, const cad::Application &app, const QString &
 }
 
 Xattach *openXref(const Host &host, const QString &drawing, const QString &storedScale, const Caller &caller,
-                  std::optional<cad::Application> session)
+                  std::optional<cad::Application> session, std::function<void()> record)
 {
-    return openOverCaller(platform::forms::getOrMake<Xattach>(Xattach::Args{host, drawing, storedScale, std::move(session)}),
+    return openOverCaller(platform::forms::getOrMake<Xattach>(
+                              Xattach::Args{host, drawing, storedScale, std::move(session), std::move(record)}),
                           caller, host);
 }
 
-cmode *openOpenAndCopy(const Host &host, const QString &drawing, const Caller &caller)
+cmode *openOpenAndCopy(const Host &host, const QString &drawing, const Caller &caller, std::function<void()> record)
 {
-    return openOverCaller(platform::forms::getOrMake<cmode>(cmode::Args{host, drawing}), caller, host);
+    return openOverCaller(platform::forms::getOrMake<cmode>(cmode::Args{host, drawing, std::move(record)}), caller,
+                          host);
 }
 
 } // namespace dialogs

@@ -39,15 +39,19 @@ void handOver(const Host &host, const insert::Handover &h, const Caller &caller,
 // whether it did, once the CAD program has answered, unless `context` has
 // gone by then.
 void handOverXref(const Host &host, const cad::Application &app, const QString &drawing, const QString &storedScale,
-                  bool nameCheck, const Caller &caller, QObject *context, Opened opened);
+                  bool nameCheck, const Caller &caller, QObject *context, Opened opened,
+                  std::function<void()> record = {});
 
 // Xattach opened over `caller` on the drawing, its scale preset from
 // `storedScale`, its drawing scale read through `session` (the insertion's
 // own, when it has one): when it closes the caller gets the screen back. An
-// open dialog opened again answers its newest caller only.
+// open dialog opened again answers its newest caller only. `record` writes
+// the insertion's record once the CAD program has taken the dialog's
+// command (insert::Handover::record).
 Xattach *openXref(const Host &host, const QString &drawing, const QString &storedScale, const Caller &caller,
-                  std::optional<cad::Application> session = {});
+                  std::optional<cad::Application> session = {}, std::function<void()> record = {});
 // cmode opened on the drawing, answering `caller` as openXref does.
-cmode *openOpenAndCopy(const Host &host, const QString &drawing, const Caller &caller);
+cmode *openOpenAndCopy(const Host &host, const QString &drawing, const Caller &caller,
+                       std::function<void()> record = {});
 
 } // namespace dialogs

@@ -162,7 +162,7 @@ private:
 
 Xattach::Xattach(Args args)
     : m_host(std::move(args.host)), m_drawing(std::move(args.drawing)), m_storedScale(std::move(args.storedScale)),
-      m_session(std::move(args.session)),
+      m_session(std::move(args.session)), m_record(std::move(args.record)),
       m_details(new dwg::DetailsReader(*m_host.jobs, std::make_shared<dwg::PreviewCache>(), m_host.beforeDrawingRead, this))
 {
     build();
@@ -286,6 +286,7 @@ void Xattach::reopen(Args args)
     m_details->setBeforeRead(m_host.beforeDrawingRead);
     m_drawing = std::move(args.drawing);
     m_storedScale = std::move(args.storedScale);
+    m_record = std::move(args.record);
     showHandedDrawing();
 }
 

@@ -47,6 +47,9 @@ public:
         // The CAD session of the insertion that opens the dialog, if any:
         // the load reads the drawing scale through it.
         std::optional<cad::Application> session = {};
+        // Records the insertion that opens the dialog once the CAD program
+        // has taken the attach; none: nothing is recorded.
+        std::function<void()> record = {};
     };
 
     // The load reads the settings and the drawing scale, then shows the
@@ -89,6 +92,7 @@ private:
         QString drawing;
         QString projectFolder;
         bool copying = false;   // into the project folder first
+        std::function<void()> record;   // the insertion's record, once attached
     };
 
     // The drawing handed over, its scale preset and AutoScale.
@@ -113,6 +117,8 @@ private:
     QString m_drawing, m_storedScale;
     // The opener's CAD session, until the load's scale reading has used it.
     std::optional<cad::Application> m_session;
+    // The record of the insertion that opened the dialog.
+    std::function<void()> m_record;
     // Whether the installation offers the project copy at all.
     bool m_projectOffered = false;
     dwg::DetailsReader *m_details;   // the drawing shown, read off the window's thread

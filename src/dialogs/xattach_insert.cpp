@@ -4,6 +4,7 @@
 // CAD program once it has answered the one before.
 #include "dialogs/cadrun.h"
 #include "dialogs/xattach.h"
+#include "insert/blockcommand.h"
 #include "insert/cadbusy.h"
 #include "platform/messagebox.h"
 #include "platform/services.h"
@@ -39,37 +40,70 @@ void askScales(CadRun *run, QStringList prompts, QStringList answers, Answers do
     run->ask(run->drawing()->Utility().GetStringAsync(false, prompt), next, [next](const cad::Error &) { next({}); });
 }
 
-void attach(CadRun *run, const QString &path, const dialogs::XrefEntries &in, const dialogs::XrefValues &values)
+const QString kCannotAttach = QStringLiteral("Cannot Attach Drawing");
+
+// Refused (a bad path, or the CAD program's own refusal): the dialog comes
+// back with its entries, and nothing is recorded.
+void refuse(CadRun *run, const QString &why)
+{
+    platform::MessageBox(why, platform::vbOKOnly | platform::vbExclamation, kCannotAttach);
+    run->end(Outcome::Stay);
+}
+
+// The CAD program's answer to the attach: refused, it says why; taken (it
+// asks the user for the insertion point, or has attached the drawing), the
+// dialog is done and the insertion recorded. A program that cannot tell
+// counts as having taken it.
+void takeAnswer(CadRun *run, const QString &path, const std::function<void()> &record)
+{
+    const auto taken = [run, record] {
+        run->restoreFiledia([run, record] {
+            run->end(Outcome::Done);
+            if (record)
+                record();
+        });
+    };
+    run->ask(
+        cad::commandRefusalAsync(*run->drawing(), insert::blockName(path), true),
+        [run, path, taken](const std::optional<QString> &refusal) {
+            if (!refusal)
+                return taken();
+            refuse(run, insert::refusalText(QStringLiteral("attach"), path, *refusal));
+        },
+        [taken](const cad::Error &) { taken(); });
+}
+
+void attach(CadRun *run, const QString &path, const dialogs::XrefEntries &in, const dialogs::XrefValues &values,
+            const std::function<void()> &record)
 {
     QString text;
     try {
         text = dialogs::xrefCommand(in, path, values);
     } catch (const cad::Error &e) {
-        platform::MessageBox(e.message(), platform::vbOKOnly | platform::vbExclamation, QStringLiteral("Cannot Attach Drawing"));
-        return run->end(Outcome::Stay);
+        return refuse(run, e.message());
     }
-    const auto sent = [run] { run->restoreFiledia([run] { run->end(Outcome::Done); }); };
-    run->ask(run->drawing()->SendCommandAsync(text), [sent](const QJsonValue &) { sent(); },
-            [sent](const cad::Error &) { sent(); });
+    run->ask(run->drawing()->SendCommandAsync(text), [run, path, record](const QJsonValue &) { takeAnswer(run, path, record); },
+             [run](const cad::Error &e) { refuse(run, e.message()); });
 }
 
-void sendCommand(CadRun *run, const QString &path, const dialogs::XrefEntries &in, const dialogs::XrefValues &values)
+void sendCommand(CadRun *run, const QString &path, const dialogs::XrefEntries &in, const dialogs::XrefValues &values,
+                 const std::function<void()> &record)
 {
-    const auto checked = [run, path, in, values](bool busy) {
+    const auto checked = [run, path, in, values, record](bool busy) {
         if (busy) {
             insert::tellBusy();
             return run->end(Outcome::Stay);
         }
         if (!dialogs::asksScaleFirst(in))
-            return attach(run, path, in, values);
+            return attach(run, path, in, values, record);
         const QStringList prompts{dialogs::scalePromptX(), dialogs::scalePromptY(), dialogs::scalePromptZ()};
-        askScales(run, prompts, {}, [run, path, in, values](const QStringList &xyz) {
+        askScales(run, prompts, {}, [run, path, in, values, record](const QStringList &xyz) {
             dialogs::XrefValues scaled = values;
             if (const auto bad = dialogs::scaleAnswers(xyz.at(0), xyz.at(1), xyz.at(2), scaled)) {
                 tellBadEntry(*bad);
                 return run->end(Outcome::Stay);
             }
-            attach(run, path, in, scaled);
+            attach(run, path, in, scaled, record);
         });
     };
     // A command still waiting in the CAD program would take this text as
@@ -89,7 +123,8 @@ void Xattach::insertClicked()
     // The run acts on what the dialog shows now, whenever the CAD program
     // answers. A box left checked where the installation offers no project
     // copy asks for nothing.
-    Press press{entries(), drawingBox->text(), projectFolderBox->text(), m_projectOffered && projectCopyBox->isChecked()};
+    Press press{entries(), drawingBox->text(), projectFolderBox->text(), m_projectOffered && projectCopyBox->isChecked(),
+                m_record};
     // The drawing scale comes from the CAD program, which may have been
     // started only after the dialog opened.
     if (press.entries.autoScale && press.entries.drawingScale.isEmpty()) {
@@ -114,9 +149,9 @@ void Xattach::startRun(CadRun *run, const Press &press)
                                     : std::nullopt;
     run->start(copy, true, [this, run, press, values] {
         if (!press.copying)
-            return sendCommand(run, press.drawing, press.entries, values);
+            return sendCommand(run, press.drawing, press.entries, values, press.record);
         copyToProject(run, press, [run, press, values](const QString &path) {
-            sendCommand(run, path, press.entries, values);
+            sendCommand(run, path, press.entries, values, press.record);
         });
     });
 }

@@ -131,6 +131,7 @@ private:
     void pick();
     void scale(const cad::Point &at);
     void send(const cad::Point &at, double scale);
+    void checkTaken();
     void failedCall(BlockEnd refused);
     void done(BlockEnd end);
     void refuse(BlockEnd end, const QString &prompt, int icon, const QString &title);
@@ -242,9 +243,29 @@ void BlockInsertion::send(const cad::Point &at, double scale)
 {
     const QString command = m_in.explode ? explodedInsertCommand(m_in.path, at, scale) : lispInsertCommand(m_in.path, scale);
     cad::onAnswer(
-        m_doc->SendCommandAsync(command), this,
-        [this](const QJsonValue &) { m_filedia.restore(this, [this] { done(BlockEnd::Sent); }); },
+        m_doc->SendCommandAsync(command), this, [this](const QJsonValue &) { checkTaken(); },
         [this](const cad::Error &) { failedCall(BlockEnd::Failed); });
+}
+
+// A block the CAD program refused (its name is an external reference's) is
+// told with its reason and not recorded. An exploded insert makes no block
+// to look for; a program that cannot tell counts as having taken it.
+void BlockInsertion::checkTaken()
+{
+    const auto sent = [this] { m_filedia.restore(this, [this] { done(BlockEnd::Sent); }); };
+    if (m_in.explode)
+        return sent();
+    cad::onAnswer(
+        cad::commandRefusalAsync(*m_doc, blockName(m_in.path), false), this,
+        [this, sent](const std::optional<QString> &refusal) {
+            if (!refusal)
+                return sent();
+            m_filedia.restore(this, [this, reason = *refusal] {
+                refuse(BlockEnd::Refused, refusalText(QStringLiteral("insert"), m_in.path, reason), platform::vbExclamation,
+                       QStringLiteral("Cannot Insert Drawing"));
+            });
+        },
+        [sent](const cad::Error &) { sent(); });
 }
 
 // A call that failed: the CAD program has gone, or it refused the call
@@ -267,9 +288,11 @@ void BlockInsertion::done(BlockEnd end)
 {
     // The CAD program asks for the insertion point (or the rotation) now,
     // and keeps the keyboard while it asks: a key meant for it must not
-    // press a button of the window coming back.
+    // press a button of the window coming back, nor of the window under a
+    // message shown meanwhile (the log's), which gives the keyboard back to
+    // the CAD program as it closes.
     if (end == BlockEnd::Sent)
-        m_run.window.leaveKeyboard();
+        m_run.window.leaveKeyboard([app = m_app] { giveCadTheKeyboard(app); });
     const InsertRequest &r = m_run.request;
     m_filedia.finish(
         r.options.keepFiledia, r.cadSteps.filediaBeforeWindow, [this] { m_run.window.giveBack(); }, this,

@@ -41,7 +41,7 @@ enum class BlockEnd {
     NoDrawing,     // the CAD program has no drawing open (already told)
     Busy,          // a command still runs in the CAD program (already told)
     Clash,         // an external reference has the drawing's name (already told)
-    Refused,       // a path or scale that cannot be sent (already told)
+    Refused,       // a path or scale that cannot be sent, or a command the CAD program refused (already told)
     Failed,        // the CAD program refused a call
     Cancelled,     // the user cancelled the point pick
     Gone,          // the CAD program went away before the command was sent

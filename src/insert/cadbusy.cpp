@@ -19,4 +19,10 @@ void tellBusy(const MessageHooks &hooks)
                platform::vbOKOnly | platform::vbExclamation, QStringLiteral("AutoCAD Busy"));
 }
 
+QString refusalText(const QString &verb, const QString &path, const QString &reason)
+{
+    const QString said = QStringLiteral("AutoCAD did not %1 %2").arg(verb, path);
+    return reason.isEmpty() ? said + QLatin1Char('.') : said + QStringLiteral(":\r\n") + reason;
+}
+
 } // namespace insert

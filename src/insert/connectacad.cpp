@@ -115,6 +115,13 @@ void bringCadForward(const cad::Application &app, QObject *context, std::functio
         passOver);
 }
 
+void giveCadTheKeyboard(const cad::Application &app)
+{
+    // The session is held until the CAD program has answered: a
+    // connection does not go with a call of its own still open.
+    app.ActivateAsync().then([app](const QJsonValue &) {}).onFailed([app](const cad::Error &) {});
+}
+
 void runningCad(QObject *context, std::function<void(std::optional<cad::Application>)> done)
 {
     cad::onAnswer(

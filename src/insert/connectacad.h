@@ -77,4 +77,10 @@ void askAndStart(platform::MakingWay &window, const MessageHooks &hooks, const Q
 // or fails the call, is passed over.
 void bringCadForward(const cad::Application &app, QObject *context, std::function<void()> done);
 
+// Asks the CAD program to take the keyboard back (it raises and activates
+// its own window) while it asks the user something, after a window of ours
+// took it; nothing waits for the answer, so the request goes even when
+// the work that asks ends at once.
+void giveCadTheKeyboard(const cad::Application &app);
+
 } // namespace insert

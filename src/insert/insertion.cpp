@@ -24,14 +24,15 @@ void handOver(Run &run)
     const InsertRequest &r = run.request;
     if (!r.handOver)
         return run.end(Outcome::Refused);
-    r.handOver(Handover{run.row.mode, r.drawing, run.storedScale, *run.app, r.caller.window, run.context},
+    // A mode that hands over is recorded by its dialog, once the CAD
+    // program has taken the dialog's command.
+    r.handOver(Handover{run.row.mode, r.drawing, run.storedScale, *run.app, r.caller.window, run.context, run.logLater()},
                [&run](bool opened) {
                    if (!opened)
                        return run.end(Outcome::Refused);
                    // The dialog opened over the window gives it back as it closes.
                    run.window.handedOn();
-                   // A mode that hands over is recorded when its dialog opens.
-                   run.log([&run] { run.end(Outcome::HandedOver); });
+                   run.end(Outcome::HandedOver);
                });
 }
 
@@ -136,6 +137,22 @@ void Run::log(std::function<void()> then) const
     const Options &o = request.options;
     logInsertionLater(*o.records, o.writeLog ? 1 : 0, o.logFile, o.user, request.drawing,
                       request.texts.methodPrefix + QString::fromUtf8(row.method), o.activityLog, context, std::move(then));
+}
+
+std::function<void()> Run::logLater() const
+{
+    const Options &o = request.options;
+    return [records = o.records, writeLog = o.writeLog ? 1 : 0, logFile = o.logFile, user = o.user,
+            log = o.activityLog, drawing = request.drawing,
+            method = request.texts.methodPrefix + QString::fromUtf8(row.method),
+            window = QPointer<QWidget>(request.caller.window), cad = *app] {
+        // The CAD program may be asking the user (the insertion point):
+        // a message about the record gives it the keyboard back.
+        auto questions = std::make_shared<platform::BoxOwner>(window);
+        questions->leaveKeyboardTo([cad] { giveCadTheKeyboard(cad); });
+        logInsertionLater(*records, writeLog, logFile, user, drawing, method, log, records.get(),
+                          [questions]() mutable { questions.reset(); });
+    };
 }
 
 // The one test every way of inserting passes: the drawing must be one the

@@ -111,13 +111,17 @@ struct Handover {
     // The insert's answers go with it: a handler that asks the CAD program
     // first takes its answers on this context.
     QObject *context = nullptr;
+    // Writes the insert's record in the activity log. The dialog calls it
+    // once the CAD program has taken its command, never for a command the
+    // CAD program refused or one never sent; it works after the insert has
+    // ended. A message it shows gives the keyboard back to the CAD program.
+    std::function<void()> record;
 };
 // Opens the dialog for the hand-over and calls `opened` with whether it
 // did, once it knows (the xref's name check asks the CAD program first),
-// unless the insert has gone by then; the insert is logged only when it
-// did. The dialog opens over the caller's window and gives it back as it
-// closes; a refused hand-over leaves the window to the insertion, which
-// gives it back.
+// unless the insert has gone by then. The dialog opens over the caller's
+// window and gives it back as it closes; a refused hand-over leaves the
+// window to the insertion, which gives it back.
 using HandoverHandler = std::function<void(const Handover &, std::function<void(bool opened)> opened)>;
 
 // The calls to the CAD program in which the inserting windows' routines
@@ -186,6 +190,9 @@ struct Run {
     // `then` runs once it is written, or kept to be written when another
     // writer lets the log go, or the user told why not.
     void log(std::function<void()> then) const;
+    // The same record, written when the call comes, by itself: the insert
+    // may have ended by then (a dialog's command carried out later).
+    std::function<void()> logLater() const;
 };
 
 // The check every insert makes of its drawing before anything else: one

@@ -21,7 +21,7 @@ namespace {
 MessageBoxHandler g_box;
 InputBoxHandler g_input;
 FileDialogHandler g_file;
-QPointer<QWidget> g_boxOwner;   // set by a BoxOwner
+BoxOwner *g_boxOwner = nullptr;   // the newest BoxOwner alive
 
 QString titleOr(const QString &title)
 {
@@ -76,8 +76,8 @@ QWidget *dialogOwner()
         return nullptr;   // no windows at all
     if (QWidget *modal = QApplication::activeModalWidget())
         return modal;
-    if (g_boxOwner)
-        return g_boxOwner;
+    if (g_boxOwner && g_boxOwner->window())
+        return g_boxOwner->window();
     if (QWidget *active = QApplication::activeWindow())
         return active;
     QWidget *top = nullptr;
@@ -322,7 +322,9 @@ int MessageBox(const QString &prompt, int buttons, const QString &title, const Q
 {
     const MessageBoxCall call{prompt, buttons, title, dialogOwner(), details};
     const int answer = g_box ? g_box(call) : realMessageBox(call);
-    giveKeyboardBack(call.owner);
+    const bool passedOn = g_boxOwner && call.owner == g_boxOwner->window() && g_boxOwner->passKeyboardOn();
+    if (!passedOn)
+        giveKeyboardBack(call.owner);
     return answer;
 }
 
@@ -389,9 +391,26 @@ static QString fileDialog(const FileDialogCall &c)
 
 void placeOverOwner(QDialog *dialog) { prepareOver(dialog, dialogOwner()); }
 
-BoxOwner::BoxOwner(QWidget *window) : m_before(g_boxOwner) { g_boxOwner = window; }
+BoxOwner::BoxOwner(QWidget *window) : m_window(window), m_before(g_boxOwner) { g_boxOwner = this; }
 
-BoxOwner::~BoxOwner() { g_boxOwner = m_before; }
+// Owners may end in any order (each goes with the work that made it): the
+// one ending is taken out of the chain wherever it is.
+BoxOwner::~BoxOwner()
+{
+    BoxOwner **link = &g_boxOwner;
+    while (*link && *link != this)
+        link = &(*link)->m_before;
+    if (*link)
+        *link = m_before;
+}
+
+bool BoxOwner::passKeyboardOn() const
+{
+    if (!m_giveKeyboard)
+        return false;
+    m_giveKeyboard();
+    return true;
+}
 
 QString GetOpenFileName(const QString &title, const QString &folder, const QString &filter)
 {

@@ -86,8 +86,22 @@ public:
     BoxOwner(const BoxOwner &) = delete;
     BoxOwner &operator=(const BoxOwner &) = delete;
 
+    // From now on a message box that closes gives the keyboard to a window
+    // that is not the program's (the CAD program's, asking the user for a
+    // point): `giveKeyboard` asks that window to take it, in place of the
+    // owner taking it back.
+    void leaveKeyboardTo(std::function<void()> giveKeyboard) { m_giveKeyboard = std::move(giveKeyboard); }
+
+    QWidget *window() const { return m_window; }
+    // After a box over window(): passes the keyboard on as leaveKeyboardTo()
+    // said; false when there is nowhere to pass it, and the owner takes it
+    // back.
+    bool passKeyboardOn() const;
+
 private:
-    QPointer<QWidget> m_before;
+    QPointer<QWidget> m_window;
+    BoxOwner *m_before;
+    std::function<void()> m_giveKeyboard;
 };
 
 // Handlers; an empty function restores the real dialogs. Setting the

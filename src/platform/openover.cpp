@@ -135,6 +135,13 @@ void MakingWay::giveBack()
         m_window->show();
 }
 
+void MakingWay::leaveKeyboard(std::function<void()> giveKeyboard)
+{
+    m_leavesKeyboard = true;
+    if (m_questions && giveKeyboard)
+        m_questions->leaveKeyboardTo(std::move(giveKeyboard));
+}
+
 void MakingWay::handedOn()
 {
     m_handedOn = true;

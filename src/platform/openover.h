@@ -68,8 +68,10 @@ public:
     // From now on it is shown again without taking the keyboard: the work
     // goes on in a window of its own that asks the user (the CAD program's
     // prompt for the insertion point) and keeps the keys while it asks. A
-    // message shown over it afterwards hands it the keyboard as it closes.
-    void leaveKeyboard() { m_leavesKeyboard = true; }
+    // message shown over it afterwards gives the keyboard back to that
+    // window as it closes, by `giveKeyboard`, which asks the window to take
+    // it (without one, the message hands the keyboard to this window).
+    void leaveKeyboard(std::function<void()> giveKeyboard = {});
     // A window opened over it (openOver) gives it back as that one closes;
     // its questions are that window's from now on.
     void handedOn();

@@ -1361,7 +1361,8 @@ private slots:
     // the list with the first two lines swapped. Insert, Enlarge, Print or a
     // double-click on the chosen row sends nothing while the list no longer
     // holds the drawing where it was shown: the library is shown afresh,
-    // drawing 2 still selected at its new line, and the next press acts on it.
+    // drawing 2 still selected at its new line, and the next press acts on it
+    // and takes the notice that nothing was done away.
     void theSelectedDrawingIsSentOnlyWhereItWasShown_data()
     {
         QTest::addColumn<QString>("button");
@@ -1426,6 +1427,9 @@ private slots:
             QCOMPARE(viewerFile(q), paths[1]);
         else
             QCOMPARE(printDialogs, 1);
+        // The notice spoke of the press that did nothing; this one acted.
+        const QString text = child<QPlainTextEdit>(q, "Text1")->toPlainText();
+        QVERIFY2(!text.contains(kShownAfresh) && text.contains(paths[1]), qPrintable(text));
     }
 
     // Drawing 5 is selected (and, for Enlarge's Insert, enlarged); a
@@ -1433,7 +1437,8 @@ private slots:
     // (the pointer passing over it) shows it afresh unasked, drawing 5 kept
     // at line 41. A press or key within the second after acts on nothing,
     // and the drawing text says why while the grid shows page 3, drawing 5
-    // in its highlighted cell 1; a second later the same gesture acts.
+    // in its highlighted cell 1; a second later the same gesture acts, and
+    // the notice goes.
     void aGestureJustAfterAnUnaskedRefreshIsToldWhy_data()
     {
         QTest::addColumn<QString>("gesture");
@@ -1492,11 +1497,13 @@ private slots:
 
         clock.pass(std::chrono::seconds(1));
         act();
+        const QString after = child<QPlainTextEdit>(q, "Text1")->toPlainText();
+        QVERIFY2(!after.contains(kShownAfresh), qPrintable(after));
         if (gesture == "cell" || gesture == "row") {
             QCOMPARE(q->browser()->selectedDrawing(), gesture == "cell" ? q->browser()->cellDrawing(2) : list->path(1));
-            QVERIFY(!child<QPlainTextEdit>(q, "Text1")->toPlainText().startsWith(kShownAfresh));
         } else {
             QCOMPARE(AppEnv::lines(queue), QStringList{paths[4]});
+            QVERIFY2(after.contains(paths[4]), qPrintable(after));
         }
     }
 

@@ -329,6 +329,55 @@ private slots:
         QCOMPARE(host.events("command").value(0).value("result").toString(), QStringLiteral("done"));
     }
 
+    // The stand-in refuses as the name is read, before asking for a point,
+    // and the client sees the refusal with the program's reason; a command
+    // it took (waiting for the point, or carried out) is no refusal. What
+    // was sent after a refused command is dropped, not read as commands.
+    void aRefusedCommandIsSeenWithItsReason_data()
+    {
+        QTest::addColumn<QJsonArray>("blocks");
+        QTest::addColumn<QJsonArray>("input");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("xref");
+        QTest::addColumn<QString>("refusal");   // null: taken
+        const QJsonArray block{QJsonObject{{"name", "Grid"}}};
+        const QJsonArray reference{QJsonObject{{"name", "Grid"}, {"xref", true}}};
+        const QString lispAttach = "(command \"._xref\" \"Attach\"\"C:/Lib/Grid.dwg\" pause)\r";
+        const QString notAReference = "Block Grid already exists and is not an external reference.";
+        QTest::newRow("attach, a block has the name") << block << QJsonArray{} << lispAttach << true << notAReference;
+        QTest::newRow("attach by macro, a block has the name")
+            << block << QJsonArray{} << "._xref\rAttach\rC:/Lib/Grid.dwg\r10,20.5,0\rXYZ\r1\r1\r1\r0\r" << true
+            << notAReference;
+        QTest::newRow("attach, waiting for the point") << QJsonArray{} << QJsonArray{} << lispAttach << true << QString();
+        QTest::newRow("attach, carried out") << QJsonArray{} << QJsonArray{cadtest::point(0, 0, 0)} << lispAttach << true
+                                             << QString();
+        QTest::newRow("insert, a reference has the name")
+            << reference << QJsonArray{} << lispInsert("C:/Lib/Grid.dwg") << false
+            << "Grid is an external reference in this drawing.";
+        QTest::newRow("insert, carried out") << QJsonArray{} << QJsonArray{cadtest::point(0, 0, 0), cadtest::text("")}
+                                             << lispInsert("C:/Lib/Grid.dwg") << false << QString();
+    }
+    void aRefusedCommandIsSeenWithItsReason()
+    {
+        QFETCH(QJsonArray, blocks);
+        QFETCH(QJsonArray, input);
+        QFETCH(QString, command);
+        QFETCH(bool, xref);
+        QFETCH(QString, refusal);
+        CadHost host;
+        host.script()["blocks"] = blocks;
+        host.script()["input"] = input;
+        QVERIFY(host.start());
+        const cad::Document doc = answer(host.app().ActiveDocumentAsync());
+        answer(doc.SendCommandAsync(command));
+        const std::optional<QString> seen = answer(cad::commandRefusalAsync(doc, "GRID", xref));
+        QCOMPARE(seen.has_value(), !refusal.isNull());
+        if (seen)
+            QCOMPARE(*seen, refusal);
+        for (const QJsonObject &e : host.events("command"))
+            QVERIFY2(e.value("result").toString() != "unknown", qPrintable(QJsonDocument(e).toJson()));
+    }
+
     void getPointAndGetString()
     {
         CadHost host;

@@ -11,6 +11,7 @@
 #include "../support/cad_host.h"
 #include "../support/controls.h"
 #include "../support/insertended.h"
+#include "../support/realboxes.h"
 #include "desktop.h"
 #include "realinput.h"
 
@@ -31,13 +32,14 @@
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
 // X keysyms of the keys the user types at the CAD program's prompts.
 constexpr unsigned kReturn = 0xff0d;
-constexpr unsigned kDigitTwo = 0x32, kComma = 0x2c, kDigitThree = 0x33;
+constexpr unsigned kDigitZero = 0x30, kDigitTwo = 0x32, kComma = 0x2c, kDigitThree = 0x33;
 
 // Counts the keys that reach any window of this program.
 class KeyCounter : public QObject {
@@ -62,6 +64,16 @@ bool clickOn(const QWidget *control)
     realinput::moveTo(realinput::onScreen(control, control->rect().center()));
     realinput::click();
     return realinput::arrived();
+}
+
+// A box answered as the user answers it: a real click on its OK, once the
+// window manager has placed it.
+void clickOk(QMessageBox *box)
+{
+    QVERIFY(QTest::qWaitForWindowExposed(box));
+    QVERIFY(desktop::settle());
+    QVERIFY(clickOn(box->button(QMessageBox::Ok)));
+    QVERIFY(QTest::qWaitFor([box] { return !box->isVisible(); }, 30000));
 }
 
 } // namespace
@@ -90,6 +102,55 @@ class TestInsertFocus : public QObject {
             return nullptr;
         results->setCurrentRow(0);
         return search;
+    }
+
+    // The CAD program running, and the main window inserting in `mode` (as
+    // stored) and showing the library "Doors", its one drawing selected.
+    Quorvel *mainWithDoor(int mode)
+    {
+        env->setUserSetting("Settings", "Insertmode", QString::number(mode));
+        QString why;
+        if (!cad->start({}, &why)) {
+            qWarning("The CAD program did not start: %s", qPrintable(why));
+            return nullptr;
+        }
+        const QString door = env->drawing("door.dwg");
+        env->writeList("Doors", {door + ";Door"});
+        env->writeIndex({"Doors"});
+        Quorvel *main = env->startMain();
+        if (!main)
+            return nullptr;
+        auto *libraries = child<QComboBox>(main, "Combo1");
+        const int doors = libraries->findText("Doors");
+        libraries->setCurrentIndex(doors);
+        emit libraries->activated(doors);
+        if (!desktop::settle())
+            return nullptr;
+        QTest::mouseClick(child<DwgThumbnail>(main, cellName(1)), Qt::LeftButton);
+        return main->browser()->selectedDrawing() == door ? main : nullptr;
+    }
+
+    // A real click on `insert`, and in the external-reference mode (1) on the
+    // Insert of the dialog it opens once the CAD program has answered.
+    static bool insertBy(const QAbstractButton *insert, int mode)
+    {
+        if (!clickOn(insert))
+            return false;
+        if (mode != 1)
+            return true;
+        if (!QTest::qWaitFor([] { return platform::forms::find<Xattach>() != nullptr; }, 30000) || !desktop::settle())
+            return false;
+        return clickOn(child<QAbstractButton>(platform::forms::find<Xattach>(), "Command3"));
+    }
+
+    // Whether the CAD program was asked to bring its window forward after
+    // it was sent its command.
+    bool askedForKeyboardAfterCommand() const
+    {
+        const QStringList calls = cad->callLog();
+        const auto sent = std::find_if(calls.begin(), calls.end(),
+                                       [](const QString &c) { return c.startsWith("Document.SendCommand "); });
+        return std::find(sent, calls.end(), QString("Application.Activate []")) != calls.end();
     }
 
     // The CAD program's prompts as it has logged them.
@@ -144,33 +205,13 @@ private slots:
     {
         QFETCH(bool, fromSearch);
         QFETCH(int, mode);
-        env->setUserSetting("Settings", "Insertmode", QString::number(mode));
-        const QString door = env->drawing("door.dwg");
-        env->writeList("Doors", {door + ";Door"});
-        env->writeIndex({"Doors"});
-        QString why;
-        QVERIFY2(cad->start({}, &why), qPrintable(why));
-        Quorvel *main = env->startMain();
+        Quorvel *main = mainWithDoor(mode);
         QVERIFY(main);
-        auto *libraries = child<QComboBox>(main, "Combo1");
-        const int doors = libraries->findText("Doors");
-        libraries->setCurrentIndex(doors);
-        emit libraries->activated(doors);
-        QVERIFY(desktop::settle());
-        QTest::mouseClick(child<DwgThumbnail>(main, cellName(1)), Qt::LeftButton);
-        QCOMPARE(main->browser()->selectedDrawing(), door);
 
         QWidget *caller = fromSearch ? searchWindowFor(main) : main;
         QVERIFY(caller);
         QVERIFY(desktop::settle());
-        QVERIFY(clickOn(child<QAbstractButton>(caller, fromSearch ? "Command3" : "Command11")));
-        if (mode == 1) {
-            // The dialog opens once the CAD program has answered.
-            QVERIFY(QTest::qWaitFor([] { return platform::forms::find<Xattach>() != nullptr; }, 30000));
-            auto *xref = platform::forms::find<Xattach>();
-            QVERIFY(desktop::settle());
-            QVERIFY(clickOn(child<QAbstractButton>(xref, "Command3")));
-        }
+        QVERIFY(insertBy(child<QAbstractButton>(caller, fromSearch ? "Command3" : "Command11"), mode));
         // The insert has run: the CAD program asks for the point, the
         // window is back and pinned, and the window manager has done all
         // that both programs asked of it.
@@ -204,6 +245,57 @@ private slots:
         QCOMPARE(cad->calls("Document.SendCommand").size(), 1);
         QCOMPARE(dialogs->titles(), QStringList());
         QVERIFY(caller->isVisible());
+    }
+
+    // The activity log cannot be written (its folder is missing): once the
+    // CAD program has taken the command (a block's from the main window, an
+    // attach from the external-reference dialog), the box that says so shows
+    // over the main window while the CAD program asks for the point. Once
+    // the user has clicked its OK, the keys typed (a point, Enter for the
+    // rotation) reach the CAD program's prompt; none reaches Quorvel, where
+    // the Enter would start a second insert into the busy CAD program.
+    void theCadProgramHasTheKeyboardBackAfterABox_data()
+    {
+        QTest::addColumn<int>("mode");   // as stored: 0 block, 1 external reference
+        QTest::newRow("block") << 0;
+        QTest::newRow("external reference") << 1;
+    }
+    void theCadProgramHasTheKeyboardBackAfterABox()
+    {
+        QFETCH(int, mode);
+        Quorvel *main = mainWithDoor(mode);
+        QVERIFY(main);
+        main->insertOptions().writeLog = true;
+        main->insertOptions().logFile = env->tempDir() + "/missing/log.csv";
+        RealBoxes boxes;
+        boxes.acts << clickOk;
+
+        QVERIFY(desktop::settle());
+        QVERIFY(insertBy(child<QAbstractButton>(main, "Command11"), mode));
+        QVERIFY(QTest::qWaitFor([this] { return !prompts().isEmpty(); }, 30000));
+        QVERIFY(insertEnded(main->insertOptions()));
+        QCOMPARE(boxes.titles(), QStringList{"Activity Log"});
+        QCOMPARE(boxes.leftUp, QStringList());
+        QVERIFY(desktop::settle());
+        QVERIFY(main->isVisible());
+
+        // The CAD program was asked for the keyboard as the box closed, and
+        // has it: no window of Quorvel's is active.
+        QVERIFY(QTest::qWaitFor([this] { return askedForKeyboardAfterCommand(); }, 30000));
+        QVERIFY(desktop::settle());
+        QVERIFY(QTest::qWaitFor([] { return !QApplication::activeWindow(); }, 30000));
+        KeyCounter keys;
+        for (unsigned key : {kDigitZero, kComma, kDigitZero, kReturn, kReturn})
+            realinput::tapKey(key);
+        QVERIFY(realinput::arrived());
+        QCOMPARE(keys.presses, 0);
+        QVERIFY(QTest::qWaitFor([this] { return !cad->events("command").isEmpty(); }, 30000));
+        const QJsonObject command = cad->events("command").constFirst();
+        QCOMPARE(command.value("result").toString(), QString("done"));
+        QVERIFY2(command.value("input").toArray().contains("0,0"), qPrintable(QJsonDocument(command).toJson()));
+        QCOMPARE(cad->calls("Document.SendCommand").size(), 1);
+        QCOMPARE(boxes.titles(), QStringList{"Activity Log"});
+        QCOMPARE(dialogs->titles(), QStringList());
     }
 };
 

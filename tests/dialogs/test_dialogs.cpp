@@ -480,7 +480,8 @@ void TestDialogs::callOrder_data()
 // The calls of Insert and Open in order, with "acadver" on: the version
 // test and the CAD window brought forward on connecting, the drawing with
 // FILEDIA kept and off, forward once more after a copy, forward, visible
-// and forward again, the command, FILEDIA back, and the close-out's FILEDIA.
+// and forward again, the command, whether the CAD program took an attach,
+// FILEDIA back, and the close-out's FILEDIA.
 void TestDialogs::callOrder()
 {
     QFETCH(bool, open);
@@ -520,7 +521,10 @@ void TestDialogs::callOrder()
     if (!open)
         expected << "Document.GetVariable [\"CMDACTIVE\"]";
     const QString back = QStringLiteral("Document.SetVariable [\"Filedia\",%1]").arg(fds);
-    expected << command << back << back;
+    expected << command;
+    if (!open)   // whether the attach was taken: it ended, its reference there
+        expected << "Document.GetVariable [\"CMDACTIVE\"]" << "Document.Blocks []";
+    expected << back << back;
     if (fds)
         expected << "Document.SetVariable [\"Filedia\",1]";
     QStringList got = host->callLog();

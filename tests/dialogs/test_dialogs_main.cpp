@@ -136,8 +136,9 @@ void TestDialogsMain::xrefHandOver()
     QCOMPARE(comboBox(x, "Combo1")->currentText(), QStringLiteral("1/4\"=1'"));
     QCOMPARE(textBox(x, "Text11")->text(), QStringLiteral("48"));
     QVERIFY(checkBox(x, "Check4")->isChecked());
-    QCOMPARE(log().size(), 5);   // recorded when the dialog opens, the search's too
-    QVERIFY(log().last().endsWith(door + QStringLiteral(",Insert as Xref,")));
+    // Nothing is recorded before the CAD program has taken the attach: not
+    // the search's dialog closed unused, nor this one yet.
+    QCOMPARE(log(), QStringList());
 
     QTest::mouseClick(button(x, "Command3"), Qt::LeftButton);
     QVERIFY(insertEnded(q->insertOptions()));
@@ -145,7 +146,8 @@ void TestDialogsMain::xrefHandOver()
     QVERIFY(q->isVisible());
     QVERIFY(!find<Search>());
     QCOMPARE(host->calls(QStringLiteral("Document.SendCommand")).size(), 1);
-    QCOMPARE(log().size(), 5);   // the dialog writes none
+    QTRY_COMPARE(log().size(), 4);   // the header, and the one attach
+    QVERIFY(log().last().endsWith(door + QStringLiteral(",Insert as Xref,")));
 }
 
 void TestDialogsMain::openHandOver()
@@ -169,6 +171,8 @@ void TestDialogsMain::openHandOver()
     QCOMPARE(answer(answer(host->app().ActiveDocumentAsync()).Application().CaptionAsync()), QStringLiteral("Quorvel CAD - [Door.dwg]"));
     QVERIFY(!find<cmode>());
     QVERIFY(q->isVisible() && !find<Search>());
+    QTRY_COMPARE(log().size(), 4);   // the header, and the one drawing opened
+    QVERIFY(log().last().endsWith(door + QStringLiteral(",Open/Copy,")));
 }
 
 // A cell's double-click hands over the cell's own drawing, not the one

@@ -161,16 +161,21 @@ void TestCells::checkInserted(Mode mode, int cell, const QString &own)
         Xattach *x = find<Xattach>();
         QVERIFY2(x && x->isVisible(), qPrintable(at));
         QCOMPARE(textBox(x, "Text1")->text(), own);
-        x->close();
-        QVERIFY2(log().value(log().size() - 1).endsWith(QStringLiteral(",%1,Insert as Xref,").arg(own)), qPrintable(at));
+        // Recorded once the CAD program has taken the attach.
+        QTest::mouseClick(button(x, "Command3"), Qt::LeftButton);
+        QVERIFY(insertEnded(q->insertOptions()));
+        QTRY_VERIFY2(log().value(log().size() - 1).endsWith(QStringLiteral(",%1,Insert as Xref,").arg(own)), qPrintable(at));
         break;
     }
     case Open: {
         cmode *c = find<cmode>();
         QVERIFY2(c && c->isVisible(), qPrintable(at));
         QCOMPARE(label(c, "Label1")->text(), QStringLiteral("Open: ") + own);
-        c->close();
-        QVERIFY2(log().value(log().size() - 1).endsWith(QStringLiteral(",%1,Open/Copy,").arg(own)), qPrintable(at));
+        // Recorded once the CAD program has opened the drawing.
+        checkBox(c, "Check5")->setChecked(false);   // no copy
+        QTest::mouseClick(button(c, "Command3"), Qt::LeftButton);
+        QVERIFY(insertEnded(q->insertOptions()));
+        QTRY_VERIFY2(log().value(log().size() - 1).endsWith(QStringLiteral(",%1,Open/Copy,").arg(own)), qPrintable(at));
         break;
     }
     }
@@ -193,7 +198,7 @@ void TestCells::everyCellInsertsItsOwnDrawing()
         if (QTest::currentTestFailed())
             return;
     }
-    QCOMPARE(sentCommands(), mode == Block ? 20 : 0);
+    QCOMPARE(sentCommands(), mode == Block || mode == Xref ? 20 : 0);   // the dialog attaches its drawing
     QCOMPARE(queue().size(), mode == Queue ? 20 : 0);
 }
 

@@ -284,7 +284,9 @@ QStringList TestInsert::logRecords() const
 
 // What a block insertion sends when every call succeeds: the version test of
 // the connection, the document, the activation, FILEDIA off, the pick, the
-// DIMSCALE, the command, and FILEDIA back three times.
+// DIMSCALE, the command, whether the CAD program took a block (the command
+// carried out with the answers scripted: the block is there), and FILEDIA
+// back three times.
 QStringList TestInsert::blockCalls(const QString &command, int filedia, bool explode, bool autoScale) const
 {
     QStringList calls{call("Application.Version"), call("Application.ActiveDocument"), call("Application.Visible", {true}),
@@ -296,6 +298,8 @@ QStringList TestInsert::blockCalls(const QString &command, int filedia, bool exp
     if (autoScale)
         calls << call("Document.GetVariable", {"dimscale"});
     calls << call("Document.SendCommand", {command});
+    if (!explode)
+        calls << call("Document.GetVariable", {"CMDACTIVE"}) << call("Document.Blocks");
     for (int i = 0; i < 3; ++i)
         calls << call("Document.SetVariable", {"Filedia", filedia});
     return calls;
@@ -437,11 +441,16 @@ void TestInsert::nameClash_data()
     QTest::addColumn<int>("xbcheck");
     QTest::addColumn<QJsonArray>("blocks");
     QTest::addColumn<bool>("clash");
+    QTest::addColumn<QString>("refusal");   // the CAD program's, for a command sent
     const QJsonObject xref{{"name", "door"}, {"xref", true}};
-    QTest::newRow("xref of that name") << 1 << QJsonArray{QJsonObject{{"name", "A"}}, xref} << true;
-    QTest::newRow("ordinary block of that name") << 1 << QJsonArray{QJsonObject{{"name", "DOOR"}}} << false;
-    QTest::newRow("xref of another name") << 1 << QJsonArray{QJsonObject{{"name", "DOOR2"}, {"xref", true}}} << false;
-    QTest::newRow("checking off") << 0 << QJsonArray{xref} << false;
+    QTest::newRow("xref of that name") << 1 << QJsonArray{QJsonObject{{"name", "A"}}, xref} << true << QString();
+    QTest::newRow("ordinary block of that name") << 1 << QJsonArray{QJsonObject{{"name", "DOOR"}}} << false << QString();
+    QTest::newRow("xref of another name") << 1 << QJsonArray{QJsonObject{{"name", "DOOR2"}, {"xref", true}}} << false
+                                          << QString();
+    // Unchecked, the CAD program refuses the block itself: the user is
+    // told its reason, and nothing is recorded.
+    QTest::newRow("checking off") << 0 << QJsonArray{xref} << false
+                                  << QStringLiteral("door is an external reference in this drawing.");
 }
 
 void TestInsert::nameClash()
@@ -449,17 +458,22 @@ void TestInsert::nameClash()
     QFETCH(int, xbcheck);
     QFETCH(QJsonArray, blocks);
     QFETCH(bool, clash);
+    QFETCH(QString, refusal);
     QVERIFY(startCad(Running, {{"blocks", blocks}, {"input", QJsonArray{cadtest::point(0, 0, 0), cadtest::text({})}}}));
     q->insertOptions().nameCheck = xbcheck != 0;
-    select(makeDrawing(QStringLiteral("Door.DWG")));
+    const QString drawing = makeDrawing(QStringLiteral("Door.DWG"));
+    select(drawing);
     setBlockOptions(false, false);
     clickInsert();
 
-    QCOMPARE(m_host->calls(QStringLiteral("Document.Blocks")).size(), xbcheck);
+    // The name check's look, and the look whether the block was made.
+    QCOMPARE(m_host->calls(QStringLiteral("Document.Blocks")).size(), xbcheck + (clash ? 0 : 1));
     QVERIFY(q->isVisible());
     if (!clash) {
         QCOMPARE(m_host->calls(QStringLiteral("Document.SendCommand")).size(), 1);
-        QCOMPARE(logRecords().size(), 1);
+        const QStringList told{QStringLiteral("Cannot Insert Drawing|AutoCAD did not insert %1:\r\n%2|48").arg(drawing, refusal)};
+        QCOMPARE(boxes(), refusal.isEmpty() ? QStringList() : told);
+        QCOMPARE(logRecords().size(), refusal.isEmpty() ? 1 : 0);
         return;
     }
     QCOMPARE(boxes(), QStringList{QStringLiteral(
@@ -782,35 +796,67 @@ void TestInsert::xrefAndOpenHandedToDialogs_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("cad");
-    QTest::addColumn<QStringList>("messages");
-    QTest::newRow("xref running") << int(Xref) << int(Running) << QStringList{};
-    QTest::newRow("open running") << int(Open) << int(Running) << QStringList{};
-    QTest::newRow("xref declined") << int(Xref) << int(Declined) << QStringList{kQuestion1};
-    QTest::newRow("open started") << int(Open) << int(Started) << QStringList{kQuestion1};
+    QTest::addColumn<QJsonObject>("script");
+    QTest::addColumn<QStringList>("messages");   // after the dialog's button
+    QTest::addColumn<bool>("recorded");
+    const QString door = QStringLiteral("%1/Door.dwg");
+    QTest::newRow("xref running") << int(Xref) << int(Running) << QJsonObject() << QStringList{} << true;
+    QTest::newRow("open running") << int(Open) << int(Running) << QJsonObject() << QStringList{} << true;
+    QTest::newRow("xref declined") << int(Xref) << int(Declined) << QJsonObject() << QStringList{kQuestion1} << false;
+    QTest::newRow("open started") << int(Open) << int(Started) << QJsonObject() << QStringList{kQuestion1} << true;
+    // The CAD program refuses: the user is told its reason, nothing is
+    // recorded, and the xref dialog stays with its entries.
+    QTest::newRow("xref of a drawing that is a block already")
+        << int(Xref) << int(Running) << QJsonObject{{"blocks", QJsonArray{QJsonObject{{"name", "DOOR"}}}}}
+        << QStringList{QStringLiteral("Cannot Attach Drawing|AutoCAD did not attach ") + door
+                       + QStringLiteral(":\r\nBlock DOOR already exists and is not an external reference.|48")}
+        << false;
+    QTest::newRow("open of a drawing the CAD program cannot read")
+        << int(Open) << int(Running)
+        << QJsonObject{{"fail", QJsonArray{QJsonObject{{"member", "Documents.Open"}, {"message", "Drawing file is not valid."}}}}}
+        << QStringList{QStringLiteral("Cannot Open Drawing|Drawing file is not valid.|48")} << false;
 }
 
 // Connected, the xref and open modes hand the drawing to their dialog with
-// the main window hidden, and are recorded then; declined, nothing opens.
+// the main window hidden; declined, nothing opens. The insert is recorded
+// once the CAD program has taken the dialog's command, never as the dialog
+// opens, and never when it refuses the command.
 void TestInsert::xrefAndOpenHandedToDialogs()
 {
     QFETCH(int, mode);
     QFETCH(int, cad);
+    QFETCH(QJsonObject, script);
     QFETCH(QStringList, messages);
-    QVERIFY(startCad(Cad(cad)));
+    QFETCH(bool, recorded);
+    QVERIFY(startCad(Cad(cad), script));
     const QString door = makeDrawing(QStringLiteral("Door.dwg"));
+    messages.replaceInStrings(QStringLiteral("%1"), m_env->tempDir());
     select(door);
     setMode(Mode(mode));
     clickInsert();
-    QCOMPARE(boxes(), messages);
     const bool handed = cad != Declined;
     QCOMPARE(q->isVisible(), !handed);
-    QWidget *dialog = mode == Xref ? static_cast<QWidget *>(platform::forms::find<Xattach>()) : platform::forms::find<cmode>();
+    platform::Form *dialog = mode == Xref ? static_cast<platform::Form *>(platform::forms::find<Xattach>())
+                                          : platform::forms::find<cmode>();
     QCOMPARE(dialog && dialog->isVisible(), handed);
-    QCOMPARE(logRecords().size(), handed ? 1 : 0);
+    QCOMPARE(logRecords(), QStringList());
     if (handed) {
-        QVERIFY(logRecords().at(0).endsWith(door + (mode == Xref ? QStringLiteral(",Insert as Xref,") : QStringLiteral(",Open/Copy,"))));
         QCOMPARE(automationCalls().value(0), call("Application.Version"));
+        if (mode == Open)
+            child<QCheckBox>(dialog, "Check5")->setChecked(false);   // no copy
+        QTest::mouseClick(child<QPushButton>(dialog, "Command3"), Qt::LeftButton);
+        QVERIFY(insertEnded(q->insertOptions()));
     }
+    QCOMPARE(boxes(), messages);
+    const QString method = mode == Xref ? QStringLiteral(",Insert as Xref,") : QStringLiteral(",Open/Copy,");
+    if (recorded)
+        QTRY_COMPARE(logRecords().size(), 1);
+    QCOMPARE(logRecords().size(), recorded ? 1 : 0);
+    if (recorded)
+        QVERIFY(logRecords().at(0).endsWith(door + method));
+    // A refused attach leaves the dialog up with its entries.
+    const bool refusedAttach = mode == Xref && handed && !recorded;
+    QCOMPARE(bool(platform::forms::find<Xattach>()), refusedAttach);
 }
 
 void TestInsert::cellUsesItsOwnDrawing_data()

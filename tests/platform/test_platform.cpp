@@ -719,6 +719,30 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), ownerHasKeys ? &owner : &beneath);
     }
 
+    // A window whose work goes on in another program's window that asks the
+    // user (the CAD program's prompt) leaves the keyboard there: a box over
+    // it asks that program for the keyboard as it closes, and the owner
+    // does not take it.
+    void keyboardLeftToAnotherProgramAfterABox()
+    {
+        QWidget beneath, owner;
+        for (QWidget *w : {&owner, &beneath}) {
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+        }
+        beneath.activateWindow();   // standing in for the other program's window
+        QVERIFY(QTest::qWaitForWindowActive(&beneath));
+        BoxOwner questions(&owner);
+        int asked = 0;
+        questions.leaveKeyboardTo([&asked] { ++asked; });
+        setMessageBoxHandler([](const MessageBoxCall &) { return int(vbOK); });
+        MessageBox("The activity log could not be written.", vbOKOnly | vbExclamation, "Activity Log");
+        setMessageBoxHandler({});
+        QCOMPARE(asked, 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::activeWindow(), &beneath);
+    }
+
     // Pinning tells the window system without taking the window down: a
     // shown window is never hidden and shown again, and a hidden one comes
     // back where it was. (Re-created, an X11 window lost track of its frame

@@ -195,11 +195,21 @@ private slots:
             QCOMPARE(textBox(xattach, "Text1")->text(), door);
         if (open)
             QCOMPARE(label(open, "Label1")->text(), "Open: " + door);
-        QTEST(loggedMethods(), "logged");
         QFETCH(bool, queued);
         QCOMPARE(AppEnv::lines(env->userDir() + "/tester.crt"), queued ? QStringList{door} : QStringList());
         if (cad == Running)
             QTEST(int(cadHost->calls("Document.SendCommand").size()), "commands");
+        // A dialog's insert is recorded once the CAD program has taken its
+        // command, not as the dialog opens.
+        if (xattach || open) {
+            QCOMPARE(loggedMethods(), QStringList());
+            if (open)
+                checkBox(open, "Check5")->setChecked(false);   // no copy
+            QTest::mouseClick(button(xattach ? static_cast<QWidget *>(xattach) : open, "Command3"), Qt::LeftButton);
+            QVERIFY(insertEnded(mainOptions));
+        }
+        QFETCH(QStringList, logged);
+        QTRY_COMPARE(loggedMethods(), logged);
     }
 
     // The CAD program closes as the command goes to it: the user is told,
@@ -308,6 +318,7 @@ private slots:
         expected << "Document.GetVariable [\"filedia\"]" << "Document.SetVariable [\"Filedia\",0]"
                  << "Document.SendCommand [\"(command \\\"_.-insert\\\" \\\"" + door
                         + "\\\"\\\"X\\\"\\\"1\\\"\\\"Y\\\"\\\"1\\\"\\\"Z\\\"\\\"1\\\")\\r\"]"
+                 << "Document.GetVariable [\"CMDACTIVE\"]"   // taken: it asks for the point
                  << back << back;
         if (fds)
             expected << "Document.SetVariable [\"Filedia\",1]";

@@ -217,7 +217,10 @@ void CommandLine::apply(const Command::Step &s)
         endCommand(QStringLiteral("done"), s.message);
         break;
     case Command::State::Failed:
+        // What was sent with a refused command goes with it, as an error
+        // ends a script: its answers would be read as commands.
         m_lisp.clear();
+        m_raw.clear();
         endCommand(QStringLiteral("failed"), s.message);
         break;
     }
@@ -278,6 +281,7 @@ void CommandLine::setWaiting(const QString &prompt)
 
 void CommandLine::echo(const QString &line)
 {
+    m_lastLine = line;
     emit echoed(line);
 }
 

@@ -54,6 +54,9 @@ public:
 
     QString activeCommand() const { return m_commandName; }
     QString waitingPrompt() const { return m_waiting; }
+    // The last line the command line showed: after a refused command, its
+    // reason.
+    QString lastLine() const { return m_lastLine; }
 
 signals:
     void echoed(const QString &line);
@@ -89,6 +92,7 @@ private:
     QStringList m_inputs; // answers the active command took
     std::unique_ptr<Query> m_query;
     QString m_waiting;
+    QString m_lastLine;
     bool m_pumping = false;
 };
 

@@ -26,6 +26,16 @@ bool isKeyword(const QString &answer, std::initializer_list<const char *> words)
     return false;
 }
 
+QString externalReferenceText(const QString &block)
+{
+    return QStringLiteral("%1 is an external reference in this drawing.").arg(block);
+}
+
+QString notAReferenceText(const QString &block)
+{
+    return QStringLiteral("Block %1 already exists and is not an external reference.").arg(block);
+}
+
 std::optional<double> readNumber(const QString &answer)
 {
     bool ok = false;
@@ -172,6 +182,9 @@ private:
         m_name = blockNameOf(answer);
         if (m_name.isEmpty() || answer == QLatin1String("?"))
             return failed(QStringLiteral("No block name given."));
+        // Refused as the name is read, before the user is asked for a point.
+        if (const std::optional<BlockDef> b = m_model.block(m_drawing, m_name); b && b->xref && !m_exploded)
+            return failed(externalReferenceText(b->name));
         m_placement = std::make_unique<Placement>(
             QStringLiteral("Specify insertion point or [Basepoint/Scale/X/Y/Z/Rotate]:"), m_exploded);
         return more();
@@ -183,7 +196,7 @@ private:
             return done(QStringLiteral("%1 inserted exploded.").arg(m_name));
         const BlockDef b = m_model.addBlock(m_drawing, {m_name, false, false});
         if (b.xref)
-            return failed(QStringLiteral("%1 is an external reference in this drawing.").arg(b.name));
+            return failed(externalReferenceText(b.name));
         return done(QStringLiteral("Block %1 inserted.").arg(b.name));
     }
 
@@ -234,6 +247,10 @@ private:
         m_name = blockNameOf(answer);
         if (m_name.isEmpty())
             return more(QStringLiteral("A file name is required."));
+        // The reference is loaded under its name first: a block of that name
+        // refuses it before the user is asked for a point.
+        if (const std::optional<BlockDef> b = m_model.block(m_drawing, m_name); b && !b->xref)
+            return failed(notAReferenceText(b->name));
         m_placement = std::make_unique<Placement>(
             QStringLiteral("Specify insertion point or [Scale/X/Y/Z/Rotate/PScale/PX/PY/PZ/PRotate]:"), false);
         return more();
@@ -243,7 +260,7 @@ private:
     {
         const BlockDef b = m_model.addBlock(m_drawing, {m_name, false, true});
         if (!b.xref)
-            return failed(QStringLiteral("Block %1 already exists and is not an external reference.").arg(b.name));
+            return failed(notAReferenceText(b.name));
         return done(QStringLiteral("%1 %2 as an external reference.").arg(m_type == QLatin1String("Attach") ? QStringLiteral("Attached") : QStringLiteral("Overlaid"), b.name));
     }
 

@@ -107,6 +107,19 @@ BlockDef Model::addBlock(qint64 drawingId, const BlockDef &block)
     return block;
 }
 
+std::optional<BlockDef> Model::block(qint64 drawingId, const QString &name) const
+{
+    for (const Drawing &d : m_drawings) {
+        if (d.id != drawingId)
+            continue;
+        for (const BlockDef &b : d.blocks) {
+            if (b.name.compare(name, Qt::CaseInsensitive) == 0)
+                return b;
+        }
+    }
+    return std::nullopt;
+}
+
 void Model::markSaved(qint64 drawingId)
 {
     if (Drawing *d = drawing(drawingId))

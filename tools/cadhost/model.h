@@ -52,6 +52,8 @@ public:
     // Adds a block to the drawing's table unless one of that name (any
     // letter case) is there; returns the block of that name.
     BlockDef addBlock(qint64 drawing, const BlockDef &block);
+    // The drawing's block called `name` (any letter case), if there is one.
+    std::optional<BlockDef> block(qint64 drawing, const QString &name) const;
     void markSaved(qint64 drawing);
 
     // System variables; names ignore letter case.

@@ -307,11 +307,14 @@ void Server::setVariable(const Request &r)
 }
 
 // Variables that tell the command line's state, read when asked: CMDACTIVE
-// is 1 while a command runs, waiting for a point or a string included.
+// is 1 while a command runs, waiting for a point or a string included;
+// LASTPROMPT is the last line the command line showed.
 std::optional<QJsonValue> Server::commandLineVariable(const QString &name) const
 {
     if (name.compare(QLatin1String("CMDACTIVE"), Qt::CaseInsensitive) == 0)
         return QJsonValue(m_line->activeCommand().isEmpty() ? 0 : 1);
+    if (name.compare(QLatin1String("LASTPROMPT"), Qt::CaseInsensitive) == 0)
+        return QJsonValue(m_line->lastLine());
     return std::nullopt;
 }
 
