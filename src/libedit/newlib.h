@@ -226,7 +226,9 @@ private:
                         std::function<library::LibrariesChange(const platform::LockWait &)> change,
                         std::function<void(const library::LibrariesChange &)> made);
     bool librariesChanged(const library::LibrariesChange &change);
-    void libraryGone(const QString &listFile);
+    // The library shown is no longer in the index: `message` says so, and
+    // what became of the change; the index is shown afresh.
+    void libraryGone(const QString &message);
     void markIndexChanged();
     void clearAfterSave();
     void discardNewLists();

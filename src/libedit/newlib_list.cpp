@@ -77,7 +77,7 @@ bool Newlib::readList(library::ListFile list)
         platform::MessageBox(library::listUnreadable(unread.path(), why), platform::vbExclamation,
                              QStringLiteral("Library List Unreadable"));
     else if (!unread.stillListed())
-        libraryGone(unread.path());
+        libraryGone(ListWrite(ListWrite::Unlisted).message(unread.path()));
     else
         platform::MessageBox(ListWrite(ListWrite::Missing).message(unread.path()), platform::vbExclamation,
                              QStringLiteral("Library Not Found"));
@@ -168,7 +168,9 @@ bool Newlib::written(const ListWrite &result, const library::ListFile &list)
         return false;
     }
     if (result.outcome() == ListWrite::Unlisted) {
-        libraryGone(list.path());
+        // Its own words: an Add that landed in the list under its new name
+        // says where it went.
+        libraryGone(result.message(list.path()));
         return false;
     }
     if (result.outcome() == ListWrite::Changed)
@@ -216,9 +218,9 @@ bool Newlib::refuseWhileWriting()
 
 // The library open here was renamed or deleted by someone else: said, and
 // the editor starts again from the index as it stands now.
-void Newlib::libraryGone(const QString &listFile)
+void Newlib::libraryGone(const QString &message)
 {
-    platform::MessageBox(ListWrite(ListWrite::Unlisted).message(listFile), platform::vbExclamation,
+    platform::MessageBox(message, platform::vbExclamation,
                          QStringLiteral("Library Renamed or Deleted"));
     reset();
     loadIndex();
