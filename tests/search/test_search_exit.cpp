@@ -143,7 +143,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(share.shows("Door.dwg"), 60000);
         share.stopAnswering();
 
+        // A sanitized program's leak check stops every thread at its end,
+        // and a thread held by a share that does not answer cannot be
+        // stopped: the check would hold the end it is here to time. Leaks
+        // are looked for by every other test.
+        const QByteArray sanitizerOptions = qgetenv("ASAN_OPTIONS");
+        qputenv("ASAN_OPTIONS", sanitizerOptions + ":detect_leaks=0");
         Child program({"--search-then-close", share.mount()});
+        qputenv("ASAN_OPTIONS", sanitizerOptions);
         QVERIFY(program.says("searching"));
         QTRY_VERIFY_WITH_TIMEOUT(waitsOnShare(program.process.processId()), 60000);
         program.tell();
