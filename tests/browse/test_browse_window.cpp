@@ -1507,6 +1507,32 @@ private slots:
         }
     }
 
+    // The library used last has lost its list: the window starts without
+    // it, and the first click on the library box's arrow opens the list of
+    // libraries to choose from, with no word about the one that is gone.
+    void aRememberedLibraryWhoseListIsGoneDropsDownAtOnce_data()
+    {
+        QTest::addColumn<bool>("indexed");
+        QTest::newRow("still in the index") << true;
+        QTest::newRow("gone from the index") << false;
+    }
+    void aRememberedLibraryWhoseListIsGoneDropsDownAtOnce()
+    {
+        QFETCH(bool, indexed);
+        env->writeList("Valves", lines(1, 5));
+        env->writeIndex(indexed ? QStringList{"Pumps", "Valves"} : QStringList{"Valves"});
+        env->setUserSetting("LibLoad", "LastLoad", "Pumps");
+        Quorvel *q = env->startMain();
+        auto *box = child<QComboBox>(q, "Combo1");
+        QCOMPARE(box->currentText(), QStringLiteral("Pumps"));
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+        QCOMPARE(dialogs->titles(), QStringList());
+        QVERIFY(box->view()->isVisible());
+        box->hidePopup();
+        QCOMPARE(box->currentText(), QStringLiteral("Pumps"));
+        QCOMPARE(dialogs->titles(), QStringList());
+    }
+
     // A list that is gone while the index still names it keeps its own
     // message; so does a name the index never held. The window, unpinned
     // while the message shows, is pinned again after it.
