@@ -18,12 +18,19 @@ void LibraryBox::fill()
     m_box->clear();
     m_box->addItem(m_state.userName);
     m_box->addItems(m_index.names());
-    // The entry shown stays the box's current one where it is still there.
-    const int at = m_box->findText(shown, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    showName(shown);
+}
+
+// The entry of that name is made the box's current one where it has one:
+// the box then takes its own text for no other entry when it loses the
+// focus (as it does when its list drops down), and picks nothing by itself.
+void LibraryBox::showName(const QString &name)
+{
+    const int at = m_box->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     if (at >= 0)
         m_box->setCurrentIndex(at);
     else
-        m_box->setEditText(shown);
+        m_box->setEditText(name);
 }
 
 // The box offers what the index names now, and no library that is gone.

@@ -24,6 +24,8 @@ public:
     // Filled afresh when the index changed since it was; a look costs one
     // stat.
     void refresh();
+    // Shows `name`, as the entry of that name where the box has one.
+    void showName(const QString &name);
     // The library whose name the box shows.
     browse::Library shown() const;
 

@@ -63,7 +63,7 @@ LibrariesPanel::LibrariesPanel(const MainState &state, QWidget *ribbon) : Pictur
 }
 
 void LibrariesPanel::focusBox() { m_box->setFocus(); }
-void LibrariesPanel::showName(const QString &name) { m_box->setEditText(name); }
+void LibrariesPanel::showName(const QString &name) { m_libraries->showName(name); }
 QString LibrariesPanel::shownName() const { return m_box->currentText(); }
 
 // ---- Enlarge Mode Tools ----

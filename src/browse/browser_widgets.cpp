@@ -4,6 +4,7 @@
 // viewer over them.
 #include "browse/librarybrowser.h"
 
+#include "browse/captionframe.h"
 #include "browse/drawinglist.h"
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
@@ -22,9 +23,10 @@ using platform::make;
 using platform::verdana;
 
 namespace {
-QGroupBox *frame(QWidget *window, int l, int t, int w, int h, const QString &title)
+template <class Frame = QGroupBox>
+Frame *frame(QWidget *window, int l, int t, int w, int h, const QString &title)
 {
-    auto *f = make<QGroupBox>(window, l, t, w, h);
+    auto *f = make<Frame>(window, l, t, w, h);
     f->setFont(verdana(9, true));
     f->setTitle(title);
     return f;
@@ -35,7 +37,8 @@ QGroupBox *frame(QWidget *window, int l, int t, int w, int h, const QString &tit
 // the list, the information, the cells, the viewer.
 void LibraryBrowser::build(QWidget *window)
 {
-    m_w.grid = frame(window, 3120, 1920, 7215, 4815, QStringLiteral("Details/Symbols"));
+    // Its caption may be a message naming a long path.
+    m_w.grid = frame<CaptionFrame>(window, 3120, 1920, 7215, 4815, QStringLiteral("Details/Symbols"));
     QGroupBox *listFrame = frame(window, 120, 1920, 2895, 6255, QStringLiteral("Drawing Label"));
     m_w.drawingList = make<DrawingListView>(listFrame, 120, 285, 2655, 5775);
     m_w.drawingList->setFont(verdana(8.25));

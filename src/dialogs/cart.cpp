@@ -60,14 +60,20 @@ void Cart::build()
 
     queueFrame = new QGroupBox(QStringLiteral("Items in the Drawing Queue"), this);
     queueFrame->setGeometry(twipsRect(120, 60, 6090, 6060));
+    // The two panes stay empty until an entry is clicked; their captions
+    // say what they will show.
+    previewLabel = new QLabel(QStringLiteral("Preview:"), queueFrame);
+    previewLabel->setGeometry(twipsRect(120, 270, 2400, 225));
     thumbnail = new DwgThumbnail(queueFrame);
-    thumbnail->setGeometry(twipsRect(120, 300, 2400, 2040));
+    thumbnail->setGeometry(twipsRect(120, 540, 2400, 2040));
+    commentsLabel = new QLabel(QStringLiteral("Path and Comments:"), queueFrame);
+    commentsLabel->setGeometry(twipsRect(2640, 270, 3330, 225));
     commentsBox = new QPlainTextEdit(queueFrame);
-    commentsBox->setGeometry(twipsRect(2640, 300, 3330, 2040));
+    commentsBox->setGeometry(twipsRect(2640, 540, 3330, 2040));
     commentsBox->setReadOnly(true);
     commentsBox->setToolTip(QStringLiteral("Drawing comments"));
     queueList = new platform::ListBox(queueFrame);
-    queueList->setGeometry(twipsRect(120, 2460, 5850, 3480));
+    queueList->setGeometry(twipsRect(120, 2700, 5850, 3240));
     selectionFrame = new QGroupBox(QStringLiteral("Selection"), this);
     selectionFrame->setGeometry(twipsRect(120, 6180, 6090, 2070));
     const struct {
@@ -100,6 +106,7 @@ void Cart::nameControls()
     platform::nameAndWire(this, {
         {this, "Cart"},
         {queueFrame, "Frame1"}, {thumbnail, "DwgThumbnail1"}, {commentsBox, "Text1"},
+        {previewLabel, "Label1"}, {commentsLabel, "Label2"},
         {queueList, "List1", &QListWidget::currentRowChanged, &Cart::previewCurrentEntry},   // List1_Click
         {selectionFrame, "Frame2"},
         {okButton, "Command2", &Cart::saveAndClose},     // Command2_Click
@@ -110,6 +117,15 @@ void Cart::nameControls()
         {logo, "Picture2"},
     });
     new platform::DialogKeys(this, okButton, cancelButton);
+    // Remove acts on the selected entry only; with none it is disabled
+    // rather than doing nothing when clicked.
+    connect(queueList, &QListWidget::itemSelectionChanged, this, &Cart::enableRemove);
+    enableRemove();
+}
+
+void Cart::enableRemove()
+{
+    removeButton->setEnabled(!queueList->selectedItems().isEmpty());
 }
 
 Cart *Cart::openFromView(const dialogs::Host &host)
@@ -263,6 +279,7 @@ void Cart::removeSelected()
     delete queueList->takeItem(row);
     queueList->setCurrentRow(-1);
     clearPreview();
+    enableRemove();
 }
 
 void Cart::resetQueue()

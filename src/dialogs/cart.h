@@ -77,6 +77,7 @@ private:
     void saveAndClose();
     void cancel();
     void removeSelected();
+    void enableRemove();
     void resetQueue();
     void copyClicked();
     void showHelp();
@@ -100,5 +101,5 @@ private:
     platform::ListBox *queueList;
     platform::Resizer *resizer;
     QPushButton *okButton, *cancelButton, *copyButton, *removeButton, *resetButton;
-    QLabel *logo;
+    QLabel *previewLabel, *commentsLabel, *logo;
 };

@@ -192,6 +192,7 @@ private:
     void showListAfresh();
     void shownLinesGone();
     void clearList();
+    void showNoRowPicked();
     void showLines(const library::ListLines &lines);
     void showTotals();
     void surveyed(const libedit::ListTotals &totals);

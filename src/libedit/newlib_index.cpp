@@ -136,7 +136,8 @@ void Newlib::runSaveSteps(std::function<void()> saved)
         });
 }
 
-// The list shown is cleared, and with it the version it showed: a later Add
+// The list shown is cleared, with its totals and the label of its row
+// picked, and with it the version it showed: a later Add
 // reads the library afresh and shows it, and no change acts on lines the
 // user no longer sees.
 void Newlib::clearAfterSave()
@@ -144,7 +145,6 @@ void Newlib::clearAfterSave()
     clearList();
     m_list = {};
     newNameBox->clear();
-    labelBox->clear();
     m_preview->clear();
     offerNoListEdits();
 }

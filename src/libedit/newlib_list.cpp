@@ -68,8 +68,6 @@ bool Newlib::readList(library::ListFile list)
         return true;
     const library::ListFile unread = std::exchange(m_list, {});
     clearList();
-    totalFilesBox->clear();
-    totalSizeBox->clear();
     offerNoListEdits();
     // A list that is there but cannot be read (no rights, a folder or a
     // pipe in its place) is not "missing".
@@ -106,6 +104,18 @@ void Newlib::clearList()
 {
     m_survey->stop();
     drawingList->clear();
+    m_totalKb = 0;
+    totalFilesBox->clear();
+    totalSizeBox->clear();
+    showNoRowPicked();
+}
+
+// The label box and its OK belong to the row picked: with none, the box
+// shows no other row's label and there is nothing to relabel.
+void Newlib::showNoRowPicked()
+{
+    labelBox->clear();
+    relabelButton->setEnabled(false);
 }
 
 // Shows `lines` from the top, nothing selected, and totals them.
@@ -115,17 +125,20 @@ void Newlib::showLines(const library::ListLines &lines)
         const QSignalBlocker quiet(drawingList);
         drawingList->setLines(lines);
     }
+    showNoRowPicked();
     m_totalKb = 0;
     // Under survey: no total until it is known.
     m_survey->start(lines, drawingList->font());
     showTotals();
 }
 
-// The count, and the total size once the survey has added it up.
+// The count, and the total size once the survey has added it up; until
+// then the size box says that it is being counted.
 void Newlib::showTotals()
 {
     totalFilesBox->setText(QString::number(drawingList->count()));
-    totalSizeBox->setText(m_survey->isRunning() ? QString() : QString::number(m_totalKb) + QStringLiteral(" KB"));
+    totalSizeBox->setText(m_survey->isRunning() ? QStringLiteral("Counting...")
+                                                : QString::number(m_totalKb) + QStringLiteral(" KB"));
 }
 
 void Newlib::surveyed(const libedit::ListTotals &totals)
@@ -259,8 +272,10 @@ bool Newlib::isPreviewing() const
 void Newlib::drawingSelected()
 {
     const int row = drawingList->currentRow();
-    if (row < 0)   // the selection cleared: nothing to preview
+    if (row < 0) {   // the selection cleared: nothing to preview
+        showNoRowPicked();
         return;
+    }
     switchControls(Switching::LinePicked);
     moveUpButton->setEnabled(row != 0);
     moveDownButton->setEnabled(row != drawingList->count() - 1);
@@ -401,12 +416,12 @@ void Newlib::removeSelected()
     }
     const QString removed = drawingList->path(row);
     changeList(ListChange::remove(drawingList->shownLine(row)), [this, row, removed] {
-        labelBox->clear();
         m_preview->clear();
         {
             const QSignalBlocker quiet(drawingList);
             drawingList->setLines(m_list.lines());
         }
+        showNoRowPicked();
         addToTotal(removed, -1);
         surveyAgain();
         showTotals();

@@ -78,7 +78,7 @@ void Newlib::switchControls(Switching switching)
         {removeButton,    {{OfK, OfK,  __,  __,   __,  OfK, OfK, __,  OnK}}},
         {removeAllButton, {{OfK, OfK,  __,  __,   __,  OfK, OfK, OnK, OnK}}},
         {labelBox,        {{Of,  Of,   On,  __,   OnK, __,  __,  __,  __}}},
-        {relabelButton,   {{OfK, OfK,  OnK, __,   OnK, OfK, OfK, __,  __}}},
+        {relabelButton,   {{OfK, OfK,  OfK, __,   OfK, OfK, OfK, __,  OnK}}},   // only a row picked is relabelled
         {drawingList,     {{Of,  Of,   On,  __,   On,  Of,  Of,  __,  __}}},
         {moveUpButton,    {{OfK, OfK,  __,  __,   __,  __,  __,  __,  __}}},   // a pick: by the line's place
         {moveDownButton,  {{OfK, OfK,  __,  __,   __,  __,  __,  __,  __}}},   // a pick: by the line's place

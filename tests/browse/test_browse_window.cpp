@@ -10,6 +10,7 @@
 #include "../support/steppedclock.h"
 
 #include "app/quorvel.h"
+#include "browse/captionframe.h"
 #include "browse/drawinglist.h"
 #include "dwg/dwgthumbnail.h"
 #include "dwg/dwgviewx.h"
@@ -38,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <cstdio>
 
@@ -1505,6 +1507,66 @@ private slots:
             QCOMPARE(AppEnv::lines(queue), QStringList{paths[4]});
             QVERIFY2(after.contains(paths[4]), qPrintable(after));
         }
+    }
+
+    // A message in the grid's caption longer than the grid is wide is shown
+    // shortened in its middle, inside the grid, and whole in the caption's
+    // tip; a caption that fits is shown as it is, with no tip.
+    void aLongCaptionFitsTheGridAndTellsItselfWhole()
+    {
+        env->writeList("Valves", lines(1, 5));
+        const QString name = QStringLiteral("Library of the pumps and valves of the north plant, all revisions");
+        env->writeIndex({name, "Valves"});
+        Quorvel *q = env->startMain();
+        q->show();
+        QVERIFY(QTest::qWaitForWindowExposed(q));
+        auto *grid = child<browse::CaptionFrame>(q, "Frame4");
+        const QPoint onCaption(grid->width() / 2, grid->fontMetrics().height() / 2);
+        const auto tip = [&] {
+            QToolTip::hideText();
+            if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+                return QStringLiteral("<a tip that does not go>");
+            QHelpEvent help(QEvent::ToolTip, onCaption, grid->mapToGlobal(onCaption));
+            QApplication::sendEvent(grid, &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        pick(q, name);
+        const QString message = QDir(env->masterDir()).filePath(name + ".lst") + " Not Found!";
+        QCOMPARE(dialogs->prompts(), QStringList{message});
+        QCOMPARE(grid->title(), platform::literalCaption(message));
+        const QString shown = grid->shownTitle();
+        QVERIFY2(grid->fontMetrics().horizontalAdvance(shown) < grid->width(), qPrintable(shown));
+        QVERIFY2(shown.endsWith("Not Found!") && shown.startsWith(message.left(4)), qPrintable(shown));
+        QCOMPARE(tip(), message);
+        pick(q, "Valves");
+        QCOMPARE(grid->shownTitle(), grid->title());
+        QCOMPARE(tip(), QString());
+    }
+
+    // The library used last has lost its list: the window starts without
+    // it, and the first click on the library box's arrow opens the list of
+    // libraries to choose from, with no word about the one that is gone.
+    void aRememberedLibraryWhoseListIsGoneDropsDownAtOnce_data()
+    {
+        QTest::addColumn<bool>("indexed");
+        QTest::newRow("still in the index") << true;
+        QTest::newRow("gone from the index") << false;
+    }
+    void aRememberedLibraryWhoseListIsGoneDropsDownAtOnce()
+    {
+        QFETCH(bool, indexed);
+        env->writeList("Valves", lines(1, 5));
+        env->writeIndex(indexed ? QStringList{"Pumps", "Valves"} : QStringList{"Valves"});
+        env->setUserSetting("LibLoad", "LastLoad", "Pumps");
+        Quorvel *q = env->startMain();
+        auto *box = child<QComboBox>(q, "Combo1");
+        QCOMPARE(box->currentText(), QStringLiteral("Pumps"));
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+        QCOMPARE(dialogs->titles(), QStringList());
+        QVERIFY(box->view()->isVisible());
+        box->hidePopup();
+        QCOMPARE(box->currentText(), QStringLiteral("Pumps"));
+        QCOMPARE(dialogs->titles(), QStringList());
     }
 
     // A list that is gone while the index still names it keeps its own

@@ -101,6 +101,7 @@ private slots:
     void queuedDuringARewriteIsKept();
     void buttons();
     void everyWayOfClosing();
+    void panesAreCaptioned();
     void preview();
     void previewByKeyboard();
     void anEntryIsShownOnceItsReadComes();
@@ -285,12 +286,19 @@ void TestQueue::buttons()
     QVERIFY(platform::isAlwaysOnTop(cart));
     QCOMPARE(cart->windowTitle(), QStringLiteral("Drawing Queue"));
 
-    QTest::mouseClick(button(cart, "Command5"), Qt::LeftButton);   // nothing selected
+    // Remove is offered only while an entry is selected.
+    QPushButton *remove = button(cart, "Command5");
+    QVERIFY(!remove->isEnabled());
+    QTest::mouseClick(remove, Qt::LeftButton);   // nothing selected
     QCOMPARE(cart->entries().size(), 3);
-    child<platform::ListBox>(cart, "List1")->setCurrentRow(1);
-    QTest::mouseClick(button(cart, "Command5"), Qt::LeftButton);
+    auto *list = child<platform::ListBox>(cart, "List1");
+    list->setCurrentRow(1);
+    QVERIFY(remove->isEnabled());
+    QTest::mouseClick(remove, Qt::LeftButton);
     QCOMPARE(cart->entries(), (QStringList{"/a.dwg", "/c.dwg"}));
     QVERIFY(child<QPlainTextEdit>(cart, "Text1")->toPlainText().isEmpty());
+    QVERIFY(!remove->isEnabled());
+    list->setCurrentRow(0);
 
     d->boxes.answers << platform::vbNo;
     QTest::mouseClick(button(cart, "Command1"), Qt::LeftButton);
@@ -298,6 +306,7 @@ void TestQueue::buttons()
     d->boxes.answers << platform::vbYes;
     QTest::mouseClick(button(cart, "Command1"), Qt::LeftButton);
     QVERIFY(cart->entries().isEmpty());
+    QVERIFY(!remove->isEnabled());
     QCOMPARE(d->boxes.prompts(), (QStringList(2, "Clear all items in Drawing Queue?")));
     QCOMPARE(d->boxes.titles().first(), QStringLiteral("Reset Drawing Queue"));
 
@@ -327,6 +336,30 @@ void TestQueue::everyWayOfClosing()
             cart->close();
         QVERIFY2(!find<Cart>(), how);
         QVERIFY2(d->main.isEnabled(), how);
+    }
+}
+
+// The preview and the comments box open empty; each has a caption above it
+// that says what it shows once an entry is clicked.
+void TestQueue::panesAreCaptioned()
+{
+    Cart *cart = open({"/a.dwg"});
+    const struct {
+        const char *label, *text;
+        QWidget *pane;
+    } panes[] = {
+        {"Label1", "Preview:", child<DwgThumbnail>(cart, "DwgThumbnail1")},
+        {"Label2", "Path and Comments:", child<QPlainTextEdit>(cart, "Text1")},
+    };
+    for (const auto &p : panes) {
+        auto *label = child<QLabel>(cart, p.label);
+        QCOMPARE(label->text(), QString::fromUtf8(p.text));
+        QVERIFY(label->isVisibleTo(cart));
+        const QRect caption = label->geometry(), pane = p.pane->geometry();
+        QCOMPARE(label->parentWidget(), p.pane->parentWidget());
+        QVERIFY2(caption.bottom() < pane.top() && caption.left() == pane.left(), p.label);
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= caption.width(), p.label);
+        QVERIFY2(label->sizeHint().height() <= caption.height() + 1, p.label);
     }
 }
 

@@ -213,7 +213,7 @@ void TestNewlib::waysIntoTheModes()
 {
     fx->env->writeIndex({"Alpha", "Beta"});
     fx->env->writeList("Alpha", {fx->line("a.dwg", "A")});
-    fx->file("a.dwg");
+    fx->drawing("a.dwg");
     Newlib *w = fx->open();
     QList<QWidget *> controls;
     for (const char *name : {"Text1", "Combo2", "Combo1", "Text2", "Command4", "Combo3", "Command6", "File1", "List1",
@@ -228,30 +228,39 @@ void TestNewlib::waysIntoTheModes()
     //                            Text1 C2 C1 T2 Cmd4 C3 Cmd6 File List Add T5 Cmd5 Up
     QCOMPARE(state(), QString("1" "1" "1" "1" "0" "1" "0" "0" "0" "0" "0" "0" "0"));   // load
     textBox(w, "Text1")->setText("New");
-    QCOMPARE(state(), QString("1" "0" "0" "0" "0" "0" "0" "1" "1" "0" "1" "1" "0"));
+    QCOMPARE(state(), QString("1" "0" "0" "0" "0" "0" "0" "1" "1" "0" "1" "0" "0"));
     QVERIFY(Newlib::isGreyed(libraryBox(w, "Combo2")) && !Newlib::isGreyed(fileListBox(w, "File1")));
     toolButton(w, "Command8")->click();
     QCOMPARE(textBox(w, "Text1")->text(), QString());
     QCOMPARE(w->mode(), Newlib::Mode::NoLibrary);
     EditorFixture::choose(libraryBox(w, "Combo2"), "Alpha");
-    QCOMPARE(state(), QString("0" "1" "0" "0" "0" "0" "0" "1" "1" "0" "1" "1" "0"));
+    QCOMPARE(state(), QString("0" "1" "0" "0" "0" "0" "0" "1" "1" "0" "1" "0" "0"));
     QCOMPARE(w->mode(), Newlib::Mode::Existing);
     QCOMPARE(fx->shown(), QStringList({fx->line("a.dwg", "").chopped(1)}));
     QVERIFY(libraryBox(w, "Combo1")->isLocked() && libraryBox(w, "Combo3")->isLocked());
+    // A row picked offers its label to change; the library opened again
+    // shows no row picked, and no label of one.
+    linesView(w, "List1")->setCurrentRow(0);
+    fx->waitForPreview();
+    QCOMPARE(textBox(w, "Text5")->text(), QString("A"));
+    QVERIFY(button(w, "Command5")->isEnabled());
+    EditorFixture::choose(libraryBox(w, "Combo2"), "Alpha");
+    QCOMPARE(textBox(w, "Text5")->text(), QString());
+    QVERIFY(!button(w, "Command5")->isEnabled());
     toolButton(w, "Command8")->click();
     EditorFixture::choose(libraryBox(w, "Combo1"), "Beta");
     QCOMPARE(state(), QString("0" "1" "1" "1" "1" "0" "0" "0" "0" "0" "0" "0" "0"));
     QVERIFY(Newlib::isGreyed(libraryBox(w, "Combo2")));
     // Rename mode: choosing in Combo2 switches to editing with Combo1 and Combo3 off.
     EditorFixture::choose(libraryBox(w, "Combo2"), "Alpha");
-    QCOMPARE(state(), QString("0" "1" "0" "0" "0" "0" "0" "1" "1" "0" "1" "1" "0"));
+    QCOMPARE(state(), QString("0" "1" "0" "0" "0" "0" "0" "1" "1" "0" "1" "0" "0"));
     toolButton(w, "Command8")->click();
     EditorFixture::choose(libraryBox(w, "Combo3"), "Beta");
     QCOMPARE(state(), QString("1" "0" "0" "1" "0" "1" "1" "0" "0" "0" "0" "0" "0"));
     QVERIFY(Newlib::isGreyed(textBox(w, "Text1")));
     // Delete mode: typing a name switches to a new library, Delete off again.
     textBox(w, "Text1")->setText("Typed");
-    QCOMPARE(state(), QString("1" "0" "0" "0" "0" "0" "0" "1" "1" "0" "1" "1" "0"));
+    QCOMPARE(state(), QString("1" "0" "0" "0" "0" "0" "0" "1" "1" "0" "1" "0" "0"));
     // Typing into Combo2 after dropping its list: an existing library, nothing read.
     toolButton(w, "Command8")->click();
     libraryBox(w, "Combo2")->showPopup();
@@ -363,6 +372,8 @@ void TestNewlib::listEditing()
         QVERIFY2(paths.contains(library::splitListLine(l).path), qPrintable(l));
     QCOMPARE(linesView(w, "List1")->currentRow(), selected);
     QCOMPARE(textBox(w, "Text5")->text(), label);
+    // The label's OK relabels the row picked: with none, it is not offered.
+    QCOMPARE(button(w, "Command5")->isEnabled(), selected >= 0);
     QCOMPARE(textBox(w, "Text7")->text(),
              verb == "removeall" || (fresh && after.isEmpty()) ? QString() : QString::number(after.size()));
     QVERIFY(!QFile::exists(QDir(fx->env->masterDir()).filePath(name + ".ls$")));
@@ -452,6 +463,9 @@ void TestNewlib::afterSaveOnlyWhatIsShownIsOffered()
     fx->waitForWrites();
     QCOMPARE(fx->shown(), QStringList());
     QCOMPARE(offered(), QStringList());
+    // Nothing shown: no totals and no label of a row no longer there.
+    for (const char *box : {"Text7", "Text8", "Text5"})
+        QVERIFY2(textBox(w, box)->text().isEmpty(), box);
     // A picked file offers Add, and Remove All only of a list that shows drawings.
     folderChooser(w)->setFolder(fx->drawings);
     fileListBox(w, "File1")->setCurrentRow(fileListBox(w, "File1")->fileNames().indexOf("c.dwg"));
@@ -1633,7 +1647,7 @@ void TestNewlib::theSurveyLeavesTheWindowAnswering()
     EditorFixture::choose(libraryBox(w, "Combo2"), "Slow");
     QVERIFY(gate->held.try_acquire_for(std::chrono::minutes(1)));
     QCOMPARE(textBox(w, "Text7")->text(), QString("30"));
-    QCOMPARE(textBox(w, "Text8")->text(), QString());
+    QCOMPARE(textBox(w, "Text8")->text(), QString("Counting..."));
     letGoFromATimer();
     QTRY_COMPARE(textBox(w, "Text8")->text(), QString("60 KB"));
 
@@ -1644,6 +1658,7 @@ void TestNewlib::theSurveyLeavesTheWindowAnswering()
     toolButton(w, "Command2")->click();
     fx->waitForWrites();
     QCOMPARE(textBox(w, "Text7")->text(), QString("29"));
+    QCOMPARE(textBox(w, "Text8")->text(), QString("Counting..."));
     QCOMPARE(linesView(w, "List1")->currentRow(), 1);
     QCOMPARE(linesView(w, "List1")->path(1), QDir(fx->drawings).filePath("d2.dwg"));
     letGoFromATimer();
