@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the tests of the list library, of the library editor, My Library
-# and the print window (their list writes wait for a lock on a thread of
-# their own; their drawings and a print run's steps are read as jobs), of
+# and the print window (their list writes wait for a lock as jobs, one
+# after another; their drawings and a print run's steps are read as jobs), of
 # the queue window (its entries read likewise), of the
 # insertion (its queue and log lines wait for theirs likewise), of the
 # browser's page previews and a picked drawing's details (read on threads

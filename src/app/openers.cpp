@@ -96,7 +96,7 @@ void Quorvel::openOptions()
     const MainState &k = m_state;
     const platform::OptionFiles files = k.optionFiles();
     Options *options = openHidingMain<Options>(
-        this, Options::Inputs{k.alwaysOnTop, files, platform::readOptions(files), k.fontFolder, k.masterFolder,
+        this, Options::Inputs{m_jobs, k.alwaysOnTop, files, platform::readOptions(files), k.fontFolder, k.masterFolder,
                               k.waitClock});
     connect(options, &Options::closed, this, [this, options] {
         if (options->answered() && m_state.alwaysOnTop)

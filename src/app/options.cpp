@@ -147,7 +147,7 @@ void Options::layOut()
     auto *window = new QVBoxLayout(this);
     window->addWidget(optionsFrame);
     window->addWidget(buttonFrame);
-    m_writes = new platform::LockedWrites(this, QStringLiteral("The settings file"), m_inputs.waitClock);
+    m_writes = new platform::LockedWrites(this, m_inputs.jobs, QStringLiteral("The settings file"), m_inputs.waitClock);
     window->addWidget(m_writes);
     // As designed, and taller by the bar while a write waits.
     window->setSizeConstraint(QLayout::SetFixedSize);

@@ -19,11 +19,14 @@
 // written or applied.
 //
 // Its controls' designer names and handlers: one table, nameControls().
+#include "jobs/jobs.h"
 #include "library/masterfolder.h"
 #include "platform/forms.h"
 #include "settings/settingsfiles.h"
 
 #include <QStyle>
+
+#include <functional>
 
 class QAbstractButton;
 class QCheckBox;
@@ -42,6 +45,7 @@ class Options : public platform::Form {
 public:
     // What the window that opens the dialog hands it.
     struct Inputs {
+        std::reference_wrapper<jobs::Jobs> jobs;   // the program's, which write the files
         bool alwaysOnTop = false;         // pinned on top, or not
         platform::OptionFiles files;      // the shared and the application's files, and
         platform::OptionValues stored;    // what they hold

@@ -89,7 +89,10 @@ void Quorvel::buildParts()
     m_hiddenFrame = new HiddenFrame(this);
     m_ribbon = new Ribbon(m_state, this);
     // Whatever window's insert asked, a record that waits for another
-    // writer is said here, where the program's inserts are made.
+    // writer is said here, where the program's inserts are made. The records
+    // are the kept state's: a window loaded again takes them as they are.
+    if (!m_state.options.records)
+        m_state.options.records = std::make_shared<insert::RecordWrites>(m_jobs);
     m_recordsBar = new insert::RecordsBar(this, m_status, *m_state.options.records);
 }
 

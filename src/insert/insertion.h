@@ -81,8 +81,9 @@ struct Options : PanelOptions {
     QString user;                 // owner of the drawing queue, named in log records
     ActivityLog activityLog;      // the log's folder, lock and notices, shared by the copies
     // The inserts' lines in the queue and the log, written in turn whatever
-    // window asked, shared by the copies.
-    std::shared_ptr<RecordWrites> records = std::make_shared<RecordWrites>();
+    // window asked, shared by the copies; made with the program's jobs by
+    // whoever owns the options (the main window, for its kept state).
+    std::shared_ptr<RecordWrites> records;
     InsertGate inserts;           // the insert under way, shared by the copies
 };
 

@@ -1,14 +1,9 @@
 #include "insert/recordwrites.h"
 
-#include "platform/outlivingpool.h"
-
-#include <QFutureWatcher>
 #include <QPointer>
 #include <QPromise>
 #include <QStringList>
-#include <QThreadPool>
 #include <QTime>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <atomic>
@@ -39,9 +34,11 @@ struct RecordWrites::Job {
     }
     // On the writing thread: the record written, tried again while the lock
     // stays held, however long, unless the user gives up.
-    FileFault writeUntilDone(const std::function<FileFault(const LockWait &)> &write, LockWait wait)
+    FileFault writeUntilDone(const std::function<FileFault(const LockWait &)> &write, LockWait wait,
+                             const QPromise<FileFault> &promise)
     {
-        wait.givenUp = [this] { return stage == GivenUp; };
+        // The program's end gives up a record still waiting too.
+        wait.givenUp = [this, &promise] { return stage == GivenUp || promise.isCanceled(); };
         // A give-up and the writer's start are decided in one step: a record
         // given up is surely not written, one begun is written whole.
         wait.locked = [this] {
@@ -49,7 +46,7 @@ struct RecordWrites::Job {
             return stage.compare_exchange_strong(asked, Writing) || asked == Writing;
         };
         for (;;) {
-            if (stage == GivenUp)
+            if (wait.givenUp())
                 return {FileFault::GivenUp, ECANCELED};
             const FileFault fault = write(wait);
             if (fault.kind != FileFault::InUse)
@@ -58,10 +55,7 @@ struct RecordWrites::Job {
     }
 };
 
-RecordWrites::RecordWrites() : m_pool(platform::outlivingPool()), m_renewals(std::make_shared<platform::HolderRenewals>())
-{
-    m_pool->setMaxThreadCount(1);
-}
+RecordWrites::RecordWrites(jobs::Jobs &jobs) : m_writes(jobs), m_renewals(std::make_shared<platform::HolderRenewals>()) {}
 
 RecordWrites::~RecordWrites()
 {
@@ -79,16 +73,11 @@ void RecordWrites::write(Record record, QObject *context, std::function<void()> 
     // Behind a record that waits, it waits too.
     if (m_waitingJob)
         job->keep();
-    auto *watcher = new QFutureWatcher<FileFault>(this);
-    connect(watcher, &QFutureWatcherBase::progressTextChanged, this,
-            [this, job](const QString &holder) { showWaiting(job, holder); });
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, job, watcher] {
-        const FileFault fault = watcher->result();
-        watcher->deleteLater();
-        handedBack(job, fault);
-    });
-    watcher->setFuture(QtConcurrent::run(
-        m_pool.get(), [job, pool = m_pool, renewals = m_renewals, write = std::move(record.write)](QPromise<FileFault> &promise) {
+    // Its own context, not the window's: a record is written, and said,
+    // whether or not the window that asked is still there.
+    m_writes.run(
+        this,
+        [job, renewals = m_renewals, write = std::move(record.write)](QPromise<FileFault> &promise) {
             promise.setProgressRange(0, INT_MAX);
             LockWait wait;
             wait.renewals = renewals;
@@ -99,8 +88,10 @@ void RecordWrites::write(Record record, QObject *context, std::function<void()> 
             wait.waitingFor = [&promise, &step](const QString &holder) {
                 promise.setProgressValueAndText(++step, holder.isNull() ? QStringLiteral("") : holder);
             };
-            promise.addResult(job->writeUntilDone(write, wait));
-        }));
+            promise.addResult(job->writeUntilDone(write, wait, promise));
+        },
+        [this, job](const FileFault &fault) { handedBack(job, fault); },
+        [this, job](const QString &holder) { showWaiting(job, holder); });
 }
 
 void RecordWrites::giveUp()

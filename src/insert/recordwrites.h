@@ -16,6 +16,7 @@
 // long as the program's inserts do, whatever window comes and goes.
 #include "filecore/filefault.h"
 #include "filecore/filelock.h"
+#include "jobs/sequence.h"
 
 #include <QObject>
 #include <QString>
@@ -23,8 +24,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-
-class QThreadPool;
 
 namespace insert {
 
@@ -42,7 +41,8 @@ public:
         std::function<void(const platform::FileFault &)> done;
     };
 
-    RecordWrites();
+    // `jobs`: the program's, which write the records.
+    explicit RecordWrites(jobs::Jobs &jobs);
     // Records not yet written are given up; nothing waits for them.
     ~RecordWrites() override;
 
@@ -68,7 +68,7 @@ private:
     void handedBack(const std::shared_ptr<Job> &job, const platform::FileFault &fault);
     void showWaiting(const std::shared_ptr<Job> &job, const QString &holder);
 
-    std::shared_ptr<QThreadPool> m_pool;   // one thread, so the records go in turn
+    jobs::Sequence m_writes;   // the records in turn
     // Renews each record's lock in turn: no thread started at every record.
     const std::shared_ptr<platform::HolderRenewals> m_renewals;
     std::vector<std::shared_ptr<Job>> m_jobs;

@@ -74,6 +74,8 @@ public:
     int running() const;
 
 private:
+    // A sequence starts its jobs here, and watches them itself.
+    friend class Sequence;
     template <typename Work, typename T>
     QFuture<T> start(Work work);
     void keep(QFuture<void> future);
@@ -98,6 +100,30 @@ struct Result<Work> {
     static T of(void (Work::*)(QPromise<T> &) const);
     using type = decltype(of(&Work::operator()));
 };
+
+// Calls `progress(const QString &)` each time `future`'s progress text
+// changes and `ended(const QFuture<T> &)` once it ends (cancelled or not),
+// on `receiver`'s thread; neither once `receiver` is gone.
+template <typename T, typename Progress, typename Ended>
+void watch(QObject *receiver, const QFuture<T> &future, Progress progress, Ended ended)
+{
+    auto *watcher = new QFutureWatcher<T>(receiver);
+    QObject::connect(watcher, &QFutureWatcherBase::progressTextChanged, watcher, std::move(progress));
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, ended = std::move(ended)]() mutable {
+        watcher->deleteLater();
+        ended(watcher->future());
+    });
+    watcher->setFuture(future);
+}
+
+// Hands `done` the last result of an ended job, unless it was cancelled or
+// gave none.
+template <typename T, typename Done>
+void deliver(const QFuture<T> &future, Done &done)
+{
+    if (!future.isCanceled() && future.resultCount() > 0)
+        done(future.resultAt(future.resultCount() - 1));
+}
 
 } // namespace detail
 
@@ -124,17 +150,10 @@ Job Jobs::run(QObject *context, Work work, Done done, Progress progress)
 {
     using T = typename detail::Result<Work>::type;
     static_assert(!std::is_void_v<T>, "a job hands back a result");
-    // The watcher is the context's child: gone with it, and the result with it.
-    auto *watcher = new QFutureWatcher<T>(context);
-    QObject::connect(watcher, &QFutureWatcherBase::progressTextChanged, watcher, std::move(progress));
-    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, done = std::move(done)]() mutable {
-        watcher->deleteLater();
-        const QFuture<T> future = watcher->future();
-        if (!future.isCanceled() && future.resultCount() > 0)
-            done(future.resultAt(future.resultCount() - 1));
-    });
     const QFuture<T> future = start<Work, T>(std::move(work));
-    watcher->setFuture(future);
+    // Watched from the context: gone with it, and the result with it.
+    detail::watch(context, future, std::move(progress),
+                  [done = std::move(done)](const QFuture<T> &ended) mutable { detail::deliver(ended, done); });
     return Job(future);
 }
 

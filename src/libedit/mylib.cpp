@@ -123,7 +123,7 @@ void MyLib::build()
                                  QStringLiteral("Discard"), kButtons);
     helpButton = pictureButton(closeFrame, QStringLiteral("&Help"), QStyle::SP_DialogHelpButton,
                                QStringLiteral("Quorvel Help Menu"), kButtons);
-    m_writes = new LockedWrites(this, QStringLiteral("Your MyLib list"));
+    m_writes = new LockedWrites(this, m_context.jobs, QStringLiteral("Your MyLib list"));
 
     (new QVBoxLayout(selectFrame))->addWidget(libraryBox);
     (new QVBoxLayout(userFrame))->addWidget(userNameBox);

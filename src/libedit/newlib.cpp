@@ -119,7 +119,7 @@ void Newlib::build()
     moveFrame = new QGroupBox(editFrame);
     moveUpButton = pictureButton(moveFrame, QStringLiteral("UP"), QStyle::SP_ArrowUp, QStringLiteral("Move File Up in List"));
     moveDownButton = pictureButton(moveFrame, QStringLiteral("DN"), QStyle::SP_ArrowDown, QStringLiteral("Move File Down in List"));
-    m_writes = new platform::LockedWrites(editFrame, QStringLiteral("The library list"), m_links.waitClock);
+    m_writes = new platform::LockedWrites(editFrame, m_links.jobs, QStringLiteral("The library list"), m_links.waitClock);
 
     previewFrame = new QGroupBox(QStringLiteral("Drawing Preview"), this);
     thumbnail = new DwgThumbnail(previewFrame);

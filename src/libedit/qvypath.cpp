@@ -73,7 +73,7 @@ void QVYpath::build()
     grid->addWidget(okFrame, 0, 1);
     grid->addWidget(buttonsFrame, 1, 1);
     grid->addWidget(pathFrame, 2, 0, 1, 2);
-    m_writes = new platform::LockedWrites(this, QStringLiteral("The folder's settings file"), m_links.waitClock);
+    m_writes = new platform::LockedWrites(this, m_links.jobs, QStringLiteral("The folder's settings file"), m_links.waitClock);
     grid->addWidget(m_writes, 3, 0, 1, 2);
     resize(platform::twips(5295), platform::twips(3375));
 }

@@ -1,29 +1,21 @@
 #include "platform/lockedwrites.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
 
 namespace platform {
 
-LockedWrites::LockedWrites(QWidget *parent, QString subject, WaitClock clock)
-    // The program keeps the pool once this is gone, until its writes are over.
-    : QFrame(parent), m_pool(new QThreadPool(QCoreApplication::instance())), m_subject(std::move(subject)),
+LockedWrites::LockedWrites(QWidget *parent, jobs::Jobs &jobs, QString subject, WaitClock clock)
+    : QFrame(parent), m_writes(jobs), m_subject(std::move(subject)),
       m_clock(std::move(clock)), m_renewals(std::make_shared<HolderRenewals>()),
       m_text(new QLabel(this)), m_giveUpButton(new QPushButton(QStringLiteral("Give Up"), this)),
       m_waitTicks(new QTimer(this))
 {
-    m_pool->setMaxThreadCount(1);
-    // The thread stays for writes in a row, as the lock's renewals do, and
-    // ends after ten seconds without one: a start at every write was a good
-    // part of an Add's time.
-    m_pool->setExpiryTimeout(10000);
     setFrameShape(QFrame::StyledPanel);
     m_text->setWordWrap(true);
     // The text wraps to the window's width, never widens the window.
@@ -41,20 +33,9 @@ LockedWrites::LockedWrites(QWidget *parent, QString subject, WaitClock clock)
 
 LockedWrites::~LockedWrites()
 {
-    // With no write under way its thread is idle, and goes at once. Nothing
-    // waits for writes under way: they are given up where they still wait,
-    // and the pool goes once they are over, after them on its own thread,
-    // from the program's thread.
-    QThreadPool *pool = m_pool;
-    if (m_jobs.empty() || !pool->parent()) {
-        delete pool;
-        return;
-    }
+    // Nothing waits for writes under way: they are given up where they
+    // still wait, and end on their own.
     giveUp();
-    auto *last = new QFutureWatcher<void>(pool->parent());
-    pool->setParent(last);
-    connect(last, &QFutureWatcherBase::finished, last, &QObject::deleteLater);
-    last->setFuture(QtConcurrent::run(pool, [] {}));
 }
 
 bool LockedWrites::giveUp()
@@ -68,16 +49,8 @@ bool LockedWrites::giveUp()
     return none;
 }
 
-void LockedWrites::watch(const std::shared_ptr<Job> &job, QFutureWatcherBase *watcher, const QString &subject)
+void LockedWrites::handedBack(const std::shared_ptr<Job> &job)
 {
-    m_jobs.push_back(job);
-    connect(watcher, &QFutureWatcherBase::progressTextChanged, this,
-            [this, subject](const QString &holder) { showWaiting(subject, holder); });
-}
-
-void LockedWrites::handedBack(const std::shared_ptr<Job> &job, QFutureWatcherBase *watcher)
-{
-    watcher->deleteLater();
     m_jobs.erase(std::remove(m_jobs.begin(), m_jobs.end(), job), m_jobs.end());
     // A write asked after it counts its own wait, from its first telling.
     m_waitingSince.reset();

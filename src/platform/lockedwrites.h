@@ -1,7 +1,7 @@
 #pragma once
 // The writes a window makes to files that other writers share (a library
-// list): each runs off the window's thread, on the one thread of a pool the
-// component owns, so a window's writes are made in the order it asked for
+// list): each runs off the window's thread as a job of the program's, one
+// after another, so a window's writes are made in the order it asked for
 // them. While one waits for another writer's lock, a bar in the window says
 // whom it waits for and how long it has waited, and offers to give up; the
 // window answers all the while. A write waits until the lock comes or the
@@ -11,17 +11,17 @@
 // its lock comes; its result comes back on the window's thread, unless the
 // window is gone by then. A give-up is decided in one step with the writer:
 // a write given up before it had its lock writes nothing, one that has it
-// is made whole. A component destroyed with writes under way gives them up,
-// and its thread ends on its own once they are over: nothing waits for them.
+// is made whole. A component destroyed with writes under way gives them up
+// (those not begun never begin), and nothing waits for them.
 #include "filecore/filelock.h"
+#include "jobs/sequence.h"
 
 #include <QFrame>
-#include <QFutureWatcher>
 #include <QPromise>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -29,7 +29,6 @@
 
 class QLabel;
 class QPushButton;
-class QThreadPool;
 class QTimer;
 
 namespace platform {
@@ -37,10 +36,10 @@ namespace platform {
 class LockedWrites : public QFrame {
     Q_OBJECT
 public:
-    // `subject`: what is written, as the bar names it ("The library list");
-    // `clock`: what the time waited is measured by. Hidden until a write
-    // waits.
-    LockedWrites(QWidget *parent, QString subject, WaitClock clock = steadyWaitClock());
+    // `jobs`: the program's, which make the writes; `subject`: what is
+    // written, as the bar names it ("The library list"); `clock`: what the
+    // time waited is measured by. Hidden until a write waits.
+    LockedWrites(QWidget *parent, jobs::Jobs &jobs, QString subject, WaitClock clock = steadyWaitClock());
     ~LockedWrites() override;
 
     // Runs `write(const LockWait &)`, which returns a Result, after the
@@ -71,15 +70,14 @@ private:
         template <typename Result>
         LockWait wait(const WaitClock &clock, QPromise<Result> &promise);
     };
-    void watch(const std::shared_ptr<Job> &job, QFutureWatcherBase *watcher, const QString &subject);
-    void handedBack(const std::shared_ptr<Job> &job, QFutureWatcherBase *watcher);
+    void handedBack(const std::shared_ptr<Job> &job);
     void showWaiting(const QString &subject, const QString &holder);
     // The bar's text, with the time waited as it is now.
     void sayWaiting();
     // Grows the window the bar is in, where it has no room for the bar.
     void makeRoom();
 
-    QThreadPool *m_pool;   // one thread; outlives this while writes end (see the destructor)
+    jobs::Sequence m_writes;
     const QString m_subject;
     const WaitClock m_clock;
     // Renews the lock of each write in turn: no thread started and ended at
@@ -100,7 +98,8 @@ LockWait LockedWrites::Job::wait(const WaitClock &clock, QPromise<Result> &promi
 {
     LockWait wait(LockWait::kUntilGivenUp);
     wait.clock = clock;
-    wait.givenUp = [this] { return stage == GivenUp; };
+    // The program's end gives up a write still waiting too.
+    wait.givenUp = [this, &promise] { return stage == GivenUp || promise.isCanceled(); };
     // Each telling a step further, so none is taken for the one before; a
     // holder who is not known is told too, as an empty text (a null one is
     // not passed on).
@@ -118,20 +117,22 @@ template <typename Result, typename Write, typename Done>
 void LockedWrites::run(Write write, Done done, const QString &subject)
 {
     auto job = std::make_shared<Job>();
-    auto *watcher = new QFutureWatcher<Result>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, job, watcher, done = std::move(done)] {
-        const Result result = watcher->result();
-        handedBack(job, watcher);
-        done(result);
-    });
-    watch(job, watcher, subject.isEmpty() ? m_subject : subject);
-    watcher->setFuture(QtConcurrent::run(m_pool, [job, write = std::move(write), clock = m_clock,
-                                                  renewals = m_renewals](QPromise<Result> &promise) mutable {
-        promise.setProgressRange(0, INT_MAX);
-        LockWait wait = job->wait(clock, promise);
-        wait.renewals = renewals;
-        promise.addResult(write(wait));
-    }));
+    m_jobs.push_back(job);
+    m_writes.run(
+        this,
+        [job, write = std::move(write), clock = m_clock, renewals = m_renewals](QPromise<Result> &promise) mutable {
+            promise.setProgressRange(0, INT_MAX);
+            LockWait wait = job->wait(clock, promise);
+            wait.renewals = renewals;
+            promise.addResult(write(wait));
+        },
+        [this, job, done = std::move(done)](const Result &result) mutable {
+            handedBack(job);
+            done(result);
+        },
+        [this, subject = subject.isEmpty() ? m_subject : subject](const QString &holder) {
+            showWaiting(subject, holder);
+        });
 }
 
 template <typename Subject, typename Write, typename Done>

@@ -438,7 +438,8 @@ void TestInsertTexts::waitingRecordsAreKeptAndWrittenInOrder()
     const QString log = path(QStringLiteral("log.csv"));
     ColleagueHold colleague(log);
     QVERIFY(colleague.isHeld());
-    RecordWrites records;
+    jobs::Jobs jobs;
+    RecordWrites records(jobs);
     const ActivityLog activity(20);
     QSignalSpy tellings(&records, &RecordWrites::waitingChanged);
     QObject context;

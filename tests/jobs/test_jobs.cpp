@@ -1,8 +1,11 @@
 // The job helper: results come back on the thread of the object they are
 // for, and only while it lives and the job was not cancelled; a job not
 // begun when cancelled never begins; and the program's end waits for no
-// job, even one that never ends by itself.
+// job, even one that never ends by itself. A sequence's jobs run one at a
+// time in the order asked, past a context that is gone, and stop at the
+// program's end.
 #include "jobs/jobs.h"
+#include "jobs/sequence.h"
 
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -36,6 +39,10 @@ private slots:
     void resultDroppedWhenItsContextIsGone();
     void cancelledJobIsNeitherBegunNorTold();
     void theEndWaitsForNoStuckJob();
+    void aSequenceRunsItsJobsOneAtATimeInOrder();
+    void aSequenceGoesOnPastAContextThatIsGone();
+    void theEndWaitsForNoStuckSequence_data();
+    void theEndWaitsForNoStuckSequence();
 };
 
 void TestJobs::resultComesBackOnTheContextsThread()
@@ -141,6 +148,115 @@ void TestJobs::theEndWaitsForNoStuckJob()
         // Ends here with its job stuck: were it to wait, the test would hang.
     }
     gate->open.release();
+}
+
+void TestJobs::aSequenceRunsItsJobsOneAtATimeInOrder()
+{
+    jobs::Jobs jobs;
+    jobs::Sequence sequence(jobs);
+    QObject context;
+    auto gate = std::make_shared<Gate>();
+    std::atomic<int> inside = 0;
+    std::atomic<bool> overlapped = false;
+    QList<int> begun;   // in the order the jobs began, written one job at a time
+    QList<int> told;
+    QStringList progress;
+    const int count = 20;
+    for (int n = 0; n < count; ++n)
+        sequence.run(
+            &context,
+            [n, gate, &inside, &overlapped, &begun](QPromise<int> &promise) {
+                if (++inside > 1)
+                    overlapped = true;
+                begun << n;
+                if (n == 0)
+                    gate->pass();
+                promise.setProgressValueAndText(1, QString::number(n));
+                promise.addResult(n);
+                --inside;
+            },
+            [&told](int n) { told << n; }, [&progress](const QString &text) { progress << text; });
+    gate->entered.acquire();
+    // With the first held, a job asked after the rest ends on a pool with
+    // threads to spare, while the rest wait their turn.
+    bool plainJobDone = false;
+    jobs.run(&context, [] { return 0; }, [&plainJobDone](int) { plainJobDone = true; });
+    QTRY_VERIFY(plainJobDone);
+    QCOMPARE(sequence.pending(), count);
+    gate->open.release();
+    QTRY_COMPARE(told.size(), count);
+    QVERIFY(!overlapped);
+    QList<int> inOrder;
+    QStringList progressInOrder;
+    for (int n = 0; n < count; ++n) {
+        inOrder << n;
+        progressInOrder << QString::number(n);
+    }
+    QCOMPARE(begun, inOrder);
+    QCOMPARE(told, inOrder);
+    QCOMPARE(progress, progressInOrder);
+    QCOMPARE(sequence.pending(), 0);
+}
+
+void TestJobs::aSequenceGoesOnPastAContextThatIsGone()
+{
+    jobs::Jobs jobs;
+    jobs::Sequence sequence(jobs);
+    auto gate = std::make_shared<Gate>();
+    auto gone = std::make_unique<QObject>();
+    QObject stays;
+    std::atomic<bool> firstEnded = false;
+    bool firstTold = false;
+    QString secondTold;
+    sequence.run(
+        gone.get(),
+        [gate, &firstEnded](QPromise<QString> &promise) {
+            gate->pass();
+            promise.setProgressValueAndText(1, QStringLiteral("first"));
+            promise.addResult(QStringLiteral("first"));
+            firstEnded = true;
+        },
+        [&firstTold](const QString &) { firstTold = true; }, [&firstTold](const QString &) { firstTold = true; });
+    sequence.run(&stays, [] { return QStringLiteral("second"); }, [&secondTold](const QString &value) { secondTold = value; });
+    gate->entered.acquire();
+    gone.reset();
+    gate->open.release();
+    QTRY_COMPARE(secondTold, QStringLiteral("second"));
+    QVERIFY(firstEnded);
+    QVERIFY(!firstTold);
+}
+
+void TestJobs::theEndWaitsForNoStuckSequence_data()
+{
+    QTest::addColumn<bool>("sequenceGoesFirst");
+    QTest::newRow("the sequence goes, then the jobs") << true;
+    QTest::newRow("the jobs go, then the sequence (kept state)") << false;
+}
+
+// The program's end with a sequence's job stuck and another behind it: the
+// end waits for neither, the one behind never begins, and the stuck one,
+// once it ends, begins nothing on jobs that are gone.
+void TestJobs::theEndWaitsForNoStuckSequence()
+{
+    QFETCH(bool, sequenceGoesFirst);
+    auto gate = std::make_shared<Gate>();
+    QObject context;
+    auto jobs = std::make_unique<jobs::Jobs>();
+    auto sequence = std::make_unique<jobs::Sequence>(*jobs);
+    std::atomic<bool> behindBegun = false;
+    sequence->run(&context, [gate] { gate->pass(); return 0; }, [](int) {});
+    sequence->run(&context, [&behindBegun] { behindBegun = true; return 0; }, [](int) {});
+    gate->entered.acquire();
+    if (sequenceGoesFirst)
+        sequence.reset();
+    // Were either to wait for the stuck job, the test would hang here.
+    jobs.reset();
+    gate->open.release();
+    if (sequence)
+        QTRY_COMPARE(sequence->pending(), 0);
+    sequence.reset();
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!behindBegun);
 }
 
 QTEST_GUILESS_MAIN(TestJobs)

@@ -51,13 +51,14 @@ struct Window {
     {
         auto *layout = new QVBoxLayout(&frame);
         layout->addWidget(new QPlainTextEdit(&frame));
-        writes = new LockedWrites(&frame, QStringLiteral("The list"), clock);
+        writes = new LockedWrites(&frame, jobs, QStringLiteral("The list"), clock);
         layout->addWidget(writes);
         frame.resize(300, 120);
         frame.show();
     }
     QString says() const { return writes->findChild<QLabel *>()->text(); }
 
+    jobs::Jobs jobs;
     QWidget frame;
     LockedWrites *writes;
 };

@@ -66,6 +66,7 @@ class TestSearchInsert : public QObject {
         host.userIni = env->userIni();
         host.jobs = &env->jobs();
         mainOptions = {};
+        mainOptions.records = std::make_shared<insert::RecordWrites>(env->jobs());   // as the main window makes them
         mainOptions.user = env->user();
         mainOptions.writeLog = true;
         mainOptions.logFile = logFile();
@@ -113,6 +114,7 @@ private slots:
         ui.reset();
         dialogs.reset();
         cadHost.reset();
+        mainOptions.records.reset();
         env.reset();
     }
 
