@@ -16,7 +16,9 @@
 #include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <atomic>
 #include <concepts>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -127,14 +129,28 @@ void deliver(const QFuture<T> &future, Done &done)
 
 } // namespace detail
 
+// Qt's pool hands a job to its thread under a lock of its own, which the
+// thread checker does not see. The job's own flag, set as it is handed
+// over and read as it begins, orders everything its starter did before
+// (the copies it made for the job) before the work, where the checker can
+// see it.
 template <typename Work, typename T>
 QFuture<T> Jobs::start(Work work)
 {
+    auto handedOver = std::make_shared<std::atomic<bool>>();
+    handedOver->store(true, std::memory_order_release);
+    auto begin = [handedOver] { return handedOver->load(std::memory_order_acquire); };
     QFuture<T> future;
     if constexpr (std::invocable<Work &>)
-        future = QtConcurrent::run(m_pool, std::move(work));
+        future = QtConcurrent::run(m_pool, [begin, work = std::move(work)]() mutable {
+            begin();
+            return work();
+        });
     else
-        future = QtConcurrent::run(m_pool, [work = std::move(work)](QPromise<T> &promise) mutable { work(promise); });
+        future = QtConcurrent::run(m_pool, [begin, work = std::move(work)](QPromise<T> &promise) mutable {
+            begin();
+            work(promise);
+        });
     keep(QFuture<void>(future));
     return future;
 }
