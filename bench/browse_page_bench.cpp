@@ -97,11 +97,12 @@ struct Fixture {
         repaint();
     }
 
-    // What the window has left to do before the user sees the page: its
-    // previews, where they come after the turn, and its paint.
+    // What the window has left to do before the user sees the page: the
+    // turn's look at the list, its previews, where they come after the
+    // turn, and its paint.
     void repaint() const
     {
-        while (q->browser()->previewsAwaited())
+        while (q->browser()->gestureAwaited() || q->browser()->previewsAwaited())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     }
@@ -251,7 +252,7 @@ void LateTurn(benchmark::State &state)
         double shown = 0;
         const double gap = longestStall([&] { f.nextButton->click(); },
                                         [&] {
-                                            if (f.q->browser()->previewsAwaited())
+                                            if (f.q->browser()->gestureAwaited() || f.q->browser()->previewsAwaited())
                                                 return false;
                                             QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
                                             return true;
