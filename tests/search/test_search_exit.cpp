@@ -28,7 +28,6 @@
 #include <optional>
 
 #include <csignal>
-#include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
@@ -54,8 +53,7 @@ public:
         if (m_daemon.state() == QProcess::NotRunning)
             return;
         answer();
-        if (::umount2(QFile::encodeName(mount()).constData(), MNT_DETACH) != 0)
-            QProcess::execute(QStringLiteral("fusermount"), {QStringLiteral("-u"), QStringLiteral("-z"), mount()});
+        unmountLazily(mount());
         m_daemon.terminate();
         m_daemon.waitForFinished();
     }

@@ -1,6 +1,8 @@
 #pragma once
 // A folder served through bindfs, a user-space file system, stands for a
 // share in the tests that need one; not every machine can mount one.
+#include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 
@@ -8,6 +10,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 // Why no folder can be served through bindfs here; empty when one can.
@@ -20,4 +23,13 @@ inline QString whyNoBindfs()
     if (QStandardPaths::findExecutable(QStringLiteral("bindfs")).isEmpty())
         return QStringLiteral("bindfs is not installed (scripts/deps.sh --tests installs it).");
     return {};
+}
+
+// Takes the share at `mountPoint` away at once: lazily, so a file still
+// open there does not keep it, and through fusermount where this process
+// may not unmount.
+inline void unmountLazily(const QString &mountPoint)
+{
+    if (::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH) != 0)
+        QProcess::execute(QStringLiteral("fusermount"), {QStringLiteral("-u"), QStringLiteral("-z"), mountPoint});
 }

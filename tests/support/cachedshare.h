@@ -12,7 +12,6 @@
 
 #include "bindfs.h"
 
-#include <sys/mount.h>
 
 // One folder mounted twice with bindfs: what one mount shows of a file's
 // status it keeps for a second, whatever is written through the other.
@@ -38,10 +37,8 @@ public:
     }
     ~CachedShare()
     {
-        for (int i = 0; i < m_mounted; ++i) {
-            if (::umount2(QFile::encodeName(mount(i)).constData(), MNT_DETACH) != 0)
-                QProcess::execute(QStringLiteral("fusermount"), {QStringLiteral("-u"), QStringLiteral("-z"), mount(i)});
-        }
+        for (int i = 0; i < m_mounted; ++i)
+            unmountLazily(mount(i));
     }
     CachedShare(const CachedShare &) = delete;
     CachedShare &operator=(const CachedShare &) = delete;
